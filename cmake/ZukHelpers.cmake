@@ -1,0 +1,71 @@
+# Helpers shared by every library, test, fuzz and benchmark folder.
+
+# zuk_library(NAME
+#   ROOT <include root exposed to users>
+#   DIRS <source folders, relative to the current list dir>
+#   [DEPS <libraries linked publicly>] [PRIVATE_DEPS <...>])
+# Every .cpp/.c in DIRS is compiled. A library with no sources yet is an
+# INTERFACE library so dependants can already be declared.
+function(zuk_library name)
+  cmake_parse_arguments(Z "" "" "ROOT;DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(srcs)
+  foreach(d IN LISTS Z_DIRS)
+    file(GLOB _s CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
+    list(APPEND srcs ${_s})
+  endforeach()
+  set(roots)
+  foreach(r IN LISTS Z_ROOT)
+    list(APPEND roots ${CMAKE_CURRENT_SOURCE_DIR}/${r})
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${roots})
+    target_link_libraries(${name} PUBLIC ${Z_DEPS} Threads::Threads PRIVATE ${Z_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${roots})
+    target_link_libraries(${name} INTERFACE ${Z_DEPS} Threads::Threads)
+  endif()
+endfunction()
+
+# zuk_test(NAME LABEL <library> SOURCES ... [LINK ...])
+# One GoogleTest executable, registered with CTest and labelled with its library.
+function(zuk_test name)
+  cmake_parse_arguments(Z "" "LABEL" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
+endfunction()
+
+# zuk_fuzz(NAME LABEL <library> SOURCES ... [LINK ...] [CORPUS <dir>])
+# A libFuzzer entry point (LLVMFuzzerTestOneInput). In ordinary builds it is
+# linked with a small driver that replays the seed corpus, and that replay is
+# registered as a test; with ZUK_FUZZ=ON under clang it links with libFuzzer.
+function(zuk_fuzz name)
+  cmake_parse_arguments(Z "" "LABEL;CORPUS" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE ${Z_LINK})
+  if(ZUK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE zuk_fuzz_corpus_driver)
+  endif()
+  if(NOT Z_CORPUS)
+    set(Z_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  endif()
+  add_test(NAME ${name}_corpus COMMAND ${name} ${Z_CORPUS})
+  set_tests_properties(${name}_corpus PROPERTIES LABELS "${Z_LABEL};fuzz" TIMEOUT 300)
+endfunction()
+
+# zuk_bench(NAME SOURCES ... [LINK ...]): a Google Benchmark program, built with
+# everything else and by the `bench` target, never run by the tests.
+function(zuk_bench name)
+  cmake_parse_arguments(Z "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${Z_SOURCES})
+  target_link_libraries(${name} PRIVATE ${Z_LINK} benchmark::benchmark Threads::Threads)
+  add_dependencies(bench ${name})
+endfunction()
