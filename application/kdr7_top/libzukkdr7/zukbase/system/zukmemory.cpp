@@ -1,0 +1,190 @@
+#include "system/zukmemory.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "system/zukdebug.h"
+#include "system/zuklock.h"
+
+namespace {
+
+struct SharedData {
+    std::string name;
+    void* address;
+    size_t size;
+    int32_t refCount;
+    int fd;
+};
+
+// Never destroyed: reporters and late users may run during static destruction.
+ZUKLock& SharedLock()
+{
+    static ZUKLock* lock = new ZUKLock("ZUKMemory shared list");
+    return *lock;
+}
+
+std::list<SharedData>& SharedList()
+{
+    static std::list<SharedData>* list = new std::list<SharedData>;
+    return *list;
+}
+
+constexpr size_t kSharedPage = 4096;
+
+}  // namespace
+
+void* ZUKMemory::Allocate(size_t size)
+{
+    if (size == 0) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::Allocate\t size is 0");
+        return nullptr;
+    }
+    void* p = std::malloc(size);
+    if (!p)
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::Allocate\t allocation failed");
+    return p;
+}
+
+void ZUKMemory::Free(void* p)
+{
+    if (!p) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::Free\t memory address is NULL");
+        return;
+    }
+    std::free(p);
+}
+
+void* ZUKMemory::AllocateAligned(size_t size, size_t alignment)
+{
+    if (size == 0) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateAligned\tsize is 0");
+        return nullptr;
+    }
+    void* p = nullptr;
+    if (posix_memalign(&p, alignment, size) != 0 || !p) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateAligned\tallocation failed size=%d alignment=%d",
+                         static_cast<int32_t>(size), static_cast<int>(alignment));
+        return nullptr;
+    }
+    return p;
+}
+
+void ZUKMemory::FreeAligned(void* p)
+{
+    if (!p) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::FreeAligned\tmemory address is NULL");
+        return;
+    }
+    std::free(p);
+}
+
+void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
+{
+    ZUKAutoLock hold(&SharedLock());
+    if (!size) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared  size is NULL");
+        return nullptr;
+    }
+    if (*size == 0) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared  size is 0");
+        return nullptr;
+    }
+    if (!name) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared  share name is NULL");
+        return nullptr;
+    }
+    if (name[0] == '\0') {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared  share name is empty");
+        return nullptr;
+    }
+    const std::string fullName = std::string("/") + name;
+    for (SharedData& d : SharedList()) {
+        if (d.name == fullName) {
+            ++d.refCount;
+            *size = d.size;
+            return d.address;
+        }
+    }
+
+    // Owner and group read/write: the outside viewer runs as the same user or
+    // in the same group. Created objects get exactly 0660 whatever the umask;
+    // an existing object keeps the permissions it has.
+    bool created = true;
+    int fd = shm_open(fullName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0660);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = shm_open(fullName.c_str(), O_RDWR, 0660);
+    }
+    if (fd < 0) {
+        syslog(LOG_ERR, "ZUKMemory::AllocateShared -- shm_open failed");
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- shm_open of '%s' failed errno=%d",
+                         fullName.c_str(), errno);
+        return nullptr;
+    }
+    if (created)
+        fchmod(fd, 0660);
+
+    const size_t rounded = (*size + kSharedPage - 1) / kSharedPage * kSharedPage;
+    if (ftruncate(fd, static_cast<off_t>(rounded)) != 0) {
+        syslog(LOG_ERR, "ZUKMemory::AllocateShared -- ftruncate failed\n");
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- ftruncate of '%s' failed errno=%d",
+                         fullName.c_str(), errno);
+        close(fd);
+        return nullptr;
+    }
+    // Never map past the object: a mapping beyond its end faults on access.
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < rounded) {
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- '%s' is smaller than %d bytes",
+                         fullName.c_str(), static_cast<int>(rounded));
+        close(fd);
+        return nullptr;
+    }
+    void* address = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (address == MAP_FAILED) {
+        const int err = errno;
+        const std::string line = "ZUKMemory::AllocateShared: 'mmap' failed, '" + fullName + "' fd=" + std::to_string(fd) +
+                                 " size=" + std::to_string(rounded) + " trunc=Y errno=" + std::to_string(err) + " -- " +
+                                 std::strerror(err);
+        syslog(LOG_ERR, "%s", line.c_str());
+        close(fd);
+        return nullptr;
+    }
+    SharedList().push_back(SharedData{fullName, address, rounded, 1, fd});
+    *size = rounded;
+    return address;
+}
+
+void ZUKMemory::FreeShared(void* address)
+{
+    ZUKAutoLock hold(&SharedLock());
+    std::list<SharedData>& list = SharedList();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->address != address)
+            continue;
+        if (--it->refCount > 0)
+            return;
+        munmap(it->address, it->size);
+        close(it->fd);
+        list.erase(it);
+        return;
+    }
+    ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::FreeShared  memory not found");
+}
+
+bool ZUKMemory::RemoveShared(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    const std::string fullName = std::string("/") + name;
+    return shm_unlink(fullName.c_str()) == 0;
+}

@@ -1,0 +1,31 @@
+// Heap, aligned and named shared-memory allocation.
+#pragma once
+
+#include <cstddef>
+
+class ZUKMemory {
+public:
+    ZUKMemory() = default;
+    virtual ~ZUKMemory() = default;
+
+    // Heap block; null (reported) for a zero size or an exhausted heap.
+    static void* Allocate(size_t size);
+    static void Free(void* p);
+
+    // Block aligned to `alignment` (a power of two, multiple of the pointer size).
+    static void* AllocateAligned(size_t size, size_t alignment);
+    static void FreeAligned(void* p);
+
+    // Maps the named shared segment "/<name>", creating it (mode 0660) when it
+    // does not exist and sizing it to *size rounded up to 4096. A name already
+    // mapped by this process returns the same address with one more reference.
+    // On return *size holds the mapped size. Null on any failure, including a
+    // failed resize. `flag` has no effect.
+    static void* AllocateShared(size_t* size, const char* name, bool flag = false);
+    // Releases one reference; the last one unmaps. The named object stays.
+    static void FreeShared(void* address);
+
+    // Removes the named object from the system (test and tool use). True when
+    // it existed and was removed.
+    static bool RemoveShared(const char* name);
+};
