@@ -1,0 +1,199 @@
+// Packed RGB to 8-bit 4:2:2 and to v210 against the model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "harness.h"
+#include "ref_model.h"
+#include "ref_rgb.h"
+#include "sse/zukconv_sse.h"
+
+namespace {
+
+using ref::Src;
+
+// Lanes (Y1, Cr, Y0, Cb) of a pair, summed g, r, b of the first pixel, then
+// r, g, b of the second, then the offsets; limited and rounded to nearest.
+std::array<int, 4> pairModel(const ref::Px& a, const ref::Px& b, int std, bool ten) {
+  const ref::Tables& t = ref::tables();
+  const ref::Tab &rc = ten ? t.rc10[std] : t.rc8[std], &gc = ten ? t.gc10[std] : t.gc8[std],
+                 &bc = ten ? t.bc10[std] : t.bc8[std], &rx = ten ? t.rx10[std] : t.rx8[std],
+                 &gx = ten ? t.gx10[std] : t.gx8[std], &bx = ten ? t.bx10[std] : t.bx8[std];
+  const float off[4] = {ten ? 64.0f : 16.0f, ten ? 512.0f : 128.0f, ten ? 64.0f : 16.0f, ten ? 512.0f : 128.0f};
+  const float hi[4] = {ten ? 940.0f : 235.0f, ten ? 960.0f : 240.0f, ten ? 940.0f : 235.0f, ten ? 960.0f : 240.0f};
+  std::array<int, 4> out;
+  for (int l = 0; l < 4; ++l) {
+    float s = gc[a.g][l] + rc[a.r][l];
+    s = s + bc[a.b][l];
+    s = s + rx[b.r][l];
+    s = s + gx[b.g][l];
+    s = s + bx[b.b][l];
+    s = s + off[l];
+    out[l] = int(std::nearbyint(ref::clampf(s, off[0], hi[l])));
+  }
+  return out;
+}
+
+void ref422(uint8_t* d, const uint8_t* s, int n, Src src, bool ycbycr, int std) {
+  for (int k = 0; k < n / 2; ++k) {
+    const auto v = pairModel(ref::index8(src, s, 2 * k), ref::index8(src, s, 2 * k + 1), std, false);
+    const int y1 = v[0], cr = v[1], y0 = v[2], cb = v[3];
+    uint8_t* o = d + 4 * k;
+    if (ycbycr) { o[0] = y0; o[1] = cb; o[2] = y1; o[3] = cr; }
+    else { o[0] = cb; o[1] = y0; o[2] = cr; o[3] = y1; }
+  }
+}
+
+// One v210 pixel: ((g + r) + b) + offset over cby0crx (chroma pixel, lanes
+// x, Cr, Y, Cb) or xxxy1 (lane 0 Y) entries, limited, rounded.
+std::array<int, 4> v210Pixel(const ref::Px& c, int std, bool chroma) {
+  const ref::Tables& t = ref::tables();
+  const ref::Tab &rt = chroma ? t.rc10[std] : t.rx10[std], &gt = chroma ? t.gc10[std] : t.gx10[std],
+                 &bt = chroma ? t.bc10[std] : t.bx10[std];
+  const float off[4] = {64, 512, 64, 512}, hi[4] = {940, 960, 940, 960};
+  std::array<int, 4> o;
+  for (int l = 0; l < 4; ++l)
+    o[l] = int(std::nearbyint(ref::clampf(((gt[c.g][l] + rt[c.r][l]) + bt[c.b][l]) + off[l], 64.0f, hi[l])));
+  return o;
+}
+
+void refV210(uint8_t* d, const uint8_t* s, int n, Src src, int std) {
+  const int groups = n / 6, r = n % 6;
+  for (int g = 0; g <= groups; ++g) {
+    const int pairs = g < groups ? 3 : r / 2;
+    if (g == groups && r == 0) break;
+    int f[12] = {512, 64, 512, 64, 512, 64, 512, 64, 512, 64, 512, 64};
+    for (int j = 0; j < pairs; ++j) {
+      const int i = 6 * g + 2 * j;
+      const auto c = v210Pixel(ref::index10(src, s, i), std, true);
+      const auto y = v210Pixel(ref::index10(src, s, i + 1), std, false);
+      f[4 * j] = c[3];
+      f[4 * j + 1] = c[2];
+      f[4 * j + 2] = c[1];
+      f[4 * j + 3] = y[0];
+    }
+    const int words = g < groups ? 4 : 1 + pairs;
+    for (int w = 0; w < words; ++w)
+      ref::putLe32(d + 16 * g + 4 * w, uint32_t(f[3 * w]) | (uint32_t(f[3 * w + 1]) << 10) | (uint32_t(f[3 * w + 2]) << 20));
+  }
+}
+
+struct Case {
+  const char* name;
+  harness::PackedFn fn;
+  Src src;
+  int std;
+};
+
+#define C4(SRC)                                                                      \
+  {#SRC "_To_CbYCrY8_601", AMD64_##SRC##_To_CbYCrY8_601, Src::SRC, 0},               \
+  {#SRC "_To_CbYCrY8_709", AMD64_##SRC##_To_CbYCrY8_709, Src::SRC, 1}
+#define Y4(SRC)                                                                      \
+  {#SRC "_To_YCbYCr8_601", AMD64_##SRC##_To_YCbYCr8_601, Src::SRC, 0},               \
+  {#SRC "_To_YCbYCr8_709", AMD64_##SRC##_To_YCbYCr8_709, Src::SRC, 1}
+#define V4(SRC)                                                                      \
+  {#SRC "_To_v210_601", AMD64_##SRC##_To_v210_601, Src::SRC, 0},                     \
+  {#SRC "_To_v210_709", AMD64_##SRC##_To_v210_709, Src::SRC, 1}
+
+harness::GenFn genFor(Src s) { return ref::isFloat(s) ? harness::GenFn(ref::randomFloats) : harness::GenFn(harness::randomBytes); }
+
+TEST(ZukconvSseRgbTo422, MatchesModelAtEveryWidth) {
+  AMD64_Init();
+  const Case cb[] = {C4(RGB8), C4(BGR8), C4(RGBA8), C4(BGRA8), C4(ARGB8), C4(RGB48_LE), C4(B64A), C4(A64B),
+                     C4(DPX_LE), C4(DPX_BE), C4(RGB12Packed), C4(BGRF), C4(FRGB)};
+  const Case yc[] = {Y4(RGB8), Y4(BGR8), Y4(RGBA8), Y4(BGRA8), Y4(ARGB8), Y4(RGB48_LE), Y4(B64A), Y4(A64B),
+                     Y4(DPX_LE), Y4(DPX_BE), Y4(RGB12Packed)};
+  for (bool ycbycr : {false, true}) {
+    for (const Case& c : ycbycr ? std::vector<Case>(std::begin(yc), std::end(yc)) : std::vector<Case>(std::begin(cb), std::end(cb)))
+      harness::checkPacked(
+          c.name, c.fn,
+          [&](int n) { return ref::srcBytes(c.src, 2 * (n / 2)); },  // the lone last pixel is not read
+          [](int n) { return size_t(4 * (n / 2)); },
+          [&](uint8_t* d, const uint8_t* s, int n) { ref422(d, s, n, c.src, ycbycr, c.std); }, genFor(c.src));
+  }
+}
+
+TEST(ZukconvSseRgbTo422, KnownPairs) {
+  AMD64_Init();
+  auto run = [](harness::PackedFn fn, std::array<uint8_t, 6> rgb) {
+    uint8_t d[4];
+    fn(d, rgb.data(), 2);
+    return std::array<int, 4>{d[0], d[1], d[2], d[3]};
+  };
+  using A = std::array<int, 4>;
+  EXPECT_EQ(run(AMD64_RGB8_To_CbYCrY8_601, {255, 255, 255, 255, 255, 255}), (A{128, 235, 128, 235}));
+  EXPECT_EQ(run(AMD64_RGB8_To_CbYCrY8_709, {0, 0, 0, 0, 0, 0}), (A{128, 16, 128, 16}));
+  EXPECT_EQ(run(AMD64_RGB8_To_CbYCrY8_601, {255, 0, 0, 0, 255, 0}), (A{90, 81, 240, 145}));
+  EXPECT_EQ(run(AMD64_RGB8_To_CbYCrY8_709, {255, 0, 0, 0, 255, 0}), (A{102, 63, 240, 173}));
+  EXPECT_EQ(run(AMD64_RGB8_To_YCbYCr8_601, {255, 0, 0, 0, 255, 0}), (A{81, 90, 145, 240}));
+  EXPECT_EQ(run(AMD64_RGB8_To_CbYCrY8_601, {0, 0, 255, 255, 255, 0}), (A{240, 41, 110, 210}));
+  // Float components: 0.999 counts as 254, 1.5 as 255, -0.2 and NaN as 0.
+  const float fp[8] = {0.999f, 0.999f, 0.999f, 0.0f, NAN, -0.2f, 1.5f, 0.0f};  // BGRF B G R A
+  uint8_t d[4];
+  AMD64_BGRF_To_CbYCrY8_601(d, fp, 2);
+  uint8_t e[4];
+  const uint8_t same[6] = {254, 254, 254, 255, 0, 0};  // RGB8: (254,254,254), (255, 0, 0)
+  AMD64_RGB8_To_CbYCrY8_601(e, same, 2);
+  EXPECT_EQ(std::memcmp(d, e, 4), 0);
+}
+
+TEST(ZukconvSseRgbToV210, MatchesModelAtEveryWidth) {
+  AMD64_Init();
+  const Case cases[] = {V4(BGR8), V4(RGB8), V4(BGRA8), V4(RGBA8), V4(ARGB8), V4(DPX_BE), V4(DPX_LE),
+                        V4(RGB12Packed), V4(RGB48_LE), V4(B64A), V4(A64B), V4(BGRF), V4(FRGB)};
+  for (const Case& c : cases)
+    harness::checkPacked(
+        c.name, c.fn,
+        // Whole pairs are read; a lone last pixel is not.
+        [&](int n) { return ref::srcBytes(c.src, 2 * (n / 2)); },
+        [](int n) { return size_t(16 * (n / 6) + (n % 6 ? 4 * (1 + (n % 6) / 2) : 0)); },
+        [&](uint8_t* d, const uint8_t* s, int n) { refV210(d, s, n, c.src, c.std); }, genFor(c.src));
+}
+
+uint32_t field(const uint8_t* d, int word, int f) { return (ref::le32(d + 4 * word) >> (10 * f)) & 1023; }
+
+TEST(ZukconvSseRgbToV210, KnownValuesAndTails) {
+  AMD64_Init();
+  // Six white pixels.
+  uint8_t white[18];
+  std::memset(white, 255, sizeof(white));
+  uint8_t d[32];
+  AMD64_RGB8_To_v210_601(d, white, 6);
+  EXPECT_EQ(ref::le32(d), 0x200EB200u);
+  EXPECT_EQ(ref::le32(d + 4), 0x3AC803ACu);
+  EXPECT_EQ(ref::le32(d + 8), 0x200EB200u);
+  EXPECT_EQ(ref::le32(d + 12), 0x3AC803ACu);
+  // Red, BT.601 and BT.709.
+  const uint8_t red[6] = {255, 0, 0, 255, 0, 0};
+  AMD64_RGB8_To_v210_601(d, red, 2);
+  EXPECT_EQ(field(d, 0, 0), 361u);
+  EXPECT_EQ(field(d, 0, 1), 326u);
+  EXPECT_EQ(field(d, 0, 2), 960u);
+  AMD64_RGB8_To_v210_709(d, red, 2);
+  EXPECT_EQ(field(d, 0, 1), 250u);
+  // n = 1 writes word 0 only, nothing from the pixel: chroma 512, luma 64.
+  AMD64_RGB8_To_v210_601(d, red, 1);
+  EXPECT_EQ(ref::le32(d), 512u | (64u << 10) | (512u << 20));
+  // A tail of two pixels: word 1 is Y(P1), then the blank chroma and luma.
+  AMD64_RGB8_To_v210_601(d, red, 2);
+  EXPECT_EQ(field(d, 1, 0), 326u);
+  EXPECT_EQ(field(d, 1, 1), 512u);
+  EXPECT_EQ(field(d, 1, 2), 64u);
+  // 16-bit white reaches index 1023 and is limited to 940; float 1.0 too.
+  const uint8_t w16[16] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  AMD64_B64A_To_v210_709(d, w16, 2);
+  EXPECT_EQ(field(d, 0, 1), 940u);
+  EXPECT_EQ(field(d, 0, 0), 512u);
+  const float blue[8] = {1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f};  // BGRF blue
+  AMD64_BGRF_To_v210_601(d, blue, 2);
+  EXPECT_EQ(field(d, 0, 0), 960u);
+  EXPECT_EQ(field(d, 0, 1), 164u);
+  EXPECT_EQ(field(d, 0, 2), 439u);
+  // A row longer than 2047 pixels converts its tail too.
+  std::vector<uint8_t> row(3 * 2050, 255), out(16 * 342, 0);
+  AMD64_RGB8_To_v210_601(out.data(), row.data(), 2050);
+  EXPECT_EQ(ref::le32(out.data() + 16 * 341), 0x200EB200u);
+  EXPECT_EQ(field(out.data() + 16 * 341, 1, 0), 940u);
+}
+
+}  // namespace
