@@ -1,0 +1,50 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAIAudioReferenceLevel : public OAIEnum {
+public:
+    enum eOAIAudioReferenceLevel : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        AudioReferenceLevel0dB = 1,  // "AudioReferenceLevel0dB"
+        AudioReferenceLevel6dB = 2,  // "AudioReferenceLevel6dB"
+        AudioReferenceLevel10dB = 3,  // "AudioReferenceLevel10dB"
+        AudioReferenceLevel20dB = 4,  // "AudioReferenceLevel20dB"
+    };
+    static constexpr int textCount = 4;
+
+    OAIAudioReferenceLevel();
+    explicit OAIAudioReferenceLevel(const QString &json);
+    ~OAIAudioReferenceLevel() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAIAudioReferenceLevel getValue() const;
+    void setValue(const eOAIAudioReferenceLevel &value);
+
+private:
+    void initializeModel();
+
+    eOAIAudioReferenceLevel m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIAudioReferenceLevel)

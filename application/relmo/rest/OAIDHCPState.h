@@ -1,0 +1,50 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAIDHCPState : public OAIEnum {
+public:
+    enum eOAIDHCPState : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        Disabled = 1,  // "Disabled"
+        Discover = 2,  // "Discover"
+        Request = 3,  // "Request"
+        Bound = 4,  // "Bound"
+    };
+    static constexpr int textCount = 4;
+
+    OAIDHCPState();
+    explicit OAIDHCPState(const QString &json);
+    ~OAIDHCPState() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAIDHCPState getValue() const;
+    void setValue(const eOAIDHCPState &value);
+
+private:
+    void initializeModel();
+
+    eOAIDHCPState m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIDHCPState)

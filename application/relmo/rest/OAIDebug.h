@@ -1,0 +1,47 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIHelpers.h"
+#include "OAIObject.h"
+
+namespace OpenAPI {
+
+// Debug switches.
+class OAIDebug : public OAIObject {
+public:
+    OAIDebug();
+    explicit OAIDebug(const QString &json);
+    ~OAIDebug() override;
+
+    QJsonObject asJsonObject() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonObject(const QJsonObject &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    bool isStatsLogging() const;
+    void setStatsLogging(const bool &stats_logging);
+    bool is_stats_logging_Set() const;
+    bool is_stats_logging_Valid() const;
+
+private:
+    void initializeModel();
+
+    bool m_stats_logging;
+    bool m_stats_logging_isSet;
+    bool m_stats_logging_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIDebug)

@@ -1,0 +1,89 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#include "OAIFavoriteSource.h"
+
+namespace OpenAPI {
+
+OAIFavoriteSource::OAIFavoriteSource()
+    : m_name_isSet(false),
+      m_name_isValid(false)
+{
+    initializeModel();
+}
+
+OAIFavoriteSource::OAIFavoriteSource(const QString &json)
+    : OAIFavoriteSource()
+{
+    this->fromJson(json);
+}
+
+OAIFavoriteSource::~OAIFavoriteSource() = default;
+
+void OAIFavoriteSource::initializeModel()
+{
+    m_name_isSet = false;
+    m_name_isValid = false;
+}
+
+void OAIFavoriteSource::fromJson(const QString &jsonString)
+{
+    this->fromJsonObject(parseObject(jsonString));
+}
+
+void OAIFavoriteSource::fromJsonObject(const QJsonObject &json)
+{
+    readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
+    this->applyMinMaxConstraints();
+}
+
+QString OAIFavoriteSource::asJson() const
+{
+    return indentedJson(this->asJsonObject());
+}
+
+QJsonObject OAIFavoriteSource::asJsonObject() const
+{
+    QJsonObject obj;
+    if (m_name_isSet)
+        obj.insert(QStringLiteral("name"), ::OpenAPI::toJsonValue(m_name));
+    return obj;
+}
+
+QString OAIFavoriteSource::getName() const
+{
+    return m_name;
+}
+
+void OAIFavoriteSource::setName(const QString &name)
+{
+    m_name = name;
+    m_name_isSet = true;
+}
+
+bool OAIFavoriteSource::is_name_Set() const
+{
+    return m_name_isSet;
+}
+
+bool OAIFavoriteSource::is_name_Valid() const
+{
+    return m_name_isValid;
+}
+
+bool OAIFavoriteSource::isSet() const
+{
+    return m_name_isSet;
+}
+
+bool OAIFavoriteSource::isValid() const
+{
+    return true;
+}
+
+bool OAIFavoriteSource::applyMinMaxConstraints()
+{
+    return false;
+}
+
+}  // namespace OpenAPI

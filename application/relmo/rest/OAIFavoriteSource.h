@@ -1,0 +1,47 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIHelpers.h"
+#include "OAIObject.h"
+
+namespace OpenAPI {
+
+// An NDI source marked as a favourite.
+class OAIFavoriteSource : public OAIObject {
+public:
+    OAIFavoriteSource();
+    explicit OAIFavoriteSource(const QString &json);
+    ~OAIFavoriteSource() override;
+
+    QJsonObject asJsonObject() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonObject(const QJsonObject &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    QString getName() const;
+    void setName(const QString &name);
+    bool is_name_Set() const;
+    bool is_name_Valid() const;
+
+private:
+    void initializeModel();
+
+    QString m_name;
+    bool m_name_isSet;
+    bool m_name_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIFavoriteSource)

@@ -1,0 +1,48 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAIFourKTransport : public OAIEnum {
+public:
+    enum eOAIFourKTransport : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        FourKTransportSquares = 1,  // "FourKTransportSquares"
+        FourKTransport2si = 2,  // "FourKTransport2si"
+    };
+    static constexpr int textCount = 2;
+
+    OAIFourKTransport();
+    explicit OAIFourKTransport(const QString &json);
+    ~OAIFourKTransport() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAIFourKTransport getValue() const;
+    void setValue(const eOAIFourKTransport &value);
+
+private:
+    void initializeModel();
+
+    eOAIFourKTransport m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIFourKTransport)

@@ -1,0 +1,48 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAIGenlockSource : public OAIEnum {
+public:
+    enum eOAIGenlockSource : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        GenlockSourceFreerun = 1,  // "GenlockSourceFreerun"
+        GenlockSourceDeviceReference = 2,  // "GenlockSourceDeviceReference"
+    };
+    static constexpr int textCount = 2;
+
+    OAIGenlockSource();
+    explicit OAIGenlockSource(const QString &json);
+    ~OAIGenlockSource() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAIGenlockSource getValue() const;
+    void setValue(const eOAIGenlockSource &value);
+
+private:
+    void initializeModel();
+
+    eOAIGenlockSource m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIGenlockSource)

@@ -1,0 +1,121 @@
+// Conversions between the value types of the REST records and JSON values or
+// plain text. Every record field is read and written through these.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include "OAIEnum.h"
+#include "OAIHttpFileElement.h"
+#include "OAIObject.h"
+
+namespace OpenAPI {
+
+// ---- value -> text -------------------------------------------------------
+QString toStringValue(const QString &value);
+QString toStringValue(const QDateTime &value);   // ISO 8601 to the second; empty when invalid
+QString toStringValue(const QByteArray &value);  // UTF-8 up to the first NUL byte
+QString toStringValue(const QDate &value);
+QString toStringValue(const qint32 &value);
+QString toStringValue(const qint64 &value);
+QString toStringValue(const bool &value);
+QString toStringValue(const float &value);       // %g, 6 significant digits
+QString toStringValue(const double &value);
+QString toStringValue(const OAIObject &value);
+QString toStringValue(const OAIEnum &value);
+QString toStringValue(const OAIHttpFileElement &value);
+
+// ---- value -> JSON -------------------------------------------------------
+QJsonValue toJsonValue(const QString &value);
+QJsonValue toJsonValue(const QDateTime &value);
+QJsonValue toJsonValue(const QByteArray &value);  // Base64 with padding
+QJsonValue toJsonValue(const QDate &value);
+QJsonValue toJsonValue(const qint32 &value);
+QJsonValue toJsonValue(const qint64 &value);
+QJsonValue toJsonValue(const bool &value);
+QJsonValue toJsonValue(const float &value);
+QJsonValue toJsonValue(const double &value);
+QJsonValue toJsonValue(const OAIObject &value);
+QJsonValue toJsonValue(const OAIEnum &value);
+QJsonValue toJsonValue(const OAIHttpFileElement &value);
+
+template <typename T>
+QJsonValue toJsonValue(const QList<T> &value)
+{
+    QJsonArray array;
+    for (const T &item : value)
+        array.append(toJsonValue(item));
+    return array;
+}
+
+// ---- text -> value -------------------------------------------------------
+// Each returns whether the text converted; see the .cpp for what the target
+// holds afterwards.
+bool fromStringValue(const QString &inStr, QString &value);
+bool fromStringValue(const QString &inStr, QDateTime &value);
+bool fromStringValue(const QString &inStr, QByteArray &value);
+bool fromStringValue(const QString &inStr, QDate &value);
+bool fromStringValue(const QString &inStr, qint32 &value);
+bool fromStringValue(const QString &inStr, qint64 &value);
+bool fromStringValue(const QString &inStr, bool &value);
+bool fromStringValue(const QString &inStr, float &value);
+bool fromStringValue(const QString &inStr, double &value);
+bool fromStringValue(const QString &inStr, OAIObject &value);
+bool fromStringValue(const QString &inStr, OAIEnum &value);
+bool fromStringValue(const QString &inStr, OAIHttpFileElement &value);
+
+// ---- JSON -> value -------------------------------------------------------
+// Each returns whether the JSON value was accepted. A refused value leaves
+// the target unchanged, except that a date-time, date or byte array given a
+// string takes the result of the failed parse.
+bool fromJsonValue(QString &value, const QJsonValue &jval);
+bool fromJsonValue(QDateTime &value, const QJsonValue &jval);
+bool fromJsonValue(QByteArray &value, const QJsonValue &jval);
+bool fromJsonValue(QDate &value, const QJsonValue &jval);
+bool fromJsonValue(qint32 &value, const QJsonValue &jval);
+bool fromJsonValue(qint64 &value, const QJsonValue &jval);
+bool fromJsonValue(bool &value, const QJsonValue &jval);
+bool fromJsonValue(float &value, const QJsonValue &jval);
+bool fromJsonValue(double &value, const QJsonValue &jval);
+bool fromJsonValue(OAIObject &value, const QJsonValue &jval);
+bool fromJsonValue(OAIEnum &value, const QJsonValue &jval);
+bool fromJsonValue(OAIHttpFileElement &value, const QJsonValue &jval);
+
+// A JSON array appends one item per element (also for elements that do not
+// convert); the list is not cleared first. True when every element converted.
+template <typename T>
+bool fromJsonValue(QList<T> &value, const QJsonValue &jval)
+{
+    if (!jval.isArray())
+        return false;
+    bool ok = true;
+    const QJsonArray array = jval.toArray();
+    for (const QJsonValue &element : array) {
+        T item{};
+        ok &= fromJsonValue(item, element);
+        value.push_back(item);
+    }
+    return ok;
+}
+
+// Reads one record field: the valid flag takes the converter's result, the
+// set flag is true when the key was present with a non-null value that
+// converted.
+template <typename T>
+void readJsonField(const QJsonObject &json, const QString &key, T &value, bool &isSet, bool &isValid)
+{
+    const QJsonValue jval = json.value(key);
+    isValid = fromJsonValue(value, jval);
+    isSet = isValid && !jval.isNull() && !jval.isUndefined();
+}
+
+// The record as indented JSON text.
+QString indentedJson(const QJsonObject &object);
+
+}  // namespace OpenAPI

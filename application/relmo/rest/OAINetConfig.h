@@ -1,0 +1,57 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIHelpers.h"
+#include "OAIObject.h"
+#include "OAIIpConfig.h"
+
+namespace OpenAPI {
+
+// Configuration of a network interface.
+class OAINetConfig : public OAIObject {
+public:
+    OAINetConfig();
+    explicit OAINetConfig(const QString &json);
+    ~OAINetConfig() override;
+
+    QJsonObject asJsonObject() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonObject(const QJsonObject &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    OAIIpConfig getIpConfig() const;
+    void setIpConfig(const OAIIpConfig &ip_config);
+    bool is_ip_config_Set() const;
+    bool is_ip_config_Valid() const;
+
+    qint32 getIpChangeCommit() const;
+    void setIpChangeCommit(const qint32 &ip_change_commit);
+    bool is_ip_change_commit_Set() const;
+    bool is_ip_change_commit_Valid() const;
+
+private:
+    void initializeModel();
+
+    OAIIpConfig m_ip_config;
+    bool m_ip_config_isSet;
+    bool m_ip_config_isValid;
+
+    qint32 m_ip_change_commit;
+    bool m_ip_change_commit_isSet;
+    bool m_ip_change_commit_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAINetConfig)

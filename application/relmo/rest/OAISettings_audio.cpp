@@ -1,0 +1,179 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#include "OAISettings_audio.h"
+
+namespace OpenAPI {
+
+OAISettings_audio::OAISettings_audio()
+    : m_max_channels(0),
+      m_max_channels_isSet(false),
+      m_max_channels_isValid(false),
+      m_monitor_pair_index(0),
+      m_monitor_pair_index_isSet(false),
+      m_monitor_pair_index_isValid(false),
+      m_mute(false),
+      m_mute_isSet(false),
+      m_mute_isValid(false)
+{
+    initializeModel();
+}
+
+OAISettings_audio::OAISettings_audio(const QString &json)
+    : OAISettings_audio()
+{
+    this->fromJson(json);
+}
+
+OAISettings_audio::~OAISettings_audio() = default;
+
+void OAISettings_audio::initializeModel()
+{
+    m_max_channels_isSet = false;
+    m_max_channels_isValid = false;
+    m_monitor_pair_index_isSet = false;
+    m_monitor_pair_index_isValid = false;
+    m_mute_isSet = false;
+    m_mute_isValid = false;
+}
+
+void OAISettings_audio::fromJson(const QString &jsonString)
+{
+    this->fromJsonObject(parseObject(jsonString));
+}
+
+void OAISettings_audio::fromJsonObject(const QJsonObject &json)
+{
+    readJsonField(json, QStringLiteral("maxChannels"), m_max_channels, m_max_channels_isSet, m_max_channels_isValid);
+    readJsonField(json, QStringLiteral("monitorPairIndex"), m_monitor_pair_index, m_monitor_pair_index_isSet, m_monitor_pair_index_isValid);
+    readJsonField(json, QStringLiteral("mute"), m_mute, m_mute_isSet, m_mute_isValid);
+    this->applyMinMaxConstraints();
+}
+
+QString OAISettings_audio::asJson() const
+{
+    return indentedJson(this->asJsonObject());
+}
+
+QJsonObject OAISettings_audio::asJsonObject() const
+{
+    QJsonObject obj;
+    if (m_max_channels_isSet)
+        obj.insert(QStringLiteral("maxChannels"), ::OpenAPI::toJsonValue(m_max_channels));
+    if (m_monitor_pair_index_isSet)
+        obj.insert(QStringLiteral("monitorPairIndex"), ::OpenAPI::toJsonValue(m_monitor_pair_index));
+    if (m_mute_isSet)
+        obj.insert(QStringLiteral("mute"), ::OpenAPI::toJsonValue(m_mute));
+    return obj;
+}
+
+qint32 OAISettings_audio::getMaxChannels() const
+{
+    return m_max_channels;
+}
+
+void OAISettings_audio::setMaxChannels(const qint32 &max_channels)
+{
+    qint32 value = max_channels;
+    if (value < maxChannelsMin())
+        value = maxChannelsMin();
+    if (value > maxChannelsMax())
+        value = maxChannelsMax();
+    m_max_channels = value;
+    m_max_channels_isSet = true;
+}
+
+bool OAISettings_audio::is_max_channels_Set() const
+{
+    return m_max_channels_isSet;
+}
+
+bool OAISettings_audio::is_max_channels_Valid() const
+{
+    return m_max_channels_isValid;
+}
+
+qint32 OAISettings_audio::getMonitorPairIndex() const
+{
+    return m_monitor_pair_index;
+}
+
+void OAISettings_audio::setMonitorPairIndex(const qint32 &monitor_pair_index)
+{
+    qint32 value = monitor_pair_index;
+    if (value < monitorPairIndexMin())
+        value = monitorPairIndexMin();
+    if (value > monitorPairIndexMax())
+        value = monitorPairIndexMax();
+    m_monitor_pair_index = value;
+    m_monitor_pair_index_isSet = true;
+}
+
+bool OAISettings_audio::is_monitor_pair_index_Set() const
+{
+    return m_monitor_pair_index_isSet;
+}
+
+bool OAISettings_audio::is_monitor_pair_index_Valid() const
+{
+    return m_monitor_pair_index_isValid;
+}
+
+bool OAISettings_audio::isMute() const
+{
+    return m_mute;
+}
+
+void OAISettings_audio::setMute(const bool &mute)
+{
+    m_mute = mute;
+    m_mute_isSet = true;
+}
+
+bool OAISettings_audio::is_mute_Set() const
+{
+    return m_mute_isSet;
+}
+
+bool OAISettings_audio::is_mute_Valid() const
+{
+    return m_mute_isValid;
+}
+
+bool OAISettings_audio::isSet() const
+{
+    return m_max_channels_isSet
+        || m_monitor_pair_index_isSet
+        || m_mute_isSet;
+}
+
+bool OAISettings_audio::isValid() const
+{
+    return true;
+}
+
+bool OAISettings_audio::applyMinMaxConstraints()
+{
+    bool changed = false;
+    if (m_max_channels_isSet) {
+        if (m_max_channels < maxChannelsMin()) {
+            setMaxChannels(maxChannelsMax() < maxChannelsMin() ? maxChannelsMax() : maxChannelsMin());
+            changed = true;
+        } else if (m_max_channels > maxChannelsMax()) {
+            setMaxChannels(maxChannelsMax());
+            changed = true;
+        }
+    }
+    if (m_monitor_pair_index_isSet) {
+        if (m_monitor_pair_index < monitorPairIndexMin()) {
+            setMonitorPairIndex(monitorPairIndexMax() < monitorPairIndexMin() ? monitorPairIndexMax() : monitorPairIndexMin());
+            changed = true;
+        } else if (m_monitor_pair_index > monitorPairIndexMax()) {
+            setMonitorPairIndex(monitorPairIndexMax());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace OpenAPI

@@ -1,0 +1,50 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAIStatusState : public OAIEnum {
+public:
+    enum eOAIStatusState : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        StatusStateGood = 1,  // "StatusStateGood"
+        StatusStateMaybe = 2,  // "StatusStateMaybe"
+        StatusStateBad = 3,  // "StatusStateBad"
+        StatusStateUnknown = 4,  // "StatusStateUnknown"
+    };
+    static constexpr int textCount = 4;
+
+    OAIStatusState();
+    explicit OAIStatusState(const QString &json);
+    ~OAIStatusState() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAIStatusState getValue() const;
+    void setValue(const eOAIStatusState &value);
+
+private:
+    void initializeModel();
+
+    eOAIStatusState m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAIStatusState)

@@ -1,0 +1,56 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIHelpers.h"
+#include "OAIObject.h"
+
+namespace OpenAPI {
+
+// A generated support log.
+class OAISupportLog : public OAIObject {
+public:
+    OAISupportLog();
+    explicit OAISupportLog(const QString &json);
+    ~OAISupportLog() override;
+
+    QJsonObject asJsonObject() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonObject(const QJsonObject &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    QString getName() const;
+    void setName(const QString &name);
+    bool is_name_Set() const;
+    bool is_name_Valid() const;
+
+    QString getContents() const;
+    void setContents(const QString &contents);
+    bool is_contents_Set() const;
+    bool is_contents_Valid() const;
+
+private:
+    void initializeModel();
+
+    QString m_name;
+    bool m_name_isSet;
+    bool m_name_isValid;
+
+    QString m_contents;
+    bool m_contents_isSet;
+    bool m_contents_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAISupportLog)

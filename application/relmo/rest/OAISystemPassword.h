@@ -1,0 +1,56 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIHelpers.h"
+#include "OAIObject.h"
+
+namespace OpenAPI {
+
+// Request to change the login password.
+class OAISystemPassword : public OAIObject {
+public:
+    OAISystemPassword();
+    explicit OAISystemPassword(const QString &json);
+    ~OAISystemPassword() override;
+
+    QJsonObject asJsonObject() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonObject(const QJsonObject &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    QString getCurrentPassword() const;
+    void setCurrentPassword(const QString &current_password);
+    bool is_current_password_Set() const;
+    bool is_current_password_Valid() const;
+
+    QString getNewPassword() const;
+    void setNewPassword(const QString &new_password);
+    bool is_new_password_Set() const;
+    bool is_new_password_Valid() const;
+
+private:
+    void initializeModel();
+
+    QString m_current_password;
+    bool m_current_password_isSet;
+    bool m_current_password_isValid;
+
+    QString m_new_password;
+    bool m_new_password_isSet;
+    bool m_new_password_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAISystemPassword)

@@ -1,0 +1,294 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#include "OAISystemStatus.h"
+
+namespace OpenAPI {
+
+OAISystemStatus::OAISystemStatus()
+    : m_safeboot_version_isSet(false),
+      m_safeboot_version_isValid(false),
+      m_mainboot_version_isSet(false),
+      m_mainboot_version_isValid(false),
+      m_running_version_isSet(false),
+      m_running_version_isValid(false),
+      m_safeboot(false),
+      m_safeboot_isSet(false),
+      m_safeboot_isValid(false),
+      m_update_msg_isSet(false),
+      m_update_msg_isValid(false),
+      m_reconfiguring(false),
+      m_reconfiguring_isSet(false),
+      m_reconfiguring_isValid(false),
+      m_reconfiguring_msg_isSet(false),
+      m_reconfiguring_msg_isValid(false),
+      m_reconfiguring_timestamp_isSet(false),
+      m_reconfiguring_timestamp_isValid(false)
+{
+    initializeModel();
+}
+
+OAISystemStatus::OAISystemStatus(const QString &json)
+    : OAISystemStatus()
+{
+    this->fromJson(json);
+}
+
+OAISystemStatus::~OAISystemStatus() = default;
+
+void OAISystemStatus::initializeModel()
+{
+    m_safeboot_version_isSet = false;
+    m_safeboot_version_isValid = false;
+    m_mainboot_version_isSet = false;
+    m_mainboot_version_isValid = false;
+    m_running_version_isSet = false;
+    m_running_version_isValid = false;
+    m_safeboot_isSet = false;
+    m_safeboot_isValid = false;
+    m_update_msg_isSet = false;
+    m_update_msg_isValid = false;
+    m_reconfiguring_isSet = false;
+    m_reconfiguring_isValid = false;
+    m_reconfiguring_msg_isSet = false;
+    m_reconfiguring_msg_isValid = false;
+    m_reconfiguring_timestamp_isSet = false;
+    m_reconfiguring_timestamp_isValid = false;
+}
+
+void OAISystemStatus::fromJson(const QString &jsonString)
+{
+    this->fromJsonObject(parseObject(jsonString));
+}
+
+void OAISystemStatus::fromJsonObject(const QJsonObject &json)
+{
+    readJsonField(json, QStringLiteral("safebootVersion"), m_safeboot_version, m_safeboot_version_isSet, m_safeboot_version_isValid);
+    readJsonField(json, QStringLiteral("mainbootVersion"), m_mainboot_version, m_mainboot_version_isSet, m_mainboot_version_isValid);
+    readJsonField(json, QStringLiteral("runningVersion"), m_running_version, m_running_version_isSet, m_running_version_isValid);
+    readJsonField(json, QStringLiteral("safeboot"), m_safeboot, m_safeboot_isSet, m_safeboot_isValid);
+    readJsonField(json, QStringLiteral("updateMsg"), m_update_msg, m_update_msg_isSet, m_update_msg_isValid);
+    readJsonField(json, QStringLiteral("reconfiguring"), m_reconfiguring, m_reconfiguring_isSet, m_reconfiguring_isValid);
+    readJsonField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
+    readJsonField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
+    this->applyMinMaxConstraints();
+}
+
+QString OAISystemStatus::asJson() const
+{
+    return indentedJson(this->asJsonObject());
+}
+
+QJsonObject OAISystemStatus::asJsonObject() const
+{
+    QJsonObject obj;
+    if (m_safeboot_version_isSet)
+        obj.insert(QStringLiteral("safebootVersion"), ::OpenAPI::toJsonValue(m_safeboot_version));
+    if (m_mainboot_version_isSet)
+        obj.insert(QStringLiteral("mainbootVersion"), ::OpenAPI::toJsonValue(m_mainboot_version));
+    if (m_running_version_isSet)
+        obj.insert(QStringLiteral("runningVersion"), ::OpenAPI::toJsonValue(m_running_version));
+    if (m_safeboot_isSet)
+        obj.insert(QStringLiteral("safeboot"), ::OpenAPI::toJsonValue(m_safeboot));
+    if (!m_update_msg.isEmpty())
+        obj.insert(QStringLiteral("updateMsg"), ::OpenAPI::toJsonValue(m_update_msg));
+    if (m_reconfiguring_isSet)
+        obj.insert(QStringLiteral("reconfiguring"), ::OpenAPI::toJsonValue(m_reconfiguring));
+    if (m_reconfiguring_msg_isSet)
+        obj.insert(QStringLiteral("reconfiguringMsg"), ::OpenAPI::toJsonValue(m_reconfiguring_msg));
+    if (m_reconfiguring_timestamp_isSet)
+        obj.insert(QStringLiteral("reconfiguringTimestamp"), ::OpenAPI::toJsonValue(m_reconfiguring_timestamp));
+    return obj;
+}
+
+QString OAISystemStatus::getSafebootVersion() const
+{
+    return m_safeboot_version;
+}
+
+void OAISystemStatus::setSafebootVersion(const QString &safeboot_version)
+{
+    m_safeboot_version = safeboot_version;
+    m_safeboot_version_isSet = true;
+}
+
+bool OAISystemStatus::is_safeboot_version_Set() const
+{
+    return m_safeboot_version_isSet;
+}
+
+bool OAISystemStatus::is_safeboot_version_Valid() const
+{
+    return m_safeboot_version_isValid;
+}
+
+QString OAISystemStatus::getMainbootVersion() const
+{
+    return m_mainboot_version;
+}
+
+void OAISystemStatus::setMainbootVersion(const QString &mainboot_version)
+{
+    m_mainboot_version = mainboot_version;
+    m_mainboot_version_isSet = true;
+}
+
+bool OAISystemStatus::is_mainboot_version_Set() const
+{
+    return m_mainboot_version_isSet;
+}
+
+bool OAISystemStatus::is_mainboot_version_Valid() const
+{
+    return m_mainboot_version_isValid;
+}
+
+QString OAISystemStatus::getRunningVersion() const
+{
+    return m_running_version;
+}
+
+void OAISystemStatus::setRunningVersion(const QString &running_version)
+{
+    m_running_version = running_version;
+    m_running_version_isSet = true;
+}
+
+bool OAISystemStatus::is_running_version_Set() const
+{
+    return m_running_version_isSet;
+}
+
+bool OAISystemStatus::is_running_version_Valid() const
+{
+    return m_running_version_isValid;
+}
+
+bool OAISystemStatus::isSafeboot() const
+{
+    return m_safeboot;
+}
+
+void OAISystemStatus::setSafeboot(const bool &safeboot)
+{
+    m_safeboot = safeboot;
+    m_safeboot_isSet = true;
+}
+
+bool OAISystemStatus::is_safeboot_Set() const
+{
+    return m_safeboot_isSet;
+}
+
+bool OAISystemStatus::is_safeboot_Valid() const
+{
+    return m_safeboot_isValid;
+}
+
+QList<QString> OAISystemStatus::getUpdateMsg() const
+{
+    return m_update_msg;
+}
+
+void OAISystemStatus::setUpdateMsg(const QList<QString> &update_msg)
+{
+    m_update_msg = update_msg;
+    m_update_msg_isSet = true;
+}
+
+bool OAISystemStatus::is_update_msg_Set() const
+{
+    return m_update_msg_isSet;
+}
+
+bool OAISystemStatus::is_update_msg_Valid() const
+{
+    return m_update_msg_isValid;
+}
+
+bool OAISystemStatus::isReconfiguring() const
+{
+    return m_reconfiguring;
+}
+
+void OAISystemStatus::setReconfiguring(const bool &reconfiguring)
+{
+    m_reconfiguring = reconfiguring;
+    m_reconfiguring_isSet = true;
+}
+
+bool OAISystemStatus::is_reconfiguring_Set() const
+{
+    return m_reconfiguring_isSet;
+}
+
+bool OAISystemStatus::is_reconfiguring_Valid() const
+{
+    return m_reconfiguring_isValid;
+}
+
+QString OAISystemStatus::getReconfiguringMsg() const
+{
+    return m_reconfiguring_msg;
+}
+
+void OAISystemStatus::setReconfiguringMsg(const QString &reconfiguring_msg)
+{
+    m_reconfiguring_msg = reconfiguring_msg;
+    m_reconfiguring_msg_isSet = true;
+}
+
+bool OAISystemStatus::is_reconfiguring_msg_Set() const
+{
+    return m_reconfiguring_msg_isSet;
+}
+
+bool OAISystemStatus::is_reconfiguring_msg_Valid() const
+{
+    return m_reconfiguring_msg_isValid;
+}
+
+QDateTime OAISystemStatus::getReconfiguringTimestamp() const
+{
+    return m_reconfiguring_timestamp;
+}
+
+void OAISystemStatus::setReconfiguringTimestamp(const QDateTime &reconfiguring_timestamp)
+{
+    m_reconfiguring_timestamp = reconfiguring_timestamp;
+    m_reconfiguring_timestamp_isSet = true;
+}
+
+bool OAISystemStatus::is_reconfiguring_timestamp_Set() const
+{
+    return m_reconfiguring_timestamp_isSet;
+}
+
+bool OAISystemStatus::is_reconfiguring_timestamp_Valid() const
+{
+    return m_reconfiguring_timestamp_isValid;
+}
+
+bool OAISystemStatus::isSet() const
+{
+    return m_safeboot_version_isSet
+        || m_mainboot_version_isSet
+        || m_running_version_isSet
+        || m_safeboot_isSet
+        || !m_update_msg.isEmpty()
+        || m_reconfiguring_isSet
+        || m_reconfiguring_msg_isSet
+        || m_reconfiguring_timestamp_isSet;
+}
+
+bool OAISystemStatus::isValid() const
+{
+    return true;
+}
+
+bool OAISystemStatus::applyMinMaxConstraints()
+{
+    return false;
+}
+
+}  // namespace OpenAPI

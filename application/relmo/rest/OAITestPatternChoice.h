@@ -1,0 +1,60 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAITestPatternChoice : public OAIEnum {
+public:
+    enum eOAITestPatternChoice : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        TestPatternBars100 = 1,  // "TestPatternBars100"
+        TestPatternBars75 = 2,  // "TestPatternBars75"
+        TestPatternRamp = 3,  // "TestPatternRamp"
+        TestPatternMultiBurst = 4,  // "TestPatternMultiBurst"
+        TestPatternLineSweep = 5,  // "TestPatternLineSweep"
+        TestPatternCheckField = 6,  // "TestPatternCheckField"
+        TestPatternFlatField = 7,  // "TestPatternFlatField"
+        TestPatternMultiPattern = 8,  // "TestPatternMultiPattern"
+        TestPatternBlack = 9,  // "TestPatternBlack"
+        TestPatternWhite = 10,  // "TestPatternWhite"
+        TestPatternBorder = 11,  // "TestPatternBorder"
+        TestPatternLinearRamp = 12,  // "TestPatternLinearRamp"
+        TestPatternSlantRamp = 13,  // "TestPatternSlantRamp"
+        TestPatternZonePlate = 14,  // "TestPatternZonePlate"
+    };
+    static constexpr int textCount = 14;
+
+    OAITestPatternChoice();
+    explicit OAITestPatternChoice(const QString &json);
+    ~OAITestPatternChoice() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAITestPatternChoice getValue() const;
+    void setValue(const eOAITestPatternChoice &value);
+
+private:
+    void initializeModel();
+
+    eOAITestPatternChoice m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAITestPatternChoice)

@@ -1,0 +1,48 @@
+// Generated from the REST data model tables; edit with care and keep
+// openapi.yaml in agreement (tests/relmo_rest checks both).
+
+#pragma once
+
+#include <QJsonValue>
+#include <QMetaType>
+#include <QString>
+
+#include "OAIEnum.h"
+
+namespace OpenAPI {
+
+class OAITimeMode : public OAIEnum {
+public:
+    enum eOAITimeMode : qint32 {
+        INVALID_VALUE_OPENAPI_GENERATED = 0,
+        Manual = 1,  // "Manual"
+        Automatic = 2,  // "Automatic"
+    };
+    static constexpr int textCount = 2;
+
+    OAITimeMode();
+    explicit OAITimeMode(const QString &json);
+    ~OAITimeMode() override;
+
+    QJsonValue asJsonValue() const override;
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+    eOAITimeMode getValue() const;
+    void setValue(const eOAITimeMode &value);
+
+private:
+    void initializeModel();
+
+    eOAITimeMode m_value;
+    bool m_value_isSet;
+    bool m_value_isValid;
+};
+
+}  // namespace OpenAPI
+
+Q_DECLARE_METATYPE(OpenAPI::OAITimeMode)

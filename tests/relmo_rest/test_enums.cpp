@@ -1,0 +1,115 @@
+// Enumerations on their own and as record fields.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "OAIBank.h"
+#include "OAIBankMode.h"
+#include "OAIRateType.h"
+#include "OAIVideoDevice.h"
+#include "record_table.h"
+
+using namespace OpenAPI;
+
+namespace {
+
+TEST(Enumeration, MatchesWholeTextIgnoringCaseOnly)
+{
+    OAIBankMode mode;
+    EXPECT_EQ(mode.getValue(), 0);
+    EXPECT_FALSE(mode.isSet());
+    EXPECT_FALSE(mode.isValid());
+    mode.fromJson(" bankmode4k");
+    EXPECT_FALSE(mode.isSet());
+    mode.fromJson("bankmode4k");
+    EXPECT_EQ(mode.getValue(), OAIBankMode::BankMode4K);
+    EXPECT_TRUE(mode.isSet());
+    EXPECT_TRUE(mode.isValid());
+    for (const char *text : {" bankmode4k", "bankmode4k ", "BankMode", "BankMode4", ""}) {
+        mode.fromJson(text);
+        EXPECT_EQ(mode.getValue(), OAIBankMode::BankMode4K) << text;
+    }
+
+    OAIRateType rate;
+    rate.fromJson("ntsc fractional");
+    EXPECT_EQ(rate.getValue(), OAIRateType::NTSC_Fractional);
+    EXPECT_EQ(rate.asJson(), "NTSC Fractional");
+    OAIRateType fromCtor(QStringLiteral("PAL"));
+    EXPECT_EQ(fromCtor.getValue(), OAIRateType::PAL);
+}
+
+TEST(Enumeration, NonStringJsonChangesNothing)
+{
+    for (const EnumEntry &e : enumTable()) {
+        SCOPED_TRACE(e.schema);
+        for (const QJsonValue &v : {QJsonValue(1), QJsonValue(true), QJsonValue(), QJsonValue(QJsonValue::Undefined),
+                                    QJsonValue(QJsonArray{"x"}), QJsonValue(QJsonObject{{"a", 1}})}) {
+            auto fresh = e.make();
+            fresh->fromJsonValue(v);
+            EXPECT_FALSE(fresh->isSet());
+            EXPECT_FALSE(fresh->isValid());
+            EXPECT_EQ(e.value(*fresh), 0);
+
+            auto held = e.make();
+            e.setValue(*held, e.count);
+            held->fromJsonValue(v);
+            EXPECT_EQ(e.value(*held), e.count);
+            EXPECT_TRUE(held->isSet());
+        }
+        auto en = e.make();
+        EXPECT_FALSE(e.applyMinMaxConstraints(*en));
+    }
+}
+
+TEST(Enumeration, SetValueSetsButDoesNotValidate)
+{
+    OAIBankMode mode;
+    mode.setValue(OAIBankMode::BankMode4K);
+    EXPECT_EQ(mode.asJson(), "BankMode4K");
+    EXPECT_TRUE(mode.isSet());
+    EXPECT_FALSE(mode.isValid());
+
+    OAIBankMode zero;
+    zero.setValue(OAIBankMode::INVALID_VALUE_OPENAPI_GENERATED);
+    EXPECT_TRUE(zero.isSet());
+    EXPECT_EQ(zero.asJsonValue(), QJsonValue(QString()));
+    OAIBank bank;
+    bank.setMode(zero);
+    EXPECT_EQ(bank.asJsonObject(), (QJsonObject{{"mode", ""}}));
+
+    OAIBankMode copy = mode;  // copies value and flags
+    EXPECT_EQ(copy.getValue(), OAIBankMode::BankMode4K);
+    EXPECT_TRUE(copy.isSet());
+    EXPECT_FALSE(copy.isValid());
+}
+
+TEST(Enumeration, RecordFieldKeepsValidValueOnUnknownText)
+{
+    OAIVideoDevice dev;
+    dev.fromJsonObject(QJsonObject{{"direction", "directionnditosdi"}});
+    EXPECT_EQ(dev.getDirection().getValue(), OAIDirection::DirectionNdiToSdi);
+    EXPECT_EQ(dev.asJsonObject(), (QJsonObject{{"direction", "DirectionNdiToSdi"}}));
+
+    dev.fromJsonObject(QJsonObject{{"direction", "Sideways"}});
+    EXPECT_EQ(dev.getDirection().getValue(), OAIDirection::DirectionNdiToSdi);
+    EXPECT_TRUE(dev.is_direction_Set());
+    EXPECT_TRUE(dev.is_direction_Valid());
+
+    // Missing key: the record's flag goes off, the enumeration keeps its
+    // value and own flags, so the record still writes it.
+    dev.fromJsonObject(QJsonObject());
+    EXPECT_FALSE(dev.is_direction_Set());
+    EXPECT_TRUE(dev.is_direction_Valid());
+    EXPECT_EQ(dev.asJsonObject(), (QJsonObject{{"direction", "DirectionNdiToSdi"}}));
+
+    // A fresh record given an unknown text: field neither set nor valid.
+    OAIVideoDevice fresh;
+    fresh.fromJsonObject(QJsonObject{{"rateType", "NTSC"}});
+    EXPECT_FALSE(fresh.is_rate_type_Set());
+    EXPECT_FALSE(fresh.is_rate_type_Valid());
+    EXPECT_FALSE(fresh.isSet());
+}
+
+}  // namespace
