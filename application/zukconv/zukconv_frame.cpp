@@ -1,0 +1,122 @@
+// Whole-frame drivers: run a row routine over every row of a frame inside one OpenMP parallel region
+// of the calling thread's default team. Thread t of n takes the contiguous block of rows
+// [t * (rows / n), t * (rows / n) + rows / n); the last thread runs on to the end, taking the remainder.
+#include <omp.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "zukconv.h"
+
+namespace {
+
+struct Block {
+  int begin;
+  int end;
+};
+
+// The calling thread's block of `rows`; `even` starts every block on an even row.
+Block myBlock(int rows, bool even) {
+  const int n = omp_get_num_threads();
+  const int t = omp_get_thread_num();
+  int chunk = rows > 0 ? rows / n : 0;
+  if (even) chunk &= ~1;
+  const int begin = t * chunk;
+  const int end = t == n - 1 ? rows : begin + chunk;
+  return {begin, end};
+}
+
+inline uint8_t* rowAt(void* base, long long pitch, long long y) { return static_cast<uint8_t*>(base) + y * pitch; }
+inline const uint8_t* rowAt(const void* base, long long pitch, long long y) {
+  return static_cast<const uint8_t*>(base) + y * pitch;
+}
+
+}  // namespace
+
+extern "C" void ZUKCONV_Frame(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch,
+                              int width, int height) {
+#pragma omp parallel
+  {
+    const Block b = myBlock(height, false);
+    for (int y = b.begin; y < b.end; ++y) routine(rowAt(dst, dstPitch, y), rowAt(src, srcPitch, y), width);
+  }
+}
+
+extern "C" void ZUKCONV_Frame_Planar(ZUKCONV_PlanarRoutine routine, void* dstFrame, const void* srcFrame, int width,
+                                     int height) {
+  // Blocks start on even rows, so both rows of a 4:2:0 chroma pair go to one thread, 2k before 2k + 1.
+#pragma omp parallel
+  {
+    const Block b = myBlock(height, true);
+    for (int y = b.begin; y < b.end; ++y) routine(dstFrame, srcFrame, width, height, y);
+  }
+}
+
+extern "C" void ZUKCONV_Frame_Scale(ZUKCONV_ScaleRoutine routine, void* dst, int dstPitch, int dstWidth,
+                                    int dstHeight, const void* src, int srcPitch, int srcWidth, int srcHeight) {
+#pragma omp parallel
+  {
+    const Block b = myBlock(dstHeight, false);
+    for (int y = b.begin; y < b.end; ++y)
+      routine(rowAt(dst, dstPitch, y), y, dstWidth, dstHeight, src, srcPitch, srcWidth, srcHeight);
+  }
+}
+
+extern "C" void ZUKCONV_Frame_HalfRes(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src,
+                                      int srcPitch, int width, int height) {
+  const int rows = height / 2;
+#pragma omp parallel
+  {
+    const Block b = myBlock(rows, false);
+    for (int i = b.begin; i < b.end; ++i)
+      routine(rowAt(dst, dstPitch, i), rowAt(src, srcPitch, 2LL * i), width);
+  }
+}
+
+extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src,
+                                          int srcPitch, int width, int height, int mode) {
+  const int fieldRows = height / 2;
+  const long long rowBytes = dstPitch < 0 ? -static_cast<long long>(dstPitch) : dstPitch;
+  if (mode != 2 && mode != 3) {
+    // One field, line-doubled.
+    const long long first = mode == 1 ? 1 : 0;
+#pragma omp parallel
+    {
+      const Block b = myBlock(fieldRows, false);
+      for (int i = b.begin; i < b.end; ++i) {
+        uint8_t* even = rowAt(dst, dstPitch, 2LL * i);
+        routine(even, rowAt(src, srcPitch, first + 2LL * i), width);
+        std::memcpy(rowAt(dst, dstPitch, 2LL * i + 1), even, static_cast<size_t>(rowBytes));
+      }
+    }
+    return;
+  }
+  // Both fields averaged into a half-height image, then scaled back to full height. With fewer than two
+  // rows there is no field image to scale, and without memory for it nothing is converted.
+  if (fieldRows < 1 || rowBytes == 0) return;
+  uint8_t* field = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(rowBytes * fieldRows)));
+  if (!field) return;
+#pragma omp parallel
+  {
+    const Block b = myBlock(fieldRows, false);
+    for (int i = b.begin; i < b.end; ++i) {
+      uint8_t* r0 = rowAt(dst, dstPitch, 2LL * i);
+      uint8_t* r1 = rowAt(dst, dstPitch, 2LL * i + 1);
+      routine(r0, rowAt(src, srcPitch, 2LL * i), width);
+      routine(r1, rowAt(src, srcPitch, 2LL * i + 1), width);
+      uint8_t* out = field + rowBytes * i;
+      for (long long k = 0; k < rowBytes; ++k) out[k] = static_cast<uint8_t>((unsigned(r0[k]) + unsigned(r1[k])) >> 1);
+    }
+  }
+  const ZUKCONV_ScaleRoutine scaler =
+      mode == 2 ? ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel : ZUKCONV_Scale_BGRA_to_BGRA_Bilinear;
+  const int fieldPitch = static_cast<int>(rowBytes);
+#pragma omp parallel
+  {
+    const Block b = myBlock(height, false);
+    for (int y = b.begin; y < b.end; ++y)
+      scaler(rowAt(dst, dstPitch, y), y, width, height, field, fieldPitch, width, fieldRows);
+  }
+  std::free(field);
+}

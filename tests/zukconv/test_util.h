@@ -1,0 +1,72 @@
+// Helpers of the conversion library tests: byte rows with canary bytes after the destination, hex
+// parsing and one-time table initialisation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "zukconv.h"
+
+namespace zukconv_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes hex(const std::string& s) {
+  Bytes out;
+  std::istringstream in(s);
+  std::string tok;
+  while (in >> tok) out.push_back(static_cast<uint8_t>(std::stoul(tok, nullptr, 16)));
+  return out;
+}
+
+inline std::string toHex(const Bytes& b) {
+  static const char* d = "0123456789ABCDEF";
+  std::string s;
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i) s += ' ';
+    s += d[b[i] >> 4];
+    s += d[b[i] & 15];
+  }
+  return s;
+}
+
+constexpr uint8_t kCanary = 0xA5;
+constexpr size_t kCanaryBytes = 32;
+
+// Runs a packed routine on an exact-size source (heap, so the sanitizer sees over-reads) into a
+// destination pre-filled with canary bytes; returns the destination including the canary tail.
+inline Bytes runPacked(ZUKCONV_PackedRoutine k, const Bytes& src, int n, size_t dstBytes) {
+  Bytes s(src);
+  Bytes d(dstBytes + kCanaryBytes, kCanary);
+  k(d.data(), s.empty() ? nullptr : s.data(), n);
+  return d;
+}
+
+// Checks that `written` equals `expected` on its first bytes and that every later byte is still canary.
+inline ::testing::AssertionResult writtenExactly(const Bytes& written, const Bytes& expected) {
+  if (written.size() < expected.size()) return ::testing::AssertionFailure() << "destination too small";
+  Bytes head(written.begin(), written.begin() + static_cast<long>(expected.size()));
+  if (head != expected)
+    return ::testing::AssertionFailure() << "wrote " << toHex(head) << "\n expected " << toHex(expected);
+  for (size_t i = expected.size(); i < written.size(); ++i)
+    if (written[i] != kCanary) return ::testing::AssertionFailure() << "byte " << i << " after the row was written";
+  return ::testing::AssertionSuccess();
+}
+
+inline void initOnce() {
+  static bool done = (ZUKCONV_Initialize(false), true);
+  (void)done;
+}
+
+inline uint32_t le32(const Bytes& b, size_t off) {
+  return uint32_t(b[off]) | (uint32_t(b[off + 1]) << 8) | (uint32_t(b[off + 2]) << 16) | (uint32_t(b[off + 3]) << 24);
+}
+inline void putLe32(Bytes& b, size_t off, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[off + i] = uint8_t(v >> (8 * i));
+}
+
+}  // namespace zukconv_test
