@@ -1,15 +1,11 @@
 // Row entry points: each body is one call of the kernel it is bound to, with the arguments unchanged,
 // which the compiler turns into a single jump. The binding list (zukconv_bindings.inc) names for every
-// entry point the SSE4.1 kernel of the same name or the portable one; a SIMD-bound entry point whose
-// SSE kernel is not part of the build runs the portable kernel of its name (or a portable stand-in)
-// instead, with the results that kernel's own rules give.
+// entry point the SSE4.1 kernel of the same name (AMD64_) or the portable one (C_); there is no
+// processor test and no dispatch at run time.
 #include "zukconv.h"
 
-#include "portable/fallback_kernels.h"
 #include "portable/zukconv_portable.h"
-#if __has_include("sse/zukconv_sse.h")
 #include "sse/zukconv_sse.h"
-#endif
 
 #define ZUKCONV_BIND_PACKED(name, kernel) \
   extern "C" void ZUKCONV_##name(void* dst, const void* src, int n) { kernel(dst, src, n); }

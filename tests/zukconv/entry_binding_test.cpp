@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "portable/fallback_kernels.h"
 #include "portable/zukconv_portable.h"
 #include "test_util.h"
-#if __has_include("sse/zukconv_sse.h")
 #include "sse/zukconv_sse.h"
-#endif
 
 namespace {
 
@@ -18,21 +15,24 @@ using namespace zukconv_test;
 
 struct PackedBinding {
   const char* name;
+  const char* kernelName;
   ZUKCONV_PackedRoutine entry;
   ZUKCONV_PackedRoutine kernel;
 };
 struct PlanarBinding {
   const char* name;
+  const char* kernelName;
   ZUKCONV_PlanarRoutine entry;
   ZUKCONV_PlanarRoutine kernel;
 };
 struct ScaleBinding {
   const char* name;
+  const char* kernelName;
   ZUKCONV_ScaleRoutine entry;
   ZUKCONV_ScaleRoutine kernel;
 };
 
-#define ZUKCONV_BIND_PACKED(name, kernel) {#name, ZUKCONV_##name, kernel},
+#define ZUKCONV_BIND_PACKED(name, kernel) {#name, #kernel, ZUKCONV_##name, kernel},
 #define ZUKCONV_BIND_PLANAR(name, kernel)
 #define ZUKCONV_BIND_SCALE(name, kernel)
 const PackedBinding kPacked[] = {
@@ -41,14 +41,14 @@ const PackedBinding kPacked[] = {
 #undef ZUKCONV_BIND_PACKED
 #undef ZUKCONV_BIND_PLANAR
 #define ZUKCONV_BIND_PACKED(name, kernel)
-#define ZUKCONV_BIND_PLANAR(name, kernel) {#name, ZUKCONV_##name, kernel},
+#define ZUKCONV_BIND_PLANAR(name, kernel) {#name, #kernel, ZUKCONV_##name, kernel},
 const PlanarBinding kPlanar[] = {
 #include "zukconv_bindings.inc"
 };
 #undef ZUKCONV_BIND_PLANAR
 #undef ZUKCONV_BIND_SCALE
 #define ZUKCONV_BIND_PLANAR(name, kernel)
-#define ZUKCONV_BIND_SCALE(name, kernel) {#name, ZUKCONV_##name, kernel},
+#define ZUKCONV_BIND_SCALE(name, kernel) {#name, #kernel, ZUKCONV_##name, kernel},
 const ScaleBinding kScale[] = {
 #include "zukconv_bindings.inc"
 };
@@ -67,6 +67,17 @@ TEST(ZukConvEntryPoints, CountsMatchTheInterface) {
                 sizeof(kScale) / sizeof(kScale[0]),
             370u);
   EXPECT_EQ(sizeof(kScale) / sizeof(kScale[0]), 4u);
+  int simd = 0, portable = 0;
+  auto count = [&](const char* name, const char* kernel) {
+    const std::string k = kernel;
+    EXPECT_TRUE(k == std::string("AMD64_") + name || k == std::string("C_") + name) << name << " -> " << kernel;
+    (k.compare(0, 6, "AMD64_") == 0 ? simd : portable)++;
+  };
+  for (const auto& b : kPacked) count(b.name, b.kernelName);
+  for (const auto& b : kPlanar) count(b.name, b.kernelName);
+  for (const auto& b : kScale) count(b.name, b.kernelName);
+  EXPECT_EQ(simd, 291);
+  EXPECT_EQ(portable, 79);
 }
 
 TEST(ZukConvEntryPoints, PackedEqualBoundKernel) {
