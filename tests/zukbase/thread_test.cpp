@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "system/zukdebug.h"
+#include "system/zukdebugcapture.h"
+#include "system/zukthread.h"
+#include "system/zuktime.h"
+
+namespace {
+
+struct Body {
+    std::atomic<int> runs{0};
+    std::atomic<bool> sawRunning{false};
+    int overrunMs = 0;  // keeps running this long after the stop request
+    char name[32] = {};
+};
+
+void LoopUntilTerminated(ZUKThread* thread, void* context)
+{
+    auto* body = static_cast<Body*>(context);
+    ++body->runs;
+    pthread_getname_np(pthread_self(), body->name, sizeof body->name);
+    while (!thread->Terminate())
+        ZUKTime::Sleep(1);
+    if (body->overrunMs > 0)
+        ZUKTime::Sleep(body->overrunMs);
+}
+
+void RunOnce(ZUKThread*, void* context)
+{
+    ++static_cast<Body*>(context)->runs;
+}
+
+class CountingThread : public ZUKThread {
+public:
+    ~CountingThread() override { Stop(); }
+    ZUKStatus ThreadInit() override { return initResult; }
+    bool ThreadLoop() override
+    {
+        ++loops;
+        ZUKTime::Sleep(1);
+        return loops < maxLoops;
+    }
+    ZUKStatus ThreadFlush() override
+    {
+        flushed = true;
+        return ZUK_STATUS_SUCCESS;
+    }
+    ZUKStatus initResult = ZUK_STATUS_SUCCESS;
+    int maxLoops = 1000000;
+    std::atomic<int> loops{0};
+    std::atomic<bool> flushed{false};
+};
+
+}  // namespace
+
+TEST(ZUKThreadTest, StartReturnsOnceRunningAndSecondStartCreatesNothing)
+{
+    Body body;
+    ZUKThread thread;
+    ASSERT_EQ(thread.Attach(&LoopUntilTerminated, &body), ZUK_STATUS_SUCCESS);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_TRUE(thread.Active());
+    EXPECT_FALSE(thread.IsCurrentThread());
+    EXPECT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(body.runs.load(), 1);
+    EXPECT_FALSE(thread.Active());
+    // Restart after a stop runs the body again.
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(body.runs.load(), 2);
+}
+
+TEST(ZUKThreadTest, StopOfANeverStartedThreadSucceeds)
+{
+    ZUKThread thread;
+    EXPECT_EQ(thread.Stop(0), ZUK_STATUS_SUCCESS);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_FALSE(thread.IsCurrentThread());
+}
+
+TEST(ZUKThreadTest, StopOnAnOverrunningBodyReportsTimeoutAndStillJoins)
+{
+    ZUKDebugCapture capture;
+    Body body;
+    body.overrunMs = 300;
+    ZUKThread thread;
+    thread.Attach(&LoopUntilTerminated, &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(50), ZUK_STATUS_FAIL);
+    // Stop returned only after the body ended: the thread is gone.
+    EXPECT_FALSE(thread.Active());
+    EXPECT_TRUE(capture.Contains("::Stop pthread_cond_timedwait returned error 110"));
+}
+
+TEST(ZUKThreadTest, BodyThatEndsByItselfIsReaped)
+{
+    Body body;
+    ZUKThread thread;
+    thread.Attach(&RunOnce, &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    for (int i = 0; i < 2000 && thread.Active(); ++i)
+        ZUKTime::Sleep(1);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_EQ(body.runs.load(), 1);
+    EXPECT_EQ(thread.Stop(10), ZUK_STATUS_SUCCESS);
+}
+
+TEST(ZUKThreadTest, DefaultLoopRunsInitLoopFlushAndNegativeInitStops)
+{
+    CountingThread t;
+    t.maxLoops = 3;
+    ASSERT_EQ(t.Start(), ZUK_STATUS_SUCCESS);
+    for (int i = 0; i < 2000 && t.Active(); ++i)
+        ZUKTime::Sleep(1);
+    EXPECT_EQ(t.loops.load(), 3);
+    EXPECT_TRUE(t.flushed.load());
+
+    CountingThread refused;
+    refused.initResult = ZUK_STATUS_FAIL;
+    ASSERT_EQ(refused.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(refused.Stop(1000), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(refused.loops.load(), 0);
+    EXPECT_FALSE(refused.flushed.load());
+}
+
+TEST(ZUKThreadTest, EscapingExceptionIsReported)
+{
+    ZUKDebugCapture capture;
+    ZUKThread thread;
+    thread.Attach([](ZUKThread*, void*) { throw 42; }, nullptr);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), ZUK_STATUS_SUCCESS);
+    EXPECT_TRUE(capture.Contains("::ThreadProcStatic exception in thread function"));
+}
+
+TEST(ZUKThreadTest, PriorityClassesAndRealTimePolicy)
+{
+    ZUKThread thread;
+    ZUKThreadPriority p = ZUK_ThreadPriority_Low;
+    EXPECT_EQ(thread.SetPriority(ZUK_ThreadPriority_High), ZUK_STATUS_SUCCESS);  // only recorded
+    EXPECT_EQ(thread.GetPriority(&p), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(p, ZUK_ThreadPriority_High);
+    EXPECT_EQ(thread.GetPriority(nullptr), ZUK_STATUS_INITIALIZE);
+    EXPECT_EQ(thread.SetRealTime(static_cast<ZUKThreadRealTimePolicy>(2), 50), ZUK_STATUS_RANGE);
+    EXPECT_EQ(thread.SetRealTime(ZUK_ThreadRealTimePolicy_RoundRobin, 90), ZUK_STATUS_FAIL);  // not running
+
+    Body body;
+    thread.Attach(&LoopUntilTerminated, &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.SetPriority(static_cast<ZUKThreadPriority>(0)), ZUK_STATUS_RANGE);
+    EXPECT_EQ(thread.SetPriority(static_cast<ZUKThreadPriority>(6)), ZUK_STATUS_RANGE);
+    EXPECT_EQ(thread.SetPriority(ZUK_ThreadPriority_Low), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), ZUK_STATUS_SUCCESS);
+}
+
+TEST(ZUKThreadTest, NameGivenBeforeStartIsTheThreadsOwnAndCut)
+{
+    char before[32] = {};
+    pthread_getname_np(pthread_self(), before, sizeof before);
+    Body body;
+    ZUKThread thread;
+    EXPECT_EQ(thread.SetThreadName("abcdefghijklmnopqrst"), ZUK_STATUS_SUCCESS);
+    thread.Attach(&LoopUntilTerminated, &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(1000), ZUK_STATUS_SUCCESS);
+    EXPECT_STREQ(body.name, "abcdefghijklmno");
+    char after[32] = {};
+    pthread_getname_np(pthread_self(), after, sizeof after);
+    EXPECT_STREQ(before, after);
+}
+
+TEST(ZUKThreadTest, KernelThreadIdOfCaller)
+{
+    EXPECT_NE(ZUKThread::GetThreadId(), 0u);
+}
