@@ -976,6 +976,14 @@ typedef enum _KDR7OutputDestination : uint32_t {
     KDR7_NUM_OUTPUTDESTINATIONS = 10,
 } KDR7OutputDestination;
 
+// Bit set of input-source kinds.
+typedef enum _KDR7InputSourceKinds : uint32_t {
+    KDR7_INPUTSOURCES_SDI = 1,
+    KDR7_INPUTSOURCES_HDMI = 2,
+    KDR7_INPUTSOURCES_ANALOG = 4,
+    KDR7_INPUTSOURCES_ALL = 255,
+} KDR7InputSourceKinds;
+
 // Timing reference.
 typedef enum _KDR7ReferenceSource : uint32_t {
     KDR7_REFERENCE_EXTERNAL = 0,
