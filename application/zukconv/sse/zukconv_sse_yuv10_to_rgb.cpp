@@ -91,9 +91,24 @@ void yuv10ToRgbRow(void* dstv, const void* srcv, int32_t n) {
   const __m128i shuf = abgrToLayoutMask(rgbOut(O));
   const __m128i alpha = alphaBits(rgbOut(O));
   const int32_t groups = (n + 5) / 6;
-  __m128 p[6];
+  __m128 p[12];
   Group10 g = readGroup<S>(s);
-  for (int32_t k = 0; k < groups; ++k) {
+  int32_t k = 0;
+  // Two whole groups (twelve pixels, three full stores) while a third group
+  // follows them to supply the right-hand chroma.
+  for (; k + 2 < groups; k += 2) {
+    const Group10 g1 = readGroup<S>(s + 16);
+    const Group10 g2 = readGroup<S>(s + 32);
+    groupSums(t, g, g1.cb0, g1.cr0, p);
+    groupSums(t, g1, g2.cb0, g2.cr0, p + 6);
+    storeFull(d, pixels4<O>(p[0], p[1], p[2], p[3], shuf, alpha), bpp);
+    storeFull(d + 4 * bpp, pixels4<O>(p[4], p[5], p[6], p[7], shuf, alpha), bpp);
+    storeFull(d + 8 * bpp, pixels4<O>(p[8], p[9], p[10], p[11], shuf, alpha), bpp);
+    s += 32;
+    d += 12 * bpp;
+    g = g2;
+  }
+  for (; k < groups; ++k) {
     const bool last = k + 1 == groups;
     Group10 next{};
     uint32_t cbN = g.cb0, crN = g.cr0;
