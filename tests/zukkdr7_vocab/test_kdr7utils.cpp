@@ -1,8 +1,10 @@
 // Format, frame-rate, audio-cadence and connector-mapping utilities.
 #include "kdr7utils.h"
 
+#include "kdr7devicefeatures.h"
 #include "kdr7enumstrings.h"
 #include "kdr7publicinterface.h"
+#include "kdr7sdkutils.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,34 @@ TEST(KDR7FormatTable, ConversionModes) {
     }
     for (uint32_t m = 31; m < 40; ++m)
         EXPECT_EQ(GetOutputForConversionMode(KDR7ConversionMode(m)), KDR7_FORMAT_UNKNOWN);
+}
+
+TEST(KDR7FormatTable, FirstMatchingFormatAndDeviceCanDoFormat) {
+    EXPECT_EQ(GetFirstMatchingVideoFormat(KDR7_FRAMERATE_2997, 1080, 1920, true, false, false), KDR7_FORMAT_1080i_5994);
+    EXPECT_EQ(GetFirstMatchingVideoFormat(KDR7_FRAMERATE_2997, 1080, 1920, true, false, true),
+              KDR7_FORMAT_1080psf_2997_2);
+    EXPECT_EQ(GetFirstMatchingVideoFormat(KDR7_FRAMERATE_2997, 1080, 1920, true, true, false), KDR7_FORMAT_1080p_5994_B);
+    EXPECT_EQ(GetFirstMatchingVideoFormat(KDR7_FRAMERATE_5994, 1080, 1920, false, false, false),
+              KDR7_FORMAT_1080p_5994_A);
+    EXPECT_EQ(GetFirstMatchingVideoFormat(KDR7_FRAMERATE_1900, 1080, 1920, false, false, false), KDR7_FORMAT_UNKNOWN);
+    // Every named format is found again from its own properties unless a lower value shares them.
+    for (uint32_t v = 1; v <= 414; ++v) {
+        const KDR7VideoFormat f = KDR7VideoFormat(v);
+        if (Ident(v).empty())
+            continue;
+        const KDR7VideoFormat m = GetFirstMatchingVideoFormat(
+            GetKDR7FrameRateFromVideoFormat(f), static_cast<unsigned short>(GetDisplayHeight(f)),
+            static_cast<unsigned short>(GetDisplayWidth(f)), !IsProgressiveTransport(f), IsVideoFormatB(f), IsPSF(f));
+        EXPECT_NE(m, KDR7_FORMAT_UNKNOWN) << v;
+        EXPECT_LE(m, f) << v;
+    }
+    EXPECT_FALSE(KDR7DeviceCanDoFormat(DEVICE_ID_NOTFOUND, KDR7_FRAMERATE_2997, KDR7_FG_1920x1080, KDR7_STANDARD_1080));
+    EXPECT_FALSE(KDR7DeviceCanDoFormat(DEVICE_ID_MIVO5, KDR7_FRAMERATE_1900, KDR7_FG_1920x1080, KDR7_STANDARD_1080));
+    EXPECT_EQ(KDR7DeviceCanDoFormat(DEVICE_ID_MIVO5, KDR7_FRAMERATE_2997, KDR7_FG_1920x1080, KDR7_STANDARD_1080),
+              KDR7DeviceCanDoVideoFormat(DEVICE_ID_MIVO5, KDR7_FORMAT_1080i_5994));
+    // The VANC geometry normalises to the plain raster.
+    EXPECT_EQ(KDR7DeviceCanDoFormat(DEVICE_ID_MIVO5, KDR7_FRAMERATE_2997, KDR7_FG_1920x1114, KDR7_STANDARD_1080),
+              KDR7DeviceCanDoFormat(DEVICE_ID_MIVO5, KDR7_FRAMERATE_2997, KDR7_FG_1920x1080, KDR7_STANDARD_1080));
 }
 
 TEST(KDR7FrameRates, FramesPerSecondAndScale) {

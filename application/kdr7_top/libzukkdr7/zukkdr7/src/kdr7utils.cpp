@@ -3,6 +3,7 @@
 
 #include "kdr7devicefeatures.h"
 #include "kdr7publicinterface.h"
+#include "kdr7sdkutils.h"
 
 #include <climits>
 #include <cmath>
@@ -650,6 +651,30 @@ KDR7FrameGeometry GetKDR7FrameGeometryFromVideoFormat(KDR7VideoFormat f) {
 KDR7FrameRate GetKDR7FrameRateFromVideoFormat(KDR7VideoFormat f) {
     const FormatInfo * i = Info(f);
     return i ? KDR7FrameRate(i->rate) : KDR7_FRAMERATE_UNKNOWN;
+}
+
+KDR7VideoFormat GetFirstMatchingVideoFormat(KDR7FrameRate rate, unsigned short heightLines, unsigned short widthPixels,
+                                            bool isInterlaced, bool isLevelB, bool isPSF) {
+    for (uint32_t v = 1; v <= 414; ++v) {
+        const KDR7VideoFormat f = KDR7VideoFormat(v);
+        if (kFormatInfo[v - 1].rate == rate && GetDisplayHeight(f) == heightLines && GetDisplayWidth(f) == widthPixels &&
+            !IsProgressiveTransport(f) == isInterlaced && IsPSF(f) == isPSF && IsVideoFormatB(f) == isLevelB)
+            return f;
+    }
+    return KDR7_FORMAT_UNKNOWN;
+}
+
+bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard) {
+    const KDR7FrameGeometry g = GetNormalizedFrameGeometry(geometry);
+    for (uint32_t v = 1; v <= 414; ++v) {
+        const KDR7VideoFormat f = KDR7VideoFormat(v);
+        if (!IsValidKDR7VideoFormat(f))
+            continue;
+        const FormatInfo & i = kFormatInfo[v - 1];
+        if (i.rate == rate && i.standard == standard && i.geometry == g)
+            return KDR7DeviceCanDoVideoFormat(id, f);
+    }
+    return false;
 }
 
 KDR7VideoFormat GetQuadSizedVideoFormat(KDR7VideoFormat f, bool isSquareDivision) {

@@ -21,6 +21,15 @@ KDR7Standard GetKDR7StandardFromVideoFormat(KDR7VideoFormat format);       // 1-
 KDR7FrameGeometry GetKDR7FrameGeometryFromVideoFormat(KDR7VideoFormat format);  // 1-414, else INVALID
 KDR7FrameRate GetKDR7FrameRateFromVideoFormat(KDR7VideoFormat format);     // 1-414, else UNKNOWN
 
+// Lowest format 1-414 with this rate, display size and scan; 0 when none. The
+// display size comes from GetDisplayHeight/GetDisplayWidth (raster utilities).
+KDR7VideoFormat GetFirstMatchingVideoFormat(KDR7FrameRate rate, unsigned short heightLines, unsigned short widthPixels,
+                                            bool isInterlaced, bool isLevelB, bool isPSF);
+
+// Whether the device model can run the first valid format that has this rate,
+// standard and (normalised) geometry.
+bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard);
+
 // Quad size: HD -> UHD/4K (single raster, or four quadrants when
 // isSquareDivision), UHD/4K -> 8K. Values without a counterpart map to themselves.
 KDR7VideoFormat GetQuadSizedVideoFormat(KDR7VideoFormat format, bool isSquareDivision = false);
