@@ -2,6 +2,8 @@
 // texts and printers.
 #include "kdr7enumstrings.h"
 
+#include "kdr7formatdescriptor.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -305,6 +307,23 @@ TEST(KDR7EnumStrings, SetInsertionAndCollectionPrinters) {
     std::ostringstream d;
     d << std::set<std::string>{"z", "y"};
     EXPECT_EQ(d.str(), "y, z");
+}
+
+TEST(KDR7EnumStrings, SmpteLineNumberPrinters) {
+    std::ostringstream a;
+    a << KDR7SmpteLineNumber(KDR7_STANDARD_1080);
+    EXPECT_EQ(a.str(), "SMPTELineNumber(1st=21(top), 2nd=584, std=KDR7_STANDARD_1080)");
+    std::ostringstream b;
+    b << KDR7SmpteLineNumber(KDR7_STANDARD_525);
+    EXPECT_EQ(b.str(), "SMPTELineNumber(1st=21, 2nd=283(top), std=KDR7_STANDARD_525)");
+    std::ostringstream c;
+    c << KDR7SmpteLineNumber(KDR7_STANDARD_INVALID);
+    EXPECT_EQ(c.str(), "INVALID SMPTELineNumber(INVALID)");
+
+    EXPECT_EQ(KDR7SmpteLineNumber(KDR7_STANDARD_1080).PrintLineNumber(0, KDR7_FIELD0), "F1 L21");
+    EXPECT_EQ(KDR7SmpteLineNumber(KDR7_STANDARD_1080).PrintLineNumber(3, KDR7_FIELD1), "F2 L587");
+    EXPECT_EQ(KDR7SmpteLineNumber(KDR7_STANDARD_720).PrintLineNumber(10, KDR7_FIELD0), "L36");
+    EXPECT_EQ(KDR7SmpteLineNumber(KDR7_STANDARD_1080).PrintLineNumber(7, KDR7_FIELD_INVALID), "L7");
 }
 
 }  // namespace
