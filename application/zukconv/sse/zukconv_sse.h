@@ -14,7 +14,7 @@
 #ifndef ZUKCONV_SSE_ZUKCONV_SSE_H
 #define ZUKCONV_SSE_ZUKCONV_SSE_H
 
-#include <cstdint>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {

@@ -87,14 +87,11 @@ inline void wr16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 inline uint16_t rd16be(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 inline uint32_t bswap32(uint32_t v) { return __builtin_bswap32(v); }
 
-// Byte-shuffle masks of the kernels: four 32-bit lanes (alpha, blue, green,
-// red) to one pixel in bytes 0..3, bytes 4..15 zero.
-extern const __m128i kPutRGBA;
-extern const __m128i kPutBGRA;
-extern const __m128i kPutARGB;
-// Scaler: lanes 3..0 back to bytes 0..3, and bytes 3..0 to lanes 0..3.
-extern const __m128i kPutBGRAFloat;
-extern const __m128i kGetBGRAFloat;
+// Scaler: the low bytes of lanes 3, 2, 1, 0 back to bytes 0..3, and bytes
+// 3, 2, 1, 0 of a pixel, zero-extended, into lanes 0..3; together they keep
+// the byte order of the pixel.
+inline __m128i putBGRAFloatMask() { return _mm_setr_epi8(12, 8, 4, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1); }
+inline __m128i getBGRAFloatMask() { return _mm_setr_epi8(3, -1, -1, -1, 2, -1, -1, -1, 1, -1, -1, -1, 0, -1, -1, -1); }
 
 // Destination layouts of 8-bit RGB outputs.
 enum RgbOut { kRGBA8, kBGRA8, kARGB8, kRGB8, kBGR8 };

@@ -12,7 +12,7 @@ namespace {
 
 inline __m128 loadPixel(const uint8_t* p) {
   const __m128i v = _mm_cvtsi32_si128(int32_t(rd32(p)));
-  return _mm_cvtepi32_ps(_mm_shuffle_epi8(v, kGetBGRAFloat));
+  return _mm_cvtepi32_ps(_mm_shuffle_epi8(v, getBGRAFloatMask()));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32
     const __m128 bottom = _mm_add_ps(_mm_mul_ps(p10, vfx1), _mm_mul_ps(p11, vfx));
     const __m128 v = _mm_add_ps(_mm_mul_ps(top, vfy1), _mm_mul_ps(bottom, vfy));
     const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(v, inv255), k255));
-    wr32(d + 4 * i, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(q, kPutBGRAFloat))));
+    wr32(d + 4 * i, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(q, putBGRAFloatMask()))));
     sx += step;
   }
 }

@@ -55,12 +55,6 @@ ZUK_SSE_TABLE(b_0_1023_To_xxxy1_709_Table, 1024)
 
 namespace zukconv_sse {
 
-const __m128i kPutRGBA = _mm_setr_epi8(0x0C, 0x08, 0x04, 0x00, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-const __m128i kPutBGRA = _mm_setr_epi8(0x04, 0x08, 0x0C, 0x00, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-const __m128i kPutARGB = _mm_setr_epi8(0x00, 0x0C, 0x08, 0x04, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-const __m128i kPutBGRAFloat = _mm_setr_epi8(0x0C, 0x08, 0x04, 0x00, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-const __m128i kGetBGRAFloat = _mm_setr_epi8(0x03, -1, -1, -1, 0x02, -1, -1, -1, 0x01, -1, -1, -1, 0x00, -1, -1, -1);
-
 namespace {
 
 // Studio-range luma scale and the colour-difference coefficients.
