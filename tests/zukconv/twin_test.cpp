@@ -82,11 +82,27 @@ TEST(ZukConvTwins, SimdAndPortableAgree) {
   }
 }
 
+// RGB to planar YCbCr rounds like RGB to packed YCbCr (see agree): within 1 per sample, 8-bit samples
+// as bytes and 10-bit samples as 16-bit little-endian words. Every other planar family agrees exactly.
+::testing::AssertionResult agreePlanar(const std::string& name, const Bytes& a, const Bytes& p) {
+  const bool fromRgb = name.compare(0, 5, "ARGB8") == 0 || name.compare(0, 5, "BGRA8") == 0 || name.compare(0, 5, "RGBA8") == 0;
+  if (!fromRgb) {
+    if (a == p) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frames differ";
+  }
+  const bool tenBit = name.find("_v210_") != std::string::npos;
+  for (size_t i = 0; i + (tenBit ? 1 : 0) < a.size(); i += tenBit ? 2 : 1) {
+    const int va = tenBit ? a[i] | (a[i + 1] << 8) : a[i], vp = tenBit ? p[i] | (p[i + 1] << 8) : p[i];
+    if (std::abs(va - vp) > 1) return ::testing::AssertionFailure() << "sample at byte " << i;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(ZukConvTwins, PlanarSimdAndPortableAgree) {
   initOnce();
   std::mt19937 rng(77);
   for (const PlanarTwin& t : kPlanarTwins) {
-    for (int w : {2, 6, 8, 10, 48, 96, 98}) {
+    for (int w : {2, 6, 8, 10, 48, 96, 98, 1920}) {
       const int h = 4;
       const size_t bytes = (8u * w + 256u) * h;
       Bytes src(bytes);
@@ -97,7 +113,7 @@ TEST(ZukConvTwins, PlanarSimdAndPortableAgree) {
         t.simd(a.data(), src.data(), w, h, r);
         t.portable(p.data(), src.data(), w, h, r);
       }
-      ASSERT_EQ(toHex(a), toHex(p)) << t.name << " w=" << w;
+      EXPECT_TRUE(agreePlanar(t.name, a, p)) << t.name << " w=" << w;
     }
   }
 }
