@@ -13,6 +13,7 @@
 
 #include "OAIBank.h"
 #include "OAIDirection.h"
+#include "OAIHelpers.h"
 #include "OAIFavoriteSource.h"
 #include "OAINdiConfig.h"
 #include "OAINetDevice.h"
@@ -121,6 +122,43 @@ TEST(EveryRecord, MalformedJsonReadsAsEmptyObjectAndKeepsValues)
     EXPECT_EQ(tile.getDescription(), "kept");
     EXPECT_FALSE(tile.is_description_Set());
     EXPECT_FALSE(tile.is_description_Valid());
+}
+
+TEST(EveryRecord, RepeatedKeyReadsAsUnparsableText)
+{
+    // An object that names a key twice is not read at all (and never reaches
+    // the JSON parser, which leaks the first value of a repeated key).
+    const char *inputs[] = {
+        R"({"enabled": true, "enabled": false})",
+        R"({"ndiLabel": {"a": 1}, "ndiLabel": "x"})",
+        R"({"enabled": true, "\u0065nabled": true})",
+        R"({"description": "d", "x": [{"k": 1, "k": 2}]})",
+        R"({"description": "d", "x": {"y": {"z": 1, "z": [1]}}})",
+    };
+    for (const char *in : inputs) {
+        SCOPED_TRACE(in);
+        OAITile tile;
+        tile.setNdiLabel("kept");
+        tile.fromJson(in);
+        EXPECT_FALSE(tile.isEnabled());
+        EXPECT_EQ(tile.getNdiLabel(), "kept");
+        EXPECT_FALSE(tile.is_ndi_label_Set());
+        EXPECT_FALSE(tile.is_description_Set());
+        EXPECT_FALSE(fromStringValue(in, tile));
+        EXPECT_EQ(OAIObject::parseObject(in), QJsonObject());
+    }
+    // The same names in different objects, in arrays or as values are fine.
+    const char *fine[] = {
+        R"({"description": "enabled", "enabled": true, "x": [{"k": 1}, {"k": 2}], "y": {"enabled": 1}})",
+        R"({"description": "a\"b,\"description", "enabled": true})",
+        R"({"description": "{\"enabled\": 1, \"enabled\": 2}", "enabled": true})",
+    };
+    for (const char *in : fine) {
+        SCOPED_TRACE(in);
+        OAITile tile(in);
+        EXPECT_TRUE(tile.isEnabled());
+        EXPECT_TRUE(tile.is_description_Set());
+    }
 }
 
 TEST(EveryRecord, JsonTextIsReadUpToFirstNul)

@@ -152,9 +152,7 @@ bool fromStringValue(const QString &inStr, double &value)
 
 bool fromStringValue(const QString &inStr, OAIObject &value)
 {
-    QJsonParseError error;
-    QJsonDocument::fromJson(inStr.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
+    if (!OAIObject::isParsableJson(inStr))
         return false;
     value.fromJson(inStr);
     return true;

@@ -31,7 +31,10 @@ public:
     // Parses JSON text into an object: the UTF-8 form of the text up to its
     // first NUL character; text that does not parse, or whose top level is
     // not an object, gives an empty object.
+    // Text in which one object names a key twice counts as not parsing.
     static QJsonObject parseObject(const QString &jsonString);
+    // Whether the whole text parses as a JSON document (by the same rules).
+    static bool isParsableJson(const QString &jsonString);
 
 private:
     QJsonObject jObj;
