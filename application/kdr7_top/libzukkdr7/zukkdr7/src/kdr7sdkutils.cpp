@@ -275,10 +275,12 @@ std::string KDR7ACFrameRange::setFromString(const std::string& text) {
     if (hasAt) {
         const uint16_t count = values[0];
         const uint16_t first = values[1];
-        // "0@n" names no frame: refused rather than read as the whole ring.
+        // "0@n" names no frame: refused (and left invalid) rather than read as
+        // the range n .. n-1, which for n = 0 would wrap to the whole ring.
+        if (count == 0) return "First frame past last frame";
         const uint16_t last = static_cast<uint16_t>(first + count - 1);
         setExactRange(first, last);
-        if (count == 0 || last < first) return "First frame past last frame";
+        if (last < first) return "First frame past last frame";
         return std::string();
     }
     setExactRange(values[0], values[1]);
