@@ -306,12 +306,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (!r.error_occurred && r.iterations > 0) {
+      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration) {
         std::string n = r.benchmark_name();
         const std::string suffix = "/real_time";
         if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
           n.resize(n.size() - suffix.size());
-        times_[n] = r.real_accumulated_time / double(r.iterations);
+        // The fastest repetition: the least disturbed by other work on the machine.
+        const double t = r.real_accumulated_time / double(r.iterations);
+        auto it = times_.find(n);
+        if (it == times_.end() || t < it->second) times_[n] = t;
       }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -345,6 +348,9 @@ int main(int argc, char** argv) {
             ->UseRealTime();
       }
   benchmark::Initialize(&argc, argv);
+  std::printf("Pictures: ramps with noise. Peer for v210 sources: libavcodec's v210 decoder plus the peer's\n"
+              "10-bit planar converter; for v210 output: swscale to 10-bit planar plus libavcodec's v210 encoder.\n"
+              "Ratios use the fastest repetition of each variant.\n");
   RatioReporter rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
 

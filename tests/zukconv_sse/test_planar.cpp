@@ -353,16 +353,20 @@ TEST(ZukconvSsePlanar, OddWidthsStayInsideTheFrames) {
       {AMD64_422PL3_YCbYCr10_To_2vuy, {false, true, true}, 2, true},
   };
   std::mt19937 rng(11);
+  // Odd widths, odd heights (4:2:0 has no chroma row for the last row of an
+  // odd height) and rows outside the frame.
   for (const K& k : ks)
-    for (int w : {1, 3, 7, 13, 49}) {
-      const int h = 2;
-      const size_t planar = Geom{k.planar, w, h}.bytes();
-      const size_t packed = k.other ? size_t(k.other) * w * h : v210Row(w) * h;
-      GuardedBuffer src(k.planarIsSource ? planar : packed), dst(k.planarIsSource ? packed : planar);
-      src.randomize(rng);
-      for (int r = 0; r < h; ++r) k.fn(dst.data(), src.data(), w, h, r);
-      EXPECT_TRUE(dst.leadIntact());
-    }
+    for (int w : {1, 3, 7, 13, 49, 50})
+      for (int h : {1, 2, 3}) {
+        const size_t planar = Geom{k.planar, w, h}.bytes();
+        const size_t packed = k.other ? size_t(k.other) * w * h : v210Row(w) * h;
+        GuardedBuffer src(k.planarIsSource ? planar : packed), dst(k.planarIsSource ? packed : planar);
+        src.randomize(rng);
+        for (int r = -2; r < h + 2; ++r) k.fn(dst.data(), src.data(), w, h, r);
+        k.fn(dst.data(), src.data(), w, h, INT32_MAX);
+        k.fn(dst.data(), src.data(), w, h, INT32_MIN);
+        EXPECT_TRUE(dst.leadIntact());
+      }
 }
 
 }  // namespace

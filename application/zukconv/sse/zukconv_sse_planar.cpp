@@ -3,9 +3,10 @@
 //
 // One call converts row r of a whole frame; both frames are addressed from
 // their first byte. Rows 2k and 2k+1 of a 4:2:0 frame share chroma row k; a
-// 4:2:0 writer stores chroma row r/2 in full on every call. An odd width is
-// treated as the even width below it, so nothing outside the frames is
-// touched.
+// 4:2:0 writer stores chroma row r/2 in full on every call. Arguments outside
+// the frame contract never lead outside the frames: an odd width is treated
+// as the even width below it, a row outside 0..height-1 converts nothing, and
+// the last row of a 4:2:0 frame of odd height uses the last chroma row.
 #include "sse/zukconv_sse_rgb_sources.h"
 
 namespace zukconv_sse {
@@ -26,8 +27,9 @@ struct PlanarRow {
 template <typename T, Sub SUB, Planes PL>
 inline PlanarRow<T> planarRow(T* base, int32_t w, int32_t h, int32_t r) {
   const size_t W = size_t(w), H = size_t(h);
-  const size_t k = SUB == k420 ? size_t(r / 2) : size_t(r);
   const size_t c = SUB == k420 ? H / 2 : H;
+  size_t k = SUB == k420 ? size_t(r / 2) : size_t(r);
+  if (k >= c) k = c - 1;  // odd 4:2:0 height (see rowOk: c is at least 1)
   PlanarRow<T> p;
   p.y = base + size_t(r) * W;
   if (PL == kPL2) {
@@ -42,6 +44,12 @@ inline PlanarRow<T> planarRow(T* base, int32_t w, int32_t h, int32_t r) {
   return p;
 }
 
+// Whether row r of a w x h frame can be converted inside the frames.
+template <Sub SUB>
+inline bool rowOk(int32_t w, int32_t h, int32_t r) {
+  return w > 1 && r >= 0 && r < h && (SUB == k422 || h >= 2);
+}
+
 inline size_t v210RowBytes(int32_t w) { return size_t((w + 47) / 48) * 128; }
 
 // ---- Planar <-> packed 4:2:2 (no tables) ----
@@ -49,7 +57,7 @@ inline size_t v210RowBytes(int32_t w) { return size_t((w + 47) / 48) * 128; }
 // Planar to CbYCrY8. T8 = 8-bit source (copy) or 10-bit source (bits 9..2).
 template <bool TEN, Sub SUB, Planes PL>
 void planarTo2vuy(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t pairs = w / 2;
   uint8_t* d = static_cast<uint8_t*>(dstv) + size_t(2) * size_t(w) * size_t(r);
   if (!TEN) {
@@ -76,7 +84,7 @@ void planarTo2vuy(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
 // CbYCrY8 to 8-bit planar.
 template <Sub SUB, Planes PL>
 void twovuyToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t pairs = w / 2;
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + size_t(2) * size_t(w) * size_t(r);
   const PlanarRow<uint8_t> p = planarRow<uint8_t, SUB, PL>(static_cast<uint8_t*>(dstv), w, h, r);
@@ -93,7 +101,7 @@ void twovuyToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t 
 // fields past them zero.
 template <bool TEN, Sub SUB, Planes PL>
 void planarToV210(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t we = w & ~1;
   uint8_t* d = static_cast<uint8_t*>(dstv) + v210RowBytes(w) * size_t(r);
   uint32_t f[12];
@@ -133,7 +141,7 @@ void planarToV210(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
 // field masked to 10 bits. A partial group reads only its words.
 template <bool TEN, Sub SUB, Planes PL>
 void v210ToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t we = w & ~1;
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + v210RowBytes(w) * size_t(r);
   auto run = [&](auto p, auto store) {
@@ -174,7 +182,7 @@ void v210ToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
 // monotone and keep 0 and 255). Alpha is 255.
 template <bool TEN, Sub SUB, Planes PL, Std STD, RgbOut O>
 void planarToRgb(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t pairs = w / 2;
   const YuvToRgbTables t = TEN ? yuv10ToRgb8(STD) : yuv8ToRgb8(STD);
   uint8_t* d = static_cast<uint8_t*>(dstv) + size_t(4) * size_t(w) * size_t(r);
@@ -221,7 +229,7 @@ void planarToRgb(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) 
 
 template <RgbSrc S, bool TEN, Sub SUB, Planes PL, Std STD>
 void rgbToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
-  if (w <= 1) return;
+  if (!rowOk<SUB>(w, h, r)) return;
   const int32_t pairs = w / 2;
   const RgbToYuvTables t = TEN ? rgb10ToYuv(STD) : rgb8ToYuv(STD);
   const __m128 off = TEN ? _mm_setr_ps(64.0f, 512.0f, 64.0f, 512.0f) : _mm_setr_ps(16.0f, 128.0f, 16.0f, 128.0f);

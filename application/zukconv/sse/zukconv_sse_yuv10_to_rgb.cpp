@@ -23,13 +23,14 @@ inline uint32_t word(const uint8_t* p, int w) {
   if (S == kDpxBE) v = bswap32(v);
   return v;
 }
+// Byte offset (sample * 16) of field f of a word into a 16-byte-entry table.
 template <Src10 S>
 inline uint32_t field(uint32_t w, int f) {
   const int sh = (S == kV210 ? 0 : 2) + 10 * f;
-  return (w >> sh) & 0x3FF;
+  return (sh >= 4 ? w >> (sh - 4) : w << (4 - sh)) & 0x3FF0;
 }
 
-// The twelve samples of one group.
+// The twelve samples of one group, as table byte offsets.
 struct Group10 {
   uint32_t cb0, y0, cr0, y1, cb2, y2, cr2, y3, cb4, y4, cr4, y5;
 };
@@ -41,18 +42,23 @@ inline Group10 readGroup(const uint8_t* p) {
           field<S>(w2, 2), field<S>(w3, 0), field<S>(w3, 1), field<S>(w3, 2)};
 }
 
-inline __m128 sum(const YuvToRgbTables& t, uint32_t y, uint32_t cb, uint32_t cr) {
-  return _mm_add_ps(_mm_add_ps(ld(t.cb, cb), ld(t.y, y)), ld(t.cr, cr));
+inline __m128 at(const Table* t, uint32_t byteOffset) {
+  return _mm_load_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(t) + byteOffset));
 }
+inline __m128 sum(const YuvToRgbTables& t, uint32_t y, uint32_t cb, uint32_t cr) {
+  return _mm_add_ps(_mm_add_ps(at(t.cb, cb), at(t.y, y)), at(t.cr, cr));
+}
+// Offset of the average of two samples, rounded down: ((a + b) >> 1) * 16.
+inline uint32_t avg(uint32_t a, uint32_t b) { return ((a + b) >> 1) & ~15u; }
 
 // Six pixel sums of a group; cbN/crN is the chroma right of pixel 5.
 inline void groupSums(const YuvToRgbTables& t, const Group10& g, uint32_t cbN, uint32_t crN, __m128 p[6]) {
   p[0] = sum(t, g.y0, g.cb0, g.cr0);
-  p[1] = sum(t, g.y1, (g.cb0 + g.cb2) >> 1, (g.cr0 + g.cr2) >> 1);
+  p[1] = sum(t, g.y1, avg(g.cb0, g.cb2), avg(g.cr0, g.cr2));
   p[2] = sum(t, g.y2, g.cb2, g.cr2);
-  p[3] = sum(t, g.y3, (g.cb2 + g.cb4) >> 1, (g.cr2 + g.cr4) >> 1);
+  p[3] = sum(t, g.y3, avg(g.cb2, g.cb4), avg(g.cr2, g.cr4));
   p[4] = sum(t, g.y4, g.cb4, g.cr4);
-  p[5] = sum(t, g.y5, (g.cb4 + cbN) >> 1, (g.cr4 + crN) >> 1);
+  p[5] = sum(t, g.y5, avg(g.cb4, cbN), avg(g.cr4, crN));
 }
 
 // 8-bit outputs: truncation, then the saturating packs give the limits
