@@ -255,6 +255,7 @@ TEST(FromJsonValue, ListsAppendAndReportEveryItem)
 TEST(ToJsonValue, EveryType)
 {
     EXPECT_EQ(toJsonValue(QString("abc")), QJsonValue("abc"));
+    EXPECT_EQ(toJsonValue("abc"), QJsonValue("abc"));  // not the bool overload
     EXPECT_EQ(toJsonValue(utc(10, 0, 7)), QJsonValue("2024-05-01T10:00:07Z"));
     EXPECT_EQ(toJsonValue(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 999), Qt::UTC)), QJsonValue("2024-05-01T10:00:07Z"));
     EXPECT_EQ(toJsonValue(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::OffsetFromUTC, 7200)),
@@ -282,6 +283,7 @@ TEST(ToJsonValue, EveryType)
 TEST(ToStringValue, EveryType)
 {
     EXPECT_EQ(toStringValue(QString("abc")), "abc");
+    EXPECT_EQ(toStringValue("abc"), "abc");
     EXPECT_EQ(toStringValue(utc(10, 0, 7)), "2024-05-01T10:00:07Z");
     EXPECT_EQ(toStringValue(QDateTime()), "");
     EXPECT_EQ(toStringValue(QByteArray("ab\0cd", 5)), "ab");

@@ -38,6 +38,7 @@ bool isDecimalInteger(const QString &text)
 // ---- value -> text -------------------------------------------------------
 
 QString toStringValue(const QString &value) { return value; }
+QString toStringValue(const char *value) { return QString::fromUtf8(value); }
 QString toStringValue(const QDateTime &value) { return value.isValid() ? value.toString(Qt::ISODate) : QString(); }
 QString toStringValue(const QByteArray &value)
 {
@@ -57,6 +58,7 @@ QString toStringValue(const OAIHttpFileElement &value) { return value.asJson(); 
 // ---- value -> JSON -------------------------------------------------------
 
 QJsonValue toJsonValue(const QString &value) { return QJsonValue(value); }
+QJsonValue toJsonValue(const char *value) { return QJsonValue(QString::fromUtf8(value)); }
 QJsonValue toJsonValue(const QDateTime &value) { return QJsonValue(toStringValue(value)); }
 QJsonValue toJsonValue(const QByteArray &value) { return QJsonValue(QString::fromLatin1(value.toBase64())); }
 QJsonValue toJsonValue(const QDate &value) { return QJsonValue(value.toString(Qt::ISODate)); }

@@ -19,6 +19,7 @@ namespace OpenAPI {
 
 // ---- value -> text -------------------------------------------------------
 QString toStringValue(const QString &value);
+QString toStringValue(const char *value);  // UTF-8; keeps literals off the bool overload
 QString toStringValue(const QDateTime &value);   // ISO 8601 to the second; empty when invalid
 QString toStringValue(const QByteArray &value);  // UTF-8 up to the first NUL byte
 QString toStringValue(const QDate &value);
@@ -33,6 +34,7 @@ QString toStringValue(const OAIHttpFileElement &value);
 
 // ---- value -> JSON -------------------------------------------------------
 QJsonValue toJsonValue(const QString &value);
+QJsonValue toJsonValue(const char *value);  // UTF-8; keeps literals off the bool overload
 QJsonValue toJsonValue(const QDateTime &value);
 QJsonValue toJsonValue(const QByteArray &value);  // Base64 with padding
 QJsonValue toJsonValue(const QDate &value);
