@@ -12,6 +12,7 @@
 #include <new>
 
 #include "kdr7enumstrings.h"
+#include "system/zukmemory.h"
 
 struct KDR7BufferLayoutCheck {
     static_assert(sizeof(KDR7Buffer) == 24, "KDR7Buffer is 24 bytes inside every driver message");
@@ -28,11 +29,7 @@ std::atomic<size_t> gDefaultPageSize{4096};
 uint64_t ToAddress(const void* p) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 uint8_t* AllocateBytes(size_t n, bool pageAligned, size_t alignment) {
-    if (pageAligned) {
-        void* p = nullptr;
-        if (posix_memalign(&p, alignment, n) != 0) return nullptr;
-        return static_cast<uint8_t*>(p);
-    }
+    if (pageAligned) return static_cast<uint8_t*>(ZUKMemory::AllocateAligned(n, alignment));  // reports failures
     return new (std::nothrow) uint8_t[n];
 }
 
@@ -88,7 +85,7 @@ void KDR7Buffer::ReleaseOwned() {
     if (!(mFlags & kFlagOwned)) return;
     if (mAddress != 0 && mByteCount != 0) {
         if (mFlags & kFlagPageAligned)
-            std::free(GetHostPointer());
+            ZUKMemory::FreeAligned(GetHostPointer());
         else
             delete[] static_cast<uint8_t*>(GetHostPointer());
     }
