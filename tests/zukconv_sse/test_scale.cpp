@@ -110,8 +110,10 @@ TEST(ZukconvSseScale, LargeUpscaleStaysInsideTheSource) {
   std::vector<uint8_t> out(4 * 100000);
   AMD64_Scale_BGRA_to_BGRA_Bilinear(out.data(), 0, 100000, 1, src.data(), 12, 3, 1);
   EXPECT_EQ(0, std::memcmp(&out[4 * 99999], px + 8, 4));
-  // Rows past the end are clamped to the last source row.
+  // Rows past the end are clamped to the last row, however far past.
   AMD64_Scale_BGRA_to_BGRA_Bilinear(out.data(), 5, 3, 2, src.data(), 12, 3, 1);
+  EXPECT_EQ(0, std::memcmp(out.data(), px, 12));
+  AMD64_Scale_BGRA_to_BGRA_Bilinear(out.data(), INT32_MAX, 3, 2, src.data(), 12, 3, 1);
   EXPECT_EQ(0, std::memcmp(out.data(), px, 12));
 }
 

@@ -21,6 +21,7 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32
                                                   const void* src, int32_t srcPitch, int32_t srcW,
                                                   int32_t srcH) {
   if (dstW <= 0 || dstH <= 0 || srcW <= 0 || srcH <= 0 || y < 0) return;
+  if (y >= dstH) y = dstH - 1;  // rows past the end repeat the last one
   const uint8_t* base = static_cast<const uint8_t*>(src);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
 
