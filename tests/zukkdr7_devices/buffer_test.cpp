@@ -106,7 +106,8 @@ TEST(HostBuffer, CopyAndAssignment) {
     EXPECT_TRUE(t8.IsAllocatedBySDK());
     EXPECT_EQ(t8.GetByteCount(), 16u);
     EXPECT_EQ(small[0], 0);
-    t8 = t8;  // self-assignment keeps everything
+    const KDR7Buffer& alias = t8;
+    t8 = alias;  // self-assignment keeps everything
     EXPECT_EQ(t8.GetByteCount(), 16u);
     t8 = KDR7Buffer();  // an empty source empties (and frees)
     EXPECT_TRUE(t8.IsNULL());

@@ -143,7 +143,7 @@ private:
     uint64_t mAddress = 0;
     uint32_t mByteCount = 0;
     uint32_t mFlags = 0;
-    uint64_t mReserved = 0;
+    [[maybe_unused]] uint64_t mReserved = 0;  // for the driver; never touched
 
     friend struct KDR7BufferLayoutCheck;
 };
