@@ -1,5 +1,4 @@
-// Generated from the REST data model tables (test side); edit with care and keep
-// openapi.yaml in agreement (tests/relmo_rest checks both).
+// Every record and enumeration class with a setter call per field.
 
 #include "record_table.h"
 

@@ -1,5 +1,5 @@
-// Generated from the REST data model tables; edit with care and keep
-// openapi.yaml in agreement (tests/relmo_rest checks both).
+// One class per schema of openapi.yaml, field for field; keep the two in
+// agreement (tests/relmo_rest checks that they are).
 
 #include "OAITileStatus.h"
 

@@ -10,8 +10,17 @@
 'use strict';
 
 const fs = require('fs');
-const yaml = require('js-yaml');
-const SwaggerParser = require('@apidevtools/swagger-parser');
+
+let yaml;
+let SwaggerParser;
+try {
+  yaml = require('js-yaml');
+  SwaggerParser = require('@apidevtools/swagger-parser');
+} catch (err) {
+  console.error(`missing node packages (${err.message.split('\n')[0]}); run scripts/setup ` +
+                '(npm install in tests/relmo_rest/node)');
+  process.exit(1);
+}
 
 async function main() {
   const [yamlPath, twinPath, flag] = process.argv.slice(2);
