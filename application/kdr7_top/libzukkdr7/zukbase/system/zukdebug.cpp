@@ -1,6 +1,7 @@
 #include "system/zukdebug.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -137,10 +138,40 @@ const std::string* GroupLabels()
     return labels;
 }
 
+// Process and thread ids are cached; a fork starts a new generation so the
+// child's threads query their ids again.
+std::atomic<uint32_t> gForkGeneration{1};
+std::atomic<uint64_t> gProcessId{0};
+
+void AfterFork()
+{
+    gProcessId.store(static_cast<uint64_t>(getpid()));
+    gForkGeneration.fetch_add(1);
+}
+
+uint64_t CurrentProcessId()
+{
+    uint64_t pid = gProcessId.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = pthread_atfork(nullptr, nullptr, &AfterFork);
+        (void)registered;
+        pid = static_cast<uint64_t>(getpid());
+        gProcessId.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 uint64_t CurrentThreadId()
 {
-    const long tid = syscall(SYS_gettid);
-    return tid < 0 ? 0 : static_cast<uint64_t>(tid);
+    thread_local uint64_t tid = 0;
+    thread_local uint32_t generation = 0;
+    const uint32_t now = gForkGeneration.load(std::memory_order_relaxed);
+    if (generation != now) {
+        const long id = syscall(SYS_gettid);
+        tid = id < 0 ? 0 : static_cast<uint64_t>(id);
+        generation = now;
+    }
+    return tid;
 }
 
 void CopyField(char* dst, const char* src)
@@ -176,7 +207,7 @@ void Record(ShmSegment* seg, int32_t group, int32_t severity, const char* file, 
     CopyField(e.fileName, file ? file : "unknown");
     e.line = line;
     e.severity = severity;
-    e.processId = static_cast<uint64_t>(getpid());
+    e.processId = CurrentProcessId();
     e.threadId = CurrentThreadId();
     writeText(e.text);
     ZUKAtomic::Exchange(&e.sequence, s);

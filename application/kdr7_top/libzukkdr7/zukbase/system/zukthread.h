@@ -19,6 +19,13 @@ enum ZUKThreadRealTimePolicy : int32_t {
     ZUK_ThreadRealTimePolicy_RoundRobin = 1,
 };
 
+// Thread-state vocabulary of the engines (passed as an integer).
+enum ZUKThreadState : int32_t {
+    ZUK_ThreadState_Run = 0,
+    ZUK_ThreadState_Pause = 1,
+    ZUK_ThreadState_Stop = 2,
+};
+
 class ZUKThread;
 class ZUKThreadImpl;
 

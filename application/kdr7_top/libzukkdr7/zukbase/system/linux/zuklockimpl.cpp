@@ -62,19 +62,20 @@ ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
 {
     const pthread_t self = pthread_self();
     // Only the owner itself can find its own handle here.
-    if (pthread_equal(mOwner.load(), self)) {
+    // Only the owner itself can find its own handle here, so a relaxed read
+    // decides correctly.
+    if (pthread_equal(mOwner.load(std::memory_order_relaxed), self)) {
         ++mRecursion;
         return ZUK_STATUS_SUCCESS;
     }
     if (!mMutexValid)
         return ZUK_STATUS_FAIL;
 
-    int rc;
-    if (timeoutMs == 0) {
-        rc = pthread_mutex_trylock(&mMutex);
-        if (rc == EBUSY)
-            rc = ETIMEDOUT;
-    } else {
+    // An uncontended lock needs no deadline: try first.
+    int rc = pthread_mutex_trylock(&mMutex);
+    if (rc == EBUSY && timeoutMs == 0) {
+        rc = ETIMEDOUT;
+    } else if (rc == EBUSY) {
         const timespec deadline = MonotonicDeadline(timeoutMs);
         rc = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
     }
@@ -85,17 +86,17 @@ ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
         return ZUK_STATUS_FAIL;
     }
     mRecursion = 1;
-    mOwner.store(self);
+    mOwner.store(self, std::memory_order_relaxed);
     return ZUK_STATUS_SUCCESS;
 }
 
 ZUKStatus ZUKLockImpl::Unlock()
 {
-    if (!pthread_equal(mOwner.load(), pthread_self()))
+    if (!pthread_equal(mOwner.load(std::memory_order_relaxed), pthread_self()))
         return ZUK_STATUS_FAIL;
     if (--mRecursion > 0)
         return ZUK_STATUS_SUCCESS;
-    mOwner.store(pthread_t());
+    mOwner.store(pthread_t(), std::memory_order_relaxed);
     pthread_mutex_unlock(&mMutex);
     return ZUK_STATUS_SUCCESS;
 }
