@@ -1,0 +1,434 @@
+#include "configjson.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace zuk {
+
+QString sanitizeKeyPath(const QString& keyPath)
+{
+    QString path = keyPath;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    path.replace(QStringLiteral("/*/"), QStringLiteral("/"));
+    path.replace(QStringLiteral("//"), QStringLiteral("/")); // one pass: a///b gives a//b
+    return path;
+}
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// Stores value at parts[index..] below slot, creating objects along the way.
+void insertInto(QJsonValueRef slot, const QStringList& parts, int index, const QJsonValue& value)
+{
+    QJsonObject object = slot.toObject();
+    const QString& part = parts.at(index);
+    if (index + 1 == parts.size()) {
+        if (value.isUndefined())
+            object.remove(part);
+        else
+            object.insert(part, value);
+        slot = object;
+        return;
+    }
+    if (!object.contains(part) || !object.value(part).isObject())
+        object.insert(part, QJsonObject());
+    insertInto(object[part], parts, index + 1, value);
+    slot = object;
+}
+
+// Removes parts[index..] below object; true when a member was removed.
+bool removeFrom(QJsonObject& object, const QStringList& parts, int index)
+{
+    const QString& part = parts.at(index);
+    auto it = object.find(part);
+    if (it == object.end())
+        return false;
+    if (index + 1 == parts.size()) {
+        object.erase(it);
+        return true;
+    }
+    if (!it.value().isObject())
+        return false;
+    QJsonObject child = it.value().toObject();
+    if (!removeFrom(child, parts, index + 1))
+        return false;
+    it.value() = child;
+    return true;
+}
+
+} // namespace
+
+ConfigJson::ConfigJson(const QString& fileName, QString extension, QString directory, bool reset,
+                       unsigned short version)
+    : QObject(nullptr)
+    , m_version(version < 2 ? 2 : version)
+    , m_fileName(fileName)
+    , m_extension(std::move(extension))
+    , m_directory(std::move(directory))
+{
+    calculateConfigPath();
+    m_root.insert(versionString(), QJsonObject());
+    ConfigJson::load(reset);
+}
+
+ConfigJson::~ConfigJson() = default;
+
+QString ConfigJson::versionString() const
+{
+    return QStringLiteral("v%1").arg(m_version);
+}
+
+void ConfigJson::calculateConfigPath()
+{
+    QString extension = m_extension;
+    if (!extension.startsWith(QLatin1Char('.')))
+        extension.prepend(QLatin1Char('.'));
+    QString path = QStringLiteral("%1/%2").arg(m_directory, m_fileName);
+    if (!path.endsWith(extension))
+        path += extension;
+    m_configFilePath = path;
+    if (!QDir(m_directory).exists() && !QDir().mkpath(m_directory)) {
+        std::fprintf(stderr, "[err] in ZukConfigJson::calculateConfigPath() could not mkpath() for: %s\n",
+                     m_directory.toUtf8().constData());
+    }
+}
+
+void ConfigJson::updateChangeTime()
+{
+    m_lastChangeTime.store(nowMs());
+}
+
+void ConfigJson::updateSaveTime()
+{
+    m_lastSaveTime.store(nowMs());
+}
+
+bool ConfigJson::hasUnsavedChanges() const
+{
+    return m_changeCounter.load() != m_savedCounter.load();
+}
+
+void ConfigJson::markChanged(const QString& keyPath)
+{
+    if (m_excluded.contains(keyPath))
+        return;
+    ++m_changeCounter;
+    updateChangeTime();
+}
+
+void ConfigJson::addKeyToExcludeFromSaveList(const QString& key)
+{
+    m_excluded.append(key);
+}
+
+void ConfigJson::clearExcludeFromSaveList()
+{
+    m_excluded.clear();
+}
+
+QJsonValue ConfigJson::value(const QString& keyPath) const
+{
+    const QString versionKey = versionString();
+    if (!keyPath.contains(QLatin1Char('/'))) {
+        QJsonObject copy;
+        {
+            QMutexLocker locker(&m_lock);
+            copy = m_root.value(versionKey).toObject();
+        }
+        return copy.contains(keyPath) ? copy.value(keyPath) : QJsonValue(QJsonValue::Null);
+    }
+    const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    QJsonValue current;
+    {
+        QMutexLocker locker(&m_lock);
+        current = m_root.value(versionKey);
+    }
+    if (current.isNull())
+        current = QJsonObject();
+    for (const QString& part : parts) {
+        if (!current.isObject())
+            return QJsonValue(QJsonValue::Undefined);
+        current = current.toObject().value(part);
+        if (current.isUndefined())
+            break;
+    }
+    return current;
+}
+
+QJsonArray ConfigJson::valueAsArray(const QString& keyPath) const
+{
+    return value(keyPath).toArray();
+}
+
+QJsonObject ConfigJson::valueAsObject(const QString& keyPath) const
+{
+    return value(keyPath).toObject();
+}
+
+QString ConfigJson::valueAsString(const QString& keyPath) const
+{
+    return value(keyPath).toString();
+}
+
+QVariant ConfigJson::valueAsVariant(const QString& keyPath) const
+{
+    return value(keyPath).toVariant();
+}
+
+QVariantList ConfigJson::valueAsVariantList(const QString& keyPath) const
+{
+    return value(keyPath).toArray().toVariantList();
+}
+
+int ConfigJson::valueAsInt(const QString& keyPath) const
+{
+    return value(keyPath).toInt();
+}
+
+qint64 ConfigJson::valueAsQint64(const QString& keyPath) const
+{
+    const QJsonValue v = value(keyPath);
+    return v.isDouble() ? static_cast<qint64>(v.toDouble()) : 0;
+}
+
+double ConfigJson::valueAsDouble(const QString& keyPath) const
+{
+    return value(keyPath).toDouble();
+}
+
+bool ConfigJson::valueAsBool(const QString& keyPath) const
+{
+    return value(keyPath).toBool();
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QJsonValue& value)
+{
+    const QString path = sanitizeKeyPath(keyPath);
+    if (path.isEmpty())
+        return false;
+    {
+        QMutexLocker locker(&m_lock);
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+        insertInto(m_root[versionString()], parts, 0, value);
+    }
+    markChanged(keyPath);
+    emit valueChanged(keyPath, value);
+    return true;
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QJsonArray& value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QList<QVariant>& value)
+{
+    return insert(keyPath, QJsonValue(QJsonArray::fromVariantList(value)));
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QJsonObject& value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QString& value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, const char* value)
+{
+    return insert(keyPath, QJsonValue(QString::fromUtf8(value)));
+}
+
+bool ConfigJson::insert(const QString& keyPath, const QVariant& value)
+{
+    return insert(keyPath, QJsonValue::fromVariant(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, int value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, long long value)
+{
+    return insert(keyPath, QJsonValue(static_cast<qint64>(value)));
+}
+
+bool ConfigJson::insert(const QString& keyPath, double value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+bool ConfigJson::insert(const QString& keyPath, bool value)
+{
+    return insert(keyPath, QJsonValue(value));
+}
+
+QJsonValue ConfigJson::findKey(const QString& keyPath, const QJsonValue& tree) const
+{
+    if (keyPath.isEmpty() || tree.isNull() || tree.isUndefined())
+        return QJsonValue(QJsonValue::Null);
+    const int slash = keyPath.indexOf(QLatin1Char('/'));
+    const QString first = slash < 0 ? keyPath : keyPath.left(slash);
+    const QString rest = slash < 0 ? QString() : keyPath.mid(slash + 1);
+    if (tree.isObject()) {
+        const QJsonObject object = tree.toObject();
+        if (!object.contains(first))
+            return QJsonValue(QJsonValue::Null);
+        if (slash < 0)
+            return object.value(first);
+        return findKey(rest, object.value(first));
+    }
+    if (tree.isArray()) {
+        for (const QJsonValue& element : tree.toArray()) {
+            const QJsonValue found = findKey(slash < 0 ? first : rest, element);
+            if (!found.isNull() && !found.isUndefined())
+                return found;
+        }
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+bool ConfigJson::hasKey(const QString& keyPath) const
+{
+    const QString path = sanitizeKeyPath(keyPath);
+    QJsonValue tree;
+    {
+        QMutexLocker locker(&m_lock);
+        tree = m_root.value(versionString());
+    }
+    const QJsonValue found = findKey(path, tree);
+    return !found.isNull() && !found.isUndefined();
+}
+
+bool ConfigJson::remove(const QString& keyPath)
+{
+    const QString path = sanitizeKeyPath(keyPath);
+    if (path.isEmpty())
+        return false;
+    bool removed = false;
+    {
+        QMutexLocker locker(&m_lock);
+        QJsonObject tree = m_root.value(versionString()).toObject();
+        removed = removeFrom(tree, path.split(QLatin1Char('/'), Qt::KeepEmptyParts), 0);
+        if (removed)
+            m_root.insert(versionString(), tree);
+    }
+    if (!removed)
+        return false;
+    markChanged(keyPath);
+    emit keyRemoved(keyPath);
+    return true;
+}
+
+QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
+{
+    QJsonObject copy;
+    {
+        QMutexLocker locker(&m_lock);
+        copy = m_root;
+    }
+    const QString versionKey = versionString();
+    if (copy.value(versionKey).isNull())
+        copy.insert(versionKey, QJsonObject());
+    if (excludeKeys) {
+        QJsonObject tree = copy.value(versionKey).toObject();
+        for (const QString& key : m_excluded)
+            tree.remove(key);
+        copy.insert(versionKey, tree);
+    }
+    return QString::fromUtf8(QJsonDocument(copy).toJson(format));
+}
+
+bool ConfigJson::save()
+{
+    QMutexLocker saveLocker(&m_saveLock);
+    // Take the change stamp before the snapshot: a change made while this
+    // save runs raises the counter past the stamp and is saved next time.
+    const quint64 stamp = m_changeCounter.load();
+    if (stamp == m_savedCounter.load())
+        return true;
+    if (m_saveBlocked) {
+        qWarning() << "ConfigJson::save() not saving: the unreadable file was not moved aside:" << m_configFilePath;
+        return false;
+    }
+    const QByteArray bytes = asJson(true, QJsonDocument::Indented).toUtf8();
+    QSaveFile file(m_configFilePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "ConfigJson::save() problem writing: " << m_configFilePath;
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qDebug() << "ConfigJson::save() problem writing: " << m_configFilePath;
+        file.cancelWriting();
+        return false;
+    }
+    m_savedCounter.store(stamp);
+    updateSaveTime();
+    return true;
+}
+
+void ConfigJson::keepBadFileAside(const QString& reason)
+{
+    const QString aside = m_configFilePath + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (QFile::rename(m_configFilePath, aside)) {
+        m_keptAsidePath = aside;
+        qWarning() << "ConfigJson::load()" << reason << "- kept aside as" << aside;
+    } else {
+        m_saveBlocked = true;
+        qWarning() << "ConfigJson::load()" << reason << "- could not move it aside, saving is disabled:"
+                   << m_configFilePath;
+    }
+}
+
+void ConfigJson::load(bool reset)
+{
+    const QString versionKey = versionString();
+    if (reset) {
+        qInfo() << "ConfigJson::load() reset of config requested, not loading from file:" << m_configFilePath;
+        QMutexLocker locker(&m_lock);
+        m_root.insert(versionKey, QJsonValue(QJsonValue::Null));
+        return;
+    }
+    qInfo() << "ConfigJson::load() loading from:" << m_configFilePath;
+    QFile file(m_configFilePath);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        keepBadFileAside(QStringLiteral("file cannot be read"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        keepBadFileAside(QStringLiteral("file cannot be parsed"));
+        return;
+    }
+    const QJsonObject top = document.object();
+    if (!top.contains(versionKey))
+        return;
+    const QJsonObject tree = top.value(versionKey).toObject();
+    for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
+        insert(it.key(), it.value());
+}
+
+} // namespace zuk

@@ -1,0 +1,122 @@
+#pragma once
+
+// A versioned JSON configuration store: one JSON tree kept in memory under the
+// root member "v<version>", addressed by '/'-separated key paths, loaded from
+// and saved to one file. Every access to the tree is serialised by one lock.
+//
+// Saving is crash-safe and loses nothing: the file is written to a temporary
+// file that is synced and renamed over the old one, and a change made while a
+// save runs keeps the store marked as changed. A file that cannot be read or
+// parsed at load is moved aside (never overwritten by a later save).
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+
+namespace zuk {
+
+QString sanitizeKeyPath(const QString& keyPath);
+
+class ConfigJson : public QObject
+{
+    Q_OBJECT
+
+public:
+    ConfigJson(const QString& fileName, QString extension, QString directory, bool reset, unsigned short version);
+    ~ConfigJson() override;
+
+    unsigned short version() const { return m_version; }
+    QString versionString() const;
+    QString configFilePath() const { return m_configFilePath; }
+    QString configDirPath() const { return m_directory; }
+
+    qint64 lastChangeTimeInMs() const { return m_lastChangeTime.load(); }
+    qint64 lastSaveTimeInMs() const { return m_lastSaveTime.load(); }
+    void updateChangeTime();
+    void updateSaveTime();
+    // True when a change (an insert or removal of a saved key) has not yet
+    // reached the file.
+    bool hasUnsavedChanges() const;
+
+    void addKeyToExcludeFromSaveList(const QString& key);
+    void clearExcludeFromSaveList();
+    QStringList excludeFromSaveList() const { return m_excluded; }
+
+    QJsonValue value(const QString& keyPath) const;
+    QJsonArray valueAsArray(const QString& keyPath) const;
+    QJsonObject valueAsObject(const QString& keyPath) const;
+    QString valueAsString(const QString& keyPath) const;
+    QVariant valueAsVariant(const QString& keyPath) const;
+    QVariantList valueAsVariantList(const QString& keyPath) const;
+    int valueAsInt(const QString& keyPath) const;
+    qint64 valueAsQint64(const QString& keyPath) const;
+    double valueAsDouble(const QString& keyPath) const;
+    bool valueAsBool(const QString& keyPath) const;
+
+    bool insert(const QString& keyPath, const QJsonValue& value);
+    bool insert(const QString& keyPath, const QJsonArray& value);
+    bool insert(const QString& keyPath, const QList<QVariant>& value);
+    bool insert(const QString& keyPath, const QJsonObject& value);
+    bool insert(const QString& keyPath, const QString& value);
+    bool insert(const QString& keyPath, const char* value);
+    bool insert(const QString& keyPath, const QVariant& value);
+    bool insert(const QString& keyPath, int value);
+    bool insert(const QString& keyPath, long long value);
+    bool insert(const QString& keyPath, double value);
+    bool insert(const QString& keyPath, bool value);
+
+    // Searches a key path within a value tree: each part descends only into
+    // the member it names (arrays are searched element by element).
+    QJsonValue findKey(const QString& keyPath, const QJsonValue& tree) const;
+    bool hasKey(const QString& keyPath) const;
+
+    // Removes the member at the key path. Returns false, changes nothing and
+    // emits nothing when there is no such member.
+    bool remove(const QString& keyPath);
+
+    QString asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const;
+
+    virtual void load(bool reset);
+    // Writes the store when it changed since the last successful save.
+    // Returns false when a needed write failed (the store stays changed).
+    bool save();
+
+    // Where a file that could not be read or parsed at load was moved; empty
+    // when that did not happen.
+    QString keptAsidePath() const { return m_keptAsidePath; }
+
+signals:
+    void keyRemoved(QString key);
+    void valueChanged(QString keyPath, QJsonValue value);
+
+private:
+    void calculateConfigPath();
+    void markChanged(const QString& keyPath);
+    void keepBadFileAside(const QString& reason);
+
+    unsigned short m_version;
+    QJsonObject m_root;
+    QString m_fileName;
+    QString m_extension;
+    QString m_directory;
+    QString m_configFilePath;
+    std::atomic<qint64> m_lastChangeTime {0};
+    std::atomic<qint64> m_lastSaveTime {0};
+    std::atomic<quint64> m_changeCounter {1}; // the first save always writes
+    std::atomic<quint64> m_savedCounter {0};
+    mutable QMutex m_lock;
+    QMutex m_saveLock;
+    QStringList m_excluded;
+    QString m_keptAsidePath;
+    bool m_saveBlocked = false;
+};
+
+} // namespace zuk

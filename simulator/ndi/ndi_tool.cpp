@@ -1,0 +1,519 @@
+// ndi-tool: lists, sends and receives NDI sources through the NDI runtime
+// (the stand-in or any runtime with the same declarations), loaded at run
+// time like the service does: $NDI_RUNTIME_DIR_V5 + "libndi.so.5", else the
+// library next to this program.
+//
+//   ndi-tool list [--watch] [--seconds S] [--groups G]
+//   ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH]
+//                 [--rate N/D] [--scan progressive|fields] [--channels C]
+//                 [--level DB] [--clock] [--seconds S | --frames N] [--groups G]
+//   ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100]
+//                 [--framesync] [--tally program|preview] [--seconds S]
+//                 [--expect-frames N]
+//
+// The sender's picture carries its frame number as 32 luma blocks (16/235)
+// on the top lines; the receiver reads them back and reports missing frames.
+// Audio channel c carries a tone of 250 Hz x (c + 1) at -20 dBFS.
+#include "standin.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const NDIlib_v4* g_ndi = nullptr;
+std::atomic<bool> g_stop {false};
+
+void onSignal(int)
+{
+    g_stop = true;
+}
+
+std::string programDirectory()
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0)
+        return "./";
+    buffer[n] = '\0';
+    std::string path(buffer);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+bool load()
+{
+    const char* dir = std::getenv("NDI_RUNTIME_DIR_V5");
+    const std::string path = (dir ? std::string(dir) : programDirectory()) + "libndi.so.5";
+    void* library = ::dlopen(path.c_str(), RTLD_LAZY);
+    if (!library) {
+        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
+        return false;
+    }
+    auto entry = reinterpret_cast<NDIlib_v4_load_fn>(::dlsym(library, "NDIlib_v4_load"));
+    g_ndi = entry ? entry() : nullptr;
+    if (!g_ndi || !g_ndi->initialize()) {
+        std::fprintf(stderr, "the NDI runtime in %s is not usable\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+struct Options
+{
+    std::map<std::string, std::string> values;
+    bool has(const std::string& key) const { return values.count(key) != 0; }
+    std::string get(const std::string& key, const std::string& fallback = std::string()) const
+    {
+        auto it = values.find(key);
+        return it == values.end() ? fallback : it->second;
+    }
+    double number(const std::string& key, double fallback) const
+    {
+        return has(key) ? std::atof(get(key).c_str()) : fallback;
+    }
+};
+
+bool parseOptions(int argc, char** argv, int first, Options& options)
+{
+    static const char* flags[] = {"--watch", "--clock", "--framesync"};
+    for (int i = first; i < argc; ++i) {
+        std::string key = argv[i];
+        if (key.compare(0, 2, "--") != 0) {
+            std::fprintf(stderr, "unexpected argument: %s\n", argv[i]);
+            return false;
+        }
+        bool flag = false;
+        for (const char* f : flags)
+            flag = flag || key == f;
+        if (flag) {
+            options.values[key.substr(2)] = "1";
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "missing value for %s\n", argv[i]);
+            return false;
+        }
+        options.values[key.substr(2)] = argv[++i];
+    }
+    return true;
+}
+
+uint32_t fourccFromText(const std::string& text)
+{
+    if (text.size() != 4)
+        return 0;
+    return ZUK_NDI_FOURCC(text[0], text[1], text[2], text[3]);
+}
+
+std::string fourccText(uint32_t code)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[size_t(i)] = char((code >> (8 * i)) & 0xff);
+    return text;
+}
+
+// ---- list ---------------------------------------------------------------------
+
+int list(const Options& options)
+{
+    NDIlib_find_create_t create;
+    const std::string groups = options.get("groups");
+    create.p_groups = groups.empty() ? nullptr : groups.c_str();
+    NDIlib_find_instance_t finder = g_ndi->find_create_v2(&create);
+    const double seconds = options.number("seconds", options.has("watch") ? 1e9 : 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
+    do {
+        uint32_t count = 0;
+        const NDIlib_source_t* sources = g_ndi->find_get_current_sources(finder, &count);
+        if (options.has("watch"))
+            std::printf("--- %u source(s)\n", count);
+        for (uint32_t i = 0; i < count; ++i)
+            std::printf("%s\t%s\n", sources[i].p_ndi_name, sources[i].p_url_address ? sources[i].p_url_address : "");
+        std::fflush(stdout);
+        if (!options.has("watch"))
+            break;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    } while (!g_stop && std::chrono::steady_clock::now() < end);
+    g_ndi->find_destroy(finder);
+    return 0;
+}
+
+// ---- send ---------------------------------------------------------------------
+
+struct Picture
+{
+    uint32_t fourcc;
+    int xres, yres, stride;
+    std::vector<uint8_t> data;
+};
+
+void put16(uint8_t* p, uint16_t v)
+{
+    p[0] = uint8_t(v & 0xff);
+    p[1] = uint8_t(v >> 8);
+}
+
+// Fills line `row` of the picture with luma y (0..255), chroma 128, alpha a,
+// for pixels [x0, x1).
+void paint(Picture& pic, int row, int x0, int x1, uint8_t y, uint8_t alpha = 255)
+{
+    const size_t s = size_t(pic.stride);
+    uint8_t* line = pic.data.data() + size_t(row) * s;
+    switch (pic.fourcc) {
+    case NDIlib_FourCC_video_type_UYVY:
+    case NDIlib_FourCC_video_type_UYVA:
+        for (int x = x0; x < x1; ++x) {
+            line[2 * x] = 128;
+            line[2 * x + 1] = y;
+        }
+        if (pic.fourcc == NDIlib_FourCC_video_type_UYVA) {
+            uint8_t* a = pic.data.data() + size_t(pic.yres) * s + size_t(row) * size_t(pic.xres);
+            std::memset(a + x0, alpha, size_t(x1 - x0));
+        }
+        break;
+    case NDIlib_FourCC_video_type_P216:
+    case NDIlib_FourCC_video_type_PA16: {
+        uint8_t* uv = pic.data.data() + size_t(pic.yres) * s + size_t(row) * s;
+        for (int x = x0; x < x1; ++x) {
+            put16(line + 2 * x, uint16_t(y << 8));
+            put16(uv + 2 * x, uint16_t(128 << 8));
+        }
+        if (pic.fourcc == NDIlib_FourCC_video_type_PA16) {
+            uint8_t* a = pic.data.data() + 2 * size_t(pic.yres) * s + size_t(row) * s;
+            for (int x = x0; x < x1; ++x)
+                put16(a + 2 * x, uint16_t(alpha << 8));
+        }
+        break;
+    }
+    default: { // BGRA-like: grey
+        const uint8_t g = uint8_t(std::max(0, std::min(255, (int(y) - 16) * 255 / 219)));
+        for (int x = x0; x < x1; ++x) {
+            line[4 * x] = line[4 * x + 1] = line[4 * x + 2] = g;
+            line[4 * x + 3] = alpha;
+        }
+    }
+    }
+}
+
+void drawFrame(Picture& pic, uint64_t frame, bool flash)
+{
+    const int bar = int((frame * 8) % uint64_t(std::max(1, pic.xres - 64)));
+    const uint8_t background = flash ? 235 : 64;
+    for (int row = 0; row < pic.yres; ++row) {
+        if (row == 0 || pic.fourcc == NDIlib_FourCC_video_type_P216 || pic.fourcc == NDIlib_FourCC_video_type_PA16
+            || pic.fourcc == NDIlib_FourCC_video_type_UYVA || row < 4) {
+            paint(pic, row, 0, pic.xres, background, 200);
+            paint(pic, row, bar, std::min(pic.xres, bar + 64), 180, 255);
+        } else {
+            std::memcpy(pic.data.data() + size_t(row) * size_t(pic.stride), pic.data.data() + size_t(pic.stride),
+                        size_t(pic.stride));
+        }
+    }
+    // Frame number, 32 blocks, most significant bit first, on lines 0-3.
+    const int block = std::max(1, pic.xres / 32);
+    for (int row = 0; row < std::min(4, pic.yres); ++row)
+        for (int bit = 0; bit < 32; ++bit)
+            paint(pic, row, bit * block, std::min(pic.xres, (bit + 1) * block),
+                  ((frame >> (31 - bit)) & 1) ? 235 : 16);
+}
+
+int send(const Options& options)
+{
+    const std::string name = options.get("name");
+    if (name.empty()) {
+        std::fprintf(stderr, "send needs --name\n");
+        return 2;
+    }
+    Picture pic;
+    pic.fourcc = fourccFromText(options.get("fourcc", "UYVY"));
+    if (std::sscanf(options.get("size", "1920x1080").c_str(), "%dx%d", &pic.xres, &pic.yres) != 2
+        || !ndistandin::packedVideoSize(pic.fourcc, pic.xres, pic.yres)) {
+        std::fprintf(stderr, "unsupported --fourcc/--size\n");
+        return 2;
+    }
+    int rateN = 60000, rateD = 1001;
+    std::sscanf(options.get("rate", "60000/1001").c_str(), "%d/%d", &rateN, &rateD);
+    if (rateN <= 0 || rateD <= 0)
+        return 2;
+    const bool fields = options.get("scan") == "fields";
+    const int channels = std::max(1, std::min(16, int(options.number("channels", 2))));
+    const int level = int(options.number("level", 0));
+    pic.stride = ndistandin::packedStride(pic.fourcc, pic.xres);
+    pic.data.resize(ndistandin::packedVideoSize(pic.fourcc, pic.xres, pic.yres) + size_t(pic.stride) * 4);
+
+    NDIlib_send_create_t create;
+    create.p_ndi_name = name.c_str();
+    const std::string groups = options.get("groups");
+    create.p_groups = groups.empty() ? nullptr : groups.c_str();
+    create.clock_video = options.has("clock");
+    create.clock_audio = false;
+    NDIlib_send_instance_t sender = g_ndi->send_create(&create);
+    if (!sender) {
+        std::fprintf(stderr, "cannot create the sender\n");
+        return 1;
+    }
+    const double fps = double(rateN) / rateD;
+    const uint64_t frames = options.has("frames") ? uint64_t(options.number("frames", 0))
+                                                  : uint64_t(options.number("seconds", 1e9) * fps);
+    std::vector<int32_t> audio;
+    std::vector<double> phase(size_t(channels), 0.0);
+    const double amplitude = std::pow(10.0, -20.0 / 20.0);
+    auto last = std::chrono::steady_clock::now();
+    uint64_t sentSinceReport = 0;
+    for (uint64_t frame = 0; frame < frames && !g_stop; ++frame) {
+        const bool flash = (frame % uint64_t(std::lround(fps))) == 0;
+        drawFrame(pic, frame, flash);
+        NDIlib_video_frame_v2_t v;
+        v.xres = pic.xres;
+        v.FourCC = NDIlib_FourCC_video_type_e(pic.fourcc);
+        v.frame_rate_N = rateN;
+        v.frame_rate_D = rateD;
+        v.picture_aspect_ratio = float(pic.xres) / float(pic.yres);
+        v.timecode = NDIlib_send_timecode_synthesize;
+        if (fields && pic.fourcc == NDIlib_FourCC_video_type_UYVY) {
+            v.yres = pic.yres / 2;
+            v.line_stride_in_bytes = 2 * pic.stride;
+            v.frame_format_type = NDIlib_frame_format_type_field_0;
+            v.p_data = pic.data.data();
+            g_ndi->send_send_video_v2(sender, &v);
+            v.frame_format_type = NDIlib_frame_format_type_field_1;
+            v.p_data = pic.data.data() + pic.stride;
+            g_ndi->send_send_video_v2(sender, &v);
+        } else {
+            v.yres = pic.yres;
+            v.line_stride_in_bytes = pic.stride;
+            v.frame_format_type = NDIlib_frame_format_type_progressive;
+            v.p_data = pic.data.data();
+            g_ndi->send_send_video_v2(sender, &v);
+        }
+        // One frame's worth of 48 kHz samples (800/801 at 59.94).
+        const int64_t before = int64_t(frame) * 48000 * rateD / rateN;
+        const int64_t after = int64_t(frame + 1) * 48000 * rateD / rateN;
+        const int samples = int(after - before);
+        audio.assign(size_t(samples) * size_t(channels), 0);
+        const double scale = 2147483648.0 * std::pow(10.0, -level / 20.0);
+        for (int c = 0; c < channels; ++c) {
+            const double step = 2 * M_PI * 250.0 * (c + 1) / 48000.0;
+            for (int s = 0; s < samples; ++s) {
+                double value = amplitude * std::sin(phase[size_t(c)]);
+                if (flash && s < 48)
+                    value = 0.9; // click on the flash
+                audio[size_t(s) * size_t(channels) + size_t(c)] = int32_t(std::lrint(value * scale));
+                phase[size_t(c)] += step;
+            }
+            phase[size_t(c)] = std::fmod(phase[size_t(c)], 2 * M_PI);
+        }
+        NDIlib_audio_frame_interleaved_32s_t a;
+        a.sample_rate = 48000;
+        a.no_channels = channels;
+        a.no_samples = samples;
+        a.reference_level = level;
+        a.p_data = audio.data();
+        g_ndi->util_send_send_audio_interleaved_32s(sender, &a);
+        ++sentSinceReport;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= std::chrono::seconds(1)) {
+            NDIlib_tally_t tally;
+            g_ndi->send_get_tally(sender, &tally, 0);
+            const double elapsed = std::chrono::duration<double>(now - last).count();
+            std::printf("sent %.2f fps, frame %llu, connections %d, program %d, preview %d\n",
+                        double(sentSinceReport) / elapsed, (unsigned long long)frame,
+                        g_ndi->send_get_no_connections(sender, 0), tally.on_program, tally.on_preview);
+            std::fflush(stdout);
+            last = now;
+            sentSinceReport = 0;
+        }
+    }
+    g_ndi->send_destroy(sender);
+    return 0;
+}
+
+// ---- recv ---------------------------------------------------------------------
+
+int64_t readFrameNumber(const NDIlib_video_frame_v2_t& v)
+{
+    if (!v.p_data || v.xres < 32 || v.yres < 1)
+        return -1;
+    const int block = v.xres / 32;
+    uint64_t value = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        const int x = bit * block + block / 2;
+        int luma = 0;
+        switch (uint32_t(v.FourCC)) {
+        case NDIlib_FourCC_video_type_UYVY:
+        case NDIlib_FourCC_video_type_UYVA: luma = v.p_data[2 * x + 1]; break;
+        case NDIlib_FourCC_video_type_P216:
+        case NDIlib_FourCC_video_type_PA16: luma = v.p_data[2 * x + 1]; break;
+        default: luma = v.p_data[4 * x + 1] * 219 / 255 + 16; break;
+        }
+        value = (value << 1) | (luma > 125 ? 1u : 0u);
+    }
+    return int64_t(value);
+}
+
+int recv(const Options& options)
+{
+    const std::string source = options.get("source"), url = options.get("url"),
+                      name = options.get("name", "ndi-tool");
+    if (source.empty() && url.empty()) {
+        std::fprintf(stderr, "recv needs --source or --url\n");
+        return 2;
+    }
+    NDIlib_recv_create_v3_t create;
+    create.source_to_connect_to.p_ndi_name = source.empty() ? nullptr : source.c_str();
+    create.source_to_connect_to.p_url_address = url.empty() ? nullptr : url.c_str();
+    create.color_format = NDIlib_recv_color_format_e(int(options.number("colour", 100)));
+    create.bandwidth = NDIlib_recv_bandwidth_highest;
+    create.allow_video_fields = true;
+    create.p_ndi_recv_name = name.c_str();
+    NDIlib_recv_instance_t receiver = g_ndi->recv_create_v3(&create);
+    if (!receiver) {
+        std::fprintf(stderr, "cannot create the receiver\n");
+        return 1;
+    }
+    if (options.has("tally")) {
+        NDIlib_tally_t tally;
+        tally.on_program = options.get("tally") == "program";
+        tally.on_preview = options.get("tally") == "preview";
+        g_ndi->recv_set_tally(receiver, &tally);
+    }
+    NDIlib_framesync_instance_t fs = options.has("framesync") ? g_ndi->framesync_create(receiver) : nullptr;
+    const double seconds = options.number("seconds", 1e9);
+    const int64_t expected = int64_t(options.number("expect-frames", -1));
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    uint64_t frames = 0, framesSinceReport = 0, missing = 0, audioBlocks = 0;
+    int64_t lastNumber = -1;
+    NDIlib_video_frame_v2_t lastVideo;
+    NDIlib_audio_frame_v2_t lastAudio;
+    std::vector<double> power;
+    uint64_t powerSamples = 0;
+    while (!g_stop && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
+        NDIlib_video_frame_v2_t v;
+        NDIlib_audio_frame_v2_t a;
+        int type = NDIlib_frame_type_none;
+        if (fs) {
+            g_ndi->framesync_capture_video(fs, &v, NDIlib_frame_format_type_progressive);
+            type = v.p_data ? NDIlib_frame_type_video : NDIlib_frame_type_none;
+            if (v.p_data) {
+                lastVideo = v;
+                ++frames;
+                ++framesSinceReport;
+            }
+            g_ndi->framesync_free_video(fs, &v);
+            g_ndi->framesync_capture_audio(fs, &a, 48000, 2, 800);
+            lastAudio = a;
+            g_ndi->framesync_free_audio(fs, &a);
+            std::this_thread::sleep_for(std::chrono::microseconds(16683));
+        } else {
+            type = g_ndi->recv_capture_v2(receiver, &v, &a, nullptr, 100);
+            if (type == NDIlib_frame_type_video) {
+                const int64_t number = readFrameNumber(v);
+                if (v.frame_format_type != NDIlib_frame_format_type_field_1) {
+                    if (lastNumber >= 0 && number > lastNumber + 1)
+                        missing += uint64_t(number - lastNumber - 1);
+                    lastNumber = number;
+                    ++frames;
+                    ++framesSinceReport;
+                }
+                lastVideo = v;
+                g_ndi->recv_free_video_v2(receiver, &v);
+            } else if (type == NDIlib_frame_type_audio) {
+                ++audioBlocks;
+                if (power.size() != size_t(a.no_channels))
+                    power.assign(size_t(a.no_channels), 0.0), powerSamples = 0;
+                const int stride = a.channel_stride_in_bytes / int(sizeof(float));
+                for (int c = 0; c < a.no_channels; ++c)
+                    for (int s = 0; s < a.no_samples; ++s) {
+                        const double x = a.p_data[size_t(c) * size_t(stride) + size_t(s)];
+                        power[size_t(c)] += x * x;
+                    }
+                powerSamples += uint64_t(a.no_samples);
+                lastAudio = a;
+                g_ndi->recv_free_audio_v2(receiver, &a);
+            }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= std::chrono::seconds(1)) {
+            const double elapsed = std::chrono::duration<double>(now - last).count();
+            std::printf("recv %.2f fps, %dx%d %s type %d %d/%d, frames %llu, missing %llu, connections %d, audio %d Hz "
+                        "%d ch %d samples",
+                        double(framesSinceReport) / elapsed, lastVideo.xres, lastVideo.yres,
+                        fourccText(uint32_t(lastVideo.FourCC)).c_str(), int(lastVideo.frame_format_type),
+                        lastVideo.frame_rate_N, lastVideo.frame_rate_D, (unsigned long long)frames,
+                        (unsigned long long)missing, g_ndi->recv_get_no_connections(receiver), lastAudio.sample_rate,
+                        lastAudio.no_channels, lastAudio.no_samples);
+            for (size_t c = 0; c < power.size() && powerSamples; ++c)
+                std::printf(c == 0 ? ", levels %.1f" : " %.1f",
+                            10 * std::log10(std::max(1e-12, 2 * power[c] / double(powerSamples))));
+            std::printf(" dBFS\n");
+            std::fflush(stdout);
+            std::fill(power.begin(), power.end(), 0.0);
+            powerSamples = 0;
+            framesSinceReport = 0;
+            last = now;
+        }
+        if (expected >= 0 && int64_t(frames) >= expected && !fs)
+            break;
+    }
+    std::printf("total frames %llu, missing %llu, audio blocks %llu\n", (unsigned long long)frames,
+                (unsigned long long)missing, (unsigned long long)audioBlocks);
+    if (fs)
+        g_ndi->framesync_destroy(fs);
+    g_ndi->recv_destroy(receiver);
+    if (expected >= 0)
+        return (int64_t(frames) >= expected && missing == 0) ? 0 : 1;
+    return 0;
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: ndi-tool list [--watch] [--seconds S] [--groups G]\n"
+                 "       ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH] [--rate N/D]\n"
+                 "                     [--scan progressive|fields] [--channels C] [--level DB] [--clock]\n"
+                 "                     [--seconds S | --frames N] [--groups G]\n"
+                 "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
+                 "                     [--tally program|preview] [--seconds S] [--expect-frames N]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    Options options;
+    if (!parseOptions(argc, argv, 2, options))
+        return usage();
+    ::signal(SIGINT, onSignal);
+    ::signal(SIGTERM, onSignal);
+    if (!load())
+        return 1;
+    const std::string command = argv[1];
+    int status = 2;
+    if (command == "list")
+        status = list(options);
+    else if (command == "send")
+        status = send(options);
+    else if (command == "recv")
+        status = recv(options);
+    else
+        status = usage();
+    g_ndi->destroy();
+    return status;
+}

@@ -1,0 +1,1648 @@
+// Stand-in NDI runtime: senders, receivers, frame synchronisers, finders and
+// the function table returned by NDIlib_v4_load.
+#include "standin.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <unordered_map>
+
+#ifndef NDI_STANDIN_MAJOR
+#define NDI_STANDIN_MAJOR 5
+#endif
+
+namespace ndistandin {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---- handle registries --------------------------------------------------------
+
+template <typename T>
+class Registry
+{
+public:
+    void* add(const std::shared_ptr<T>& object)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_map[object.get()] = object;
+        return object.get();
+    }
+    std::shared_ptr<T> get(const void* handle)
+    {
+        if (!handle)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_map.find(handle);
+        return it == m_map.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<T> remove(const void* handle)
+    {
+        if (!handle)
+            return nullptr;
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_map.find(handle);
+        if (it == m_map.end())
+            return nullptr;
+        auto object = it->second;
+        m_map.erase(it);
+        return object;
+    }
+    std::vector<std::shared_ptr<T>> takeAll()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        std::vector<std::shared_ptr<T>> all;
+        for (auto& entry : m_map)
+            all.push_back(entry.second);
+        m_map.clear();
+        return all;
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<const void*, std::shared_ptr<T>> m_map;
+};
+
+void misuse(const char* function, const void* handle)
+{
+    std::ostringstream fields;
+    fields << "\"function\":\"" << function << "\",\"handle\":" << reinterpret_cast<uintptr_t>(handle);
+    trace("bad-handle", fields.str());
+}
+
+// ---- socket helpers -----------------------------------------------------------
+
+bool sendAll(int fd, const void* head, size_t headLength, const uint8_t* body, size_t bodyLength)
+{
+    iovec parts[2];
+    parts[0].iov_base = const_cast<void*>(head);
+    parts[0].iov_len = headLength;
+    parts[1].iov_base = const_cast<uint8_t*>(body);
+    parts[1].iov_len = bodyLength;
+    int count = bodyLength ? 2 : 1;
+    iovec* next = parts;
+    while (count > 0) {
+        msghdr message {};
+        message.msg_iov = next;
+        message.msg_iovlen = size_t(count);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        size_t done = size_t(n);
+        while (count > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --count;
+        }
+        if (count > 0) {
+            next->iov_base = static_cast<uint8_t*>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
+    }
+    return true;
+}
+
+bool receiveAll(int fd, void* buffer, size_t length)
+{
+    uint8_t* p = static_cast<uint8_t*>(buffer);
+    while (length > 0) {
+        const ssize_t n = ::recv(fd, p, length, MSG_WAITALL);
+        if (n == 0)
+            return false;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        length -= size_t(n);
+    }
+    return true;
+}
+
+void setBuffers(int fd)
+{
+    int size = 8 * 1024 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// ---- sender -------------------------------------------------------------------
+
+struct Message
+{
+    WireHeader header;
+    Bytes payload;
+    size_t length = 0;
+};
+
+struct Connection
+{
+    int fd = -1;
+    std::string receiverName;
+    int bandwidth = NDIlib_recv_bandwidth_highest;
+    bool program = false;
+    bool preview = false;
+    bool hello = false;
+    bool closed = false;
+
+    std::mutex queueLock;
+    std::condition_variable queueChanged;
+    std::deque<Message> queue;
+    int queuedVideo = 0;
+    int queuedAudio = 0;
+    uint64_t dropped = 0;
+
+    std::thread reader;
+    std::thread writer;
+};
+
+std::atomic<unsigned> g_senderCounter {0};
+
+class Sender
+{
+public:
+    ~Sender() { stop(); }
+
+    bool start(const NDIlib_send_create_t& create)
+    {
+        std::string error;
+        m_dir = runtimeDirectory(&error);
+        if (m_dir.empty()) {
+            trace("send-create-failed", "\"reason\":\"" + jsonEscape(error) + "\"");
+            return false;
+        }
+        m_clockVideo = create.clock_video;
+        m_anchorUtc = utcNow100ns();
+        m_anchorSteady = steadyNow100ns();
+        m_id = std::to_string(::getpid()) + "-" + std::to_string(++g_senderCounter);
+        m_name = hostName() + " (" + create.p_ndi_name + ")";
+        m_socketPath = m_dir + "/" + m_id + ".sock";
+        m_announcementPath = m_dir + "/" + m_id + ".json";
+
+        sockaddr_un address;
+        if (!fillAddress(m_socketPath, address)) {
+            trace("send-create-failed", "\"reason\":\"socket path too long\"");
+            return false;
+        }
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::unlink(m_socketPath.c_str());
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(m_listen, 64) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+            trace("send-create-failed", "\"reason\":\"" + jsonEscape(std::strerror(errno)) + "\"");
+            return false;
+        }
+        Announcement a;
+        a.id = m_id;
+        a.name = m_name;
+        a.url = "unix:" + m_id;
+        a.host = hostName();
+        a.groups = create.p_groups && *create.p_groups ? create.p_groups : "public";
+        a.pid = ::getpid();
+        a.created = m_anchorUtc;
+        const std::string temporary = m_dir + "/." + m_id + ".tmp";
+        {
+            std::ofstream out(temporary, std::ios::trunc);
+            out << formatAnnouncement(a);
+            if (!out.good())
+                return false;
+        }
+        if (::rename(temporary.c_str(), m_announcementPath.c_str()) != 0)
+            return false;
+        m_acceptThread = std::thread([this] { acceptLoop(); });
+        trace("send-create", "\"name\":\"" + jsonEscape(m_name) + "\",\"url\":\"unix:" + m_id + "\"");
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_stopped.exchange(true))
+            return;
+        if (!m_announcementPath.empty())
+            ::unlink(m_announcementPath.c_str());
+        if (m_acceptThread.joinable()) {
+            const char byte = 1;
+            ssize_t ignored = ::write(m_wake[1], &byte, 1);
+            (void)ignored;
+            m_acceptThread.join();
+        }
+        if (!m_socketPath.empty())
+            ::unlink(m_socketPath.c_str());
+        if (m_listen >= 0)
+            ::close(m_listen);
+        for (int& fd : m_wake)
+            if (fd >= 0)
+                ::close(fd), fd = -1;
+        std::vector<std::shared_ptr<Connection>> all;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            all.swap(m_connections);
+        }
+        for (auto& c : all)
+            closeConnection(c);
+        for (auto& c : all)
+            finish(c);
+        m_changed.notify_all();
+    }
+
+    void sendVideo(const NDIlib_video_frame_v2_t& frame)
+    {
+        const size_t size = packedVideoSize(uint32_t(frame.FourCC), frame.xres, frame.yres);
+        if (!frame.p_data || !size) {
+            trace("send-video-rejected", "\"fourcc\":" + std::to_string(uint32_t(frame.FourCC)) + ",\"xres\":"
+                                             + std::to_string(frame.xres) + ",\"yres\":" + std::to_string(frame.yres));
+            return;
+        }
+        pace(frame);
+        auto targets = liveConnections(true, false);
+        if (targets.empty())
+            return;
+        const size_t metaLength = frame.p_metadata ? std::strlen(frame.p_metadata) : 0;
+        if (metaLength > size_t(kMaxMetadata))
+            return;
+        Message m;
+        m.length = size + metaLength;
+        m.payload = allocateBytes(m.length);
+        uint8_t* out = m.payload->data;
+        for (const Plane& plane : videoPlanes(uint32_t(frame.FourCC), frame.xres, frame.yres,
+                                              frame.line_stride_in_bytes)) {
+            const uint8_t* in = frame.p_data + plane.offset;
+            if (plane.stride == plane.rowBytes) {
+                std::memcpy(out, in, plane.rowBytes * plane.rows);
+                out += plane.rowBytes * plane.rows;
+            } else {
+                for (size_t row = 0; row < plane.rows; ++row, out += plane.rowBytes)
+                    std::memcpy(out, in + row * plane.stride, plane.rowBytes);
+            }
+        }
+        if (metaLength)
+            std::memcpy(out, frame.p_metadata, metaLength);
+        WireHeader& h = m.header;
+        h.kind = WireVideo;
+        h.payload = m.length;
+        h.xres = frame.xres;
+        h.yres = frame.yres;
+        h.fourcc = uint32_t(frame.FourCC);
+        h.frameRateN = frame.frame_rate_N;
+        h.frameRateD = frame.frame_rate_D;
+        h.aspect = frame.picture_aspect_ratio;
+        h.frameFormat = int32_t(frame.frame_format_type);
+        h.metadataLength = int32_t(metaLength);
+        h.timecode = frame.timecode == NDIlib_send_timecode_synthesize ? utcNow100ns() : frame.timecode;
+        h.timestamp = frame.timestamp ? frame.timestamp : now();
+        for (auto& c : targets)
+            enqueue(c, m, true);
+    }
+
+    void sendAudio(int rate, int channels, int samples, int64_t timecode, const std::function<void(float*)>& fill)
+    {
+        if (channels <= 0 || channels > kMaxChannels || samples < 0 || samples > kMaxSamples || rate <= 0)
+            return;
+        auto targets = liveConnections(false, true);
+        if (targets.empty())
+            return;
+        Message m;
+        m.length = size_t(channels) * size_t(samples) * sizeof(float);
+        m.payload = allocateBytes(m.length);
+        fill(reinterpret_cast<float*>(m.payload->data));
+        WireHeader& h = m.header;
+        h.kind = WireAudio;
+        h.payload = m.length;
+        h.sampleRate = rate;
+        h.channels = channels;
+        h.samples = samples;
+        h.timecode = timecode == NDIlib_send_timecode_synthesize ? utcNow100ns() : timecode;
+        h.timestamp = now();
+        for (auto& c : targets)
+            enqueue(c, m, false);
+    }
+
+    int connections(uint32_t timeoutMs)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [this] { return countLocked() > 0; });
+        return countLocked();
+    }
+
+    bool tally(NDIlib_tally_t* out, uint32_t timeoutMs)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        bool changed = m_tallyVersion != m_tallyRead;
+        if (!changed) {
+            changed = m_changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                                         [this] { return m_tallyVersion != m_tallyRead; });
+        }
+        m_tallyRead = m_tallyVersion;
+        if (out)
+            *out = m_tally;
+        return changed;
+    }
+
+    const std::string& name() const { return m_name; }
+
+private:
+    int64_t now() const { return m_anchorUtc + (steadyNow100ns() - m_anchorSteady); }
+
+    void pace(const NDIlib_video_frame_v2_t& frame)
+    {
+        if (!m_clockVideo || frame.frame_rate_N <= 0 || frame.frame_rate_D <= 0)
+            return;
+        const int64_t period = int64_t(10000000.0 * frame.frame_rate_D / frame.frame_rate_N);
+        const int64_t current = steadyNow100ns();
+        if (m_nextDue == 0 || current - m_nextDue > 2 * period)
+            m_nextDue = current;
+        if (m_nextDue > current)
+            std::this_thread::sleep_for(std::chrono::nanoseconds((m_nextDue - current) * 100));
+        m_nextDue += period;
+    }
+
+    int countLocked() const
+    {
+        int n = 0;
+        for (const auto& c : m_connections)
+            if (c->hello && !c->closed)
+                ++n;
+        return n;
+    }
+
+    std::vector<std::shared_ptr<Connection>> liveConnections(bool video, bool audio)
+    {
+        std::vector<std::shared_ptr<Connection>> list;
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& c : m_connections) {
+            if (!c->hello || c->closed)
+                continue;
+            if (c->bandwidth == NDIlib_recv_bandwidth_metadata_only && (video || audio))
+                continue;
+            if (c->bandwidth == NDIlib_recv_bandwidth_audio_only && video)
+                continue;
+            list.push_back(c);
+        }
+        return list;
+    }
+
+    void enqueue(const std::shared_ptr<Connection>& c, const Message& m, bool video)
+    {
+        std::lock_guard<std::mutex> guard(c->queueLock);
+        if (c->closed)
+            return;
+        if (video && c->queuedVideo >= 3) {
+            for (auto it = c->queue.begin(); it != c->queue.end(); ++it) {
+                if (it->header.kind == WireVideo) {
+                    c->queue.erase(it);
+                    --c->queuedVideo;
+                    ++c->dropped;
+                    break;
+                }
+            }
+        }
+        if (!video && c->queuedAudio >= 240) {
+            for (auto it = c->queue.begin(); it != c->queue.end(); ++it) {
+                if (it->header.kind == WireAudio) {
+                    c->queue.erase(it);
+                    --c->queuedAudio;
+                    ++c->dropped;
+                    break;
+                }
+            }
+        }
+        c->queue.push_back(m);
+        (video ? c->queuedVideo : c->queuedAudio)++;
+        c->queueChanged.notify_one();
+    }
+
+    void acceptLoop()
+    {
+        while (!m_stopped.load()) {
+            pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            const int ready = ::poll(fds, 2, 200);
+            reap();
+            if (ready <= 0)
+                continue;
+            if (fds[1].revents)
+                break;
+            if (!(fds[0].revents & POLLIN))
+                continue;
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                continue;
+            setBuffers(fd);
+            auto c = std::make_shared<Connection>();
+            c->fd = fd;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_connections.push_back(c);
+            }
+            c->reader = std::thread([this, c] { readerLoop(c); });
+            c->writer = std::thread([this, c] { writerLoop(c); });
+        }
+    }
+
+    void reap()
+    {
+        std::vector<std::shared_ptr<Connection>> done;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (auto it = m_connections.begin(); it != m_connections.end();) {
+                if ((*it)->closed) {
+                    done.push_back(*it);
+                    it = m_connections.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto& c : done)
+            finish(c);
+    }
+
+    static void closeConnection(const std::shared_ptr<Connection>& c)
+    {
+        std::lock_guard<std::mutex> guard(c->queueLock);
+        c->closed = true;
+        ::shutdown(c->fd, SHUT_RDWR);
+        c->queueChanged.notify_all();
+    }
+
+    static void finish(const std::shared_ptr<Connection>& c)
+    {
+        if (c->reader.joinable())
+            c->reader.join();
+        if (c->writer.joinable())
+            c->writer.join();
+        if (c->fd >= 0)
+            ::close(c->fd), c->fd = -1;
+    }
+
+    void connectionChanged()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        NDIlib_tally_t combined;
+        for (const auto& c : m_connections) {
+            if (!c->hello || c->closed)
+                continue;
+            combined.on_program = combined.on_program || c->program;
+            combined.on_preview = combined.on_preview || c->preview;
+        }
+        if (combined.on_program != m_tally.on_program || combined.on_preview != m_tally.on_preview) {
+            m_tally = combined;
+            ++m_tallyVersion;
+        }
+        m_changed.notify_all();
+    }
+
+    void readerLoop(std::shared_ptr<Connection> c)
+    {
+        while (true) {
+            WireHeader h;
+            std::string why;
+            if (!receiveAll(c->fd, &h, sizeof(h)))
+                break;
+            if (!validateHeader(h, &why)) {
+                trace("bad-message", "\"side\":\"sender\",\"why\":\"" + why + "\"");
+                break;
+            }
+            std::string body(size_t(h.payload), '\0');
+            if (h.payload && !receiveAll(c->fd, &body[0], body.size()))
+                break;
+            if (h.kind == WireHello) {
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    c->receiverName = body;
+                    c->bandwidth = h.bandwidth;
+                    c->program = h.onProgram;
+                    c->preview = h.onPreview;
+                    c->hello = true;
+                }
+                trace("connect", "\"sender\":\"" + jsonEscape(m_name) + "\",\"receiver\":\"" + jsonEscape(body)
+                                     + "\"");
+                connectionChanged();
+            } else if (h.kind == WireTally) {
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    c->program = h.onProgram;
+                    c->preview = h.onPreview;
+                }
+                connectionChanged();
+            }
+        }
+        closeConnection(c);
+        connectionChanged();
+    }
+
+    void writerLoop(std::shared_ptr<Connection> c)
+    {
+        while (true) {
+            Message m;
+            {
+                std::unique_lock<std::mutex> guard(c->queueLock);
+                c->queueChanged.wait(guard, [&] { return c->closed || !c->queue.empty(); });
+                if (c->closed)
+                    return;
+                m = std::move(c->queue.front());
+                c->queue.pop_front();
+                (m.header.kind == WireVideo ? c->queuedVideo : c->queuedAudio)--;
+            }
+            if (!sendAll(c->fd, &m.header, sizeof(m.header), m.payload ? m.payload->data : nullptr, m.length)) {
+                closeConnection(c);
+                connectionChanged();
+                return;
+            }
+        }
+    }
+
+    std::string m_dir, m_id, m_name, m_socketPath, m_announcementPath;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_acceptThread;
+    std::atomic<bool> m_stopped {false};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<std::shared_ptr<Connection>> m_connections;
+    NDIlib_tally_t m_tally;
+    uint64_t m_tallyVersion = 0;
+    uint64_t m_tallyRead = 0;
+    bool m_clockVideo = false;
+    int64_t m_nextDue = 0;
+    int64_t m_anchorUtc = 0;
+    int64_t m_anchorSteady = 0;
+};
+
+// ---- receiver -----------------------------------------------------------------
+
+enum ItemKind { ItemVideo = 1, ItemAudio = 2, ItemMetadata = 3, ItemStatus = 100 };
+
+struct Item
+{
+    int kind = 0;
+    WireHeader header;
+    uint32_t fourcc = 0; // delivered
+    Bytes data;
+    std::shared_ptr<std::string> metadata;
+};
+
+class Receiver
+{
+public:
+    ~Receiver() { stop(); }
+
+    void start(const NDIlib_recv_create_v3_t& create)
+    {
+        m_sourceName = create.source_to_connect_to.p_ndi_name ? create.source_to_connect_to.p_ndi_name : "";
+        m_sourceUrl = create.source_to_connect_to.p_url_address ? create.source_to_connect_to.p_url_address : "";
+        m_name = create.p_ndi_recv_name ? create.p_ndi_recv_name : "";
+        m_colour = int(create.color_format);
+        m_bandwidth = int(create.bandwidth) == 0 ? int(NDIlib_recv_bandwidth_highest) : int(create.bandwidth);
+        m_allowFields = create.allow_video_fields;
+        m_worker = std::thread([this] { run(); });
+    }
+
+    void stop()
+    {
+        if (m_stopped.exchange(true))
+            return;
+        {
+            std::lock_guard<std::mutex> guard(m_fdLock);
+            if (m_fd >= 0)
+                ::shutdown(m_fd, SHUT_RDWR);
+        }
+        m_changed.notify_all();
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+    NDIlib_frame_type_e capture(NDIlib_video_frame_v2_t* video, NDIlib_audio_frame_v2_t* audio,
+                                NDIlib_metadata_frame_t* metadata, uint32_t timeoutMs)
+    {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        std::unique_lock<std::mutex> guard(m_lock);
+        while (true) {
+            while (!m_fifo.empty()) {
+                Item item = std::move(m_fifo.front());
+                m_fifo.pop_front();
+                countOut(item);
+                if (item.kind == ItemStatus)
+                    return NDIlib_frame_type_status_change;
+                if (item.kind == ItemVideo && video) {
+                    deliverVideo(item, *video);
+                    return NDIlib_frame_type_video;
+                }
+                if (item.kind == ItemAudio && audio) {
+                    deliverAudio(item, *audio);
+                    return NDIlib_frame_type_audio;
+                }
+                if (item.kind == ItemMetadata && metadata) {
+                    deliverMetadata(item, *metadata);
+                    return NDIlib_frame_type_metadata;
+                }
+            }
+            if (m_stopped.load())
+                return NDIlib_frame_type_none;
+            if (m_changed.wait_until(guard, deadline) == std::cv_status::timeout && m_fifo.empty())
+                return NDIlib_frame_type_none;
+        }
+    }
+
+    // Takes every queued item (for a frame synchroniser).
+    void drain(std::deque<Item>& out)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        while (!m_fifo.empty()) {
+            countOut(m_fifo.front());
+            out.push_back(std::move(m_fifo.front()));
+            m_fifo.pop_front();
+        }
+    }
+
+    void release(const void* data)
+    {
+        if (!data)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_outstanding.find(data);
+        if (it != m_outstanding.end())
+            m_outstanding.erase(it);
+    }
+
+    bool setTally(const NDIlib_tally_t& tally)
+    {
+        std::lock_guard<std::mutex> guard(m_fdLock);
+        m_tally = tally;
+        if (m_fd >= 0 && m_helloSent) {
+            WireHeader h;
+            h.kind = WireTally;
+            h.onProgram = tally.on_program;
+            h.onPreview = tally.on_preview;
+            sendAll(m_fd, &h, sizeof(h), nullptr, 0);
+        }
+        return true;
+    }
+
+    int connections()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_connected ? 1 : 0;
+    }
+
+    void performance(NDIlib_recv_performance_t* total, NDIlib_recv_performance_t* dropped)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (total)
+            *total = m_total;
+        if (dropped)
+            *dropped = m_dropped;
+    }
+
+    void queue(NDIlib_recv_queue_t* q)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (q) {
+            q->video_frames = m_queuedVideo;
+            q->audio_frames = m_queuedAudio;
+            q->metadata_frames = m_queuedMetadata;
+        }
+    }
+
+private:
+    void countOut(const Item& item)
+    {
+        if (item.kind == ItemVideo)
+            --m_queuedVideo;
+        else if (item.kind == ItemAudio) {
+            --m_queuedAudio;
+            m_queuedAudioSamples -= item.header.samples;
+        } else if (item.kind == ItemMetadata)
+            --m_queuedMetadata;
+    }
+
+    void deliverVideo(const Item& item, NDIlib_video_frame_v2_t& v)
+    {
+        v.xres = item.header.xres;
+        v.yres = item.header.yres;
+        v.FourCC = NDIlib_FourCC_video_type_e(item.fourcc);
+        v.frame_rate_N = item.header.frameRateN;
+        v.frame_rate_D = item.header.frameRateD;
+        v.picture_aspect_ratio = item.header.aspect;
+        v.frame_format_type = NDIlib_frame_format_type_e(item.header.frameFormat);
+        v.timecode = item.header.timecode;
+        v.line_stride_in_bytes = packedStride(item.fourcc, item.header.xres);
+        v.timestamp = item.header.timestamp;
+        v.p_metadata = item.metadata ? item.metadata->c_str() : nullptr;
+        v.p_data = item.data->data;
+        m_outstanding[v.p_data] = item;
+    }
+
+    void deliverAudio(const Item& item, NDIlib_audio_frame_v2_t& a)
+    {
+        a.sample_rate = item.header.sampleRate;
+        a.no_channels = item.header.channels;
+        a.no_samples = item.header.samples;
+        a.timecode = item.header.timecode;
+        a.channel_stride_in_bytes = item.header.samples * int(sizeof(float));
+        a.p_metadata = item.metadata ? item.metadata->c_str() : nullptr;
+        a.timestamp = item.header.timestamp;
+        a.p_data = reinterpret_cast<float*>(item.data->data);
+        m_outstanding[a.p_data] = item;
+    }
+
+    void deliverMetadata(const Item& item, NDIlib_metadata_frame_t& m)
+    {
+        m.length = item.metadata ? int(item.metadata->size()) : 0;
+        m.timecode = item.header.timecode;
+        m.p_data = item.metadata ? &(*item.metadata)[0] : nullptr;
+        if (m.p_data)
+            m_outstanding[m.p_data] = item;
+    }
+
+    std::string resolve()
+    {
+        const std::string dir = runtimeDirectory();
+        if (dir.empty())
+            return std::string();
+        if (!m_sourceUrl.empty())
+            return socketPathForUrl(dir, m_sourceUrl);
+        std::string found;
+        for (const Announcement& a : scanAnnouncements(dir))
+            if (a.name == m_sourceName)
+                found = dir + "/" + a.id + ".sock"; // the newest one of that name
+        return found;
+    }
+
+    void pause()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait_for(guard, std::chrono::milliseconds(250), [this] { return m_stopped.load(); });
+    }
+
+    void run()
+    {
+        while (!m_stopped.load()) {
+            const std::string path = resolve();
+            sockaddr_un address;
+            if (path.empty() || !fillAddress(path, address)) {
+                pause();
+                continue;
+            }
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                pause();
+                continue;
+            }
+            setBuffers(fd);
+            {
+                std::lock_guard<std::mutex> guard(m_fdLock);
+                if (m_stopped.load()) {
+                    ::close(fd);
+                    break;
+                }
+                m_fd = fd;
+                WireHeader h;
+                h.kind = WireHello;
+                h.bandwidth = m_bandwidth;
+                h.onProgram = m_tally.on_program;
+                h.onPreview = m_tally.on_preview;
+                h.nameLength = int32_t(std::min<size_t>(m_name.size(), kMaxName));
+                h.payload = uint64_t(h.nameLength);
+                m_helloSent = sendAll(fd, &h, sizeof(h), reinterpret_cast<const uint8_t*>(m_name.data()),
+                                      size_t(h.nameLength));
+            }
+            if (m_helloSent) {
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    m_connected = true;
+                    if (faultEnabled("status-change")) {
+                        Item status;
+                        status.kind = ItemStatus;
+                        m_fifo.push_back(std::move(status));
+                    }
+                    m_changed.notify_all();
+                }
+                readLoop(fd);
+            }
+            {
+                std::lock_guard<std::mutex> guard(m_fdLock);
+                m_fd = -1;
+                m_helloSent = false;
+                ::close(fd);
+            }
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_connected = false;
+                m_pendingField.reset();
+            }
+            if (!m_stopped.load())
+                pause();
+        }
+    }
+
+    void readLoop(int fd)
+    {
+        while (!m_stopped.load()) {
+            WireHeader h;
+            std::string why;
+            if (!receiveAll(fd, &h, sizeof(h)))
+                return;
+            if (!validateHeader(h, &why)) {
+                trace("bad-message", "\"side\":\"receiver\",\"why\":\"" + why + "\"");
+                return;
+            }
+            Bytes payload = allocateBytes(size_t(h.payload));
+            if (h.payload && !receiveAll(fd, payload->data, size_t(h.payload)))
+                return;
+            Item item;
+            item.header = h;
+            if (h.metadataLength > 0) {
+                const uint8_t* text = payload->data + (h.payload - uint64_t(h.metadataLength));
+                item.metadata = std::make_shared<std::string>(reinterpret_cast<const char*>(text),
+                                                              size_t(h.metadataLength));
+            }
+            if (h.kind == WireVideo) {
+                item.kind = ItemVideo;
+                item.fourcc = deliveredFourCC(h.fourcc, m_colour);
+                if (item.fourcc == h.fourcc) {
+                    item.data = payload;
+                } else {
+                    item.data = allocateBytes(packedVideoSize(item.fourcc, h.xres, h.yres));
+                    if (!convertPicture(h.fourcc, payload->data, item.fourcc, item.data->data, h.xres, h.yres)) {
+                        item.fourcc = h.fourcc;
+                        item.data = payload;
+                    }
+                }
+                if (!m_allowFields && !weave(item))
+                    continue;
+                push(std::move(item));
+            } else if (h.kind == WireAudio) {
+                item.kind = ItemAudio;
+                item.data = payload;
+                push(std::move(item));
+            } else if (h.kind == WireMetadata) {
+                item.kind = ItemMetadata;
+                if (!item.metadata)
+                    item.metadata = std::make_shared<std::string>();
+                push(std::move(item));
+            }
+        }
+    }
+
+    // Without fields allowed, a field 0 is held and woven with the next
+    // field 1 into one interleaved picture. Returns false while holding.
+    bool weave(Item& item)
+    {
+        const int type = item.header.frameFormat;
+        if (type == NDIlib_frame_format_type_field_0) {
+            m_pendingField = std::make_unique<Item>(std::move(item));
+            return false;
+        }
+        if (type != NDIlib_frame_format_type_field_1)
+            return true;
+        if (!m_pendingField || m_pendingField->header.xres != item.header.xres
+            || m_pendingField->header.yres != item.header.yres || m_pendingField->fourcc != item.fourcc) {
+            m_pendingField.reset();
+            return false;
+        }
+        const int x = item.header.xres, y = item.header.yres;
+        std::unique_ptr<Item> first = std::move(m_pendingField);
+        Item woven = *first;
+        woven.header.yres = 2 * y;
+        woven.header.frameFormat = NDIlib_frame_format_type_interleaved;
+        woven.data = allocateBytes(packedVideoSize(item.fourcc, x, 2 * y));
+        const auto in = videoPlanes(item.fourcc, x, y, 0);
+        const auto out = videoPlanes(item.fourcc, x, 2 * y, 0);
+        for (size_t p = 0; p < in.size() && p < out.size(); ++p) {
+            for (size_t row = 0; row < in[p].rows; ++row) {
+                uint8_t* even = woven.data->data + out[p].offset + (2 * row) * out[p].stride;
+                std::memcpy(even, first->data->data + in[p].offset + row * in[p].stride, in[p].rowBytes);
+                std::memcpy(even + out[p].stride, item.data->data + in[p].offset + row * in[p].stride,
+                            in[p].rowBytes);
+            }
+        }
+        item = std::move(woven);
+        return true;
+    }
+
+    void push(Item&& item)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (item.kind == ItemVideo) {
+            ++m_total.video_frames;
+            if (m_queuedVideo >= 4) {
+                for (auto it = m_fifo.begin(); it != m_fifo.end(); ++it) {
+                    if (it->kind == ItemVideo) {
+                        m_fifo.erase(it);
+                        --m_queuedVideo;
+                        ++m_dropped.video_frames;
+                        break;
+                    }
+                }
+            }
+            ++m_queuedVideo;
+        } else if (item.kind == ItemAudio) {
+            ++m_total.audio_frames;
+            const int64_t limit = 2 * int64_t(item.header.sampleRate);
+            while (m_queuedAudioSamples + item.header.samples > limit && m_queuedAudio > 0) {
+                auto it = std::find_if(m_fifo.begin(), m_fifo.end(), [](const Item& i) { return i.kind == ItemAudio; });
+                if (it == m_fifo.end())
+                    break;
+                m_queuedAudioSamples -= it->header.samples;
+                --m_queuedAudio;
+                ++m_dropped.audio_frames;
+                m_fifo.erase(it);
+            }
+            ++m_queuedAudio;
+            m_queuedAudioSamples += item.header.samples;
+        } else if (item.kind == ItemMetadata) {
+            ++m_total.metadata_frames;
+            ++m_queuedMetadata;
+        }
+        m_fifo.push_back(std::move(item));
+        m_changed.notify_all();
+    }
+
+    std::string m_sourceName, m_sourceUrl, m_name;
+    int m_colour = 1;
+    int m_bandwidth = 100;
+    bool m_allowFields = true;
+
+    std::thread m_worker;
+    std::atomic<bool> m_stopped {false};
+
+    std::mutex m_fdLock; // guards m_fd, m_tally, m_helloSent
+    int m_fd = -1;
+    bool m_helloSent = false;
+    NDIlib_tally_t m_tally;
+
+    std::mutex m_lock; // guards everything below
+    std::condition_variable m_changed;
+    std::deque<Item> m_fifo;
+    int m_queuedVideo = 0;
+    int m_queuedAudio = 0;
+    int m_queuedMetadata = 0;
+    int64_t m_queuedAudioSamples = 0;
+    bool m_connected = false;
+    std::unordered_map<const void*, Item> m_outstanding;
+    NDIlib_recv_performance_t m_total;
+    NDIlib_recv_performance_t m_dropped;
+    std::unique_ptr<Item> m_pendingField; // reader thread only
+};
+
+// ---- frame synchroniser ---------------------------------------------------------
+
+class FrameSync
+{
+public:
+    explicit FrameSync(std::shared_ptr<Receiver> receiver)
+        : m_receiver(std::move(receiver))
+    {
+    }
+
+    void captureVideo(NDIlib_video_frame_v2_t* v, NDIlib_frame_format_type_e type)
+    {
+        if (!v)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        drainLocked();
+        const Item* chosen = nullptr;
+        if (type == NDIlib_frame_format_type_field_1)
+            chosen = m_field1 ? m_field1.get() : m_field0 ? m_field0.get() : m_latest.get();
+        else if (m_latest && m_latest->header.frameFormat >= NDIlib_frame_format_type_field_0)
+            chosen = m_field0 ? m_field0.get() : m_latest.get();
+        else
+            chosen = m_latest.get();
+        *v = NDIlib_video_frame_v2_t();
+        if (!chosen) {
+            v->xres = v->yres = 0;
+            v->frame_rate_N = v->frame_rate_D = 0;
+            v->timecode = 0;
+            v->p_data = nullptr;
+            return;
+        }
+        const Item& item = *chosen;
+        v->xres = item.header.xres;
+        v->yres = item.header.yres;
+        v->FourCC = NDIlib_FourCC_video_type_e(item.fourcc);
+        v->frame_rate_N = item.header.frameRateN;
+        v->frame_rate_D = item.header.frameRateD;
+        v->picture_aspect_ratio = item.header.aspect;
+        v->frame_format_type = NDIlib_frame_format_type_e(item.header.frameFormat);
+        v->timecode = item.header.timecode;
+        v->line_stride_in_bytes = packedStride(item.fourcc, item.header.xres);
+        v->timestamp = item.header.timestamp;
+        v->p_metadata = item.metadata ? item.metadata->c_str() : nullptr;
+        v->p_data = item.data->data;
+        auto& held = m_outstanding[v->p_data];
+        held.first = item.data;
+        ++held.second;
+    }
+
+    void captureAudio(NDIlib_audio_frame_v2_t* a, int rate, int channels, int samples)
+    {
+        if (!a)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        drainLocked();
+        rate = rate > 0 ? rate : (m_sourceRate > 0 ? m_sourceRate : 48000);
+        channels = channels > 0 ? std::min(channels, kMaxChannels) : (m_sourceChannels > 0 ? m_sourceChannels : 2);
+        samples = std::max(0, std::min(samples, kMaxSamples));
+        Bytes data = allocateBytes(size_t(channels) * size_t(samples) * sizeof(float) + sizeof(float));
+        float* out = reinterpret_cast<float*>(data->data);
+        std::fill(out, out + size_t(channels) * size_t(samples), 0.0f);
+        int64_t timestamp = 0;
+        int delivered = 0;
+        const size_t available = m_audio.empty() ? 0 : m_audio[0].size() - m_read;
+        if (m_sourceRate > 0 && available > 0) {
+            timestamp = m_headTimestamp + int64_t(m_position * 1e7 / m_sourceRate);
+            const double step = double(m_sourceRate) / double(rate);
+            const int copy = std::min(channels, m_sourceChannels);
+            for (; delivered < samples; ++delivered) {
+                const size_t index = size_t(m_position);
+                const double fraction = m_position - double(index);
+                if (index >= available || (fraction > 0 && index + 1 >= available))
+                    break;
+                for (int c = 0; c < copy; ++c) {
+                    const float* s = m_audio[size_t(c)].data() + m_read;
+                    const float value = fraction > 0 ? float(s[index] * (1.0 - fraction) + s[index + 1] * fraction)
+                                                     : s[index];
+                    out[size_t(c) * size_t(samples) + size_t(delivered)] = value;
+                }
+                m_position += step;
+            }
+            const size_t consumed = std::min(available, size_t(m_position));
+            consume(consumed);
+            m_position -= double(consumed);
+            if (delivered < samples)
+                m_position = 0; // ran dry: the rest is silence
+        }
+        a->sample_rate = rate;
+        a->no_channels = channels;
+        a->no_samples = samples;
+        a->timecode = NDIlib_send_timecode_synthesize;
+        a->channel_stride_in_bytes = samples * int(sizeof(float));
+        a->p_metadata = nullptr;
+        a->timestamp = delivered > 0 ? timestamp : utcNow100ns();
+        a->p_data = out;
+        auto& held = m_outstanding[out];
+        held.first = data;
+        ++held.second;
+    }
+
+    void release(const void* data)
+    {
+        if (!data)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_outstanding.find(data);
+        if (it != m_outstanding.end() && --it->second.second <= 0)
+            m_outstanding.erase(it);
+    }
+
+private:
+    void consume(size_t count)
+    {
+        if (!count)
+            return;
+        m_read += count;
+        m_headTimestamp += int64_t(double(count) * 1e7 / m_sourceRate);
+        if (m_read > 48000) { // compact now and then
+            for (auto& channel : m_audio)
+                channel.erase(channel.begin(), channel.begin() + long(m_read));
+            m_read = 0;
+        }
+    }
+
+    void drainLocked()
+    {
+        std::deque<Item> items;
+        m_receiver->drain(items);
+        for (Item& item : items) {
+            if (item.kind == ItemVideo) {
+                auto shared = std::make_shared<Item>(std::move(item));
+                if (shared->header.frameFormat == NDIlib_frame_format_type_field_0) {
+                    m_field0 = shared;
+                    m_field1.reset();
+                } else if (shared->header.frameFormat == NDIlib_frame_format_type_field_1) {
+                    if (m_field0)
+                        m_field1 = shared;
+                } else {
+                    m_field0.reset();
+                    m_field1.reset();
+                }
+                m_latest = shared;
+            } else if (item.kind == ItemAudio) {
+                appendAudio(item);
+            }
+        }
+    }
+
+    void appendAudio(const Item& item)
+    {
+        const int channels = item.header.channels, samples = item.header.samples;
+        if (channels != m_sourceChannels || item.header.sampleRate != m_sourceRate) {
+            m_audio.assign(size_t(channels), std::vector<float>());
+            m_read = 0;
+            m_position = 0;
+            m_sourceChannels = channels;
+            m_sourceRate = item.header.sampleRate;
+        }
+        const size_t available = m_audio[0].size() - m_read;
+        if (available == 0)
+            m_headTimestamp = item.header.timestamp;
+        const float* in = reinterpret_cast<const float*>(item.data->data);
+        for (int c = 0; c < channels; ++c) {
+            auto& channel = m_audio[size_t(c)];
+            channel.insert(channel.end(), in + size_t(c) * size_t(samples), in + size_t(c + 1) * size_t(samples));
+        }
+        // Keep at most about 200 ms: drop the oldest beyond.
+        const size_t limit = size_t(m_sourceRate) / 5;
+        const size_t now = m_audio[0].size() - m_read;
+        if (now > limit) {
+            consume(now - limit);
+            m_position = 0;
+        }
+    }
+
+    std::shared_ptr<Receiver> m_receiver;
+    std::mutex m_lock;
+    std::shared_ptr<Item> m_latest, m_field0, m_field1;
+    std::vector<std::vector<float>> m_audio;
+    size_t m_read = 0;
+    double m_position = 0;
+    int m_sourceRate = 0;
+    int m_sourceChannels = 0;
+    int64_t m_headTimestamp = 0;
+    std::unordered_map<const void*, std::pair<Bytes, int>> m_outstanding;
+};
+
+// ---- finder ---------------------------------------------------------------------
+
+class Finder
+{
+public:
+    Finder(bool showLocal, const char* groups)
+        : m_showLocal(showLocal)
+        , m_groups(groups && *groups ? groups : "public")
+    {
+    }
+
+    const NDIlib_source_t* current(uint32_t* count)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_current.clear();
+        m_array.clear();
+        const std::string dir = runtimeDirectory();
+        const std::string host = hostName();
+        if (!dir.empty()) {
+            for (Announcement& a : scanAnnouncements(dir)) {
+                if (!m_showLocal && a.host == host)
+                    continue;
+                if (!groupsIntersect(a.groups, m_groups))
+                    continue;
+                m_current.push_back(std::move(a));
+            }
+        }
+        for (const Announcement& a : m_current) {
+            NDIlib_source_t s;
+            s.p_ndi_name = a.name.c_str();
+            s.p_url_address = a.url.c_str();
+            m_array.push_back(s);
+        }
+        if (count)
+            *count = uint32_t(m_array.size());
+        return m_array.empty() ? nullptr : m_array.data();
+    }
+
+private:
+    bool m_showLocal;
+    std::string m_groups;
+    std::mutex m_lock;
+    std::vector<Announcement> m_current;
+    std::vector<NDIlib_source_t> m_array;
+};
+
+// ---- the runtime ------------------------------------------------------------------
+
+Registry<Sender> g_senders;
+Registry<Receiver> g_receivers;
+Registry<FrameSync> g_frameSyncs;
+Registry<Finder> g_finders;
+std::atomic<int> g_initializeCount {0};
+std::atomic<int> g_destroyCount {0};
+
+std::string configDirectory()
+{
+    if (const char* d = std::getenv("NDI_STANDIN_CONFIG_DIR"); d && *d)
+        return d;
+    const char* home = std::getenv("HOME");
+#if NDI_STANDIN_MAJOR >= 5
+    return std::string(home ? home : "") + "/.ndi";
+#else
+    return std::string(home ? home : "") + "/.newtek";
+#endif
+}
+
+void traceConfiguration()
+{
+    const std::string path = configDirectory() + "/ndi-config.v1.json";
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        trace("config", "\"path\":\"" + jsonEscape(path) + "\",\"present\":false");
+        return;
+    }
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > 64 * 1024)
+        text.resize(64 * 1024);
+    size_t first = text.find_first_not_of(" \t\r\n");
+    size_t last = text.find_last_not_of(" \t\r\n");
+    const bool looksValid = first != std::string::npos && text[first] == '{' && text[last] == '}';
+    trace("config", "\"path\":\"" + jsonEscape(path) + "\",\"present\":true,\"mtime\":"
+                        + std::to_string(static_cast<long long>(st.st_mtime)) + ",\"valid\":"
+                        + (looksValid ? "true" : "false") + ",\"content\":\"" + jsonEscape(text) + "\"");
+}
+
+bool rt_initialize()
+{
+    const int count = ++g_initializeCount;
+    trace("initialize", "\"count\":" + std::to_string(count));
+    traceConfiguration();
+    return !faultEnabled("init-false");
+}
+
+void rt_destroy()
+{
+    const int count = ++g_destroyCount;
+    trace("destroy", "\"count\":" + std::to_string(count));
+    for (auto& s : g_frameSyncs.takeAll())
+        (void)s;
+    for (auto& r : g_receivers.takeAll())
+        r->stop();
+    for (auto& s : g_senders.takeAll())
+        s->stop();
+    g_finders.takeAll();
+}
+
+const char* rt_version()
+{
+#if NDI_STANDIN_MAJOR >= 5
+    return "NDI stand-in runtime 5.0.0";
+#else
+    return "NDI stand-in runtime 4.0.0";
+#endif
+}
+
+NDIlib_find_instance_t rt_find_create_v2(const NDIlib_find_create_t* create)
+{
+    NDIlib_find_create_t defaults;
+    if (!create)
+        create = &defaults;
+    auto finder = std::make_shared<Finder>(create->show_local_sources, create->p_groups);
+    return static_cast<NDIlib_find_instance_t>(g_finders.add(finder));
+}
+
+void rt_find_destroy(NDIlib_find_instance_t handle)
+{
+    if (!g_finders.remove(handle))
+        misuse("find_destroy", handle);
+}
+
+const NDIlib_source_t* rt_find_get_current_sources(NDIlib_find_instance_t handle, uint32_t* count)
+{
+    if (count)
+        *count = 0;
+    auto finder = g_finders.get(handle);
+    if (!finder) {
+        misuse("find_get_current_sources", handle);
+        return nullptr;
+    }
+    return finder->current(count);
+}
+
+NDIlib_recv_instance_t rt_recv_create_v3(const NDIlib_recv_create_v3_t* create)
+{
+    if (faultEnabled("null-recv"))
+        return nullptr;
+    NDIlib_recv_create_v3_t defaults;
+    if (!create)
+        create = &defaults;
+    auto receiver = std::make_shared<Receiver>();
+    receiver->start(*create);
+    trace("recv-create", "\"source\":\"" + jsonEscape(create->source_to_connect_to.p_ndi_name
+                                                          ? create->source_to_connect_to.p_ndi_name : "")
+                             + "\",\"name\":\"" + jsonEscape(create->p_ndi_recv_name ? create->p_ndi_recv_name : "")
+                             + "\"");
+    return static_cast<NDIlib_recv_instance_t>(g_receivers.add(receiver));
+}
+
+void rt_recv_destroy(NDIlib_recv_instance_t handle)
+{
+    auto receiver = g_receivers.remove(handle);
+    if (!receiver) {
+        misuse("recv_destroy", handle);
+        return;
+    }
+    receiver->stop();
+}
+
+NDIlib_frame_type_e rt_recv_capture_v2(NDIlib_recv_instance_t handle, NDIlib_video_frame_v2_t* video,
+                                       NDIlib_audio_frame_v2_t* audio, NDIlib_metadata_frame_t* metadata,
+                                       uint32_t timeoutMs)
+{
+    auto receiver = g_receivers.get(handle);
+    if (!receiver) {
+        misuse("recv_capture_v2", handle);
+        return NDIlib_frame_type_error;
+    }
+    return receiver->capture(video, audio, metadata, timeoutMs);
+}
+
+void rt_recv_free_video_v2(NDIlib_recv_instance_t handle, const NDIlib_video_frame_v2_t* video)
+{
+    auto receiver = g_receivers.get(handle);
+    if (receiver && video)
+        receiver->release(video->p_data);
+}
+
+void rt_recv_free_audio_v2(NDIlib_recv_instance_t handle, const NDIlib_audio_frame_v2_t* audio)
+{
+    auto receiver = g_receivers.get(handle);
+    if (receiver && audio)
+        receiver->release(audio->p_data);
+}
+
+void rt_recv_free_metadata(NDIlib_recv_instance_t handle, const NDIlib_metadata_frame_t* metadata)
+{
+    auto receiver = g_receivers.get(handle);
+    if (receiver && metadata)
+        receiver->release(metadata->p_data);
+}
+
+bool rt_recv_set_tally(NDIlib_recv_instance_t handle, const NDIlib_tally_t* tally)
+{
+    auto receiver = g_receivers.get(handle);
+    if (!receiver || !tally) {
+        misuse("recv_set_tally", handle);
+        return false;
+    }
+    return receiver->setTally(*tally);
+}
+
+int rt_recv_get_no_connections(NDIlib_recv_instance_t handle)
+{
+    auto receiver = g_receivers.get(handle);
+    if (!receiver) {
+        misuse("recv_get_no_connections", handle);
+        return 0;
+    }
+    return receiver->connections();
+}
+
+void rt_recv_get_performance(NDIlib_recv_instance_t handle, NDIlib_recv_performance_t* total,
+                             NDIlib_recv_performance_t* dropped)
+{
+    if (auto receiver = g_receivers.get(handle))
+        receiver->performance(total, dropped);
+}
+
+void rt_recv_get_queue(NDIlib_recv_instance_t handle, NDIlib_recv_queue_t* queue)
+{
+    if (auto receiver = g_receivers.get(handle))
+        receiver->queue(queue);
+}
+
+NDIlib_framesync_instance_t rt_framesync_create(NDIlib_recv_instance_t handle)
+{
+    auto receiver = g_receivers.get(handle);
+    if (!receiver) {
+        misuse("framesync_create", handle);
+        return nullptr;
+    }
+    return static_cast<NDIlib_framesync_instance_t>(g_frameSyncs.add(std::make_shared<FrameSync>(receiver)));
+}
+
+void rt_framesync_destroy(NDIlib_framesync_instance_t handle)
+{
+    if (!g_frameSyncs.remove(handle))
+        misuse("framesync_destroy", handle);
+}
+
+void rt_framesync_capture_audio(NDIlib_framesync_instance_t handle, NDIlib_audio_frame_v2_t* audio, int rate,
+                                int channels, int samples)
+{
+    auto fs = g_frameSyncs.get(handle);
+    if (!fs) {
+        misuse("framesync_capture_audio", handle);
+        return;
+    }
+    fs->captureAudio(audio, rate, channels, samples);
+}
+
+void rt_framesync_free_audio(NDIlib_framesync_instance_t handle, NDIlib_audio_frame_v2_t* audio)
+{
+    auto fs = g_frameSyncs.get(handle);
+    if (fs && audio)
+        fs->release(audio->p_data);
+}
+
+void rt_framesync_capture_video(NDIlib_framesync_instance_t handle, NDIlib_video_frame_v2_t* video,
+                                NDIlib_frame_format_type_e type)
+{
+    auto fs = g_frameSyncs.get(handle);
+    if (!fs) {
+        misuse("framesync_capture_video", handle);
+        return;
+    }
+    fs->captureVideo(video, type);
+}
+
+void rt_framesync_free_video(NDIlib_framesync_instance_t handle, NDIlib_video_frame_v2_t* video)
+{
+    auto fs = g_frameSyncs.get(handle);
+    if (fs && video)
+        fs->release(video->p_data);
+}
+
+NDIlib_send_instance_t rt_send_create(const NDIlib_send_create_t* create)
+{
+    if (faultEnabled("null-send") || !create || !create->p_ndi_name || !*create->p_ndi_name)
+        return nullptr;
+    auto sender = std::make_shared<Sender>();
+    if (!sender->start(*create))
+        return nullptr;
+    return static_cast<NDIlib_send_instance_t>(g_senders.add(sender));
+}
+
+void rt_send_destroy(NDIlib_send_instance_t handle)
+{
+    auto sender = g_senders.remove(handle);
+    if (!sender) {
+        misuse("send_destroy", handle);
+        return;
+    }
+    sender->stop();
+}
+
+void rt_send_send_video_v2(NDIlib_send_instance_t handle, const NDIlib_video_frame_v2_t* video)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender || !video) {
+        misuse("send_send_video_v2", handle);
+        return;
+    }
+    sender->sendVideo(*video);
+}
+
+void rt_send_send_video_async_v2(NDIlib_send_instance_t handle, const NDIlib_video_frame_v2_t* video)
+{
+    // The copy is made before returning, so the asynchronous form is the
+    // synchronous one; a null frame only flushes.
+    if (!video)
+        return;
+    rt_send_send_video_v2(handle, video);
+}
+
+void rt_send_audio_16s(NDIlib_send_instance_t handle, const NDIlib_audio_frame_interleaved_16s_t* audio)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender || !audio || !audio->p_data) {
+        misuse("util_send_send_audio_interleaved_16s", handle);
+        return;
+    }
+    sender->sendAudio(audio->sample_rate, audio->no_channels, audio->no_samples, audio->timecode, [&](float* out) {
+        interleaved16sToPlanar(audio->p_data, audio->no_channels, audio->no_samples, audio->reference_level, out);
+    });
+}
+
+void rt_send_audio_32s(NDIlib_send_instance_t handle, const NDIlib_audio_frame_interleaved_32s_t* audio)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender || !audio || !audio->p_data) {
+        misuse("util_send_send_audio_interleaved_32s", handle);
+        return;
+    }
+    sender->sendAudio(audio->sample_rate, audio->no_channels, audio->no_samples, audio->timecode, [&](float* out) {
+        interleaved32sToPlanar(audio->p_data, audio->no_channels, audio->no_samples, audio->reference_level, out);
+    });
+}
+
+void rt_send_audio_32f(NDIlib_send_instance_t handle, const NDIlib_audio_frame_interleaved_32f_t* audio)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender || !audio || !audio->p_data) {
+        misuse("util_send_send_audio_interleaved_32f", handle);
+        return;
+    }
+    sender->sendAudio(audio->sample_rate, audio->no_channels, audio->no_samples, audio->timecode, [&](float* out) {
+        NDIlib_audio_frame_v2_t planar;
+        planar.channel_stride_in_bytes = audio->no_samples * int(sizeof(float));
+        planar.p_data = out;
+        audioFromInterleaved32f(audio, &planar);
+    });
+}
+
+int rt_send_get_no_connections(NDIlib_send_instance_t handle, uint32_t timeoutMs)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender) {
+        misuse("send_get_no_connections", handle);
+        return 0;
+    }
+    return sender->connections(timeoutMs);
+}
+
+bool rt_send_get_tally(NDIlib_send_instance_t handle, NDIlib_tally_t* tally, uint32_t timeoutMs)
+{
+    auto sender = g_senders.get(handle);
+    if (!sender) {
+        misuse("send_get_tally", handle);
+        return false;
+    }
+    return sender->tally(tally, timeoutMs);
+}
+
+const NDIlib_v4 g_table = {
+    rt_initialize,
+    rt_destroy,
+    rt_version,
+    rt_find_create_v2,
+    rt_find_destroy,
+    rt_find_get_current_sources,
+    rt_recv_create_v3,
+    rt_recv_destroy,
+    rt_recv_capture_v2,
+    rt_recv_free_video_v2,
+    rt_recv_free_audio_v2,
+    rt_recv_free_metadata,
+    rt_recv_set_tally,
+    rt_recv_get_no_connections,
+    rt_recv_get_performance,
+    rt_recv_get_queue,
+    rt_framesync_create,
+    rt_framesync_destroy,
+    rt_framesync_capture_audio,
+    rt_framesync_free_audio,
+    rt_framesync_capture_video,
+    rt_framesync_free_video,
+    rt_send_create,
+    rt_send_destroy,
+    rt_send_send_video_v2,
+    rt_send_send_video_async_v2,
+    rt_send_audio_16s,
+    rt_send_audio_32s,
+    rt_send_audio_32f,
+    rt_send_get_no_connections,
+    rt_send_get_tally,
+    audioToInterleaved32s,
+    audioToInterleaved32f,
+    audioFromInterleaved32f,
+    v210ToP216,
+};
+
+} // namespace
+
+const NDIlib_v4* standinTable()
+{
+    return &g_table;
+}
+
+} // namespace ndistandin
+
+#ifndef NDI_STANDIN_NO_ENTRY
+extern "C" __attribute__((visibility("default"))) const NDIlib_v4* NDIlib_v4_load(void)
+{
+    if (ndistandin::faultEnabled("null-table"))
+        return nullptr;
+    return ndistandin::standinTable();
+}
+#endif
