@@ -74,6 +74,18 @@ TEST(HostBuffer, OwnedBlocksAreZeroedAndReleased) {
     EXPECT_TRUE(copy.CopyFrom(src.data(), 0));
     EXPECT_TRUE(copy.IsNULL());
 
+    // Copying from its own memory keeps the bytes (the block is zeroed or freed on the way).
+    KDR7Buffer self;
+    ASSERT_TRUE(self.CopyFrom(src.data(), 5));
+    ASSERT_TRUE(self.CopyFrom(self.GetHostPointer(), 5));
+    EXPECT_EQ(std::memcmp(self.GetHostPointer(), src.data(), 5), 0);
+    ASSERT_TRUE(self.CopyFrom(self.GetHostAddress(1), 3));
+    EXPECT_EQ(static_cast<uint8_t*>(self.GetHostPointer())[0], src[1]);
+    // Borrowing from the owned block it is about to free is refused.
+    EXPECT_FALSE(self.Set(self.GetHostAddress(1), 2));
+    EXPECT_TRUE(self.IsNULL());
+    EXPECT_FALSE(self.IsAllocatedBySDK());
+
     EXPECT_FALSE(KDR7Buffer::SetDefaultPageSize(0));
     EXPECT_FALSE(KDR7Buffer::SetDefaultPageSize(3000));
     EXPECT_TRUE(KDR7Buffer::SetDefaultPageSize(8192));

@@ -95,7 +95,16 @@ void KDR7Buffer::ReleaseOwned() {
 }
 
 bool KDR7Buffer::Set(const void* address, unsigned long byteCount) {
+    // Borrowing from the block this buffer is about to free would leave it
+    // pointing at released memory: refuse, and end up empty.
+    const uint64_t a = ToAddress(address);
+    const bool intoOwnBlock = IsAllocatedBySDK() && !IsNULL() && a >= mAddress && a < mAddress + mByteCount;
     ReleaseOwned();
+    if (intoOwnBlock) {
+        mAddress = 0;
+        mByteCount = 0;
+        return false;
+    }
     const uint32_t count = static_cast<uint32_t>(byteCount);
     mAddress = count ? ToAddress(address) : 0;
     mByteCount = address ? count : 0;
@@ -140,6 +149,15 @@ bool KDR7Buffer::Deallocate() {
 bool KDR7Buffer::CopyFrom(const void* source, uint32_t byteCount) {
     if (byteCount == 0) return Set(nullptr, 0);
     if (source == nullptr) return false;
+    const uint64_t s = ToAddress(source);
+    if (!IsNULL() && s < mAddress + mByteCount && s + byteCount > mAddress) {
+        // The source lies in this buffer's own memory, which Allocate is about
+        // to zero or free: copy through a separate block.
+        KDR7Buffer staged;
+        if (!staged.Allocate(byteCount, false)) return false;
+        std::memcpy(staged.GetHostPointer(), source, byteCount);
+        return CopyFrom(staged.GetHostPointer(), byteCount);
+    }
     if (!Allocate(byteCount, false)) return false;
     std::memcpy(GetHostPointer(), source, byteCount);
     return true;
