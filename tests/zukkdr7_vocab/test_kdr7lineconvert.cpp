@@ -1,0 +1,441 @@
+// Line conversions and v210 packing: round trips, goldens, colour accuracy
+// against a floating-point reference, and no writes past the line.
+#include "kdr7lineconvert.h"
+
+#include "kdr7formatdescriptor.h"
+#include "kdr7publicinterface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kGuard = 0xA5;
+
+// A buffer with guard bytes after the payload; Intact() checks them.
+template <typename T>
+struct Guarded {
+    explicit Guarded(size_t count) : bytes(count * sizeof(T) + 64, kGuard), n(count) {}
+    T * data() { return reinterpret_cast<T *>(bytes.data()); }
+    bool Intact() const {
+        for (size_t i = n * sizeof(T); i < bytes.size(); ++i)
+            if (bytes[i] != kGuard)
+                return false;
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    size_t n;
+};
+
+TEST(KDR7V210, RowBytes) {
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, 1920), 5120u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, 1280), 3456u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, 720), 1920u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, 0), 0u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_12BIT_RGB_PACKED, 1920), 8640u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR_420PL2, 1920), 2400u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_8BIT_YCBCR_420PL3, 1920), 0u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_24BIT_BGR, 10), 30u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_48BIT_RGB, 10), 60u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_8BIT_DVCPRO, 1920), 960u);
+    EXPECT_EQ(CalcRowBytesForFormat(KDR7_FBF_INVALID, 1920), 0u);
+}
+
+TEST(KDR7V210, BlackLineGoldenWords) {
+    std::vector<uint16_t> c(2 * 12);
+    MakeUnPacked10BitYCbCrBuffer(c.data(), 64, 512, 512, 12);
+    std::vector<uint32_t> w(8);
+    PackTo10BitYCbCrBuffer(c.data(), w.data(), 12);
+    for (size_t i = 0; i < w.size(); ++i)
+        EXPECT_EQ(w[i], (i % 2) ? 0x04080040u : 0x20010200u) << i;
+}
+
+TEST(KDR7V210, RoundTripAtAnyWidthWithoutOverrun) {
+    std::mt19937 rng(7);
+    for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 11u, 13u, 47u, 721u, 1280u, 1921u}) {
+        SCOPED_TRACE(n);
+        std::vector<uint16_t> src(2 * n);
+        for (auto & v : src)
+            v = uint16_t(rng() & 0x3FF);
+        const uint32_t words = KDR7V210WordsForPixels(n);
+        Guarded<uint32_t> packed(words);
+        PackLine_16BitYUVto10BitYUV(src.data(), packed.data(), n);
+        EXPECT_TRUE(packed.Intact());
+        for (uint32_t i = 0; i < words; ++i)
+            EXPECT_EQ(packed.data()[i] >> 30, 0u);
+        Guarded<uint16_t> back(2 * n);
+        UnPack10BitYCbCrBuffer(packed.data(), back.data(), n);
+        EXPECT_TRUE(back.Intact());
+        EXPECT_EQ(0, std::memcmp(back.data(), src.data(), src.size() * 2));
+        // 8-bit path: 2vuy -> v210 -> 2vuy.
+        std::vector<uint8_t> vuy(2 * n);
+        for (auto & v : vuy)
+            v = uint8_t(rng());
+        Guarded<uint32_t> w2(words);
+        ASSERT_TRUE(ConvertLine_2vuy_to_v210(vuy.data(), w2.data(), n));
+        EXPECT_TRUE(w2.Intact());
+        Guarded<uint8_t> vuy2(2 * n);
+        ASSERT_TRUE(ConvertLine_v210_to_2vuy(w2.data(), vuy2.data(), n));
+        EXPECT_TRUE(vuy2.Intact());
+        EXPECT_EQ(0, std::memcmp(vuy2.data(), vuy.data(), vuy.size()));
+    }
+}
+
+TEST(KDR7V210, ArgumentChecksAndVectorForms) {
+    uint32_t w = 0xDEADBEEF;
+    uint8_t b[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(ConvertLine_2vuy_to_v210(b, &w, 0));
+    EXPECT_FALSE(ConvertLine_2vuy_to_v210(nullptr, &w, 2));
+    EXPECT_EQ(w, 0xDEADBEEFu);
+    std::vector<uint32_t> words(854, 0x3FFFFFFF);
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(ConvertLine_v210_to_2vuy(words.data(), out, 1280));
+    EXPECT_EQ(out.size(), 2562u);
+    EXPECT_FALSE(ConvertLine_v210_to_2vuy(static_cast<const uint32_t *>(nullptr), out, 10));
+    EXPECT_TRUE(out.empty());
+
+    std::vector<uint16_t> seq;
+    EXPECT_FALSE(UnpackLine_10BitYUVtoUWordSequence(words.data(), seq, 5));
+    EXPECT_TRUE(seq.empty());
+    EXPECT_TRUE(UnpackLine_10BitYUVtoUWordSequence(words.data(), seq, 6));
+    EXPECT_EQ(seq.size(), 12u);
+    std::vector<uint16_t> small(11);
+    EXPECT_FALSE(PackLine_UWordSequenceTo10BitYUV(small, words.data(), 6));
+    EXPECT_TRUE(PackLine_UWordSequenceTo10BitYUV(seq, words.data(), 6));
+}
+
+TEST(KDR7V210, DescriptorForms) {
+    const KDR7FormatDescriptor fd(KDR7_STANDARD_525, KDR7_FBF_10BIT_YCBCR, KDR7_VANCMODE_OFF);
+    ASSERT_TRUE(fd.IsValid());
+    const uint32_t rowBytes = fd.GetBytesPerRow(0);
+    KDR7Buffer frame(rowBytes * 3);
+    std::vector<uint16_t> comps(2 * fd.GetRasterWidth());
+    MakeUnPacked10BitYCbCrBuffer(comps.data(), 940, 512, 512, fd.GetRasterWidth());
+    // A buffer of three rows: line 2 fits, line 3 does not.
+    EXPECT_TRUE(YUVComponentsTo10BitYUVPackedBuffer(comps, frame, fd, 2));
+    EXPECT_FALSE(YUVComponentsTo10BitYUVPackedBuffer(comps, frame, fd, 3));
+    std::vector<uint16_t> back;
+    ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(back, frame, fd, 2));
+    EXPECT_EQ(back.size(), size_t(fd.GetLinePitch()) * 3);
+    EXPECT_TRUE(std::equal(comps.begin(), comps.end(), back.begin()));
+    EXPECT_FALSE(UnpackLine_10BitYUVtoU16s(back, frame, fd, 3));
+    EXPECT_TRUE(back.empty());
+    ASSERT_TRUE(UnpackLine_10BitYUVtoUWordSequence(fd.GetRowAddress(frame.GetHostPointer(), 2), fd, back));
+    EXPECT_EQ(back[1], 940);
+
+    const KDR7FormatDescriptor rgb(KDR7_STANDARD_525, KDR7_FBF_ARGB, KDR7_VANCMODE_OFF);
+    KDR7Buffer rgbFrame(rgb.GetBytesPerRow(0) * 2);
+    EXPECT_FALSE(YUVComponentsTo10BitYUVPackedBuffer(comps, rgbFrame, rgb, 0));
+    const std::vector<uint8_t> zeros(rgb.GetBytesPerRow(0) * 2, 0);
+    EXPECT_EQ(0, std::memcmp(rgbFrame.GetHostPointer(), zeros.data(), zeros.size()));
+    std::vector<uint16_t> eleven(11, 0);
+    EXPECT_FALSE(YUVComponentsTo10BitYUVPackedBuffer(eleven, frame, fd, 0));
+}
+
+TEST(KDR7V210, MakeAndMaskLines) {
+    std::vector<uint16_t> c(2 * 6 + 4, 7);
+    MakeUnPacked10BitYCbCrBuffer(c.data(), 100, 200, 300, 5);  // odd count: exactly 10 components
+    const uint16_t expected[] = {200, 100, 300, 100, 200, 100, 300, 100, 200, 100, 7, 7};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(c[i], expected[i]) << i;
+    MakeUnPacked10BitYCbCrBuffer(c.data(), 100, 200, 300, 6);
+    std::vector<uint16_t> m = c;
+    MaskUnPacked10BitYCbCrBuffer(m.data(), 1, 6);
+    EXPECT_EQ(m[0], 512);
+    EXPECT_EQ(m[1], 100);
+    EXPECT_EQ(m[2], 512);
+    EXPECT_EQ(m[3], 100);
+    m = c;
+    MaskYCbCrLine(m.data(), 6, 6);
+    EXPECT_EQ(m[0], 200);
+    EXPECT_EQ(m[1], 64);
+    EXPECT_EQ(m[2], 300);
+    EXPECT_EQ(m[3], 64);
+    m = c;
+    MaskUnPacked10BitYCbCrBuffer(m.data(), 7, 6);
+    EXPECT_EQ(m, c);
+    MaskUnPacked10BitYCbCrBuffer(m.data(), 0, 6);
+    EXPECT_EQ(m[0], 512);
+    EXPECT_EQ(m[1], 64);
+}
+
+// ---------------------------------------------------------------- colour
+
+struct Matrix {
+    double kr, kb;
+};
+const Matrix kBT601{0.299, 0.114}, kBT709{0.2126, 0.0722};
+
+// Floating-point studio-range YCbCr (8-bit scale) to 8-bit RGB.
+void RefRGB(const Matrix & m, double y, double cb, double cr, bool smpte, double out[3]) {
+    const double kg = 1.0 - m.kr - m.kb;
+    const double yy = (y - 16) / 219.0, pb = (cb - 128) / 224.0, pr = (cr - 128) / 224.0;
+    const double r = yy + 2 * (1 - m.kr) * pr;
+    const double b = yy + 2 * (1 - m.kb) * pb;
+    const double g = yy - 2 * (1 - m.kb) * m.kb / kg * pb - 2 * (1 - m.kr) * m.kr / kg * pr;
+    const double scale = smpte ? 219.0 : 255.0, off = smpte ? 16.0 : 0.0;
+    const double v[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::min(255.0, std::max(0.0, off + v[i] * scale));
+}
+
+TEST(KDR7Colour, YCbCrToRGBMatchesFloatingPointReferenceWithinOne) {
+    for (bool sd : {true, false}) {
+        for (bool smpte : {false, true}) {
+            const Matrix & m = sd ? kBT601 : kBT709;
+            int worst = 0;
+            for (int y = 16; y <= 235; y += 7) {
+                for (int cb = 16; cb <= 240; cb += 16) {
+                    for (int cr = 16; cr <= 240; cr += 16) {
+                        // Two equal pixels so the odd pixel's chroma is the same.
+                        const uint8_t line[8] = {uint8_t(cb), uint8_t(y), uint8_t(cr), uint8_t(y),
+                                                 uint8_t(cb), uint8_t(y), uint8_t(cr), uint8_t(y)};
+                        RGBAlphaPixel px[4];
+                        ConvertLinetoRGB(line, px, 4, sd, smpte);
+                        double ref[3];
+                        RefRGB(m, y, cb, cr, smpte, ref);
+                        const int got[3] = {px[0].Red, px[0].Green, px[0].Blue};
+                        for (int i = 0; i < 3; ++i)
+                            worst = std::max(worst, std::abs(got[i] - int(std::lround(ref[i]))));
+                        // 10-bit input to 8-bit output agrees with the same reference.
+                        const uint16_t c10[8] = {uint16_t(cb * 4), uint16_t(y * 4), uint16_t(cr * 4), uint16_t(y * 4),
+                                                 uint16_t(cb * 4), uint16_t(y * 4), uint16_t(cr * 4), uint16_t(y * 4)};
+                        RGBAlphaPixel p10[4];
+                        ConvertLinetoRGB(c10, p10, 4, sd, smpte, false);
+                        const int got10[3] = {p10[0].Red, p10[0].Green, p10[0].Blue};
+                        for (int i = 0; i < 3; ++i)
+                            EXPECT_LE(std::abs(got10[i] - int(std::lround(ref[i]))), 1) << y << " " << cb << " " << cr;
+                    }
+                }
+            }
+            EXPECT_LE(worst, 1) << "sd=" << sd << " smpte=" << smpte;
+        }
+    }
+}
+
+TEST(KDR7Colour, RGBToYCbCrMatchesFloatingPointReferenceWithinOne) {
+    for (bool sd : {true, false}) {
+        const Matrix & m = sd ? kBT601 : kBT709;
+        const double kg = 1.0 - m.kr - m.kb;
+        for (int r = 0; r < 256; r += 15) {
+            for (int g = 0; g < 256; g += 15) {
+                for (int b = 0; b < 256; b += 15) {
+                    const RGBAlphaPixel px[2] = {{uint8_t(b), uint8_t(g), uint8_t(r), 0},
+                                                 {uint8_t(b), uint8_t(g), uint8_t(r), 0}};
+                    uint8_t o8[4];
+                    uint16_t o10[4];
+                    ConvertLineToYCbCr422(px, o8, 2, 0, sd);
+                    ConvertLineToYCbCr422(px, o10, 2, 0, sd);
+                    const double y = (m.kr * r + kg * g + m.kb * b) / 255.0;
+                    const double cb = (b / 255.0 - y) / (2 * (1 - m.kb)), cr = (r / 255.0 - y) / (2 * (1 - m.kr));
+                    const double ref[3] = {128 + 224 * cb, 16 + 219 * y, 128 + 224 * cr};
+                    for (int i = 0; i < 3; ++i) {
+                        EXPECT_LE(std::abs(o8[i] - int(std::lround(ref[i]))), 1) << sd << " " << r << " " << g << " " << b;
+                        EXPECT_LE(std::fabs(o10[i] - ref[i] * 4), 4.0) << sd << " " << r << " " << g << " " << b;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(KDR7Colour, StudioRangeKeepsWhiteAndBlack) {
+    const uint8_t white8[4] = {128, 235, 128, 235};
+    RGBAlphaPixel p[2];
+    for (bool sd : {true, false}) {
+        ConvertLinetoRGB(white8, p, 2, sd, true);
+        EXPECT_EQ(p[0].Red, 235);
+        EXPECT_EQ(p[0].Green, 235);
+        EXPECT_EQ(p[0].Blue, 235);
+        const uint16_t white10[4] = {512, 940, 512, 940}, black10[4] = {512, 64, 512, 64};
+        RGBAlpha10BitPixel q[2];
+        ConvertLineto10BitRGB(white10, q, 2, sd, true);
+        EXPECT_EQ(q[0].Green, 940);
+        ConvertLineto10BitRGB(white10, q, 2, sd, false);
+        EXPECT_EQ(q[0].Green, 1023);
+        ConvertLineto10BitRGB(black10, q, 2, sd, true);
+        EXPECT_EQ(q[0].Green, 64);
+        ConvertLinetoRGB(white10, p, 2, sd, false, false);
+        EXPECT_EQ(p[0].Blue, 255);
+    }
+}
+
+TEST(KDR7Colour, GoldenEdges) {
+    const uint8_t white[4] = {128, 235, 128, 235}, black[4] = {128, 16, 128, 16};
+    RGBAlphaPixel p[2];
+    ConvertLinetoRGB(white, p, 2, true, false);
+    EXPECT_EQ(p[0].Red, 255);
+    EXPECT_EQ(p[0].Green, 255);
+    EXPECT_EQ(p[0].Blue, 255);
+    EXPECT_EQ(p[0].Alpha, 0);
+    ConvertLinetoRGB(black, p, 2, true, false);
+    EXPECT_EQ(p[1].Red, 0);
+    ConvertLinetoRGB(black, p, 2, true, true);
+    EXPECT_EQ(p[0].Red, 16);
+    EXPECT_EQ(p[0].Green, 16);
+    // Negative and over-range intermediates clamp.
+    const uint8_t lowRed[4] = {128, 16, 16, 16};
+    ConvertLinetoRGB(lowRed, p, 2, true, false);
+    EXPECT_EQ(p[0].Red, 0);
+    const uint8_t hiRed[4] = {128, 235, 240, 235};
+    ConvertLinetoRGB(hiRed, p, 2, true, false);
+    EXPECT_EQ(p[0].Red, 255);
+    std::vector<uint16_t> c10 = {512, 1019, 1008, 1019};
+    RGBAlpha10BitPixel q[2];
+    ConvertLineto10BitRGB(c10.data(), q, 2, false, false);
+    EXPECT_EQ(q[0].Red, 1023);
+    RGBAlpha16BitPixel r16[2];
+    ConvertLineto16BitRGB(c10.data(), r16, 2, false, false);
+    EXPECT_EQ(r16[0].Red, 0xFFC0);
+
+    // RGB to YCbCr.
+    const RGBAlphaPixel rgb[2] = {{255, 255, 255, 0}, {0, 0, 0, 0}};
+    uint8_t out[4] = {};
+    ConvertLineToYCbCr422(rgb, out, 2, 0, true);
+    EXPECT_EQ(out[0], 128);
+    EXPECT_EQ(out[1], 235);
+    EXPECT_EQ(out[2], 128);
+    EXPECT_EQ(out[3], 16);
+    uint16_t out10[4] = {};
+    ConvertLineToYCbCr422(rgb, out10, 2, 0, false);
+    EXPECT_NEAR(out10[1], 940, 1);
+    EXPECT_NEAR(out10[0], 512, 1);
+    EXPECT_EQ(out10[3], 64);
+    // The start pixel moves the output by whole pairs.
+    uint8_t shifted[8] = {};
+    ConvertLineToYCbCr422(rgb, shifted, 2, 3, true);
+    EXPECT_EQ(shifted[0], 0);
+    EXPECT_EQ(shifted[5], 235);
+}
+
+TEST(KDR7Colour, OddPixelChromaAndAlphaFromLuma) {
+    // Pair 0 red chroma, pair 1 neutral: pixel 1 takes the mean, pixel 3 its own pair's.
+    const uint16_t c[8] = {512, 500, 960, 600, 512, 700, 512, 800};
+    RGBAlphaPixel p[4];
+    ConvertLinetoRGB(c, p, 4, true, false, true);
+    EXPECT_GT(p[0].Red, p[1].Red);
+    EXPECT_GT(p[1].Red, p[1].Green);
+    EXPECT_EQ(p[3].Red, p[3].Green);
+    EXPECT_EQ(p[0].Alpha, 500 >> 2);
+    EXPECT_EQ(p[1].Alpha, 500 >> 2);
+    EXPECT_EQ(p[2].Alpha, 700 >> 2);
+    // An odd pixel count converts exactly n pixels.
+    Guarded<RGBAlphaPixel> odd(3);
+    ConvertLinetoRGB(c, odd.data(), 3, true, false, false);
+    EXPECT_TRUE(odd.Intact());
+}
+
+TEST(KDR7Repack, PixelFormatsFromUnpackedYCbCr) {
+    // A white line of 8 pixels (6 used by most rows).
+    std::vector<uint16_t> c(16);
+    MakeUnPacked10BitYCbCrBuffer(c.data(), 940, 512, 512, 8);
+    std::vector<uint32_t> out(12 * 2, 0);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_ARGB, false, true);
+    const uint8_t * b = reinterpret_cast<const uint8_t *>(out.data());
+    EXPECT_EQ(b[0], 255);
+    EXPECT_EQ(b[3], 940 >> 2);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_RGBA, false, true);
+    EXPECT_EQ(b[0], 940 >> 2);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_RGB, false, false);
+    EXPECT_EQ(out[0], 0x3FFFFFFFu);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_DPX_LE, false, false);
+    EXPECT_EQ(out[0], 0xFFFFFFFCu);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_DPX, true, false);
+    EXPECT_EQ(out[0], __builtin_bswap32((940u << 22) | (940u << 12) | (940u << 2)));
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_24BIT_BGR, false, false);
+    EXPECT_EQ(b[0], 255);
+    EXPECT_EQ(b[17], 255);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_8BIT_YCBCR_YUY2, false, false);
+    EXPECT_EQ(b[0], 235);
+    EXPECT_EQ(b[1], 128);
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 8, KDR7_FBF_12BIT_RGB_PACKED, false, false);
+    EXPECT_EQ(b[0], 0xFF);
+    EXPECT_EQ(b[1], 0xCF);  // 0xFFC (12 bits of 0xFFC0) then the next value's top nibble
+    std::vector<uint32_t> before = out;
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_8BIT_DVCPRO, false, false);
+    EXPECT_EQ(out, before);
+    // v210 DPX: the packed words, shifted left 2 and byte-swapped.
+    Guarded<uint32_t> dpx(KDR7V210WordsForPixels(6));
+    ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), dpx.data(), 6, KDR7_FBF_10BIT_YCBCR_DPX, false, false);
+    EXPECT_EQ(dpx.data()[0], __builtin_bswap32((512u + (940u << 10) + (512u << 20)) << 2));
+    EXPECT_TRUE(dpx.Intact());
+}
+
+TEST(KDR7Repack, WordLayouts) {
+    const uint16_t comps[2] = {512, 64};
+    uint32_t w = 0;
+    ConvertLineto10BitYCbCrA(comps, &w, 1);
+    EXPECT_EQ(w, 0x3AC80040u);
+
+    // DPX unpack reads a big-endian word like its byte-swapped little-endian twin.
+    const uint32_t le = (1000u << 22) | (500u << 12) | (3u << 2);
+    const uint32_t be = __builtin_bswap32(le);
+    RGBAlpha10BitPixel a{}, b{};
+    UnPack10BitDPXtoRGBAlpha10BitPixel(&a, &le, 1, false);
+    UnPack10BitDPXtoRGBAlpha10BitPixel(&b, &be, 1, true);
+    EXPECT_EQ(a.Red, 1000);
+    EXPECT_EQ(a.Green, 500);
+    EXPECT_EQ(a.Blue, 3);
+    EXPECT_EQ(a.Red, b.Red);
+    EXPECT_EQ(a.Green, b.Green);
+    EXPECT_EQ(a.Blue, b.Blue);
+    uint16_t g = 0;
+    UnPack10BitDPXtoForRP215withEndianSwap(&g, &be, 1);
+    EXPECT_EQ(g, 500);
+
+    // Packed 10-bit RGB byte layout.
+    RGBAlpha10BitPixel px{0x3FE, 0x001, 0x2AB, 0};
+    PackRGB10BitFor10BitRGBPacked(&px, 1);
+    uint32_t packed;
+    std::memcpy(&packed, &px, 4);
+    EXPECT_EQ(packed & 0xFF, 0x3FEu >> 2);
+    EXPECT_EQ((packed >> 8) & 0xFF, 0x001u >> 2);
+    EXPECT_EQ((packed >> 16) & 0xFF, 0x2ABu >> 2);
+    EXPECT_EQ((packed >> 28) & 3, 0x2ABu & 3);
+    EXPECT_EQ((packed >> 26) & 3, 0x001u & 3);
+    EXPECT_EQ((packed >> 24) & 3, 0x3FEu & 3);
+
+    // 8-bit ABGR sources.
+    const uint8_t abgr[8] = {10, 20, 30, 0xC0, 1, 2, 3, 4};
+    uint32_t words[2];
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_10bitABGR(abgr, words, 2));
+    EXPECT_EQ(words[0], (10u << 2) | (20u << 12) | (30u << 22) | (3u << 30));
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_10bitRGBDPXLE(abgr, words, 2));
+    EXPECT_EQ(words[0], (40u << 22) | (80u << 12) | (120u << 2));
+    uint32_t bew[2];
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_10bitRGBDPX(abgr, bew, 2));
+    EXPECT_EQ(bew[0], __builtin_bswap32(words[0]));
+    uint8_t rgb24[6], bgr24[6];
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_24bitRGB(abgr, rgb24, 2));
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_24bitBGR(abgr, bgr24, 2));
+    EXPECT_EQ(rgb24[0], 10);
+    EXPECT_EQ(bgr24[0], 30);
+    EXPECT_EQ(rgb24[5], 3);
+    uint16_t rgb48[6] = {};
+    ASSERT_TRUE(ConvertLine_8bitABGR_to_48bitRGB(abgr, rgb48, 2));
+    EXPECT_EQ(rgb48[0], 10 << 8);
+    EXPECT_EQ(rgb48[2], 30 << 8);
+    EXPECT_FALSE(ConvertLine_8bitABGR_to_24bitRGB(abgr, rgb24, 0));
+
+    uint8_t line[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ConvertARGBYCbCrToRGBA(line, 2);
+    EXPECT_EQ(line[0], 4);
+    EXPECT_EQ(line[3], 1);
+    ConvertARGBYCbCrToABGR(line, 2);
+    EXPECT_EQ(line[0], 2);
+    EXPECT_EQ(line[2], 4);
+    uint8_t yc[4] = {0x80, 0x10, 0x81, 0x11};
+    Convert8BitYCbCrToYUY2(yc, 2);
+    EXPECT_EQ(yc[0], 0x10);
+    EXPECT_EQ(yc[1], 0x80);
+    uint16_t yuy2[2];
+    const uint8_t vuy[4] = {0x80, 0x10, 0x81, 0x11};
+    ASSERT_TRUE(ConvertLine_2vuy_to_yuy2(vuy, yuy2, 2));
+    EXPECT_EQ(std::memcmp(yuy2, "\x10\x80\x11\x81", 4), 0);
+}
+
+}  // namespace
