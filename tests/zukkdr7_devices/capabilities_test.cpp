@@ -112,22 +112,22 @@ std::set<unsigned> AllRows() {
     return s;
 }
 
-std::set<unsigned> RowsOfBoolSpec(const std::string& spec) {
-    if (spec == "all") return AllRows();
-    if (spec == "none") return {};
+std::set<unsigned> RowsOfBoolText(const std::string& table) {
+    if (table == "all") return AllRows();
+    if (table == "none") return {};
     const std::string except = "all except ";
-    if (spec.compare(0, except.size(), except) == 0) {
+    if (table.compare(0, except.size(), except) == 0) {
         std::set<unsigned> s = AllRows();
-        for (unsigned r : ParseRows(spec.substr(except.size()))) s.erase(r);
+        for (unsigned r : ParseRows(table.substr(except.size()))) s.erase(r);
         return s;
     }
-    return ParseRows(spec);
+    return ParseRows(table);
 }
 
 // "v: rows; v: rows; all others: v" or "every device: v" -> value per row.
-std::map<unsigned, uint32_t> ValuesOfNumSpec(const std::string& spec) {
+std::map<unsigned, uint32_t> ValuesOfNumText(const std::string& table) {
     std::map<unsigned, uint32_t> values;
-    std::stringstream ss(spec);
+    std::stringstream ss(table);
     std::string part;
     std::vector<std::pair<uint32_t, std::string>> listed;
     uint32_t others = 0;
@@ -153,14 +153,14 @@ std::map<unsigned, uint32_t> ValuesOfNumSpec(const std::string& spec) {
 struct BoolQuery {
     const char* name;
     bool (*fn)(KDR7DeviceID);
-    const char* spec;
+    const char* table;
 };
 
 struct NumQuery {
     const char* name;
     std::function<uint32_t(KDR7DeviceID)> fn;
     int width;
-    const char* spec;
+    const char* table;
 };
 
 const BoolQuery kBoolQueries[] = {
@@ -341,7 +341,7 @@ TEST(DeviceModels, RowsMapToModelIDsAndBack) {
 
 TEST(DeviceModels, BooleanTablesMatchEveryRow) {
     for (const BoolQuery& q : kBoolQueries) {
-        const std::set<unsigned> rows = RowsOfBoolSpec(q.spec);
+        const std::set<unsigned> rows = RowsOfBoolText(q.table);
         for (unsigned r = 1; r <= 66; ++r)
             EXPECT_EQ(q.fn(Row(r)), rows.count(r) == 1) << q.name << " row " << r;
         for (uint32_t v : kNonModels) EXPECT_FALSE(q.fn(static_cast<KDR7DeviceID>(v))) << q.name << " " << std::hex << v;
@@ -350,7 +350,7 @@ TEST(DeviceModels, BooleanTablesMatchEveryRow) {
 
 TEST(DeviceModels, NumericTablesMatchEveryRow) {
     for (const NumQuery& q : kNumQueries) {
-        const auto values = ValuesOfNumSpec(q.spec);
+        const auto values = ValuesOfNumText(q.table);
         for (unsigned r = 1; r <= 66; ++r) EXPECT_EQ(q.fn(Row(r)), values.at(r)) << q.name << " row " << r;
         for (uint32_t v : kNonModels) EXPECT_EQ(q.fn(static_cast<KDR7DeviceID>(v)), 0u) << q.name << " " << std::hex << v;
         if (q.width == 16) {
