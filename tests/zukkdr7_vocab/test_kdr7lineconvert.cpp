@@ -54,6 +54,21 @@ TEST(KDR7V210, BlackLineGoldenWords) {
         EXPECT_EQ(w[i], (i % 2) ? 0x04080040u : 0x20010200u) << i;
 }
 
+TEST(KDR7V210, PackingAddsFieldsWithoutMasking) {
+    // Out-of-range components spill into the next field exactly like the
+    // word formula c0 + c1 * 2^10 + c2 * 2^20, on every code path.
+    std::vector<uint16_t> c(2 * 13);
+    for (size_t i = 0; i < c.size(); ++i)
+        c[i] = uint16_t(i * 5003 + 1021);
+    std::vector<uint32_t> w(KDR7V210WordsForPixels(13));
+    PackTo10BitYCbCrBuffer(c.data(), w.data(), 13);
+    for (size_t k = 0; k < w.size(); ++k) {
+        const uint32_t c0 = c[3 * k], c1 = 3 * k + 1 < c.size() ? c[3 * k + 1] : 0,
+                       c2 = 3 * k + 2 < c.size() ? c[3 * k + 2] : 0;
+        EXPECT_EQ(w[k], c0 + (c1 << 10) + (c2 << 20)) << k;
+    }
+}
+
 TEST(KDR7V210, RoundTripAtAnyWidthWithoutOverrun) {
     std::mt19937 rng(7);
     for (uint32_t n : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 11u, 13u, 47u, 721u, 1280u, 1921u}) {

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 namespace {
 
 inline int32_t Rnd(int32_t x) { return x >= 0 ? (x + 32768) >> 16 : -((32768 - x) >> 16); }
@@ -103,6 +107,27 @@ inline uint32_t V210Word(uint32_t c0, uint32_t c1, uint32_t c2) { return c0 + (c
 void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
     const uint32_t total = 2 * pixels;
     uint32_t i = 0;
+#if defined(__SSE4_1__)
+    // Four words (twelve components) a step.
+    const __m128i mask = _mm_set1_epi32(0x3FF);
+    // From (a0 b0 a1 b1 a2 b2 a3 b3) and (c0 c1 c2 c3 ...) as 16-bit lanes.
+    const __m128i lo_ab = _mm_setr_epi8(0, 1, 2, 3, -1, -1, 4, 5, 6, 7, -1, -1, 8, 9, 10, 11);
+    const __m128i lo_c = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 2, 3, -1, -1, -1, -1);
+    const __m128i hi_ab = _mm_setr_epi8(-1, -1, 12, 13, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i hi_c = _mm_setr_epi8(4, 5, -1, -1, -1, -1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (; i + 12 <= total; i += 12, words += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(words));
+        const __m128i a = _mm_and_si128(w, mask);
+        const __m128i b = _mm_and_si128(_mm_srli_epi32(w, 10), mask);
+        const __m128i cc = _mm_and_si128(_mm_srli_epi32(w, 20), mask);
+        const __m128i ab = _mm_or_si128(a, _mm_slli_epi32(b, 16));
+        const __m128i c16 = _mm_packus_epi32(cc, cc);
+        const __m128i out0 = _mm_or_si128(_mm_shuffle_epi8(ab, lo_ab), _mm_shuffle_epi8(c16, lo_c));
+        const __m128i out1 = _mm_or_si128(_mm_shuffle_epi8(ab, hi_ab), _mm_shuffle_epi8(c16, hi_c));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(c + i), out0);
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(c + i + 8), out1);
+    }
+#endif
     for (; i + 3 <= total; i += 3, ++words) {
         const uint32_t w = *words;
         c[i] = uint16_t(w & 0x3FF);
@@ -120,6 +145,26 @@ void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
 void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
     const uint32_t total = 2 * pixels;
     uint32_t i = 0;
+#if defined(__SSE4_1__)
+    // Twelve components into four words a step: w = c0 + (c1 << 10) + (c2 << 20).
+    // AB holds the pairs (c0, c1), (c3, c4), (c6, c7), (c9, c10) as 16-bit
+    // halves of 32-bit lanes, C the third components c2, c5, c8, c11.
+    const __m128i ab0 = _mm_setr_epi8(0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, -1, -1, -1, -1);
+    const __m128i ab1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 4, 5);
+    const __m128i cc0 = _mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i cc1 = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    for (; i + 12 <= total; i += 12, words += 4) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
+        const __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(c + i + 8));
+        const __m128i ab = _mm_or_si128(_mm_shuffle_epi8(v0, ab0), _mm_shuffle_epi8(v1, ab1));
+        const __m128i c16 = _mm_or_si128(_mm_shuffle_epi8(v0, cc0), _mm_shuffle_epi8(v1, cc1));
+        const __m128i lo = _mm_and_si128(ab, low16);
+        const __m128i hi = _mm_slli_epi32(_mm_srli_epi32(ab, 16), 10);
+        const __m128i third = _mm_slli_epi32(_mm_cvtepu16_epi32(c16), 20);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(words), _mm_add_epi32(_mm_add_epi32(lo, hi), third));
+    }
+#endif
     for (; i + 3 <= total; i += 3)
         *words++ = V210Word(c[i], c[i + 1], c[i + 2]);
     if (i < total)
