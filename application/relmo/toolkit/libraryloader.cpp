@@ -62,9 +62,11 @@ void Dynlib::open() {
     if (!fileExists(candidate)) continue;
     libraryPath_ = candidate;
     // An absolute candidate is opened by its path, so the library's own dependencies resolve through
-    // the dynamic loader's usual search; the process's working directory is never changed.
+    // the dynamic loader's usual search; the process's working directory is never changed. Libraries
+    // stay mapped after their last close (RTLD_NODELETE): state they registered with the process
+    // (exit handlers, threads, allocations held by their globals) never points into unmapped code.
     std::lock_guard<std::mutex> lock(loaderLock());
-    handle_ = ::dlopen(candidate.c_str(), RTLD_LAZY);
+    handle_ = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_NODELETE);
     return;
   }
 }
