@@ -180,3 +180,28 @@ TEST(ZUKThreadTest, KernelThreadIdOfCaller)
 {
     EXPECT_NE(ZUKThread::GetThreadId(), 0u);
 }
+
+TEST(ZUKThreadTest, KillCancelsARunningBodyAndStopStillJoins)
+{
+#if defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+    // GCC's AddressSanitizer runtime aborts inside its own stack bookkeeping
+    // when a cancelled thread unwinds; clang's runtime and plain builds run it.
+    GTEST_SKIP() << "thread cancellation under GCC AddressSanitizer";
+#endif
+    Body body;
+    ZUKThread thread;
+    // The body never looks at Terminate(): only cancellation ends it.
+    thread.Attach(
+        [](ZUKThread*, void* context) {
+            ++static_cast<Body*>(context)->runs;
+            for (;;)
+                ZUKTime::Sleep(1);
+        },
+        &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Kill(0), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(ZUKThread::kInfinite), ZUK_STATUS_SUCCESS);
+    EXPECT_FALSE(thread.Active());
+    EXPECT_EQ(body.runs.load(), 1);
+    EXPECT_EQ(thread.Kill(0), ZUK_STATUS_SUCCESS);  // nothing running
+}

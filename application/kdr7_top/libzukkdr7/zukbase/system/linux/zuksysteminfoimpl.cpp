@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +45,19 @@ int64_t MemoryBytes(std::string text)
     const bool kb = text.find(" kB") != std::string::npos;
     if (kb)
         zuk::replace(text, " kB", "");
-    const int64_t value = static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
-    return kb ? value * 1024 : value;
+    int64_t value = static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
+    if (value < 0)
+        value = 0;  // a memory size is never negative
+    int64_t bytes = value;
+    if (kb && __builtin_mul_overflow(value, int64_t(1024), &bytes))
+        bytes = INT64_MAX;
+    return bytes;
 }
 
 std::string MemoryText(int64_t bytes, const UnitInfo& unit)
 {
-    const int64_t v = static_cast<int64_t>(static_cast<double>(bytes) / unit.divisor);
+    const double d = static_cast<double>(bytes) / unit.divisor;
+    const int64_t v = d >= 9.2233720368547758e18 ? INT64_MAX : static_cast<int64_t>(d);
     return std::to_string(v) + " " + unit.text;
 }
 
@@ -223,7 +230,7 @@ ZUKStatus ZUKSystemInfoImpl::Rescan(ZUKSystemInfoSections sections)
         const int64_t free = MemoryBytes(zuk_procfs("meminfo", "MemFree"));
         const UnitInfo unit = UnitFor(mMemoryUnit);
         mValues[ZUK_SystemInfoTag_Memory_Total] = MemoryText(total, unit);
-        mValues[ZUK_SystemInfoTag_Memory_Used] = MemoryText(total - free, unit);
+        mValues[ZUK_SystemInfoTag_Memory_Used] = MemoryText(total - free, unit);  // both >= 0: no overflow
         mValues[ZUK_SystemInfoTag_Memory_Free] = MemoryText(free, unit);
     }
     if (sections & ZUK_SystemInfoSection_GPU) {

@@ -196,20 +196,22 @@ void ZUKThreadImpl::ThreadProc()
         return;
     }
 
+    // Says "ended" to a waiting Stop on every way out, cancellation included.
+    struct EndSignal {
+        ZUKThreadImpl* impl;
+        ~EndSignal() { impl->SignalEnded(); }
+    } endSignal{this};
     try {
         if (mCallback)
             mCallback(mOwner, mContext);
         else
             mOwner->ThreadRun();
-    } catch (abi::__forced_unwind&) {
-        // Cancellation (Kill) unwinds through here: say so to a waiting Stop,
-        // then let the unwinding go on.
-        SignalEnded();
-        throw;
     } catch (...) {
+        // Cancellation (Kill) unwinds as a foreign exception, which must go on.
+        if (!abi::__cxa_current_exception_type())
+            throw;
         THREAD_REPORT("ZUKThread(%p)::ThreadProcStatic exception in thread function", static_cast<void*>(mOwner));
     }
-    SignalEnded();
 }
 
 void ZUKThreadImpl::SignalEnded()
