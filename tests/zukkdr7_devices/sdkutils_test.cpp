@@ -8,10 +8,7 @@
 #include "kdr7publicinterface.h"
 #include "kdr7sdkutils.h"
 #include "kdr7vpidtables.h"
-#if __has_include("kdr7messages.h")
 #include "kdr7messages.h"
-#define KDR7_TEST_REGINFO 1
-#endif
 
 TEST(SDKVersion, ComponentsAndText) {
     EXPECT_EQ(KDR7GetSDKVersionComponent(0), 17);
@@ -164,7 +161,6 @@ TEST(HDRMetadata, Conversions) {
     EXPECT_EQ(p3.electroOpticalTransferFunction, 2);
 }
 
-#ifdef KDR7_TEST_REGINFO
 TEST(RegisterDumps, SetsAndChanges) {
     const std::vector<KDR7RegInfo> a = {KDR7RegInfo(1, 10), KDR7RegInfo(2, 20), KDR7RegInfo(3, 30)};
     EXPECT_EQ(ToRegNumSet(a), (std::set<uint32_t>{1, 2, 3}));
@@ -193,7 +189,6 @@ TEST(RegisterDumps, SetsAndChanges) {
     EXPECT_TRUE(GetChangedRegisters(a, d, changed));
     EXPECT_EQ(changed, (std::set<uint32_t>{2}));
 }
-#endif
 
 // ---------------------------------------------------------------------------
 // Frame geometry, standard and VANC

@@ -4,10 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-#if __has_include("kdr7messages.h")
 #include "kdr7messages.h"  // KDR7RegInfo
-#define KDR7_HAVE_REGINFO 1
-#endif
 
 namespace {
 
@@ -145,7 +142,6 @@ std::string PercentDecode(const std::string& text) {
     return out;
 }
 
-#ifdef KDR7_HAVE_REGINFO
 // ---------------------------------------------------------------------------
 // Register dumps
 // ---------------------------------------------------------------------------
@@ -207,8 +203,6 @@ bool GetChangedRegisters(const std::vector<KDR7RegInfo>& before, const std::vect
     }
     return !changed.empty();
 }
-
-#endif  // KDR7_HAVE_REGINFO
 
 // ---------------------------------------------------------------------------
 // KDR7ACFrameRange
