@@ -212,15 +212,16 @@ void drawFrame(Picture& pic, uint64_t frame, bool flash)
 {
     const int bar = int((frame * 8) % uint64_t(std::max(1, pic.xres - 64)));
     const uint8_t background = flash ? 235 : 64;
-    for (int row = 0; row < pic.yres; ++row) {
-        if (row == 0 || pic.fourcc == NDIlib_FourCC_video_type_P216 || pic.fourcc == NDIlib_FourCC_video_type_PA16
-            || pic.fourcc == NDIlib_FourCC_video_type_UYVA || row < 4) {
-            paint(pic, row, 0, pic.xres, background, 200);
-            paint(pic, row, bar, std::min(pic.xres, bar + 64), 180, 255);
-        } else {
-            std::memcpy(pic.data.data() + size_t(row) * size_t(pic.stride), pic.data.data() + size_t(pic.stride),
-                        size_t(pic.stride));
-        }
+    const int painted = std::min(pic.yres, 5);
+    for (int row = 0; row < painted; ++row) {
+        paint(pic, row, 0, pic.xres, background, 200);
+        paint(pic, row, bar, std::min(pic.xres, bar + 64), 180, 255);
+    }
+    // The other lines repeat the last painted one, plane by plane.
+    for (const ndistandin::Plane& plane : ndistandin::videoPlanes(pic.fourcc, pic.xres, pic.yres, pic.stride)) {
+        const uint8_t* model = pic.data.data() + plane.offset + size_t(painted - 1) * plane.stride;
+        for (size_t row = size_t(painted); row < plane.rows; ++row)
+            std::memcpy(pic.data.data() + plane.offset + row * plane.stride, model, plane.rowBytes);
     }
     // Frame number, 32 blocks, most significant bit first, on lines 0-3.
     const int block = std::max(1, pic.xres / 32);
