@@ -22,11 +22,17 @@ int QueryMaxCoreCount() {
   return maxNumProcs;
 }
 
+// The tables are filled by the first initialiser call. A refill would store the very same bytes, but
+// as plain writes racing with conversions that read the tables on other threads (an image converter
+// constructed while another converts), so later calls leave them as they are.
 void fillTables() {
-  C_Init();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    C_Init();
 #if ZUKCONV_HAVE_AMD64_INIT
-  AMD64_Init();
+    AMD64_Init();
 #endif
+  });
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <omp.h>
 
 #include <cmath>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "test_util.h"
@@ -143,6 +145,29 @@ TEST(ZukConvInitialise, ThreadSettings) {
 
   omp_set_num_threads(maxThreads);
   omp_set_dynamic(savedDynamic);
+}
+
+// Conversions on another thread see the same table values before, during and after later
+// initialiser calls (an image converter constructed while another one converts).
+TEST(ZukConvInitialise, ReinitialiseWhileConverting) {
+  ZUKCONV_Initialize(false);
+  Bytes src(2 * 64);
+  for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 37);
+  Bytes reference(4 * 64);
+  ZUKCONV_CbYCrY8_709_To_BGRA8(reference.data(), src.data(), 64);
+  std::atomic<bool> stop{false};
+  std::atomic<int> mismatches{0};
+  std::thread converter([&] {
+    Bytes out(4 * 64);
+    while (!stop.load()) {
+      ZUKCONV_CbYCrY8_709_To_BGRA8(out.data(), src.data(), 64);
+      if (out != reference) mismatches.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 200; ++i) ZUKCONV_Initialize(false);
+  stop = true;
+  converter.join();
+  EXPECT_EQ(mismatches.load(), 0);
 }
 
 }  // namespace
