@@ -40,7 +40,8 @@ TEST(Buffer, CopiesAreIndependentAndOverlapIsSafe) {
   c = a;
   EXPECT_EQ(c.size(), 5u);
   EXPECT_EQ(std::memcmp(c.data(), bytes, 5), 0);
-  c = c;  // self-assignment keeps the bytes
+  zuk::Buffer& alias = c;
+  c = alias;  // self-assignment keeps the bytes
   EXPECT_EQ(std::memcmp(c.data(), bytes, 5), 0);
   // Source inside the buffer itself, growing past the current storage.
   a.setData(a.data() + 1, 4);
