@@ -170,7 +170,7 @@ KDR7Line21Attributes StrToKDR7Line21Attributes(const std::string& text);
 // Every attribute combination with flash off, entry i having hash key i.
 class KDR7Line21AttributePermutations {
  public:
-  static const size_t kNumPermutations = 768;
+  static constexpr size_t kNumPermutations = 768;
   KDR7Line21AttributePermutations();
   const KDR7Line21Attributes& GetPermutation(size_t index) const;
   static uint16_t GetIndexFromAttribute(const KDR7Line21Attributes& attributes);

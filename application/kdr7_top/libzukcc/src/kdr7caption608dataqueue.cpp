@@ -1,0 +1,156 @@
+// CEA-608 byte-pair queue of one field.
+#include "kdr7caption608dataqueue.h"
+
+#include <iomanip>
+#include <new>
+#include <sstream>
+
+#include "system/zukatomic.h"
+#include "system/zukdebug.h"
+#include "system/zuklock.h"
+
+namespace {
+const char* const kSrcFile = "libzukcc/src/kdr7caption608dataqueue";
+volatile uint32_t gInstanceTally = 0;
+
+std::string Hex2(uint8_t v) {
+  std::ostringstream oss;
+  oss << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(v);
+  return oss.str();
+}
+
+KDR7Line21Field ValidField(KDR7Line21Field field) { return IsValidLine21Field(field) ? field : KDR7_CC608_Field_Invalid; }
+}  // namespace
+
+bool CKDR7Caption608DataQueue::Create(ZUKRefPtr<CKDR7Caption608DataQueue>& holder, KDR7Line21Field field) {
+  holder = static_cast<CKDR7Caption608DataQueue*>(nullptr);
+  holder = new (std::nothrow) CKDR7Caption608DataQueue(field);
+  return holder.Get() != nullptr;
+}
+
+CKDR7Caption608DataQueue::CKDR7Caption608DataQueue(KDR7Line21Field field)
+    : CKDR7CaptionLogConfig(""),
+      mQueueLock(new ZUKLock(nullptr)),
+      mField(ValidField(field)),
+      mEnqueueTally(0),
+      mDequeueTally(0),
+      mMaxDepth(0),
+      mMaxLength(kDefaultMaximumLength),
+      mDropTally(0) {
+  const uint32_t number = ZUKAtomic::Increment(&gInstanceTally);
+  SetLogLabel("Caption608DataQue-" + std::to_string(number));
+}
+
+CKDR7Caption608DataQueue::~CKDR7Caption608DataQueue() { delete mQueueLock; }
+
+void CKDR7Caption608DataQueue::SetField(KDR7Line21Field field) { mField = ValidField(field); }
+
+bool CKDR7Caption608DataQueue::Push608Data(uint8_t byte1, uint8_t byte2, bool gotData) {
+  ZUKAutoLock lock(mQueueLock);
+  size_t dropped = 0;
+  while (mQueue.size() >= mMaxLength) {
+    mQueue.pop_front();
+    ++dropped;
+  }
+  try {
+    mQueue.push_back(QueueData608{gotData, byte1, byte2});
+  } catch (const std::exception&) {
+    return false;
+  }
+  ++mEnqueueTally;
+  mDropTally += dropped;
+  if (mQueue.size() > mMaxDepth) mMaxDepth = mQueue.size();
+  const std::string prefix = "Push608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: ";
+  if (dropped)
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 4, kSrcFile, __LINE__,
+                     prefix + "Queue full, dropped " + std::to_string(dropped) + " oldest, " +
+                         std::to_string(mDropTally) + " dropped in all");
+  if (gotData)
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
+                     prefix + "byte1=0x" + Hex2(byte1) + ", byte2=0x" + Hex2(byte2) +
+                         ", depth=" + std::to_string(mQueue.size()));
+  else
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
+                     prefix + "No data, depth=" + std::to_string(mQueue.size()));
+  return true;
+}
+
+bool CKDR7Caption608DataQueue::Pop608Data(uint8_t& byte1, uint8_t& byte2, bool& gotData) {
+  ZUKAutoLock lock(mQueueLock);
+  const std::string prefix = "Pop608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: ";
+  if (mQueue.empty()) {
+    byte1 = byte2 = 0x80;
+    gotData = false;
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__, prefix + "Queue empty");
+    return false;
+  }
+  const QueueData608 entry = mQueue.front();
+  mQueue.pop_front();
+  byte1 = entry.byte1;
+  byte2 = entry.byte2;
+  gotData = entry.gotData;
+  ++mDequeueTally;
+  if (gotData)
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
+                     prefix + "byte1=0x" + Hex2(byte1) + ", byte2=0x" + Hex2(byte2) +
+                         ", depth=" + std::to_string(mQueue.size()));
+  else
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
+                     prefix + "No data, depth=" + std::to_string(mQueue.size()));
+  return true;
+}
+
+void CKDR7Caption608DataQueue::Flush() {
+  ZUKAutoLock lock(mQueueLock);
+  const size_t before = mQueue.size();
+  mQueue.clear();
+  ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
+                   "Flush: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: Depth was " +
+                       std::to_string(before) + ", now " + std::to_string(mQueue.size()));
+}
+
+bool CKDR7Caption608DataQueue::IsEmpty() const {
+  ZUKAutoLock lock(mQueueLock);
+  return mQueue.empty();
+}
+
+size_t CKDR7Caption608DataQueue::GetCurrentDepth() const {
+  ZUKAutoLock lock(mQueueLock);
+  return mQueue.size();
+}
+
+size_t CKDR7Caption608DataQueue::GetMaximumDepth() const {
+  ZUKAutoLock lock(mQueueLock);
+  return size_t(mMaxDepth);
+}
+
+size_t CKDR7Caption608DataQueue::GetEnqueueTally() const {
+  ZUKAutoLock lock(mQueueLock);
+  return size_t(mEnqueueTally);
+}
+
+size_t CKDR7Caption608DataQueue::GetDequeueTally() const {
+  ZUKAutoLock lock(mQueueLock);
+  return size_t(mDequeueTally);
+}
+
+bool CKDR7Caption608DataQueue::SetMaximumLength(size_t maxLength) {
+  if (!maxLength) return false;
+  ZUKAutoLock lock(mQueueLock);
+  mMaxLength = maxLength;
+  while (mQueue.size() > mMaxLength) {
+    mQueue.pop_front();
+    ++mDropTally;
+  }
+  return true;
+}
+
+size_t CKDR7Caption608DataQueue::GetMaximumLength() const {
+  ZUKAutoLock lock(mQueueLock);
+  return mMaxLength;
+}
+
+size_t CKDR7Caption608DataQueue::GetDropTally() const {
+  ZUKAutoLock lock(mQueueLock);
+  return size_t(mDropTally);
+}

@@ -1,0 +1,50 @@
+// Arbitrary byte pairs into CEA-608 decode channels, as a 608-to-708 translator feeds them:
+// parity check, channel selection per field, then the decoder of that channel. The screens
+// are read out afterwards; the same bytes also go through the UTF-8 to font-code converter.
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "kdr7caption608codepoints.h"
+#include "kdr7captiondecodechannel608.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 8192) return 0;
+  static CKDR7CaptionDecodeChannel608Ptr decoders[8];
+  static bool made = false;
+  if (!made) {
+    for (int i = 0; i < 8; ++i) {
+      CKDR7CaptionDecodeChannel608::Create(decoders[i]);
+      decoders[i]->SetChannel(KDR7Line21Channel(i));
+    }
+    made = true;
+  }
+  for (int i = 0; i < 8; ++i) decoders[i]->Reset();
+  KDR7Line21Channel current[2] = {KDR7_CC608_CC1, KDR7_CC608_CC3};
+  std::string text;
+  for (size_t i = 0; i + 1 < size; i += 2) {
+    const KDR7Line21Field field = (i / 2) % 2 ? KDR7_CC608_Field2 : KDR7_CC608_Field1;
+    Check608Parity(data[i], data[i + 1], text);
+    const uint8_t b1 = data[i] & 0x7F, b2 = data[i + 1] & 0x7F;
+    KDR7Line21Channel& channel = current[field == KDR7_CC608_Field2];
+    const int from = channel < 8 ? int(channel) : 0;
+    channel = decoders[from]->GetCurrentChannel(b1, b2, field);
+    if (channel < 8) {
+      text.clear();
+      decoders[channel]->Parse608Data(b1, b2, text);
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    KDR7Line21ScreenContent content;
+    decoders[i]->GetScreenContent(content, decoders[i]->GetCurrentScreen());
+    decoders[i]->GetDebugPrintScreen(i % 2 == 0);
+    std::ostringstream sink;
+    content.print(sink);
+  }
+  std::streambuf* saved = std::cerr.rdbuf(nullptr);
+  KDR7Utf8ToCCFontByteArray(std::string(reinterpret_cast<const char*>(data), size));
+  std::cerr.rdbuf(saved);
+  return 0;
+}
