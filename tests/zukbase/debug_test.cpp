@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -303,4 +304,33 @@ TEST(ZUKDebugCaptureTest, CapturesReportsFromManyThreads)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].line, 42);
     EXPECT_EQ(messages[0].group, 9);
+}
+
+TEST(ZUKDebugCaptureTest, ReportsFromAnotherProcessShareTheRing)
+{
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    ZUK_REPORT(7, ZUK_DebugSeverity_Notice, "parent before fork");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 100; ++i)
+            ZUK_REPORT(7, ZUK_DebugSeverity_Notice, "child %d", i);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ZUK_REPORT(7, ZUK_DebugSeverity_Notice, "parent after fork");
+    size_t fromChild = 0;
+    for (const auto& m : capture.Messages()) {
+        if (m.text.rfind("child ", 0) == 0) {
+            ++fromChild;
+            EXPECT_EQ(m.processId, static_cast<uint64_t>(child));
+            EXPECT_EQ(m.threadId, static_cast<uint64_t>(child));  // the child's only thread
+        } else {
+            EXPECT_EQ(m.processId, static_cast<uint64_t>(getpid()));
+        }
+    }
+    EXPECT_EQ(fromChild, 100u);
+    EXPECT_EQ(capture.Count(7), 102u);
 }
