@@ -160,6 +160,10 @@ TEST(ImageConvert, RefusedConversionsWriteNothing) {
   zuk::Image uyvySrc(8, 4, 16, zuk::fourcc("2vuy"), zuk::Image::Progressive, src.data());
   zuk::Image shortRows(8, 4, 20, zuk::fourcc("BGRA"), zuk::Image::Progressive, dst.data());
   EXPECT_FALSE(conv->convert(uyvySrc, shortRows, false));
+  // An odd width needs its last 4:2:2 pair whole in the source row.
+  zuk::Image oddShort(7, 4, 14, zuk::fourcc("2vuy"), zuk::Image::Progressive, src.data());
+  zuk::Image oddTarget(7, 4, 28, zuk::fourcc("BGRA"), zuk::Image::Progressive, dst.data());
+  EXPECT_FALSE(conv->convert(oddShort, oddTarget, false));
   zuk::Image empty(0, 4, 16, zuk::fourcc("2vuy"), zuk::Image::Progressive, src.data());
   EXPECT_FALSE(conv->convert(empty, shortRows, false));
   for (unsigned char b : dst) ASSERT_EQ(b, kGuard);

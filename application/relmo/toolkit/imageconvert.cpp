@@ -18,10 +18,10 @@ constexpr unsigned int kBgra = fourcc("BGRA");
 constexpr unsigned int kRgba = fourcc("RGBA");
 constexpr unsigned int kB48r = fourcc("b48r");
 
-// Bytes a row routine reads from a source row of `width` pixels.
+// Bytes a row routine reads from a source row of `width` pixels: whole v210 groups, whole 4:2:2 pairs.
 long sourceRowBytes(unsigned int code, int width) {
   if (code == kV210) return 16L * ((width + 5) / 6);
-  if (code == k2vuy || code == kYuy2) return 2L * width;
+  if (code == k2vuy || code == kYuy2) return 4L * ((width + 1) / 2);
   return static_cast<long>(bytesPerPixelForFourcc(code)) * width;
 }
 
