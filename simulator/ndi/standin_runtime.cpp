@@ -175,7 +175,7 @@ struct Connection
     bool program = false;
     bool preview = false;
     bool hello = false;
-    bool closed = false;
+    std::atomic<bool> closed {false};
 
     std::mutex queueLock;
     std::condition_variable queueChanged;

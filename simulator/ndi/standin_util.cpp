@@ -524,7 +524,9 @@ struct Pool
 {
     std::mutex lock;
     std::vector<Block*> free;
+    size_t freeBytes = 0;
     static constexpr size_t kKeep = 24;
+    static constexpr size_t kKeepBytes = size_t(96) << 20;
 
     Block* take(size_t size)
     {
@@ -533,6 +535,7 @@ struct Pool
             if (free[k]->capacity >= size && free[k]->capacity <= size * 2 + 4096) {
                 Block* b = free[k];
                 free.erase(free.begin() + long(k));
+                freeBytes -= b->capacity;
                 return b;
             }
         }
@@ -541,8 +544,9 @@ struct Pool
     void give(Block* b)
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (free.size() < kKeep) {
+        if (free.size() < kKeep && freeBytes + b->capacity <= kKeepBytes) {
             free.push_back(b);
+            freeBytes += b->capacity;
             return;
         }
         delete[] b->data;

@@ -536,6 +536,9 @@ TEST(NdiStandin, FrameSynchroniserRepeatsPicturesAndDeliversExactSampleCounts)
 
 TEST(NdiStandin, AnotherProcessStreams1080P216WithoutGaps)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "real-time rate: ThreadSanitizer makes the per-pixel work too slow";
+#endif
     auto r = makeReceiver(listed("STREAM"), NDIlib_recv_color_format_fastest);
     const pid_t pid = spawnTool({"send", "--name", "STREAM", "--fourcc", "P216", "--size", "1920x1080", "--clock",
                                  "--channels", "16", "--seconds", "30"});
@@ -635,6 +638,53 @@ TEST(NdiStandin, ProbeChurnBesideAConnectedReceiverInOneProcess)
     EXPECT_EQ(Ndi::receiveNumberOfConnections(engine), 1);
     Ndi::receiveDestroy(engine);
     Ndi::sendDestroy(s);
+}
+
+// Announcements written by hand stand for senders on the network, so the
+// merge of finder snapshots into a kept list can be driven exactly.
+TEST(NdiStandin, SourceListUpdateMergesByExactName)
+{
+    const std::string dir = testsupport::makeTempDir("merge");
+    ::setenv("NDI_STANDIN_DIR", dir.c_str(), 1);
+    int serial = 0;
+    auto announce = [&](const std::string& name, int id, long long created) {
+        ndistandin::Announcement a;
+        a.name = name;
+        a.url = "unix:" + std::to_string(::getpid()) + "-" + std::to_string(9000 + id);
+        a.host = "elsewhere";
+        a.groups = "public";
+        a.pid = ::getpid();
+        a.created = created;
+        std::ofstream(dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(9000 + id) + ".json")
+            << ndistandin::formatAnnouncement(a);
+        ++serial;
+        return a.url;
+    };
+    auto clear = [&] { std::system(("rm -f '" + dir + "'/*.json").c_str()); };
+    auto finder = Ndi::findCreate(true, "", "");
+    std::vector<NdiSource> list;
+    EXPECT_FALSE(Ndi::sourceListUpdate(list, finder, true, "", "")); // nothing seen
+    const std::string a1 = announce("A", 1, 10);
+    announce("B", 2, 20);
+    EXPECT_TRUE(Ndi::sourceListUpdate(list, finder, true, "", ""));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name(), "A");
+    EXPECT_EQ(list[1].name(), "B");
+    EXPECT_FALSE(Ndi::sourceListUpdate(list, finder, true, "", "")); // same again
+    clear();
+    const std::string a3 = announce("A", 3, 30); // A moved
+    EXPECT_TRUE(Ndi::sourceListUpdate(list, finder, true, "", ""));
+    ASSERT_EQ(list.size(), 2u); // B is kept although gone
+    EXPECT_EQ(list[0].url(), a3);
+    announce("a", 4, 40); // letter case makes another source
+    const std::string a5 = announce("A", 5, 50);
+    EXPECT_TRUE(Ndi::sourceListUpdate(list, finder, true, "", ""));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].name(), "a");
+    EXPECT_EQ(list[0].url(), a5); // one fetch reporting A twice: the later URL wins
+    Ndi::findDestroy(finder);
+    ::setenv("NDI_STANDIN_DIR", g_runtimeDir.c_str(), 1);
+    (void)a1;
 }
 
 } // namespace

@@ -32,7 +32,7 @@ MemBackedQImage& MemBackedQImage::operator=(const MemBackedQImage& other)
     const size_t wrapped = size_t(other.m_image.height()) * size_t(other.m_image.bytesPerLine());
     if (other.m_image.constBits() != other.m_buffer.data() || wrapped > other.m_buffer.size()) {
         // The source picture was scaled and owns its pixels: copy those.
-        m_buffer.assign(other.m_image.constBits(), other.m_image.constBits() + wrapped);
+        m_buffer.setData(other.m_image.constBits(), static_cast<unsigned long>(wrapped));
     } else {
         m_buffer = other.m_buffer;
     }
@@ -48,7 +48,7 @@ MemBackedQImage::~MemBackedQImage()
 void MemBackedQImage::wrap(int width, int height, int bytesPerLine)
 {
     m_image = QImage();
-    if (width <= 0 || height <= 0 || bytesPerLine <= 0 || m_buffer.empty())
+    if (width <= 0 || height <= 0 || bytesPerLine <= 0 || m_buffer.size() == 0)
         return;
     const int depth = QImage::toPixelFormat(m_format).bitsPerPixel();
     if (m_format == QImage::Format_Invalid || qint64(bytesPerLine) * 8 < qint64(width) * depth)
@@ -61,9 +61,8 @@ void MemBackedQImage::fillWithData(const unsigned char* data, int width, int hei
 {
     m_image = QImage();
     const size_t size = (height > 0 && bytesPerLine > 0) ? size_t(height) * size_t(bytesPerLine) : 0;
-    m_buffer.resize(size);
-    if (size && data)
-        std::memcpy(m_buffer.data(), data, size);
+    m_buffer.setData(data, static_cast<unsigned long>(size));
+    m_buffer.setSize(static_cast<unsigned long>(size));
     if (data)
         wrap(width, height, bytesPerLine);
     m_timecode = timecode;
@@ -82,7 +81,7 @@ void MemBackedQImage::scale(int width, int height, Qt::AspectRatioMode mode)
 void MemBackedQImage::clear()
 {
     m_image = QImage();
-    m_buffer.clear();
+    m_buffer.setSize(0);
 }
 
 } // namespace zuk

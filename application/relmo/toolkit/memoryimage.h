@@ -1,9 +1,9 @@
 #pragma once
 
+#include "bytebuffer.h"
+
 #include <QImage>
 #include <QObject>
-
-#include <vector>
 
 namespace zuk {
 
@@ -38,7 +38,7 @@ public:
 private:
     void wrap(int width, int height, int bytesPerLine);
 
-    std::vector<unsigned char> m_buffer;
+    Buffer m_buffer;
     QImage::Format m_format;
     QImage m_image;
     qint64 m_timecode = 0;
