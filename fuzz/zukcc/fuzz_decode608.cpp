@@ -9,6 +9,7 @@
 
 #include "kdr7caption608codepoints.h"
 #include "kdr7captiondecodechannel608.h"
+#include "kdr7xdsdecodechannel608.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     made = true;
   }
+  static ZUKRefPtr<CKDR7XDSDecodeChannel608> xds;
+  if (!xds) CKDR7XDSDecodeChannel608::Create(xds);
+  xds->Reset();
   for (int i = 0; i < 8; ++i) decoders[i]->Reset();
   KDR7Line21Channel current[2] = {KDR7_CC608_CC1, KDR7_CC608_CC3};
   std::string text;
@@ -34,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (channel < 8) {
       text.clear();
       decoders[channel]->Parse608Data(b1, b2, text);
+    } else if (channel == KDR7_CC608_XDS) {
+      xds->NewData(b1, b2, field);
+      channel = CKDR7XDSDecodeChannel608::GetCurrentChannel(b1, b2, field);
     }
   }
   for (int i = 0; i < 8; ++i) {
