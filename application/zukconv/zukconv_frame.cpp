@@ -92,9 +92,10 @@ extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* d
     }
     return;
   }
-  // Both fields averaged into a half-height image, then scaled back to full height. With fewer than two
-  // rows there is no field image to scale, and without memory for it nothing is converted.
-  if (fieldRows < 1 || rowBytes == 0) return;
+  // Both fields averaged into a half-height image, then scaled back to full height by a 4-byte-pixel
+  // scaler. With fewer than two rows there is no field image to scale, rows shorter than width 4-byte
+  // pixels cannot hold it, and without memory for it nothing is converted.
+  if (fieldRows < 1 || width < 1 || rowBytes < 4LL * width) return;
   uint8_t* field = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(rowBytes * fieldRows)));
   if (!field) return;
 #pragma omp parallel

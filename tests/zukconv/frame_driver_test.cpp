@@ -164,6 +164,12 @@ TEST_F(Deinterlace, AveragingModesWriteEveryRow) {
     ZUKCONV_Frame_Deinterlace(copyRow, dst.data(), kPitch, src.data(), kPitch, kW, height, mode);
     for (uint8_t v : dst) ASSERT_EQ(v, 11) << mode;  // (10 + 13) >> 1, scaled back unchanged
   }
+  // Rows too short for 4-byte pixels: nothing is written.
+  {
+    Bytes src(8 * kPitch, 10), dst(8 * kPitch, 0xEE);
+    ZUKCONV_Frame_Deinterlace(copyRow, dst.data(), kPitch, src.data(), kPitch, kW + 1, 8, 3);
+    for (uint8_t v : dst) ASSERT_EQ(v, 0xEE);
+  }
   // Heights below 2 have no field image: nothing is written.
   Bytes one(kPitch, 0xEE), src(kPitch, 1);
   ZUKCONV_Frame_Deinterlace(copyRow, one.data(), kPitch, src.data(), kPitch, kW, 1, 3);
