@@ -1,0 +1,158 @@
+// One simulated KDR7 card: what the kernel driver would answer for it.
+//
+// State is per card and process-wide: every descriptor opened on the card's
+// node shares it. One mutex guards the state; interrupt waits release it while
+// they sleep. Time comes from the shared KDR7SimClock and is applied lazily:
+// every request first brings the card up to "now".
+#ifndef KDR7SIMCARD_H
+#define KDR7SIMCARD_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "kdr7simtestapi.h"
+
+// The process-wide sim clock: monotonic nanoseconds since the simulator
+// started, or a manually stepped value.
+class KDR7SimClock {
+   public:
+    static KDR7SimClock& Get();
+    uint64_t NowNs();
+    void SetManual(bool manual);
+    bool IsManual();
+    void Advance(uint64_t ns);
+    // Blocks until `deadlineNs` (sim time) passes or `wake` is notified;
+    // the caller holds `lock`.
+    void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, uint64_t deadlineNs);
+    // Cards register their condition variables so a manual step wakes waiters.
+    void AddListener(std::mutex* m, std::condition_variable* cv);
+
+   private:
+    KDR7SimClock();
+    std::mutex mMutex;
+    bool mManual = false;
+    uint64_t mManualNs = 0;
+    int64_t mEpoch = 0;
+    std::vector<std::pair<std::mutex*, std::condition_variable*>> mListeners;
+};
+
+struct KDR7SimCardConfig {
+    uint32_t boardID = 0x10538200;
+    uint32_t driverVersion = 0x04400000;
+    uint64_t memoryBytes = 0x40000000;
+    uint32_t inputFormats[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // KDR7VideoFormat per SDI input, 0 = no signal
+};
+
+class KDR7SimCard {
+   public:
+    KDR7SimCard(unsigned index, const KDR7SimCardConfig& config);
+    ~KDR7SimCard();
+    KDR7SimCard(const KDR7SimCard&) = delete;
+    KDR7SimCard& operator=(const KDR7SimCard&) = delete;
+
+    // Device-node calls. Return 0 or -1 with errno set.
+    int Ioctl(unsigned long request, void* argument);
+    void* Mmap(size_t length, off_t offset);
+    bool OwnsMapping(void* address) const;
+
+    // Test interface.
+    void Reset();
+    bool Peek(uint32_t reg, uint32_t& value);
+    bool Poke(uint32_t reg, uint32_t value);
+    void SetBoardID(uint32_t id);
+    void SetDriverVersion(uint32_t word);
+    void FailRegisterRead(uint32_t reg, int times);
+    void FailRegisterWrite(uint32_t reg, int times);
+    void FailMessage(uint32_t type, int times);
+    void FailRequest(unsigned number, int times);
+    void FailOpen(int times);
+    void ClearFailures();
+    bool ConsumeOpenFailure();
+    void PlantOwner(uint32_t code, int32_t pid);
+    void GetOwner(uint32_t& code, int32_t& pid, uint32_t& refs);
+    void SetInputSignal(unsigned input, uint32_t format);
+    KDR7SimCounters Counters();
+    void ResetCounters();
+    uint8_t* Memory(uint64_t& size);
+    uint32_t InterruptCount(uint32_t kind);
+    uint32_t RingState(uint32_t crosspoint);
+    unsigned WaitersBlocked();
+    void CountOpen();
+    void CountClose();
+
+    std::mutex& Mutex() { return mMutex; }
+    std::condition_variable& Wake() { return mWake; }
+
+   private:
+    struct Ticker {  // one vertical-interrupt source
+        uint64_t baseNs = 0;
+        uint64_t baseCount = 0;
+        uint64_t num = 0;  // ticks per second = num / den; 0 = not ticking
+        uint64_t den = 1;
+    };
+    struct Ring {
+        uint32_t state = 0;
+        int32_t startFrame = 0, endFrame = 0, activeFrame = 0;
+        uint32_t framesProcessed = 0, framesDropped = 0;
+    };
+
+    // All below run with mMutex held.
+    void ResetLocked();
+    bool InjectedFailure(std::map<uint32_t, int>& table, uint32_t key);
+    bool ReadLocked(uint32_t reg, uint32_t& value, bool hooks);
+    bool WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint32_t shift, bool hooks);
+    uint32_t* Slot(uint32_t reg, bool create);
+    void AdvanceLocked(uint64_t nowNs);
+    void Rate(unsigned source, uint64_t& num, uint64_t& den);
+    uint64_t CountAt(const Ticker& t, uint64_t nowNs) const;
+    uint64_t NextTickNs(const Ticker& t, uint64_t nowNs) const;
+    int SourceOfKind(uint32_t kind) const;  // ticker index or -1
+    uint64_t FrameBytes();
+
+    int RegisterRequest(bool write, void* argument);
+    int MessageRequest(void* argument);
+    int InterruptControl(void* argument);
+    int WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& lock);
+    int DmaRequest(unsigned number, void* argument);
+    int RingControl(void* argument);
+    int RingStatus(void* argument);
+
+    int MsgReadRegisters(uint8_t* m);
+    int MsgWriteRegisters(uint8_t* m);
+    int MsgBankSelect(uint8_t* m);
+    int MsgVirtualData(uint8_t* m);
+    int MsgBufferLock(uint8_t* m);
+    int MsgBitstream(uint8_t* m);
+    int MsgSDIStatistics(uint8_t* m);
+
+    unsigned mIndex;
+    KDR7SimCardConfig mConfig;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+
+    uint32_t mBoardID = 0;
+    uint32_t mDriverVersion = 0;
+    std::unordered_map<uint32_t, uint32_t> mHardware;  // 0 .. 0xC001C
+    std::vector<uint32_t> mVirtual;                    // 10000 .. 11023
+    std::map<uint32_t, int> mReadFailures, mWriteFailures, mMessageFailures, mRequestFailures;
+    int mOpenFailures = 0;
+    uint32_t mReferences = 0;
+    uint32_t mInputFormats[8];
+    bool mInterruptEnabled[41];
+    Ticker mTickers[16];  // 0-7 outputs (channels 1-8), 8-15 inputs 1-8
+    std::map<uint32_t, std::vector<uint8_t>> mVirtualData;
+    std::map<uint64_t, uint64_t> mLockedBuffers;  // address -> bytes
+    uint64_t mAutoLockLimit = 0;
+    std::map<uint32_t, Ring> mRings;
+    KDR7SimCounters mCounters;
+    unsigned mWaiters = 0;
+
+    uint8_t* mMemory = nullptr;
+    uint64_t mMemoryBytes = 0;
+};
+
+#endif  // KDR7SIMCARD_H

@@ -1,0 +1,26 @@
+// The description of the simulated cards (the JSON file that
+// ZUK_KDR7_SIMULATOR names; "default" is two cards of model 0x10538200).
+//
+//   { "clock": "real" | "manual",
+//     "cards": [ { "boardID": "0x10538200", "driverVersion": "0x04400000",
+//                  "memoryMiB": 1024,
+//                  "inputs": [ { "input": 1, "format": 3 } ] }, ... ] }
+//
+// Every key is optional; numbers may be JSON numbers or decimal/"0x" texts;
+// "format" is a KDR7VideoFormat number (0: no signal). Unknown keys are refused.
+#ifndef KDR7SIMCONFIG_H
+#define KDR7SIMCONFIG_H
+
+#include <string>
+#include <vector>
+
+#include "kdr7simcard.h"
+
+struct KDR7SimDescription {
+    bool manualClock = false;
+    std::vector<KDR7SimCardConfig> cards = std::vector<KDR7SimCardConfig>(2);
+};
+
+bool KDR7SimParseDescription(const std::string& text, KDR7SimDescription& out, std::string& error);
+
+#endif  // KDR7SIMCONFIG_H

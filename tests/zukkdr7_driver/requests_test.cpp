@@ -1,0 +1,344 @@
+// Every operation of the Linux back end against a scripted driver: the request
+// code it issues and the payload bytes it hands over.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "kdr7messages.h"
+#include "lin/kdr7deviceport.h"
+#include "lin/kdr7linuxdriverinterface.h"
+#include "system/zukdebugcapture.h"
+
+namespace {
+
+struct Call {
+    unsigned long code;
+    void* argument;
+    std::vector<uint8_t> payload;  // the bytes the driver saw
+};
+
+// A driver that answers the open sequence and records every other request.
+class ScriptedPort : public KDR7DevicePort {
+   public:
+    int Open(const char* path, int) override
+    {
+        opened = path;
+        return openFails ? -1 : 42;
+    }
+    int Close(int) override { return 0; }
+    int Ioctl(int, unsigned long code, void* argument) override
+    {
+        size_t size = (code >> 16) & 0x3FFF;
+        Call c{code, argument, {}};
+        if (argument && (code & 0xFF) != 0xFF && (code & 0xFF) != 0x78)
+            c.payload.assign(static_cast<uint8_t*>(argument), static_cast<uint8_t*>(argument) + size);
+        if (code == IOCTL_KDR7_READ_REGISTER) {
+            uint32_t reg;
+            std::memcpy(&reg, argument, 4);
+            uint32_t value = reg == 50 ? 0x10538200u : reg == 10000 ? 0x04400000u : registerValue;
+            if (recordReads)
+                calls.push_back(c);
+            if (failCode == code)
+                return -1;
+            std::memcpy(static_cast<uint8_t*>(argument) + 4, &value, 4);
+            return 0;
+        }
+        calls.push_back(c);
+        if (failCode == code)
+            return -1;
+        if (code == IOCTL_KDR7_CONTROL_DRIVER_DEBUG_MESSAGES || code == IOCTL_KDR7_WAITFOR_INTERRUPT ||
+            code == IOCTL_KDR7_INTERRUPT_CONTROL)
+            std::memcpy(static_cast<uint8_t*>(argument) + 8, &answerWord, 4);
+        return 0;
+    }
+    void* Mmap(void*, size_t, int, int, int, off_t) override { return reinterpret_cast<void*>(-1); }
+    int Munmap(void*, size_t) override { return 0; }
+
+    std::string opened;
+    bool openFails = false;
+    bool recordReads = false;
+    unsigned long failCode = 0;
+    uint32_t registerValue = 0;
+    uint32_t answerWord = 1;
+    std::vector<Call> calls;
+};
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    std::vector<uint8_t> out;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(w >> (8 * i)));
+    return out;
+}
+
+class RequestsTest : public ::testing::Test {
+   protected:
+    void SetUp() override
+    {
+        KDR7SetDevicePort(&port);
+        ASSERT_TRUE(card.Open(uint16_t(7)));
+        EXPECT_EQ(port.opened, "/dev/zukkdr77");
+        port.calls.clear();
+        port.recordReads = true;
+    }
+    void TearDown() override
+    {
+        card.Close();
+        KDR7SetDevicePort(nullptr);
+    }
+    ScriptedPort port;
+    CKDR7LinuxDriverInterface card;
+};
+
+TEST(RequestCodes, BuiltTheLinuxWay)
+{
+    struct Row {
+        unsigned dir, size, number;
+        unsigned long code;
+    };
+    const Row rows[] = {
+        {1, 16, 48, IOCTL_KDR7_WRITE_REGISTER},       {3, 16, 49, IOCTL_KDR7_READ_REGISTER},
+        {3, 8, 120, IOCTL_ZUKKDR7_HEVC_MESSAGE},      {1, 48, 146, IOCTL_KDR7_DMA_READ_FRAME},
+        {1, 48, 147, IOCTL_KDR7_DMA_WRITE_FRAME},     {1, 56, 148, IOCTL_KDR7_DMA_READ_FRAME_SEGMENT},
+        {1, 56, 149, IOCTL_KDR7_DMA_WRITE_FRAME_SEGMENT}, {1, 48, 175, IOCTL_KDR7_DMA_READ},
+        {1, 48, 176, IOCTL_KDR7_DMA_WRITE},           {1, 56, 177, IOCTL_KDR7_DMA_READ_SEGMENT},
+        {1, 56, 178, IOCTL_KDR7_DMA_WRITE_SEGMENT},   {1, 64, 179, IOCTL_KDR7_DMA_P2P},
+        {1, 12, 220, IOCTL_KDR7_INTERRUPT_CONTROL},   {1, 12, 221, IOCTL_KDR7_WAITFOR_INTERRUPT},
+        {1, 12, 230, IOCTL_KDR7_CONTROL_DRIVER_DEBUG_MESSAGES}, {0, 0, 231, IOCTL_KDR7_SETUP_BOARD},
+        {0, 0, 232, IOCTL_KDR7_RESTORE_HARDWARE_PROCAMP_REGISTERS}, {1, 72, 250, IOCTL_KDR7_VIREROROVERUZ_CONTROL},
+        {3, 80, 251, IOCTL_KDR7_VIREROROVERUZ_STATUS}, {3, 168, 252, IOCTL_KDR7_VIREROROVERUZ_FRAMESTAMP},
+        {3, 896, 253, IOCTL_KDR7_VIREROROVERUZ_TRANSFER}, {3, 168, 254, IOCTL_KDR7_VIREROROVERUZ_CAPTURETASK},
+        {3, 120, 255, IOCTL_ZUKKDR7_MESSAGE},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(KDR7RequestCode(r.dir, r.size, r.number), r.code) << r.number;
+}
+
+TEST_F(RequestsTest, OperationsIssueTheirRequestAndPayload)
+{
+    uint32_t host[64] = {};
+    const uint64_t hostAddress = reinterpret_cast<uintptr_t>(host);
+    auto addr = [&](uint64_t a) { return Words({uint32_t(a), uint32_t(a >> 32)}); };
+    auto cat = [](std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Row {
+        const char* name;
+        std::function<bool()> op;
+        unsigned long code;
+        std::vector<uint8_t> payload;
+    };
+    uint32_t value = 0;
+    const std::vector<Row> rows = {
+        {"write register", [&] { return card.WriteRegister(5, 0x12, 0xFF00, 8); }, IOCTL_KDR7_WRITE_REGISTER,
+         Words({5, 0x12, 0xFF00, 8})},
+        {"read register", [&] { return card.ReadRegister(0, value, 0x78, 3); }, IOCTL_KDR7_READ_REGISTER,
+         Words({0, 0xDEADBEEF, 0x78, 3})},
+        {"enable interrupt", [&] { return card.ConfigureInterrupt(true, eOutput2); }, IOCTL_KDR7_INTERRUPT_CONTROL,
+         Words({34, 1, 0})},
+        {"count interrupts", [&] { return card.GetInterruptCount(eInput3, value); }, IOCTL_KDR7_INTERRUPT_CONTROL,
+         Words({12, 0, 24})},
+        {"wait", [&] { return card.WaitForInterrupt(eInput1, 68); }, IOCTL_KDR7_WAITFOR_INTERRUPT, Words({2, 68, 0})},
+        {"debug messages", [&] { return card.ControlDriverDebugMessages(3, true); },
+         IOCTL_KDR7_CONTROL_DRIVER_DEBUG_MESSAGES, Words({3, 1, 0})},
+        {"setup", [&] { return card.SetupBoard(); }, IOCTL_KDR7_SETUP_BOARD, {}},
+        {"procamp", [&] { return card.RestoreHardwareProcampRegisters(); },
+         IOCTL_KDR7_RESTORE_HARDWARE_PROCAMP_REGISTERS, {}},
+        {"dma read frame", [&] { return card.DmaTransfer(KDR7_DMA_FIRST_AVAILABLE, true, 3, host, 0, 0x1000); },
+         IOCTL_KDR7_DMA_READ_FRAME, cat(cat(Words({7, 0, 3, 0}), addr(hostAddress)), Words({0, 0, 0x1000, 0, 1, 0}))},
+        {"dma read offset", [&] { return card.DmaTransfer(KDR7_DMA_FIRST_AVAILABLE, true, 3, host, 0x100, 0x1000); },
+         IOCTL_KDR7_DMA_READ, cat(cat(Words({7, 0, 3, 0}), addr(hostAddress)), Words({0x100, 0, 0x1000, 0, 1, 0}))},
+        {"dma write offset", [&] { return card.DmaTransfer(KDR7_DMA1, false, 2, host, 0x40, 64); },
+         IOCTL_KDR7_DMA_WRITE, cat(cat(Words({0, 0, 2, 0}), addr(hostAddress)), Words({0, 0x40, 64, 0, 1, 0}))},
+        {"write with offsets", [&] { return card.DmaWriteWithOffsets(KDR7_DMA1, 1, host, 0, 0x10, 8); },
+         IOCTL_KDR7_DMA_WRITE, cat(cat(Words({0, 0, 1, 0}), addr(hostAddress)), Words({0, 0x10, 8, 0, 1, 0}))},
+        {"write with no offsets", [&] { return card.DmaWriteWithOffsets(KDR7_DMA1, 1, host, 0, 0, 8); },
+         IOCTL_KDR7_DMA_WRITE_FRAME, cat(cat(Words({0, 0, 1, 0}), addr(hostAddress)), Words({0, 0, 8, 0, 1, 0}))},
+        {"driver buffer write", [&] { return card.DmaWriteFrameDriverBuffer(KDR7_DMA1, 4, 0x1122334455ull, 0x20, 0x30, 16, 9); },
+         IOCTL_KDR7_DMA_WRITE_FRAME, cat(cat(Words({0, 0, 4, 0}), addr(0x1122334455ull)), Words({0x20, 0x30, 16, 0, 0, 9}))},
+        {"driver buffer read", [&] { return card.DmaReadFrameDriverBuffer(KDR7_DMA1, 4, 0x99, 16, 0, 0, 1); },
+         IOCTL_KDR7_DMA_READ_FRAME, cat(cat(Words({0, 0, 4, 0}), addr(0x99)), Words({0, 0, 16, 0, 1, 1}))},
+        {"segment write", [&] { return card.DmaTransfer(KDR7_DMA2, false, 5, host, 0, 32, 4, 128, 256, true); },
+         IOCTL_KDR7_DMA_WRITE_FRAME_SEGMENT, cat(cat(Words({1, 0, 5, 0}), addr(hostAddress)), Words({0, 0, 32, 0, 4, 128, 256, 0}))},
+        {"segment read offset", [&] { return card.DmaTransfer(KDR7_DMA2, true, 5, host, 8, 32, 4, 128, 256, true); },
+         IOCTL_KDR7_DMA_READ_SEGMENT, cat(cat(Words({1, 0, 5, 0}), addr(hostAddress)), Words({8, 0, 32, 0, 4, 128, 256, 0}))},
+    };
+    for (const Row& r : rows) {
+        port.calls.clear();
+        EXPECT_TRUE(r.op()) << r.name;
+        ASSERT_EQ(port.calls.size(), 1u) << r.name;
+        EXPECT_EQ(port.calls[0].code, r.code) << r.name;
+        EXPECT_EQ(port.calls[0].payload, r.payload) << r.name;
+    }
+}
+
+TEST_F(RequestsTest, MessagesPassTheHeaderAddressAndCommandsTheirRecords)
+{
+    KDR7GetRegisters message(std::set<unsigned int>{1, 2});
+    ASSERT_TRUE(card.KDR7Message(&message.mHeader));
+    ASSERT_EQ(port.calls.size(), 1u);
+    EXPECT_EQ(port.calls[0].code, IOCTL_ZUKKDR7_MESSAGE);
+    EXPECT_EQ(port.calls[0].argument, &message.mHeader);
+
+    port.calls.clear();
+    hevcMessageHeader hevc = {1, 8};
+    ASSERT_TRUE(card.HevcSendMessage(&hevc));
+    EXPECT_EQ(port.calls.at(0).code, IOCTL_ZUKKDR7_HEVC_MESSAGE);
+    EXPECT_EQ(port.calls.at(0).argument, &hevc);
+
+    port.calls.clear();
+    VIREROROVERUZ_DATA start(VIREROROVERUZ_COMMAND_START, KDR7CROSSPOINT_CHANNEL2);
+    ASSERT_TRUE(card.VireRoroveruz(start));
+    EXPECT_EQ(port.calls.at(0).code, IOCTL_KDR7_VIREROROVERUZ_CONTROL);
+    EXPECT_EQ(port.calls.at(0).argument, &start);
+
+    port.calls.clear();
+    VIREROROVERUZ_STATUS_STRUCT status = {};
+    VIREROROVERUZ_DATA query(VIREROROVERUZ_COMMAND_GET_STATUS, KDR7CROSSPOINT_CHANNEL2);
+    query.pvVal1 = reinterpret_cast<uintptr_t>(&status);
+    ASSERT_TRUE(card.VireRoroveruz(query));
+    EXPECT_EQ(port.calls.at(0).code, IOCTL_KDR7_VIREROROVERUZ_STATUS);
+    EXPECT_EQ(port.calls.at(0).argument, &status);
+
+    // Refused commands issue nothing.
+    ZUKDebugCapture capture;
+    port.calls.clear();
+    for (uint32_t code : {10u, 15u}) {
+        VIREROROVERUZ_DATA bad(static_cast<VireRoroveruzCommand>(code), KDR7CROSSPOINT_CHANNEL1);
+        EXPECT_FALSE(card.VireRoroveruz(bad));
+    }
+    EXPECT_TRUE(port.calls.empty());
+    EXPECT_TRUE(capture.Contains("Unsupported AC command type in VireRoroveruz()"));
+
+    // A transfer whose audio byte count is not a multiple of 4 never reaches the driver.
+    uint8_t transfer[168] = {}, transferStatus[160] = {};
+    uint32_t six = 6;
+    std::memcpy(transfer + 32, &six, 4);
+    VIREROROVERUZ_DATA xfer(VIREROROVERUZ_COMMAND_TRANSFER, KDR7CROSSPOINT_CHANNEL1);
+    xfer.pvVal1 = reinterpret_cast<uintptr_t>(transfer);
+    xfer.pvVal2 = reinterpret_cast<uintptr_t>(transferStatus);
+    EXPECT_FALSE(card.VireRoroveruz(xfer));
+    EXPECT_TRUE(port.calls.empty());
+    uint32_t eight = 8;
+    std::memcpy(transfer + 32, &eight, 4);
+    EXPECT_TRUE(card.VireRoroveruz(xfer));
+    ASSERT_EQ(port.calls.size(), 1u);
+    EXPECT_EQ(port.calls[0].code, IOCTL_KDR7_VIREROROVERUZ_TRANSFER);
+    // Crosspoint first, the transfer record at 8, 516 zero bytes of routing at 336.
+    const std::vector<uint8_t>& p = port.calls[0].payload;
+    ASSERT_EQ(p.size(), 896u);
+    EXPECT_EQ(std::memcmp(p.data() + 8, transfer, 164), 0);
+    EXPECT_TRUE(std::all_of(p.begin() + 336, p.begin() + 852, [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(RequestsTest, FailuresAreReportedAndAnswersCopiedOnlyOnSuccess)
+{
+    ZUKDebugCapture capture;
+    struct Row {
+        unsigned long code;
+        std::function<bool()> op;
+        const char* text;
+    };
+    uint32_t value = 77;
+    uint32_t host[4] = {};
+    const std::vector<Row> rows = {
+        {IOCTL_KDR7_READ_REGISTER, [&] { return card.ReadRegister(3, value); }, "IOCTL_KDR7_READ_REGISTER failed"},
+        {IOCTL_KDR7_WRITE_REGISTER, [&] { return card.WriteRegister(3, 1); }, "IOCTL_KDR7_WRITE_REGISTER failed"},
+        {IOCTL_KDR7_WAITFOR_INTERRUPT, [&] { return card.WaitForInterrupt(eOutput1, 68); },
+         "IOCTL_KDR7_WAITFOR_INTERRUPT failed"},
+        {IOCTL_KDR7_INTERRUPT_CONTROL, [&] { return card.ConfigureInterrupt(false, eInput1); },
+         "IOCTL_KDR7_INTERRUPT_CONTROL failed"},
+        {IOCTL_KDR7_DMA_READ_FRAME, [&] { return card.DmaTransfer(KDR7_DMA1, true, 0, host, 0, 16); },
+         "IOCTL_KDR7_DMA_READ_FRAME failed"},
+        {IOCTL_KDR7_SETUP_BOARD, [&] { return card.SetupBoard(); }, "IOCTL_KDR7_SETUP_BOARD failed"},
+    };
+    for (const Row& r : rows) {
+        port.failCode = r.code;
+        capture.Clear();
+        EXPECT_FALSE(r.op()) << r.text;
+        EXPECT_TRUE(capture.Contains(r.text)) << r.text;
+    }
+    EXPECT_EQ(value, 77u);  // the 0xDEADBEEF preset never reaches the caller
+    port.failCode = 0;
+
+    // Shifts above 31 are refused before any request.
+    port.calls.clear();
+    capture.Clear();
+    EXPECT_FALSE(card.ReadRegister(0, value, 0x78, 32));
+    EXPECT_FALSE(card.WriteRegister(0, 1, 0x78, 40));
+    EXPECT_TRUE(port.calls.empty());
+    EXPECT_TRUE(capture.Contains("Shift 32 > 31, reg=0 msk=0x00000078"));
+    EXPECT_EQ(value, 77u);
+
+    // Debug messages: success with a zero answer word is still false.
+    port.answerWord = 0;
+    EXPECT_FALSE(card.ControlDriverDebugMessages(1, true));
+    // A wait that timed out is not an event.
+    unsigned int events = 5;
+    card.SetInterruptEventCount(eOutput1, 0);
+    EXPECT_FALSE(card.WaitForInterrupt(eOutput1, 68));
+    card.GetInterruptEventCount(eOutput1, events);
+    EXPECT_EQ(events, 0u);
+    port.answerWord = 1;
+    EXPECT_TRUE(card.WaitForInterrupt(eOutput1, 68));
+    card.GetInterruptEventCount(eOutput1, events);
+    EXPECT_EQ(events, 1u);
+
+    // Counting only counted kinds.
+    port.calls.clear();
+    EXPECT_FALSE(card.GetInterruptCount(eDMA1, value));
+    EXPECT_FALSE(card.GetInterruptCount(eGetIntCount, value));
+    EXPECT_FALSE(card.GetInterruptCount(eOutput1, static_cast<unsigned int*>(nullptr)));
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST_F(RequestsTest, PeerToPeerRecords)
+{
+    VIREROROVERUZ_P2P_STRUCT record;
+    std::memset(&record, 0xAB, sizeof(record));
+    VIREROROVERUZ_P2P_STRUCT* p = &record;
+    ASSERT_TRUE(card.DmaTransfer(KDR7_DMA1, KDR7_CHANNEL1, true, 1, 2, 3, 4, 5, 6, p));
+    EXPECT_EQ(record.p2pSize, 32u);
+    ASSERT_EQ(port.calls.size(), 1u);
+    EXPECT_EQ(port.calls[0].code, IOCTL_KDR7_DMA_P2P);
+    EXPECT_EQ(port.calls[0].payload[0], 1);
+
+    ZUKDebugCapture capture;
+    port.calls.clear();
+    record.p2pSize = 28;
+    EXPECT_FALSE(card.DmaTransfer(KDR7_DMA1, KDR7_CHANNEL1, false, 1, 2, 3, 4, 5, 6, p));
+    EXPECT_TRUE(capture.Contains("p2pSize=28 != sizeof(CHANNEL_P2P_STRUCT) 32"));
+    VIREROROVERUZ_P2P_STRUCT* none = nullptr;
+    EXPECT_FALSE(card.DmaTransfer(KDR7_DMA1, KDR7_CHANNEL1, false, 1, 2, 3, 4, 5, 6, none));
+    EXPECT_TRUE(capture.Contains("P2PData is NULL"));
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST(RequestsClosed, NothingOpenMeansNoRequestsOrRefusals)
+{
+    ScriptedPort port;
+    KDR7SetDevicePort(&port);
+    CKDR7LinuxDriverInterface card;
+    uint32_t host[4];
+    EXPECT_FALSE(card.DmaTransfer(KDR7_DMA1, true, 0, host, 0, 16));
+    hevcMessageHeader hevc = {0, 8};
+    EXPECT_FALSE(card.HevcSendMessage(&hevc));
+    EXPECT_FALSE(card.KDR7Message(nullptr));
+    EXPECT_TRUE(port.calls.empty());
+    EXPECT_EQ(card.GetDeviceID(), DEVICE_ID_NOTFOUND);
+    EXPECT_TRUE(card.Close());
+
+    ZUKDebugCapture capture;
+    port.openFails = true;
+    EXPECT_FALSE(card.Open(uint16_t(12)));
+    EXPECT_EQ(port.opened, "/dev/zukkdr712");
+    EXPECT_TRUE(capture.Contains("Failed to open '/dev/zukkdr712'"));
+    EXPECT_TRUE(port.calls.empty());
+    KDR7SetDevicePort(nullptr);
+}
+
+}  // namespace
