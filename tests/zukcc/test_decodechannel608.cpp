@@ -392,7 +392,11 @@ TEST_F(Decoder, ScreenContentAndTestScreen) {
   EXPECT_FALSE(dec->SetScreenContent(KDR7Line21CharRun(0, 3), "abc", KDR7Line21Attributes(), 2));
   EXPECT_TRUE(dec->SetScreenContent(KDR7Line21CharRun(478, 2), "l*", KDR7Line21Attributes(), 0));
   EXPECT_EQ(0x6C00u, dec->GetScreenCharacter(0, 15, 31));
-  EXPECT_EQ(0x1228u, dec->GetScreenCharacter(0, 15, 32));
+  EXPECT_EQ(0x1228u, dec->GetScreenCharacter(0, 15, 32));  // the extended asterisk, not its fallback
+  // Fewer characters than cells: the last one repeats; a character 608 cannot carry fails.
+  EXPECT_TRUE(dec->SetScreenContent(KDR7Line21CharRun(32, 4), "x\xC3\xA9", KDR7Line21Attributes(), 1));
+  EXPECT_EQ(0x5C00u, dec->GetScreenCharacter(1, 2, 4));
+  EXPECT_FALSE(dec->SetScreenContent(KDR7Line21CharRun(64, 2), "\xF0\x9F\x98\x80", KDR7Line21Attributes(), 1));
 
   CKDR7CaptionDecodeChannel608::sStaticBackBufferTestMode = true;
   EXPECT_EQ("B", dec->GetOnAirCharacter(2, 7));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "kdr7caption608codepoints.h"
+#include "kdr7utf8helpers.h"
 #include "system/zukdebug.h"
 
 namespace {
@@ -1039,20 +1040,25 @@ KDR7Line21ScreenContent& CKDR7CaptionDecodeChannel608::GetScreenContent(KDR7Line
 
 bool CKDR7CaptionDecodeChannel608::SetScreenContent(const KDR7Line21CharRun& run, const std::string& utf8Text,
                                                     const KDR7Line21Attributes& attributes, uint16_t screen) {
-  if (screen > 1 || run.empty() || utf8Text.empty()) return false;
+  if (screen > 1 || run.empty()) return false;
   ZUKAutoLock lock(mChannelLock);
-  // One font code per character of the text; the last character repeats past its end.
-  const std::string codes = KDR7Utf8ToCCFontByteArray(utf8Text);
-  if (codes.empty()) return false;
   uint32_t p = run.start;
   const uint32_t last = run.end();
   for (size_t i = 0;; ++i) {
-    const uint8_t fontCode = uint8_t(codes[i < codes.size() ? i : codes.size() - 1]);
-    const std::set<uint32_t> codePoints = KDR7CCFontCharCodeToCodePoints(fontCode);
-    if (!fontCode || codePoints.empty()) return false;
-    // The basic character when the glyph is one, else the lowest (default-set, data channel 1) key.
-    const uint32_t basic = uint32_t(fontCode) << 8;
-    const uint32_t codePoint = codePoints.count(basic) ? basic : *codePoints.begin();
+    // Past the end of the text the last character repeats (Utf8GetCharacter gives it again).
+    const std::string ch = CUtf8Helpers::Utf8GetCharacter(utf8Text, i);
+    if (ch.empty()) return false;
+    const std::string bytes = CUtf8Helpers::Utf8ToCEA608String(ch, KDR7_CC608_CC1);
+    if (bytes.empty() || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == 0)) return false;
+    // One byte: a basic character; two: a special character; three: a fallback byte and the
+    // extended pair, of which the extended pair is the character itself.
+    uint32_t codePoint;
+    if (bytes.size() == 1)
+      codePoint = uint32_t(uint8_t(bytes[0])) << 8;
+    else if (bytes.size() == 2)
+      codePoint = (uint32_t(uint8_t(bytes[0])) << 8) | uint8_t(bytes[1]);
+    else
+      codePoint = (uint32_t(uint8_t(bytes[1])) << 8) | uint8_t(bytes[2]);
     const uint16_t row = uint16_t(p / kColumns + 1), column = uint16_t(p % kColumns + 1);
     if (!SetScreenCharacter(screen, row, column, codePoint) || !SetScreenAttributes(screen, row, column, attributes))
       return false;
