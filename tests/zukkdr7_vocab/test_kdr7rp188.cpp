@@ -187,6 +187,10 @@ TEST(KDR7RP188, TextForms) {
     std::ostringstream os;
     os << b;
     EXPECT_EQ(os.str(), "02:03:04;36");
+    std::ostringstream regs;
+    PrintRP188Registers(regs, KDR7_RP188(0x1, 0xABCDEF12, 0x20));
+    regs << 10;
+    EXPECT_EQ(regs.str(), "DBB=0x00000001|HI=0x00000020|LO=0xabcdef1210");
     CRP188 c;
     c.SetRP188(1, 2, 3, 4, KDR7_FRAMERATE_2997, true, true);
     EXPECT_EQ(c.GetFormat(), TimecodeFormat60DF);

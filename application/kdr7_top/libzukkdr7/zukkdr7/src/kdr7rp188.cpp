@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <new>
 
 namespace {
@@ -471,6 +472,12 @@ bool CRP188::operator==(const CRP188 & o) const {
 }
 
 std::ostream & operator<<(std::ostream & os, const CRP188 & value) { return os << value.GetRP188CString(); }
+
+std::ostream & PrintRP188Registers(std::ostream & os, const RP188_STRUCT & value) {
+    os << std::hex << std::nouppercase << std::setfill('0') << "DBB=0x" << std::setw(8) << value.fDBB << "|HI=0x"
+       << std::setw(8) << value.fHi << "|LO=0x" << std::setw(8) << value.fLo << std::dec;
+    return os;
+}
 
 // ================================================================== burn-in
 

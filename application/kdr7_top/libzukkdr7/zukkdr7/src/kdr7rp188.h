@@ -151,6 +151,10 @@ private:
 
 std::ostream & operator<<(std::ostream & os, const CRP188 & value);
 
+// The raw register triple as "DBB=0x........|HI=0x........|LO=0x........"
+// (lower-case hex); leaves the stream decimal with '0' as fill character.
+std::ostream & PrintRP188Registers(std::ostream & os, const RP188_STRUCT & value);
+
 // Copies rows lines of width bytes from consecutive source rows to destination
 // rows rowBytes apart.
 void CopyDigit(const uint8_t * source, int width, int rows, char * destination, int rowBytes);
