@@ -148,6 +148,8 @@ TEST(FrameStamp, TimecodeAccessAndLegacyConversion) {
     ASSERT_TRUE(fs.GetInputTimeCodes(all));
     ASSERT_EQ(all.size(), 27u);
     for (const KDR7_RP188& tc : all) EXPECT_EQ(tc, KDR7_RP188(0, 0, 0));
+    EXPECT_EQ(fs[27], "");
+    EXPECT_NE(fs[0], "---");  // all-zero words are a valid 00:00:00:00
     EXPECT_FALSE(fs.SetInputTimecode(KDR7TCIndex(27), KDR7_RP188(1, 2, 3)));
     KDR7_RP188 out(1, 2, 3);
     EXPECT_FALSE(fs.GetInputTimeCode(out, KDR7TCIndex(30)));
@@ -158,6 +160,7 @@ TEST(FrameStamp, TimecodeAccessAndLegacyConversion) {
     EXPECT_TRUE(fs.GetInputTimeCodes(byIndex, KDR7_CHANNEL1, true));
     EXPECT_TRUE(byIndex.empty());
     EXPECT_FALSE(fs.GetInputTimeCodes(byIndex, KDR7_CHANNEL_INVALID, false));
+    EXPECT_EQ(fs[KDR7_TCINDEX_SDI1], "---");
     fs.SetInputTimecode(KDR7_TCINDEX_SDI1, KDR7_RP188(1, 2, 3));
     ASSERT_TRUE(fs.GetInputTimeCodes(byIndex, KDR7_CHANNEL1, true));
     ASSERT_EQ(byIndex.size(), 1u);

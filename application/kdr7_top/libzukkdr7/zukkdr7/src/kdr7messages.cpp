@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "kdr7enumstrings.h"
+#include "kdr7rp188.h"
 #include "kdr7utils.h"
 #include "system/zukdebug.h"
 
@@ -741,6 +742,15 @@ bool FRAME_STAMP::CopyTo(FRAME_STAMP_STRUCT& out) const {
     out.currentRP188 = acRP188;
     if (NumUsableTimeCodes() >= 1) out.currentRP188 = Entries(acTimeCodes)[KDR7_TCINDEX_DEFAULT];
     return true;
+}
+
+std::string FRAME_STAMP::operator[](unsigned int tcIndex) const {
+    if (tcIndex >= KDR7_MAX_NUM_TIMECODE_INDEXES) return std::string();
+    KDR7_RP188 tc;
+    if (!GetInputTimeCode(tc, KDR7TCIndex(tcIndex)) || !tc.IsValid()) return "---";
+    std::ostringstream oss;
+    oss << CRP188(tc, TimecodeFormat30);
+    return oss.str();
 }
 
 std::ostream& operator<<(std::ostream& os, const FRAME_STAMP& s) {
