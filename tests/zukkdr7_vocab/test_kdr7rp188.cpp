@@ -44,36 +44,43 @@ TEST(KDR7RP188, DropFrameCountTextCountOverAWholeDay) {
         SCOPED_TRACE(f);
         const uint32_t perDay = tc.MaxFramesPerDay(f);
         const uint32_t fps = tc.FramesPerSecond(f);
-        uint32_t prevKey = 0;
+        // Every count of the day: the labels are in range, never a dropped
+        // label, strictly increasing, and convert back to the count.
+        uint32_t prevKey = 0, failures = 0, firstFailure = 0;
+        const uint32_t dropped = tc.FormatIsDropFrame(f) ? (f == TimecodeFormat30DF ? 2u : 4u) : 0u;
         for (uint32_t count = 0; count < perDay; ++count) {
             uint32_t h, m, s, fr, back;
             tc.ConvertFrameCount(count, f, h, m, s, fr);
-            ASSERT_LT(h, 24u);
-            ASSERT_LT(m, 60u);
-            ASSERT_LT(s, 60u);
-            ASSERT_LT(fr, fps);
-            // Dropped labels never appear.
-            if (tc.FormatIsDropFrame(f) && s == 0 && m % 10 != 0) {
-                ASSERT_GE(fr, f == TimecodeFormat30DF ? 2u : 4u) << count;
-            }
             tc.ConvertTimecode(back, f, h, m, s, fr);
-            ASSERT_EQ(back, count);
-            // Labels increase strictly with the count.
             const uint32_t key = ((h * 60 + m) * 60 + s) * 64 + fr;
-            if (count) {
-                ASSERT_GT(key, prevKey) << count;
-            }
+            const bool ok = h < 24 && m < 60 && s < 60 && fr < fps && back == count &&
+                            !(dropped && s == 0 && m % 10 != 0 && fr < dropped) && (count == 0 || key > prevKey);
+            if (!ok && failures++ == 0)
+                firstFailure = count;
             prevKey = key;
         }
-        // The value's own text and register path on a stride of the day.
-        for (uint32_t count = 0; count < perDay; count += 977) {
-            CRP188 v(count, f);
-            std::string text;
+        EXPECT_EQ(failures, 0u) << "first at " << firstFailure;
+        // Count -> text -> count through the value: the first twenty minutes
+        // whole, every minute boundary of the day, and a stride; the
+        // register form on a stride.
+        CRP188 v, parsed;
+        std::string text;
+        uint32_t checked = 0;
+        for (uint32_t count = 0; count < perDay; ++count) {
+            uint32_t h, m, s, fr;
+            tc.ConvertFrameCount(count, f, h, m, s, fr);
+            const bool boundary = (s == 0 && fr < 8) || (s == 59 && fr + 3 >= fps);
+            if (!(count < 20 * 60 * fps || boundary || count % 977 == 0))
+                continue;
+            ++checked;
+            v.SetRP188(count, f);
             ASSERT_TRUE(v.GetRP188Str(text));
-            CRP188 parsed(text, f);
+            ASSERT_TRUE(parsed.SetRP188(text, f));
             uint32_t back = 0;
             parsed.GetFrameCount(back);
             ASSERT_EQ(back, count) << text;
+            if (count % 977 != 0)
+                continue;
             KDR7_RP188 reg;
             ASSERT_TRUE(v.GetRP188Reg(reg));
             CRP188 decoded(reg, f);
@@ -81,6 +88,7 @@ TEST(KDR7RP188, DropFrameCountTextCountOverAWholeDay) {
             ASSERT_EQ(back, count) << text;
             ASSERT_EQ(Text(decoded), text);
         }
+        EXPECT_GT(checked, 20u * 60 * fps);
     }
 }
 
