@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kdr7caption608codepoints.h"
+#include "kdr7ccfont.h"
 
 namespace {
 

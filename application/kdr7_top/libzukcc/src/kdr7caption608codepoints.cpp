@@ -263,7 +263,3 @@ std::string KDR7Utf8ToCCFontByteArray(const std::string& s) {
   return out;
 }
 
-const KDR7CCFont& KDR7CCFont::GetInstance() {
-  static const KDR7CCFont font;
-  return font;
-}

@@ -7,7 +7,7 @@
 #include <new>
 #include <sstream>
 
-#include "kdr7caption608codepoints.h"
+#include "kdr7ccfont.h"
 #include "kdr7utf8helpers.h"
 #include "system/zukdebug.h"
 
