@@ -161,4 +161,18 @@ TEST_F(SimOpen, MemoryWindowsAndTheirRelease)
     EXPECT_EQ(card.GetChannel1FrameBaseAddress(), nullptr);
 }
 
+TEST_F(SimOpen, LocalCardsOpenBySpecification)
+{
+    CKDR7LinuxDriverInterface card;
+    ASSERT_TRUE(card.Open(std::string("kdr7local://1")));
+    EXPECT_TRUE(card.IsOpen());
+    EXPECT_FALSE(card.IsRemote());
+    EXPECT_EQ(card.GetIndexNumber(), 1);
+    EXPECT_GT(card.GetFrameBufferSize(), 0u);
+    ZUKDebugCapture capture;
+    EXPECT_FALSE(card.Open(std::string("5")));
+    EXPECT_FALSE(card.IsOpen());
+    EXPECT_TRUE(capture.Contains("Failed to open 5"));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -23,6 +24,8 @@ namespace {
 const uint32_t kPluginSDKVersion = 0x11000000;  // SDK major 17 in the top byte
 
 std::mutex gFolderMutex;
+std::mutex gLoadedMutex;
+std::map<std::pair<dev_t, ino_t>, int> gLoaded;  // plug-in files loaded, by identity, and their descriptors
 std::string gPluginFolder;  // empty: derived from the firmware folder
 
 void LoaderLog(int group, int severity, const std::string& text)
@@ -91,11 +94,25 @@ void* GetKDR7PluginFunction(const KDR7Dictionary& params, const std::string& fun
                               : "not a regular file owned by root or this user, or writable by group or others"));
         return nullptr;
     }
-    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+    // The loader knows libraries by the name they were opened with, so every
+    // plug-in file keeps its descriptor (and with it a name no other file
+    // can take) for as long as it may be loaded.
+    std::unique_lock<std::mutex> lock(gLoadedMutex);
+    const auto key = std::make_pair(st.st_dev, st.st_ino);
+    auto known = gLoaded.find(key);
+    const bool fresh = known == gLoaded.end();
+    if (fresh)
+        known = gLoaded.emplace(key, fd).first;
+    else
+        ::close(fd);
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(known->second);
     void* handle = ::dlopen(fdPath.c_str(), RTLD_LAZY);
-    ::close(fd);
     if (!handle) {
         const char* e = ::dlerror();
+        if (fresh) {
+            ::close(known->second);
+            gLoaded.erase(known);
+        }
         LoaderLog(group, ZUK_DebugSeverity_Error, "Unable to open '" + path + "': " + (e ? e : ""));
         return nullptr;
     }
@@ -107,6 +124,10 @@ void* GetKDR7PluginFunction(const KDR7Dictionary& params, const std::string& fun
         LoaderLog(group, ZUK_DebugSeverity_Error,
                   "'dlsym' failed for '" + functionName + "' in '" + path + "': " + (e ? e : ""));
         ::dlclose(handle);
+        if (fresh) {
+            ::close(known->second);
+            gLoaded.erase(known);
+        }
         return nullptr;
     }
     LoaderLog(group, ZUK_DebugSeverity_Debug, "Calling '" + functionName + "' in '" + path + "'");
