@@ -479,7 +479,6 @@ const u8 kFall4[4] = {0xA6, 0x68, 0x2A, 0x10};
 const u8 kRise3[3] = {0x3C, 0x94, 0xC0};
 const u8 kFall3[3] = {0x94, 0x3C, 0x10};
 const u32 kVitcFirstGroup = 26;
-const u32 kVitcGroupSamples = 75;
 const u32 kVitcGroups = 9;
 
 class VitcCrc {
