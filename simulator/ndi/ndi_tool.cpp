@@ -10,6 +10,7 @@
 //   ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100]
 //                 [--framesync] [--tally program|preview] [--seconds S]
 //                 [--expect-frames N]
+//   ndi-tool probe [--rounds N]
 //
 // The sender's picture carries its frame number as 32 luma blocks (16/235)
 // on the top lines; the receiver reads them back and reports missing frames.
@@ -480,6 +481,61 @@ int recv(const Options& options)
     return 0;
 }
 
+// ---- probe ----------------------------------------------------------------------
+
+// What the service's source-metadata task does: for each source, a short-lived
+// receiver, one video and one audio frame, and the receiver destroyed again.
+int probe(const Options& options)
+{
+    const int rounds = std::max(1, int(options.number("rounds", 1)));
+    NDIlib_find_create_t create;
+    NDIlib_find_instance_t finder = g_ndi->find_create_v2(&create);
+    for (int round = 0; round < rounds && !g_stop; ++round) {
+        uint32_t count = 0;
+        const NDIlib_source_t* listed = g_ndi->find_get_current_sources(finder, &count);
+        std::vector<std::pair<std::string, std::string>> sources;
+        for (uint32_t i = 0; i < count; ++i)
+            sources.emplace_back(listed[i].p_ndi_name ? listed[i].p_ndi_name : "",
+                                 listed[i].p_url_address ? listed[i].p_url_address : "");
+        for (const auto& source : sources) {
+            NDIlib_recv_create_v3_t rc;
+            rc.source_to_connect_to.p_ndi_name = source.first.c_str();
+            rc.source_to_connect_to.p_url_address = source.second.empty() ? nullptr : source.second.c_str();
+            rc.color_format = NDIlib_recv_color_format_UYVY_BGRA;
+            rc.bandwidth = NDIlib_recv_bandwidth_highest;
+            rc.allow_video_fields = true;
+            rc.p_ndi_recv_name = nullptr;
+            NDIlib_recv_instance_t r = g_ndi->recv_create_v3(&rc);
+            bool online = false, gotVideo = false, gotAudio = false;
+            NDIlib_video_frame_v2_t v;
+            NDIlib_audio_frame_v2_t a;
+            std::string video = "-", audio = "-";
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2200);
+            while (std::chrono::steady_clock::now() < end && !(gotVideo && gotAudio)) {
+                online = online || g_ndi->recv_get_no_connections(r) > 0;
+                const int type = g_ndi->recv_capture_v2(r, &v, &a, nullptr, 300);
+                if (type == NDIlib_frame_type_video) {
+                    gotVideo = true;
+                    video = std::to_string(v.xres) + "x" + std::to_string(v.yres) + " " +
+                            fourccText(uint32_t(v.FourCC)) + " type " + std::to_string(int(v.frame_format_type)) +
+                            " " + std::to_string(v.frame_rate_N) + "/" + std::to_string(v.frame_rate_D);
+                    g_ndi->recv_free_video_v2(r, &v);
+                } else if (type == NDIlib_frame_type_audio) {
+                    gotAudio = true;
+                    audio = std::to_string(a.sample_rate) + " Hz " + std::to_string(a.no_channels) + " ch";
+                    g_ndi->recv_free_audio_v2(r, &a);
+                }
+            }
+            g_ndi->recv_destroy(r);
+            std::printf("%s\t%s\t%s\tvideo %s\taudio %s\n", source.first.c_str(), source.second.c_str(),
+                        online ? "online" : "offline", video.c_str(), audio.c_str());
+            std::fflush(stdout);
+        }
+    }
+    g_ndi->find_destroy(finder);
+    return 0;
+}
+
 int usage()
 {
     std::fprintf(stderr,
@@ -488,7 +544,8 @@ int usage()
                  "                     [--scan progressive|fields] [--channels C] [--level DB] [--clock]\n"
                  "                     [--seconds S | --frames N] [--groups G]\n"
                  "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
-                 "                     [--tally program|preview] [--seconds S] [--expect-frames N]\n");
+                 "                     [--tally program|preview] [--seconds S] [--expect-frames N]\n"
+                 "       ndi-tool probe [--rounds N]\n");
     return 2;
 }
 
@@ -513,6 +570,8 @@ int main(int argc, char** argv)
         status = send(options);
     else if (command == "recv")
         status = recv(options);
+    else if (command == "probe")
+        status = probe(options);
     else
         status = usage();
     g_ndi->destroy();
