@@ -2,6 +2,7 @@
 // cursor, change notifications, statistics, debug views and on-air readers.
 #include "kdr7captiondecodechannel608.h"
 
+#include <atomic>
 #include <iomanip>
 #include <mutex>
 #include <new>
@@ -21,7 +22,7 @@ const uint16_t kRows = CKDR7CaptionDecodeChannel608::kRows;
 const uint16_t kColumns = CKDR7CaptionDecodeChannel608::kColumns;
 
 const KDR7Line21Attributes gNoAttributes;
-uint32_t gInstanceCounter = 0;
+std::atomic<uint32_t> gInstanceCounter{0};  // decoders made on several threads get distinct labels
 
 // Class-wide test screen.
 uint32_t gTstScreen[2][kRows + 1][kColumns + 1];
