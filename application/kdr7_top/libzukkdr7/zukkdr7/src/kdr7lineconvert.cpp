@@ -148,21 +148,30 @@ void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
 #if defined(__SSE4_1__)
     // Twelve components into four words a step: w = c0 + (c1 << 10) + (c2 << 20).
     // AB holds the pairs (c0, c1), (c3, c4), (c6, c7), (c9, c10) as 16-bit
-    // halves of 32-bit lanes, C the third components c2, c5, c8, c11.
+    // halves of 32-bit lanes, multiplied and added to c0 + 1024 c1 in one
+    // step; C holds c2, c5, c8, c11 in 32-bit lanes. The signed multiply is
+    // exact for components below 0x8000, which every 10-bit value is; a line
+    // holding larger values is packed again by the scalar path.
     const __m128i ab0 = _mm_setr_epi8(0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, -1, -1, -1, -1);
     const __m128i ab1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 4, 5);
-    const __m128i cc0 = _mm_setr_epi8(4, 5, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i cc1 = _mm_setr_epi8(-1, -1, -1, -1, 0, 1, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i low16 = _mm_set1_epi32(0xFFFF);
+    const __m128i cc0 = _mm_setr_epi8(4, 5, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i cc1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1);
+    const __m128i factors = _mm_set1_epi32(0x04000001);  // (1, 1024) per 16-bit pair
+    __m128i seen = _mm_setzero_si128();
+    uint32_t * const first = words;
     for (; i + 12 <= total; i += 12, words += 4) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
         const __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(c + i + 8));
+        seen = _mm_or_si128(seen, _mm_or_si128(v0, v1));
         const __m128i ab = _mm_or_si128(_mm_shuffle_epi8(v0, ab0), _mm_shuffle_epi8(v1, ab1));
-        const __m128i c16 = _mm_or_si128(_mm_shuffle_epi8(v0, cc0), _mm_shuffle_epi8(v1, cc1));
-        const __m128i lo = _mm_and_si128(ab, low16);
-        const __m128i hi = _mm_slli_epi32(_mm_srli_epi32(ab, 16), 10);
-        const __m128i third = _mm_slli_epi32(_mm_cvtepu16_epi32(c16), 20);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(words), _mm_add_epi32(_mm_add_epi32(lo, hi), third));
+        const __m128i third = _mm_or_si128(_mm_shuffle_epi8(v0, cc0), _mm_shuffle_epi8(v1, cc1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(words),
+                         _mm_add_epi32(_mm_madd_epi16(ab, factors), _mm_slli_epi32(third, 20)));
+    }
+    if (!_mm_testz_si128(seen, _mm_set1_epi16(int16_t(0x8000)))) {
+        words = first;
+        for (uint32_t k = 0; k < i; k += 3)
+            *words++ = V210Word(c[k], c[k + 1], c[k + 2]);
     }
 #endif
     for (; i + 3 <= total; i += 3)
