@@ -1,5 +1,8 @@
 // Dot map of the caption font "CCFontNormal": 177 glyphs of 16 x 18 dots, glyph index
 // order (character code - 0x20), rows top to bottom, bit 15 the leftmost dot.
+// Most glyph shapes were rasterized from DejaVu Sans Mono Bold (Bitstream Vera and DejaVu fonts,
+// copyright Bitstream, Inc. and the DejaVu authors, used under their permissive font licence);
+// the sample shapes, blanks, block, rules and box corners are drawn directly.
 #include "kdr7ccfontdotmap.h"
 
 const uint16_t gCCFontDotMap[kCCFontGlyphCount][kCCFontDotMapHeight] = {
