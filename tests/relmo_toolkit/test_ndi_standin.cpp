@@ -687,4 +687,59 @@ TEST(NdiStandin, SourceListUpdateMergesByExactName)
     (void)a1;
 }
 
+// A peer that announces itself like a sender and then sends a header that
+// does not hold up: the receiver drops that connection and keeps trying.
+TEST(NdiStandin, ReceiverDropsAMalformedSenderAndSurvives)
+{
+    const std::string id = std::to_string(::getpid()) + "-777";
+    const std::string socketPath = g_runtimeDir + "/" + id + ".sock";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    ::unlink(socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ndistandin::Announcement a;
+    a.name = listed("IMPOSTOR");
+    a.url = "unix:" + id;
+    a.host = kHost;
+    a.groups = "public";
+    a.pid = ::getpid();
+    a.created = 1;
+    std::ofstream(g_runtimeDir + "/" + id + ".json") << ndistandin::formatAnnouncement(a);
+
+    auto r = makeReceiver(listed("IMPOSTOR"));
+    const int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    ndistandin::WireHeader hello;
+    ASSERT_EQ(::recv(peer, &hello, sizeof(hello), MSG_WAITALL), ssize_t(sizeof(hello)));
+    std::vector<char> name(size_t(hello.payload));
+    if (!name.empty()) {
+        ASSERT_EQ(::recv(peer, name.data(), name.size(), MSG_WAITALL), ssize_t(name.size()));
+    }
+    EXPECT_EQ(std::string(name.begin(), name.end()), "test-receiver");
+    ndistandin::WireHeader bad;
+    bad.kind = ndistandin::WireVideo;
+    bad.xres = 100000; // beyond any picture
+    bad.yres = 10;
+    bad.fourcc = NDIlib_FourCC_video_type_UYVY;
+    bad.payload = 16;
+    ASSERT_EQ(::send(peer, &bad, sizeof(bad), MSG_NOSIGNAL), ssize_t(sizeof(bad)));
+    char byte;
+    EXPECT_EQ(::recv(peer, &byte, 1, 0), 0); // the receiver hung up
+    ::close(peer);
+    // It comes back for another try.
+    const int again = ::accept(listener, nullptr, nullptr);
+    EXPECT_GE(again, 0);
+    NDIlib_video_frame_v2_t v;
+    EXPECT_EQ(Ndi::receiveCapture(r, &v, nullptr, nullptr, 10), NDIlib_frame_type_none);
+    Ndi::receiveDestroy(r);
+    ::close(again);
+    ::close(listener);
+    ::unlink(socketPath.c_str());
+    ::unlink((g_runtimeDir + "/" + id + ".json").c_str());
+    EXPECT_NE(testsupport::readFile(g_traceFile).find("\"side\":\"receiver\""), std::string::npos);
+}
+
 } // namespace

@@ -339,12 +339,9 @@ bool ConfigJson::remove(const QString& keyPath)
 
 QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
 {
-    QJsonObject copy;
-    {
-        QMutexLocker locker(&m_lock);
-        copy = m_root;
-    }
     const QString versionKey = versionString();
+    QMutexLocker locker(&m_lock); // held for the copy and the rendering
+    QJsonObject copy = m_root;
     if (copy.value(versionKey).isNull())
         copy.insert(versionKey, QJsonObject());
     if (excludeKeys) {
