@@ -15,6 +15,9 @@ struct PrivateLog {
         name = "zuk-shm-debug-fuzz-" + std::to_string(getpid());
         ZUKDebug::SetSegmentName(name);
         ZUKDebug::Open(false);
+        // The mapping outlives the name: nothing is left behind however the
+        // fuzzer ends.
+        ZUKMemory::RemoveShared(name.c_str());
         path = "/tmp/zukdebugstate-fuzz-" + std::to_string(getpid());
     }
     ~PrivateLog()

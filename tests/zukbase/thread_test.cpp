@@ -205,3 +205,30 @@ TEST(ZUKThreadTest, KillCancelsARunningBodyAndStopStillJoins)
     EXPECT_EQ(body.runs.load(), 1);
     EXPECT_EQ(thread.Kill(0), ZUK_STATUS_SUCCESS);  // nothing running
 }
+
+TEST(ZUKThreadTest, CallsFromItsOwnBodyNeverWaitForAStoppingThread)
+{
+    struct Ctx {
+        std::atomic<int> result{1};
+        std::atomic<int> priority{1};
+        std::atomic<int> start{1};
+        std::atomic<bool> sawTerminate{false};
+    } ctx;
+    ZUKThread thread;
+    thread.Attach(
+        [](ZUKThread* self, void* c) {
+            auto* ctx = static_cast<Ctx*>(c);
+            ZUKTime::Sleep(20);  // let the other thread enter Stop and hold the thread lock
+            ctx->start = self->Start();
+            ctx->priority = self->SetPriority(ZUK_ThreadPriority_Normal);
+            ctx->result = self->Stop(ZUKThread::kInfinite);
+            ctx->sawTerminate = self->Terminate();
+        },
+        &ctx);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(5000), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(ctx.start.load(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(ctx.priority.load(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(ctx.result.load(), ZUK_STATUS_FAIL);
+    EXPECT_TRUE(ctx.sawTerminate.load());
+}

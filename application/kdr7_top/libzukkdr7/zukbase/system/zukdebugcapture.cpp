@@ -21,6 +21,8 @@ ZUKDebugCapture::ZUKDebugCapture(bool enableAllGroups) : mOpenStatus(ZUK_STATUS_
     if (mOpenStatus < 0)
         return;
     mOpenStatus = ZUKDebug::Open(true);
+    // The mapping outlives the name, so a test that crashes leaves no segment.
+    ZUKMemory::RemoveShared(mName.c_str());
     if (mOpenStatus < 0)
         return;
     if (enableAllGroups) {

@@ -105,6 +105,10 @@ bool ZUKThreadImpl::HasHandle()
 
 ZUKStatus ZUKThreadImpl::Start()
 {
+    // Called by the running thread itself: it is running. (Taking the thread
+    // lock here could wait forever on a Stop that waits for this body.)
+    if (IsCurrentThread())
+        return ZUK_STATUS_SUCCESS;
     ZUKAutoLock hold(&mThreadLock);
     if (Active())
         return ZUK_STATUS_SUCCESS;
@@ -232,6 +236,14 @@ void ZUKThreadImpl::SignalEnded()
 
 ZUKStatus ZUKThreadImpl::Stop(uint32_t timeoutMs)
 {
+    if (IsCurrentThread()) {
+        // A thread cannot wait for its own end (and must not wait for the
+        // thread lock, which a stopping thread holds): ask it to stop and let
+        // the body return; joining is left to another thread.
+        mTerminate.store(true);
+        THREAD_REPORT("ZUKThread(%p)::Stop called from its own thread", static_cast<void*>(mOwner));
+        return ZUK_STATUS_FAIL;
+    }
     ZUKAutoLock hold(&mThreadLock);
     if (!Active())
         return ZUK_STATUS_SUCCESS;
@@ -304,7 +316,8 @@ bool ZUKThreadImpl::IsCurrentThread()
 
 ZUKStatus ZUKThreadImpl::Kill()
 {
-    ZUKAutoLock hold(&mThreadLock);
+    // The running thread itself does not take the thread lock (see Start).
+    ZUKAutoLock hold(IsCurrentThread() ? nullptr : &mThreadLock);
     if (!Active())
         return ZUK_STATUS_SUCCESS;
     pthread_t handle;
@@ -322,7 +335,8 @@ ZUKStatus ZUKThreadImpl::Kill()
 
 ZUKStatus ZUKThreadImpl::SetPriority(ZUKThreadPriority priority)
 {
-    ZUKAutoLock hold(&mThreadLock);
+    // The running thread itself does not take the thread lock (see Start).
+    ZUKAutoLock hold(IsCurrentThread() ? nullptr : &mThreadLock);
     mPriority = priority;
     if (!Active())
         return ZUK_STATUS_SUCCESS;
