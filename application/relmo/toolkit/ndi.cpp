@@ -87,7 +87,8 @@ Ndi::Ndi()
         std::printf("%s", kReinstallMessage);
         return;
     }
-    auto load = reinterpret_cast<NDIlib_v4_load_fn>(::dlsym(library, "NDIlib_v4_load"));
+    using LoadFunction = const NDIlib_v4* (*)(void);
+    auto load = reinterpret_cast<LoadFunction>(::dlsym(library, "NDIlib_v4_load"));
     if (!load) {
         ::dlclose(library);
         std::printf("%s", kReinstallMessage);
