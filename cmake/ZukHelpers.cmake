@@ -38,6 +38,8 @@ function(zuk_test name)
   target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
+  # Tests never touch the machine's real debug-log segment.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-test-${name}")
 endfunction()
 
 # zuk_fuzz(NAME LABEL <library> SOURCES ... [LINK ...] [CORPUS <dir>])
@@ -59,6 +61,7 @@ function(zuk_fuzz name)
   endif()
   add_test(NAME ${name}_corpus COMMAND ${name} ${Z_CORPUS})
   set_tests_properties(${name}_corpus PROPERTIES LABELS "${Z_LABEL};fuzz" TIMEOUT 300)
+  set_property(TEST ${name}_corpus APPEND PROPERTY ENVIRONMENT "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-test-${name}")
 endfunction()
 
 # zuk_bench(NAME SOURCES ... [LINK ...]): a Google Benchmark program, built with
