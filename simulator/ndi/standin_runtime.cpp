@@ -814,13 +814,16 @@ private:
                 pause();
                 continue;
             }
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            // A non-blocking connect: a sender that stopped accepting (full
+            // backlog) must not hold up this thread, nor a destroy.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
             if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
                 if (fd >= 0)
                     ::close(fd);
                 pause();
                 continue;
             }
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             setBuffers(fd);
             {
                 std::lock_guard<std::mutex> guard(m_fdLock);
