@@ -488,9 +488,12 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     switch (number) {
     case 48:
     case 49:
-        return RegisterRequest(number == 48, argument);
-    case 255:
-        return MessageRequest(argument);
+    case 255: {
+        int rc = number == 255 ? MessageRequest(argument) : RegisterRequest(number == 48, argument);
+        // A write may change a rate: what follows counts at the new one.
+        AdvanceLocked(KDR7SimClock::Get().NowNs());
+        return rc;
+    }
     case 220:
         return InterruptControl(argument);
     case 221:
@@ -901,7 +904,9 @@ bool KDR7SimCard::Poke(uint32_t reg, uint32_t value)
     uint32_t* s = Slot(reg, true);
     if (!s)
         return false;
+    AdvanceLocked(KDR7SimClock::Get().NowNs());
     *s = value;
+    AdvanceLocked(KDR7SimClock::Get().NowNs());
     return true;
 }
 

@@ -318,6 +318,75 @@ TEST_F(RequestsTest, PeerToPeerRecords)
     EXPECT_TRUE(port.calls.empty());
 }
 
+// A driver whose analog LTC registers change on every read.
+class RestlessTimecodePort : public ScriptedPort {
+   public:
+    int Ioctl(int fd, unsigned long code, void* argument) override
+    {
+        if (code == IOCTL_KDR7_READ_REGISTER) {
+            uint32_t reg;
+            std::memcpy(&reg, argument, 4);
+            uint32_t value;
+            if (reg == 10165)
+                value = 254;  // analog LTC selected
+            else if (reg == 112 || reg == 113)
+                value = changing ? ++counter : 0x12345678;
+            else
+                return ScriptedPort::Ioctl(fd, code, argument);
+            std::memcpy(static_cast<uint8_t*>(argument) + 4, &value, 4);
+            ++reads;
+            return 0;
+        }
+        return ScriptedPort::Ioctl(fd, code, argument);
+    }
+    bool changing = true;
+    uint32_t counter = 0;
+    int reads = 0;
+};
+
+TEST(RequestsTimecode, ReadsUntilTwoAgreeButNeverForever)
+{
+    RestlessTimecodePort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        ASSERT_TRUE(card.Open(uint16_t(0)));
+        RP188_STRUCT rp;
+        EXPECT_FALSE(card.ReadRP188Registers(KDR7_CHANNEL1, nullptr));
+        EXPECT_FALSE(card.ReadRP188Registers(KDR7_CHANNEL1, &rp));  // bounded: gives up
+        EXPECT_LT(port.reads, 100);
+        port.changing = false;
+        ASSERT_TRUE(card.ReadRP188Registers(KDR7_CHANNEL1, &rp));
+        EXPECT_EQ(rp.fDBB, 0xFE000000u);
+        EXPECT_EQ(rp.fLo, 0x12345678u);
+        EXPECT_EQ(rp.fHi, 0x12345678u);
+    }
+    KDR7SetDevicePort(nullptr);
+}
+
+TEST(RequestsSubscriptions, BaseSubscriptionResetsAndReportsCounts)
+{
+    ScriptedPort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        ZUKDebugCapture capture;
+        unsigned int* handle = nullptr;
+        card.SetInterruptEventCount(eOutput1, 3);
+        ASSERT_TRUE(card.CKDR7DriverInterface::ConfigureSubscription(true, eOutput1, handle));
+        unsigned int c = 9;
+        card.GetInterruptEventCount(eOutput1, c);
+        EXPECT_EQ(c, 0u);
+        EXPECT_TRUE(capture.Contains("Subscribing 'eOutput1' (0), event counter reset"));
+        card.BumpEventCount(eOutput1);
+        card.BumpEventCount(eOutput1);
+        ASSERT_TRUE(card.CKDR7DriverInterface::ConfigureSubscription(false, eOutput1, handle));
+        EXPECT_TRUE(capture.Contains("Unsubscribing 'eOutput1' (0), 2 event(s) received"));
+        EXPECT_FALSE(card.CKDR7DriverInterface::ConfigureSubscription(true, static_cast<INTERRUPT_ENUMS>(41), handle));
+    }
+    KDR7SetDevicePort(nullptr);
+}
+
 TEST(RequestsClosed, NothingOpenMeansNoRequestsOrRefusals)
 {
     ScriptedPort port;
