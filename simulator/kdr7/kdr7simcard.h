@@ -84,6 +84,7 @@ class KDR7SimCard {
     void CountOpen();
     void CountClose();
 
+    unsigned Index() const { return mIndex; }
     std::mutex& Mutex() { return mMutex; }
     std::condition_variable& Wake() { return mWake; }
 
@@ -112,6 +113,9 @@ class KDR7SimCard {
     uint64_t NextTickNs(const Ticker& t, uint64_t nowNs) const;
     int SourceOfKind(uint32_t kind) const;  // ticker index or -1
     uint64_t FrameBytes();
+    // Identity and derived registers (input status, field IDs, VPIDs): kdr7simstage2.cpp.
+    void ResetStage2Locked();
+    bool Stage2ReadLocked(uint32_t reg, uint32_t& value);
 
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);

@@ -25,7 +25,6 @@ bool gSharedMode = false;
 bool gOverlappedMode = false;
 
 const int kGroup = ZUK_DebugUnit_DriverInterface;
-const uint64_t kCountedKinds = 0x1FDE301000DULL;
 
 std::string Hex8(uint32_t v, bool upper)
 {
