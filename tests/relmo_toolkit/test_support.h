@@ -7,19 +7,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
+// A fresh directory under /tmp, removed with everything in it when the test
+// program ends normally (forked children end with _exit and remove nothing).
 inline std::string makeTempDir(const char* tag)
 {
+    static std::vector<std::string>* made = [] {
+        auto* list = new std::vector<std::string>();
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::string& dir : *made)
+                std::filesystem::remove_all(dir, ignored);
+        });
+        return list;
+    }();
     std::string pattern = std::string("/tmp/relmo-toolkit-") + tag + "-XXXXXX";
-    char* made = ::mkdtemp(&pattern[0]);
-    return made ? std::string(made) : std::string();
+    if (!::mkdtemp(&pattern[0]))
+        return std::string();
+    made->push_back(pattern);
+    return pattern;
 }
 
 inline std::string readFile(const std::string& path)
