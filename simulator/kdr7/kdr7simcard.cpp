@@ -240,6 +240,7 @@ void KDR7SimCard::ResetLocked()
     for (uint32_t v = 10401; v <= 10408; ++v)
         mVirtual[v - kFirstVirtual] = 2;
     mVirtual[10260 - kFirstVirtual] = 0;
+    ResetStage2Locked();
     mReadFailures.clear();
     mWriteFailures.clear();
     mMessageFailures.clear();
@@ -311,6 +312,8 @@ bool KDR7SimCard::ReadLocked(uint32_t reg, uint32_t& value, bool hooks)
     }
     if (reg > kMaxHardwareRegister && !(reg >= kFirstVirtual && reg <= kLastVirtual))
         return false;
+    if (Stage2ReadLocked(reg, value))
+        return true;
     uint32_t* s = Slot(reg, false);
     value = s ? *s : 0;
     return true;
