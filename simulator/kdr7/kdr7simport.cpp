@@ -173,6 +173,13 @@ class SimPort : public KDR7DevicePort {
         int fd = mSystem->Open("/dev/null", O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return -1;
+        if (fd < 3) {  // with standard streams closed: stay clear of 0, 1 and 2
+            int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+            mSystem->Close(fd);
+            if (high < 0)
+                return -1;
+            fd = high;
+        }
         {
             std::lock_guard<std::mutex> g(mMutex);
             mDescriptors[fd] = card;
