@@ -1,0 +1,75 @@
+#include "streamsmetadata.h"
+
+#include <cstring>
+
+const char* const metadataTitleList[StreamsMetadataCount] = {"Name", "Author", "Copyright", "Comment",
+                                                             "Tape", "Take",   "Scene"};
+
+namespace {
+bool CopyOut(const std::string& text, char* buffer, int size)
+{
+    if (buffer == nullptr || size < 0)
+        return false;
+    strncpy(buffer, text.c_str(), size_t(size));
+    return true;
+}
+}  // namespace
+
+StreamsMetadata::StreamsMetadata() : mText(StreamsMetadataCount) {}
+
+bool StreamsMetadata::Set(const char* text, StreamsMetadataString index)
+{
+    if (!QueryValidType(index))
+        return false;
+    mText[size_t(index)] = text ? text : "";
+    return true;
+}
+
+bool StreamsMetadata::Set(const std::string& text, StreamsMetadataString index)
+{
+    if (!QueryValidType(index))
+        return false;
+    mText[size_t(index)] = text;
+    return true;
+}
+
+bool StreamsMetadata::Query(std::string& text, StreamsMetadataString index) const
+{
+    if (!QueryValidType(index))
+        return false;
+    text = mText[size_t(index)];
+    return true;
+}
+
+bool StreamsMetadata::Query(char* buffer, int size, StreamsMetadataString index) const
+{
+    if (!QueryValidType(index))
+        return false;
+    return CopyOut(mText[size_t(index)], buffer, size);
+}
+
+bool StreamsMetadata::QueryTitle(std::string& text, StreamsMetadataString index) const
+{
+    if (!QueryValidType(index))
+        return false;
+    text = metadataTitleList[index];
+    return true;
+}
+
+bool StreamsMetadata::QueryTitle(char* buffer, int size, StreamsMetadataString index) const
+{
+    if (!QueryValidType(index))
+        return false;
+    return CopyOut(metadataTitleList[index], buffer, size);
+}
+
+bool StreamsMetadata::QueryExists(StreamsMetadataString index) const
+{
+    return QueryValidType(index) && !mText[size_t(index)].empty();
+}
+
+void StreamsMetadata::Reset()
+{
+    for (std::string& t : mText)
+        t.clear();
+}

@@ -1,0 +1,112 @@
+#include "streamsvideobuffer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "system/zuklock.h"
+
+namespace {
+
+// The pool lives for the whole process (never destroyed, so buffers released
+// during static destruction still find it). Made on first use, which also
+// covers video buffers created by other static initialisers.
+struct VideoPool {
+    ZUKLock lock{"StreamsVideoBuffer"};
+    std::vector<void*> free;  // used as a stack: last released, first taken
+    int32_t total = 0;
+};
+
+VideoPool& Pool()
+{
+    static VideoPool* pool = new VideoPool();
+    return *pool;
+}
+
+// Built before main so that the first frame does not pay for it.
+const bool s_poolReady = (Pool(), true);
+
+}  // namespace
+
+StreamsVideoBuffer::StreamsVideoBuffer(uint32_t size) { Allocate(size); }
+
+StreamsVideoBuffer::StreamsVideoBuffer(uint32_t size, uint32_t) { Allocate(size); }
+
+StreamsVideoBuffer::StreamsVideoBuffer(const StreamsBuffer& other) : StreamsBuffer()
+{
+    if (Allocate(other.GetSize()) && other.GetBuffer())
+        memcpy(mBuffer, other.GetBuffer(), mSize);
+}
+
+StreamsVideoBuffer::StreamsVideoBuffer(const StreamsVideoBuffer& other) : StreamsBuffer()
+{
+    if (Allocate(other.GetSize()) && other.GetBuffer())
+        memcpy(mBuffer, other.GetBuffer(), mSize);
+}
+
+StreamsVideoBuffer& StreamsVideoBuffer::operator=(const StreamsVideoBuffer& other)
+{
+    StreamsBuffer::operator=(other);
+    return *this;
+}
+
+StreamsVideoBuffer::~StreamsVideoBuffer() { StreamsVideoBuffer::Free(); }
+
+void* StreamsVideoBuffer::Allocate(uint32_t size)
+{
+    if (size == 0 || size > kBlockSize)
+        return nullptr;
+    Free();
+    VideoPool& pool = Pool();
+    void* block = nullptr;
+    {
+        ZUKAutoLock hold(&pool.lock);
+        if (!pool.free.empty()) {
+            block = pool.free.back();
+            pool.free.pop_back();
+        }
+    }
+    if (block == nullptr) {
+        // A new block is made outside the lock; it joins the pool when released.
+        block = AllocateAligned(kBlockSize, mAlignment);
+        if (block == nullptr)
+            return nullptr;
+        ZUKAutoLock hold(&pool.lock);
+        ++pool.total;
+    }
+    mBuffer = static_cast<uint8_t*>(block);
+    mSize = size;
+    mActualSize = kBlockSize;
+    mPooled = true;
+    return mBuffer;
+}
+
+void StreamsVideoBuffer::Free()
+{
+    if (mBuffer) {
+        if (mPooled) {
+            VideoPool& pool = Pool();
+            ZUKAutoLock hold(&pool.lock);
+            pool.free.push_back(mBuffer);
+        } else {
+            FreeAligned(mBuffer);
+        }
+    }
+    mBuffer = nullptr;
+    mSize = 0;
+    mActualSize = 0;
+    mPooled = false;
+}
+
+int32_t StreamsVideoBuffer::QueryTotalBuffers()
+{
+    VideoPool& pool = Pool();
+    ZUKAutoLock hold(&pool.lock);
+    return pool.total;
+}
+
+uint32_t StreamsVideoBuffer::QueryFreeBuffers()
+{
+    VideoPool& pool = Pool();
+    ZUKAutoLock hold(&pool.lock);
+    return uint32_t(pool.free.size());
+}

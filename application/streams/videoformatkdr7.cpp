@@ -1,0 +1,203 @@
+#include "videoformatkdr7.h"
+
+const ZUKVideoFormatKdr7Entry ZUKVideoFormatKdr7Table[127] = {
+    {0, KDR7_FORMAT_UNKNOWN},
+    {1, KDR7_FORMAT_525_5994},
+    {2, KDR7_FORMAT_525_5994},
+    {3, KDR7_FORMAT_525_2398},
+    {4, KDR7_FORMAT_525_2400},
+    {5, KDR7_FORMAT_525psf_2997},
+    {6, KDR7_FORMAT_625psf_2500},
+    {7, KDR7_FORMAT_625_5000},
+    {8, KDR7_FORMAT_720p_2398},
+    {9, KDR7_FORMAT_UNKNOWN},
+    {10, KDR7_FORMAT_720p_2500},
+    {11, KDR7_FORMAT_UNKNOWN},
+    {12, KDR7_FORMAT_UNKNOWN},
+    {13, KDR7_FORMAT_720p_5000},
+    {14, KDR7_FORMAT_720p_5994},
+    {15, KDR7_FORMAT_720p_6000},
+    {16, KDR7_FORMAT_1080i_5000},
+    {17, KDR7_FORMAT_1080i_5994},
+    {18, KDR7_FORMAT_1080i_6000},
+    {19, KDR7_FORMAT_1080psf_2398},
+    {20, KDR7_FORMAT_1080psf_2400},
+    {21, KDR7_FORMAT_1080psf_2500_2},
+    {22, KDR7_FORMAT_1080psf_2997_2},
+    {23, KDR7_FORMAT_1080psf_3000_2},
+    {24, KDR7_FORMAT_1080p_2398},
+    {25, KDR7_FORMAT_1080p_2400},
+    {26, KDR7_FORMAT_1080p_2500},
+    {27, KDR7_FORMAT_1080p_2997},
+    {28, KDR7_FORMAT_1080p_3000},
+    {29, KDR7_FORMAT_1080p_5000_A},
+    {29, KDR7_FORMAT_1080p_5000_B},
+    {30, KDR7_FORMAT_1080p_5994_A},
+    {30, KDR7_FORMAT_1080p_5994_B},
+    {31, KDR7_FORMAT_1080p_6000_A},
+    {31, KDR7_FORMAT_1080p_6000_B},
+    {32, KDR7_FORMAT_1080psf_2K_2398},
+    {33, KDR7_FORMAT_1080psf_2K_2400},
+    {34, KDR7_FORMAT_1080psf_2K_2500},
+    {35, KDR7_FORMAT_UNKNOWN},
+    {36, KDR7_FORMAT_UNKNOWN},
+    {37, KDR7_FORMAT_1080p_2K_2398},
+    {38, KDR7_FORMAT_1080p_2K_2400},
+    {39, KDR7_FORMAT_1080p_2K_2500},
+    {40, KDR7_FORMAT_1080p_2K_2997},
+    {41, KDR7_FORMAT_1080p_2K_3000},
+    {42, KDR7_FORMAT_1080p_2K_4795_A},
+    {43, KDR7_FORMAT_1080p_2K_4800_A},
+    {44, KDR7_FORMAT_1080p_2K_5000_A},
+    {45, KDR7_FORMAT_1080p_2K_5994_A},
+    {46, KDR7_FORMAT_1080p_2K_6000_A},
+    {47, KDR7_FORMAT_2K_1498},
+    {48, KDR7_FORMAT_2K_1500},
+    {49, KDR7_FORMAT_2K_2398},
+    {50, KDR7_FORMAT_2K_2400},
+    {51, KDR7_FORMAT_2K_2500},
+    {52, KDR7_FORMAT_UNKNOWN},
+    {53, KDR7_FORMAT_UNKNOWN},
+    {54, KDR7_FORMAT_4x1920x1080psf_2398},
+    {55, KDR7_FORMAT_4x1920x1080psf_2400},
+    {56, KDR7_FORMAT_4x1920x1080psf_2500},
+    {57, KDR7_FORMAT_4x1920x1080psf_2997},
+    {58, KDR7_FORMAT_4x1920x1080psf_3000},
+    {59, KDR7_FORMAT_4x1920x1080p_2398},
+    {60, KDR7_FORMAT_4x1920x1080p_2400},
+    {61, KDR7_FORMAT_4x1920x1080p_2500},
+    {62, KDR7_FORMAT_4x1920x1080p_2997},
+    {63, KDR7_FORMAT_4x1920x1080p_3000},
+    {64, KDR7_FORMAT_4x1920x1080p_5000},
+    {65, KDR7_FORMAT_4x1920x1080p_5994},
+    {66, KDR7_FORMAT_4x1920x1080p_6000},
+    {67, KDR7_FORMAT_4x2048x1080psf_2398},
+    {68, KDR7_FORMAT_4x2048x1080psf_2400},
+    {69, KDR7_FORMAT_4x2048x1080psf_2500},
+    {72, KDR7_FORMAT_4x2048x1080p_2398},
+    {73, KDR7_FORMAT_4x2048x1080p_2400},
+    {74, KDR7_FORMAT_4x2048x1080p_2500},
+    {75, KDR7_FORMAT_4x2048x1080p_2997},
+    {76, KDR7_FORMAT_4x2048x1080p_3000},
+    {77, KDR7_FORMAT_4x2048x1080p_4795},
+    {78, KDR7_FORMAT_4x2048x1080p_4800},
+    {79, KDR7_FORMAT_4x2048x1080p_5000},
+    {80, KDR7_FORMAT_4x2048x1080p_5994},
+    {81, KDR7_FORMAT_4x2048x1080p_6000},
+    {54, KDR7_FORMAT_3840x2160psf_2398},
+    {55, KDR7_FORMAT_3840x2160psf_2400},
+    {56, KDR7_FORMAT_3840x2160psf_2500},
+    {57, KDR7_FORMAT_3840x2160psf_2997},
+    {58, KDR7_FORMAT_3840x2160psf_3000},
+    {59, KDR7_FORMAT_3840x2160p_2398},
+    {60, KDR7_FORMAT_3840x2160p_2400},
+    {61, KDR7_FORMAT_3840x2160p_2500},
+    {62, KDR7_FORMAT_3840x2160p_2997},
+    {63, KDR7_FORMAT_3840x2160p_3000},
+    {64, KDR7_FORMAT_3840x2160p_5000},
+    {65, KDR7_FORMAT_3840x2160p_5994},
+    {66, KDR7_FORMAT_3840x2160p_6000},
+    {67, KDR7_FORMAT_4096x2160psf_2398},
+    {68, KDR7_FORMAT_4096x2160psf_2400},
+    {69, KDR7_FORMAT_4096x2160psf_2500},
+    {72, KDR7_FORMAT_4096x2160p_2398},
+    {73, KDR7_FORMAT_4096x2160p_2400},
+    {74, KDR7_FORMAT_4096x2160p_2500},
+    {75, KDR7_FORMAT_4096x2160p_2997},
+    {76, KDR7_FORMAT_4096x2160p_3000},
+    {77, KDR7_FORMAT_4096x2160p_4795},
+    {78, KDR7_FORMAT_4096x2160p_4800},
+    {79, KDR7_FORMAT_4096x2160p_5000},
+    {80, KDR7_FORMAT_4096x2160p_5994},
+    {81, KDR7_FORMAT_4096x2160p_6000},
+    {82, KDR7_FORMAT_4x3840x2160p_2398},
+    {83, KDR7_FORMAT_4x3840x2160p_2400},
+    {84, KDR7_FORMAT_4x3840x2160p_2500},
+    {85, KDR7_FORMAT_4x3840x2160p_2997},
+    {86, KDR7_FORMAT_4x3840x2160p_3000},
+    {87, KDR7_FORMAT_4x3840x2160p_5000},
+    {88, KDR7_FORMAT_4x3840x2160p_5994},
+    {89, KDR7_FORMAT_4x3840x2160p_6000},
+    {90, KDR7_FORMAT_4x4096x2160p_2398},
+    {91, KDR7_FORMAT_4x4096x2160p_2400},
+    {92, KDR7_FORMAT_4x4096x2160p_2500},
+    {93, KDR7_FORMAT_4x4096x2160p_2997},
+    {94, KDR7_FORMAT_4x4096x2160p_3000},
+    {95, KDR7_FORMAT_4x4096x2160p_4795},
+    {96, KDR7_FORMAT_4x4096x2160p_4800},
+    {97, KDR7_FORMAT_4x4096x2160p_5000},
+    {98, KDR7_FORMAT_4x4096x2160p_5994},
+    {99, KDR7_FORMAT_4x4096x2160p_6000},
+};
+
+const ZUKPixelFormatKdr7Entry ZUKPixelFormatKdr7Table[31] = {
+    {ZUK_PixelFormat_10BitYCbCr, KDR7_FBF_10BIT_YCBCR},
+    {ZUK_PixelFormat_8BitYCbCr, KDR7_FBF_8BIT_YCBCR},
+    {ZUK_PixelFormat_8BitARGB, KDR7_FBF_ARGB},
+    {ZUK_PixelFormat_8BitRGBA, KDR7_FBF_RGBA},
+    {ZUK_PixelFormat_10BitRGB, KDR7_FBF_10BIT_RGB},
+    {ZUK_PixelFormat_8BitYCbCrAlternate, KDR7_FBF_8BIT_YCBCR_YUY2},
+    {ZUK_PixelFormat_8BitRGBAOpenGL, KDR7_FBF_ABGR},
+    {ZUK_PixelFormat_10BitRGBDPX, KDR7_FBF_10BIT_DPX},
+    {ZUK_PixelFormat_10BitYCbCrDPX, KDR7_FBF_10BIT_YCBCR_DPX},
+    {ZUK_PixelFormat_DVCPro, KDR7_FBF_8BIT_DVCPRO},
+    {ZUK_PixelFormat_8BitYCbCr420_3Plane, KDR7_FBF_8BIT_YCBCR_420PL3},
+    {ZUK_PixelFormat_HDV, KDR7_FBF_8BIT_HDV},
+    {ZUK_PixelFormat_8BitRGB, KDR7_FBF_24BIT_RGB},
+    {ZUK_PixelFormat_8BitBGR, KDR7_FBF_24BIT_BGR},
+    {ZUK_PixelFormat_10BitYCbCrA, KDR7_FBF_10BIT_YCBCRA},
+    {ZUK_PixelFormat_10BitRGBDPXLE, KDR7_FBF_10BIT_DPX_LE},
+    {ZUK_PixelFormat_16BitRGB, KDR7_FBF_48BIT_RGB},
+    {ZUK_PixelFormat_RGB12P, KDR7_FBF_12BIT_RGB_PACKED},
+    {ZUK_PixelFormat_ProResDVCPro, KDR7_FBF_PRORES_DVCPRO},
+    {ZUK_PixelFormat_ProResHDV, KDR7_FBF_PRORES_HDV},
+    {ZUK_PixelFormat_RGB10Pack, KDR7_FBF_10BIT_RGB_PACKED},
+    {ZUK_PixelFormat_Unknown, KDR7_FBF_10BIT_ARGB},
+    {ZUK_PixelFormat_8BitYCbCr422_3Plane, KDR7_FBF_8BIT_YCBCR_422PL3},
+    {ZUK_PixelFormat_RAW10Bit, KDR7_FBF_10BIT_RAW_RGB},
+    {ZUK_PixelFormat_RAW10BitHS, KDR7_FBF_10BIT_RAW_YCBCR},
+    {ZUK_PixelFormat_10BitYCbCr420Unpacked3PlaneLE, KDR7_FBF_10BIT_YCBCR_420PL3_LE},
+    {ZUK_PixelFormat_10BitYCbCr422Unpacked3PlaneLE, KDR7_FBF_10BIT_YCBCR_422PL3_LE},
+    {ZUK_PixelFormat_10BitYCbCr420Packed2PlaneLE, KDR7_FBF_10BIT_YCBCR_420PL2},
+    {ZUK_PixelFormat_10BitYCbCr422Packed2PlaneLE, KDR7_FBF_10BIT_YCBCR_422PL2},
+    {ZUK_PixelFormat_8BitYCbCr420_2Plane, KDR7_FBF_8BIT_YCBCR_420PL2},
+    {ZUK_PixelFormat_8BitYCbCr422_2Plane, KDR7_FBF_8BIT_YCBCR_422PL2},
+};
+
+void ZUKVideoFormatKdr7::SetKdr7(KDR7VideoFormat format)
+{
+    for (const ZUKVideoFormatKdr7Entry& row : ZUKVideoFormatKdr7Table) {
+        if (uint32_t(row.kdr7Format) == uint32_t(format)) {
+            Set(ZUK_VideoFormat(row.format));
+            return;
+        }
+    }
+    Set(ZUK_VideoFormat_Unknown);
+}
+
+KDR7VideoFormat ZUKVideoFormatKdr7::QueryKdr7(ZUK_VideoFormat format)
+{
+    for (const ZUKVideoFormatKdr7Entry& row : ZUKVideoFormatKdr7Table)
+        if (row.format == format)
+            return KDR7VideoFormat(row.kdr7Format);
+    return KDR7_FORMAT_UNKNOWN;
+}
+
+void ZUKPixelFormatKdr7::SetKdr7(KDR7FrameBufferFormat format)
+{
+    for (const ZUKPixelFormatKdr7Entry& row : ZUKPixelFormatKdr7Table) {
+        if (uint32_t(row.kdr7Format) == uint32_t(format)) {
+            Set(ZUK_PixelFormat(row.format));
+            return;
+        }
+    }
+    Set(ZUK_PixelFormat_Unknown);
+}
+
+KDR7FrameBufferFormat ZUKPixelFormatKdr7::QueryKdr7(ZUK_PixelFormat format)
+{
+    for (const ZUKPixelFormatKdr7Entry& row : ZUKPixelFormatKdr7Table)
+        if (row.format == format)
+            return KDR7FrameBufferFormat(row.kdr7Format);
+    return KDR7_FBF_INVALID;
+}
