@@ -7,6 +7,7 @@
 //   ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH]
 //                 [--rate N/D] [--scan progressive|fields] [--channels C]
 //                 [--level DB] [--clock] [--seconds S | --frames N] [--groups G]
+//                 [--timecode synth|count] [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]
 //   ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100]
 //                 [--framesync] [--tally program|preview] [--seconds S]
 //                 [--expect-frames N]
@@ -273,6 +274,13 @@ int send(const Options& options)
     std::vector<int32_t> audio;
     std::vector<double> phase(size_t(channels), 0.0);
     const double amplitude = std::pow(10.0, -20.0 / 20.0);
+    const bool countTimecode = options.get("timecode", "synth") == "count";
+    const int64_t jumpAt = int64_t(options.number("jump-at", -1));
+    const int64_t jump = int64_t(options.number("jump-ms", 0) * 10000.0);
+    // The click follows the flash by this many samples (negative: it leads).
+    const int64_t clickDelay = int64_t(std::lround(options.number("av-offset-ms", 0) * 48.0));
+    int64_t clickAt = -1; // absolute sample index of the next click
+    int64_t timestampOffset = 0;
     auto last = std::chrono::steady_clock::now();
     uint64_t sentSinceReport = 0;
     for (uint64_t frame = 0; frame < frames && !g_stop; ++frame) {
@@ -284,7 +292,13 @@ int send(const Options& options)
         v.frame_rate_N = rateN;
         v.frame_rate_D = rateD;
         v.picture_aspect_ratio = float(pic.xres) / float(pic.yres);
-        v.timecode = NDIlib_send_timecode_synthesize;
+        v.timecode = countTimecode ? int64_t(frame) * 10000000LL * rateD / rateN : NDIlib_send_timecode_synthesize;
+        if (jumpAt >= 0 && int64_t(frame) == jumpAt)
+            timestampOffset += jump;
+        if (timestampOffset != 0) // explicit stamps only when asked to jump
+            v.timestamp = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                                  .count() / 100 + timestampOffset;
         if (fields && pic.fourcc == NDIlib_FourCC_video_type_UYVY) {
             v.yres = pic.yres / 2;
             v.line_stride_in_bytes = 2 * pic.stride;
@@ -305,13 +319,16 @@ int send(const Options& options)
         const int64_t before = int64_t(frame) * 48000 * rateD / rateN;
         const int64_t after = int64_t(frame + 1) * 48000 * rateD / rateN;
         const int samples = int(after - before);
+        if (flash)
+            clickAt = before + clickDelay;
         audio.assign(size_t(samples) * size_t(channels), 0);
         const double scale = 2147483648.0 * std::pow(10.0, -level / 20.0);
         for (int c = 0; c < channels; ++c) {
             const double step = 2 * M_PI * 250.0 * (c + 1) / 48000.0;
             for (int s = 0; s < samples; ++s) {
                 double value = amplitude * std::sin(phase[size_t(c)]);
-                if (flash && s < 48)
+                const int64_t sample = before + s;
+                if (clickAt >= 0 && sample >= clickAt && sample < clickAt + 48)
                     value = 0.9; // click on the flash
                 audio[size_t(s) * size_t(channels) + size_t(c)] = int32_t(std::lrint(value * scale));
                 phase[size_t(c)] += step;
@@ -366,6 +383,44 @@ int64_t readFrameNumber(const NDIlib_video_frame_v2_t& v)
     return int64_t(value);
 }
 
+uint32_t crc32(const uint8_t* data, size_t length)
+{
+    static uint32_t table[256];
+    static bool ready = [] {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return true;
+    }();
+    (void)ready;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i)
+        c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A flash frame: the background is white at two points away from the bar.
+bool isFlash(const NDIlib_video_frame_v2_t& v)
+{
+    if (!v.p_data || v.yres < 8)
+        return false;
+    const size_t row = size_t(v.yres / 2) * size_t(v.line_stride_in_bytes);
+    int bright = 0;
+    for (int x : {v.xres / 4, 3 * v.xres / 4}) {
+        int luma = 0;
+        switch (uint32_t(v.FourCC)) {
+        case NDIlib_FourCC_video_type_UYVY:
+        case NDIlib_FourCC_video_type_UYVA: luma = v.p_data[row + size_t(2 * x + 1)]; break;
+        default: luma = v.p_data[row + size_t(4 * x + 1)] * 219 / 255 + 16; break;
+        }
+        bright += luma > 200 ? 1 : 0;
+    }
+    return bright == 2;
+}
+
 int recv(const Options& options)
 {
     const std::string source = options.get("source"), url = options.get("url"),
@@ -403,6 +458,10 @@ int recv(const Options& options)
     NDIlib_audio_frame_v2_t lastAudio;
     std::vector<double> power;
     uint64_t powerSamples = 0;
+    int64_t flashStamp = -1, clickStamp = -1, previousStamp = -1;
+    double avOffsetMs = NAN;
+    uint32_t lastCrc = 0;
+    uint64_t timestampSteps = 0;
     while (!g_stop && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
@@ -431,6 +490,15 @@ int recv(const Options& options)
                     ++frames;
                     ++framesSinceReport;
                 }
+                lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
+                if (isFlash(v) && v.timestamp != flashStamp) {
+                    flashStamp = v.timestamp;
+                    if (clickStamp >= 0 && std::llabs(clickStamp - flashStamp) < 5000000)
+                        avOffsetMs = double(clickStamp - flashStamp) / 10000.0;
+                }
+                if (previousStamp >= 0 && (v.timestamp < previousStamp || v.timestamp - previousStamp > 2560000))
+                    ++timestampSteps; // a step back, or more than 256 ms forward
+                previousStamp = v.timestamp;
                 lastVideo = v;
                 g_ndi->recv_free_video_v2(receiver, &v);
             } else if (type == NDIlib_frame_type_audio) {
@@ -444,6 +512,17 @@ int recv(const Options& options)
                         power[size_t(c)] += x * x;
                     }
                 powerSamples += uint64_t(a.no_samples);
+                for (int s = 0; s < a.no_samples && a.no_channels > 0; ++s) {
+                    if (a.p_data[s] > 0.8f) {
+                        const int64_t stamp = a.timestamp + int64_t(s) * 10000000LL / std::max(1, a.sample_rate);
+                        if (clickStamp < 0 || stamp - clickStamp > 5000000) {
+                            clickStamp = stamp;
+                            if (flashStamp >= 0 && std::llabs(clickStamp - flashStamp) < 5000000)
+                                avOffsetMs = double(clickStamp - flashStamp) / 10000.0;
+                        }
+                        break;
+                    }
+                }
                 lastAudio = a;
                 g_ndi->recv_free_audio_v2(receiver, &a);
             }
@@ -461,7 +540,11 @@ int recv(const Options& options)
             for (size_t c = 0; c < power.size() && powerSamples; ++c)
                 std::printf(c == 0 ? ", levels %.1f" : " %.1f",
                             10 * std::log10(std::max(1e-12, 2 * power[c] / double(powerSamples))));
-            std::printf(" dBFS\n");
+            std::printf(" dBFS, timecode %lld, crc %08x, timestamp steps %llu", (long long)lastVideo.timecode, lastCrc,
+                        (unsigned long long)timestampSteps);
+            if (!std::isnan(avOffsetMs))
+                std::printf(", A/V offset %.1f ms", avOffsetMs);
+            std::printf("\n");
             std::fflush(stdout);
             std::fill(power.begin(), power.end(), 0.0);
             powerSamples = 0;
@@ -542,7 +625,8 @@ int usage()
                  "usage: ndi-tool list [--watch] [--seconds S] [--groups G]\n"
                  "       ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH] [--rate N/D]\n"
                  "                     [--scan progressive|fields] [--channels C] [--level DB] [--clock]\n"
-                 "                     [--seconds S | --frames N] [--groups G]\n"
+                 "                     [--seconds S | --frames N] [--groups G] [--timecode synth|count]\n"
+                 "                     [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]\n"
                  "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
                  "                     [--tally program|preview] [--seconds S] [--expect-frames N]\n"
                  "       ndi-tool probe [--rounds N]\n");
