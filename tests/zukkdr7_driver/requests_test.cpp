@@ -296,6 +296,20 @@ TEST_F(RequestsTest, FailuresAreReportedAndAnswersCopiedOnlyOnSuccess)
     EXPECT_TRUE(port.calls.empty());
 }
 
+TEST_F(RequestsTest, DriverBufferWindowThatDoesNotFit32BitsIsRefused)
+{
+    ZUKDebugCapture capture;
+    ASSERT_GT(card.GetFrameBufferSize(), 0u);
+    port.registerValue = 0x1000;  // 4096 driver buffers of a whole frame each
+    uint32_t* base = nullptr;
+    EXPECT_FALSE(card.GetDMADriverBufferAddress(&base));
+    EXPECT_EQ(base, nullptr);
+    EXPECT_TRUE(capture.Contains("driver-buffer window of "));
+    port.registerValue = 0;
+    EXPECT_FALSE(card.MapDMADriverBuffer());
+    EXPECT_TRUE(capture.Contains("numDmaDriverBuffers == 0"));
+}
+
 TEST_F(RequestsTest, PeerToPeerRecords)
 {
     VIREROROVERUZ_P2P_STRUCT record;
