@@ -69,8 +69,9 @@ inline Px raw(Src s, const uint8_t* src, int i, float f[3] = nullptr) {
     case Src::RGB12Packed: {
       // Most-significant-bit-first stream of 12-bit samples R0 G0 B0 R1 G1 B1.
       const uint8_t* p = src + 9 * (i / 2);
-      int v[6];
-      for (int k = 0; k < 6; ++k) {
+      int v[6] = {};
+      const int first = 3 * (i % 2);  // only this pixel's samples: a lone last pixel has no partner bytes
+      for (int k = first; k < first + 3; ++k) {
         const int bit = 12 * k;  // bit offset from the start of the unit
         const int byte = bit / 8;
         const int hi = (p[byte] << 8) | p[byte + 1];

@@ -60,19 +60,20 @@ std::array<int, 4> v210Pixel(const ref::Px& c, int std, bool chroma) {
 void refV210(uint8_t* d, const uint8_t* s, int n, Src src, int std) {
   const int groups = n / 6, r = n % 6;
   for (int g = 0; g <= groups; ++g) {
-    const int pairs = g < groups ? 3 : r / 2;
-    if (g == groups && r == 0) break;
+    const int pixels = g < groups ? 6 : r;
+    if (pixels == 0) break;
     int f[12] = {512, 64, 512, 64, 512, 64, 512, 64, 512, 64, 512, 64};
-    for (int j = 0; j < pairs; ++j) {
+    for (int j = 0; 2 * j < pixels; ++j) {
       const int i = 6 * g + 2 * j;
       const auto c = v210Pixel(ref::index10(src, s, i), std, true);
-      const auto y = v210Pixel(ref::index10(src, s, i + 1), std, false);
       f[4 * j] = c[3];
       f[4 * j + 1] = c[2];
       f[4 * j + 2] = c[1];
-      f[4 * j + 3] = y[0];
+      if (2 * j + 1 < pixels) f[4 * j + 3] = v210Pixel(ref::index10(src, s, i + 1), std, false)[0];
     }
-    const int words = g < groups ? 4 : 1 + pairs;
+    // Words up to the one holding the last pixel's fields.
+    static const int kWords[7] = {0, 1, 2, 3, 3, 4, 4};
+    const int words = kWords[pixels];
     for (int w = 0; w < words; ++w)
       ref::putLe32(d + 16 * g + 4 * w, uint32_t(f[3 * w]) | (uint32_t(f[3 * w + 1]) << 10) | (uint32_t(f[3 * w + 2]) << 20));
   }
@@ -144,9 +145,12 @@ TEST(ZukconvSseRgbToV210, MatchesModelAtEveryWidth) {
   for (const Case& c : cases)
     harness::checkPacked(
         c.name, c.fn,
-        // Whole pairs are read; a lone last pixel is not.
-        [&](int n) { return ref::srcBytes(c.src, 2 * (n / 2)); },
-        [](int n) { return size_t(16 * (n / 6) + (n % 6 ? 4 * (1 + (n % 6) / 2) : 0)); },
+        // Every pixel is read and converted, the lone last pixel of an odd row too.
+        [&](int n) { return ref::srcBytes(c.src, n); },
+        [](int n) {
+          static const int kWords[6] = {0, 1, 2, 3, 3, 4};
+          return size_t(16 * (n / 6) + 4 * kWords[n % 6]);
+        },
         [&](uint8_t* d, const uint8_t* s, int n) { refV210(d, s, n, c.src, c.std); }, genFor(c.src));
 }
 
@@ -171,9 +175,20 @@ TEST(ZukconvSseRgbToV210, KnownValuesAndTails) {
   EXPECT_EQ(field(d, 0, 2), 960u);
   AMD64_RGB8_To_v210_709(d, red, 2);
   EXPECT_EQ(field(d, 0, 1), 250u);
-  // n = 1 writes word 0 only, nothing from the pixel: chroma 512, luma 64.
+  // n = 1 writes word 0 only: the lone pixel with its own chroma.
   AMD64_RGB8_To_v210_601(d, red, 1);
-  EXPECT_EQ(ref::le32(d), 512u | (64u << 10) | (512u << 20));
+  EXPECT_EQ(ref::le32(d), 361u | (326u << 10) | (960u << 20));
+  // n = 3: the third pixel's chroma and luma land in words 1 and 2; its
+  // missing partner is luma 64.
+  const uint8_t three[9] = {255, 0, 0, 255, 0, 0, 255, 0, 0};
+  std::memset(d, 0xEE, sizeof(d));
+  AMD64_RGB8_To_v210_601(d, three, 3);
+  EXPECT_EQ(field(d, 1, 1), 361u);
+  EXPECT_EQ(field(d, 1, 2), 326u);
+  EXPECT_EQ(field(d, 2, 0), 960u);
+  EXPECT_EQ(field(d, 2, 1), 64u);
+  EXPECT_EQ(field(d, 2, 2), 512u);
+  EXPECT_EQ(d[12], 0xEE) << "no word past the last pixel";
   // A tail of two pixels: word 1 is Y(P1), then the blank chroma and luma.
   AMD64_RGB8_To_v210_601(d, red, 2);
   EXPECT_EQ(field(d, 1, 0), 326u);
