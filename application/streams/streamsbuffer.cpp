@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "system/zukmemory.h"
 
 namespace {
@@ -12,7 +14,8 @@ constexpr size_t kFillChunk = 16384;
 
 // Repeats the `length`-byte element already written at dst until `total` bytes
 // are filled: the filled part doubles until it reaches kFillChunk (rounded to
-// whole elements), then whole chunks are copied.
+// whole elements), then whole chunks are copied. Used for element lengths that
+// do not divide 48.
 void Replicate(uint8_t* dst, size_t length, size_t total)
 {
     size_t filled = length;
@@ -32,32 +35,87 @@ void Replicate(uint8_t* dst, size_t length, size_t total)
     }
 }
 
-template <typename T>
-void* FillWord(void* dst, T value, uint32_t count)
+// Writes `total` bytes of a 48-byte period (which holds a whole number of
+// elements of 1, 2, 3, 4, 6, 8, 12, 16, 24 or 48 bytes) with vector stores only.
+void Fill48(uint8_t* dst, const uint8_t (&period)[48], size_t total)
 {
-    if (dst == nullptr || count == 0)
-        return dst;
-    T* p = static_cast<T*>(dst);
-    // Small fills element by element; larger ones seed 64 bytes and replicate.
-    constexpr uint32_t kSeed = 64 / sizeof(T);
-    if (count <= kSeed) {
-        for (uint32_t i = 0; i < count; ++i)
-            memcpy(p + i, &value, sizeof(T));
-        return dst;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(period));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(period + 32));
+    size_t i = 0;
+    for (; i + 96 <= total; i += 96) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(p, a);
+        _mm_storeu_si128(p + 1, b);
+        _mm_storeu_si128(p + 2, c);
+        _mm_storeu_si128(p + 3, a);
+        _mm_storeu_si128(p + 4, b);
+        _mm_storeu_si128(p + 5, c);
     }
-    for (uint32_t i = 0; i < kSeed; ++i)
-        memcpy(p + i, &value, sizeof(T));
-    Replicate(static_cast<uint8_t*>(dst), 64, size_t(count) * sizeof(T));
-    return dst;
+    if (i + 48 <= total) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(p, a);
+        _mm_storeu_si128(p + 1, b);
+        _mm_storeu_si128(p + 2, c);
+        i += 48;
+    }
+    if (i < total)
+        memcpy(dst + i, period, total - i);
 }
+
+// The same with 32-byte stores over a 96-byte period, on processors with AVX2.
+__attribute__((target("avx2"))) void Fill96(uint8_t* dst, const uint8_t (&period)[96], size_t total)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(period));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(period + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(period + 64));
+    size_t i = 0;
+    for (; i + 96 <= total; i += 96) {
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(p, a);
+        _mm256_storeu_si256(p + 1, b);
+        _mm256_storeu_si256(p + 2, c);
+    }
+    if (i < total)
+        memcpy(dst + i, period, total - i);
+}
+
+bool HaveAvx2()
+{
+    __builtin_cpu_init();  // this may run before the library's own constructors
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kHaveAvx2 = HaveAvx2();
 
 void* FillPattern(void* dst, const void* pattern, size_t length, uint32_t count)
 {
     if (dst == nullptr || pattern == nullptr || count == 0 || length == 0)
         return dst;
+    const size_t total = length * count;
+    if (kHaveAvx2 && total >= 256 && 96 % length == 0) {
+        uint8_t period[96];
+        for (size_t k = 0; k < 96; k += length)
+            memcpy(period + k, pattern, length);
+        Fill96(static_cast<uint8_t*>(dst), period, total);
+        return dst;
+    }
+    if (48 % length == 0) {
+        uint8_t period[48];
+        for (size_t k = 0; k < 48; k += length)
+            memcpy(period + k, pattern, length);
+        Fill48(static_cast<uint8_t*>(dst), period, total);
+        return dst;
+    }
     memmove(dst, pattern, length);
-    Replicate(static_cast<uint8_t*>(dst), length, length * count);
+    Replicate(static_cast<uint8_t*>(dst), length, total);
     return dst;
+}
+
+template <typename T>
+void* FillWord(void* dst, T value, uint32_t count)
+{
+    return FillPattern(dst, &value, sizeof(T), count);
 }
 
 // Elements of `elementSize` bytes a member fill writes for a requested count.

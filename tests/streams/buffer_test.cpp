@@ -52,7 +52,8 @@ TEST(StreamsBuffer, SizesReuseAndAppend)
     StreamsBuffer assigned;
     assigned = five;
     EXPECT_TRUE(assigned == five);
-    assigned = assigned;
+    StreamsBuffer& self = assigned;
+    assigned = self;
     EXPECT_TRUE(assigned == five);
 }
 
