@@ -394,7 +394,7 @@ void KDR7SimCard::Rate(unsigned source, uint64_t& num, uint64_t& den)
         fields = (standard == KDR7_STANDARD_1080 || standard == KDR7_STANDARD_525 || standard == KDR7_STANDARD_625) ? 2 : 1;
     } else {
         uint32_t format = mInputFormats[source - 8];
-        if (format == 0)
+        if (format == 0 || !Stage2InputReceivingLocked(source - 7))
             return;  // no signal: no vertical interrupt
         rate = GetKDR7FrameRateFromVideoFormat(static_cast<KDR7VideoFormat>(format));
         fields = IsProgressiveTransport(static_cast<KDR7VideoFormat>(format)) ? 1 : 2;

@@ -116,6 +116,7 @@ class KDR7SimCard {
     // Identity and derived registers (input status, field IDs, VPIDs): kdr7simstage2.cpp.
     void ResetStage2Locked();
     bool Stage2ReadLocked(uint32_t reg, uint32_t& value);
+    bool Stage2InputReceivingLocked(unsigned input);  // 1-8: connector not transmitting
 
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);
