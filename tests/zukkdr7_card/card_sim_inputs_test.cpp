@@ -1,6 +1,7 @@
 // The simulated card's derived registers as the card class reads them: input
 // status per input, transmitters, temperature, firmware date, line counter.
 #include "cardfixture.h"
+#include "kdr7simstage2api.h"
 
 namespace {
 
@@ -72,6 +73,46 @@ TEST_F(CardTest, TemperatureDateAndLineCounter)
         ASSERT_TRUE(card->ReadRegister(18, line));
     } while (line == first && ++reads < 1000002);
     EXPECT_NE(line, first) << "the line counter must move on a still clock too";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardTest, ATransmittingConnectorRaisesNoInputVerticals)
+{
+    OpenAs();
+    sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_5994_A);
+    EXPECT_TRUE(RunWithClock([this] { return card->WaitForInputVerticalInterrupt(KDR7_CHANNEL2, 1); }, kFieldNs));
+    Poke(256, 1u << 29);  // connector 2 transmits
+    EXPECT_FALSE(RunWithClock([this] { return card->WaitForInputVerticalInterrupt(KDR7_CHANNEL2, 1); }, kTimeoutNs));
+}
+
+TEST_F(CardTest, FlashHeaderOfTheInstalledFirmware)
+{
+    OpenAs();
+    ASSERT_TRUE(card->WriteRegister(59, 0));
+    ASSERT_TRUE(card->WriteRegister(58, 0x17));
+    std::string header;
+    for (uint32_t address = 0; address < 256; address += 4) {
+        uint32_t word = 0;
+        ASSERT_TRUE(card->ReadFlashULWord(address, word, 1000));
+        if (address == 0) {
+            EXPECT_EQ(word, 0xF00F0900u);
+        }
+        for (int i = 0; i < 4; ++i)
+            header.push_back(char(word >> (8 * i)));
+    }
+    EXPECT_NE(header.find(std::string("c\0\x0b" "2024/01/15", 13)), std::string::npos);
+    EXPECT_NE(header.find(std::string("d\0\x09" "12:30:00", 11)), std::string::npos);
+    EXPECT_NE(header.find("\xFF\xFF\xFF\xFF\xAA\x99\x55\x66"), std::string::npos);
+
+    auto stuck = KDR7SimGetSetFlashStuckBusy();
+    ASSERT_NE(stuck, nullptr);
+    stuck(0, 1);
+    uint32_t word = 0;
+    EXPECT_FALSE(card->ReadFlashULWord(0, word, 1000));
+    stuck(0, 0);
 }
 
 }  // namespace

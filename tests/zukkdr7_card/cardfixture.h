@@ -61,17 +61,24 @@ class CardTest : public ::testing::Test {
     void Poke(uint32_t reg, uint32_t value) { ASSERT_TRUE(sim->PokeRegister(0, reg, value)); }
     uint32_t Field(uint32_t reg, uint32_t mask, uint32_t shift) { return (Peek(reg) & mask) >> shift; }
 
-    // Runs `op` on another thread and moves sim time by `stepNs` each time it
-    // blocks in an interrupt wait, until it ends.
+    // Runs `op` on another thread and moves sim time by `stepNs` once for each
+    // interrupt wait it makes on card 0 (never again before that wait has been
+    // answered), until it ends.
     template <typename Op>
     bool RunWithClock(Op op, uint64_t stepNs)
     {
         auto f = std::async(std::launch::async, op);
+        bool advanced = false;
+        uint64_t answeredAtAdvance = 0;
         for (int i = 0; i < 200000; ++i) {
             if (f.wait_for(std::chrono::microseconds(50)) == std::future_status::ready)
                 return f.get();
-            if (sim->WaitersBlocked() > 0)
+            const uint64_t answered = sim->Counters(0).waits;
+            if (sim->WaitersBlocked() > 0 && (!advanced || answered != answeredAtAdvance)) {
+                answeredAtAdvance = answered;
+                advanced = true;
                 sim->AdvanceClockNs(stepNs);
+            }
         }
         ADD_FAILURE() << "operation never finished";
         sim->AdvanceClockNs(1000000000);
