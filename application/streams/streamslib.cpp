@@ -33,10 +33,20 @@ int StreamsLib::Close() { return STREAMS_STATUS_SUCCESS; }
 
 int StreamsLib::Read(StreamsData&) { return STREAMS_STATUS_UNHANDLED; }
 
+namespace {
+// Frames nested deeper than this (only a frame that contains itself through
+// other frames gets there) are not written.
+constexpr int kMaxFrameDepth = 16;
+thread_local int t_frameDepth = 0;
+}  // namespace
+
 int StreamsLib::Write(StreamsData& data)
 {
     if (!data.IsSameId(kStreamsDataFrameId))
         return STREAMS_STATUS_UNHANDLED;
+    if (t_frameDepth >= kMaxFrameDepth)
+        return STREAMS_STATUS_UNHANDLED;
+    ++t_frameDepth;
     int status = STREAMS_STATUS_UNHANDLED;
     const unsigned int n = data.QueryDataCount();
     for (unsigned int i = 0; i < n; ++i) {
@@ -45,6 +55,7 @@ int StreamsLib::Write(StreamsData& data)
             continue;
         status = Write(*record);
     }
+    --t_frameDepth;
     return status;
 }
 

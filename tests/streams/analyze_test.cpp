@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "streamsaudioanalyze.h"
@@ -236,4 +237,32 @@ TEST(StreamsAudioAnalyze, ModuleKeepsTheLatestAnalysis)
     EXPECT_EQ(analyser.Do(blip, control), 3);
     EXPECT_EQ(analyser.Query(levels), 0);
     EXPECT_EQ(levels.QueryInt32(3), 0);
+}
+
+// The engine writes blocks while the tile queries levels on another thread.
+TEST(StreamsAudioAnalyze, WriteAndQueryFromTwoThreads)
+{
+    StreamsAudioAnalyze analyser;
+    StreamsDataBlip loud, quiet;
+    FillBlock(loud, ZUKAudioBaseType_Int32LE, 8, 1600, [](uint32_t) { return 1.0; });
+    FillBlock(quiet, ZUKAudioBaseType_Int32LE, 2, 1600, [](uint32_t) { return 0.5; });
+    std::thread writer([&] {
+        for (int i = 0; i < 300; ++i)
+            analyser.Write(i % 2 ? loud : quiet);
+    });
+    int bad = 0;
+    for (int i = 0; i < 300; ++i) {
+        StreamsDataAnalyze levels;
+        analyser.Query(levels);
+        const int32_t n = levels.QueryInt32(3);
+        // Always one whole analysis: none yet, 2 channels near -3 dB or 8 near +3 dB.
+        if (n == 2 && std::fabs(Level(levels, 1) + 3.02f) > 0.05f)
+            ++bad;
+        else if (n == 8 && std::fabs(Level(levels, 7) - 3.0f) > 0.05f)
+            ++bad;
+        else if (n != 0 && n != 2 && n != 8)
+            ++bad;
+    }
+    writer.join();
+    EXPECT_EQ(bad, 0);
 }

@@ -130,6 +130,16 @@ TEST(StreamsLib, WritingAFrameWritesEachRecordAndAnswersTheLast)
     sink.written = 0;
     EXPECT_EQ(sink.Write(outer), 0);
     EXPECT_EQ(sink.written, 1);
+
+    // Frames that hold each other are not followed round for ever.
+    StreamsDataFrame loopA, loopB;
+    loopA.AddData(&control, true);
+    loopA.AddData(&loopB, true);
+    loopB.AddData(&loopA, true);
+    sink.written = 0;
+    EXPECT_EQ(sink.Write(loopA), 3);
+    EXPECT_GT(sink.written, 0);
+    EXPECT_EQ(sink.Write(control), 0);
 }
 
 TEST(StreamsLib, ConnectionsGrowEmptyAndSearchFromIndexOne)
