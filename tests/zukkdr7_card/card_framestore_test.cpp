@@ -164,3 +164,39 @@ TEST_F(CardTest, RegisterWriteModeReachesEveryFrameStoreWithOneFormat)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardTest, MultiRasterChannelAnswersWithoutChannelRegisters)
+{
+    const KDR7DeviceID model = FindModel(KDR7DeviceCanDoHDMIMultiView);
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no model with an HDMI multi-viewer";
+    OpenAs(model);
+    const auto raster = static_cast<KDR7Channel>(KDR7DeviceGetNumVideoChannels(model));
+    EXPECT_FALSE(card->IsMultiRasterWidgetChannel(raster)) << "status register reads 0: no multi-raster channel";
+    Poke(5959, 1);
+    ASSERT_TRUE(card->IsMultiRasterWidgetChannel(raster));
+    EXPECT_FALSE(card->IsMultiRasterWidgetChannel(KDR7_CHANNEL1));
+    sim->ResetCounters();
+    EXPECT_TRUE(card->SetMode(raster, KDR7_MODE_CAPTURE));
+    EXPECT_FALSE(card->SetMode(raster, KDR7_MODE_DISPLAY));
+    EXPECT_TRUE(card->SetFrameBufferFormat(raster, KDR7_FBF_8BIT_YCBCR));
+    EXPECT_FALSE(card->SetFrameBufferFormat(raster, KDR7_FBF_10BIT_YCBCR));
+    EXPECT_EQ(sim->Counters(0).registerWrites, 0u);
+    KDR7FrameGeometry geometry = KDR7_FG_INVALID;
+    EXPECT_TRUE(card->GetFrameGeometry(geometry, raster));
+    EXPECT_EQ(geometry, KDR7_FG_4x1920x1080);
+    ASSERT_TRUE(card->SetInputFrame(raster, 0x12));
+    EXPECT_EQ(Field(5956, 0xFF00, 8), 0x12u);
+    ASSERT_TRUE(card->EnableChannel(raster));
+    EXPECT_EQ(Field(5956, 0x100000, 20), 1u);
+    bool enabled = true;
+    EXPECT_TRUE(card->IsChannelEnabled(raster, enabled));
+    EXPECT_FALSE(enabled) << "the bypass reads back from the status registers 5952-5955";
+    Poke(5954, 1u << 24);
+    EXPECT_TRUE(card->IsChannelEnabled(raster, enabled));
+    EXPECT_TRUE(enabled);
+}
+
+}  // namespace
