@@ -11,6 +11,7 @@
 #include "ancillarydata.h"
 
 class KDR7Buffer;
+class KDR7FormatDescriptor;
 
 typedef std::set<u16> ZUKAncPacketIDSet;  // (DID << 8) | SDID
 typedef std::map<u16, ZUKAncDataType> ZUKAncLineTypeMap;
@@ -65,6 +66,38 @@ class ZUKAncillaryList {
   virtual ZUKStatus GetSDITransmitData(KDR7Buffer& f1Buffer, KDR7Buffer& f2Buffer, bool progressive,
                                        u32 f2StartLine);
   virtual ZUKStatus AddReceivedAncillaryData(const u8* data, u32 size, u32 frameID = 0);
+
+  // VANC lines of a frame buffer (8-bit '2vuy' or 10-bit 'v210').
+  // Clears `list` and fills it with every packet found in the VANC lines.
+  static ZUKStatus SetFromVANCData(const KDR7Buffer& frameBuffer, const KDR7FormatDescriptor& fd,
+                                   ZUKAncillaryList& list, u32 frameID = 0);
+  // Appends one packet given as its SMPTE 291 words, from the ancillary data flag on.
+  virtual ZUKStatus AddVANCData(const std::vector<u16>& words, const ZUKAncDataLoc& location, u32 frameID = 0);
+  // Writes the packets into the VANC lines. A packet for a line (and channel) that already holds
+  // one goes after it when it fits; otherwise it is refused and reported. Sorts the list.
+  virtual ZUKStatus GetVANCTransmitData(KDR7Buffer& frameBuffer, const KDR7FormatDescriptor& fd);
+
+  // SMPTE 2110-40 RTP payloads
+  // Packet words of each payload (without the payload header) per field, and their packet counts.
+  virtual ZUKStatus GetRTPPackets(std::vector<std::vector<u32>>& f1Payloads, std::vector<std::vector<u32>>& f2Payloads,
+                                  std::vector<u8>& f1Counts, std::vector<u8>& f2Counts, bool progressive,
+                                  u32 f2StartLine);
+  // Puts a payload header in front of every payload and writes them, each from an 8-byte
+  // boundary, into `buffer`; an empty buffer only measures (byteCount).
+  static ZUKStatus WriteRTPPackets(KDR7Buffer& buffer, u32& byteCount, const std::vector<std::vector<u32>>& payloads,
+                                   const std::vector<u8>& counts, bool isField2, bool progressive);
+  // Writes the whole list as RTP payloads into the two field anc buffers. Sorts the list.
+  virtual ZUKStatus GetIPTransmitData(KDR7Buffer& f1Buffer, KDR7Buffer& f2Buffer, bool progressive, u32 f2StartLine);
+  virtual ZUKStatus GetIPTransmitDataLength(u32& f1Bytes, u32& f2Bytes, bool progressive, u32 f2StartLine);
+  // Appends the packets of one received payload (header included). Outside input: every length
+  // is checked before it is used.
+  virtual ZUKStatus AddReceivedAncillaryData(const std::vector<u32>& words);
+
+  // Card anc buffers of either kind (VURU runs or RTP payloads).
+  static bool BufferHasVURUData(const KDR7Buffer& buffer);
+  static ZUKStatus SetFromDeviceAncBuffers(const KDR7Buffer& f1Buffer, const KDR7Buffer& f2Buffer,
+                                           ZUKAncillaryList& list, u32 frameID = 0);
+  static ZUKStatus AddFromDeviceAncBuffer(const KDR7Buffer& buffer, ZUKAncillaryList& list, u32 frameID = 0);
 
   // Behaviour flags
   virtual bool AllowMultiRTPTransmit() const { return m_xmitMultiRTP; }

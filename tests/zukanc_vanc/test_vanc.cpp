@@ -1,0 +1,388 @@
+// SMPTE 291 packets as words in VANC lines: packet words, 8-bit line expansion, the packet
+// search with its parity and checksum checks, and whole lists written into and read back
+// from the VANC lines of SD and HD frame buffers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ancillarydata_cea608.h"
+#include "ancillarylist.h"
+#include "kdr7formatdescriptor.h"
+#include "kdr7lineconvert.h"
+#include "kdr7publicinterface.h"
+
+namespace {
+
+ZUKAncillaryData Digital(u8 did, u8 sid, std::vector<u8> payload, u16 line,
+                         ZUKAncDataChannel channel = ZUKAncDataChannel_Y, u16 offset = ZUKAncHorizOffset_AnyVanc) {
+  ZUKAncillaryData pkt;
+  pkt.SetDID(did);
+  pkt.SetSID(sid);
+  if (!payload.empty()) pkt.SetPayloadData(payload.data(), u32(payload.size()));
+  pkt.SetLocationLineNumber(line);
+  pkt.SetLocationDataChannel(channel);
+  pkt.SetLocationHorizOffset(offset);
+  return pkt;
+}
+
+std::vector<u8> Bytes(u32 count, u8 seed) {
+  std::vector<u8> out(count);
+  for (u32 i = 0; i < count; ++i) out[i] = u8(seed + 7 * i);
+  return out;
+}
+
+std::vector<std::string> gMessages;
+void Capture(int, int, const char*, int, const std::string& message) { gMessages.push_back(message); }
+bool Logged(const std::string& needle) {
+  for (const std::string& m : gMessages)
+    if (m.find(needle) != std::string::npos) return true;
+  return false;
+}
+
+class VancTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gMessages.clear();
+    AncSetReportHook(Capture);
+  }
+  void TearDown() override { AncSetReportHook(nullptr); }
+};
+
+//---------------------------------------------------------------------------------------------
+// Packet words
+
+TEST_F(VancTest, DigitalPacketWordsCarryParityAndChecksum) {
+  ZUKAncillaryData pkt = Digital(0x61, 0x01, {0x01, 0x02}, 9);
+  std::vector<u16> words;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+  EXPECT_EQ((std::vector<u16>{0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x102, 0x101, 0x102, 0x167}), words);
+  // Appending keeps what was there.
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+  EXPECT_EQ(18u, words.size());
+  EXPECT_TRUE(Logged("Appended 9 UWords"));
+}
+
+TEST_F(VancTest, RawPacketWordsAreItsSamplesAlone) {
+  ZUKAncillaryData pkt = Digital(0, 0, {0x10, 0x7E}, 21);
+  pkt.SetDataCoding(ZUKAncDataCoding_Raw);
+  std::vector<u16> words;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+  EXPECT_EQ((std::vector<u16>{0x010, 0x07E}), words);
+
+  std::vector<u16> parity, plain;
+  const ZUKAncillaryData ends = Digital(1, 1, {0x00, 0xFF}, 9);
+  ends.GetPayloadData(parity, true);
+  ends.GetPayloadData(plain, false);
+  EXPECT_EQ((std::vector<u16>{0x200, 0x2FF}), parity);
+  EXPECT_EQ((std::vector<u16>{0x000, 0x0FF}), plain);
+}
+
+TEST_F(VancTest, PayloadOver255BytesIsRefusedAndNothingAppended) {
+  ZUKAncillaryData pkt = Digital(0x61, 0x01, Bytes(256, 1), 9);
+  std::vector<u16> words{1, 2, 3};
+  EXPECT_EQ(ZUK_STATUS_RANGE, pkt.GenerateTransmitData(words));
+  EXPECT_EQ(3u, words.size());
+  EXPECT_TRUE(Logged("Failed: ZUK_STATUS_RANGE: origSize=3"));
+}
+
+TEST_F(VancTest, SetFromSMPTE334ChecksLengthsBeforeReading) {
+  const u16 words[12] = {0x000, 0x3FF, 0x3FF, 0x161, 0x102, 0x102, 0x1AA, 0x2BB, 0x1CC, 0, 0, 0};
+  const ZUKAncDataLoc loc(ZUKAncDataLink_B, ZUKAncDataChannel_C, 12, ZUKAncHorizOffset_AnyVanc, ZUKAncDataStream_2);
+  ZUKAncillaryData pkt;
+  EXPECT_EQ(ZUK_STATUS_NULL, pkt.SetFromSMPTE334(nullptr, 9, loc));
+  EXPECT_EQ(ZUK_STATUS_RANGE, pkt.SetFromSMPTE334(words, 6, loc));
+  EXPECT_EQ(ZUK_STATUS_RANGE, pkt.SetFromSMPTE334(words, 8, loc));
+  for (u32 count : {9u, 12u}) {
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.SetFromSMPTE334(words, count, loc));
+    EXPECT_EQ(0x61, pkt.GetDID());
+    EXPECT_EQ(0x02, pkt.GetSID());
+    ASSERT_EQ(2u, pkt.GetDC());
+    EXPECT_EQ(0xAA, pkt.GetPayloadByteAtIndex(0));
+    EXPECT_EQ(0xBB, pkt.GetPayloadByteAtIndex(1));
+    EXPECT_EQ(0xCC, pkt.GetChecksum());
+    EXPECT_TRUE(pkt.IsDigital());
+    EXPECT_EQ(ZUK_STATUS_SUCCESS, pkt.GetDataLocation().Compare(loc));
+  }
+}
+
+//---------------------------------------------------------------------------------------------
+// 8-bit line expansion
+
+TEST_F(VancTest, EightBitLineWidthIsChecked) {
+  std::vector<u8> line(1920 * 2, 0x10);
+  std::vector<u16> words;
+  EXPECT_FALSE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), words, 10));
+  EXPECT_FALSE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), words, 14));
+  EXPECT_TRUE(Logged("width in pixels 14 not multiple of 4"));
+  EXPECT_FALSE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(nullptr, words, 12));
+  EXPECT_EQ(24u, words.size());
+  EXPECT_TRUE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), words, 12));
+  EXPECT_EQ(0x040, words[5]);
+}
+
+TEST_F(VancTest, EightBitLumaPacketGetsParityAndRecomputedChecksum) {
+  std::vector<u8> line(1920 * 2, 0x10);
+  const u8 luma[] = {0x00, 0xFF, 0xFF, 0x61, 0x01, 0x02, 0x01, 0x02, 0x99 /* stale checksum */, 0x20};
+  for (size_t i = 0; i < sizeof(luma); ++i) line[2 * i + 1] = luma[i];
+  std::vector<u16> words;
+  ASSERT_TRUE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), words, 1920));
+  const u16 expected[] = {0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x102, 0x101, 0x102, 0x167, 0x080};
+  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(expected[i], words[2 * i + 1]) << "luma " << i;
+  EXPECT_EQ(0x040, words[0]);  // chroma widened
+
+  std::vector<std::vector<u16>> packets;
+  std::vector<u16> offsets;
+  ASSERT_TRUE(ZUKAncillaryData::GetAncPacketsFromVANCLine(words, AncChannelSearch_Y, packets, offsets));
+  ASSERT_EQ(1u, packets.size());
+  EXPECT_EQ(1u, offsets[0]);
+  ASSERT_TRUE(ZUKAncillaryData::GetAncPacketsFromVANCLine(words, AncChannelSearch_C, packets, offsets));
+  EXPECT_TRUE(packets.empty());
+}
+
+//---------------------------------------------------------------------------------------------
+// Packet search
+
+struct SearchLine {
+  std::vector<u16> words;
+  // Places the packet's words from `start` every `stride` words.
+  void Put(const ZUKAncillaryData& pkt, u32 start, u32 stride) {
+    ZUKAncillaryData copy(pkt);
+    std::vector<u16> w;
+    copy.GenerateTransmitData(w);
+    for (size_t k = 0; k < w.size(); ++k) words[start + k * stride] = w[k];
+  }
+};
+
+TEST_F(VancTest, SearchRefusesBadSelectAndShortLines) {
+  std::vector<std::vector<u16>> packets;
+  std::vector<u16> offsets;
+  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(100, 0x40), AncChannelSearchSelect(3),
+                                                           packets, offsets));
+  EXPECT_TRUE(Logged("Bad search select value 3"));
+  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(11, 0x40), AncChannelSearch_Both,
+                                                           packets, offsets));
+  EXPECT_TRUE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(12, 0x40), AncChannelSearch_Both,
+                                                          packets, offsets));
+}
+
+TEST_F(VancTest, SearchDetectsParityAndChecksumErrorsKeepingEarlierPackets) {
+  struct Case {
+    const char* name;
+    u32 word;   // word of the second packet to change
+    u16 value;  // new value
+    const char* message;
+  };
+  // Second packet: 0x000 0x3FF 0x3FF 0x241 0x105 0x203(DC) ...
+  const Case cases[] = {
+      {"dc parity", 5, 0x103, "Parity error at word 5"},
+      {"user data changed", 6, 0x1FE ^ 0x300, "Checksum math error"},
+      {"checksum bits 8 and 9 equal", 9, 0, "Checksum word error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gMessages.clear();
+    SearchLine line{std::vector<u16>(3840, 0x040)};
+    line.Put(Digital(0x61, 0x01, {0x01, 0x02}, 9), 1, 2);
+    line.Put(Digital(0x41, 0x05, {0x11, 0x22, 0x33}, 9), 41, 2);
+    u16& target = line.words[41 + c.word * 2];
+    if (c.word == 9)
+      target = u16((target & 0x1FF) | ((target & 0x100) << 1));  // bit 9 made equal to bit 8
+    else
+      target = c.value;
+    std::vector<std::vector<u16>> packets;
+    std::vector<u16> offsets;
+    EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(line.words, AncChannelSearch_Y, packets, offsets));
+    EXPECT_TRUE(Logged(c.message));
+    ASSERT_EQ(1u, packets.size());
+    EXPECT_EQ(0x161, packets[0][3]);
+  }
+}
+
+TEST_F(VancTest, SearchRefusesPacketRunningPastTheLine) {
+  SearchLine line{std::vector<u16>(3840, 0x040)};
+  line.Put(Digital(0x61, 0x01, Bytes(255, 3), 9), 3840 - 300 + 1, 1);  // DC 255, 262 words, luma stride would need 523
+  std::vector<u16> y(3840, 0x040);
+  for (u32 k = 0; k < 150; ++k) y[3840 - 300 + 1 + 2 * k] = line.words[3840 - 300 + 1 + k];
+  std::vector<std::vector<u16>> packets;
+  std::vector<u16> offsets;
+  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(y, AncChannelSearch_Y, packets, offsets));
+  EXPECT_TRUE(Logged("past end of line: 3541 + 262 >= 3840"));
+}
+
+//---------------------------------------------------------------------------------------------
+// Lists in the VANC lines of a frame
+
+struct Raster {
+  const char* name;
+  KDR7Standard standard;
+  KDR7FrameBufferFormat format;
+  bool hd;
+};
+
+const Raster kRasters[] = {
+    {"SD 8-bit", KDR7_STANDARD_525, KDR7_FBF_8BIT_YCBCR, false},
+    {"SD 10-bit", KDR7_STANDARD_525, KDR7_FBF_10BIT_YCBCR, false},
+    {"HD 10-bit", KDR7_STANDARD_1080, KDR7_FBF_10BIT_YCBCR, true},
+    {"HD 8-bit", KDR7_STANDARD_1080, KDR7_FBF_8BIT_YCBCR, true},
+};
+
+class VancFrame {
+ public:
+  explicit VancFrame(const Raster& r) : fd(r.standard, r.format, KDR7_VANCMODE_TALL), buffer(fd.GetTotalBytes()) {
+    // Blank the frame: black video in either format.
+    std::vector<u16> blank;
+    for (u32 i = 0; i < fd.GetRasterWidth(); ++i) {
+      blank.push_back(0x200);
+      blank.push_back(0x040);
+    }
+    for (u32 row = 0; row < fd.GetRasterHeight(); ++row) {
+      if (fd.GetPixelFormat() == KDR7_FBF_10BIT_YCBCR) {
+        YUVComponentsTo10BitYUVPackedBuffer(blank, buffer, fd, u16(row));
+      } else {
+        u8* p = static_cast<u8*>(fd.GetWriteableRowAddress(buffer.GetHostPointer(), row));
+        for (u32 i = 0; i < fd.GetRasterWidth(); ++i) {
+          p[2 * i] = 0x80;
+          p[2 * i + 1] = 0x10;
+        }
+      }
+    }
+  }
+  u16 LineOfRow(u32 row) const {
+    u32 line = 0;
+    bool f2 = false;
+    fd.GetSMPTELineNumber(row, line, f2);
+    return u16(line);
+  }
+  KDR7FormatDescriptor fd;
+  KDR7Buffer buffer;
+};
+
+TEST_F(VancTest, WriteThenReadLumaAndChromaPacketsOnOneLine) {
+  for (const Raster& r : kRasters) {
+    SCOPED_TRACE(r.name);
+    VancFrame frame(r);
+    const u16 line = frame.LineOfRow(2);
+    const u16 otherLine = frame.LineOfRow(5);
+    ZUKAncillaryList list;
+    list.AddAncillaryData(Digital(0x61, 0x01, Bytes(20, 1), line, ZUKAncDataChannel_Y));
+    list.AddAncillaryData(Digital(0x41, 0x05, Bytes(9, 50), line, ZUKAncDataChannel_C));
+    list.AddAncillaryData(Digital(0x60, 0x60, Bytes(16, 90), line, ZUKAncDataChannel_Y));  // second luma packet
+    list.AddAncillaryData(Digital(0x61, 0x02, {0x8F, 0x94, 0x2C}, otherLine, ZUKAncDataChannel_Y));
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+
+    ZUKAncillaryList back;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromVANCData(frame.buffer, frame.fd, back, 77));
+    ASSERT_EQ(4u, back.CountAncillaryData());
+    // Every packet comes back, in line order; HD keeps each packet's channel.
+    for (u32 i = 0; i < list.CountAncillaryData(); ++i) {
+      const ZUKAncillaryData* sent = list.GetAncillaryDataAtIndex(i);
+      const ZUKAncillaryData* got = back.GetAncillaryDataWithID(sent->GetDID(), sent->GetSID());
+      ASSERT_NE(nullptr, got) << "packet " << i;
+      EXPECT_EQ(ZUK_STATUS_SUCCESS, got->Compare(*sent, true, true)) << got->CompareWithInfo(*sent);
+      EXPECT_EQ(sent->GetLocationLineNumber(), got->GetLocationLineNumber());
+      EXPECT_EQ(ZUKAncHorizOffset_AnyVanc, got->GetLocationHorizOffset());
+      EXPECT_EQ(r.hd ? sent->GetLocationDataChannel() : ZUKAncDataChannel_C, got->GetLocationDataChannel());
+      EXPECT_EQ(ZUKAncBufferFormat_FBVANC, got->GetBufferFormat());
+      EXPECT_EQ(77u, got->GetFrameID());
+    }
+    EXPECT_EQ(1u, back.CountAncillaryDataWithType(ZUKAncDataType_Cea608_Vanc));
+  }
+}
+
+TEST_F(VancTest, PacketThatDoesNotFitOnItsLineIsRefusedNotOverwritten) {
+  VancFrame frame(kRasters[3]);  // HD 8-bit: 1920 luma words per line
+  const u16 line = frame.LineOfRow(3);
+  ZUKAncillaryList list;
+  for (u8 k = 0; k < 8; ++k) list.AddAncillaryData(Digital(0x50, u8(k + 1), Bytes(255, k), line));  // 262 words
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+  EXPECT_TRUE(Logged("No room for packet on line"));
+  EXPECT_TRUE(Logged("FAILURES: "));
+  ZUKAncillaryList back;
+  ZUKAncillaryList::SetFromVANCData(frame.buffer, frame.fd, back);
+  ASSERT_EQ(7u, back.CountAncillaryData());
+  for (u8 k = 0; k < 7; ++k) EXPECT_EQ(k + 1, back.GetAncillaryDataAtIndex(k)->GetSID());
+}
+
+TEST_F(VancTest, CorruptedWordsInTheFrameAreNotRead) {
+  VancFrame frame(kRasters[1]);  // SD 10-bit
+  const u16 line = frame.LineOfRow(1);
+  ZUKAncillaryList list;
+  list.AddAncillaryData(Digital(0x61, 0x01, Bytes(6, 4), line));
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+  std::vector<u16> comps;
+  ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(comps, frame.buffer, frame.fd, 1));
+  comps[7] ^= 0x001;  // a user data word loses its parity
+  ASSERT_TRUE(YUVComponentsTo10BitYUVPackedBuffer(comps, frame.buffer, frame.fd, 1));
+  ZUKAncillaryList back;
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromVANCData(frame.buffer, frame.fd, back));
+  EXPECT_TRUE(back.IsEmpty());
+  EXPECT_TRUE(Logged("Parity error at word 7"));
+}
+
+TEST_F(VancTest, WriterSkipsPositionedPacketsAndRefusesRawPacketsOnHD) {
+  VancFrame hd(kRasters[2]);
+  ZUKAncillaryList positioned;
+  positioned.AddAncillaryData(Digital(0x61, 0x01, {1, 2}, hd.LineOfRow(2), ZUKAncDataChannel_Y, 0x100));
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, positioned.GetVANCTransmitData(hd.buffer, hd.fd));
+
+  ZUKAncillaryList raw;
+  ZUKAncillaryData_Cea608_Line21 cc;
+  cc.SetCEA608Bytes(0x94, 0x2C);
+  raw.AddAncillaryData(cc);
+  EXPECT_EQ(ZUK_STATUS_FAIL, raw.GetVANCTransmitData(hd.buffer, hd.fd));
+
+  const KDR7FormatDescriptor noVanc(KDR7_STANDARD_1080, KDR7_FBF_10BIT_YCBCR, KDR7_VANCMODE_OFF);
+  ZUKAncillaryList any;
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, any.GetVANCTransmitData(hd.buffer, noVanc));
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, ZUKAncillaryList::SetFromVANCData(hd.buffer, noVanc, any));
+  KDR7Buffer small(100);
+  EXPECT_EQ(ZUK_STATUS_FAIL, ZUKAncillaryList::SetFromVANCData(small, hd.fd, any));
+}
+
+TEST_F(VancTest, LineTwentyOneWaveformLandsAsLumaOfItsSDRow) {
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(kRasters[r].name);
+    VancFrame frame(kRasters[r]);
+    ZUKAncillaryList list;
+    ZUKAncillaryData_Cea608_Line21 cc;
+    cc.SetCEA608Bytes(0xC8, 0x45);
+    list.AddAncillaryData(cc);
+    // A digital packet in the VANC as well: the raw packet may not take a used row.
+    list.AddAncillaryData(Digital(0x61, 0x01, {1}, frame.LineOfRow(1)));
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+    u32 row = 0;
+    ASSERT_TRUE(frame.fd.GetLineOffsetFromSMPTELine(21, row));
+    std::vector<u8> luma(720);
+    if (kRasters[r].format == KDR7_FBF_8BIT_YCBCR) {
+      const u8* p = static_cast<const u8*>(frame.fd.GetRowAddress(frame.buffer.GetHostPointer(), row));
+      for (u32 i = 0; i < 720; ++i) luma[i] = p[2 * i + 1];
+      EXPECT_EQ(0x80, p[0]);
+    } else {
+      std::vector<u16> comps;
+      ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(comps, frame.buffer, frame.fd, u16(row)));
+      for (u32 i = 0; i < 720; ++i) luma[i] = u8(comps[2 * i + 1] >> 2);
+    }
+    bool ok = false;
+    const u8* first = ZUKAncillaryData_Cea608_Line21::CheckDecodeClock(luma.data(), ok);
+    ASSERT_TRUE(ok);
+    u8 b1 = 0, b2 = 0;
+    ZUKAncillaryData_Cea608_Line21::DecodeCharacters(first, b1, b2);
+    EXPECT_EQ(0xC8, b1);
+    EXPECT_EQ(0x45, b2);
+  }
+}
+
+TEST_F(VancTest, AddVANCDataChecksTheWords) {
+  ZUKAncillaryList list;
+  const ZUKAncDataLoc loc(ZUKAncDataLink_A, ZUKAncDataChannel_Y, 9, 0x123, ZUKAncDataStream_1);
+  EXPECT_EQ(ZUK_STATUS_RANGE, list.AddVANCData(std::vector<u16>(6, 0x3FF), loc));
+  EXPECT_EQ(ZUK_STATUS_FAIL, list.AddVANCData({0x001, 0x3FF, 0x3FF, 0x161, 0x101, 0x200, 0x262}, loc));
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, list.AddVANCData({0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x200, 0x262}, loc));
+  EXPECT_TRUE(list.IsEmpty());  // DC 0
+  // A DC that claims more words than given is refused by the packet reader.
+  EXPECT_LT(list.AddVANCData({0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x105, 0x262}, loc), 0);
+  EXPECT_TRUE(list.IsEmpty());
+}
+
+}  // namespace
