@@ -159,3 +159,17 @@ TEST(StreamsFourcc, PackedFills)
     StreamsFourcc(StreamsFourccCode("NV12")).BuildScan(line.data(), 4, StreamsColor());
     EXPECT_EQ(line[0], 0xEE);
 }
+
+// A colour given in the layout's own space is written unchanged: this is how
+// studio-range black (Y 64, Cb/Cr 512) reaches a v210 line.
+TEST(StreamsFourcc, StudioBlackInTheLayoutsOwnSpace)
+{
+    std::vector<uint8_t> line(StreamsFourcc(kV210).QueryBufferSize(1920));
+    StreamsFourcc(kV210).BuildScan(line.data(), 1920, StreamsColor(64, 512, 512, StreamsColorSpaceYuv10));
+    EXPECT_EQ(Word(line, 0), 512u | 64u << 10 | 512u << 20);
+    EXPECT_EQ(Word(line, 5116), 64u | 512u << 10 | 64u << 20);
+    std::vector<uint8_t> uyvy(8);
+    StreamsFourcc(k2vuy).BuildScan(uyvy.data(), 4, StreamsColor(16, 128, 128, StreamsColorSpaceYuv8));
+    const uint8_t want[8] = {128, 16, 128, 16, 128, 16, 128, 16};
+    EXPECT_EQ(memcmp(uyvy.data(), want, 8), 0);
+}
