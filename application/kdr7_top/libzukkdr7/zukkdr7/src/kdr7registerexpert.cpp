@@ -552,11 +552,9 @@ bool CKDR7RegisterExpert::GetRegisterDecoder(uint32_t registerNumber, KDR7RegDec
 std::set<uint32_t> CKDR7RegisterExpert::GetRegistersWithName(const std::string& name, int searchStyle)
 {
     std::set<uint32_t> result;
-    if (searchStyle < KDR7_REGNAME_CONTAINS || searchStyle > KDR7_REGNAME_EXACT)
-        return result;
     RegisterExpert::Session call(true);
     RegisterExpert* db = call.get();
-    if (!db)
+    if (!db || searchStyle < KDR7_REGNAME_CONTAINS || searchStyle > KDR7_REGNAME_EXACT)
         return result;
     const std::string text = LowerCopy(name);
     const auto& index = db->mLowerNames;
