@@ -5,6 +5,17 @@
 
 #include "system/zukdebug.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define ZUK_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZUK_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef ZUK_THREAD_SANITIZER
+#define ZUK_THREAD_SANITIZER 0
+#endif
+
 namespace {
 
 timespec MonotonicDeadline(uint32_t timeoutMs)
@@ -76,8 +87,22 @@ ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
     if (rc == EBUSY && timeoutMs == 0) {
         rc = ETIMEDOUT;
     } else if (rc == EBUSY) {
+#if ZUK_THREAD_SANITIZER
+        // ThreadSanitizer does not model pthread_mutex_clocklock; its builds
+        // wait against the realtime clock instead (tests only).
+        timespec deadline;
+        clock_gettime(CLOCK_REALTIME, &deadline);
+        deadline.tv_sec += timeoutMs / 1000;
+        deadline.tv_nsec += long(timeoutMs % 1000) * 1000000L;
+        if (deadline.tv_nsec >= 1000000000L) {
+            deadline.tv_sec += 1;
+            deadline.tv_nsec -= 1000000000L;
+        }
+        rc = pthread_mutex_timedlock(&mMutex, &deadline);
+#else
         const timespec deadline = MonotonicDeadline(timeoutMs);
         rc = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
+#endif
     }
     if (rc == ETIMEDOUT)
         return ZUK_STATUS_TIMEOUT;
