@@ -50,8 +50,9 @@ std::atomic<const RegisterExpert::Decoder*> gInstalledDecoders[kKDR7RegDecoderCo
 volatile uint32_t gLivingInstances = 0;
 volatile uint32_t gInstanceTally = 0;
 
-// The global guard and the shared instance. Created on first use, destroyed at
-// process exit (which releases a database still alive).
+// The global guard and the shared instance. Created on first use and never
+// destroyed, so that a facade call made during static destruction still finds
+// its lock; the database itself is released at process exit below.
 struct RegExpertGlobals {
     ZUKLock guard;
     ZUKRefPtr<RegisterExpert> expert;
@@ -59,9 +60,20 @@ struct RegExpertGlobals {
 
 RegExpertGlobals& Globals()
 {
-    static RegExpertGlobals globals;
-    return globals;
+    static RegExpertGlobals* globals = new RegExpertGlobals;
+    return *globals;
 }
+
+// Releases a database still alive when the process ends.
+struct ReleaseAtExit {
+    ~ReleaseAtExit()
+    {
+        RegExpertGlobals& g = Globals();
+        ZUKAutoLock hold(&g.guard);
+        if (!g.expert.IsNull())
+            g.expert.Reset();
+    }
+} gReleaseAtExit;
 
 std::string AddressPrefix(const void* object, const char* function)
 {
