@@ -103,6 +103,42 @@ enum : int {
     KDR7_REGSET_XPTROM = 0x2,   // every register of "kRegClass_XptROM"
 };
 
+// Bit fields of the HDMI information virtual registers: kVRegHDMIInAviInfo1/2
+// (10624, 10632), kVRegHDMIInDrmInfo1/2 (10625, 10633) and kVRegHDMIOutStatus1
+// (10641).
+enum KDR7VRegHDMIField : uint32_t {
+    kVRegMaskHDMIInColorimetry = 0xF,
+    kVRegShiftHDMIInColorimetry = 0,
+    kVRegMaskHDMIInDolbyVision = 0x10,
+    kVRegShiftHDMIInDolbyVision = 4,
+    kVRegMaskHDMIInPresent = 0x1,
+    kVRegShiftHDMIInPresent = 0,
+    kVRegMaskHDMIInEOTF = 0xF00,
+    kVRegShiftHDMIInEOTF = 8,
+    kVRegMaskHDMIInMetadataID = 0xF000,
+    kVRegShiftHDMIInMetadataID = 12,
+    kVRegMaskHDMOutVideoStandard = 0xF,
+    kVRegShiftHDMOutVideoStandard = 0,
+    kVRegMaskHDMOutVideoFrameRate = 0xF0,
+    kVRegShiftHDMOutVideoFrameRate = 4,
+    kVRegMaskHDMOutBitDepth = 0xF00,
+    kVRegShiftHDMOutBitDepth = 8,
+    kVRegMaskHDMOutColorRGB = 0x1000,
+    kVRegShiftHDMOutColorRGB = 12,
+    kVRegMaskHDMOutRangeFull = 0x2000,
+    kVRegShiftHDMOutRangeFull = 13,
+    kVRegMaskHDMOutPixel420 = 0x4000,
+    kVRegShiftHDMOutPixel420 = 14,
+    kVRegMaskHDMOutProtocol = 0x8000,
+    kVRegShiftHDMOutProtocol = 15,
+    kVRegMaskHDMOutAudioFormat = 0xF0000,
+    kVRegShiftHDMOutAudioFormat = 16,
+    kVRegMaskHDMOutAudioRate = 0xF00000,
+    kVRegShiftHDMOutAudioRate = 20,
+    kVRegMaskHDMOutAudioChannels = 0xF000000,
+    kVRegShiftHDMOutAudioChannels = 24,
+};
+
 // ---------------------------------------------------------------------------
 // RegisterExpert: the database itself
 // ---------------------------------------------------------------------------
