@@ -1,0 +1,331 @@
+#include "engine.h"
+
+#include <cstdio>
+
+#include "enginedatavideoimage.h"
+#include "enginestatus.h"
+#include "streamsdataancillary.h"
+#include "streamsdatablip.h"
+#include "system/zuktime.h"
+
+Engine::EngineChannel::EngineChannel()
+{
+    for (NDIlib_video_frame_v2_t& f : ndiFrame) {
+        f = NDIlib_video_frame_v2_t();
+        f.FourCC = NDIlib_FourCC_video_type_UYVY;
+        f.frame_rate_N = 30000;
+        f.frame_rate_D = 1001;
+        f.frame_format_type = NDIlib_frame_format_type_progressive;
+        f.timecode = INT64_MAX;
+        f.xres = f.yres = 0;
+        f.picture_aspect_ratio = 0;
+        f.line_stride_in_bytes = 0;
+        f.timestamp = 0;
+        f.p_metadata = nullptr;
+        f.p_data = nullptr;
+    }
+    for (EngineP216VideoFrame& p : p216)
+        p.frame = ndiFrame[0];
+}
+
+Engine::Engine() = default;
+
+Engine::~Engine()
+{
+    // Subclasses close the engine (joining every thread) before this runs; the
+    // pools go with the channel records only when nothing can use them any more.
+    for (int ch = 0; ch < kChannels; ++ch)
+        Engine::DeallocateFrames(ch);
+}
+
+int Engine::Query(StreamsData&) { return STREAMS_STATUS_UNHANDLED; }
+int Engine::Set(StreamsData&) { return STREAMS_STATUS_UNHANDLED; }
+int Engine::StopChannel(int) { return STREAMS_STATUS_UNHANDLED; }
+int Engine::StartChannel(int) { return STREAMS_STATUS_UNHANDLED; }
+
+bool Engine::IsValidChannel(int ch)
+{
+    if (ch < 0 || ch > 3)
+        return false;
+    switch (mEngineType.load()) {
+    case kFourChannels:
+        return true;
+    case kVideoKey:
+        return ch == 0 || ch == 2;
+    case k4K:
+        return ch == 0;
+    default:
+        return false;
+    }
+}
+
+void Engine::SetThreadState(int ch, ZUKThreadState state)
+{
+    EngineChannel& c = mChannel[ch];
+    ZUKAutoLock hold(&c.threadLock);
+    c.threadState = state;
+}
+
+ZUKThreadState Engine::ThreadState(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    ZUKAutoLock hold(&c.threadLock);
+    return ZUKThreadState(c.threadState.load());
+}
+
+void Engine::SetChannelState(int ch, EngineChannelState state)
+{
+    EngineChannel& c = mChannel[ch];
+    ZUKAutoLock hold(&c.channelLock);
+    c.channelState = state;
+}
+
+EngineChannelState Engine::ChannelState(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    ZUKAutoLock hold(&c.channelLock);
+    return c.channelState.load();
+}
+
+void Engine::FillChannelName(int ch)
+{
+    snprintf(mChannel[ch].name, sizeof(mChannel[ch].name), "dev %d bank %d chan %d", mCardIndex, mBank, ch);
+}
+
+// ---------------------------------------------------------------- setters
+
+unsigned Engine::StopRunningChannels()
+{
+    unsigned mask = 0;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (IsValidChannel(ch) && ChannelState(ch) != 0) {
+            mask |= 1u << ch;
+            StopChannel(ch);
+        }
+    }
+    return mask;
+}
+
+void Engine::RestartChannels(unsigned mask)
+{
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (mask & (1u << ch))
+            StartChannel(ch);
+}
+
+int Engine::SetPreviewRate(int rate) { return unsigned(rate) > 100u ? 1 : 0; }
+
+int Engine::SetNumAudioChannels(int count)
+{
+    if ((count != 2 && count != 8 && count != 16) || !mOpen)
+        return 1;
+    const unsigned running = StopRunningChannels();
+    mAudioChannels = count;
+    RestartChannels(running);
+    printf("---> SetNumAudioChannels %d\n", count);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetStatsLogging(bool on)
+{
+    if (!mOpen || on == mStatsLogging)
+        return 1;
+    const unsigned running = StopRunningChannels();
+    mStatsLogging = on;
+    if (on)
+        ++mStatsFileIndex;
+    RestartChannels(running);
+    printf("---> SetStatsLogging %d\n", on ? 1 : 0);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetAudioRefLevel(int ch, NDIAudioRefLevel level)
+{
+    if (!IsValidChannel(ch) || !mOpen || level < 0 || level > 3)
+        return 1;
+    mChannel[ch].audioRefLevel = level;
+    printf("---> SetAudioRefLevel=%d %d\n", ch, level);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetVideoMute(int ch, bool mute)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    mChannel[ch].videoMute = mute;
+    printf("---> SetVideoMute=%d %d\n", ch, mute ? 1 : 0);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetAudioMute(int ch, bool mute)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    mChannel[ch].audioMute = mute;
+    printf("---> SetAudioMute=%d %d\n", ch, mute ? 1 : 0);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetUseTestPattern(int ch, bool use)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    mChannel[ch].useTestPattern = use;
+    printf("---> SetUseTestPattern=%d %d\n", ch, use ? 1 : 0);
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::SetTestPattern(int ch, NDITestPattern pattern)
+{
+    if (!IsValidChannel(ch) || !mOpen || pattern < 0 || pattern > 13)
+        return 1;
+    const bool running = ChannelState(ch) != 0;
+    if (running)
+        StopChannel(ch);
+    mChannel[ch].testPattern = pattern;
+    if (running)
+        StartChannel(ch);
+    printf("---> SetTestPattern=%d %d\n", ch, pattern);
+    fflush(stdout);
+    return 0;
+}
+
+// ------------------------------------------------------------ thread stops
+
+int Engine::StopEngineThreads()
+{
+    if (mOpen)
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (IsValidChannel(ch))
+                SetThreadState(ch, ZUK_ThreadState_Stop);
+    return 1;
+}
+
+int Engine::WaitForEngineThreadsShutdown()
+{
+    if (mOpen)
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (IsValidChannel(ch))
+                WaitForThreadShutdown(ch);
+    return 1;
+}
+
+int Engine::TearDown()
+{
+    if (!mOpen)
+        return 1;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            WaitForThreadShutdown(ch);
+    return 1;
+}
+
+bool Engine::WaitForFlags(int ch, bool transfer, bool preview, bool send, bool receive)
+{
+    EngineChannel& c = mChannel[ch];
+    SetThreadState(ch, ZUK_ThreadState_Stop);
+    // Wake threads that sleep on their semaphores so they see the stop at once.
+    for (QSemaphore& s : c.semaphore)
+        s.release();
+    for (int i = 0; i < 3000; ++i) {
+        if ((!transfer || c.finishedTransfer) && (!preview || c.finishedPreview) && (!send || c.finishedSend) &&
+            (!receive || c.finishedReceive))
+            return true;
+        ZUKTime::Sleep(2);
+    }
+    return false;
+}
+
+// -------------------------------------------------------------- frame pool
+
+int Engine::InitFrame(StreamsDataFrame* frame)
+{
+    if (frame == nullptr)
+        return STREAMS_STATUS_UNHANDLED;
+    StreamsData* records[] = {new EngineDataVideoImage, new StreamsDataBlip, new StreamsDataAncillary,
+                              new EngineStatus};
+    int status = 0;
+    for (StreamsData* r : records) {
+        r->ResetAllTypes();
+        status = frame->AddData(r, false);
+        if (status != STREAMS_STATUS_SUCCESS)
+            delete r;
+    }
+    return status;
+}
+
+int Engine::AllocateFrames(int ch)
+{
+    DeallocateFrames(ch);
+    EngineChannel& c = mChannel[ch];
+    c.mainFrames = new AcrFrame[kMainFrames];
+    c.mainSlots = new EngineDataFrame[kMainFrames];
+    for (int i = 0; i < kMainFrames; ++i) {
+        c.mainSlots[i].frame = new StreamsDataFrame;
+        InitFrame(c.mainSlots[i].frame);
+        c.mainFrames[i].slot = &c.mainSlots[i];
+        c.ready.pushBack(&c.mainFrames[i]);
+    }
+    c.previewFrames = new AcrFrame[kPreviewFrames];
+    c.previewSlots = new EngineDataFrame[kPreviewFrames];
+    for (int i = 0; i < kPreviewFrames; ++i) {
+        c.previewSlots[i].frame = new StreamsDataFrame;
+        InitFrame(c.previewSlots[i].frame);
+        c.previewFrames[i].slot = &c.previewSlots[i];
+        c.previewPool.pushBack(&c.previewFrames[i]);
+    }
+    return 0;
+}
+
+int Engine::ResetFrames(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    c.ready.clear();
+    c.transferred.clear();
+    c.sent.clear();
+    c.received.clear();
+    c.previewPool.clear();
+    if (c.mainFrames)
+        for (int i = 0; i < kMainFrames; ++i)
+            c.ready.pushBack(&c.mainFrames[i]);
+    if (c.previewFrames)
+        for (int i = 0; i < kPreviewFrames; ++i)
+            c.previewPool.pushBack(&c.previewFrames[i]);
+    return 0;
+}
+
+int Engine::DeallocateFrames(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    if (c.mainFrames == nullptr && c.previewFrames == nullptr && c.mainSlots == nullptr && c.previewSlots == nullptr)
+        return 0;
+    c.ready.clear();
+    c.transferred.clear();
+    c.sent.clear();
+    c.received.clear();
+    c.previewPool.clear();
+    delete[] c.mainFrames;
+    delete[] c.previewFrames;
+    c.mainFrames = nullptr;
+    c.previewFrames = nullptr;
+    if (c.mainSlots)
+        for (int i = 0; i < kMainFrames; ++i)
+            delete c.mainSlots[i].frame;
+    if (c.previewSlots)
+        for (int i = 0; i < kPreviewFrames; ++i)
+            delete c.previewSlots[i].frame;
+    delete[] c.mainSlots;
+    delete[] c.previewSlots;
+    c.mainSlots = nullptr;
+    c.previewSlots = nullptr;
+    return 0;
+}

@@ -1,0 +1,250 @@
+// Abstract base of the two channel engines of a bank (SDI to NDI, NDI to SDI).
+// Owns what both directions share: card and bank, engine type and valid
+// channels, one channel record per channel with its thread and channel
+// states, locks, frame pool and queues, the per-channel settings, the preview
+// path into the tiles and the host figures.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QSemaphore>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engineframe.h"
+#include "imageconvert.h"
+#include "ndi_lib.h"
+#include "streamsdataframe.h"
+#include "streamslib.h"
+#include "streamspath.h"
+#include "system/zuklock.h"
+#include "system/zukthread.h"
+#include "kdr7types.h"
+
+class DeviceKdr7;
+
+// Engine vocabulary, passed as integers.
+typedef int32_t EngineChannelState;  // 0 stopped, 1 started, 2 bad input / source present, 3 prerolling, 4 running
+typedef int32_t NDIBankNum;
+typedef int32_t NDIAudioRefLevel;    // 0..3: 0, 6, 10, 20 dB
+typedef int32_t NDITestPattern;      // 0..13
+typedef int32_t StreamsDataDeviceMediaDirection;  // 0 none, 1 playout, 2 capture
+typedef int32_t SDI4KTransport;      // 0 squares, 1 two-sample interleave
+typedef int32_t SDIGenlockSource;    // 0 free run, 1 reference input
+
+// A 16-bit P216 picture made from a 10-bit card frame (SDI to NDI).
+struct EngineP216VideoFrame {
+    NDIlib_video_frame_v2_t frame;
+    unsigned char* buffer = nullptr;
+    uint32_t bufferSize = 0;
+};
+
+class Engine : public QObject, public StreamsLib {
+    Q_OBJECT
+public:
+    static constexpr int kChannels = 4;
+    static constexpr int kMainFrames = 28;
+    static constexpr int kPreviewFrames = 5;
+    static constexpr unsigned kSinkBase = 8;  // tile of channel ch at connection ch + 8
+
+    enum EngineType : int32_t { kFourChannels = 0, kVideoKey = 1, k4K = 2, kNone = 3 };
+    enum Semaphore : int { kSemTransferred = 0, kSemSent = 1, kSemReceived = 2, kSemPreview = 3 };
+
+    struct EngineChannel {
+        EngineChannel();
+        EngineChannel(const EngineChannel&) = delete;
+        EngineChannel& operator=(const EngineChannel&) = delete;
+
+        DeviceKdr7* device = nullptr;
+        DeviceKdr7* device2 = nullptr;
+
+        ZUKLock threadLock;
+        std::atomic<int32_t> threadState{ZUK_ThreadState_Stop};
+
+        std::atomic<int64_t> transferErrors{0};
+        std::atomic<int64_t> frameCounter{0};
+        std::atomic<int64_t> nextFrameNumber{0};
+
+        // NDI to SDI timing and drift figures.
+        int64_t lastFrameId = 0;
+        int64_t videoDrift = 0;
+        int64_t audioDrift = 0;
+        int64_t timestampSum = 0;
+        int64_t timestampLast = 0;
+        int64_t timecodeSum = 0;
+        int64_t timecodeLast = 0;
+
+        // Processor figures.
+        int64_t cpuCounter = 0;
+        double cpuProcess = 0;
+        double cpuTotal = 0;
+        uint64_t prevIdle = 0;
+        uint64_t prevTotal = 0;
+        int64_t prevClock = -1;
+        int64_t prevSystem = 0;
+        int64_t prevUser = 0;
+
+        // Network: first interface then second: rx dropped, tx dropped, rx errors, tx errors.
+        int64_t net[8] = {};
+
+        std::atomic<int64_t> framesDropped{0};
+        std::atomic<int64_t> bufferLevel{0};
+
+        ZUKLock channelLock;
+        std::atomic<int32_t> channelState{0};
+
+        ZUKLock inputLock;
+        int32_t inputStatus = 0;
+        int32_t inputFormat = 0;
+        int32_t sourcePixelFormat = 0;
+        int32_t outputVideoFormat = 0;
+        int32_t outputPixelFormat = 0;
+
+        std::atomic<bool> videoMute{false};
+        std::atomic<bool> audioMute{false};
+        std::atomic<bool> useTestPattern{false};
+
+        std::atomic<bool> finishedTransfer{true};
+        std::atomic<bool> finishedPreview{true};
+        std::atomic<bool> finishedSend{true};
+        std::atomic<bool> finishedReceive{true};
+        std::atomic<bool> pausedTransfer{true};
+        std::atomic<bool> pausedPreview{true};
+        std::atomic<bool> pausedSend{true};
+        std::atomic<bool> pausedReceive{true};
+
+        std::atomic<int32_t> testPattern{0};
+
+        zuk::ImageConvert previewConvert{zuk::ImageConvert::Fast};
+        zuk::ImageConvert scaleConvert{zuk::ImageConvert::Fast};
+
+        std::unique_ptr<ZUKThread> transferThread;
+        std::unique_ptr<ZUKThread> previewThread;
+        std::unique_ptr<ZUKThread> sendThread;
+        std::unique_ptr<ZUKThread> receiveThread;
+
+        QSemaphore semaphore[4];
+
+        AcrFrameQueue ready;
+        AcrFrameQueue transferred;
+        AcrFrameQueue sent;
+        AcrFrameQueue received;
+        AcrFrameQueue previewPool;
+
+        int64_t previewCount = 0;
+        int64_t previewSum = 0;
+        int64_t timingCount = 0;
+        int64_t timingSum = 0;
+
+        AcrFrame* previewFrames = nullptr;
+        AcrFrame* mainFrames = nullptr;
+        EngineDataFrame* previewSlots = nullptr;
+        EngineDataFrame* mainSlots = nullptr;
+
+        StreamsPath ndiName;
+        std::atomic<int32_t> audioRefLevel{0};
+
+        NDIlib_video_frame_v2_t ndiFrame[2];
+        EngineP216VideoFrame p216[2];
+
+        char name[64] = {};
+
+        QString statsFileName;
+        QFile statsFile;
+    };
+
+    Engine();
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    int Query(StreamsData& data) override;
+    int Set(StreamsData& data) override;
+    virtual int StopChannel(int ch);
+    virtual int StartChannel(int ch);
+    virtual int SetPreviewRate(int rate);
+    virtual int SetNumAudioChannels(int count);
+    virtual int SetStatsLogging(bool on);
+    virtual int SetAudioRefLevel(int ch, NDIAudioRefLevel level);
+    virtual int StopEngineThreads();
+    virtual int WaitForEngineThreadsShutdown();
+    virtual int TearDown();
+    virtual int SetVideoMute(int ch, bool mute);
+    virtual int SetUseTestPattern(int ch, bool use);
+    virtual int SetTestPattern(int ch, NDITestPattern pattern);
+    virtual int SetAudioMute(int ch, bool mute);
+    virtual int DeallocateFrames(int ch);
+    virtual int AllocateFrames(int ch);
+    virtual int ResetFrames(int ch);
+    virtual bool IsValidChannel(int ch);
+    virtual int DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& preview);
+    virtual int GetNetworkStatus(int ch);
+    virtual int ConvertScaleFrames(int ch, StreamsDataFrame& source, StreamsDataFrame& target, unsigned int code,
+                                   int width, int height);
+    virtual int ScaleVideo(int ch, NDIlib_FourCC_video_type_e code, unsigned char* source, unsigned int sourceRowBytes,
+                           int sourceHeight, int sourceWidth, unsigned char* target, unsigned int targetRowBytes,
+                           int targetHeight, int targetWidth);
+    virtual void SetThreadState(int ch, ZUKThreadState state);
+    virtual ZUKThreadState ThreadState(int ch);
+    virtual void SetChannelState(int ch, EngineChannelState state);
+    virtual EngineChannelState ChannelState(int ch);
+    virtual bool WaitForThreadShutdown(int ch) = 0;
+    virtual int InitFrame(StreamsDataFrame* frame);
+    virtual QVariant CpuUsageTotal(int ch);
+    virtual QVariant CpuUsageCurrentProcess(int ch);
+    virtual bool LinuxReadFileContents(const QString& path, QList<QByteArray>& lines, bool trim);
+    virtual QVariant CpuNumCores();
+    virtual long GetSystemRealTime();
+    virtual void PrintEpocToTimecode(long time, unsigned long rate);
+
+    // Writes the frame's audio block alone to the channel's tile.
+    int AudioOnlyFrame(int ch, StreamsDataFrame& frame);
+
+    // Accessors.
+    EngineChannel& Channel(int ch) { return mChannel[ch]; }
+    int32_t CardIndex() const { return mCardIndex; }
+    NDIBankNum Bank() const { return mBank; }
+    int32_t EngineType() const { return mEngineType; }
+    bool IsOpen() const { return mOpen; }
+    int32_t NumAudioChannels() const { return mAudioChannels; }
+    bool StatsLogging() const { return mStatsLogging; }
+    int32_t StatsFileIndex() const { return mStatsFileIndex; }
+
+    // Host figure sources; tests point them at fixture files.
+    void SetProcStatPath(const QString& path) { mProcStatPath = path; }
+
+protected:
+    // Stops every channel whose state is not 0 and answers their mask.
+    unsigned StopRunningChannels();
+    void RestartChannels(unsigned mask);
+    // A channel's wait for its finished flags (2 ms steps, at most 3000).
+    bool WaitForFlags(int ch, bool transfer, bool preview, bool send, bool receive);
+    void FillChannelName(int ch);
+
+    int32_t mCardIndex = -1;
+    NDIBankNum mBank = 0;
+    std::atomic<int32_t> mEngineType{kNone};
+    std::atomic<bool> mOpen{false};
+    std::atomic<bool> mStatsLogging{false};
+    int32_t mStatsFileIndex = 0;
+    std::atomic<int32_t> mAudioChannels{8};
+    std::unique_ptr<ZUKThread> mMonitorThread;
+    std::atomic<int32_t> mMonitorState{ZUK_ThreadState_Stop};
+    std::atomic<bool> mMonitorFinished{true};
+    EngineChannel mChannel[kChannels];
+    QString mProcStatPath = QStringLiteral("/proc/stat");
+};
+
+// NDI frame descriptions mapped onto the card's vocabulary.
+KDR7FrameRate kdr7FrameRate(const NDIlib_video_frame_v2_t& frame);
+KDR7Standard kdr7VideoStandard(const NDIlib_video_frame_v2_t& frame);
+KDR7VideoFormat kdr7VideoFormat(const NDIlib_video_frame_v2_t& frame);
+std::string toVideoFormatString(const NDIlib_video_frame_v2_t& frame);
+void replace(std::string& text, const std::string& from, const std::string& to);

@@ -1,0 +1,140 @@
+#include "enginebuffer.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+namespace {
+
+void* mapBytes(unsigned int size)
+{
+    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+}  // namespace
+
+EngineBuffer::EngineBuffer(unsigned int size) { SetSize(size); }
+
+EngineBuffer::~EngineBuffer() { Free(); }
+
+void* EngineBuffer::Allocate(unsigned int size)
+{
+    Free();
+    if (size == 0)
+        return nullptr;
+    mAddress = mapBytes(size);
+    if (mAddress) {
+        mSize = size;
+        mActualSize = size;
+    }
+    return mAddress;
+}
+
+void EngineBuffer::Free()
+{
+    if (mAddress)
+        munmap(mAddress, mActualSize);
+    mAddress = nullptr;
+    mSize = 0;
+    mActualSize = 0;
+}
+
+void EngineBuffer::SetSize(unsigned int size)
+{
+    if (size == mSize && (mAddress || size == 0))
+        return;
+    Allocate(size);
+}
+
+void EngineBuffer::SetSizeWithReuse(unsigned int size)
+{
+    if (mAddress && size <= mActualSize) {
+        mSize = size;
+        return;
+    }
+    SetSize(size);
+}
+
+bool EngineBuffer::AppendSize(unsigned int extra)
+{
+    const uint64_t wanted = uint64_t(mSize) + extra;
+    if (wanted > UINT32_MAX)
+        return false;
+    if (mAddress && wanted <= mActualSize) {
+        mSize = unsigned(wanted);
+        return true;
+    }
+    if (wanted == 0)
+        return true;
+    void* fresh = mapBytes(unsigned(wanted));
+    if (fresh == nullptr)
+        return false;
+    if (mAddress && mSize)
+        memcpy(fresh, mAddress, mSize);
+    if (mAddress)
+        munmap(mAddress, mActualSize);
+    mAddress = fresh;
+    mSize = unsigned(wanted);
+    mActualSize = unsigned(wanted);
+    return true;
+}
+
+void EngineBuffer::SetVal32(unsigned int value, int count)
+{
+    const unsigned words = count < 0 ? mSize / 4 : unsigned(count);
+    SetVal32(mAddress, value, words > mSize / 4 ? mSize / 4 : words);
+}
+
+void EngineBuffer::SetVal32(void* destination, unsigned int value, unsigned int count)
+{
+    if (destination == nullptr || count == 0)
+        return;
+    auto* w = static_cast<uint32_t*>(destination);
+    for (unsigned i = 0; i < count; ++i)
+        w[i] = value;
+}
+
+void EngineBuffer::Copy(const void* source, unsigned int size)
+{
+    if (mAddress == nullptr || source == nullptr)
+        return;
+    memmove(mAddress, source, size < mSize ? size : mSize);
+}
+
+void EngineBuffer::Copy(void* destination, const void* source, unsigned int size)
+{
+    if (destination && source && size)
+        memmove(destination, source, size);
+}
+
+EngineBuffer& EngineBuffer::operator=(const EngineBuffer& other)
+{
+    if (&other == this)
+        return *this;
+    SetSizeWithReuse(other.mSize);
+    if (mAddress && other.mAddress && mSize == other.mSize)
+        memcpy(mAddress, other.mAddress, mSize);
+    return *this;
+}
+
+bool EngineBuffer::operator==(const EngineBuffer& other) const
+{
+    if (mAddress == nullptr || other.mAddress == nullptr || mSize != other.mSize)
+        return false;
+    return memcmp(mAddress, other.mAddress, mSize) == 0;
+}
+
+EngineBuffer& EngineBuffer::operator+=(const EngineBuffer& other)
+{
+    if (other.mAddress == nullptr || other.mSize == 0)
+        return *this;
+    const unsigned before = mSize;
+    const unsigned add = other.mSize;
+    // Appending a buffer to itself: the source moves with the new mapping.
+    const bool self = &other == this;
+    if (!AppendSize(add))
+        return *this;
+    memcpy(static_cast<char*>(mAddress) + before, self ? mAddress : other.mAddress, add);
+    return *this;
+}

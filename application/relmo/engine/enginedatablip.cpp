@@ -1,0 +1,275 @@
+#include "enginedatablip.h"
+
+#include <cstring>
+#include <utility>
+
+const char* const kEngineDataBlipId = "EngineDataBlip";
+
+EngineDataBlip::EngineDataBlip() : mBody(new Body) { SetId(kEngineDataBlipId); }
+
+EngineDataBlip::EngineDataBlip(const EngineDataBlip& other) : StreamsData(other), mBody(new Body)
+{
+    Assign(*other.mBody, *mBody);
+}
+
+EngineDataBlip& EngineDataBlip::operator=(const EngineDataBlip& other)
+{
+    if (&other != this)
+        Assign(*other.mBody, *mBody);
+    return *this;
+}
+
+EngineDataBlip::~EngineDataBlip() { delete mBody; }
+
+void EngineDataBlip::Assign(const Body& from, Body& to)
+{
+    to.buffer = from.buffer;
+    to.value4 = from.value4;
+    to.format = from.format;
+    to.timeBase = from.timeBase;
+    to.value13 = from.value13;
+    to.span = from.span;
+}
+
+void EngineDataBlip::Reset()
+{
+    Body& b = *mBody;
+    b.buffer.Free();
+    b.value4 = 0;
+    b.format = ZUKAudioBase();
+    b.timeBase = ZUKTimeBase();
+    b.value13 = 0;
+    b.span = 100;
+}
+
+int EngineDataBlip::SetType(int type, long value)
+{
+    Body& b = *mBody;
+    switch (type) {
+    case kSize:
+        if (value < 0 || value > long(UINT32_MAX))
+            return STREAMS_STATUS_RANGE;
+        b.buffer.SetSizeWithReuse(unsigned(value));
+        return b.buffer.GetSize() == unsigned(value) ? STREAMS_STATUS_SUCCESS : STREAMS_STATUS_FULL;
+    case kValue4:
+        b.value4 = value;
+        return STREAMS_STATUS_SUCCESS;
+    case kRate:
+        b.format.SetRate(uint32_t(value));
+        return STREAMS_STATUS_SUCCESS;
+    case kSampleSize:
+        b.format.SetSize(uint32_t(value));
+        return STREAMS_STATUS_SUCCESS;
+    case kChannels:
+        b.format.SetChannelCount(uint32_t(value));
+        return STREAMS_STATUS_SUCCESS;
+    case kBigEndian:
+        b.format.SetBigEndian(value != 0);
+        return STREAMS_STATUS_SUCCESS;
+    case kFloat:
+        b.format.SetFloat(value != 0);
+        return STREAMS_STATUS_SUCCESS;
+    case kInterleaved:
+        b.format.SetInterleaved(value != 0);
+        return STREAMS_STATUS_SUCCESS;
+    case kValue13:
+        b.value13 = value;
+        return STREAMS_STATUS_SUCCESS;
+    case kSpan:
+        b.span = int32_t(value);
+        return STREAMS_STATUS_SUCCESS;
+    default:
+        return StreamsData::SetType(type, value);
+    }
+}
+
+int EngineDataBlip::SetType(int type, const ZUKTimeBase& value)
+{
+    if (type != kTimeBase)
+        return StreamsData::SetType(type, value);
+    mBody->timeBase = value;
+    return STREAMS_STATUS_SUCCESS;
+}
+
+int EngineDataBlip::SetType(int type, const ZUKAudioBase& value)
+{
+    if (type != kFormat)
+        return StreamsData::SetType(type, value);
+    mBody->format = value;
+    return STREAMS_STATUS_SUCCESS;
+}
+
+int EngineDataBlip::QueryType(int type, long& value)
+{
+    const Body& b = *mBody;
+    switch (type) {
+    case kAddress:
+        value = b.buffer.GetSize() ? long(reinterpret_cast<uintptr_t>(b.buffer.GetBuffer())) : 0;
+        return STREAMS_STATUS_SUCCESS;
+    case kSize:
+        value = long(b.buffer.GetSize());
+        return STREAMS_STATUS_SUCCESS;
+    case kValue4:
+        value = b.value4;
+        return STREAMS_STATUS_SUCCESS;
+    case kRate:
+        value = long(b.format.GetRate());
+        return STREAMS_STATUS_SUCCESS;
+    case kSampleSize:
+        value = long(b.format.GetSize());
+        return STREAMS_STATUS_SUCCESS;
+    case kChannels:
+        value = long(b.format.GetChannelCount());
+        return STREAMS_STATUS_SUCCESS;
+    case kBigEndian:
+        value = long(b.format.GetBigEndian());
+        return STREAMS_STATUS_SUCCESS;
+    case kFloat:
+        value = long(b.format.GetFloat());
+        return STREAMS_STATUS_SUCCESS;
+    case kInterleaved:
+        value = long(b.format.GetInterleaved());
+        return STREAMS_STATUS_SUCCESS;
+    case kValue13:
+        value = b.value13;
+        return STREAMS_STATUS_SUCCESS;
+    case kSpan:
+        value = b.span;
+        return STREAMS_STATUS_SUCCESS;
+    default:
+        return StreamsData::QueryType(type, value);
+    }
+}
+
+int EngineDataBlip::QueryType(int type, ZUKTimeBase& value)
+{
+    if (type != kTimeBase)
+        return StreamsData::QueryType(type, value);
+    value = mBody->timeBase;
+    return STREAMS_STATUS_SUCCESS;
+}
+
+int EngineDataBlip::QueryType(int type, ZUKAudioBase& value)
+{
+    if (type != kFormat)
+        return StreamsData::QueryType(type, value);
+    value = mBody->format;
+    return STREAMS_STATUS_SUCCESS;
+}
+
+int EngineDataBlip::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
+{
+    if (source == nullptr || destination == nullptr)
+        return STREAMS_STATUS_UNHANDLED;
+    switch (type) {
+    case kAddress: {
+        const long size = source->QueryInt64(kSize);
+        const int status = destination->SetType(kSize, size);
+        if (status == STREAMS_STATUS_SUCCESS && size > 0 && destination->QueryInt64(kSize) == size) {
+            const void* from = source->QueryPointer(kAddress);
+            void* to = destination->QueryPointer(kAddress);
+            if (from && to && from != to)
+                memmove(to, from, size_t(size));
+        }
+        return status;
+    }
+    case kFormat:
+        return destination->SetType(type, source->QueryAudioBase(type));
+    case kTimeBase:
+        return destination->SetType(type, source->QueryTimeBase(type));
+    case kSize:
+    case kValue4:
+    case kRate:
+    case kSampleSize:
+    case kChannels:
+    case kBigEndian:
+    case kFloat:
+    case kInterleaved:
+    case kValue13:
+    case kSpan:
+        return destination->SetType(type, source->QueryInt64(type));
+    default:
+        return StreamsData::CopyTypeViaSetQuery(source, destination, type);
+    }
+}
+
+void EngineDataBlip::CopyAllViaSetQuery(StreamsData* source, StreamsData* destination)
+{
+    for (int type : {kAddress, kValue4, kFormat, kTimeBase, kValue13, kSpan})
+        CopyTypeViaSetQuery(source, destination, type);
+    StreamsData::CopyAllViaSetQuery(source, destination);
+}
+
+void EngineDataBlip::CopyPriorViaSetQuery(StreamsData* source, StreamsData* destination)
+{
+    CopyTypeViaSetQuery(source, destination, kValue4);
+    CopyTypeViaSetQuery(source, destination, kValue13);
+}
+
+int EngineDataBlip::ResetAllTypes()
+{
+    StreamsData::ResetAllTypes();
+    Reset();
+    return STREAMS_STATUS_SUCCESS;
+}
+
+int EngineDataBlip::Swap(StreamsData& a, StreamsData& b)
+{
+    if (!a.IsSameId(kEngineDataBlipId) || !b.IsSameId(kEngineDataBlipId))
+        return STREAMS_STATUS_UNHANDLED;
+    auto* x = dynamic_cast<EngineDataBlip*>(&a);
+    auto* y = dynamic_cast<EngineDataBlip*>(&b);
+    if (x == nullptr || y == nullptr)
+        return STREAMS_STATUS_UNHANDLED;
+    if (x == y)
+        return STREAMS_STATUS_SUCCESS;
+    std::swap(x->mBody, y->mBody);
+    return StreamsData::Swap(a, b);
+}
+
+int EngineDataBlip::Copy(StreamsData& source, StreamsData& destination)
+{
+    auto* from = dynamic_cast<EngineDataBlip*>(&source);
+    auto* to = dynamic_cast<EngineDataBlip*>(&destination);
+    if (from == nullptr || to == nullptr)
+        return STREAMS_STATUS_UNHANDLED;
+    StreamsData::Copy(source, destination);
+    if (from != to)
+        Assign(*from->mBody, *to->mBody);
+    return STREAMS_STATUS_SUCCESS;
+}
+
+void EngineDataBlip::CopyAudioMap(const ZUKAudioBase& format)
+{
+    ZUKAudioBase& f = mBody->format;
+    for (uint32_t ch = 0; ch < ZUKAudioBase::kMaxChannels; ++ch) {
+        f.SetChannelMap(ch, format.GetChannelMap(ch));
+        f.SetChannelEnabled(ch, format.IsChannelEnabled(ch));
+        f.SetChannelPaired(ch, format.IsChannelPaired(ch));
+    }
+    f.SetMapped(format.GetMapped());
+}
+
+void EngineDataBlip::Dump(const char*) {}
+
+EngineDataBlip& EngineDataBlip::operator+=(const EngineDataBlip& other)
+{
+    const Body& o = *other.mBody;
+    if (o.buffer.GetBuffer() == nullptr || o.buffer.GetSize() == 0)
+        return *this;
+    mBody->format.SetChannelCount(mBody->format.GetChannelCount() + o.format.GetChannelCount());
+    mBody->buffer += o.buffer;
+    return *this;
+}
+
+bool EngineDataBlip::operator==(const EngineDataBlip& other) const
+{
+    const Body& a = *mBody;
+    const Body& b = *other.mBody;
+    if (a.format != b.format || a.timeBase != b.timeBase || a.value4 != b.value4 || a.value13 != b.value13 ||
+        a.span != b.span || a.buffer.GetSize() != b.buffer.GetSize())
+        return false;
+    if (a.buffer.GetSize() == 0)
+        return true;
+    return memcmp(a.buffer.GetBuffer(), b.buffer.GetBuffer(), a.buffer.GetSize()) == 0;
+}

@@ -1,0 +1,155 @@
+// Preview path of the engines: the tile of channel ch (connection ch + 8) is
+// asked for its preview window, the frame's picture is converted and scaled
+// in one pass into a pooled preview frame, and picture, audio and status are
+// written to the tile.
+#include <cstdio>
+
+#include "engine.h"
+#include "enginedatavideoimage.h"
+#include "enginestatus.h"
+#include "fourcc.h"
+#include "image.h"
+#include "streamsdatablip.h"
+#include "streamsdatawindow.h"
+#include "system/zuktimelog.h"
+
+namespace {
+
+enum WindowKey : int { kWinWidth = 3, kWinHeight = 4, kWinCode = 7, kWinEnabled = 8 };
+
+// Keys carried from the full-size picture into the preview picture.
+constexpr int kCarriedKeys[] = {EngineDataVideoImage::kFrameCount, EngineDataVideoImage::kTimecode,
+                                EngineDataVideoImage::kTimeBase,   EngineDataVideoImage::kFrameTime,
+                                EngineDataVideoImage::kDropFrame,  EngineDataVideoImage::kBitsPerComponent,
+                                EngineDataVideoImage::kVideoFormat, EngineDataVideoImage::kReserved19};
+
+}  // namespace
+
+int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& preview)
+{
+    ZUKTimeLog clock("GUI", 46);
+    EngineChannel& c = mChannel[ch];
+    StreamsLib* sink = QueryConnect(kSinkBase + unsigned(ch));
+    if (sink == nullptr)
+        return 0;
+
+    StreamsDataWindow window;
+    sink->Query(window);
+    const long width = window.QueryInt64(kWinWidth);
+    const long height = window.QueryInt64(kWinHeight);
+    const unsigned code = unsigned(window.QueryInt64(kWinCode));
+    if (!window.QueryBool(kWinEnabled))
+        return 16;
+
+    // A frame that borrows the records, with only the first picture.
+    StreamsDataFrame borrowed;
+    bool picture = false;
+    for (unsigned i = 0; i < frame.QueryDataCount(); ++i) {
+        StreamsData* r = frame.QueryData(i);
+        if (r == nullptr)
+            continue;
+        if (r->IsSameId(kEngineDataVideoImageId)) {
+            if (picture)
+                continue;
+            picture = true;
+        }
+        borrowed.AddData(r, true);
+    }
+
+    const int converted = ConvertScaleFrames(ch, borrowed, preview, code, int(width), int(height));
+    if (converted != 0)
+        return converted;
+
+    StreamsData* image = preview.QueryDataByType(kEngineDataVideoImageId, 0);
+    StreamsData* audio = frame.QueryDataByType(kStreamsDataBlipId, 0);
+    StreamsData* status = frame.QueryDataByType(kEngineStatusId, 0);
+    int answer = 0;
+    if (image && ThreadState(ch) == ZUK_ThreadState_Run) {
+        StreamsDataFrame write;
+        write.AddData(image, true);
+        if (audio)
+            write.AddData(audio, true);
+        if (status)
+            write.AddData(status, true);
+        answer = sink->Write(write);
+    }
+
+    c.previewSum += clock.GetDelta();
+    if (++c.previewCount >= 500) {
+        clock.PrintValue(c.previewSum / c.previewCount, c.name);
+        c.previewCount = 0;
+        c.previewSum = 0;
+    }
+    return answer;
+}
+
+int Engine::ConvertScaleFrames(int ch, StreamsDataFrame& source, StreamsDataFrame& target, unsigned int code,
+                               int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 1;
+    StreamsData* from = source.QueryDataByType(kEngineDataVideoImageId, 0);
+    StreamsData* to = target.QueryDataByType(kEngineDataVideoImageId, 0);
+    if (from == nullptr || to == nullptr)
+        return 1;
+    auto* pixels = static_cast<unsigned char*>(from->QueryPointer(EngineDataVideoImage::kAddress));
+    const int sw = int(from->QueryInt64(EngineDataVideoImage::kWidth));
+    const int sh = int(from->QueryInt64(EngineDataVideoImage::kHeight));
+    const int srow = int(from->QueryInt64(EngineDataVideoImage::kRowBytes));
+    const unsigned scode = unsigned(from->QueryInt64(EngineDataVideoImage::kFourcc));
+    long scan = from->QueryInt64(EngineDataVideoImage::kScan);
+    if (scan > 3)
+        scan = 3;
+    if (sw <= 0 || sh <= 0 || pixels == nullptr)
+        return 1;
+
+    const unsigned rowBytes = StreamsFourcc(code).QueryBufferSize(unsigned(width));
+    to->SetType(EngineDataVideoImage::kWidth, long(width));
+    to->SetType(EngineDataVideoImage::kHeight, long(height));
+    to->SetType(EngineDataVideoImage::kRowBytes, long(rowBytes));
+    to->SetType(EngineDataVideoImage::kFourcc, long(code));
+    if (to->SetType(EngineDataVideoImage::kSize, long(height) * long(rowBytes)) != STREAMS_STATUS_SUCCESS)
+        return 1;
+    auto* out = static_cast<unsigned char*>(to->QueryPointer(EngineDataVideoImage::kAddress));
+    if (out == nullptr || rowBytes == 0)
+        return 1;
+
+    zuk::Image in(sw, sh, srow, scode, zuk::Image::Interlace(scan), pixels);
+    zuk::Image target_image(width, height, int(rowBytes), code, zuk::Image::Progressive, out);
+    if (!mChannel[ch].previewConvert.convert(in, target_image, true))
+        return 1;
+
+    to->SetType(EngineDataVideoImage::kScan, 0L);
+    for (int key : kCarriedKeys)
+        to->CopyType(from, key);
+    return 0;
+}
+
+int Engine::AudioOnlyFrame(int ch, StreamsDataFrame& frame)
+{
+    ZUKTimeLog clock("GUA", 46);
+    StreamsLib* sink = QueryConnect(kSinkBase + unsigned(ch));
+    if (sink == nullptr)
+        return 0;
+    StreamsDataFrame write;
+    if (StreamsData* audio = frame.QueryDataByType(kStreamsDataBlipId, 0))
+        write.AddData(audio, true);
+    int answer = 10;
+    if (ThreadState(ch) == ZUK_ThreadState_Run)
+        answer = sink->Write(write);
+    clock.PrintDelta(mChannel[ch].name);
+    return answer;
+}
+
+int Engine::ScaleVideo(int ch, NDIlib_FourCC_video_type_e code, unsigned char* source, unsigned int sourceRowBytes,
+                       int sourceHeight, int sourceWidth, unsigned char* target, unsigned int targetRowBytes,
+                       int targetHeight, int targetWidth)
+{
+    if (source == nullptr || target == nullptr || sourceHeight <= 0 || sourceWidth <= 0 || targetHeight <= 0 ||
+        targetWidth <= 0 || sourceRowBytes == 0 || targetRowBytes == 0 || code != NDIlib_FourCC_video_type_UYVY)
+        return 1;
+    const unsigned k2vuy = zuk::fourcc("2vuy");
+    zuk::Image in(sourceWidth, sourceHeight, int(sourceRowBytes), k2vuy, zuk::Image::Progressive, source);
+    zuk::Image out(targetWidth, targetHeight, int(targetRowBytes), k2vuy, zuk::Image::Progressive, target);
+    return mChannel[ch].scaleConvert.convert(in, out, true) ? 0 : 1;
+}
