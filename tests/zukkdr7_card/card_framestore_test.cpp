@@ -200,3 +200,28 @@ TEST_F(CardTest, MultiRasterChannelAnswersWithoutChannelRegisters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardTest, QuadGeometryQuadruplesTheHardwareFrameSize)
+{
+    const KDR7DeviceID model = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceSoftwareCanChangeFrameBufferSize(id) && KDR7DeviceCanDo4KVideo(id);
+    });
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no 4K model that lets software size its frame buffers";
+    OpenAs(model);
+    card->SetMultiFormatMode(false);
+    ASSERT_TRUE(card->SetFrameBufferSize(KDR7_FRAMESIZE_4MB));
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_4x1920x1080p_2500));
+    KDR7FrameGeometry geometry = KDR7_FG_INVALID;
+    ASSERT_TRUE(card->GetFrameGeometry(geometry));
+    ASSERT_EQ(geometry, KDR7_FG_4x1920x1080);
+    uint32_t size = 0, count = 0;
+    EXPECT_TRUE(card->GetFBSizeAndCountFromHW(&size, &count));
+    EXPECT_EQ(size, 0x1000000u);
+    EXPECT_EQ(count, 2 * KDR7DeviceGetNumberFrameBuffers(model) / 4);
+    EXPECT_EQ(card->GetFrameBufferSize(), 0x1000000u) << "the geometry change refreshed the cache";
+}
+
+}  // namespace

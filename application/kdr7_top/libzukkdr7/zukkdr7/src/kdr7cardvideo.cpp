@@ -137,6 +137,14 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
         ok &= WriteOutputTimingControl(0x08001000, static_cast<uint16_t>(channel));
     }
 
+    // The quad settings above change what a frame occupies (a quadrant
+    // geometry holds four times the frame): the cache follows the hardware.
+    uint32_t size = 0, count = 0;
+    if (GetFBSizeAndCountFromHW(&size, &count)) {
+        mFrameBufferSize = size;
+        mNumFrameBuffers = count;
+    }
+
     if (KDR7DeviceCanDoMultiFormat(id) && !multiFormat) {
         KDR7RegisterWriteMode mode = KDR7_REGWRITE_SYNCTOFRAME;
         if (GetRegisterWriteMode(mode, KDR7_CHANNEL1))
