@@ -522,3 +522,34 @@ TEST(RemoteStream, HostileStreamsAreRefused) {
 }
 
 }  // namespace
+
+#include "kdr7registerexpert.h"
+
+namespace {
+
+TEST(RegisterMessages, PrintByRegisterName) {
+    const KDR7RegInfo info(1, 0x20, 0xFF, 0);
+    std::ostringstream member, free;
+    info.Print(member);
+    KDR7PrintRegInfo(free, info);
+    EXPECT_EQ(member.str(), free.str());
+    EXPECT_FALSE(member.str().empty());
+    std::ostringstream viaOperator;
+    viaOperator << info;
+    EXPECT_EQ(viaOperator.str(), free.str());
+
+    KDR7SetRegisters writes(std::vector<KDR7RegInfo>{info});
+    std::ostringstream a, b;
+    writes.Print(a);
+    KDR7PrintSetRegisters(b, writes);
+    EXPECT_EQ(a.str(), b.str());
+    EXPECT_NE(a.str().find("regW"), std::string::npos) << a.str();
+
+    KDR7BankSelGetSetRegs bank(KDR7RegInfo(2, 1), info, true);
+    std::ostringstream c, d;
+    bank.Print(c);
+    KDR7PrintBankSelGetSetRegs(d, bank);
+    EXPECT_EQ(c.str(), d.str());
+}
+
+}  // namespace

@@ -569,7 +569,12 @@ struct KDR7RegInfo {
     }
     bool operator!=(const KDR7RegInfo& o) const { return !(*this == o); }
     bool IsValid() const { return *this != KDR7RegInfo(); }
+    // Text forms by register name (register database).
+    std::ostream& Print(std::ostream& os, bool asCode = false) const;
+    std::ostream& PrintCode(std::ostream& os, int radix = 16, KDR7DeviceID deviceID = DEVICE_ID_NOTFOUND) const;
 };
+std::ostream& operator<<(std::ostream& os, const KDR7RegInfo& info);
+std::ostream& operator<<(std::ostream& os, const std::vector<KDR7RegInfo>& infos);
 typedef std::vector<KDR7RegInfo> KDR7RegisterReads;
 typedef std::vector<KDR7RegInfo> KDR7RegisterWrites;
 
@@ -617,6 +622,7 @@ struct KDR7SetRegisters {
     bool GetRequestedRegisterWrites(std::vector<KDR7RegInfo>& out) const;
     // The writes the driver reported as failed, by the indexes it returned.
     bool GetFailedRegisterWrites(std::vector<KDR7RegInfo>& out) const;
+    std::ostream& Print(std::ostream& os) const;
 };
 
 struct KDR7BankSelGetSetRegs {
@@ -630,6 +636,7 @@ struct KDR7BankSelGetSetRegs {
 
     KDR7BankSelGetSetRegs(const KDR7RegInfo& bankSelect, const KDR7RegInfo& reg, bool isWriting);
     KDR7RegInfo GetRegInfo(unsigned short index) const;
+    std::ostream& Print(std::ostream& os) const;
 };
 
 struct KDR7VirtualData {

@@ -217,3 +217,13 @@ std::string KDR7RegisterNumberToString(KDR7RegisterNumber registerNumber)
 {
     return CKDR7RegisterExpert::GetDisplayName(static_cast<uint32_t>(registerNumber));
 }
+
+std::ostream& KDR7RegInfo::Print(std::ostream& os, bool asCode) const { return KDR7PrintRegInfo(os, *this, asCode); }
+
+std::ostream& KDR7RegInfo::PrintCode(std::ostream& os, int radix, KDR7DeviceID deviceID) const {
+    return KDR7PrintRegInfoCode(os, *this, radix, deviceID);
+}
+
+std::ostream& KDR7SetRegisters::Print(std::ostream& os) const { return KDR7PrintSetRegisters(os, *this); }
+
+std::ostream& KDR7BankSelGetSetRegs::Print(std::ostream& os) const { return KDR7PrintBankSelGetSetRegs(os, *this); }
