@@ -211,6 +211,7 @@ KDR7SimCard::KDR7SimCard(unsigned index, const KDR7SimCardConfig& config)
 
 KDR7SimCard::~KDR7SimCard()
 {
+    DestroyStage3();
     if (mMemory)
         ::munmap(mMemory, mMemoryBytes);
 }
@@ -260,6 +261,7 @@ void KDR7SimCard::ResetLocked()
         mTickers[s].baseNs = now;
         Rate(s, mTickers[s].num, mTickers[s].den);
     }
+    ResetStage3Locked();
 }
 
 bool KDR7SimCard::InjectedFailure(std::map<uint32_t, int>& table, uint32_t key)
@@ -313,6 +315,8 @@ bool KDR7SimCard::ReadLocked(uint32_t reg, uint32_t& value, bool hooks)
     if (reg > kMaxHardwareRegister && !(reg >= kFirstVirtual && reg <= kLastVirtual))
         return false;
     if (Stage2ReadLocked(reg, value))
+        return true;
+    if (mStage3 && Stage3ReadLocked(reg, value))
         return true;
     uint32_t* s = Slot(reg, false);
     value = s ? *s : 0;
@@ -511,9 +515,9 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     case 232:
         return 0;
     case 250:
-        return RingControl(argument);
+        return Stage3RingControl(argument);
     case 251:
-        return RingStatus(argument);
+        return Stage3LegacyStatus(argument);
     case 252:
         return 0;  // frame stamps: answered once capture and playout run
     default:       // 120 codec, 179 peer-to-peer, 253/254 legacy transfers
@@ -736,8 +740,10 @@ int KDR7SimCard::MessageRequest(void* argument)
         rc = 0;
     else if (type == FourCC("sdiS"))
         rc = MsgSDIStatistics(m);
+    else if (type == FourCC("stat") || type == FourCC("stmp") || type == FourCC("xfer"))
+        rc = Stage3Message(type, m);
     else
-        rc = Fail(EOPNOTSUPP);  // status, frame stamps and transfers come with capture and playout
+        rc = Fail(EOPNOTSUPP);
     if (rc == 0)
         ++mCounters.messages;
     else
@@ -869,7 +875,7 @@ int KDR7SimCard::MsgSDIStatistics(uint8_t* m)
     for (unsigned i = 0; i < 8; ++i) {
         uint8_t* r = b.address + i * 32;
         std::memset(r, 0, 32);
-        bool present = mInputFormats[i] != 0;
+        bool present = mInputFormats[i] != 0 && Stage2InputReceivingLocked(i + 1);
         Put<uint64_t>(r, 8, present ? CountAt(mTickers[8 + i], now) : 0);
         Put<uint64_t>(r, 16, now / 1000);
         r[24] = present;
@@ -1032,8 +1038,7 @@ uint32_t KDR7SimCard::InterruptCount(uint32_t kind)
 uint32_t KDR7SimCard::RingState(uint32_t crosspoint)
 {
     std::lock_guard<std::mutex> g(mMutex);
-    auto it = mRings.find(crosspoint);
-    return it == mRings.end() ? 0 : it->second.state;
+    return Stage3RingState(crosspoint);
 }
 
 unsigned KDR7SimCard::WaitersBlocked()
