@@ -53,8 +53,14 @@ TEST_F(CardTest, ATransmittingConnectorReportsNoSignal)
     EXPECT_EQ(Peek(22) & 0xFF, 0u);
     EXPECT_EQ(Peek(458) & 0xFF, 0u);
     EXPECT_EQ(Peek(232) & 1, 0u);
+    KDR7SDIInStatistics stats;
+    ASSERT_TRUE(card->KDR7Message(reinterpret_cast<KDR7_HEADER*>(&stats)));
+    EXPECT_EQ(stats[0].mLocked, 0u) << "connector 1 transmits";
+    EXPECT_EQ(stats[4].mLocked, 0u) << "connector 5 transmits";
     Poke(256, 0);
     EXPECT_EQ(Peek(22) & 0xFF, 0xC2u);
+    ASSERT_TRUE(card->KDR7Message(reinterpret_cast<KDR7_HEADER*>(&stats)));
+    EXPECT_EQ(stats[0].mLocked, 1u);
 }
 
 TEST_F(CardTest, TemperatureDateAndLineCounter)
