@@ -1,0 +1,158 @@
+// CEA-608 caption messages and the per-field message queue.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "kdr7caption608message.h"
+#include "kdr7caption608messagequeue.h"
+
+namespace {
+
+CKDR7Caption608MessagePtr Make(KDR7Line21Channel channel, const std::string& bytes = "AB",
+                               KDR7_CC608_CaptionMessageType type = KDR7_CC608_CaptionMessageType_Data) {
+  CKDR7Caption608MessagePtr message;
+  EXPECT_TRUE(CKDR7Caption608Message::Create(message, channel, type));
+  EXPECT_TRUE(message->Add608String(bytes));
+  return message;
+}
+
+std::string Text(const CKDR7Caption608MessagePtr& message) {
+  std::ostringstream oss;
+  oss << message;
+  return oss.str();
+}
+
+TEST(Caption608Message, NewMessageIsEmptyAndReadsZero) {
+  CKDR7Caption608MessagePtr m;
+  ASSERT_TRUE(CKDR7Caption608Message::Create(m, KDR7_CC608_CC1));
+  EXPECT_EQ(0, m->GetLength());
+  EXPECT_FALSE(m->HasData());
+  EXPECT_TRUE(m->IsPastEnd());
+  EXPECT_EQ(0, m->GetBytesRemaining());
+  EXPECT_EQ(256, m->GetRemainingByteCapacity());
+  EXPECT_EQ(0, m->ReadNext());
+  EXPECT_EQ(0, m->GetReadPosition());
+}
+
+TEST(Caption608Message, CommandsArePairedAndDoubled) {
+  CKDR7Caption608MessagePtr m = Make(KDR7_CC608_CC1, "A");
+  ASSERT_TRUE(m->Add608Command(0x142F));
+  EXPECT_EQ("[MSG+CC1+DAT: at 0, 6 bytes: 4100142F142F]", Text(m));
+  const uint8_t expected[6] = {0x41, 0x00, 0x14, 0x2F, 0x14, 0x2F};
+  for (uint8_t b : expected) EXPECT_EQ(b, m->ReadNext());
+  EXPECT_TRUE(m->IsPastEnd());
+  EXPECT_EQ("[MSG+CC1+DAT: at 6, 6 bytes: 4100142F142F]", Text(m));
+}
+
+TEST(Caption608Message, AddsThatDoNotFitChangeNothing) {
+  struct Case {
+    size_t stored;
+    bool command, pair, threeBytes;
+  };
+  const Case cases[] = {{252, true, true, true}, {253, false, true, true}, {254, false, true, false},
+                        {255, false, false, false}, {256, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    for (int op = 0; op < 3; ++op) {
+      CKDR7Caption608MessagePtr m = Make(KDR7_CC608_CC2, std::string(c.stored, 'x'));
+      const bool ok = op == 0 ? m->Add608Command(0x1C2C) : (op == 1 ? m->AddBytePair(1, 2) : m->Add608String("abc"));
+      const bool expected = op == 0 ? c.command : (op == 1 ? c.pair : c.threeBytes);
+      EXPECT_EQ(expected, ok) << "op " << op;
+      if (!ok) {
+        EXPECT_EQ(c.stored, m->GetLength());
+      }
+    }
+  }
+  CKDR7Caption608MessagePtr m;
+  CKDR7Caption608Message::Create(m, KDR7_CC608_CC1);
+  EXPECT_FALSE(m->Add608String(std::string(257, 'y')));
+  EXPECT_EQ(0, m->GetLength());
+  EXPECT_TRUE(m->Add608String(std::string(256, 'y')));
+}
+
+TEST(Caption608Message, PriorityFollowsTheChannel) {
+  for (uint32_t c = 0; c < 12; ++c) {
+    CKDR7Caption608MessagePtr m = Make(KDR7Line21Channel(c));
+    EXPECT_EQ(c <= 3, m->IsHighPriority()) << c;
+    EXPECT_NE(m->IsHighPriority(), m->IsLowPriority());
+  }
+  EXPECT_EQ("[MSG+CC2+DEL:1 frame]",
+            Text(Make(KDR7_CC608_CC2, std::string(1, '\0'), KDR7_CC608_CaptionMessageType_Delay)));
+  EXPECT_EQ("[MSG-Tx1-DEL:30 frames]",
+            Text(Make(KDR7_CC608_Text1, std::string(30, '\0'), KDR7_CC608_CaptionMessageType_Delay)));
+  EXPECT_EQ("[MSG+CC1+DAT: at 0, 1 byte: 41]", Text(Make(KDR7_CC608_CC1, "A")));
+  EXPECT_EQ("[null MSG-DAT]", Text(CKDR7Caption608MessagePtr()));
+}
+
+TEST(Caption608MessageQueue, CaptionsOvertakeTextAndKeepTheirOrder) {
+  CKDR7Caption608MessageQueue queue;
+  CKDR7Caption608MessagePtr text = Make(KDR7_CC608_Text1), cc = Make(KDR7_CC608_CC1);
+  ASSERT_TRUE(queue.EnqueueCaptionMessage(text));
+  ASSERT_TRUE(queue.EnqueueCaptionMessage(cc));
+  EXPECT_EQ(cc.Get(), queue.GetNextCaptionMessage().Get());
+  EXPECT_EQ(text.Get(), queue.GetNextCaptionMessage().Get());
+  EXPECT_EQ(nullptr, queue.GetNextCaptionMessage().Get());
+  EXPECT_FALSE(queue.EnqueueCaptionMessage(CKDR7Caption608MessagePtr()));
+  EXPECT_FALSE(queue.EnqueueCaptionMessage(Make(KDR7_CC608_ChannelInvalid)));
+
+  CKDR7Caption608MessagePtr a = Make(KDR7_CC608_CC1), b = Make(KDR7_CC608_CC1), c = Make(KDR7_CC608_CC1),
+                            d = Make(KDR7_CC608_CC3);
+  for (auto m : {a, d, b, c}) queue.EnqueueCaptionMessage(m);
+  const uint64_t tally = queue.GetEnqueueMessageTally();
+  EXPECT_EQ(0u, queue.Flush(KDR7_CC608_Text3));
+  EXPECT_EQ(1u, queue.Flush(KDR7_CC608_CC3));
+  for (auto m : {a, b, c}) EXPECT_EQ(m.Get(), queue.GetNextCaptionMessage().Get());
+  EXPECT_EQ(tally, queue.GetEnqueueMessageTally());  // flushes change no tally
+}
+
+TEST(Caption608MessageQueue, CountsAndTallies) {
+  CKDR7Caption608MessageQueue queue;
+  queue.SetLogLabel("CaptionEncoder608-1-MsgQueF1");
+  queue.EnqueueCaptionMessage(Make(KDR7_CC608_CC1, std::string(12, 'c')));
+  std::ostringstream line;
+  queue.Print(line);
+  EXPECT_EQ("CaptionEncoder608-1-MsgQueF1 has 12 bytes in 1 msgs\n", line.str());
+  queue.EnqueueCaptionMessage(Make(KDR7_CC608_CC1, std::string(30, '\0'), KDR7_CC608_CaptionMessageType_Delay));
+  queue.EnqueueCaptionMessage(Make(KDR7_CC608_XDS, "xyz"));
+  EXPECT_EQ(15u, queue.GetQueuedByteCount());
+  EXPECT_EQ(42u, queue.GetQueuedByteCount(KDR7_CC608_CC1));
+  EXPECT_EQ(2u, queue.GetQueuedMessageCount(KDR7_CC608_CC1));
+  EXPECT_EQ(1u, queue.GetQueuedMessageCount(KDR7_CC608_XDS));
+  EXPECT_EQ(0u, queue.GetEnqueueByteTally(KDR7Line21Channel(9)));
+  EXPECT_EQ(0u, queue.GetEnqueueByteTally(KDR7Line21Channel(0xFFFFFFFF)));
+  EXPECT_EQ(45u, queue.GetEnqueueByteTally());
+  queue.GetNextCaptionMessage();
+  EXPECT_EQ(12u, queue.GetDequeueByteTally(KDR7_CC608_CC1));
+  EXPECT_EQ(1u, queue.GetDequeueMessageTally());
+  EXPECT_EQ(1u, queue.Flush(KDR7_CC608_XDS));
+
+  CKDR7Caption608MessageQueue depth;
+  for (int i = 0; i < 5; ++i) depth.EnqueueCaptionMessage(Make(KDR7_CC608_CC1));
+  for (int i = 0; i < 3; ++i) depth.EnqueueCaptionMessage(Make(KDR7_CC608_Text1));
+  EXPECT_EQ(5u, depth.GetHighestQueueDepth());
+  EXPECT_EQ(8u, depth.Flush());
+  depth.EnqueueCaptionMessage(Make(KDR7_CC608_CC1));
+  EXPECT_EQ(5u, depth.GetHighestQueueDepth());
+  std::ostringstream empty;
+  depth.GetNextCaptionMessage();
+  depth.Print(empty, true);
+  EXPECT_EQ(" has 0 bytes in 0 msgs\n", empty.str());
+}
+
+TEST(Caption608MessageQueue, DepthLimitDropsTheOldestAndCountsThem) {
+  CKDR7Caption608MessageQueue queue;
+  EXPECT_FALSE(queue.SetMaximumDepth(0));
+  ASSERT_TRUE(queue.SetMaximumDepth(3));
+  CKDR7Caption608MessagePtr m[5];
+  for (int i = 0; i < 5; ++i) {
+    m[i] = Make(KDR7_CC608_CC1, std::string(1, char('a' + i)));
+    ASSERT_TRUE(queue.EnqueueCaptionMessage(m[i]));
+  }
+  queue.EnqueueCaptionMessage(Make(KDR7_CC608_Text1));  // the other FIFO has room of its own
+  EXPECT_EQ(2u, queue.GetDropTally());
+  EXPECT_EQ(4u, queue.GetQueuedMessageCount());
+  for (int i = 2; i < 5; ++i) EXPECT_EQ(m[i].Get(), queue.GetNextCaptionMessage().Get());
+}
+
+}  // namespace
