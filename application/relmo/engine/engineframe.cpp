@@ -1,0 +1,2 @@
+// Pooled frames and frame queues (header-only apart from the Qt meta object).
+#include "engineframe.h"
