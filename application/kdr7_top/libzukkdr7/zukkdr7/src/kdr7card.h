@@ -34,6 +34,7 @@
 
 #include "kdr7devicefeatures.h"
 #include "kdr7publicinterface.h"
+#include "kdr7signalrouter.h"
 #include "kdr7types.h"
 #include "lin/kdr7linuxdriverinterface.h"
 
@@ -364,6 +365,37 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
 
     virtual bool IsMultiFormatActive();
     virtual bool CopyVideoFormat(KDR7Channel source, KDR7Channel first, KDR7Channel last);
+
+    // ===================================================================
+    // Signal routing: the crosspoint matrix (kdr7cardrouting.cpp)
+    // -------------------------------------------------------------------
+    // Each change is one masked write of the input's byte in its
+    // crosspoint-select register; output KDR7_XptBlack disconnects.
+    virtual bool GetConnectedOutput(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID& outputXpt);
+    virtual bool GetConnectedInput(KDR7OutputCrosspointID outputXpt, KDR7InputCrosspointID& inputXpt);
+    virtual bool GetConnectedInputs(KDR7OutputCrosspointID outputXpt, KDR7InputXptIDSet& inputXpts);
+    virtual bool Connect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID outputXpt, bool validate = false);
+    virtual bool Disconnect(KDR7InputCrosspointID inputXpt);
+    virtual bool IsConnected(KDR7InputCrosspointID inputXpt, bool& isConnected);
+    virtual bool IsConnectedTo(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID outputXpt, bool& isConnected);
+    // False only without a route ROM; canConnect tells whether the ROM permits the route.
+    virtual bool CanConnect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID outputXpt, bool& canConnect);
+    virtual bool ApplySignalRoute(const CKDR7SignalRouter& router, bool replace = false);
+    virtual bool ApplySignalRoute(const KDR7XptConnections& connections, bool replace = false);
+    virtual bool RemoveConnections(const KDR7XptConnections& connections);
+    // Writes 0 to every crosspoint-select register of the model.
+    virtual bool ClearRouting();
+    // Every non-black connection of every widget input the model has.
+    virtual bool GetRouting(CKDR7SignalRouter& router);
+    virtual bool GetConnections(KDR7XptConnections& connections);
+    // The path feeding the channel's SDI output, followed upstream.
+    virtual bool GetRoutingForChannel(KDR7Channel channel, CKDR7SignalRouter& router);
+    virtual bool HasCanConnectROM();
+    virtual bool GetPossibleConnections(KDR7XptPossibleConnections& possibleConnections);
+    // Supported-item sets, including the modes, channels, references, audio,
+    // widgets and conversion modes of the open model.
+    std::set<uint32_t> GetSupportedItems(KDR7EnumsID which) override;
+    // ===================================================================
 
     // ----------------------------------------------------------------- static
     static std::string SerialNum64ToString(const uint64_t serial);
