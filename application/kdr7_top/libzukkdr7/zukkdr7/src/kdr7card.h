@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
+#include "kdr7cardiotypes.h"
 #include "kdr7devicefeatures.h"
+#include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
 #include "kdr7signalrouter.h"
 #include "kdr7types.h"
@@ -396,6 +398,249 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     // widgets and conversion modes of the open model.
     std::set<uint32_t> GetSupportedItems(KDR7EnumsID which) override;
     // ===================================================================
+
+    // ---- device scan, SDI I/O, detection, timecode registers, DMA ----------
+    // (kdr7cardio.cpp, kdr7carddetect.cpp, kdr7carddma.cpp,
+    //  kdr7cardregisters.cpp, kdr7devicescanner.cpp)
+
+    // Opening by specification: local specifications are looked up through
+    // the device scanner (serial, model, device ID, index); others go to a
+    // client plug-in.
+    bool OpenRemote(const std::string& specification) override;
+
+    // DMA entry points
+    virtual bool DMARead(uint32_t frame, uint32_t* buffer, uint32_t offset, uint32_t bytes);
+    virtual bool DMAWrite(uint32_t frame, const uint32_t* buffer, uint32_t offset, uint32_t bytes);
+    virtual bool DMAReadFrame(uint32_t frame, uint32_t* buffer, uint32_t bytes);
+    virtual bool DMAReadFrame(uint32_t frame, uint32_t* buffer, uint32_t bytes, KDR7Channel channel);
+    virtual bool DMAWriteFrame(uint32_t frame, const uint32_t* buffer, uint32_t bytes);
+    virtual bool DMAWriteFrame(uint32_t frame, const uint32_t* buffer, uint32_t bytes, KDR7Channel channel);
+    virtual bool DMAReadSegments(uint32_t frame, uint32_t* buffer, uint32_t offset, uint32_t bytes,
+                                 uint32_t numSegments, uint32_t hostPitch, uint32_t cardPitch);
+    virtual bool DMAWriteSegments(uint32_t frame, const uint32_t* buffer, uint32_t offset, uint32_t bytes,
+                                  uint32_t numSegments, uint32_t hostPitch, uint32_t cardPitch);
+    virtual bool DmaP2PTargetFrame(KDR7Channel channel, uint32_t frame, uint32_t frameOffset,
+                                   VIREROROVERUZ_P2P_STRUCT* p2p);
+    virtual bool DmaP2PTransferFrame(KDR7DMAEngine engine, uint32_t frame, uint32_t frameOffset,
+                                     uint32_t transferSize, uint32_t numSegments, uint32_t segmentTargetPitch,
+                                     uint32_t segmentCardPitch, VIREROROVERUZ_P2P_STRUCT* p2p);
+    virtual bool DMAWriteLUTTable(uint32_t frame, const uint32_t* lut, uint32_t lutIndex, uint32_t bytes);
+    virtual bool DMABufferLock(const KDR7Buffer& buffer, bool map = false, bool rdma = false);
+    virtual bool DMABufferLock(const uint32_t* address, uint32_t bytes, bool map = false, bool rdma = false);
+    virtual bool DMABufferUnlock(const KDR7Buffer& buffer);
+    virtual bool DMABufferUnlock(const uint32_t* address, uint32_t bytes);
+    virtual bool DMABufferUnlockAll();
+    virtual bool DMABufferAutoLock(bool enable, bool map = false, uint64_t maxLockSize = 0);
+    virtual bool DMAClearAncRegion(uint16_t startFrame, uint16_t endFrame,
+                                   KDR7AncillaryDataRegion region = KDR7_AncRgn_All,
+                                   KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetDeviceFrameInfo(uint16_t frame, KDR7Channel channel, uint64_t& address, uint64_t& length);
+    virtual bool GetDeviceFrameInfo(uint16_t frame, KDR7Channel channel, uint32_t& frameSize, bool& multiFormat,
+                                    bool& quad, bool& quadQuad, bool& squares, bool& tsi, uint64_t& address,
+                                    uint64_t& length);
+    virtual bool DeviceAddressToFrameNumber(uint64_t address, uint16_t& frame, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetAncRegionOffsetAndSize(uint32_t& offset, uint32_t& size, KDR7AncillaryDataRegion region);
+    virtual bool GetAncRegionOffsetFromBottom(uint32_t& offset, KDR7AncillaryDataRegion region);
+    // Byte size of one frame of a channel (quad and quad-quad counted); false
+    // when the frame-size code cannot be read.
+    virtual bool GetChannelFrameBytes(KDR7Channel channel, uint64_t& bytes);
+
+    // Reference
+    virtual bool SetReference(KDR7ReferenceSource source, bool keepFramePulseSelect = false);
+    virtual bool GetReference(KDR7ReferenceSource& source);
+    virtual bool EnableFramePulseReference(bool enable);
+    virtual bool GetEnableFramePulseReference(bool& enabled);
+    virtual bool SetFramePulseReference(KDR7ReferenceSource source);
+    virtual bool GetFramePulseReference(KDR7ReferenceSource& source);
+
+    // Device registers
+    virtual bool GetPCIDeviceID(uint32_t& id);
+    virtual bool GetEveryFrameServices(KDR7EveryFrameTaskMode& mode);
+    virtual bool SetEveryFrameServices(KDR7EveryFrameTaskMode mode);
+    virtual bool SetAlphaFromInput2Bit(uint32_t value);
+    virtual bool GetAlphaFromInput2Bit(uint32_t& value);
+    virtual bool SetVideoLimiting(KDR7VideoLimiting value);
+    virtual bool GetVideoLimiting(KDR7VideoLimiting& value);
+    virtual bool ReadLineCount(uint32_t& line);
+    virtual bool SetDefaultVideoOutMode(uint32_t mode);
+    virtual bool GetDefaultVideoOutMode(uint32_t& mode);
+    virtual bool ReadFlashProgramControl(uint32_t& value);
+    virtual bool IsXilinxProgrammed();
+    virtual bool GetProgramStatus(SSC_GET_FIRMWARE_PROGRESS_STRUCT* status);
+    virtual bool GetRunningFirmwarePackageRevision(uint32_t& revision);
+    virtual bool GetRunningFirmwareRevision(uint16_t& revision);
+    virtual bool GetRunningFirmwareDate(uint16_t& year, uint16_t& month, uint16_t& day);
+    virtual bool GetRunningFirmwareTime(uint16_t& hours, uint16_t& minutes, uint16_t& seconds);
+    virtual bool GetRunningFirmwareDate(std::string& date, std::string& time);
+    virtual bool GetRunningFirmwareUserID(uint32_t& id);
+    virtual bool GetBaseAddress(KDR7Channel channel, uint32_t** address);
+    virtual bool GetBaseAddress(uint32_t** address);
+    virtual bool GetRegisterBaseAddress(uint32_t reg, uint32_t** address);
+    virtual bool GetTolm2FlashBaseAddress(uint32_t** address);
+    virtual bool SupportsP2PTransfer();
+    virtual bool SupportsP2PTarget();
+    virtual bool SetLEDState(uint32_t state);
+    virtual bool GetLEDState(uint32_t& state);
+    virtual bool SetForce64(uint32_t value);
+    virtual bool GetForce64(uint32_t* value);
+    virtual bool Get64BitAutodetect(uint32_t* value);
+    virtual bool SetDitherFor8BitInputs(KDR7Channel channel, uint32_t dither);
+    virtual bool GetDitherFor8BitInputs(KDR7Channel channel, uint32_t& dither);
+    virtual bool SetVideoDACMode(KDR7VideoDACMode mode);
+    virtual bool GetVideoDACMode(KDR7VideoDACMode& mode);
+    virtual bool SetAnalogOutHTiming(uint32_t value);
+    virtual bool GetAnalogOutHTiming(uint32_t& value);
+    virtual bool SetRS422Parity(KDR7Channel port, KDR7_RS422_PARITY parity);
+    virtual bool GetRS422Parity(KDR7Channel port, KDR7_RS422_PARITY& parity);
+    virtual bool SetRS422BaudRate(KDR7Channel port, KDR7_RS422_BAUD_RATE rate);
+    virtual bool GetRS422BaudRate(KDR7Channel port, KDR7_RS422_BAUD_RATE& rate);
+    virtual bool AcquireMailBoxLock();
+    virtual bool ReleaseMailBoxLock();
+    virtual bool AbortMailBoxLock();
+    virtual bool GetDieTemperature(double& value, KDR7DieTempScale scale = KDR7DieTempScale_Celsius);
+    virtual bool GetDieVoltage(double& volts);
+    virtual bool SetWarmBootFirmwareReload(bool enable);
+
+    // Batched, banked and virtual-data register access
+    virtual bool WriteRegisters(const std::vector<KDR7RegInfo>& writes);
+    virtual bool BankSelectWriteRegister(const KDR7RegInfo& bankSelect, const KDR7RegInfo& reg);
+    virtual bool BankSelectReadRegister(const KDR7RegInfo& bankSelect, KDR7RegInfo& reg);
+    virtual bool WriteVirtualData(uint32_t tag, const void* data, uint32_t bytes);
+    virtual bool ReadVirtualData(uint32_t tag, void* data, uint32_t bytes);
+
+    // Dual link
+    virtual bool SetDualLinkOutputEnable(bool enable);
+    virtual bool GetDualLinkOutputEnable(bool& enabled);
+    virtual bool SetDualLinkInputEnable(bool enable);
+    virtual bool GetDualLinkInputEnable(bool& enabled);
+
+    // VANC geometry and data shift, pulldown, active dimensions
+    virtual bool SetEnableVANCData(bool enable, bool taller, KDR7Standard standard, KDR7FrameGeometry geometry,
+                                   KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetEnableVANCData(bool enable, bool taller = false, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetEnableVANCData(const KDR7ChannelSet& channels, bool enable, bool taller = false);
+    virtual bool SetVANCMode(KDR7VANCMode mode, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetVANCMode(const KDR7ChannelSet& channels, KDR7VANCMode mode);
+    virtual bool SetVANCMode(KDR7VANCMode mode, KDR7Standard standard, KDR7FrameGeometry geometry,
+                             KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetVANCMode(KDR7VANCMode& mode, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetVANCShiftMode(KDR7Channel channel, KDR7VANCDataShiftMode mode);
+    virtual bool SetVANCShiftMode(const KDR7ChannelSet& channels, KDR7VANCDataShiftMode mode);
+    virtual bool GetVANCShiftMode(KDR7Channel channel, KDR7VANCDataShiftMode& mode);
+    virtual bool SetPulldownMode(KDR7Channel channel, bool enable);
+    virtual bool GetPulldownMode(KDR7Channel channel, bool& enabled);
+    virtual bool GetActiveFrameDimensions(KDR7FrameDimensions& dimensions, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual KDR7FrameDimensions GetActiveFrameDimensions(KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetNumberActiveLines(uint32_t& lines);
+
+    // Timecode registers
+    virtual bool SetRP188Mode(KDR7Channel channel, KDR7_RP188Mode mode);
+    virtual bool GetRP188Mode(KDR7Channel channel, KDR7_RP188Mode& mode);
+    virtual bool SetRP188Data(KDR7Channel channel, const KDR7_RP188& data);
+    virtual bool GetRP188Data(KDR7Channel channel, KDR7_RP188& data);
+    virtual bool SetRP188SourceFilter(KDR7Channel channel, uint16_t filter);
+    virtual bool GetRP188SourceFilter(KDR7Channel channel, uint16_t& filter);
+    virtual bool IsRP188BypassEnabled(KDR7Channel channel, bool& enabled);
+    virtual bool DisableRP188Bypass(KDR7Channel channel);
+    virtual bool EnableRP188Bypass(KDR7Channel channel);
+    virtual bool SetRP188BypassSource(KDR7Channel channel, uint16_t input);
+    virtual bool GetRP188BypassSource(KDR7Channel channel, uint16_t& input);
+    virtual bool SetLTCInputEnable(bool enable);
+    virtual bool GetLTCInputEnable(bool& enabled);
+    virtual bool GetLTCInputPresent(bool& present, uint16_t input = 0);
+    // (RP188_STRUCT is the same record as KDR7_RP188: one form serves both.)
+    virtual bool ReadAnalogLTCInput(uint16_t input, KDR7_RP188& data);
+    virtual bool GetAnalogLTCInClockChannel(uint16_t input, KDR7Channel& channel);
+    virtual bool SetAnalogLTCInClockChannel(uint16_t input, KDR7Channel channel);
+    virtual bool WriteAnalogLTCOutput(uint16_t output, const KDR7_RP188& data);
+    virtual bool GetAnalogLTCOutClockChannel(uint16_t output, KDR7Channel& channel);
+    virtual bool SetAnalogLTCOutClockChannel(uint16_t output, KDR7Channel channel);
+    virtual bool SetLTCOnReference(bool enable);
+    virtual bool GetLTCOnReference(bool& enabled);
+    virtual bool SetLTCEmbeddedOutEnable(bool enable);
+    virtual bool GetLTCEmbeddedOutEnable(bool& enabled);
+
+    // SDI inputs and outputs
+    virtual bool SetSDI1OutHTiming(uint32_t value);
+    virtual bool GetSDI1OutHTiming(uint32_t* value);
+    virtual bool SetSDI2OutHTiming(uint32_t value);
+    virtual bool GetSDI2OutHTiming(uint32_t* value);
+    virtual bool SetSDIOutputStandard(uint16_t output, KDR7Standard standard);
+    virtual bool SetSDIOutputStandard(const KDR7ChannelSet& outputs, KDR7Standard standard);
+    virtual bool GetSDIOutputStandard(uint16_t output, KDR7Standard& standard);
+    virtual bool SetSDITransmitEnable(KDR7Channel channel, bool enable);
+    virtual bool SetSDITransmitEnable(const KDR7ChannelSet& channels, bool enable);
+    virtual bool GetSDITransmitEnable(KDR7Channel channel, bool& enabled);
+    virtual bool SetSDIOut2Kx1080Enable(KDR7Channel channel, bool enable);
+    virtual bool GetSDIOut2Kx1080Enable(KDR7Channel channel, bool& enabled);
+    virtual bool SetSDIOut3GEnable(KDR7Channel channel, bool enable);
+    virtual bool GetSDIOut3GEnable(KDR7Channel channel, bool& enabled);
+    virtual bool SetSDIOut3GbEnable(KDR7Channel channel, bool enable);
+    virtual bool GetSDIOut3GbEnable(KDR7Channel channel, bool& enabled);
+    virtual bool SetSDIOut6GEnable(KDR7Channel channel, bool enable);
+    virtual bool GetSDIOut6GEnable(KDR7Channel channel, bool& enabled);
+    virtual bool SetSDIOut12GEnable(KDR7Channel channel, bool enable);
+    virtual bool GetSDIOut12GEnable(KDR7Channel channel, bool& enabled);
+    virtual bool GetSDIRelayPosition(KDR7RelayState& state, uint16_t relay);
+    virtual bool GetSDIRelayManualControl(KDR7RelayState& state, uint16_t relay);
+    virtual bool SetSDIRelayManualControl(KDR7RelayState state, uint16_t relay);
+    virtual bool GetSDIWatchdogEnable(bool& enabled, uint16_t relay);
+    virtual bool SetSDIWatchdogEnable(bool enable, uint16_t relay);
+    virtual bool GetSDIWatchdogStatus(KDR7RelayState& state);
+    virtual bool GetSDIWatchdogTimeout(uint32_t& value);
+    virtual bool SetSDIWatchdogTimeout(uint32_t value);
+    virtual bool KickSDIWatchdog();
+    virtual bool Enable4KDCRGBMode(bool enable);
+    virtual bool GetEnable4KDCRGBMode(bool& enabled);
+    virtual bool Enable4KDCYCC444Mode(bool enable);
+    virtual bool GetEnable4KDCYCC444Mode(bool& enabled);
+    virtual bool Enable4KDCPSFInMode(bool enable);
+    virtual bool GetEnable4KDCPSFInMode(bool& enabled);
+    virtual bool Enable4KPSFOutMode(bool enable);
+    virtual bool GetEnable4KPSFOutMode(bool& enabled);
+    virtual bool SetSDIInLevelBtoLevelAConversion(const KDR7ChannelSet& inputs, bool enable);
+    virtual bool SetSDIInLevelBtoLevelAConversion(uint16_t input, bool enable);
+    virtual bool GetSDIInLevelBtoLevelAConversion(uint16_t input, bool& enabled);
+    virtual bool SetSDIOutLevelAtoLevelBConversion(uint16_t output, bool enable);
+    virtual bool SetSDIOutLevelAtoLevelBConversion(const KDR7ChannelSet& outputs, bool enable);
+    virtual bool GetSDIOutLevelAtoLevelBConversion(uint16_t output, bool& enabled);
+    virtual bool SetSDIOutRGBLevelAConversion(uint16_t output, bool enable);
+    virtual bool SetSDIOutRGBLevelAConversion(const KDR7ChannelSet& outputs, bool enable);
+    virtual bool GetSDIOutRGBLevelAConversion(uint16_t output, bool& enabled);
+    virtual bool GetSDITRSError(KDR7Channel channel);
+    virtual bool GetSDILock(KDR7Channel channel);
+    virtual uint32_t GetSDIUnlockCount(KDR7Channel channel);
+    virtual uint32_t GetCRCErrorCountA(KDR7Channel channel);
+    virtual uint32_t GetCRCErrorCountB(KDR7Channel channel);
+    virtual bool ReadSDIStatistics(KDR7SDIInStatistics& statistics);
+
+    // Output timing offsets
+    virtual bool GetNominalMinMaxHV(int& nominalH, int& minH, int& maxH, int& nominalV, int& minV, int& maxV);
+    virtual bool SetVideoHOffset(int offset, uint16_t output = 0);
+    virtual bool GetVideoHOffset(int& offset, uint16_t output = 0);
+    virtual bool SetVideoVOffset(int offset, uint16_t output = 0);
+    virtual bool GetVideoVOffset(int& offset, uint16_t output = 0);
+
+    // Input-format detection
+    virtual bool SetInputVideoSelect(KDR7InputVideoSelect select);
+    virtual bool GetInputVideoSelect(KDR7InputVideoSelect& select);
+    virtual KDR7VideoFormat GetInputVideoFormat(KDR7InputSource source, bool progressivePicture = false);
+    virtual KDR7VideoFormat GetSDIInputVideoFormat(KDR7Channel channel, bool progressivePicture = false);
+    virtual KDR7VideoFormat GetHDMIInputVideoFormat(KDR7Channel channel = KDR7_CHANNEL1);
+    virtual KDR7VideoFormat GetAnalogInputVideoFormat();
+    virtual KDR7VideoFormat GetAnalogCompositeInputVideoFormat();
+    virtual KDR7VideoFormat GetReferenceVideoFormat();
+    virtual KDR7FrameRate GetSDIInputRate(KDR7Channel channel);
+    virtual uint32_t GetSDIInputGeometry(KDR7Channel channel);
+    virtual bool GetSDIInputIsProgressive(KDR7Channel channel);
+    virtual bool GetSDIInput3GPresent(bool& present, KDR7Channel channel);
+    virtual bool GetSDIInput3GbPresent(bool& present, KDR7Channel channel);
+    virtual bool GetSDIInput6GPresent(bool& present, KDR7Channel channel);
+    virtual bool GetSDIInput12GPresent(bool& present, KDR7Channel channel);
+    // HDMI input status word (one-input models: register 126/127).
+    virtual bool GetHDMIInputStatusRegNum(uint32_t& reg, KDR7Channel input, bool control = false);
+    virtual bool GetHDMIInputStatus(uint32_t& value, KDR7Channel input, bool control = false);
+    // ---- end of device scan, SDI I/O, detection, timecode registers, DMA ----
 
     // ----------------------------------------------------------------- static
     static std::string SerialNum64ToString(const uint64_t serial);
