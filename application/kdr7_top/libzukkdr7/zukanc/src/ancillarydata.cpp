@@ -237,9 +237,11 @@ ZUKStatus ZUKAncillaryData::GetPayloadData(u8* buffer, u32 byteCount) const {
 }
 
 ZUKStatus ZUKAncillaryData::GetPayloadData(ZUKAncU16Vector& words, bool addParity) const {
+  const size_t origSize = words.size();
   try {
     for (u8 byte : m_payload) words.push_back(addParity ? AddEvenParity(byte) : u16(byte));
   } catch (const std::exception&) {
+    words.resize(origSize);  // the caller's words stay as they were
     return ZUK_STATUS_MEMORY;
   }
   return ZUK_STATUS_SUCCESS;
