@@ -1,0 +1,154 @@
+// The engine's handle on one channel of one KDR7 card: owns the opened card,
+// sets the channel up for capture or playout (formats, audio, routing, the
+// VireRoroveruz ring), paces a thread on the card's vertical interrupt and
+// moves one pooled engine frame per call. Class id "DeviceKdr7".
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine.h"
+#include "kdr7card.h"
+#include "streamslib.h"
+#include "videoformat.h"
+#include "system/zukpixelformat.h"
+#include "system/zuktimebase.h"
+
+// One prepared test-pattern frame.
+struct DevicePattern {
+    std::vector<unsigned char> data;
+    uint32_t frameBufferFormat = 0;
+    int32_t pattern = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t rowBytes = 0;
+};
+
+class DeviceKdr7 : public StreamsLib {
+public:
+    static constexpr unsigned kAncBytes = 2048;
+    // Time-out of one wait on the card's vertical interrupt (a frame at 23.98 is 42 ms).
+    static constexpr int kVerticalWaitMs = 100;
+
+    DeviceKdr7();
+    DeviceKdr7(long deviceIndex, KDR7Channel channel);
+    ~DeviceKdr7() override;
+    DeviceKdr7(const DeviceKdr7&) = delete;
+    DeviceKdr7& operator=(const DeviceKdr7&) = delete;
+
+    int Query(StreamsData& data) override;
+    int Open() override;
+    using StreamsLib::Open;
+    int Close() override;
+    int Read(StreamsData& data) override;
+    int Write(StreamsData& data) override;
+
+    void init();
+    bool newDevice(long deviceIndex);
+    void deleteDevice();
+
+    void setDirection(StreamsDataDeviceMediaDirection direction);
+    StreamsDataDeviceMediaDirection direction();
+    void setVideoFormat(ZUK_VideoFormat format);
+    ZUK_VideoFormat videoFormat();
+    ZUK_VideoFormat referenceFormat();
+    void setPixelFormat(ZUK_PixelFormat format);
+    ZUK_PixelFormat pixelFormat();
+    ZUK_PixelFormat defaultPixelFormat();
+    bool canDoPixelFormat(ZUK_PixelFormat format);
+    bool canDoVideoFormat(ZUK_VideoFormat format);
+    bool setGenlockSource(SDIGenlockSource source);
+    void setReferenceSource(KDR7ReferenceSource source);
+    uint32_t getOutputInterruptCount();
+    int unlockAllBuffers();
+    bool setPattern(NDITestPattern pattern, bool first);
+    DevicePattern* pattern(bool a) { return a ? &mPatternA : &mPatternB; }
+
+    static int64_t timeNowUs();
+    static int64_t timeSinceMidnightUs();
+    static int64_t timeAcToUs(int64_t t) { return t / 10; }
+
+    // Set-up and routing.
+    int initForStreaming();
+    int initForStreamingHD();
+    ZUK_VideoFormat inputVideoFormat(SDI4KTransport& transport);
+    void clearRouting(KDR7Channel channel);
+
+    // VireRoroveruz and frame transfer.
+    int setupVireRoroveruz(bool input);
+    bool startMedia();
+    bool pauseMedia(bool pause);
+    bool stopMedia();
+    bool flushMedia();
+    int waitForVerticalInterrupt();
+    int prepareInputFrame(StreamsData& frame);
+    int resetInputFrame(StreamsData& frame);
+    int prepareOutputFrame(StreamsData& frame, ZUK_VideoFormat videoFormat, ZUK_PixelFormat pixelFormat);
+    ZUKTimeBase videoTimeBase();
+    int transferFrame(StreamsData& frame, long frameCount, bool output, bool black, bool muteAudio, bool showPattern);
+    int readFrame(StreamsData& frame, long frameCount, bool black, bool muteAudio, bool showPattern)
+    {
+        return mCard ? transferFrame(frame, frameCount, false, black, muteAudio, showPattern) : 6;
+    }
+    int writeFrame(StreamsData& frame) { return mCard ? transferFrame(frame, 0, true, false, false, false) : 6; }
+    int getInputTimeCode(long& timecode, long frameCount, bool& dropFrame, ZUKTimeBase timeBase);
+    static KDR7Crosspoint getCrossPt(KDR7Channel channel, bool input);
+
+    // Fields the engines set directly.
+    CKDR7Card* card() { return mCard; }
+    KDR7Channel channel() const { return mChannel; }
+    int32_t mode = 3;
+    ZUK_PixelFormat defaultPixel = ZUK_PixelFormat(2);
+    int32_t timecodeSource = 1;
+    bool captionsEnabled = false;
+    SDI4KTransport input4KTransport = 0;
+    SDI4KTransport output4KTransport = 0;
+    uint32_t outputFrameCount = 7;
+    uint32_t inputFrameCount = 7;
+    KDR7ReferenceSource keyReferenceSource = KDR7_REFERENCE_FREERUN;
+    uint32_t audioChannelCount = 16;
+
+    // Transfer statistics (count restarts at 2500).
+    uint32_t transferCount() const { return mTransferCount; }
+
+private:
+    int setupInputVideoHD();
+    int setupOutputVideoHD();
+    int setupInputAudio();
+    int setupOutputAudio();
+    void routeInputSignalHD();
+    void routeOutputSignalHD();
+    void setupBToAConverter(KDR7VideoFormat format);
+    bool lockBuffer(void* address, uint32_t bytes);
+    void unlockBuffer(void* address);
+
+    CKDR7Card* mCard = nullptr;
+    KDR7DeviceID mDeviceID = KDR7DeviceID(0xFFFFFFFF);
+    KDR7Channel mChannel = KDR7_CHANNEL1;
+    KDR7AudioSystem mAudioSystem = KDR7_AUDIOSYSTEM_INVALID;
+    KDR7FrameBufferFormat mFrameBufferFormat = KDR7_FBF_INVALID;
+    KDR7VideoFormat mVideoFormat = KDR7_FORMAT_UNKNOWN;
+    void* mAncField1 = nullptr;
+    void* mAncField2 = nullptr;  // second half is the caption-packet scratch
+    bool mOpen = false;
+    VIREROROVERUZ_TRANSFER mTransfer;
+    VIREROROVERUZ_STATUS mStatus;
+    FRAME_STAMP mFrameStamp;
+    DevicePattern mPatternA;
+    DevicePattern mPatternB;
+    uint32_t mTransferCount = 0;
+    int64_t mTransferTimeTotal = 0;
+
+    // DMA buffers this object locked (address, bytes); its stop unlocks only these.
+    std::vector<std::pair<void*, uint32_t>> mLocked;
+    std::mutex mLockedMutex;
+
+    // Vertical-interrupt wait shared between threads: one thread waits on the
+    // card, the others wait for the generation to move on (with a time-out).
+    std::recursive_mutex mWaitLock;
+    std::mutex mSignalMutex;
+    std::condition_variable mSignal;
+    uint64_t mGeneration = 0;
+};
