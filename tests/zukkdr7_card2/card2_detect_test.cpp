@@ -1,6 +1,7 @@
 // Input-format detection and reference selection on the simulated card, and
 // the timecode registers.
 #include "card2fixture.h"
+#include "kdr7utils.h"
 #include "kdr7vpid.h"
 
 namespace {
@@ -282,6 +283,48 @@ TEST_F(Card2Test, LTCInputEnableIsActiveLowOnOneModel)
         bool on = false;
         ASSERT_TRUE(card->GetLTCOnReference(on));
         EXPECT_TRUE(on);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A card whose receivers report a 6G or 12G link (the simulated inputs carry
+// 4K as four 3G links): the link-speed queries are virtual.
+class TwelveGCard : public CKDR7Card {
+   public:
+    TwelveGCard() : CKDR7Card(0, "") {}
+    bool GetSDIInput12GPresent(bool& present, KDR7Channel) override
+    {
+        present = true;
+        return true;
+    }
+};
+
+TEST_F(Card2Test, TwelveGigabitInputReportsTheQuadSizedFormat)
+{
+    const KDR7DeviceID routed = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceCanDo12GIn(id, 0) && KDR7DeviceCanDo12gRouting(id);
+    });
+    const KDR7DeviceID unrouted = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceCanDo12GIn(id, 0) && !KDR7DeviceCanDo12gRouting(id);
+    });
+    ASSERT_TRUE(routed != DEVICE_ID_NOTFOUND || unrouted != DEVICE_ID_NOTFOUND);
+    for (KDR7DeviceID model : {routed, unrouted}) {
+        if (model == DEVICE_ID_NOTFOUND)
+            continue;
+        SCOPED_TRACE(::testing::Message() << "model 0x" << std::hex << model);
+        sim->ResetAll();
+        sim->SetBoardID(0, model);
+        sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+        TwelveGCard twelve;
+        ASSERT_TRUE(twelve.IsOpen());
+        const KDR7VideoFormat f = twelve.GetSDIInputVideoFormat(KDR7_CHANNEL1);
+        EXPECT_EQ(f, GetQuadSizedVideoFormat(KDR7_FORMAT_1080p_5994_A, model == unrouted));
+        EXPECT_NE(f, KDR7_FORMAT_1080p_5994_A);
+        sim->SetInputSignal(0, 1, KDR7_FORMAT_UNKNOWN);
+        EXPECT_EQ(twelve.GetSDIInputVideoFormat(KDR7_CHANNEL1), KDR7_FORMAT_UNKNOWN);
     }
 }
 

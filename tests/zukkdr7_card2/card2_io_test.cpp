@@ -310,3 +310,116 @@ TEST_F(Card2Test, FrameAddressOfAChannelRefusesFramesTheCardLacks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Card2Test, LevelConversionsFollowTheModel)
+{
+    const KDR7DeviceID model = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceCanDo3GLevelConversion(id) && KDR7DeviceGetNumVideoInputs(id) >= 8 &&
+               KDR7DeviceGetNumVideoOutputs(id) >= 2;
+    });
+    ASSERT_NE(model, DEVICE_ID_NOTFOUND);
+    OpenAs(model);
+    ASSERT_TRUE(card->SetSDIInLevelBtoLevelAConversion(KDR7ChannelSet{KDR7_CHANNEL2, KDR7_CHANNEL8}, true));
+    EXPECT_EQ(Field(232, 1u << 10, 10), 1u);
+    EXPECT_EQ(Field(457, 1u << 26, 26), 1u);
+    bool on = false;
+    ASSERT_TRUE(card->GetSDIInLevelBtoLevelAConversion(7, on));
+    EXPECT_TRUE(on);
+    ASSERT_TRUE(card->SetSDIOutLevelAtoLevelBConversion(1, true));
+    EXPECT_EQ(Field(130, 1u << 23, 23), 1u);
+    EXPECT_FALSE(card->SetSDIInLevelBtoLevelAConversion(8, true));
+
+    const KDR7DeviceID four = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceCanDo3GLevelConversion(id) && KDR7DeviceGetNumVideoInputs(id) == 4;
+    });
+    if (four != DEVICE_ID_NOTFOUND) {
+        sim->ResetAll();
+        OpenAs(four);
+        EXPECT_FALSE(card->GetSDIInLevelBtoLevelAConversion(7, on)) << "a four-input card has no input 8";
+    }
+    const KDR7DeviceID none = FindModel([](KDR7DeviceID id) { return !KDR7DeviceCanDo3GLevelConversion(id); });
+    if (none != DEVICE_ID_NOTFOUND) {
+        sim->ResetAll();
+        OpenAs(none);
+        EXPECT_FALSE(card->SetSDIInLevelBtoLevelAConversion(0, true));
+    }
+}
+
+TEST_F(Card2Test, RelaysAndWatchdogKickBeforeChanging)
+{
+    const KDR7DeviceID model = FindModel([](KDR7DeviceID id) { return KDR7DeviceHasSDIRelays(id); });
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no model with SDI relays";
+    OpenAs(model);
+    EXPECT_FALSE(card->SetSDIRelayManualControl(KDR7_RELAY_STATE_1, 2));
+    EXPECT_EQ(Peek(313), 0u) << "no kick for a relay the card lacks";
+    ASSERT_TRUE(card->SetSDIRelayManualControl(KDR7_RELAY_STATE_1, 1));
+    EXPECT_NE(Peek(313), 0u);
+    EXPECT_NE(Peek(312), 0u);
+    EXPECT_EQ(Field(310, 0x2, 1), 1u);
+    KDR7RelayState state = KDR7_RELAY_STATE_INVALID;
+    ASSERT_TRUE(card->GetSDIRelayManualControl(state, 1));
+    EXPECT_EQ(state, KDR7_RELAY_STATE_1);
+    sim->FailRegisterWrite(0, 313, 1);
+    EXPECT_FALSE(card->SetSDIWatchdogTimeout(100)) << "a failed kick stops the change";
+    EXPECT_EQ(Peek(311), 0u);
+}
+
+TEST_F(Card2Test, SerialPortsOnProgrammableAndFixedModels)
+{
+    const KDR7DeviceID programmable =
+        FindModel([](KDR7DeviceID id) { return KDR7DeviceCanDoProgrammableRS422(id) && KDR7DeviceGetNumSerialPorts(id) >= 1; });
+    const KDR7DeviceID fixed =
+        FindModel([](KDR7DeviceID id) { return !KDR7DeviceCanDoProgrammableRS422(id) && KDR7DeviceGetNumSerialPorts(id) >= 1; });
+    if (programmable != DEVICE_ID_NOTFOUND) {
+        OpenAs(programmable);
+        EXPECT_FALSE(card->SetRS422BaudRate(KDR7_CHANNEL1, static_cast<KDR7_RS422_BAUD_RATE>(57600)));
+        ASSERT_TRUE(card->SetRS422BaudRate(KDR7_CHANNEL1, KDR7_RS422_BAUD_RATE_9600));
+        EXPECT_EQ(Field(72, 0x70000, 16), 2u);
+        KDR7_RS422_BAUD_RATE rate = KDR7_RS422_BAUD_RATE_INVALID;
+        ASSERT_TRUE(card->GetRS422BaudRate(KDR7_CHANNEL1, rate));
+        EXPECT_EQ(rate, KDR7_RS422_BAUD_RATE_9600);
+        for (KDR7_RS422_PARITY p : {KDR7_RS422_EVEN_PARITY, KDR7_RS422_ODD_PARITY, KDR7_RS422_NO_PARITY}) {
+            ASSERT_TRUE(card->SetRS422Parity(KDR7_CHANNEL1, p));
+            KDR7_RS422_PARITY back = KDR7_RS422_PARITY_INVALID;
+            ASSERT_TRUE(card->GetRS422Parity(KDR7_CHANNEL1, back));
+            EXPECT_EQ(back, p);
+        }
+        if (KDR7DeviceGetNumSerialPorts(programmable) == 1) {
+            EXPECT_FALSE(card->SetRS422Parity(KDR7_CHANNEL2, KDR7_RS422_NO_PARITY));
+        }
+    }
+    if (fixed != DEVICE_ID_NOTFOUND) {
+        sim->ResetAll();
+        OpenAs(fixed);
+        KDR7_RS422_BAUD_RATE rate = KDR7_RS422_BAUD_RATE_INVALID;
+        ASSERT_TRUE(card->GetRS422BaudRate(KDR7_CHANNEL1, rate));
+        EXPECT_EQ(rate, KDR7_RS422_BAUD_RATE_38400);
+        KDR7_RS422_PARITY parity = KDR7_RS422_PARITY_INVALID;
+        ASSERT_TRUE(card->GetRS422Parity(KDR7_CHANNEL1, parity));
+        EXPECT_EQ(parity, KDR7_RS422_ODD_PARITY);
+        EXPECT_FALSE(card->SetRS422BaudRate(KDR7_CHANNEL1, KDR7_RS422_BAUD_RATE_9600));
+    }
+}
+
+TEST_F(Card2Test, MailboxAndProgramStatusReadTheDriverRegisters)
+{
+    OpenAs();
+    EXPECT_FALSE(card->AcquireMailBoxLock());
+    Poke(10459, 1);
+    EXPECT_TRUE(card->AcquireMailBoxLock());
+    Poke(10368, 1000);
+    Poke(10369, 250);
+    Poke(10370, 2);
+    SSC_GET_FIRMWARE_PROGRESS_STRUCT status = {9, 9, 9};
+    sim->FailRegisterRead(0, 10370, 1);
+    ASSERT_TRUE(card->GetProgramStatus(&status));
+    EXPECT_EQ(status.programTotalSize, 1000u);
+    EXPECT_EQ(status.programProgress, 250u);
+    EXPECT_EQ(status.programState, 5u) << "a word whose read fails keeps its preset";
+    EXPECT_FALSE(card->GetProgramStatus(nullptr));
+}
+
+}  // namespace

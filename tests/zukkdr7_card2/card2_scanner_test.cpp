@@ -133,9 +133,8 @@ TEST_F(Card2Test, OpeningByLocalSpecification)
     ASSERT_TRUE(byIndex.IsOpen());
     EXPECT_EQ(byIndex.GetIndexNumber(), 2);
     CKDR7Card bySerial(0, "kdr7local://SIM00001");
-    if (bySerial.IsOpen()) {
-        EXPECT_EQ(bySerial.GetIndexNumber(), 1);
-    }
+    ASSERT_TRUE(bySerial.IsOpen());
+    EXPECT_EQ(bySerial.GetIndexNumber(), 1);
     CKDR7Card missing(0, "kdr7local://ZZZZ9999");
     EXPECT_FALSE(missing.IsOpen());
 }
