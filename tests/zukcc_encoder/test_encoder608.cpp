@@ -2,13 +2,16 @@
 // flushing, line-21 output, and the encoder -> decoder round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "kdr7captiondecodechannel608.h"
 #include "kdr7captionencoder608.h"
 #include "kdr7line21captioner.h"
+#include "kdr7lineconvert.h"
 
 namespace {
 
@@ -269,6 +272,35 @@ TEST_F(Encoder, Line21OutputIntoAFrameBuffer) {
   ASSERT_TRUE(CKDR7Line21Captioner::DecodeLine(frame.data() + 2 * 1440, b1, b2));
   EXPECT_EQ(0x15, b1);
   EXPECT_EQ(0x20, b2);
+}
+
+TEST_F(Encoder, Line21OutputIntoA10BitFrameBuffer) {
+  std::vector<uint32_t> frame(3 * 480 + 4, 0xDEADBEEF);
+  ASSERT_TRUE(enc->EnqueueCaptionData(CaptionData(0xC8, 0x45)));
+  ASSERT_TRUE(enc->EncodeNextCaptionBytesIntoLine21(frame.data(), KDR7_FBF_10BIT_YCBCR, KDR7_FORMAT_525_5994,
+                                                    KDR7_CC608_Field1));
+  for (size_t i = 0; i < 480; ++i) ASSERT_EQ(0xDEADBEEFu, frame[i]);
+  for (size_t i = 2 * 480; i < frame.size(); ++i) ASSERT_EQ(0xDEADBEEFu, frame[i]);
+  std::vector<uint8_t> line(1440);
+  ASSERT_TRUE(ConvertLine_v210_to_2vuy(frame.data() + 480, line.data(), 720));
+  uint8_t b1 = 0, b2 = 0;
+  ASSERT_TRUE(CKDR7Line21Captioner::DecodeLine(line.data(), b1, b2));
+  EXPECT_EQ(0xC8, b1);
+  EXPECT_EQ(0x45, b2);
+}
+
+TEST_F(Encoder, CaptionsQueuedOnOneThreadWhileAnotherTransmits) {
+  const int kCaptions = 200;
+  std::thread producer([this] {
+    for (int i = 0; i < kCaptions; ++i) enc->EnqueueCaptionData(CaptionData(0x94, uint8_t(0x20 + i % 16)));
+  });
+  int sent = 0;
+  uint8_t b1 = 0, b2 = 0;
+  for (int spins = 0; sent < kCaptions && spins < 10000000; ++spins)
+    if (enc->GetNextTransmitCaptionBytes(KDR7_CC608_Field1, b1, b2)) ++sent;
+  producer.join();
+  EXPECT_EQ(kCaptions, sent);
+  EXPECT_EQ(uint64_t(kCaptions), enc->GetDequeueMessageTally());
 }
 
 //---------------------------------------------------------------------------------------------
