@@ -423,3 +423,41 @@ TEST_F(Card2Test, MailboxAndProgramStatusReadTheDriverRegisters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Card2Test, ReceiverStatisticsAndCounters)
+{
+    const KDR7DeviceID model = FindModel([](KDR7DeviceID id) { return KDR7DeviceCanDoSDIErrorChecks(id); });
+    ASSERT_NE(model, DEVICE_ID_NOTFOUND);
+    OpenAs(model);
+    sim->SetInputSignal(0, 2, KDR7_FORMAT_1080i_5994);
+    KDR7SDIInStatistics stats;
+    ASSERT_TRUE(card->ReadSDIStatistics(stats));
+    KDR7SDIInputStatus input2, input1;
+    ASSERT_TRUE(stats.GetSDIInputStatus(input2, 1));
+    ASSERT_TRUE(stats.GetSDIInputStatus(input1, 0));
+    EXPECT_NE(input2.mLocked, input1.mLocked) << "only input 2 carries a signal";
+    sim->FailMessage(0, KDR7_TYPE_SDI_STATISTICS, 1);
+    EXPECT_FALSE(card->ReadSDIStatistics(stats));
+
+    Poke(2065, 0x00070003);  // channel 3's CRC error counts
+    EXPECT_EQ(card->GetCRCErrorCountA(KDR7_CHANNEL3), 3u);
+    EXPECT_EQ(card->GetCRCErrorCountB(KDR7_CHANNEL3), 7u);
+    Poke(2048, (1u << 24) | (1u << 16) | 12);
+    EXPECT_TRUE(card->GetSDITRSError(KDR7_CHANNEL1));
+    EXPECT_TRUE(card->GetSDILock(KDR7_CHANNEL1));
+    EXPECT_EQ(card->GetSDIUnlockCount(KDR7_CHANNEL1), 12u);
+    EXPECT_EQ(card->GetSDIUnlockCount(static_cast<KDR7Channel>(8)), 0u);
+}
+
+TEST_F(Card2Test, LinkSpeedSettersReportAFailedClearOfTheOtherMode)
+{
+    OpenAs();
+    const uint32_t reg = KDR7DeviceCanDo12gRouting(card->GetDeviceID()) ? 129 : 169;
+    sim->FailRegisterWrite(0, reg, 1);
+    EXPECT_FALSE(card->SetSDIOut6GEnable(KDR7_CHANNEL1, true));
+    EXPECT_TRUE(card->SetSDIOut6GEnable(KDR7_CHANNEL1, true));
+}
+
+}  // namespace

@@ -217,10 +217,10 @@ bool CKDR7Card::SetSDIOut6GEnable(KDR7Channel channel, bool enable)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
+    // 6G and 12G exclude each other; a failed clear of the other is reported.
     const uint32_t reg = QuadSpeedRegister(*this, channel);
-    if (enable)
-        SetOutBit(*this, reg, 17, false);
-    return SetOutBit(*this, reg, 16, enable);
+    const bool cleared = !enable || SetOutBit(*this, reg, 17, false);
+    return SetOutBit(*this, reg, 16, enable) && cleared;
 }
 
 bool CKDR7Card::SetSDIOut12GEnable(KDR7Channel channel, bool enable)
@@ -228,9 +228,8 @@ bool CKDR7Card::SetSDIOut12GEnable(KDR7Channel channel, bool enable)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     const uint32_t reg = QuadSpeedRegister(*this, channel);
-    if (enable)
-        SetOutBit(*this, reg, 16, false);
-    return SetOutBit(*this, reg, 17, enable);
+    const bool cleared = !enable || SetOutBit(*this, reg, 16, false);
+    return SetOutBit(*this, reg, 17, enable) && cleared;
 }
 
 bool CKDR7Card::GetSDIOut6GEnable(KDR7Channel channel, bool& enabled)
