@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const u32 pixels = u32(size / 2) & ~3u;
   for (bool single : {false, true}) {
     std::vector<u16> words;
-    if (!ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(bytes.empty() ? nullptr : bytes.data(), words, pixels,
-                                                         single))
+    if (!ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(bytes.empty() ? nullptr : bytes.data(), words, pixels, single))
       continue;
     for (int select = 0; select < 4; ++select) {
       std::vector<std::vector<u16>> packets;

@@ -412,8 +412,7 @@ TEST_F(RtpTest, DeviceBuffersOfEitherKind) {
   const KDR7Buffer f1(vuru.data(), u32(vuru.size()));
   EXPECT_TRUE(ZUKAncillaryList::BufferHasVURUData(f1));
   std::vector<u8> zeros(64, 0);
-  EXPECT_EQ(ZUK_STATUS_SUCCESS,
-            ZUKAncillaryList::SetFromDeviceAncBuffers(f1, KDR7Buffer(zeros.data(), 64), list, 3));
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromDeviceAncBuffers(f1, KDR7Buffer(zeros.data(), 64), list, 3));
   ASSERT_EQ(1u, list.CountAncillaryData());
   EXPECT_EQ(3u, list.GetAncillaryDataAtIndex(0)->GetFrameID());
   EXPECT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromDeviceAncBuffers(KDR7Buffer(), KDR7Buffer(), list));

@@ -160,10 +160,10 @@ TEST_F(VancTest, SearchRefusesBadSelectAndShortLines) {
   EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(100, 0x40), AncChannelSearchSelect(3),
                                                            packets, offsets));
   EXPECT_TRUE(Logged("Bad search select value 3"));
-  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(11, 0x40), AncChannelSearch_Both,
-                                                           packets, offsets));
-  EXPECT_TRUE(ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(12, 0x40), AncChannelSearch_Both,
-                                                          packets, offsets));
+  EXPECT_FALSE(
+      ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(11, 0x40), AncChannelSearch_Both, packets, offsets));
+  EXPECT_TRUE(
+      ZUKAncillaryData::GetAncPacketsFromVANCLine(std::vector<u16>(12, 0x40), AncChannelSearch_Both, packets, offsets));
 }
 
 TEST_F(VancTest, SearchDetectsParityAndChecksumErrorsKeepingEarlierPackets) {

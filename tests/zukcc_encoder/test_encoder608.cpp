@@ -67,15 +67,24 @@ TEST_F(Encoder, NothingQueuedSendsNullPairs) {
 
 TEST_F(Encoder, PopOnCaptionExactPairs) {
   ASSERT_TRUE(enc->EnqueuePopOnMessage("HELLO", KDR7_CC608_CC1, 15, 1));
-  EXPECT_EQ(Pairs({{0x94, 0x20}, {0x94, 0x20}, {0x94, 0x70}, {0x94, 0x70}, {0xC8, 0x45}, {0x4C, 0x4C}, {0x4F, 0x80},
-                   {0x94, 0x2C}, {0x94, 0x2C}, {0x94, 0x2F}, {0x94, 0x2F}}),
+  EXPECT_EQ(Pairs({{0x94, 0x20},
+                   {0x94, 0x20},
+                   {0x94, 0x70},
+                   {0x94, 0x70},
+                   {0xC8, 0x45},
+                   {0x4C, 0x4C},
+                   {0x4F, 0x80},
+                   {0x94, 0x2C},
+                   {0x94, 0x2C},
+                   {0x94, 0x2F},
+                   {0x94, 0x2F}}),
             Drain(KDR7_CC608_Field1));
   // CC3 travels on field 2 with its own codes.
   ASSERT_TRUE(enc->EnqueuePopOnMessage("HI", KDR7_CC608_CC3, 1, 1));
   EXPECT_EQ(0u, enc->GetQueuedMessageCount(KDR7_CC608_Field1));
-  EXPECT_EQ(V({0x15, 0x20, 0x15, 0x20, 0x11, 0x50, 0x11, 0x50, 'H', 'I', 0x15, 0x2C, 0x15, 0x2C, 0x15, 0x2F, 0x15,
-               0x2F}),
-            NextMessage(KDR7_CC608_Field2));
+  EXPECT_EQ(
+      V({0x15, 0x20, 0x15, 0x20, 0x11, 0x50, 0x11, 0x50, 'H', 'I', 0x15, 0x2C, 0x15, 0x2C, 0x15, 0x2F, 0x15, 0x2F}),
+      NextMessage(KDR7_CC608_Field2));
 }
 
 TEST_F(Encoder, PopOnCentringAndRows) {
@@ -85,9 +94,9 @@ TEST_F(Encoder, PopOnCentringAndRows) {
     std::vector<uint8_t> pacs;  // the first byte pair of every PAC, in order
   };
   const Case cases[] = {
-      {"one row centred", "HELLO", V({0x16, 0x56})},                 // row 7, column 13
-      {"trailing line feed adds a row", "A\n", V({0x15, 0x76})},     // row 6, column 15 (+TO2)
-      {"two rows", "HELLO\nWORLD!", V({0x15, 0x76, 0x16, 0x56})},    // rows 6 and 7
+      {"one row centred", "HELLO", V({0x16, 0x56})},               // row 7, column 13
+      {"trailing line feed adds a row", "A\n", V({0x15, 0x76})},   // row 6, column 15 (+TO2)
+      {"two rows", "HELLO\nWORLD!", V({0x15, 0x76, 0x16, 0x56})},  // rows 6 and 7
       {"fifth row ignored", "a\nb\nc\nd\ne", V({0x15, 0x56, 0x15, 0x76, 0x16, 0x56, 0x16, 0x76})},
   };
   for (const Case& c : cases) {
@@ -104,7 +113,8 @@ TEST_F(Encoder, PopOnCentringAndRows) {
   }
   // A single line feed: two empty rows, the displayed caption is cleared.
   ASSERT_TRUE(enc->EnqueuePopOnMessage("\n", KDR7_CC608_CC1, 0, 0));
-  EXPECT_EQ(V({0x14, 0x20, 0x14, 0x20, 0x14, 0x2C, 0x14, 0x2C, 0x14, 0x2F, 0x14, 0x2F}), NextMessage(KDR7_CC608_Field1));
+  EXPECT_EQ(V({0x14, 0x20, 0x14, 0x20, 0x14, 0x2C, 0x14, 0x2C, 0x14, 0x2F, 0x14, 0x2F}),
+            NextMessage(KDR7_CC608_Field1));
 }
 
 TEST_F(Encoder, TwoByteCodesArePaddedAndDoubled) {
@@ -253,12 +263,12 @@ TEST_F(Encoder, RollUpRefusals) {
 
 TEST_F(Encoder, Line21OutputIntoAFrameBuffer) {
   std::vector<uint8_t> frame(3 * 1440 + 16, 0x33);
-  EXPECT_FALSE(enc->EncodeNextCaptionBytesIntoLine21(nullptr, KDR7_FBF_8BIT_YCBCR, KDR7_FORMAT_525_5994,
-                                                     KDR7_CC608_Field1));
+  EXPECT_FALSE(
+      enc->EncodeNextCaptionBytesIntoLine21(nullptr, KDR7_FBF_8BIT_YCBCR, KDR7_FORMAT_525_5994, KDR7_CC608_Field1));
   EXPECT_FALSE(enc->EncodeNextCaptionBytesIntoLine21(frame.data(), KDR7_FBF_8BIT_YCBCR, KDR7_FORMAT_1080i_5994,
                                                      KDR7_CC608_Field1));
-  EXPECT_FALSE(enc->EncodeNextCaptionBytesIntoLine21(frame.data(), KDR7_FBF_ARGB, KDR7_FORMAT_525_5994,
-                                                     KDR7_CC608_Field1));
+  EXPECT_FALSE(
+      enc->EncodeNextCaptionBytesIntoLine21(frame.data(), KDR7_FBF_ARGB, KDR7_FORMAT_525_5994, KDR7_CC608_Field1));
   EXPECT_FALSE(enc->EncodeNextCaptionBytesIntoLine21(frame.data(), KDR7_FBF_8BIT_YCBCR, KDR7_FORMAT_525_5994,
                                                      KDR7_CC608_Field_Invalid));
   for (uint8_t b : frame) ASSERT_EQ(0x33, b);

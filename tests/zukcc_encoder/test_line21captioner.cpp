@@ -13,8 +13,8 @@ std::vector<uint8_t> Line(const uint8_t* line) { return std::vector<uint8_t>(lin
 
 TEST(Line21Captioner, EncodesAndDecodesPairs) {
   CKDR7Line21Captioner captioner;
-  const std::pair<uint8_t, uint8_t> pairs[] = {{0x94, 0x2C}, {0x80, 0x80}, {0x00, 0xFF}, {0x14, 0x2C} /* bad parity */,
-                                               {0xC8, 0x45}};
+  const std::pair<uint8_t, uint8_t> pairs[] = {
+      {0x94, 0x2C}, {0x80, 0x80}, {0x00, 0xFF}, {0x14, 0x2C} /* bad parity */, {0xC8, 0x45}};
   for (const auto& p : pairs) {
     const uint8_t* line = captioner.EncodeLine(p.first, p.second);
     uint8_t b1 = 0, b2 = 0;

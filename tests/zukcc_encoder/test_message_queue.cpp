@@ -50,8 +50,11 @@ TEST(Caption608Message, AddsThatDoNotFitChangeNothing) {
     size_t stored;
     bool command, pair, threeBytes;
   };
-  const Case cases[] = {{252, true, true, true}, {253, false, true, true}, {254, false, true, false},
-                        {255, false, false, false}, {256, false, false, false}};
+  const Case cases[] = {{252, true, true, true},
+                        {253, false, true, true},
+                        {254, false, true, false},
+                        {255, false, false, false},
+                        {256, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     for (int op = 0; op < 3; ++op) {

@@ -10,6 +10,8 @@
 namespace {
 const char* const kSrcFile = "libzukcc/src/kdr7caption608messagequeue";
 
+bool Active() { return ZUKDebug::IsActive(ZUK_DebugUnit_CC608MsgQueue); }
+
 void Report(int severity, int line, const char* name, const std::string& text) {
   ZUKDebug::Report(ZUK_DebugUnit_CC608MsgQueue, severity, kSrcFile, line, std::string(name) + ":  " + text);
 }
@@ -44,8 +46,7 @@ CKDR7Caption608MessageQueue::~CKDR7Caption608MessageQueue() {
   mLock = nullptr;
 }
 
-const CKDR7Caption608MessageQueue::MessageList& CKDR7Caption608MessageQueue::ListFor(
-    KDR7Line21Channel channel) const {
+const CKDR7Caption608MessageQueue::MessageList& CKDR7Caption608MessageQueue::ListFor(KDR7Line21Channel channel) const {
   return channel <= KDR7_CC608_CC4 ? mHighPriority : mLowPriority;
 }
 
@@ -82,9 +83,10 @@ bool CKDR7Caption608MessageQueue::EnqueueCaptionMessage(CKDR7Caption608MessagePt
     mHighestDepth = mHighPriority.size();
   else if (mHighestDepth < mLowPriority.size())
     mHighestDepth = mLowPriority.size();
-  Report(6, __LINE__, "EnqueueCaptionMessage",
-         "Pushed " + Text(message) + ", " + std::to_string(mHighPriority.size()) + " hi + " +
-             std::to_string(mLowPriority.size()) + " lo msgs queued");
+  if (Active())
+    Report(6, __LINE__, "EnqueueCaptionMessage",
+           "Pushed " + Text(message) + ", " + std::to_string(mHighPriority.size()) + " hi + " +
+               std::to_string(mLowPriority.size()) + " lo msgs queued");
   return true;
 }
 
@@ -92,7 +94,7 @@ CKDR7Caption608MessagePtr CKDR7Caption608MessageQueue::GetNextCaptionMessage() {
   ZUKAutoLock lock(mLock);
   MessageList* list = !mHighPriority.empty() ? &mHighPriority : (!mLowPriority.empty() ? &mLowPriority : nullptr);
   if (!list) {
-    Report(7, __LINE__, "GetNextCaptionMessage", "Queue empty, returning null message");
+    if (Active()) Report(7, __LINE__, "GetNextCaptionMessage", "Queue empty, returning null message");
     return CKDR7Caption608MessagePtr();
   }
   CKDR7Caption608MessagePtr message = list->front();
@@ -102,9 +104,10 @@ CKDR7Caption608MessagePtr CKDR7Caption608MessageQueue::GetNextCaptionMessage() {
     mDequeueBytes[channel] += message->GetLength();
     mDequeueMessages[channel] += 1;
   }
-  Report(6, __LINE__, "GetNextCaptionMessage",
-         "Popped " + Text(message) + ", " + std::to_string(mHighPriority.size()) + " hi + " +
-             std::to_string(mLowPriority.size()) + " lo msgs remain");
+  if (Active())
+    Report(6, __LINE__, "GetNextCaptionMessage",
+           "Popped " + Text(message) + ", " + std::to_string(mHighPriority.size()) + " hi + " +
+               std::to_string(mLowPriority.size()) + " lo msgs remain");
   return message;
 }
 

@@ -52,16 +52,13 @@ uint16_t TabOffset(KDR7Line21Channel channel, uint16_t columns) {
 // Preamble address codes by row (1-15): first byte and second-byte base, data channel 1.
 const uint8_t kPACFirstByte[15] = {0x11, 0x11, 0x12, 0x12, 0x15, 0x15, 0x16, 0x16,
                                    0x17, 0x17, 0x10, 0x13, 0x13, 0x14, 0x14};
-const uint8_t kPACBase[15] = {0x40, 0x60, 0x40, 0x60, 0x40, 0x60, 0x40, 0x60,
-                              0x40, 0x60, 0x40, 0x40, 0x60, 0x40, 0x60};
+const uint8_t kPACBase[15] = {0x40, 0x60, 0x40, 0x60, 0x40, 0x60, 0x40, 0x60, 0x40, 0x60, 0x40, 0x40, 0x60, 0x40, 0x60};
 
 uint16_t ClampRow(uint16_t row) { return row < 1 ? 1 : (row > 15 ? 15 : row); }
 uint16_t ClampColumn(uint16_t column) { return column < 1 ? 1 : (column > 32 ? 32 : column); }
 
 // Colour value of a PAC or mid-row code: white 0, green 2, ... magenta 0x0C; black is sent as white.
-uint8_t ColorValue(KDR7Line21Color color) {
-  return (color >= KDR7_CC608_Black) ? 0 : uint8_t(2 * unsigned(color));
-}
+uint8_t ColorValue(KDR7Line21Color color) { return (color >= KDR7_CC608_Black) ? 0 : uint8_t(2 * unsigned(color)); }
 
 // One row of a caption, prepared: CEA-608 bytes and the screen cells they take.
 struct PreparedRow {
@@ -185,8 +182,7 @@ const CKDR7Caption608MessagePtr* CKDR7CaptionEncoder608::InProgressFor(KDR7Line2
 }
 
 bool CKDR7CaptionEncoder608::Refuse(const char* operation, const std::string& why) {
-  ZUKDebug::Report(ZUK_DebugUnit_CC608Encode, 3, kSrcFile, __LINE__,
-                   GetLogLabel() + ": " + operation + ": " + why);
+  ZUKDebug::Report(ZUK_DebugUnit_CC608Encode, 3, kSrcFile, __LINE__, GetLogLabel() + ": " + operation + ": " + why);
   return false;
 }
 
@@ -197,8 +193,7 @@ uint16_t CKDR7CaptionEncoder608::GetWhitePACCommand(KDR7Line21Channel channel, u
                                                     const KDR7Line21Attributes& attributes, uint16_t& tabOffset) {
   const uint16_t r = ClampRow(row), c = ClampColumn(column);
   const uint8_t first = uint8_t(kPACFirstByte[r - 1] + (IsDataChannel2(channel) ? 0x08 : 0));
-  const uint8_t second =
-      uint8_t(kPACBase[r - 1] + 0x10 + 2 * ((c - 1) / 4) + (attributes.IsUnderlined() ? 1 : 0));
+  const uint8_t second = uint8_t(kPACBase[r - 1] + 0x10 + 2 * ((c - 1) / 4) + (attributes.IsUnderlined() ? 1 : 0));
   tabOffset = uint16_t((c - 1) % 4);
   return uint16_t((first << 8) | second);
 }
@@ -275,8 +270,8 @@ bool CKDR7CaptionEncoder608::EnqueuePopOnMessage(const std::string& text, KDR7Li
   return ok;
 }
 
-bool CKDR7CaptionEncoder608::EnqueuePaintOnMessage(const std::string& text, bool eraseFirst,
-                                                   KDR7Line21Channel channel, uint16_t row, uint16_t column,
+bool CKDR7CaptionEncoder608::EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel,
+                                                   uint16_t row, uint16_t column,
                                                    const KDR7Line21Attributes& attributes) {
   if (!IsLine21CaptionChannel(channel) || text.empty()) return false;
   std::vector<PreparedRow> rows;
@@ -308,7 +303,8 @@ bool CKDR7CaptionEncoder608::EnqueueRollUpMessage(const std::string& text, KDR7L
   if (!PrepareRows(text, false, rows, error)) return Refuse("EnqueueRollUpMessage", error);
   CKDR7Caption608MessagePtr message;
   if (!CKDR7Caption608Message::Create(message, channel)) return false;
-  const CaptionCode rollUp = mode == KDR7_CC608_CapModeRollUp2 ? kRU2 : (mode == KDR7_CC608_CapModeRollUp3 ? kRU3 : kRU4);
+  const CaptionCode rollUp =
+      mode == KDR7_CC608_CapModeRollUp2 ? kRU2 : (mode == KDR7_CC608_CapModeRollUp3 ? kRU3 : kRU4);
   message->Add608Command(CaptionCommand(channel, rollUp));
   message->Add608Command(CaptionCommand(channel, kCR));
   InsertPACAndPenModeCommands(channel, row, column, attributes, message);
@@ -322,8 +318,8 @@ bool CKDR7CaptionEncoder608::EnqueuePopOnMessage(const std::string& text, KDR7Li
   return EnqueuePopOnMessage(text, channel, row, column, attributes ? *attributes : defaults);
 }
 
-bool CKDR7CaptionEncoder608::EnqueuePaintOnMessage(const std::string& text, bool eraseFirst,
-                                                   KDR7Line21Channel channel, uint16_t row, uint16_t column,
+bool CKDR7CaptionEncoder608::EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel,
+                                                   uint16_t row, uint16_t column,
                                                    const KDR7Line21Attributes* attributes) {
   const KDR7Line21Attributes defaults;
   return EnqueuePaintOnMessage(text, eraseFirst, channel, row, column, attributes ? *attributes : defaults);
@@ -386,10 +382,11 @@ bool CKDR7CaptionEncoder608::EnqueueDelay(uint32_t frames, KDR7Line21Channel cha
   const KDR7Line21Field field = ChannelToField(channel);
   const CKDR7Caption608MessageQueue* queue = QueueFor(field);
   if (!queue) return false;
-  const uint64_t messages = (uint64_t(frames) + CKDR7Caption608Message::kCapacity - 1) / CKDR7Caption608Message::kCapacity;
+  const uint64_t messages =
+      (uint64_t(frames) + CKDR7Caption608Message::kCapacity - 1) / CKDR7Caption608Message::kCapacity;
   if (messages > queue->GetMaximumDepth())
-    return Refuse("EnqueueDelay", "Delay of " + std::to_string(frames) + " frames needs " +
-                                      std::to_string(messages) + " messages, more than the queue holds");
+    return Refuse("EnqueueDelay", "Delay of " + std::to_string(frames) + " frames needs " + std::to_string(messages) +
+                                      " messages, more than the queue holds");
   uint32_t left = frames;
   while (left) {
     CKDR7Caption608MessagePtr message;
@@ -419,9 +416,10 @@ bool CKDR7CaptionEncoder608::Erase(KDR7Line21Channel channel) {
 // Queues
 
 bool CKDR7CaptionEncoder608::EnqueueCaptionMessage(KDR7Line21Field field, CKDR7Caption608MessagePtr message) {
-  ZUKDebug::Report(ZUK_DebugUnit_CC608Encode, 5, kSrcFile, __LINE__,
-                   GetLogLabel() + ": EnqueueCaptionMessage: " + KDR7Line21FieldToStr(field) + ",  " +
-                       MessageText(message));
+  if (ZUKDebug::IsActive(ZUK_DebugUnit_CC608Encode))
+    ZUKDebug::Report(
+        ZUK_DebugUnit_CC608Encode, 5, kSrcFile, __LINE__,
+        GetLogLabel() + ": EnqueueCaptionMessage: " + KDR7Line21FieldToStr(field) + ",  " + MessageText(message));
   CKDR7Caption608MessageQueue* queue = QueueFor(field);
   return queue ? queue->EnqueueCaptionMessage(message) : false;
 }
@@ -430,9 +428,10 @@ CKDR7Caption608MessagePtr CKDR7CaptionEncoder608::GetNextCaptionMessage(KDR7Line
   CKDR7Caption608MessageQueue* queue = QueueFor(field);
   if (!queue) return CKDR7Caption608MessagePtr();
   CKDR7Caption608MessagePtr message = queue->GetNextCaptionMessage();
-  ZUKDebug::Report(ZUK_DebugUnit_CC608Encode, message.Get() ? 5 : 7, kSrcFile, __LINE__,
-                   GetLogLabel() + ": GetNextCaptionMessage: " + KDR7Line21FieldToStr(field) + ",  " +
-                       MessageText(message));
+  if (ZUKDebug::IsActive(ZUK_DebugUnit_CC608Encode))
+    ZUKDebug::Report(
+        ZUK_DebugUnit_CC608Encode, message.Get() ? 5 : 7, kSrcFile, __LINE__,
+        GetLogLabel() + ": GetNextCaptionMessage: " + KDR7Line21FieldToStr(field) + ",  " + MessageText(message));
   return message;
 }
 
@@ -473,8 +472,7 @@ void CKDR7CaptionEncoder608::FlushChannel(KDR7Line21Channel channel, bool inProg
                        (inProgressToo ? "" : "not ") + "including in-progress)");
 }
 
-void CKDR7CaptionEncoder608::GetQueueInfoForChannel(KDR7Line21Channel channel, size_t& bytes,
-                                                    size_t& messages) const {
+void CKDR7CaptionEncoder608::GetQueueInfoForChannel(KDR7Line21Channel channel, size_t& bytes, size_t& messages) const {
   bytes = 0;
   messages = 0;
   const KDR7Line21Field field = ChannelToField(channel);
@@ -563,8 +561,8 @@ bool CKDR7CaptionEncoder608::EncodeNextCaptionBytesIntoLine21(void* frameBuffer,
                   videoFormat == KDR7_FORMAT_525_2398 || videoFormat == KDR7_FORMAT_525_2400 ||
                   videoFormat == KDR7_FORMAT_525psf_2997 || videoFormat == KDR7_FORMAT_625psf_2500;
   if (!sd)
-    return Refuse(kName, "Called with video format '" + KDR7VideoFormatToString(videoFormat, false) +
-                             "', expected '" + KDR7VideoFormatToString(KDR7_FORMAT_525_5994, false) + "'");
+    return Refuse(kName, "Called with video format '" + KDR7VideoFormatToString(videoFormat, false) + "', expected '" +
+                             KDR7VideoFormatToString(KDR7_FORMAT_525_5994, false) + "'");
   if (frameBufferFormat != KDR7_FBF_10BIT_YCBCR && frameBufferFormat != KDR7_FBF_8BIT_YCBCR)
     return Refuse(kName, "Called with FB format '" + KDR7FrameBufferFormatToString(frameBufferFormat, false) +
                              "', expected 8/10-bit YUV");
@@ -574,7 +572,8 @@ bool CKDR7CaptionEncoder608::EncodeNextCaptionBytesIntoLine21(void* frameBuffer,
   const uint32_t rowBytes = CalcRowBytesForFormat(frameBufferFormat, GetDisplayWidth(videoFormat));
   uint8_t* destination = static_cast<uint8_t*>(frameBuffer) + (field == KDR7_CC608_Field1 ? 1 : 2) * size_t(rowBytes);
   if (frameBufferFormat == KDR7_FBF_8BIT_YCBCR) {
-    const uint32_t count = rowBytes < CKDR7Line21Captioner::kBytesPerLine ? rowBytes : CKDR7Line21Captioner::kBytesPerLine;
+    const uint32_t count =
+        rowBytes < CKDR7Line21Captioner::kBytesPerLine ? rowBytes : CKDR7Line21Captioner::kBytesPerLine;
     std::memcpy(destination, line, count);
     return true;
   }

@@ -40,10 +40,10 @@ class CKDR7CaptionEncoder608 : public CKDR7CaptionLogConfig {
   // first byte) for special and extended characters; 0x0A starts a new row. Row and column
   // count from 1; row 0 centres the rows vertically, column 0 centres each row. A row wider
   // than 32 cells, or a two-byte code without its second byte, refuses the caption.
-  virtual bool EnqueuePopOnMessage(const std::string& text, KDR7Line21Channel channel, uint16_t row,
-                                   uint16_t column, const KDR7Line21Attributes& attributes);
-  virtual bool EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel,
-                                     uint16_t row, uint16_t column, const KDR7Line21Attributes& attributes);
+  virtual bool EnqueuePopOnMessage(const std::string& text, KDR7Line21Channel channel, uint16_t row, uint16_t column,
+                                   const KDR7Line21Attributes& attributes);
+  virtual bool EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel, uint16_t row,
+                                     uint16_t column, const KDR7Line21Attributes& attributes);
   virtual bool EnqueueRollUpMessage(const std::string& text, KDR7Line21Mode mode, KDR7Line21Channel channel,
                                     uint16_t row, uint16_t column, const KDR7Line21Attributes& attributes);
   // Printable ASCII (0x20-0x7E) for Text1-Text4; long text continues in further messages.
@@ -56,7 +56,7 @@ class CKDR7CaptionEncoder608 : public CKDR7CaptionLogConfig {
 
   // Output
   virtual bool EncodeNextCaptionBytesIntoLine21(void* frameBuffer, KDR7FrameBufferFormat frameBufferFormat,
-                                                 KDR7VideoFormat videoFormat, KDR7Line21Field field);
+                                                KDR7VideoFormat videoFormat, KDR7Line21Field field);
   virtual bool GetNextCaptionData(CaptionData& data);
   // 720 pixels of 2vuy, owned by the encoder and valid until the next call.
   virtual const uint8_t* GetNextLine21TransmitCaptions(KDR7Line21Field field);
@@ -75,15 +75,14 @@ class CKDR7CaptionEncoder608 : public CKDR7CaptionLogConfig {
   virtual uint64_t GetEnqueueMessageTally() const;
   virtual uint64_t GetDequeueMessageTally() const;
   virtual uint64_t GetHighestQueueDepth() const;
-  virtual void GetQueueStatsForChannel(KDR7Line21Channel channel, uint64_t& enqueuedBytes,
-                                       uint64_t& enqueuedMessages, uint64_t& dequeuedBytes,
-                                       uint64_t& dequeuedMessages) const;
+  virtual void GetQueueStatsForChannel(KDR7Line21Channel channel, uint64_t& enqueuedBytes, uint64_t& enqueuedMessages,
+                                       uint64_t& dequeuedBytes, uint64_t& dequeuedMessages) const;
 
   // Null attributes mean the defaults (white on black, opaque).
-  virtual bool EnqueuePopOnMessage(const std::string& text, KDR7Line21Channel channel, uint16_t row,
-                                   uint16_t column, const KDR7Line21Attributes* attributes = nullptr);
-  virtual bool EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel,
-                                     uint16_t row, uint16_t column, const KDR7Line21Attributes* attributes = nullptr);
+  virtual bool EnqueuePopOnMessage(const std::string& text, KDR7Line21Channel channel, uint16_t row, uint16_t column,
+                                   const KDR7Line21Attributes* attributes = nullptr);
+  virtual bool EnqueuePaintOnMessage(const std::string& text, bool eraseFirst, KDR7Line21Channel channel, uint16_t row,
+                                     uint16_t column, const KDR7Line21Attributes* attributes = nullptr);
   virtual bool EnqueueRollUpMessage(const std::string& text, KDR7Line21Mode mode, KDR7Line21Channel channel,
                                     uint16_t row, uint16_t column, const KDR7Line21Attributes* attributes = nullptr);
 
@@ -91,8 +90,7 @@ class CKDR7CaptionEncoder608 : public CKDR7CaptionLogConfig {
   virtual CKDR7Caption608MessagePtr GetNextCaptionMessage(KDR7Line21Field field);
   virtual bool EnqueueCaptionMessage(KDR7Line21Field field, CKDR7Caption608MessagePtr message);
   virtual bool InsertPACAndPenModeCommands(KDR7Line21Channel channel, uint16_t row, uint16_t column,
-                                           const KDR7Line21Attributes& attributes,
-                                           CKDR7Caption608MessagePtr message);
+                                           const KDR7Line21Attributes& attributes, CKDR7Caption608MessagePtr message);
   virtual uint16_t GetWhitePACCommand(KDR7Line21Channel channel, uint16_t row, uint16_t column,
                                       const KDR7Line21Attributes& attributes, uint16_t& tabOffset);
   virtual uint16_t GetColorPACCommand(KDR7Line21Channel channel, uint16_t row, const KDR7Line21Attributes& attributes);

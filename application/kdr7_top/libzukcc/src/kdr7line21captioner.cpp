@@ -111,8 +111,8 @@ long FindFirstBit(Luma luma, Dump dump) {
   if (b0 || b1 || !b2) {
     if (Warnings()) {
       dump(r + 27 - 20, r + 81 + 20, r + 27, r + 81);
-      log << "## ERROR:  FindFirstDataBit_NTSC:  Bad start bits, expected 0, 0, 1 sequence, instead got: " << b0
-          << ", " << b1 << ", " << b2 << std::endl;
+      log << "## ERROR:  FindFirstDataBit_NTSC:  Bad start bits, expected 0, 0, 1 sequence, instead got: " << b0 << ", "
+          << b1 << ", " << b2 << std::endl;
     }
     return -1;
   }
@@ -136,6 +136,7 @@ bool DecodeCCBytes_NTSC(const uint8_t* firstBit, uint8_t& char1, uint8_t& char2)
         char2 |= uint8_t(1u << (k - 8));
     }
   }
+  if (!ZUKDebug::IsActive(ZUK_DebugUnit_CCLine21Decode)) return true;
   std::string text = "DecodeCCBytes_NTSC: ";
   int severity = 6;
   if (char1 == 0x80 && char2 == 0x80) {

@@ -98,9 +98,9 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   // The running index is 16 bits: never look at words it cannot address.
   const u32 wordCount = words.size() > 0xFFFF ? 0xFFFF : u32(words.size());
   if (index >= wordCount) {
-    RcvLog(kAncSeverityError, 953,
-           "Index error: [" + std::to_string(index) + "] past end of [" + std::to_string(wordCount) +
-               "] element buffer");
+    RcvLog(
+        kAncSeverityError, 953,
+        "Index error: [" + std::to_string(index) + "] past end of [" + std::to_string(wordCount) + "] element buffer");
     return ZUK_STATUS_RANGE;
   }
   ZUKRTPAncPacketHeader header;
@@ -112,9 +112,9 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   const ZUKAncDataLoc loc = header.AsDataLocation();
   ++index;
   if (index >= wordCount) {
-    RcvLog(kAncSeverityError, 963,
-           "Index error: [" + std::to_string(index) + "] past end of [" + std::to_string(wordCount) +
-               "] element buffer");
+    RcvLog(
+        kAncSeverityError, 963,
+        "Index error: [" + std::to_string(index) + "] past end of [" + std::to_string(wordCount) + "] element buffer");
     return ZUK_STATUS_RANGE;
   }
   struct Setter {
@@ -171,10 +171,20 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   if (values.size() < 4) {
     std::ostringstream oss;
     oss << "Incomplete/bad packet:";
-    if (values.size() > 0) oss << " DID=" << Hex(values[0] & 0xFF, 2); else oss << " NoDID";
-    if (values.size() > 1) oss << " SID=" << Hex(values[1] & 0xFF, 2); else oss << " NoSID";
-    if (values.size() > 2) oss << " DC=" << (values[2] & 0xFF); else oss << " NoDC";
-    oss << " NoCS" << " -- only unpacked " << values;
+    if (values.size() > 0)
+      oss << " DID=" << Hex(values[0] & 0xFF, 2);
+    else
+      oss << " NoDID";
+    if (values.size() > 1)
+      oss << " SID=" << Hex(values[1] & 0xFF, 2);
+    else
+      oss << " NoSID";
+    if (values.size() > 2)
+      oss << " DC=" << (values[2] & 0xFF);
+    else
+      oss << " NoDC";
+    oss << " NoCS"
+        << " -- only unpacked " << values;
     RcvLog(kAncSeverityError, 1048, oss.str());
     index = u16(next);
     return ZUK_STATUS_FAIL;
@@ -183,8 +193,8 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   const bool complete = values.size() == needed;
   if (AncReportActive(ZUK_DebugUnit_Anc2110Rcv)) {
     std::ostringstream oss;
-    oss << "Consumed " << (next - first) << " ULWord(s), " << (complete ? "" : "NoCS, ") << "DC=" << dc
-        << ", unpacked " << values;
+    oss << "Consumed " << (next - first) << " ULWord(s), " << (complete ? "" : "NoCS, ") << "DC=" << dc << ", unpacked "
+        << values;
     RcvLog(kAncSeverityDebug, 1051, oss.str());
   }
   // The next packet's header word follows the last word that held bits of this packet.

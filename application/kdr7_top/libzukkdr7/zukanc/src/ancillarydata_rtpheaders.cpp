@@ -355,8 +355,8 @@ std::ostream& ZUKRTPAncPacketHeader::Print(std::ostream& out) const {
     out << "0x";
     Hex(out, ZUKAncNetworkToHost32(GetULWord()), 8);
   }
-  out << std::dec << ": C=" << (IsCBitSet() ? 1 : 0) << " Line=" << GetLineNumber()
-      << " HOff=" << GetHorizOffset() << " S=" << (IsSBitSet() ? 1 : 0) << " Strm=" << unsigned(GetStreamNumber());
+  out << std::dec << ": C=" << (IsCBitSet() ? 1 : 0) << " Line=" << GetLineNumber() << " HOff=" << GetHorizOffset()
+      << " S=" << (IsSBitSet() ? 1 : 0) << " Strm=" << unsigned(GetStreamNumber());
   return out;
 }
 

@@ -100,15 +100,17 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(ZUKAncU16Vector& out) {
   if (status >= 0) {
     if (AncReportActive(ZUK_DebugUnit_ZUKAncData)) {
       std::ostringstream oss;
-      oss << "GenerateTransmitData" << ":  " << (origSize ? "Appended " : "Generated ") << (out.size() - origSize)
-          << " UWords from " << AsString(32) << std::endl
+      oss << "GenerateTransmitData"
+          << ":  " << (origSize ? "Appended " : "Generated ") << (out.size() - origSize) << " UWords from "
+          << AsString(32) << std::endl
           << out;
       WordLog(kAncSeverityDebug, 814, oss.str());
     }
   } else {
     std::ostringstream oss;
-    oss << "GenerateTransmitData" << ":  " << "Failed: " << ZUKStatusToString(status, false)
-        << ": origSize=" << origSize << ", " << AsString(32);
+    oss << "GenerateTransmitData"
+        << ":  "
+        << "Failed: " << ZUKStatusToString(status, false) << ": origSize=" << origSize << ", " << AsString(32);
     WordLog(kAncSeverityError, 816, oss.str());
   }
   return status;
@@ -186,9 +188,9 @@ bool ZUKAncillaryData::GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, An
     }
     if (p + T >= W || u64(p) + u64(T - 1) * stride >= W) {
       if (AncReportActive(ZUK_DebugUnit_ZUKAncData))
-        WordLog(kAncSeverityDebug, 1629,
-                prefix + "past end of line: " + std::to_string(p) + " + " + std::to_string(T) +
-                    " >= " + std::to_string(W));
+        WordLog(
+            kAncSeverityDebug, 1629,
+            prefix + "past end of line: " + std::to_string(p) + " + " + std::to_string(T) + " >= " + std::to_string(W));
       return false;
     }
     auto word = [&](u32 k) { return line[p + k * stride]; };
@@ -206,8 +208,7 @@ bool ZUKAncillaryData::GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, An
     const u16 cs = word(T - 1);
     if (((cs >> 8) & 1) == ((cs >> 9) & 1)) {
       WordLog(kAncSeverityError, 1564,
-              checkPrefix + "Checksum word error:  got " + HexWord(cs, 2) + ", expected " +
-                  HexWord(cs ^ 0x200, 2));
+              checkPrefix + "Checksum word error:  got " + HexWord(cs, 2) + ", expected " + HexWord(cs ^ 0x200, 2));
       failed = true;
     }
     u32 sum = 0;
@@ -231,8 +232,8 @@ bool ZUKAncillaryData::GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, An
     if (AncReportActive(ZUK_DebugUnit_ZUKAncData)) {
       std::ostringstream oss;
       oss << prefix << "Found ANC packet in " << AncChannelSearchSelectToString(select, true)
-          << ": DID=" << HexWord(word(3), 4) << " SDID=" << HexWord(word(4), 4) << " word=" << p
-          << " DC=" << dcWord << " pix=" << (p / stride);
+          << ": DID=" << HexWord(word(3), 4) << " SDID=" << HexWord(word(4), 4) << " word=" << p << " DC=" << dcWord
+          << " pix=" << (p / stride);
       WordLog(kAncSeverityInfo, 1642, oss.str());
     }
   }

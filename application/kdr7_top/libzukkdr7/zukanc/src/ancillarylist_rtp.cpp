@@ -11,8 +11,8 @@
 
 namespace {
 const char* const kSrcFile = "libzukkdr7/zukanc/src/ancillarylist";
-const u32 kMaxPacketsPerPayload = 255;     // 8-bit ANC_Count
-const u32 kMaxPayloadBytes = 65536;        // the 16-bit Length field
+const u32 kMaxPacketsPerPayload = 255;  // 8-bit ANC_Count
+const u32 kMaxPayloadBytes = 65536;     // the 16-bit Length field
 const u32 kReservedPayloadWords = 16383;
 
 void ListLog(int group, int severity, int line, const std::string& name, const std::string& text) {
@@ -64,8 +64,7 @@ ZUKStatus ZUKAncillaryList::GetRTPPackets(std::vector<std::vector<u32>>& f1Paylo
       if (AncReportActive(ZUK_DebugUnit_ZUKAncList))
         ListLog(ZUK_DebugUnit_ZUKAncList, kAncSeverityDebug, __LINE__, kName,
                 "Skipped pkt " + std::to_string(i + 1) + " of " + std::to_string(count) +
-                    (field ? ": F2 RTP pkt count overflow: " : ", F1 RTP pkt count overflow: ") +
-                    packet->AsString(16));
+                    (field ? ": F2 RTP pkt count overflow: " : ", F1 RTP pkt count overflow: ") + packet->AsString(16));
       continue;
     }
     const size_t before = words[field].size();
@@ -218,8 +217,7 @@ ZUKStatus ZUKAncillaryList::GetIPTransmitData(KDR7Buffer& f1Buffer, KDR7Buffer& 
   return status;
 }
 
-ZUKStatus ZUKAncillaryList::GetIPTransmitDataLength(u32& f1Bytes, u32& f2Bytes, bool progressive,
-                                                    u32 f2StartLine) {
+ZUKStatus ZUKAncillaryList::GetIPTransmitDataLength(u32& f1Bytes, u32& f2Bytes, bool progressive, u32 f2StartLine) {
   f1Bytes = 0;
   f2Bytes = 0;
   std::vector<std::vector<u32>> f1Payloads, f2Payloads;
@@ -254,8 +252,7 @@ ZUKStatus ZUKAncillaryList::AddReceivedAncillaryData(const std::vector<u32>& wor
   };
   if (!header.ReadFromULWordVector(words)) {
     ListLog(ZUK_DebugUnit_ZUKAncList, kAncSeverityError, __LINE__, kName,
-            "ZUKRTPAncPayloadHeader::ReadULWordVector failed, " + std::to_string(words.size() * 4) +
-                " header bytes");
+            "ZUKRTPAncPayloadHeader::ReadULWordVector failed, " + std::to_string(words.size() * 4) + " header bytes");
     return ZUK_STATUS_FAIL;
   }
   if (header.IsNULL()) {
@@ -359,8 +356,8 @@ ZUKStatus ZUKAncillaryList::AddFromDeviceAncBuffer(const KDR7Buffer& buffer, ZUK
   const u32 before = list.CountAncillaryData();
   ZUKStatus status = ZUK_STATUS_SUCCESS;
   if (BufferHasVURUData(buffer)) {
-    status = list.AddReceivedAncillaryData(static_cast<const u8*>(buffer.GetHostPointer()), buffer.GetByteCount(),
-                                           frameID);
+    status =
+        list.AddReceivedAncillaryData(static_cast<const u8*>(buffer.GetHostPointer()), buffer.GetByteCount(), frameID);
     if (status == ZUK_STATUS_NULL) status = ZUK_STATUS_SUCCESS;
   } else if (!buffer.IsNULL()) {
     const u8* base = static_cast<const u8*>(buffer.GetHostPointer());
@@ -376,8 +373,8 @@ ZUKStatus ZUKAncillaryList::AddFromDeviceAncBuffer(const KDR7Buffer& buffer, ZUK
         ZUKRTPAncPayloadHeader header;
         if (!header.ReadFromBuffer(view)) {
           ListLog(ZUK_DebugUnit_Anc2110Rcv, kAncSeverityWarning, __LINE__, kName,
-                  "On RTP pkt " + std::to_string(payloadCounter) + ", RTP hdr ReadFromBuffer failed at: " +
-                      view.AsString(40));
+                  "On RTP pkt " + std::to_string(payloadCounter) +
+                      ", RTP hdr ReadFromBuffer failed at: " + view.AsString(40));
           break;
         }
         const u32 payloadWords = ZUKRTPAncPayloadHeader::kHeaderWords + header.GetPayloadLength() / 4;

@@ -92,8 +92,7 @@ ZUKStatus ZUKAncillaryList::SetFromVANCData(const KDR7Buffer& frameBuffer, const
     if (!rowAddress || !RowInBuffer(frameBuffer, fd, row)) continue;
     std::vector<u16> words;
     if (format == KDR7_FBF_10BIT_YCBCR) {
-      if (u64(fd.GetLinePitch()) * 4 > rowBytes || !UnpackLine_10BitYUVtoUWordSequence(rowAddress, fd, words))
-        continue;
+      if (u64(fd.GetLinePitch()) * 4 > rowBytes || !UnpackLine_10BitYUVtoUWordSequence(rowAddress, fd, words)) continue;
     } else {
       if (u64(pixels) * 2 > rowBytes) continue;  // the row cannot hold the pixels it claims
       if (!ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(rowAddress, words, pixels, sd)) continue;
@@ -227,8 +226,8 @@ ZUKStatus ZUKAncillaryList::GetVANCTransmitData(KDR7Buffer& frameBuffer, const K
       if (stream.size() + words.size() > capacity) {
         // The line already holds what fits: never overwrite it.
         std::ostringstream oss;
-        oss << "No room for packet on line " << smpteLine << " after " << stream.size() << " words: "
-            << packet->AsString(16);
+        oss << "No room for packet on line " << smpteLine << " after " << stream.size()
+            << " words: " << packet->AsString(16);
         ListLog(kAncSeverityWarning, __LINE__, kName, oss.str());
         failures.AddAncillaryData(packet);
         continue;
