@@ -1,7 +1,9 @@
 // Routing of the simulated cards: an SDI output carries the picture of the
 // frame store its crosspoint-select byte leads to. Colour-space converters and
 // 425 muxes pass the picture through; any other source (or black) gives black.
+#include "kdr7devicefeatures.h"
 #include "kdr7registerexpert.h"
+#include "kdr7signalrouter.h"
 #include "kdr7simroutingapi.h"
 #include "kdr7simtestapi.h"
 #include "kdr7types.h"
@@ -78,4 +80,32 @@ KDR7SIM_EXPORT int ZukKdr7SimSdiOutputSource(unsigned card, unsigned output)
         input = next;
     }
     return 0;
+}
+
+KDR7SIM_EXPORT int ZukKdr7SimSetRouteROM(unsigned card, int on)
+{
+    KDR7SimTestAPI* sim = ZukKdr7SimTestAPI();
+    if (!sim || card >= sim->NumCards())
+        return -1;
+    uint32_t flags = 0, board = 0;
+    if (!sim->PeekRegister(card, kKDR7RegCanConnectROM, flags) || !sim->PeekRegister(card, 50, board))
+        return -1;
+    const KDR7DeviceID model = static_cast<KDR7DeviceID>(board);
+    // Outputs the model's widgets drive; bit b of group k stands for output
+    // 32k + b and its RGB twin 32k + b + 128.
+    uint32_t groups[4] = {0, 0, 0, 0};
+    if (on) {
+        for (uint32_t output = 1; output < 255; ++output) {
+            KDR7WidgetID widget = KDR7_WgtUndefined;
+            if (CKDR7SignalRouter::GetWidgetForOutput(static_cast<KDR7OutputCrosspointID>(output), widget, model))
+                groups[(output & 0x7F) / 32] |= 1u << (output % 32);
+        }
+    }
+    for (uint32_t reg = kKDR7RouteROMFirstRegister; reg <= kKDR7RouteROMLastRegister; ++reg) {
+        const uint32_t input = ((reg - kKDR7RouteROMFirstRegister) >> 2) + 1;
+        const uint32_t value = on && input <= kKDR7LastInputCrosspoint ? groups[reg & 3] : 0;
+        if (!sim->PokeRegister(card, reg, value))
+            return -1;
+    }
+    return sim->PokeRegister(card, kKDR7RegCanConnectROM, on ? (flags | 1u) : (flags & ~1u)) ? 0 : -1;
 }

@@ -20,4 +20,17 @@ inline KDR7SimSdiOutputSourceEntry KDR7SimGetSdiOutputSource()
     return reinterpret_cast<KDR7SimSdiOutputSourceEntry>(sym);
 }
 
+#define KDR7_SIM_SET_ROUTE_ROM_NAME "ZukKdr7SimSetRouteROM"
+// on != 0: the card's firmware carries a route ROM (register 67 bit 0) that
+// lets every input crosspoint take every output of a widget the card's model
+// has; 0: no route ROM (the default; routes are then never validated).
+// 0 on success, -1 for an unknown card.
+typedef int (*KDR7SimSetRouteROMEntry)(unsigned card, int on);
+
+inline KDR7SimSetRouteROMEntry KDR7SimGetSetRouteROM()
+{
+    void* sym = KDR7DevicePortSimulatorSymbol(KDR7_SIM_SET_ROUTE_ROM_NAME);
+    return reinterpret_cast<KDR7SimSetRouteROMEntry>(sym);
+}
+
 #endif  // KDR7SIMROUTINGAPI_H

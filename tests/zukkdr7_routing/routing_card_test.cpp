@@ -165,8 +165,11 @@ TEST_F(RoutingCardTest, ApplyRemoveAndClear)
     Poke(138, 0x000000AA);  // another input's byte in the register of SDI out 2
     CKDR7SignalRouter table;
     table.ResetFrom(route);
+    sim->ResetCounters();
     ASSERT_TRUE(card->ApplySignalRoute(table, false));
     EXPECT_EQ(Peek(138), 0x000F00AAu);
+    EXPECT_EQ(sim->Counters(0).messages, 1u) << "a table is written in one driver message";
+    EXPECT_EQ(sim->Counters(0).registerWrites, 0u);
     Map read;
     ASSERT_TRUE(card->GetConnections(read));
     for (const auto& pair : route)
@@ -244,6 +247,39 @@ TEST_F(RoutingCardTest, RouteROM)
     for (const auto& p : possible)
         pairs.emplace_back(p.first, p.second);
     EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {1, 48}}));
+}
+
+TEST_F(RoutingCardTest, SimulatedRouteROMPermitsTheModelsWidgetOutputs)
+{
+    const KDR7DeviceID model = HDModel();
+    OpenAs(model);
+    auto setROM = KDR7SimGetSetRouteROM();
+    ASSERT_NE(setROM, nullptr);
+    ASSERT_EQ(setROM(0, 1), 0);
+    ASSERT_TRUE(card->HasCanConnectROM());
+    KDR7XptPossibleConnections possible;
+    ASSERT_TRUE(card->GetPossibleConnections(possible));
+    // One ROM bit stands for an output and its RGB twin: every permitted
+    // output or its twin belongs to a widget of the model.
+    for (const auto& p : possible) {
+        KDR7WidgetID widget = KDR7_WgtUndefined;
+        const auto twin = static_cast<KDR7OutputCrosspointID>(uint32_t(p.second) ^ 0x80);
+        EXPECT_TRUE(CKDR7SignalRouter::GetWidgetForOutput(p.second, widget, model) ||
+                    CKDR7SignalRouter::GetWidgetForOutput(twin, widget, model))
+            << p.second;
+    }
+    EXPECT_EQ(possible.count(KDR7_XptFrameBuffer1Input), possible.count(KDR7_XptSDIOut3Input));
+    EXPECT_TRUE(card->Connect(KDR7_XptFrameBuffer1Input, KDR7_XptSDIIn1, true));
+    ASSERT_FALSE(KDR7DeviceCanDoWidget(model, KDR7_WgtHDMIIn4v4));
+    EXPECT_FALSE(card->Connect(KDR7_XptFrameBuffer1Input, KDR7_XptHDMIIn4, true));
+    KDR7OutputCrosspointID output = KDR7_XptBlack;
+    ASSERT_TRUE(card->GetConnectedOutput(KDR7_XptFrameBuffer1Input, output));
+    EXPECT_EQ(output, KDR7_XptSDIIn1);
+
+    ASSERT_EQ(setROM(0, 0), 0);
+    EXPECT_FALSE(card->HasCanConnectROM());
+    EXPECT_TRUE(card->Connect(KDR7_XptFrameBuffer1Input, KDR7_XptHDMIIn4, true));  // unvalidated
+    EXPECT_EQ(setROM(9, 1), -1);
 }
 
 TEST_F(RoutingCardTest, LoopedRouteTraceTerminates)

@@ -379,12 +379,9 @@ bool CKDR7Card::ApplySignalRoute(const CKDR7SignalRouter& router, bool replace)
     std::vector<KDR7RegInfo> writes;
     if (!router.GetRegisterWrites(writes))
         return false;
-    // Each record is a masked write of one byte: the other inputs that share
-    // a register keep their sources.
-    bool ok = true;
-    for (const KDR7RegInfo& w : writes)
-        ok = WriteRegister(w.registerNumber, w.registerValue, w.registerMask, w.registerShift) && ok;
-    return ok;
+    // One driver message; each record is a masked write of one byte, so the
+    // other inputs that share a register keep their sources.
+    return WriteRegisters(writes);
 }
 
 bool CKDR7Card::ApplySignalRoute(const KDR7XptConnections& connections, bool replace)
