@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 using namespace tpgtest;
 
@@ -423,6 +425,32 @@ TEST(CanDrawTestPattern, SelectsFormatsAndWidths) {
     EXPECT_FALSE(KDR7TestPatternGen::canDrawTestPattern(KDR7_TestPatt_LinearRamp_12b_RGB,
                                                         Descriptor(1000, 10, KDR7_FBF_48BIT_RGB)));
     EXPECT_FALSE(KDR7TestPatternGen::canDrawTestPattern(KDR7_TestPatt_White, KDR7FormatDescriptor()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZonePlate, EveryPixelFollowsTheFormula) {
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{96, 37}, {102, 40}, {1920, 9}}) {
+        for (double level : {0.9, 0.5}) {
+            const KDR7FormatDescriptor fd = Descriptor(w, h, KDR7_FBF_10BIT_YCBCR);
+            GuardedFrame frame(fd);
+            KDR7TestPatternGen gen;
+            gen.SetZonePlateLevel(level);
+            ASSERT_TRUE(gen.DrawTestPattern(KDR7_TestPatt_ZonePlate, fd, frame.buffer));
+            EXPECT_TRUE(frame.GuardIntact());
+            for (uint32_t y = 0; y < h; ++y) {
+                const std::vector<uint16_t> c = UnpackRow(frame.Row(y), w);
+                for (uint32_t x = 0; x < w; ++x) {
+                    const double s =
+                        std::sin(1.5707963267949 / (w + 1) * ((x - 0.5 * w) * (x - 0.5 * w) + (y - 0.5 * h) * (y - 0.5 * h)));
+                    ASSERT_EQ(c[2 * x + 1], uint16_t(438 * s * level + 502 + 0.5)) << w << "x" << h << " " << x << "," << y;
+                    ASSERT_EQ(c[2 * x], uint16_t(448 * s * level + 512 + 0.5)) << w << "x" << h << " " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -203,6 +204,23 @@ TEST(HDRGeometry, InitPicksTheColumn) {
     g.Init(w, h);
     EXPECT_EQ(g.sideWidth + 7 * g.barWidth + 238 * 4, 7680u);
     EXPECT_EQ(g.rampLength, 4060u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TwelveBitPatterns, ZonePlateFollowsTheFormula) {
+    const uint32_t w = 1920, h = 25;
+    Frame12 frame(KDR7_TestPatt_ZonePlate_12b_RGB, w, h);
+    ASSERT_TRUE(frame.ok);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; x += 3) {
+            const double v = std::sin(1.5707963267949 / (w + 1) * ((x - 0.5 * w) * (x - 0.5 * w) + (y - 0.5 * h) * (y - 0.5 * h))) *
+                                 2031.5 * 0.9 + 2047.5 + 0.5;
+            const uint16_t code = uint16_t(int32_t(v));
+            ASSERT_EQ(frame.At(x, y), (Rgb{code, code, code})) << x << "," << y;
+        }
 }
 
 }  // namespace

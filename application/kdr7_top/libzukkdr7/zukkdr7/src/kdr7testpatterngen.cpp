@@ -580,30 +580,60 @@ bool KDR7TestPatternGen::DrawLinearRampFrame() {
 }
 
 bool KDR7TestPatternGen::DrawSlantRampFrame() {
+    // The start repeats every 876 lines: later lines copy the line 876 above.
     for (uint32_t y = 0; y < mFrameHeight; ++y) {
-        const uint32_t start = y % 876;  // offset from 64
+        uint8_t* row = mpCurrentWritePtr + size_t(y) * mLinePitch;
+        if (y >= 876) {
+            std::memcpy(row, row - size_t(876) * mLinePitch, mLinePitch);
+            continue;
+        }
         for (uint32_t k = 0; k < mFrameWidth; ++k)
-            mpUnpackedLineBuff[2 * k] = mpUnpackedLineBuff[2 * k + 1] = uint16_t(64 + (start + k) % 877);
-        EmitLine(mpUnpackedLineBuff, 1);
+            mpUnpackedLineBuff[2 * k] = mpUnpackedLineBuff[2 * k + 1] = uint16_t(64 + (y + k) % 877);
+        ConvertLine(mpUnpackedLineBuff);
+        CopyPackedLineTo(y);
     }
     return true;
 }
 
+namespace {
+
+// sin(scale x ((x - W/2)^2 + dy2)) for x = 0..W-1. The value is symmetric
+// about the centre (x and W - x give the same square, bit for bit), so only
+// the left half is computed.
+void ZonePlateRow(std::vector<double>& s, const std::vector<double>& dx2, double dy2, double scale) {
+    const size_t w = dx2.size();
+    for (size_t x = 0; x <= w / 2 && x < w; ++x)
+        s[x] = std::sin(scale * (dx2[x] + dy2));
+    for (size_t x = w / 2 + 1; x < w; ++x)
+        s[x] = s[w - x];
+}
+
+std::vector<double> CentredSquares(uint32_t n) {
+    std::vector<double> d(n);
+    for (uint32_t i = 0; i < n; ++i)
+        d[i] = (i - 0.5 * n) * (i - 0.5 * n);
+    return d;
+}
+
+}  // namespace
+
 bool KDR7TestPatternGen::DrawZonePlateFrame() {
-    const double w = mFrameWidth, h = mFrameHeight;
-    const double scale = 1.5707963267949 / (w + 1);
+    const double scale = 1.5707963267949 / (double(mFrameWidth) + 1);
     const double level = mZonePlateLevel;
-    std::vector<double> dx2(mFrameWidth);
-    for (uint32_t x = 0; x < mFrameWidth; ++x)
-        dx2[x] = (x - 0.5 * w) * (x - 0.5 * w);
-    for (uint32_t y = 0; y < mFrameHeight; ++y) {
-        const double dy2 = (y - 0.5 * h) * (y - 0.5 * h);
+    const std::vector<double> dx2 = CentredSquares(mFrameWidth), dy2 = CentredSquares(mFrameHeight);
+    std::vector<double> s(mFrameWidth);
+    // Rows y and H - y are the same line: each is computed and converted
+    // once and copied to both.
+    for (uint32_t y = 0; y <= mFrameHeight / 2 && y < mFrameHeight; ++y) {
+        ZonePlateRow(s, dx2, dy2[y], scale);
         for (uint32_t x = 0; x < mFrameWidth; ++x) {
-            const double s = std::sin(scale * (dx2[x] + dy2));
-            mpUnpackedLineBuff[2 * x + 1] = Clamp10(438.0 * s * level + 502.0 + 0.5);
-            mpUnpackedLineBuff[2 * x] = Clamp10(448.0 * s * level + 512.0 + 0.5);
+            mpUnpackedLineBuff[2 * x + 1] = Clamp10(438.0 * s[x] * level + 502.0 + 0.5);
+            mpUnpackedLineBuff[2 * x] = Clamp10(448.0 * s[x] * level + 512.0 + 0.5);
         }
-        EmitLine(mpUnpackedLineBuff, 1);
+        ConvertLine(mpUnpackedLineBuff);
+        CopyPackedLineTo(y);
+        if (y > 0 && mFrameHeight - y != y)
+            CopyPackedLineTo(mFrameHeight - y);
     }
     return true;
 }
@@ -796,17 +826,18 @@ bool KDR7TestPatternGen::Draw12BitZonePlate() {
         return false;
     const uint32_t W = m12BitRasterWidth, H = m12BitRasterHeight;
     const double scale = 1.5707963267949 / (double(W) + 1);
-    std::vector<double> dx2(W);
-    for (uint32_t x = 0; x < W; ++x)
-        dx2[x] = (x - 0.5 * W) * (x - 0.5 * W);
-    for (uint32_t y = 0; y < H; ++y) {
-        const double dy2 = (y - 0.5 * H) * (y - 0.5 * H);
+    const std::vector<double> dx2 = CentredSquares(W), dy2 = CentredSquares(H);
+    std::vector<double> s(W);
+    for (uint32_t y = 0; y <= H / 2 && y < H; ++y) {
+        ZonePlateRow(s, dx2, dy2[y], scale);
         uint16_t* row = &m12BitRaster[size_t(y) * W * 3];
         for (uint32_t x = 0; x < W; ++x) {
-            const double v = std::sin(scale * (dx2[x] + dy2)) * 2031.5 * 0.9 + 2047.5 + 0.5;
+            const double v = s[x] * 2031.5 * 0.9 + 2047.5 + 0.5;
             const uint16_t code = static_cast<uint16_t>(static_cast<int32_t>(v));
             row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = code;
         }
+        if (y > 0 && H - y != y)
+            std::memcpy(&m12BitRaster[size_t(H - y) * W * 3], row, size_t(W) * 3 * sizeof(uint16_t));
     }
     return PrepareForOutput();
 }
