@@ -192,6 +192,13 @@ int Fail(int e)
     return -1;
 }
 
+// The trailer ends the message, or stands just ahead of a final pad word
+// (status and transfer messages).
+bool TrailerAt(const uint8_t* m, uint32_t size)
+{
+    return Get<uint32_t>(m, size - 4) == kTrailerTag || Get<uint32_t>(m, size - 8) == kTrailerTag;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- card
@@ -718,7 +725,7 @@ int KDR7SimCard::MessageRequest(void* argument)
             known = true;
     // The size is checked against the type's own before the trailer is read,
     // so a damaged size never sends the check outside the message.
-    if (tag != kHeaderTag || !known || pointerSize != 8 || Get<uint32_t>(m, size - 4) != kTrailerTag ||
+    if (tag != kHeaderTag || !known || pointerSize != 8 || !TrailerAt(m, size) ||
         InjectedFailure(mMessageFailures, type)) {
         ++mCounters.messagesRefused;
         return Fail(EINVAL);

@@ -47,6 +47,8 @@ struct KDR7SimCardConfig {
     uint32_t inputFormats[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // KDR7VideoFormat per SDI input, 0 = no signal
 };
 
+struct KDR7SimStage3;  // VireRoroveruz rings and audio: kdr7simring.cpp
+
 class KDR7SimCard {
    public:
     KDR7SimCard(unsigned index, const KDR7SimCardConfig& config);
@@ -117,6 +119,18 @@ class KDR7SimCard {
     void ResetStage2Locked();
     bool Stage2ReadLocked(uint32_t reg, uint32_t& value);
     bool Stage2InputReceivingLocked(unsigned input);  // 1-8: connector not transmitting
+    // VireRoroveruz rings, transfers, frame stamps, audio registers: kdr7simring.cpp.
+    void ResetStage3Locked();
+    void DestroyStage3();
+    bool Stage3ReadLocked(uint32_t reg, uint32_t& value);
+    void Stage3AdvanceLocked(uint64_t nowNs);
+    int Stage3RingControl(void* argument);
+    int Stage3LegacyStatus(void* argument);
+    int Stage3Message(uint32_t type, uint8_t* m);
+    int Stage3Transfer(uint8_t* m, uint64_t nowNs);
+    uint32_t Stage3RingState(uint32_t crosspoint);
+    uint32_t FieldsOfSource(unsigned source);
+    uint64_t TickTimeNs(unsigned source, uint64_t count);
 
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);
@@ -156,6 +170,7 @@ class KDR7SimCard {
     KDR7SimCounters mCounters;
     unsigned mWaiters = 0;
 
+    KDR7SimStage3* mStage3 = nullptr;
     uint8_t* mMemory = nullptr;
     uint64_t mMemoryBytes = 0;
 };

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "kdr7cardaudio.h"
 #include "kdr7cardiotypes.h"
 #include "kdr7devicefeatures.h"
 #include "kdr7formatdescriptor.h"
@@ -397,6 +398,243 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     // Supported-item sets, including the modes, channels, references, audio,
     // widgets and conversion modes of the open model.
     std::set<uint32_t> GetSupportedItems(KDR7EnumsID which) override;
+    // ===================================================================
+
+    // ===================================================================
+    // VireRoroveruz, audio systems, anc engines and frame-memory audit
+    // (kdr7cardvireroroveruz*.cpp, kdr7cardaudio*.cpp, kdr7cardanc*.cpp,
+    //  kdr7cardaudit.cpp)
+    // -------------------------------------------------------------------
+    // VireRoroveruz channel control
+    virtual bool VireRoroveruzStart(KDR7Channel channel, uint64_t startTime = 0);
+    virtual bool VireRoroveruzStop(KDR7Channel channel, bool abort = false);
+    virtual bool VireRoroveruzStop(const KDR7ChannelSet& channels, bool abort = false);
+    virtual bool VireRoroveruzPause(KDR7Channel channel, uint16_t frameNumber = 0);
+    virtual bool VireRoroveruzResume(KDR7Channel channel, bool clearDropCount = false);
+    virtual bool VireRoroveruzFlush(KDR7Channel channel, bool clearDropCount = false);
+    virtual bool VireRoroveruzPreRoll(KDR7Channel channel, uint32_t frameCount);
+    virtual bool VireRoroveruzSetActiveFrame(KDR7Channel channel, uint32_t frameNumber);
+    virtual bool VireRoroveruzGetStatus(KDR7Channel channel, VIREROROVERUZ_STATUS& status);
+    virtual bool VireRoroveruzGetFrameStamp(KDR7Channel channel, uint32_t frameNumber, FRAME_STAMP& stamp);
+    virtual bool GetVireRoroveruz(KDR7Crosspoint crosspoint, VIREROROVERUZ_STATUS_STRUCT* status);
+    virtual bool GetFrameStamp(KDR7Crosspoint crosspoint, uint32_t frameNumber, FRAME_STAMP_STRUCT* stamp);
+    // VireRoroveruz initialisation and frame transfer
+    virtual bool VireRoroveruzInitForInput(KDR7Channel channel, uint16_t frameCount = 7,
+                                           KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_INVALID,
+                                           uint32_t options = 0, uint8_t numChannels = 1, uint16_t startFrame = 0,
+                                           uint16_t endFrame = 0);
+    virtual bool VireRoroveruzInitForOutput(KDR7Channel channel, uint16_t frameCount = 7,
+                                            KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_INVALID,
+                                            uint32_t options = 0, uint8_t numChannels = 1, uint16_t startFrame = 0,
+                                            uint16_t endFrame = 0);
+    virtual bool VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);
+    // SMPTE 2110 anc and anc DMA
+    virtual bool S2110DeviceAncToXferBuffers(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);
+    virtual bool S2110DeviceAncToBuffers(KDR7Channel channel, KDR7Buffer& field1, KDR7Buffer& field2);
+    virtual bool S2110DeviceAncFromXferBuffers(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);
+    virtual bool S2110DeviceAncFromBuffers(KDR7Channel channel, KDR7Buffer& field1, KDR7Buffer& field2);
+    virtual bool DMAReadAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& field2,
+                            KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool DMAWriteAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& field2,
+                             KDR7Channel channel = KDR7_CHANNEL1);
+    // Frame-memory audit
+    virtual bool FindUnallocatedFrames(uint16_t frameCount, int& startFrame, int& endFrame,
+                                       KDR7Channel channel = KDR7_CHANNEL_INVALID);
+    // Anc inserter and extractor engines
+    virtual bool AncSetFrameBufferSize(uint32_t field1Bytes, uint32_t field2Bytes);
+    virtual bool AncInsertInit(uint16_t output, KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                               KDR7Standard standard = KDR7_STANDARD_INVALID);
+    virtual bool AncInsertSetComponents(uint16_t output, bool vancY, bool vancC, bool hancY, bool hancC);
+    virtual bool AncInsertSetEnable(uint16_t output, bool enable);
+    virtual bool AncInsertIsEnabled(uint16_t output, bool& enabled);
+    virtual bool AncInsertSetReadParams(uint16_t output, uint32_t frame, uint32_t field1Bytes,
+                                        KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                                        KDR7Framesize frameSize = KDR7_FRAMESIZE_INVALID);
+    virtual bool AncInsertSetField2ReadParams(uint16_t output, uint32_t frame, uint32_t field2Bytes,
+                                              KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                                              KDR7Framesize frameSize = KDR7_FRAMESIZE_INVALID);
+    virtual bool AncInsertSetIPParams(uint16_t output, uint16_t ipChannel, uint32_t payloadID, uint32_t ssrc);
+    virtual bool AncInsertGetReadInfo(uint16_t output, uint64_t& field1Start, uint64_t& field2Start);
+    virtual bool AncExtractInit(uint16_t input, KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                                KDR7Standard standard = KDR7_STANDARD_INVALID);
+    virtual bool AncExtractSetComponents(uint16_t input, bool vancY, bool vancC, bool hancY, bool hancC);
+    virtual bool AncExtractSetEnable(uint16_t input, bool enable);
+    virtual bool AncExtractIsEnabled(uint16_t input, bool& enabled);
+    virtual bool AncExtractSetWriteParams(uint16_t input, uint32_t frame, KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                                          KDR7Framesize frameSize = KDR7_FRAMESIZE_INVALID);
+    virtual bool AncExtractSetField2WriteParams(uint16_t input, uint32_t frame,
+                                                KDR7Channel channel = KDR7_CHANNEL_INVALID,
+                                                KDR7Framesize frameSize = KDR7_FRAMESIZE_INVALID);
+    virtual bool AncExtractGetWriteInfo(uint16_t input, uint64_t& field1Start, uint64_t& field1End,
+                                        uint64_t& field2Start, uint64_t& field2End);
+    virtual bool AncExtractGetFilterDIDs(uint16_t input, std::set<uint8_t>& dids);
+    virtual bool AncExtractSetFilterDIDs(uint16_t input, const std::set<uint8_t>& dids);
+    virtual bool AncExtractGetField1Size(uint16_t input, uint32_t& bytes);
+    virtual bool AncExtractGetField2Size(uint16_t input, uint32_t& bytes);
+    virtual bool AncExtractGetBufferOverrun(uint16_t input, bool& overrun, uint16_t whichField = 0);
+    static uint16_t AncExtractGetMaxNumFilterDIDs();
+    static std::set<uint8_t> AncExtractGetDefaultDIDs(bool hd = true);
+    // Audio system configuration
+    virtual bool SetNumberAudioChannels(uint32_t count, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetNumberAudioChannels(uint32_t count, const KDR7AudioSystemSet& audioSystems);
+    virtual bool GetNumberAudioChannels(uint32_t& count, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudioRate(KDR7AudioRate rate, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetAudioRate(KDR7AudioRate& rate, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudioBufferSize(KDR7AudioBufferSize size, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudioBufferSize(KDR7AudioBufferSize size, const KDR7AudioSystemSet& audioSystems);
+    virtual bool GetAudioBufferSize(KDR7AudioBufferSize& size, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudio20BitMode(KDR7AudioSystem audioSystem, bool enable);
+    virtual bool GetAudio20BitMode(KDR7AudioSystem audioSystem, bool& enabled);
+    virtual bool SetAudioLoopBack(KDR7AudioLoopBack mode, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudioLoopBack(KDR7AudioLoopBack mode, const KDR7AudioSystemSet& audioSystems);
+    virtual bool GetAudioLoopBack(KDR7AudioLoopBack& mode, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetAudioAnalogLevel(KDR7AudioLevel level, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetAudioAnalogLevel(KDR7AudioLevel& level, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetEncodedAudioMode(KDR7EncodedAudioMode mode, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetEncodedAudioMode(KDR7EncodedAudioMode& mode, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetEmbeddedAudioClock(KDR7EmbeddedAudioClock clock, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetEmbeddedAudioClock(KDR7EmbeddedAudioClock& clock, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    // Audio capture and playout engines
+    virtual bool GetAudioWrapAddress(uint32_t& address, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetAudioReadOffset(uint32_t& offset, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    // Card offset of an audio system's buffer (64-bit: memory may exceed 4 GiB).
+    virtual bool GetAudioMemoryOffset(uint64_t inOffset, uint64_t& outAbsOffset, KDR7AudioSystem audioSystem,
+                                      bool captureBuffer = false);
+    virtual bool ReadAudioLastOut(uint32_t& value, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool ReadAudioLastIn(uint32_t& value, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool StartAudioOutput(KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1, bool waitForVBI = false);
+    virtual bool StopAudioOutput(KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool IsAudioOutputRunning(KDR7AudioSystem audioSystem, bool& running);
+    virtual bool SetAudioOutputPause(KDR7AudioSystem audioSystem, bool pause);
+    virtual bool GetAudioOutputPause(KDR7AudioSystem audioSystem, bool& paused);
+    virtual bool StartAudioInput(KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1, bool waitForVBI = false);
+    virtual bool StopAudioInput(KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool IsAudioInputRunning(KDR7AudioSystem audioSystem, bool& running);
+    virtual bool SetAudioCaptureEnable(KDR7AudioSystem audioSystem, bool enable);
+    virtual bool GetAudioCaptureEnable(KDR7AudioSystem audioSystem, bool& enabled);
+    virtual bool SetAudioPlayCaptureModeEnable(KDR7AudioSystem audioSystem, bool enable);
+    virtual bool GetAudioPlayCaptureModeEnable(KDR7AudioSystem audioSystem, bool& enabled);
+    virtual bool SetAudioInputDelay(KDR7AudioSystem audioSystem, uint32_t delay);
+    virtual bool GetAudioInputDelay(KDR7AudioSystem audioSystem, uint32_t& delay);
+    virtual bool SetAudioOutputDelay(KDR7AudioSystem audioSystem, uint32_t delay);
+    virtual bool GetAudioOutputDelay(KDR7AudioSystem audioSystem, uint32_t& delay);
+    // PCM control and detection
+    virtual bool SetAudioPCMControl(KDR7AudioSystem audioSystem, bool nonPCM);
+    virtual bool GetAudioPCMControl(KDR7AudioSystem audioSystem, bool& nonPCM);
+    virtual bool SetAudioPCMControl(KDR7AudioSystem audioSystem, KDR7AudioChannelPair pair, bool nonPCM);
+    virtual bool SetAudioPCMControl(KDR7AudioSystem audioSystem, const KDR7AudioChannelPairs& nonPCMPairs);
+    virtual bool GetAudioPCMControl(KDR7AudioSystem audioSystem, KDR7AudioChannelPair pair, bool& nonPCM);
+    virtual bool GetAudioPCMControl(KDR7AudioSystem audioSystem, KDR7AudioChannelPairs& nonPCMPairs);
+    virtual bool IsAudioChannelPairPresent(KDR7AudioSystem audioSystem, KDR7AudioChannelPair pair, bool& present);
+    virtual bool GetDetectedAudioChannelPairs(KDR7AudioSystem audioSystem, KDR7AudioChannelPairs& pairs);
+    virtual bool GetDetectedAESChannelPairs(KDR7AudioChannelPairs& pairs);
+    // Sources and SDI embedding
+    virtual bool SetAudioSystemInputSource(KDR7AudioSystem audioSystem, KDR7AudioSource source,
+                                           KDR7EmbeddedAudioInput input);
+    virtual bool GetAudioSystemInputSource(KDR7AudioSystem audioSystem, KDR7AudioSource& source,
+                                           KDR7EmbeddedAudioInput& input);
+    virtual bool SetEmbeddedAudioInput(KDR7EmbeddedAudioInput input, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool GetEmbeddedAudioInput(KDR7EmbeddedAudioInput& input, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool SetSDIOutputAudioSystem(KDR7Channel output, KDR7AudioSystem audioSystem);
+    virtual bool SetSDIOutputAudioSystem(const KDR7ChannelSet& outputs, KDR7AudioSystem audioSystem,
+                                         bool dataStream2 = false);
+    virtual bool GetSDIOutputAudioSystem(KDR7Channel output, KDR7AudioSystem& audioSystem);
+    virtual bool SetSDIOutputDS2AudioSystem(KDR7Channel output, KDR7AudioSystem audioSystem);
+    virtual bool GetSDIOutputDS2AudioSystem(KDR7Channel output, KDR7AudioSystem& audioSystem);
+    virtual bool InputAudioChannelPairHasPCM(KDR7Channel input, KDR7AudioChannelPair pair, bool& hasPCM);
+    virtual bool GetInputAudioChannelPairsWithPCM(KDR7Channel input, KDR7AudioChannelPairs& pairs);
+    virtual bool GetInputAudioChannelPairsWithoutPCM(KDR7Channel input, KDR7AudioChannelPairs& pairs);
+    virtual bool GetSuspendHostAudio(bool& suspended);
+    virtual bool SetSuspendHostAudio(bool suspend);
+    // Monitor, AES, analog, HDMI and the mixer
+    virtual bool GetAESOutputSource(KDR7Audio4ChannelSelect group, KDR7AudioSystem& audioSystem,
+                                    KDR7Audio4ChannelSelect& quad);
+    virtual bool SetAESOutputSource(KDR7Audio4ChannelSelect group, KDR7AudioSystem audioSystem,
+                                    KDR7Audio4ChannelSelect quad);
+    virtual bool SetAudioOutputMonitorSource(KDR7AudioChannelPair pair, KDR7AudioSystem audioSystem);
+    virtual bool GetAudioOutputMonitorSource(KDR7AudioChannelPair& pair, KDR7AudioSystem& audioSystem);
+    virtual bool SetAudioOutputMonitorSource(KDR7AudioChannelPair pair, KDR7Channel channel);
+    virtual bool GetAudioOutputMonitorSource(KDR7AudioChannelPair& pair, KDR7Channel& channel);
+    virtual bool GetAudioOutputEmbedderState(KDR7Channel output, bool& enabled);
+    virtual bool SetAudioOutputEmbedderState(KDR7Channel output, const bool& enable);
+    virtual bool GetAudioOutputEraseMode(KDR7AudioSystem audioSystem, bool& erase);
+    virtual bool SetAudioOutputEraseMode(KDR7AudioSystem audioSystem, const bool& erase);
+    virtual bool GetAudioOutputAESSyncModeBit(KDR7AudioSystem audioSystem, bool& aesSync);
+    virtual bool SetAudioOutputAESSyncModeBit(KDR7AudioSystem audioSystem, const bool& aesSync);
+    virtual bool SetAnalogAudioTransmitEnable(KDR7Audio4ChannelSelect quad, bool enable);
+    virtual bool GetAnalogAudioTransmitEnable(KDR7Audio4ChannelSelect quad, bool& enabled);
+    virtual bool GetRawAudioTimer(uint32_t& value, KDR7AudioSystem audioSystem = KDR7_AUDIOSYSTEM_1);
+    virtual bool CanDoAudioWaitForVBI();
+    virtual bool SetMultiLinkAudioMode(KDR7AudioSystem audioSystem, bool enable);
+    virtual bool GetMultiLinkAudioMode(KDR7AudioSystem audioSystem, bool& enabled);
+    virtual bool WriteAudioSource(uint32_t value, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool ReadAudioSource(uint32_t& value, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetAudioOutputReset(KDR7AudioSystem audioSystem, bool reset);
+    virtual bool GetAudioOutputReset(KDR7AudioSystem audioSystem, bool& reset);
+    virtual bool SetAudioInputReset(KDR7AudioSystem audioSystem, bool reset);
+    virtual bool GetAudioInputReset(KDR7AudioSystem audioSystem, bool& reset);
+    virtual bool SetAnalogAudioIOConfiguration(KDR7AnalogAudioIO config);
+    virtual bool GetAnalogAudioIOConfiguration(KDR7AnalogAudioIO& config);
+    virtual bool ReadAudioLastOut(uint32_t& value, KDR7Channel channel);
+    virtual bool ReadAudioLastIn(uint32_t& value, KDR7Channel channel);
+    virtual bool WriteAudioLastOut(uint32_t& value, KDR7Channel channel);
+    virtual bool WriteAudioLastOut(uint32_t value, KDR7AudioSystem audioSystem);
+    virtual bool GetAudioMixerInputAudioSystem(KDR7AudioMixerInput input, KDR7AudioSystem& audioSystem);
+    virtual bool SetAudioMixerInputAudioSystem(KDR7AudioMixerInput input, KDR7AudioSystem audioSystem);
+    virtual bool GetAudioMixerInputChannelSelect(KDR7AudioMixerInput input, KDR7AudioChannelPair& pair);
+    virtual bool SetAudioMixerInputChannelSelect(KDR7AudioMixerInput input, KDR7AudioChannelPair pair);
+    virtual bool GetAudioMixerInputGain(KDR7AudioMixerInput input, KDR7AudioMixerChannel channel, uint32_t& gain);
+    virtual bool SetAudioMixerInputGain(KDR7AudioMixerInput input, KDR7AudioMixerChannel channel, uint32_t gain);
+    virtual bool GetAudioMixerOutputGain(uint32_t& gain);
+    virtual bool SetAudioMixerOutputGain(uint32_t gain);
+    virtual bool GetAudioMixerOutputLevels(const KDR7AudioChannelPairs& pairs, std::vector<uint32_t>& levels);
+    virtual bool GetHeadphoneOutputGain(uint32_t& gain);
+    virtual bool SetHeadphoneOutputGain(uint32_t gain);
+    virtual bool GetAudioMixerInputChannelsMute(KDR7AudioMixerInput input, KDR7AudioChannelsMute16& mutes);
+    virtual bool SetAudioMixerInputChannelsMute(KDR7AudioMixerInput input, KDR7AudioChannelsMute16 mutes);
+    virtual bool GetAudioMixerInputLevels(KDR7AudioMixerInput input, const KDR7AudioChannelPairs& pairs,
+                                          std::vector<uint32_t>& levels);
+    virtual bool GetAudioMixerLevelsSampleCount(uint32_t& count);
+    virtual bool SetAudioMixerLevelsSampleCount(uint32_t count);
+    virtual bool GetAudioMixerOutputChannelsMute(KDR7AudioChannelsMute16& mutes);
+    virtual bool SetAudioMixerOutputChannelsMute(KDR7AudioChannelsMute16 mutes);
+    virtual bool SetHDMIOutAudioChannels(KDR7HDMIAudioChannels channels);
+    virtual bool GetHDMIOutAudioChannels(KDR7HDMIAudioChannels& channels);
+    virtual bool SetHDMIOutAudioSource2Channel(KDR7AudioChannelPair pair, KDR7AudioSystem audioSystem);
+    virtual bool GetHDMIOutAudioSource2Channel(KDR7AudioChannelPair& pair, KDR7AudioSystem& audioSystem);
+    virtual bool SetHDMIOutAudioSource8Channel(KDR7Audio8ChannelSelect octet, KDR7AudioSystem audioSystem);
+    virtual bool GetHDMIOutAudioSource8Channel(KDR7Audio8ChannelSelect& octet, KDR7AudioSystem& audioSystem);
+    virtual bool SetHDMIOutAudioRate(KDR7AudioRate rate);
+    virtual bool GetHDMIOutAudioRate(KDR7AudioRate& rate);
+    virtual bool SetHDMIOutAudioFormat(KDR7AudioFormat format);
+    virtual bool GetHDMIOutAudioFormat(KDR7AudioFormat& format);
+    // Audio DMA
+    virtual bool DMAReadAudio(KDR7AudioSystem audioSystem, uint32_t* buffer, uint32_t offset, uint32_t bytes);
+    virtual bool DMAWriteAudio(KDR7AudioSystem audioSystem, const uint32_t* buffer, uint32_t offset, uint32_t bytes);
+
+   protected:
+    // Helpers of the areas above (not part of the device interface).
+    bool VrChannelCrosspoint(KDR7Channel channel, KDR7Crosspoint& crosspoint);
+    bool VrSimpleCommand(KDR7Channel channel, VIREROROVERUZ_DATA& data, const char* operation,
+                         const std::string& success, const std::string& failure);
+    bool VrInit(bool input, KDR7Channel channel, uint16_t frameCount, KDR7AudioSystem audioSystem, uint32_t options,
+                uint8_t numChannels, uint16_t startFrame, uint16_t endFrame);
+    void VrLog(int severity, const char* operation, const std::string& text, int group = 39) const;
+    bool VrEveryFrameServices(uint32_t& mode);
+    bool VrAncRegionOffset(uint32_t& offset, KDR7AncillaryDataRegion region);
+    bool VrVANCMode(KDR7VANCMode& mode, KDR7Channel channel);
+    bool AudField(KDR7AudioSystem audioSystem, uint32_t which, uint32_t mask, uint32_t shift, uint32_t value);
+    bool AudFieldRead(KDR7AudioSystem audioSystem, uint32_t which, uint32_t mask, uint32_t shift, uint32_t& value);
+    bool StartAudioEngine(KDR7AudioSystem audioSystem, bool waitForVBI, bool output);
+    bool AncFieldWrite(bool inserter, uint16_t index, uint32_t offset, uint32_t value, uint32_t mask = 0xFFFFFFFF,
+                       uint32_t shift = 0);
+    bool AncFieldRead(bool inserter, uint16_t index, uint32_t offset, uint32_t& value, uint32_t mask = 0xFFFFFFFF,
+                      uint32_t shift = 0);
+    bool AncRegionAddresses(bool inserter, uint16_t index, uint32_t frame, KDR7Channel channel,
+                            KDR7Framesize frameSize, uint64_t& frameEnd);
+    bool AncResolveStandard(uint16_t index, KDR7Channel& channel, KDR7Standard& standard);
+    bool AncProbeExtended(uint16_t index, bool& extended);
+   public:
     // ===================================================================
 
     // ---- device scan, SDI I/O, detection, timecode registers, DMA ----------

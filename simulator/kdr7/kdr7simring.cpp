@@ -1,0 +1,884 @@
+// Stage 3 of the simulated cards: a VireRoroveruz ring per channel with its
+// state machine and buffer levels, frame stamps, capture transfers that
+// deliver generated input frames (a moving picture carrying its frame number,
+// a tone per audio channel with exact cadence and a sample counter, RP 188
+// timecode and CEA-608 captions in a CDP), playout transfers put on air at the
+// output ticks, and the derived audio registers.
+//
+// Channel n's frame store is fed by SDI input n; times are sim time mapped
+// onto the wall clock when a ring is initialised.
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "kdr7devicefeatures.h"
+#include "kdr7sdkutils.h"
+#include "kdr7simcaptions.h"
+#include "kdr7simcard.h"
+#include "kdr7simstage3api.h"
+#include "kdr7utils.h"
+
+#define KDR7SIM_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::atomic<uint32_t> gTimecodeMode[32][8];
+
+template <typename T>
+T Get(const uint8_t* p, size_t offset)
+{
+    T v;
+    std::memcpy(&v, p + offset, sizeof(T));
+    return v;
+}
+template <typename T>
+void Put(uint8_t* p, size_t offset, T v)
+{
+    std::memcpy(p + offset, &v, sizeof(T));
+}
+struct HostBuf {
+    uint8_t* address;
+    uint32_t bytes;
+};
+HostBuf BufAt(const uint8_t* m, size_t offset)
+{
+    return HostBuf{reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(Get<uint64_t>(m, offset))),
+                   Get<uint32_t>(m, offset + 8)};
+}
+int Fail(int e)
+{
+    errno = e;
+    return -1;
+}
+
+constexpr uint32_t kAudControl[8] = {24, 240, 278, 279, 440, 444, 448, 452};
+constexpr uint32_t kAudSource[8] = {25, 241, 280, 281, 441, 445, 449, 453};
+constexpr uint32_t kAudOutLast[8] = {26, 242, 283, 285, 442, 446, 450, 454};
+constexpr uint32_t kAudInLast[8] = {27, 243, 284, 286, 443, 447, 451, 455};
+constexpr uint32_t kChannelControl[8] = {1, 5, 257, 260, 384, 388, 392, 396};
+constexpr uint32_t kInputXpt[8] = {2, 3, 8, 9, 14, 15, 16, 17};
+constexpr uint32_t kOutputXpt[8] = {0, 1, 6, 7, 10, 11, 12, 13};
+
+// Channel (0-7) and direction of a crosspoint; false for others.
+bool ChannelOfCrosspoint(uint32_t x, uint32_t& channel, bool& input)
+{
+    for (uint32_t c = 0; c < 8; ++c) {
+        if (kInputXpt[c] == x) {
+            channel = c;
+            input = true;
+            return true;
+        }
+        if (kOutputXpt[c] == x) {
+            channel = c;
+            input = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+int64_t WallNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// RP 188 words of an absolute frame index: 01:00:00;00 at frame 0, frame
+// pairs above 30 fps, drop-frame counting at 29.97 and 59.94.
+void TimecodeOf(uint64_t frame, KDR7FrameRate rate, uint32_t& lo, uint32_t& hi)
+{
+    unsigned num = 30000, den = 1001;
+    GetFramesPerSecond(rate, num, den);
+    const double fps = den ? double(num) / den : 29.97;
+    const bool pairs = fps > 31.0;
+    const bool drop = rate == KDR7_FRAMERATE_2997 || rate == KDR7_FRAMERATE_5994;
+    const uint32_t base = static_cast<uint32_t>(std::lround(pairs ? fps / 2 : fps));  // nominal TC frame rate
+    uint64_t n = pairs ? frame / 2 : frame;
+    const uint32_t field = pairs ? uint32_t(frame & 1) : 0;
+    uint64_t ff, ss, mm, hh;
+    if (drop) {
+        n += 107892;  // 01:00:00;00
+        const uint64_t d = n / 17982, m = n % 17982;
+        n += 18 * d + (m < 2 ? 0 : 2 * ((m - 2) / 1798));
+        ff = n % 30;
+        ss = (n / 30) % 60;
+        mm = (n / 1800) % 60;
+        hh = (n / 108000) % 24;
+    } else {
+        n += uint64_t(base) * 3600;
+        ff = n % base;
+        ss = (n / base) % 60;
+        mm = (n / (uint64_t(base) * 60)) % 60;
+        hh = (n / (uint64_t(base) * 3600)) % 24;
+    }
+    lo = uint32_t(ff % 10) | uint32_t(ff / 10) << 8 | (drop ? 1u << 10 : 0) | uint32_t(ss % 10) << 16 |
+         uint32_t(ss / 10) << 24;
+    hi = uint32_t(mm % 10) | uint32_t(mm / 10) << 8 | uint32_t(hh % 10) << 16 | uint32_t(hh / 10) << 24;
+    const bool fifty = rate == KDR7_FRAMERATE_5000;
+    if (field) {
+        if (fifty)
+            hi |= 1u << 27;
+        else
+            lo |= 1u << 27;
+    }
+}
+
+uint32_t TimecodeIndex(uint32_t channel, bool ltc, bool field2)
+{
+    return uint32_t(KDR7ChannelToTimecodeIndex(KDR7Channel(channel), ltc, field2));
+}
+
+struct SimSlot {
+    uint64_t frame = 0;
+    uint64_t timeNs = 0;  // sim time of the frame's vertical
+    std::vector<uint8_t> video, audio, anc1, anc2;
+    std::vector<uint32_t> timecodes;  // 27 × 3 words (playout)
+    uint64_t cookie = 0;
+};
+
+struct SimStamp {
+    uint64_t timeNs = 0;
+    uint64_t cookie = 0;
+    uint32_t tcLo = 0xFFFFFFFF, tcHi = 0xFFFFFFFF, tcDBB = 0xFFFFFFFF;
+};
+
+struct SimRing {
+    uint32_t state = 0;
+    bool input = false;
+    uint32_t crosspoint = 18;
+    int32_t start = 0, end = 0, active = 0;
+    uint32_t audioSystem = 8;
+    bool withAudio = false;
+    uint32_t optionEcho = 0;
+    uint32_t processed = 0, dropped = 0;
+    uint32_t fields = 1;
+    uint64_t lastFrame = 0;
+    std::deque<SimSlot> queue;
+    bool onAir = false, begun = false;
+    SimSlot air;
+    int64_t wallAnchorNs = 0;  // wall time minus sim time
+    uint64_t startNs = 0;
+    std::map<int32_t, SimStamp> stamps;  // by ring frame
+
+    uint32_t Size() const { return uint32_t(end - start + 1); }
+    uint32_t Level() const
+    {
+        return input ? uint32_t(queue.size()) + 1 : uint32_t(queue.size()) + (onAir ? 1 : 0);
+    }
+};
+
+// Pre-rendered 75% bars, one per pixel format and raster.
+struct Background {
+    uint32_t width = 0, height = 0, format = 0, pitch = 0, bytes = 0;
+    std::vector<uint8_t> frame;
+    std::vector<uint16_t> y, cb, cr;  // one line of the bars (10-bit)
+};
+
+}  // namespace
+
+struct KDR7SimStage3 {
+    SimRing rings[8];
+    uint64_t armFrame = 0;
+    std::deque<Background> backgrounds;  // stable addresses while new ones are added
+};
+
+namespace {
+
+const uint16_t kBarY[8] = {721, 674, 581, 534, 251, 204, 111, 64};
+const uint16_t kBarCb[8] = {512, 176, 589, 253, 771, 435, 848, 512};
+const uint16_t kBarCr[8] = {512, 543, 176, 207, 817, 848, 481, 512};
+
+uint32_t PitchOf(uint32_t format, uint32_t width)
+{
+    switch (format) {
+    case 0: return ((width + 47) / 48) * 128;
+    case 1: return width * 2;
+    default: return width * 4;
+    }
+}
+
+void PackV210Group(uint8_t* row, uint32_t group, const uint16_t* y, const uint16_t* cb, const uint16_t* cr)
+{
+    uint32_t w[4];
+    w[0] = cb[0] | uint32_t(y[0]) << 10 | uint32_t(cr[0]) << 20;
+    w[1] = y[1] | uint32_t(cb[1]) << 10 | uint32_t(y[2]) << 20;
+    w[2] = cr[1] | uint32_t(y[3]) << 10 | uint32_t(cb[2]) << 20;
+    w[3] = y[4] | uint32_t(cr[2]) << 10 | uint32_t(y[5]) << 20;
+    std::memcpy(row + group * 16, w, 16);
+}
+
+// Writes pixels [x0, x1) of one line from the given per-pixel values.
+void DrawSpan(uint8_t* row, uint32_t format, uint32_t width, uint32_t x0, uint32_t x1, const uint16_t* y,
+              const uint16_t* cb, const uint16_t* cr)
+{
+    if (x1 > width)
+        x1 = width;
+    if (x0 >= x1)
+        return;
+    if (format == 0) {
+        for (uint32_t g = x0 / 6; g * 6 < x1; ++g) {
+            uint16_t gy[6], gcb[3], gcr[3];
+            for (uint32_t i = 0; i < 6; ++i) {
+                const uint32_t x = std::min(g * 6 + i, width - 1);
+                gy[i] = y[x];
+            }
+            for (uint32_t i = 0; i < 3; ++i) {
+                const uint32_t x = std::min(g * 6 + 2 * i, width - 2) / 2;
+                gcb[i] = cb[x];
+                gcr[i] = cr[x];
+            }
+            PackV210Group(row, g, gy, gcb, gcr);
+        }
+    } else if (format == 1) {
+        for (uint32_t x = x0 & ~1u; x < x1; x += 2) {
+            row[2 * x] = uint8_t(cb[x / 2] >> 2);
+            row[2 * x + 1] = uint8_t(y[x] >> 2);
+            row[2 * x + 2] = uint8_t(cr[x / 2] >> 2);
+            row[2 * x + 3] = uint8_t(y[x + 1 < width ? x + 1 : x] >> 2);
+        }
+    } else {
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint8_t l = uint8_t(y[x] >> 2);
+            row[4 * x] = 0xFF;  // alpha (key) full
+            row[4 * x + 1] = l;
+            row[4 * x + 2] = l;
+            row[4 * x + 3] = l;
+        }
+    }
+}
+
+const Background& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height)
+{
+    for (const Background& b : s.backgrounds)
+        if (b.format == format && b.width == width && b.height == height)
+            return b;
+    Background b;
+    b.format = format;
+    b.width = width;
+    b.height = height;
+    b.pitch = PitchOf(format, width);
+    const uint64_t raw = uint64_t(b.pitch) * height;
+    b.bytes = static_cast<uint32_t>((raw + 4095) / 4096 * 4096);
+    b.frame.assign(b.bytes, 0);
+    b.y.resize(width + 6);
+    b.cb.resize(width / 2 + 3);
+    b.cr.resize(width / 2 + 3);
+    for (uint32_t x = 0; x < width; ++x)
+        b.y[x] = kBarY[x * 8 / width];
+    for (uint32_t x = 0; x < width / 2; ++x) {
+        b.cb[x] = kBarCb[x * 16 / width];
+        b.cr[x] = kBarCr[x * 16 / width];
+    }
+    for (uint32_t line = 0; line < height; ++line)
+        DrawSpan(b.frame.data() + uint64_t(line) * b.pitch, format, width, 0, width, b.y.data(), b.cb.data(),
+                 b.cr.data());
+    s.backgrounds.push_back(std::move(b));
+    return s.backgrounds.back();
+}
+
+// Renders frame `frame` into `out` (at most `bytes`); returns bytes written.
+uint32_t RenderPicture(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height, uint64_t frame,
+                       uint32_t card, uint32_t input, uint8_t* out, uint32_t bytes)
+{
+    const Background& b = BackgroundFor(s, format, width, height);
+    const uint32_t n = std::min(bytes, b.bytes);
+    std::memcpy(out, b.frame.data(), n);
+    std::vector<uint16_t> y(width + 6), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
+    auto lineFits = [&](uint32_t line) { return uint64_t(line + 1) * b.pitch <= n; };
+    // Lines 0-15: the frame number; lines 16-31: card and input; 32 blocks of
+    // 16 pixels, most significant bit first.
+    const uint32_t words[2] = {static_cast<uint32_t>(frame), (card << 16) | input};
+    for (uint32_t band = 0; band < 2; ++band) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t bit = x / 16;
+            y[x] = bit < 32 && ((words[band] >> (31 - bit)) & 1) ? 940 : 64;
+        }
+        for (uint32_t line = band * 16; line < band * 16 + 16 && line < height; ++line)
+            if (lineFits(line))
+                DrawSpan(out + uint64_t(line) * b.pitch, format, width, 0, width, y.data(), cb.data(), cr.data());
+    }
+    // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
+    const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
+    std::vector<uint16_t> by(b.y), bcb(b.cb), bcr(b.cr);
+    for (uint32_t x = x0; x < x0 + 16 && x < width; ++x)
+        by[x] = 940;
+    for (uint32_t x = x0 / 2; x < (x0 + 16) / 2 && x < width / 2; ++x)
+        bcb[x] = bcr[x] = 512;
+    const uint32_t gx0 = format == 0 ? (x0 / 6) * 6 : x0 & ~1u;
+    for (uint32_t line = 32; line < height && lineFits(line); ++line)
+        DrawSpan(out + uint64_t(line) * b.pitch, format, width, gx0, x0 + 16 + 6, by.data(), bcb.data(), bcr.data());
+    return n;
+}
+
+// Field-1 anc: one SMPTE 334 packet (DID 0x61, SDID 0x01) on line 9 holding a
+// CDP with this frame's CC1 pair. Returns bytes written.
+uint32_t RenderCaptions(uint8_t* out, uint32_t bytes, KDR7FrameRate rate, uint64_t frame, uint32_t card,
+                        uint32_t input)
+{
+    std::memset(out, 0, bytes);
+    uint8_t rateCode = 4;
+    uint32_t ccCount = 20;
+    switch (rate) {
+    case KDR7_FRAMERATE_2398: rateCode = 1; ccCount = 25; break;
+    case KDR7_FRAMERATE_2400: rateCode = 2; ccCount = 25; break;
+    case KDR7_FRAMERATE_2500: rateCode = 3; ccCount = 24; break;
+    case KDR7_FRAMERATE_2997: rateCode = 4; ccCount = 20; break;
+    case KDR7_FRAMERATE_3000: rateCode = 5; ccCount = 20; break;
+    case KDR7_FRAMERATE_5000: rateCode = 6; ccCount = 12; break;
+    case KDR7_FRAMERATE_5994: rateCode = 7; ccCount = 10; break;
+    case KDR7_FRAMERATE_6000: rateCode = 8; ccCount = 10; break;
+    default: break;
+    }
+    std::vector<uint8_t> cdp;
+    const uint16_t seq = static_cast<uint16_t>(frame);
+    cdp.push_back(0x96);
+    cdp.push_back(0x69);
+    cdp.push_back(0);  // length, set below
+    cdp.push_back(uint8_t(rateCode << 4 | 0x0F));
+    cdp.push_back(0x43);  // cc data present, caption service active
+    cdp.push_back(uint8_t(seq >> 8));
+    cdp.push_back(uint8_t(seq));
+    cdp.push_back(0x72);
+    cdp.push_back(uint8_t(0xE0 | ccCount));
+    const auto pair = kdr7sim::CaptionPair(card, input, frame);
+    cdp.push_back(0xFC);
+    cdp.push_back(pair.first);
+    cdp.push_back(pair.second);
+    for (uint32_t i = 1; i < ccCount; ++i) {
+        cdp.push_back(0xFA);
+        cdp.push_back(0x00);
+        cdp.push_back(0x00);
+    }
+    cdp.push_back(0x74);
+    cdp.push_back(uint8_t(seq >> 8));
+    cdp.push_back(uint8_t(seq));
+    cdp.push_back(0);  // checksum, set below
+    cdp[2] = uint8_t(cdp.size());
+    uint32_t sum = 0;
+    for (uint8_t v : cdp)
+        sum += v;
+    cdp.back() = uint8_t((256 - sum % 256) % 256);
+
+    const uint32_t line = 9;
+    std::vector<uint8_t> packet = {0xFF, uint8_t(0x80 | 0x20 | ((line >> 7) & 0xF)), uint8_t(line & 0x7F), 0x61,
+                                   0x01, uint8_t(cdp.size())};
+    packet.insert(packet.end(), cdp.begin(), cdp.end());
+    uint32_t cs = 0x61 + 0x01 + uint32_t(cdp.size());
+    for (uint8_t v : cdp)
+        cs += v;
+    packet.push_back(uint8_t(cs % 256));
+    if (packet.size() > bytes)
+        return 0;
+    std::memcpy(out, packet.data(), packet.size());
+    return uint32_t(packet.size());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- state
+
+void KDR7SimCard::ResetStage3Locked()
+{
+    if (!mStage3)
+        mStage3 = new KDR7SimStage3();
+    for (SimRing& r : mStage3->rings)
+        r = SimRing();
+    for (uint32_t as = 0; as < 8; ++as)
+        WriteLocked(kAudControl[as], 0x300, 0xFFFFFFFF, 0, false);  // both engines held in reset
+    WriteLocked(67, 0x2, 0xFFFFFFFF, 0, false);                         // audio can start on a vertical
+    WriteLocked(10392, 0x4000, 0xFFFFFFFF, 0, false);                   // anc field-1 region from the end
+    WriteLocked(10393, 0x2000, 0xFFFFFFFF, 0, false);                   // anc field-2 region from the end
+    mStage3->armFrame = CountAt(mTickers[0], KDR7SimClock::Get().NowNs());
+}
+
+void KDR7SimCard::DestroyStage3()
+{
+    delete mStage3;
+    mStage3 = nullptr;
+}
+
+uint32_t KDR7SimCard::FieldsOfSource(unsigned source)
+{
+    if (source >= 8) {
+        const uint32_t format = mInputFormats[source - 8];
+        return format && !IsProgressiveTransport(static_cast<KDR7VideoFormat>(format)) ? 2 : 1;
+    }
+    uint32_t word = 0, gc2 = 0;
+    ReadLocked(267, gc2, false);
+    ReadLocked(source > 0 && (gc2 & 0x10000) ? 376 + source : 0, word, false);
+    const uint32_t standard = (word >> 7) & 0x7;
+    return (standard == KDR7_STANDARD_1080 || standard == KDR7_STANDARD_525 || standard == KDR7_STANDARD_625) ? 2 : 1;
+}
+
+uint64_t KDR7SimCard::TickTimeNs(unsigned source, uint64_t count)
+{
+    const Ticker& t = mTickers[source];
+    if (t.num == 0 || count <= t.baseCount)
+        return t.baseNs;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(count - t.baseCount) * 1000000000ULL * t.den;
+    return t.baseNs + static_cast<uint64_t>((scaled + t.num - 1) / t.num);
+}
+
+void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
+{
+    KDR7SimStage3& s = *mStage3;
+    // Arm bits of the audio engines clear at the next vertical.
+    const uint64_t armNow = CountAt(mTickers[0], nowNs);
+    if (armNow != s.armFrame) {
+        s.armFrame = armNow;
+        for (uint32_t as = 0; as < 8; ++as)
+            if (uint32_t* v = Slot(kAudControl[as], false))
+                *v &= ~((1u << 10) | (1u << 14));
+    }
+    for (uint32_t c = 0; c < 8; ++c) {
+        SimRing& r = s.rings[c];
+        if (r.state != KDR7_VIREROROVERUZSTATE_RUNNING && r.state != KDR7_VIREROROVERUZSTATE_PAUSED)
+            continue;
+        const unsigned source = r.input ? 8 + c : c;
+        const uint64_t frames = CountAt(mTickers[source], nowNs) / r.fields;
+        if (frames <= r.lastFrame)
+            continue;
+        if (frames - r.lastFrame > 100000)
+            r.lastFrame = frames - 100000;  // a clock jump: only the last frames matter
+        while (r.lastFrame < frames) {
+            const uint64_t k = ++r.lastFrame;
+            if (r.state == KDR7_VIREROROVERUZSTATE_PAUSED)
+                continue;
+            const uint64_t when = TickTimeNs(source, k * r.fields);
+            if (r.input) {
+                if (r.queue.size() + 1 >= r.Size()) {
+                    ++r.dropped;
+                    ++mCounters.drops;
+                    continue;
+                }
+                SimSlot slot;
+                slot.frame = k;
+                slot.timeNs = when;
+                r.queue.push_back(std::move(slot));
+                r.active = r.start + int32_t(k % r.Size());
+                SimStamp& st = r.stamps[r.active];
+                st = SimStamp();
+                st.timeNs = when;
+                const auto rate = GetKDR7FrameRateFromVideoFormat(static_cast<KDR7VideoFormat>(mInputFormats[c]));
+                uint32_t lo, hi;
+                TimecodeOf(k, rate, lo, hi);
+                st.tcDBB = 0;
+                st.tcLo = lo;
+                st.tcHi = hi;
+            } else {
+                if (!r.queue.empty()) {
+                    r.air = std::move(r.queue.front());
+                    r.queue.pop_front();
+                    r.onAir = true;
+                    r.begun = true;
+                    ++r.processed;
+                    r.active = r.start + int32_t((r.processed - 1) % r.Size());
+                    r.stamps[r.active].timeNs = when;
+                    r.stamps[r.active].cookie = r.air.cookie;
+                } else if (r.begun) {
+                    ++r.dropped;  // the frame on air repeats (with silence)
+                    ++mCounters.drops;
+                }
+            }
+        }
+    }
+}
+
+bool KDR7SimCard::Stage3ReadLocked(uint32_t reg, uint32_t& value)
+{
+    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t samples = static_cast<uint64_t>(static_cast<unsigned __int128>(now) * 48000 / 1000000000ULL);
+    for (uint32_t as = 0; as < 8; ++as)
+        if (reg == kAudControl[as]) {
+            Stage3AdvanceLocked(now);  // arm bits taken at a vertical since the last look
+            return false;              // the stored word
+        }
+    if (reg == 28) {
+        value = static_cast<uint32_t>(samples);
+        return true;
+    }
+    for (uint32_t as = 0; as < 8; ++as) {
+        if (reg != kAudInLast[as] && reg != kAudOutLast[as])
+            continue;
+        uint32_t control = 0;
+        ReadLocked(kAudControl[as], control, false);
+        const bool capture = reg == kAudInLast[as];
+        const bool running = !(control & (capture ? 0x100u : 0x200u));
+        const uint32_t channels = (control & 0x100000) ? 16 : (control & 0x10000) ? 8 : 6;
+        const uint32_t position = running ? static_cast<uint32_t>((samples * channels * 4) % 0x3FC000) : 0;
+        value = position + (capture ? 0x400000 : 0);
+        return true;
+    }
+    if (reg == 23 || reg == 282 || reg == 456) {
+        static const uint32_t groups[8] = {0, 1, 0, 1, 0, 1, 2, 3};
+        value = 0;
+        for (uint32_t as = 0; as < 8; ++as) {
+            const uint32_t owner = as < 2 ? 23 : as < 4 ? 282 : 456;
+            if (owner != reg)
+                continue;
+            uint32_t source = 0;
+            ReadLocked(kAudSource[as], source, false);
+            const uint32_t input = (((source >> 23) & 1) << 1 | ((source >> 16) & 1)) + (as > 3 ? 4 : 0);
+            if ((source & 0xF) == 1 && mInputFormats[input] != 0) {
+                uint32_t control = 0;
+                ReadLocked(kAudControl[as], control, false);
+                const uint32_t pairs = (control & 0x100000) ? 8 : (control & 0x10000) ? 4 : 3;
+                value |= ((1u << pairs) - 1) << (8 * groups[as]);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+uint32_t KDR7SimCard::Stage3RingState(uint32_t crosspoint)
+{
+    uint32_t channel;
+    bool input;
+    if (!mStage3 || !ChannelOfCrosspoint(crosspoint, channel, input))
+        return 0;
+    const SimRing& r = mStage3->rings[channel];
+    return r.crosspoint == crosspoint ? r.state : 0;
+}
+
+// ---------------------------------------------------------------- control (request 250)
+
+int KDR7SimCard::Stage3RingControl(void* argument)
+{
+    const uint64_t now = KDR7SimClock::Get().NowNs();
+    Stage3AdvanceLocked(now);
+    const uint8_t* p = static_cast<const uint8_t*>(argument);
+    const uint32_t command = Get<uint32_t>(p, 0), crosspoint = Get<uint32_t>(p, 4);
+    uint32_t channel;
+    bool input;
+    if (!ChannelOfCrosspoint(crosspoint, channel, input))
+        return Fail(EINVAL);
+    SimRing& r = mStage3->rings[channel];
+    const bool mine = r.crosspoint == crosspoint && r.state != KDR7_VIREROROVERUZSTATE_DISABLED;
+    auto audioReset = [&](bool set) {
+        if (!r.withAudio || r.audioSystem > 7)
+            return;
+        const uint32_t bit = r.input ? 0x100 : 0x200;
+        if (uint32_t* v = Slot(kAudControl[r.audioSystem], true))
+            *v = set ? (*v | bit) : (*v & ~bit);
+    };
+    switch (command) {
+    case 0: {  // initialise
+        const int32_t start = Get<int32_t>(p, 8), end = Get<int32_t>(p, 12);
+        if (start < 0 || end > 511 || end <= start)
+            return Fail(EINVAL);
+        if (r.state != KDR7_VIREROROVERUZSTATE_DISABLED) {
+            ++mCounters.reinits;
+            audioReset(true);
+        }
+        r = SimRing();
+        r.state = KDR7_VIREROROVERUZSTATE_INITIALIZING;
+        r.input = input;
+        r.crosspoint = crosspoint;
+        r.start = start;
+        r.end = end;
+        r.active = start;
+        r.audioSystem = Get<uint32_t>(p, 16) & 0xFFFF;
+        r.withAudio = p[32] != 0;
+        const uint32_t option = Get<uint32_t>(p, 28);
+        r.optionEcho = (p[33] ? 1u : 0u) | (p[39] ? 2u : 0u) | (p[38] ? 0x40u : 0u) | (option & 0x100u);
+        r.fields = FieldsOfSource(input ? 8 + channel : channel);
+        r.wallAnchorNs = WallNs() - int64_t(now);
+        return 0;
+    }
+    case 1:  // start
+        if (!mine)
+            return Fail(EINVAL);
+        r.state = KDR7_VIREROROVERUZSTATE_RUNNING;
+        r.fields = FieldsOfSource(r.input ? 8 + channel : channel);
+        r.lastFrame = CountAt(mTickers[r.input ? 8 + channel : channel], now) / r.fields;
+        r.startNs = now;
+        audioReset(false);
+        return 0;
+    case 2:  // stop
+    case 9:  // abort: an idle crosspoint of the channel stops too
+        if (r.crosspoint == crosspoint && r.state != KDR7_VIREROROVERUZSTATE_DISABLED) {
+            audioReset(true);
+            r.state = KDR7_VIREROROVERUZSTATE_DISABLED;
+            r.queue.clear();
+            r.onAir = false;
+        }
+        return 0;
+    case 3:  // pause (flag 32 = 0) or resume (= 1); flag 33 clears drops
+        if (!mine || r.state == KDR7_VIREROROVERUZSTATE_INITIALIZING)
+            return Fail(EINVAL);
+        r.state = p[32] ? KDR7_VIREROROVERUZSTATE_RUNNING : KDR7_VIREROROVERUZSTATE_PAUSED;
+        if (p[33])
+            r.dropped = 0;
+        return 0;
+    case 6:  // flush
+        if (!mine)
+            return Fail(EINVAL);
+        r.queue.clear();
+        if (p[32])
+            r.dropped = 0;
+        return 0;
+    case 7:  // pre-roll
+        return mine ? 0 : Fail(EINVAL);
+    default:
+        return Fail(EINVAL);
+    }
+}
+
+// Legacy status record (request 251, 80 bytes).
+int KDR7SimCard::Stage3LegacyStatus(void* argument)
+{
+    const uint64_t now = KDR7SimClock::Get().NowNs();
+    Stage3AdvanceLocked(now);
+    uint8_t* p = static_cast<uint8_t*>(argument);
+    const uint32_t crosspoint = Get<uint32_t>(p, 0);
+    uint32_t channel;
+    bool input;
+    SimRing none;
+    const SimRing* r = &none;
+    if (ChannelOfCrosspoint(crosspoint, channel, input) && mStage3->rings[channel].crosspoint == crosspoint)
+        r = &mStage3->rings[channel];
+    Put<uint32_t>(p, 4, r->state);
+    Put<int32_t>(p, 8, r->start);
+    Put<int32_t>(p, 12, r->end);
+    Put<int32_t>(p, 16, r->active);
+    Put<uint64_t>(p, 24, uint64_t(r->wallAnchorNs + int64_t(r->startNs)) / 100);
+    Put<uint64_t>(p, 40, uint64_t(r->wallAnchorNs + int64_t(now)) / 100);
+    Put<uint32_t>(p, 56, r->processed);
+    Put<uint32_t>(p, 60, r->dropped);
+    Put<uint32_t>(p, 64, r->state ? r->Level() : 0);
+    return 0;
+}
+
+// ---------------------------------------------------------------- messages
+
+int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m)
+{
+    const uint64_t now = KDR7SimClock::Get().NowNs();
+    Stage3AdvanceLocked(now);
+    const uint32_t kStat = 0x73746174, kStmp = 0x73746D70;  // "stat", "stmp"
+    if (type == kStat) {
+        const uint32_t crosspoint = Get<uint32_t>(m, 32);
+        uint32_t channel;
+        bool input;
+        SimRing none;
+        const SimRing* r = &none;
+        if (ChannelOfCrosspoint(crosspoint, channel, input) && mStage3->rings[channel].crosspoint == crosspoint)
+            r = &mStage3->rings[channel];
+        const bool on = r->state != KDR7_VIREROROVERUZSTATE_DISABLED;
+        Put<uint32_t>(m, 36, r->state);
+        Put<int32_t>(m, 40, on ? r->start : 0);
+        Put<int32_t>(m, 44, on ? r->end : 0);
+        Put<int32_t>(m, 48, on ? r->active : 0);
+        const uint64_t audioStart = r->startNs * 48000 / 1000000000ULL, audioNow = now * 48000 / 1000000000ULL;
+        Put<uint64_t>(m, 56, on ? uint64_t(r->wallAnchorNs + int64_t(r->startNs)) / 100 : 0);
+        Put<uint64_t>(m, 64, on ? audioStart : 0);
+        Put<uint64_t>(m, 72, on ? uint64_t(r->wallAnchorNs + int64_t(now)) / 100 : 0);
+        Put<uint64_t>(m, 80, on ? audioNow : 0);
+        Put<uint32_t>(m, 88, r->processed);
+        Put<uint32_t>(m, 92, r->dropped);
+        Put<uint32_t>(m, 96, on ? r->Level() : 0);
+        Put<uint32_t>(m, 100, on ? r->optionEcho : 0);
+        Put<uint32_t>(m, 104, on && r->withAudio ? r->audioSystem : 8);
+        return 0;
+    }
+    if (type == kStmp) {
+        const int64_t channel = Get<int64_t>(m, 32);
+        const int32_t frame = Get<int32_t>(m, 40);
+        if (channel < 0 || channel > 7)
+            return Fail(EINVAL);
+        const SimRing& r = mStage3->rings[channel];
+        if (r.state == KDR7_VIREROROVERUZSTATE_DISABLED || frame < r.start || frame > r.end)
+            return Fail(EINVAL);
+        SimStamp st;
+        auto it = r.stamps.find(frame);
+        if (it != r.stamps.end())
+            st = it->second;
+        Put<int64_t>(m, 32, st.timeNs ? r.wallAnchorNs / 100 + int64_t(st.timeNs / 100) : 0);
+        HostBuf tcs = BufAt(m, 88);
+        if (tcs.address && tcs.bytes >= 12 && r.input) {
+            const uint32_t n = std::min<uint32_t>(tcs.bytes / 12, 27);
+            const uint32_t words[3] = {st.tcDBB, st.tcLo, st.tcHi};
+            for (uint32_t idx : {TimecodeIndex(uint32_t(channel), false, false), TimecodeIndex(uint32_t(channel), true, false)})
+                if (idx < n)
+                    std::memcpy(tcs.address + idx * 12, words, 12);
+        }
+        Put<int64_t>(m, 112, r.wallAnchorNs / 100 + int64_t(now / 100));
+        Put<uint32_t>(m, 120, uint32_t(r.active));
+        const auto active = r.stamps.find(r.active);
+        Put<uint64_t>(m, 168, active != r.stamps.end() ? active->second.cookie : 0);
+        Put<uint32_t>(m, 176, uint32_t(frame));
+        Put<uint32_t>(m, 180, st.tcDBB);
+        Put<uint32_t>(m, 184, st.tcLo);
+        Put<uint32_t>(m, 188, st.tcHi);
+        return 0;
+    }
+    return Stage3Transfer(m, now);
+}
+
+int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
+{
+    const uint32_t crosspoint = Get<uint32_t>(m, 584);
+    uint32_t channel;
+    bool input;
+    if (!ChannelOfCrosspoint(crosspoint, channel, input))
+        return Fail(EINVAL);
+    SimRing& r = mStage3->rings[channel];
+    if (r.crosspoint != crosspoint || (r.state != KDR7_VIREROROVERUZSTATE_RUNNING &&
+                                       r.state != KDR7_VIREROROVERUZSTATE_PAUSED))
+        return Fail(EINVAL);
+    const HostBuf video = BufAt(m, 32), audio = BufAt(m, 56), anc1 = BufAt(m, 80), anc2 = BufAt(m, 104);
+    if (audio.bytes % 4)
+        return Fail(EINVAL);
+    const uint64_t cookie = Get<uint64_t>(m, 432);
+    uint32_t control = 0;
+    if (r.audioSystem < 8)
+        ReadLocked(kAudControl[r.audioSystem], control, false);
+    const uint32_t audioChannels = (control & 0x100000) ? 16 : (control & 0x10000) ? 8 : 6;
+
+    if (!r.input) {
+        if (r.Level() >= r.Size())
+            return Fail(EAGAIN);
+        SimSlot slot;
+        if (video.address && video.bytes)
+            slot.video.assign(video.address, video.address + video.bytes);
+        if (audio.address && audio.bytes)
+            slot.audio.assign(audio.address, audio.address + audio.bytes);
+        if (anc1.address && anc1.bytes)
+            slot.anc1.assign(anc1.address, anc1.address + anc1.bytes);
+        if (anc2.address && anc2.bytes)
+            slot.anc2.assign(anc2.address, anc2.address + anc2.bytes);
+        const HostBuf tcs = BufAt(m, 128);
+        if (tcs.address && tcs.bytes >= 12) {
+            const uint32_t n = std::min<uint32_t>(tcs.bytes / 12, 27);
+            slot.timecodes.resize(81, 0xFFFFFFFF);
+            std::memcpy(slot.timecodes.data(), tcs.address, n * 12);
+        }
+        slot.cookie = cookie;
+        const int32_t frame = r.start + int32_t((r.processed + r.queue.size()) % r.Size());
+        r.queue.push_back(std::move(slot));
+        Put<uint32_t>(m, 184, r.state);
+        Put<int32_t>(m, 188, frame);
+        Put<uint32_t>(m, 192, r.Level());
+        Put<uint32_t>(m, 196, r.processed);
+        Put<uint32_t>(m, 200, r.dropped);
+        Put<uint64_t>(m, 376, r.onAir ? r.air.cookie : 0);
+        Put<uint32_t>(m, 384, uint32_t(frame));
+        Put<uint32_t>(m, 408, audio.bytes);
+        Put<uint32_t>(m, 416, anc1.bytes);
+        Put<uint32_t>(m, 420, anc2.bytes);
+        return 0;
+    }
+
+    // Capture: the oldest completed frame.
+    if (r.queue.empty())
+        return Fail(EAGAIN);
+    SimSlot slot = std::move(r.queue.front());
+    r.queue.pop_front();
+    ++r.processed;
+    const uint32_t format = mInputFormats[channel];
+    const auto vf = static_cast<KDR7VideoFormat>(format);
+    const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(vf);
+    const uint32_t width = GetDisplayWidth(vf), height = GetDisplayHeight(vf);
+    uint32_t c1 = 0;
+    ReadLocked(kChannelControl[channel], c1, false);
+    const uint32_t fbf = ((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4);
+    const uint32_t pixelFormat = fbf == 0 ? 0 : fbf == 1 ? 1 : 2;
+    if (video.address && video.bytes && width && height)
+        RenderPicture(*mStage3, pixelFormat, width, height, slot.frame, mIndex, channel + 1, video.address,
+                      video.bytes);
+
+    // Audio: exact cadence, absolute sample index.
+    uint32_t audioBytes = 0;
+    const uint32_t samples = GetAudioSamplesPerFrame(rate, KDR7_AUDIO_48K, unsigned(slot.frame % 5));
+    const uint64_t startSample = GetTotalAudioSamplesFromFrameNbrZeroUpToFrameNbr(rate, KDR7_AUDIO_48K, slot.frame);
+    if (r.withAudio && audio.address && audio.bytes) {
+        const uint32_t frameBytes = audioChannels * 4;
+        const uint32_t fit = std::min<uint32_t>(samples, audio.bytes / frameBytes);
+        uint32_t source = 0;
+        if (r.audioSystem < 8)
+            ReadLocked(kAudSource[r.audioSystem], source, false);
+        const uint32_t sourceInput =
+            (((source >> 23) & 1) << 1 | ((source >> 16) & 1)) + (r.audioSystem > 3 ? 4 : 0);
+        const bool live = (source & 0xF) == 1 && sourceInput < 8 && mInputFormats[sourceInput] != 0;
+        const double amplitude = 0.1 * 8388607.0;  // -20 dBFS of 24 bits
+        for (uint32_t i = 0; i < fit; ++i) {
+            const uint64_t index = startSample + i;
+            uint32_t* out = reinterpret_cast<uint32_t*>(audio.address) + uint64_t(i) * audioChannels;
+            for (uint32_t ch = 0; ch < audioChannels; ++ch) {
+                int32_t v = 0;
+                if (live) {
+                    if (ch == 15) {
+                        v = static_cast<int32_t>(static_cast<uint32_t>(index) << 8);
+                    } else {
+                        const uint64_t phase = (uint64_t(500) * (ch + 1) * index) % 48000;
+                        const int32_t sample = static_cast<int32_t>(
+                            std::lround(amplitude * std::sin(2.0 * M_PI * double(phase) / 48000.0)));
+                        v = static_cast<int32_t>(static_cast<uint32_t>(sample) << 8);
+                    }
+                }
+                std::memcpy(out + ch, &v, 4);
+            }
+        }
+        audioBytes = fit * frameBytes;
+    }
+
+    // Timecodes at the channel's indexes.
+    const HostBuf tcs = BufAt(m, 296);
+    const uint32_t mode = mIndex < 32 ? gTimecodeMode[mIndex][channel].load() : 0;
+    if (tcs.address && tcs.bytes >= 12 && (r.optionEcho & 1) && mode != KDR7_SIM_TC_NONE) {
+        const uint32_t n = std::min<uint32_t>(tcs.bytes / 12, 27);
+        uint32_t lo, hi;
+        TimecodeOf(slot.frame, rate, lo, hi);
+        const uint32_t words[3] = {0, lo, hi};
+        std::vector<uint32_t> indexes;
+        if (mode != KDR7_SIM_TC_LTC_ONLY) {
+            indexes.push_back(TimecodeIndex(channel, false, false));
+            if (!IsProgressiveTransport(vf))
+                indexes.push_back(TimecodeIndex(channel, false, true));
+        }
+        if (mode != KDR7_SIM_TC_VITC_ONLY)
+            indexes.push_back(TimecodeIndex(channel, true, false));
+        for (uint32_t idx : indexes)
+            if (idx > 0 && idx < n)
+                std::memcpy(tcs.address + idx * 12, words, 12);
+    }
+
+    // Captions in field-1 anc.
+    uint32_t anc1Bytes = 0, anc2Bytes = 0;
+    if (anc1.address && anc1.bytes)
+        anc1Bytes = RenderCaptions(anc1.address, anc1.bytes, rate, slot.frame, mIndex, channel + 1);
+    if (anc2.address && anc2.bytes)
+        std::memset(anc2.address, 0, anc2.bytes);
+
+    const int32_t ringFrame = r.start + int32_t(slot.frame % r.Size());
+    Put<uint32_t>(m, 184, r.state);
+    Put<int32_t>(m, 188, ringFrame);
+    Put<uint32_t>(m, 192, r.Level());
+    Put<uint32_t>(m, 196, r.processed);
+    Put<uint32_t>(m, 200, r.dropped);
+    Put<int64_t>(m, 240, r.wallAnchorNs / 100 + int64_t(slot.timeNs / 100));
+    Put<uint32_t>(m, 288, static_cast<uint32_t>(startSample));
+    Put<int64_t>(m, 320, r.wallAnchorNs / 100 + int64_t(now / 100));  // current time
+    Put<uint32_t>(m, 328, uint32_t(r.active));
+    Put<uint64_t>(m, 376, cookie);
+    Put<uint32_t>(m, 384, uint32_t(ringFrame));
+    Put<uint32_t>(m, 408, audioBytes);
+    Put<uint32_t>(m, 412, static_cast<uint32_t>(startSample));
+    Put<uint32_t>(m, 416, anc1Bytes);
+    Put<uint32_t>(m, 420, anc2Bytes);
+    return 0;
+}
+
+// ---------------------------------------------------------------- test switch
+
+KDR7SIM_EXPORT void ZukKdr7SimSetInputTimecodes(unsigned card, unsigned input, unsigned mode)
+{
+    if (card < 32 && input >= 1 && input <= 8 && mode <= 3)
+        gTimecodeMode[card][input - 1] = mode;
+}

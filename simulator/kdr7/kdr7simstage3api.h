@@ -1,0 +1,27 @@
+// Test switches of the simulated cards' capture signals (stage 3). Reached
+// through the device-node seam's symbol lookup; null when no simulator runs.
+#ifndef KDR7SIMSTAGE3API_H
+#define KDR7SIMSTAGE3API_H
+
+#include "lin/kdr7deviceport.h"
+
+// Timecodes an SDI input carries: embedded LTC and VITC (the default), one of
+// them alone, or none.
+enum : unsigned {
+    KDR7_SIM_TC_LTC_AND_VITC = 0,
+    KDR7_SIM_TC_LTC_ONLY = 1,
+    KDR7_SIM_TC_VITC_ONLY = 2,
+    KDR7_SIM_TC_NONE = 3,
+};
+
+#define KDR7_SIM_SET_INPUT_TIMECODES_NAME "ZukKdr7SimSetInputTimecodes"
+// card: device index; input: 1-8; mode: one of the values above.
+typedef void (*KDR7SimSetInputTimecodesEntry)(unsigned card, unsigned input, unsigned mode);
+
+inline KDR7SimSetInputTimecodesEntry KDR7SimGetSetInputTimecodes()
+{
+    return reinterpret_cast<KDR7SimSetInputTimecodesEntry>(
+        KDR7DevicePortSimulatorSymbol(KDR7_SIM_SET_INPUT_TIMECODES_NAME));
+}
+
+#endif  // KDR7SIMSTAGE3API_H
