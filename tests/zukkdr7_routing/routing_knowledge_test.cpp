@@ -2,8 +2,13 @@
 // classes, widget conversions and the shared instance's life.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "kdr7devicefeatures.h"
 #include "kdr7signalrouter.h"
+#include "system/zukdebug.h"
 #include "system/zukdebugcapture.h"
 
 namespace {
@@ -236,6 +241,34 @@ TEST(RoutingKnowledge, SharedInstanceLife)
     held = ZUKRefPtr<RoutingExpert>();
     EXPECT_EQ(RoutingExpert::NumInstances(), 1u);
     EXPECT_TRUE(capture.Contains("::~RoutingExpert: 1 extant, "));
+}
+
+TEST(RoutingKnowledge, BuiltOnceUnderConcurrentFirstUse)
+{
+    CKDR7SignalRouter::Deinitialize();
+    ASSERT_EQ(RoutingExpert::NumInstances(), 0u);
+    ZUKDebugCapture capture;
+    std::atomic<bool> go{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (int i = 0; i < 50; ++i)
+                if (CKDR7SignalRouter::StringToKDR7OutputCrosspointID("FB3") != KDR7_XptFrameBuffer3YUV ||
+                    CKDR7SignalRouter::KDR7InputCrosspointIDToString(KDR7_XptSDIOut2Input) != "SDIOut2")
+                    ++wrong;
+        });
+    go = true;
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(RoutingExpert::NumInstances(), 1u);
+    size_t built = 0;
+    for (const auto& text : capture.Texts(ZUK_DebugUnit_RoutingGeneric))
+        built += text.find("::RoutingExpert: ") != std::string::npos;
+    EXPECT_EQ(built, 1u);
 }
 
 }  // namespace
