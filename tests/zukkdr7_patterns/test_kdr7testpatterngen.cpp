@@ -451,6 +451,60 @@ TEST(ZonePlate, EveryPixelFollowsTheFormula) {
             }
         }
     }
+    // Taller than the tables (UHD rows doubled, one spare line, VANC above).
+    for (KDR7FrameBufferFormat f : {KDR7_FBF_10BIT_YCBCR, KDR7_FBF_12BIT_RGB_PACKED}) {
+        const KDR7FormatDescriptor fd = Descriptor(3840, 2162, f, 1);
+        GuardedFrame frame(fd);
+        for (uint32_t s : {0u, 5u, 7u, 15u, 17u, 19u, 22u}) {
+            KDR7TestPatternGen gen;
+            gen.DrawTestPattern(KDR7TestPatternSelect(s), fd, frame.buffer);
+            ASSERT_TRUE(frame.GuardIntact()) << "format " << f << " select " << s;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every select in every supported format on frames of table widths but other
+// heights (fewer lines than the pattern's table, one line, VANC lines above),
+// through both entries: nothing is written past the frame.
+TEST(DrawTestPattern, AnyGeometryStaysInsideTheFrame) {
+    struct G {
+        uint32_t width, lines, firstActive;
+    };
+    const G geometries[] = {{1920, 1, 0}, {1920, 3, 0},  {1920, 61, 0},  {2048, 5, 0}, {3840, 7, 0},
+                            {4096, 9, 0}, {7680, 3, 0},  {1280, 11, 2},  {720, 13, 0}, {720, 17, 1}};
+    const KDR7FrameBufferFormat formats[] = {KDR7_FBF_10BIT_YCBCR, KDR7_FBF_8BIT_YCBCR_YUY2, KDR7_FBF_RGBA,
+                                             KDR7_FBF_10BIT_DPX, KDR7_FBF_10BIT_YCBCR_DPX, KDR7_FBF_24BIT_BGR,
+                                             KDR7_FBF_48BIT_RGB, KDR7_FBF_12BIT_RGB_PACKED, KDR7_FBF_10BIT_RGB_PACKED};
+    for (const G& g : geometries) {
+        for (KDR7FrameBufferFormat f : formats) {
+            const KDR7FormatDescriptor fd = Descriptor(g.width, g.lines, f, g.firstActive);
+            if (fd.GetBytesPerRow(0) != CalcRowBytesForFormat(f, g.width))
+                continue;  // row bytes not a whole number of words
+            for (uint32_t s = 0; s <= 22; ++s) {
+                GuardedFrame frame(fd);
+                KDR7TestPatternGen gen;
+                gen.SetBlankTopLines(true);
+                gen.DrawTestPattern(KDR7TestPatternSelect(s), fd, frame.buffer);
+                ASSERT_TRUE(frame.GuardIntact()) << g.width << "x" << g.lines << " format " << f << " select " << s;
+                std::vector<unsigned char> v;
+                gen.DrawTestPattern(KDR7TestPatternSelect(s), g.width, g.lines, f, v);
+            }
+        }
+    }
+    // Taller than the tables (UHD rows doubled, one spare line, VANC above).
+    for (KDR7FrameBufferFormat f : {KDR7_FBF_10BIT_YCBCR, KDR7_FBF_12BIT_RGB_PACKED}) {
+        const KDR7FormatDescriptor fd = Descriptor(3840, 2162, f, 1);
+        GuardedFrame frame(fd);
+        for (uint32_t s : {0u, 5u, 7u, 15u, 17u, 19u, 22u}) {
+            KDR7TestPatternGen gen;
+            gen.DrawTestPattern(KDR7TestPatternSelect(s), fd, frame.buffer);
+            ASSERT_TRUE(frame.GuardIntact()) << "format " << f << " select " << s;
+        }
+    }
 }
 
 }  // namespace

@@ -500,7 +500,7 @@ constexpr KDR7TestPatternEntry Single(const char* name, const uint32_t* l1080, c
                                  {{0, 1555, l1080}, kNone, kNone, kNone, kNone, kNone, kNone, kNone}}};
 }
 
-const KDR7TestPatternEntry kSegments[8] = {
+constexpr KDR7TestPatternEntry kSegments[8] = {
     Single("100% ColorBars", ColorBars100_1080_0, ColorBars100_720_0, ColorBars100_486_0, ColorBars100_576_0),
     Single("75% ColorBars", ColorBars75_1080_0, ColorBars75_720_0, ColorBars75_486_0, ColorBars75_576_0),
     Single("Ramp", Ramp_1080_0, Ramp_720_0, Ramp_486_0, Ramp_576_0),
@@ -549,7 +549,7 @@ struct NamedLine {
     uint32_t pixels;
 };
 
-const NamedLine kNamedLines[] = {
+constexpr NamedLine kNamedLines[] = {
     {"ColorBars100_1080_0", ColorBars100_1080_0, 1920},
     {"ColorBars100_720_0", ColorBars100_720_0, 1280},
     {"ColorBars100_486_0", ColorBars100_486_0, 720},
