@@ -60,8 +60,6 @@ constexpr YCbCr kTopLeft{844, 350, 528};
 constexpr YCbCr kTopRight{833, 532, 431};
 constexpr YCbCr kBottomLeft{775, 387, 365};
 constexpr YCbCr kBottomRight{623, 556, 667};
-constexpr YCbCr kBlack{64, 512, 512};
-constexpr YCbCr kWhite{940, 512, 512};
 
 // Sets pixel k of an unpacked line to a colour (its chroma sample is Cb for
 // even k, Cr for odd k).
