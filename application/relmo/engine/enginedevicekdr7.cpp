@@ -40,6 +40,13 @@ DeviceKdr7::DeviceKdr7(long deviceIndex, KDR7Channel channel) : mChannel(channel
     newDevice(deviceIndex);
 }
 
+DeviceKdr7::DeviceKdr7(long deviceIndex, KDR7Channel channel, CardFactory factory)
+    : mFactory(std::move(factory)), mChannel(channel)
+{
+    init();
+    newDevice(deviceIndex);
+}
+
 DeviceKdr7::~DeviceKdr7()
 {
     Close();
@@ -77,7 +84,10 @@ bool DeviceKdr7::newDevice(long deviceIndex)
     CKDR7DeviceScanner scanner(true);
     if (size_t(deviceIndex) >= scanner.GetNumDevices())
         return false;
-    auto* card = new CKDR7Card(uint16_t(deviceIndex), std::string());
+    CKDR7Card* card =
+        mFactory ? mFactory(uint16_t(deviceIndex)) : new CKDR7Card(uint16_t(deviceIndex), std::string());
+    if (card == nullptr)
+        return false;
     if (!card->IsOpen()) {
         // A card that does not open is treated as no card, so Open answers 6.
         delete card;
@@ -415,14 +425,9 @@ ZUK_VideoFormat DeviceKdr7::inputVideoFormat(SDI4KTransport& transport)
         if (!isHdSd2K(uint32_t(f)))
             f = KDR7_FORMAT_UNKNOWN;
     } else if (mode == 1) {
-        if (isHdSd2K(uint32_t(f))) {
-            const KDR7VideoFormat key = mCard->GetInputVideoFormat(
-                KDR7ChannelToInputSource(KDR7Channel(mChannel + 1), KDR7_INPUTSOURCES_SDI), false);
-            if (key != f)
-                f = KDR7_FORMAT_UNKNOWN;
-        } else {
-            f = KDR7_FORMAT_UNKNOWN;
-        }
+        f = isHdSd2K(uint32_t(f)) ? validVideoKeyInput(f) : KDR7_FORMAT_UNKNOWN;
+    } else if (mode == 2) {
+        f = validUHDInput(f, transport);
     }
     return ZUKVideoFormatKdr7(f).Query();
 }
@@ -554,10 +559,14 @@ int DeviceKdr7::initForStreaming()
     if (mCard == nullptr)
         return 7;
     int status;
-    if (mode == 0)
+    if (mode == 1)
+        status = initForStreamingVK();
+    else if (mode == 2)
+        status = initForStreamingUHD();
+    else if (mode == 0)
         status = initForStreamingHD();
     else
-        status = 3;  // video plus key and UHD sequences are not part of this object yet
+        status = 3;
     setPattern(8, false);
     return status;
 }
@@ -664,7 +673,12 @@ int DeviceKdr7::prepareInputFrame(StreamsData& frame)
     const ZUK_PixelFormat pixel = ZUKPixelFormatKdr7(mFrameBufferFormat).Query();
     const ZUK_VideoFormat video = ZUKVideoFormatKdr7(mVideoFormat).Query();
     const StreamsFourcc code(pixel);
-    const int width = int(GetDisplayWidth(mVideoFormat));
+    int width = int(GetDisplayWidth(mVideoFormat));
+    // Widths count in the pixel format's own units (a scaled format holds
+    // fewer pixels per line than the raster shows).
+    int converted = width;
+    if (ZUKPixelFormat::ConvertWidth(ZUKPixelFormat(pixel).QueryScaleType(), width, converted))
+        width = converted;
     const int height = int(GetDisplayHeight(mVideoFormat));
     const ZUKTimeBase tb = ZUKVideoFormat::QueryTimebase(video);
     const ZUKAudioBase audioFormat(48000, 4, audioChannelCount, 0, 0, 1, 0);

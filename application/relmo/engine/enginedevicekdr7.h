@@ -6,15 +6,19 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "engine.h"
+#include "kdr7caption608types.h"
 #include "kdr7card.h"
 #include "streamslib.h"
 #include "videoformat.h"
 #include "system/zukpixelformat.h"
 #include "system/zuktimebase.h"
+
+class ZUKAncillaryList;
 
 // One prepared test-pattern frame.
 struct DevicePattern {
@@ -32,8 +36,13 @@ public:
     // Time-out of one wait on the card's vertical interrupt (a frame at 23.98 is 42 ms).
     static constexpr int kVerticalWaitMs = 100;
 
+    // Makes the card object for a card index (the default opens a CKDR7Card);
+    // tests pass a recording card here.
+    using CardFactory = std::function<CKDR7Card*(uint16_t deviceIndex)>;
+
     DeviceKdr7();
     DeviceKdr7(long deviceIndex, KDR7Channel channel);
+    DeviceKdr7(long deviceIndex, KDR7Channel channel, CardFactory factory);
     ~DeviceKdr7() override;
     DeviceKdr7(const DeviceKdr7&) = delete;
     DeviceKdr7& operator=(const DeviceKdr7&) = delete;
@@ -73,11 +82,17 @@ public:
     // Set-up and routing.
     int initForStreaming();
     int initForStreamingHD();
+    int initForStreamingVK();
+    int initForStreamingUHD();
     ZUK_VideoFormat inputVideoFormat(SDI4KTransport& transport);
     void clearRouting(KDR7Channel channel);
+    KDR7VideoFormat validVideoKeyInput(KDR7VideoFormat format);
+    KDR7VideoFormat validUHDInput(KDR7VideoFormat format, SDI4KTransport& transport);
+    void setupSDITransmitters(KDR7Channel first, unsigned count);
 
     // VireRoroveruz and frame transfer.
     int setupVireRoroveruz(bool input);
+    int setupVireRoroveruzUHD(bool input);
     bool startMedia();
     bool pauseMedia(bool pause);
     bool stopMedia();
@@ -96,6 +111,18 @@ public:
     int getInputTimeCode(long& timecode, long frameCount, bool& dropFrame, ZUKTimeBase timeBase);
     static KDR7Crosspoint getCrossPt(KDR7Channel channel, bool input);
 
+    // Captions carried in the anc buffers (only while captionsEnabled).
+    bool extract608Data(ZUK_VideoFormat format, const void* ancBuffer, unsigned size, StreamsData* captionRecord);
+    bool extract708Data(const void* ancBuffer, unsigned size, StreamsData* captionRecord);
+    void insert608Data(ZUKAncillaryList& list, StreamsData* captionRecord);
+    void insert708Data(ZUKAncillaryList& list, ZUK_VideoFormat format, StreamsData* captionRecord);
+    bool copy708To608(const void* cdp, size_t size, CaptionData& out);
+    bool copy608To708(ZUK_VideoFormat format, const CaptionData& data, void* out, size_t& ioSize);
+    static bool packCdp(const void* packet, size_t packetSize, void* out, size_t& ioSize);
+    // The card's anc buffers of the last transfer (field 1, field 2).
+    const void* ancField1() const { return mAncField1; }
+    const void* ancField2() const { return mAncField2; }
+
     // Fields the engines set directly.
     CKDR7Card* card() { return mCard; }
     KDR7Channel channel() const { return mChannel; }
@@ -107,7 +134,9 @@ public:
     SDI4KTransport output4KTransport = 0;
     uint32_t outputFrameCount = 7;
     uint32_t inputFrameCount = 7;
-    KDR7ReferenceSource keyReferenceSource = KDR7_REFERENCE_FREERUN;
+    // Reference the video-plus-key capture set-up selects; INVALID leaves the
+    // card's reference as it is.
+    KDR7ReferenceSource keyReferenceSource = KDR7_REFERENCE_INVALID;
     uint32_t audioChannelCount = 16;
 
     // Transfer statistics (count restarts at 2500).
@@ -115,6 +144,19 @@ public:
 
 private:
     int setupInputVideoHD();
+    int setupInputVideoVK();
+    int setupInputVideoUHD();
+    int setupOutputVideoVK();
+    int setupOutputVideoUHD();
+    int setupOutputAudioUHD();
+    void routeInputSignalVK();
+    void routeInputSignalUHD();
+    void routeOutputSignalVK();
+    void routeOutputSignalUHD();
+    void setupColorSpaceForKey();
+    void connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID output);
+    void captureCaptions(StreamsData* caption);
+    void playoutCaptions(StreamsData* caption);
     int setupOutputVideoHD();
     int setupInputAudio();
     int setupOutputAudio();
@@ -124,6 +166,7 @@ private:
     bool lockBuffer(void* address, uint32_t bytes);
     void unlockBuffer(void* address);
 
+    CardFactory mFactory;
     CKDR7Card* mCard = nullptr;
     KDR7DeviceID mDeviceID = KDR7DeviceID(0xFFFFFFFF);
     KDR7Channel mChannel = KDR7_CHANNEL1;

@@ -1,0 +1,705 @@
+// DeviceKdr7: video-plus-key and UHD/4K set-up and routing, and the UHD
+// VireRoroveruz ring.
+#include <cstdio>
+#include <type_traits>
+#include <utility>
+
+#include "enginedevicekdr7.h"
+#include "kdr7devicefeatures.h"
+#include "kdr7signalrouter.h"
+#include "kdr7utils.h"
+#include "videoformatkdr7.h"
+
+#define X(name) KDR7_Xpt##name
+
+namespace {
+
+bool isHdOr2K(uint32_t f)
+{
+    return (f >= 1 && f <= 30) || (f >= 110 && f <= 121);
+}
+
+// 4K rasters carried at high rates (two-sample interleave over four links).
+bool isHighRate(uint32_t f)
+{
+    return (f >= 100 && f <= 109) || (f >= 210 && f <= 212) || (f >= 262 && f <= 266);
+}
+
+// 4096-wide 4K formats.
+bool is4096Wide(uint32_t f)
+{
+    return (f >= 86 && f <= 91) || (f >= 96 && f <= 99) || (f >= 103 && f <= 109) || (f >= 250 && f <= 271) ||
+           (f >= 303 && f <= 307);
+}
+
+// The colour-space converter calls of the card are optional in this build of
+// the card class: each is made when the class has it.
+template <typename C, typename = void>
+struct HasCsc : std::false_type {
+};
+template <typename C>
+struct HasCsc<
+    C, std::void_t<decltype(std::declval<C&>().SetColorSpaceMatrixSelect(KDR7_Rec709Matrix, KDR7_CHANNEL1)),
+                   decltype(std::declval<C&>().SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_RANGE_FULL, KDR7_CHANNEL1)),
+                   decltype(std::declval<C&>().SetColorSpaceMakeAlphaFromKey(true, KDR7_CHANNEL1))>> : std::true_type {
+};
+
+template <typename C>
+void colorSpaceForKey(C& card, KDR7Channel channel)
+{
+    if constexpr (HasCsc<C>::value) {
+        card.SetColorSpaceMatrixSelect(KDR7_Rec709Matrix, channel);
+        card.SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_RANGE_FULL, channel);
+        card.SetColorSpaceMakeAlphaFromKey(true, channel);
+    } else {
+        (void)card;
+        (void)channel;
+    }
+}
+
+using Route = std::pair<KDR7InputCrosspointID, KDR7OutputCrosspointID>;
+
+}  // namespace
+
+void DeviceKdr7::connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID output)
+{
+    mCard->Connect(input, output, false);
+}
+
+void DeviceKdr7::setupColorSpaceForKey()
+{
+    colorSpaceForKey(*mCard, mChannel);
+}
+
+// ------------------------------------------------------------- input checks
+
+KDR7VideoFormat DeviceKdr7::validVideoKeyInput(KDR7VideoFormat format)
+{
+    if (mCard == nullptr)
+        return KDR7_FORMAT_UNKNOWN;
+    const KDR7VideoFormat key =
+        mCard->GetInputVideoFormat(KDR7ChannelToInputSource(KDR7Channel(mChannel + 1), KDR7_INPUTSOURCES_SDI), false);
+    return key == format ? format : KDR7_FORMAT_UNKNOWN;
+}
+
+KDR7VideoFormat DeviceKdr7::validUHDInput(KDR7VideoFormat format, SDI4KTransport& transport)
+{
+    transport = 0;
+    if (mCard == nullptr)
+        return KDR7_FORMAT_UNKNOWN;
+    auto inputFormat = [&](unsigned offset) {
+        return mCard->GetInputVideoFormat(
+            KDR7ChannelToInputSource(KDR7Channel(uint32_t(mChannel) + offset), KDR7_INPUTSOURCES_SDI), false);
+    };
+    if (isHdOr2K(uint32_t(format))) {
+        for (unsigned i = 1; i <= 3; ++i)
+            if (inputFormat(i) != format)
+                return KDR7_FORMAT_UNKNOWN;
+        return GetQuadSizedVideoFormat(format, true);
+    }
+    if (Is4KFormat(format)) {
+        printf("DeviceKdr7::validUHDInput detected 4K format\n");
+        transport = 1;
+        const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(format);
+        if ((rate >= 8 && rate <= 12) || rate == 1 || rate == 2)
+            return format;
+        return inputFormat(1) == format ? format : KDR7_FORMAT_UNKNOWN;
+    }
+    return KDR7_FORMAT_UNKNOWN;
+}
+
+// ------------------------------------------------------------- video plus key
+
+int DeviceKdr7::setupInputVideoVK()
+{
+    const KDR7Channel key = KDR7Channel(mChannel + 1);
+    mCard->EnableChannel(mChannel);
+    mCard->EnableChannel(key);
+    mCard->EnableInputInterrupt(mChannel);
+    mCard->SubscribeInputVerticalEvent(mChannel);
+    mCard->SubscribeOutputVerticalEvent(mChannel);
+    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
+        mCard->SetSDITransmitEnable(mChannel, false);
+        mCard->SetSDITransmitEnable(key, false);
+        mCard->WaitForInputVerticalInterrupt(mChannel, 15);
+    }
+    SDI4KTransport transport = 0;
+    const ZUK_VideoFormat format = inputVideoFormat(transport);
+    if (ZUKVideoFormatKdr7::QueryKdr7(format) == KDR7_FORMAT_UNKNOWN)
+        return 11;
+    setVideoFormat(format);
+    setPixelFormat(defaultPixelFormat());
+    setupColorSpaceForKey();
+    return 0;
+}
+
+int DeviceKdr7::setupOutputVideoVK()
+{
+    const KDR7Channel key = KDR7Channel(mChannel + 1);
+    mCard->EnableChannel(mChannel);
+    mCard->EnableChannel(key);
+    mCard->EnableOutputInterrupt(mChannel);
+    mCard->SubscribeOutputVerticalEvent(mChannel);
+    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
+        mCard->SetSDITransmitEnable(mChannel, true);
+        mCard->SetSDITransmitEnable(key, true);
+    }
+    setupColorSpaceForKey();
+    return 0;
+}
+
+void DeviceKdr7::routeInputSignalVK()
+{
+    if (!IsRGBFormat(mFrameBufferFormat))
+        return;  // fill and key only meet in the converter, which needs an RGB frame
+                 // store
+    const KDR7Channel key = KDR7Channel(mChannel + 1);
+    connect(GetFrameBufferInputXptFromChannel(mChannel, false), GetCSCOutputXptFromChannel(mChannel, false, true));
+    connect(GetCSCInputXptFromChannel(mChannel, false),
+            GetInputSourceOutputXpt(KDR7ChannelToInputSource(mChannel, KDR7_INPUTSOURCES_SDI), false, false, 0));
+    connect(GetCSCInputXptFromChannel(mChannel, true),
+            GetInputSourceOutputXpt(KDR7ChannelToInputSource(key, KDR7_INPUTSOURCES_SDI), false, false, 0));
+}
+
+void DeviceKdr7::routeOutputSignalVK()
+{
+    if (IsRGBFormat(mFrameBufferFormat)) {
+        connect(GetCSCInputXptFromChannel(mChannel, false), GetFrameBufferOutputXptFromChannel(mChannel, true, false));
+        connect(GetSDIOutputInputXpt(mChannel, false), GetCSCOutputXptFromChannel(mChannel, false, false));
+        connect(GetSDIOutputInputXpt(KDR7Channel(mChannel + 1), false),
+                GetCSCOutputXptFromChannel(mChannel, true, false));
+    }
+    mCard->SetSDIOutputStandard(uint16_t(mChannel), GetKDR7StandardFromVideoFormat(mVideoFormat));
+}
+
+int DeviceKdr7::initForStreamingVK()
+{
+    const StreamsDataDeviceMediaDirection dir = direction();
+    if (dir == 0)
+        return 3;
+    if (uint32_t(mChannel) >= 7)
+        return 3;  // the key needs the next channel
+    clearRouting(mChannel);
+    clearRouting(KDR7Channel(mChannel + 1));
+    int status = 0;
+    if (dir == 2) {
+        if ((status = setupInputVideoVK()) != 0)
+            return status;
+        if ((status = setupInputAudio()) != 0)
+            return status;
+        if (keyReferenceSource != KDR7_REFERENCE_INVALID) {
+            KDR7ReferenceSource now = keyReferenceSource;
+            mCard->GetReference(now);
+            if (now != keyReferenceSource)
+                mCard->SetReference(keyReferenceSource, false);
+        }
+        routeInputSignalVK();
+        mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
+        if (timecodeSource != 0) {
+            mCard->SetRP188Mode(mChannel, KDR7_RP188_INPUT);
+            mCard->SetRP188SourceFilter(mChannel, 0xFF);
+        }
+        mCard->SetFrameBufferOrientation(mChannel, KDR7VideoFrameBufferOrientation(0));
+        return setupVireRoroveruz(true);
+    }
+    setupOutputVideoVK();
+    if ((status = setupOutputAudio()) != 0)
+        return status;
+    routeOutputSignalVK();
+    mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
+    if (timecodeSource != 0) {
+        mCard->SetRP188Mode(mChannel, KDR7_RP188_OUTPUT);
+        mCard->SetRP188SourceFilter(mChannel, 0xFF);
+    }
+    return setupVireRoroveruz(false);
+}
+
+// ------------------------------------------------------------------- UHD / 4K
+
+int DeviceKdr7::setupInputVideoUHD()
+{
+    mCard->EnableInputInterrupt(mChannel);
+    mCard->SubscribeInputVerticalEvent(mChannel);
+    mCard->SubscribeOutputVerticalEvent(mChannel);
+    const bool twelveG = KDR7DeviceCanDo12gRouting(mDeviceID);
+    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
+        if (twelveG) {
+            mCard->SetSDITransmitEnable(mChannel, false);
+        } else if (mChannel == 0 || mChannel == 2 || mChannel == 4 || mChannel == 6) {
+            const int top = mChannel < 4 ? 3 : 7;
+            for (int i = top; i > top - 4; --i)
+                mCard->SetSDITransmitEnable(KDR7Channel(i), false);
+        }
+    }
+    mCard->WaitForOutputVerticalInterrupt(KDR7_CHANNEL1, 15);
+    SDI4KTransport transport = 0;
+    const ZUK_VideoFormat format = inputVideoFormat(transport);
+    if (ZUKVideoFormatKdr7::QueryKdr7(format) == KDR7_FORMAT_UNKNOWN)
+        return 11;
+    setVideoFormat(format);
+    input4KTransport = transport;
+    if (twelveG || transport == 1)
+        mCard->SetTsiFrameEnable(true, mChannel);
+    else
+        mCard->Set4kSquaresEnable(true, mChannel);
+    setPixelFormat(defaultPixelFormat());
+    auto store = [&](uint32_t ch) {
+        mCard->SetFrameBufferFormat(KDR7Channel(ch), mFrameBufferFormat, false, KDR7VPIDTransferCharacteristics(0),
+                                    KDR7VPIDColorimetry(0), KDR7VPIDLuminance(0));
+        mCard->SetEnableVANCData(false, false, KDR7Channel(ch));
+    };
+    const uint32_t ch = uint32_t(mChannel);
+    if (twelveG) {
+        store(ch);
+    } else if (transport == 1) {
+        const uint32_t first = ch <= 1 ? 0 : ch <= 3 ? 2 : ch <= 5 ? 4 : 6;
+        store(first);
+        store(first + 1);
+    } else {
+        const uint32_t first = ch == 0 ? 0 : 4;
+        for (uint32_t i = first; i < first + 4; ++i)
+            store(i);
+    }
+    return 0;
+}
+
+void DeviceKdr7::routeInputSignalUHD()
+{
+    if (KDR7DeviceCanDo12gRouting(mDeviceID)) {
+        connect(GetFrameBufferInputXptFromChannel(mChannel, false),
+                GetInputSourceOutputXpt(KDR7ChannelToInputSource(mChannel, KDR7_INPUTSOURCES_SDI), false, false, 0));
+        return;
+    }
+    const bool rgb = IsRGBFormat(mFrameBufferFormat);
+    const bool interleave = input4KTransport == 1;
+    const bool high = isHighRate(uint32_t(mVideoFormat));
+    const bool low = mChannel == 0;  // any other channel means the group of channel 4
+    auto run = [&](std::initializer_list<Route> routes) {
+        for (const Route& r : routes)
+            connect(r.first, r.second);
+    };
+    if (!interleave && !rgb) {
+        if (low)
+            run({{X(FrameBuffer1Input), X(SDIIn1)},
+                 {X(FrameBuffer2Input), X(SDIIn2)},
+                 {X(FrameBuffer3Input), X(SDIIn3)},
+                 {X(FrameBuffer4Input), X(SDIIn4)}});
+        else
+            run({{X(FrameBuffer5Input), X(SDIIn5)},
+                 {X(FrameBuffer6Input), X(SDIIn6)},
+                 {X(FrameBuffer7Input), X(SDIIn7)},
+                 {X(FrameBuffer8Input), X(SDIIn8)}});
+        return;
+    }
+    if (!interleave && rgb) {
+        if (low)
+            run({{X(CSC1VidInput), X(SDIIn1)},
+                 {X(CSC2VidInput), X(SDIIn2)},
+                 {X(CSC3VidInput), X(SDIIn3)},
+                 {X(CSC4VidInput), X(SDIIn4)},
+                 {X(FrameBuffer1Input), X(CSC1VidRGB)},
+                 {X(FrameBuffer2Input), X(CSC2VidRGB)},
+                 {X(FrameBuffer3Input), X(CSC3VidRGB)},
+                 {X(FrameBuffer4Input), X(CSC4VidRGB)}});
+        else
+            run({{X(CSC5VidInput), X(SDIIn5)},
+                 {X(CSC6VidInput), X(SDIIn6)},
+                 {X(CSC7VidInput), X(SDIIn7)},
+                 {X(CSC8VidInput), X(SDIIn8)},
+                 {X(FrameBuffer5Input), X(CSC5VidRGB)},
+                 {X(FrameBuffer6Input), X(CSC6VidRGB)},
+                 {X(FrameBuffer7Input), X(CSC7VidRGB)},
+                 {X(FrameBuffer8Input), X(CSC8VidRGB)}});
+        return;
+    }
+    if (rgb) {
+        if (low)
+            run({{X(CSC1VidInput), X(SDIIn1)},
+                 {X(CSC2VidInput), X(SDIIn2)},
+                 {X(CSC3VidInput), X(SDIIn3)},
+                 {X(CSC4VidInput), X(SDIIn4)},
+                 {X(425Mux1AInput), X(CSC1VidRGB)},
+                 {X(425Mux1BInput), X(CSC2VidRGB)},
+                 {X(425Mux2AInput), X(CSC3VidRGB)},
+                 {X(425Mux2BInput), X(CSC4VidRGB)},
+                 {X(FrameBuffer1Input), X(425Mux1ARGB)},
+                 {X(FrameBuffer1DS2Input), X(425Mux1BRGB)},
+                 {X(FrameBuffer2Input), X(425Mux2ARGB)},
+                 {X(FrameBuffer2DS2Input), X(425Mux2BRGB)}});
+        else
+            run({{X(CSC5VidInput), X(SDIIn5)},
+                 {X(CSC6VidInput), X(SDIIn6)},
+                 {X(CSC7VidInput), X(SDIIn7)},
+                 {X(CSC8VidInput), X(SDIIn8)},
+                 {X(425Mux3AInput), X(CSC5VidRGB)},
+                 {X(425Mux3BInput), X(CSC6VidRGB)},
+                 {X(425Mux4AInput), X(CSC7VidRGB)},
+                 {X(425Mux4BInput), X(CSC8VidRGB)},
+                 {X(FrameBuffer5Input), X(425Mux3ARGB)},
+                 {X(FrameBuffer5DS2Input), X(425Mux3BRGB)},
+                 {X(FrameBuffer6Input), X(425Mux4ARGB)},
+                 {X(FrameBuffer6DS2Input), X(425Mux4BRGB)}});
+        return;
+    }
+    // YUV, two-sample interleave: four links at high rates, otherwise two
+    // dual-stream links.
+    if (low) {
+        if (high)
+            run({{X(425Mux1AInput), X(SDIIn1)},
+                 {X(425Mux1BInput), X(SDIIn2)},
+                 {X(425Mux2AInput), X(SDIIn3)},
+                 {X(425Mux2BInput), X(SDIIn4)}});
+        else
+            run({{X(425Mux1AInput), X(SDIIn1)},
+                 {X(425Mux1BInput), X(SDIIn1DS2)},
+                 {X(425Mux2AInput), X(SDIIn2)},
+                 {X(425Mux2BInput), X(SDIIn2DS2)}});
+        connect(X(FrameBuffer1Input), X(425Mux1AYUV));
+        connect(X(FrameBuffer1DS2Input), X(425Mux1BYUV));
+        connect(X(FrameBuffer2Input), X(425Mux2AYUV));
+        connect(X(FrameBuffer2DS2Input), X(425Mux2BYUV));
+    } else {
+        if (high)
+            run({{X(425Mux3AInput), X(SDIIn5)},
+                 {X(425Mux3BInput), X(SDIIn6)},
+                 {X(425Mux4AInput), X(SDIIn7)},
+                 {X(425Mux4BInput), X(SDIIn8)}});
+        else
+            run({{X(425Mux3AInput), X(SDIIn5)},
+                 {X(425Mux3BInput), X(SDIIn5DS2)},
+                 {X(425Mux4AInput), X(SDIIn6)},
+                 {X(425Mux4BInput), X(SDIIn6DS2)}});
+        connect(X(FrameBuffer5Input), X(425Mux3AYUV));
+        connect(X(FrameBuffer5DS2Input), X(425Mux3BYUV));
+        connect(X(FrameBuffer6Input), X(425Mux4AYUV));
+        connect(X(FrameBuffer6DS2Input), X(425Mux4BYUV));
+    }
+}
+
+int DeviceKdr7::setupOutputVideoUHD()
+{
+    if (mVideoFormat == KDR7_FORMAT_UNKNOWN)
+        return 19;
+    if (!KDR7DeviceCanDoVideoFormat(mDeviceID, mVideoFormat))
+        return 3;
+    const bool twelveG = KDR7DeviceCanDo12gRouting(mDeviceID);
+    auto format = [&](uint32_t ch) {
+        mCard->SetVideoFormat(mVideoFormat, false, false, KDR7Channel(ch));
+        mCard->SetEnableVANCData(false, false, KDR7Channel(ch));
+        mCard->SetSDIOutLevelAtoLevelBConversion(uint16_t(ch), false);
+        mCard->SetSDIOutRGBLevelAConversion(uint16_t(ch), false);
+    };
+    const uint32_t ch = uint32_t(mChannel);
+    if (twelveG) {
+        format(ch);
+    } else {
+        const uint32_t first = ch == 0 ? 0 : ch;
+        const uint32_t last = ch == 0 ? 3 : 7;
+        for (uint32_t i = first; i <= last; ++i)
+            format(i);
+    }
+    if (!KDR7DeviceCanDoFrameBufferFormat(mDeviceID, mFrameBufferFormat))
+        mFrameBufferFormat = KDR7_FBF_8BIT_YCBCR;
+    auto store = [&](uint32_t c) {
+        mCard->SetFrameBufferFormat(KDR7Channel(c), mFrameBufferFormat, false, KDR7VPIDTransferCharacteristics(0),
+                                    KDR7VPIDColorimetry(0), KDR7VPIDLuminance(0));
+        mCard->EnableChannel(KDR7Channel(c));
+    };
+    if (twelveG) {
+        store(ch);
+        mCard->SubscribeOutputVerticalEvent(mChannel);
+    } else if (output4KTransport == 1) {
+        const uint32_t first = ch == 0 ? 0 : ch == 2 ? 2 : ch == 4 ? 4 : 6;
+        store(first);
+        store(first + 1);
+        mCard->SubscribeOutputVerticalEvent(KDR7Channel(first));
+    } else {
+        const uint32_t first = ch == 0 ? 0 : 4;
+        for (uint32_t i = first; i < first + 4; ++i)
+            store(i);
+        mCard->SubscribeOutputVerticalEvent(KDR7Channel(first));
+    }
+    return 0;
+}
+
+int DeviceKdr7::setupOutputAudioUHD()
+{
+    mAudioSystem = KDR7_AUDIOSYSTEM_INVALID;
+    const uint16_t systems = KDR7DeviceGetNumAudioSystems(mDeviceID);
+    if (systems <= 1 || uint16_t(mChannel) >= systems)
+        return 3;
+    mAudioSystem = KDR7ChannelToAudioSystem(mChannel);
+    audioChannelCount = is4096Wide(uint32_t(mVideoFormat)) ? 8 : 16;
+    mCard->SetNumberAudioChannels(audioChannelCount, mAudioSystem);
+    mCard->SetAudioRate(KDR7_AUDIO_48K, mAudioSystem);
+    mCard->SetAudioBufferSize(KDR7_AUDIO_BUFFER_BIG, mAudioSystem);
+    if (KDR7DeviceCanDo12gRouting(mDeviceID)) {
+        mCard->SetSDIOutputAudioSystem(mChannel, mAudioSystem);
+    } else {
+        const uint32_t first = (mAudioSystem == 0 || mAudioSystem == 2) ? 0 : 4;
+        for (uint32_t i = first; i < first + 4; ++i)
+            mCard->SetSDIOutputAudioSystem(KDR7Channel(i), mAudioSystem);
+    }
+    mCard->SetAudioLoopBack(KDR7_AUDIO_LOOPBACK_OFF, mAudioSystem);
+    return 0;
+}
+
+void DeviceKdr7::setupSDITransmitters(KDR7Channel first, unsigned count)
+{
+    if (mCard == nullptr || !KDR7DeviceHasBiDirectionalSDI(mDeviceID))
+        return;
+    if (KDR7DeviceCanDo12gRouting(mDeviceID)) {
+        mCard->SetSDITransmitEnable(first, true);
+        return;
+    }
+    for (unsigned i = 0; i < count && uint32_t(first) + i <= 7; ++i)
+        mCard->SetSDITransmitEnable(KDR7Channel(uint32_t(first) + i), true);
+}
+
+void DeviceKdr7::routeOutputSignalUHD()
+{
+    if (KDR7DeviceCanDo12GSDI(mDeviceID) && !KDR7DeviceCanDo12gRouting(mDeviceID)) {
+        mCard->SetSDIOut6GEnable(KDR7_CHANNEL3, false);
+        mCard->SetSDIOut12GEnable(KDR7_CHANNEL3, false);
+    }
+    const bool twelveG = KDR7DeviceCanDo12gRouting(mDeviceID);
+    const bool rgb = IsRGBFormat(mFrameBufferFormat);
+    const bool high = isHighRate(uint32_t(mVideoFormat));
+    const bool interleave = output4KTransport == 1;
+    const uint32_t base = uint32_t(mChannel);
+    auto run = [&](std::initializer_list<Route> routes) {
+        for (const Route& r : routes)
+            connect(r.first, r.second);
+    };
+    // The route steps per base channel (0, 2 or 4; others connect nothing).
+    auto storeToSdi = [&] {
+        if (twelveG) {
+            connect(GetSDIOutputInputXpt(mChannel, false), GetFrameBufferOutputXptFromChannel(mChannel, false, false));
+        } else if (base == 0) {
+            run({{X(SDIOut1Input), X(FrameBuffer1YUV)},
+                 {X(SDIOut2Input), X(FrameBuffer2YUV)},
+                 {X(SDIOut3Input), X(FrameBuffer3YUV)},
+                 {X(SDIOut4Input), X(FrameBuffer4YUV)}});
+        } else if (base == 4) {
+            run({{X(SDIOut5Input), X(FrameBuffer5YUV)},
+                 {X(SDIOut6Input), X(FrameBuffer6YUV)},
+                 {X(SDIOut7Input), X(FrameBuffer7YUV)},
+                 {X(SDIOut8Input), X(FrameBuffer8YUV)}});
+        }
+    };
+    auto storeToConverter = [&] {
+        if (base == 0)
+            run({{X(CSC1VidInput), rgb ? X(FrameBuffer1RGB) : X(FrameBuffer1YUV)},
+                 {X(CSC2VidInput), rgb ? X(FrameBuffer2RGB) : X(FrameBuffer2YUV)},
+                 {X(CSC3VidInput), rgb ? X(FrameBuffer3RGB) : X(FrameBuffer3YUV)},
+                 {X(CSC4VidInput), rgb ? X(FrameBuffer4RGB) : X(FrameBuffer4YUV)}});
+        else if (base == 4)
+            run({{X(CSC5VidInput), rgb ? X(FrameBuffer5RGB) : X(FrameBuffer5YUV)},
+                 {X(CSC6VidInput), rgb ? X(FrameBuffer6RGB) : X(FrameBuffer6YUV)},
+                 {X(CSC7VidInput), rgb ? X(FrameBuffer7RGB) : X(FrameBuffer7YUV)},
+                 {X(CSC8VidInput), rgb ? X(FrameBuffer8RGB) : X(FrameBuffer8YUV)}});
+    };
+    auto converterToFourSdi = [&] {
+        if (base == 0)
+            run({{X(SDIOut1Input), X(CSC1VidYUV)},
+                 {X(SDIOut2Input), X(CSC2VidYUV)},
+                 {X(SDIOut3Input), X(CSC3VidYUV)},
+                 {X(SDIOut4Input), X(CSC4VidYUV)}});
+        else if (base == 4)
+            run({{X(SDIOut5Input), X(CSC5VidYUV)},
+                 {X(SDIOut6Input), X(CSC6VidYUV)},
+                 {X(SDIOut7Input), X(CSC7VidYUV)},
+                 {X(SDIOut8Input), X(CSC8VidYUV)}});
+    };
+    auto converterToTwoSdi = [&] {
+        if (base == 0)
+            run({{X(SDIOut1Input), X(CSC1VidYUV)},
+                 {X(SDIOut1InputDS2), X(CSC2VidYUV)},
+                 {X(SDIOut2Input), X(CSC3VidYUV)},
+                 {X(SDIOut2InputDS2), X(CSC4VidYUV)}});
+        else if (base == 4)
+            run({{X(SDIOut5Input), X(CSC5VidYUV)},
+                 {X(SDIOut5InputDS2), X(CSC6VidYUV)},
+                 {X(SDIOut6Input), X(CSC7VidYUV)},
+                 {X(SDIOut6InputDS2), X(CSC8VidYUV)}});
+    };
+    auto storeToMux = [&] {
+        if (base == 0)
+            run({{X(425Mux1AInput), rgb ? X(FrameBuffer1RGB) : X(FrameBuffer1YUV)},
+                 {X(425Mux1BInput), rgb ? X(FrameBuffer1_DS2RGB) : X(FrameBuffer1_DS2YUV)},
+                 {X(425Mux2AInput), rgb ? X(FrameBuffer2RGB) : X(FrameBuffer2YUV)},
+                 {X(425Mux2BInput), rgb ? X(FrameBuffer2_DS2RGB) : X(FrameBuffer2_DS2YUV)}});
+        else if (base == 2)
+            run({{X(425Mux3AInput), rgb ? X(FrameBuffer3RGB) : X(FrameBuffer3YUV)},
+                 {X(425Mux3BInput), rgb ? X(FrameBuffer3_DS2RGB) : X(FrameBuffer3_DS2YUV)},
+                 {X(425Mux4AInput), rgb ? X(FrameBuffer4RGB) : X(FrameBuffer4YUV)},
+                 {X(425Mux4BInput), rgb ? X(FrameBuffer4_DS2RGB) : X(FrameBuffer4_DS2YUV)}});
+        else if (base == 4)
+            run({{X(425Mux3AInput), rgb ? X(FrameBuffer5RGB) : X(FrameBuffer5YUV)},
+                 {X(425Mux3BInput), rgb ? X(FrameBuffer5_DS2RGB) : X(FrameBuffer5_DS2YUV)},
+                 {X(425Mux4AInput), rgb ? X(FrameBuffer6RGB) : X(FrameBuffer6YUV)},
+                 {X(425Mux4BInput), rgb ? X(FrameBuffer6_DS2RGB) : X(FrameBuffer6_DS2YUV)}});
+    };
+    auto muxToTwoSdi = [&] {
+        if (base == 0)
+            run({{X(SDIOut1Input), X(425Mux1AYUV)},
+                 {X(SDIOut1InputDS2), X(425Mux1BYUV)},
+                 {X(SDIOut2Input), X(425Mux2AYUV)},
+                 {X(SDIOut2InputDS2), X(425Mux2BYUV)}});
+        else if (base == 2)
+            run({{X(SDIOut3Input), X(425Mux3AYUV)},
+                 {X(SDIOut3InputDS2), X(425Mux3BYUV)},
+                 {X(SDIOut4Input), X(425Mux4AYUV)},
+                 {X(SDIOut4InputDS2), X(425Mux4BYUV)}});
+        else if (base == 4)
+            run({{X(SDIOut5Input), X(425Mux3AYUV)},
+                 {X(SDIOut5InputDS2), X(425Mux3BYUV)},
+                 {X(SDIOut6Input), X(425Mux4AYUV)},
+                 {X(SDIOut6InputDS2), X(425Mux4BYUV)}});
+    };
+    auto muxToConverter = [&] {
+        if (base == 0)
+            run({{X(CSC1VidInput), rgb ? X(425Mux1ARGB) : X(425Mux1AYUV)},
+                 {X(CSC2VidInput), rgb ? X(425Mux1BRGB) : X(425Mux1BYUV)},
+                 {X(CSC3VidInput), rgb ? X(425Mux2ARGB) : X(425Mux2AYUV)},
+                 {X(CSC4VidInput), rgb ? X(425Mux2BRGB) : X(425Mux2BYUV)}});
+        else if (base == 2)
+            run({{X(CSC1VidInput), rgb ? X(425Mux3ARGB) : X(425Mux3AYUV)},
+                 {X(CSC2VidInput), rgb ? X(425Mux3BRGB) : X(425Mux3BYUV)},
+                 {X(CSC3VidInput), rgb ? X(425Mux4ARGB) : X(425Mux4AYUV)},
+                 {X(CSC4VidInput), rgb ? X(425Mux4BRGB) : X(425Mux4BYUV)}});
+        else if (base == 4)
+            run({{X(CSC5VidInput), rgb ? X(425Mux3ARGB) : X(425Mux3AYUV)},
+                 {X(CSC6VidInput), rgb ? X(425Mux3BRGB) : X(425Mux3BYUV)},
+                 {X(CSC7VidInput), rgb ? X(425Mux4ARGB) : X(425Mux4AYUV)},
+                 {X(CSC8VidInput), rgb ? X(425Mux4BRGB) : X(425Mux4BYUV)}});
+    };
+    auto muxToFourSdi = [&] {
+        if (base == 0)
+            run({{X(SDIOut1Input), X(425Mux1AYUV)},
+                 {X(SDIOut2Input), X(425Mux1BYUV)},
+                 {X(SDIOut3Input), X(425Mux2AYUV)},
+                 {X(SDIOut4Input), X(425Mux2BYUV)}});
+        else if (base == 2)
+            run({{X(SDIOut1Input), X(425Mux3AYUV)},
+                 {X(SDIOut2Input), X(425Mux3BYUV)},
+                 {X(SDIOut3Input), X(425Mux4AYUV)},
+                 {X(SDIOut4Input), X(425Mux4BYUV)}});
+        else if (base == 4)
+            run({{X(SDIOut5Input), X(425Mux3AYUV)},
+                 {X(SDIOut6Input), X(425Mux3BYUV)},
+                 {X(SDIOut7Input), X(425Mux4AYUV)},
+                 {X(SDIOut8Input), X(425Mux4BYUV)}});
+    };
+
+    unsigned transmitters = 4;
+    if (!interleave) {
+        if (rgb) {
+            storeToConverter();
+            converterToFourSdi();
+        } else {
+            storeToSdi();
+        }
+    } else if (!high) {
+        storeToMux();
+        if (rgb) {
+            muxToConverter();
+            converterToTwoSdi();
+        } else {
+            muxToTwoSdi();
+        }
+        transmitters = 2;
+    } else {
+        storeToMux();
+        if (rgb) {
+            muxToConverter();
+            converterToFourSdi();
+        } else {
+            muxToFourSdi();
+        }
+    }
+    setupSDITransmitters(mChannel, transmitters);
+    if (twelveG || interleave)
+        mCard->SetTsiFrameEnable(true, mChannel);
+    else
+        mCard->Set4kSquaresEnable(true, mChannel);
+}
+
+int DeviceKdr7::initForStreamingUHD()
+{
+    const StreamsDataDeviceMediaDirection dir = direction();
+    if (dir == 0)
+        return 3;
+    const bool twelveG = KDR7DeviceCanDo12gRouting(mDeviceID);
+    auto clearGroup = [&] {
+        for (uint32_t i = uint32_t(mChannel); i < uint32_t(mChannel) + 4 && i <= 7; ++i)
+            clearRouting(KDR7Channel(i));
+    };
+    int status = 0;
+    if (dir == 2) {
+        mChannel = mChannel < 4 ? KDR7_CHANNEL1 : KDR7_CHANNEL5;
+        clearGroup();
+        for (uint32_t i = uint32_t(mChannel); i < uint32_t(mChannel) + 4; ++i)
+            mCard->EnableChannel(KDR7Channel(i));
+        if ((status = setupInputVideoUHD()) != 0)
+            return status;
+        if ((status = setupInputAudio()) != 0)
+            return status;
+        routeInputSignalUHD();
+        return setupVireRoroveruzUHD(true);
+    }
+    if (twelveG) {
+        output4KTransport = 0;
+    } else {
+        const uint32_t ch = uint32_t(mChannel);
+        if (output4KTransport == 1)
+            mChannel = KDR7Channel(ch <= 1 ? 0 : ch <= 3 ? 2 : ch <= 5 ? 4 : ch <= 7 ? 6 : 0);
+        else
+            mChannel = ch <= 3 ? KDR7_CHANNEL1 : KDR7_CHANNEL5;
+    }
+    clearGroup();
+    if ((status = setupOutputVideoUHD()) != 0)
+        return status;
+    if ((status = setupOutputAudioUHD()) != 0)
+        return status;
+    routeOutputSignalUHD();
+    return setupVireRoroveruzUHD(false);
+}
+
+int DeviceKdr7::setupVireRoroveruzUHD(bool input)
+{
+    if (mCard == nullptr)
+        return 7;
+    const SDI4KTransport transport = input ? input4KTransport : output4KTransport;
+    const uint32_t ch = uint32_t(mChannel);
+    auto stop = [&](uint32_t first, uint32_t last) {
+        for (uint32_t i = first; i <= last; ++i)
+            mCard->VireRoroveruzStop(KDR7Channel(i), false);
+    };
+    uint16_t first = 0;
+    if (KDR7DeviceCanDo12gRouting(mDeviceID)) {
+        static const uint16_t firsts[4] = {0, 7, 64, 71};
+        const uint32_t ring = (ch >= 1 && ch <= 3) ? ch : 0;
+        stop(ring, ring);
+        first = firsts[ring];
+    } else if (transport == 1) {
+        const uint32_t pair = ch <= 1 ? 0 : ch <= 3 ? 2 : ch <= 5 ? 4 : 6;
+        stop(pair, pair + 1);
+        first = uint16_t(7 * pair / 2);
+    } else {
+        const uint32_t group = ch == 0 ? 0 : 4;
+        stop(group, group + 3);
+        first = ch == 0 ? 0 : 14;
+    }
+    uint32_t options = 0;
+    if (timecodeSource != 0)
+        options |= 0x01;
+    if (KDR7DeviceCanDoCustomAnc(mDeviceID))
+        options |= 0x40;
+    mCard->WaitForOutputVerticalInterrupt(mChannel, 4);
+    const uint16_t last = uint16_t(first + (input ? inputFrameCount : outputFrameCount) - 1);
+    const bool ok = input ? mCard->VireRoroveruzInitForInput(mChannel, 0, mAudioSystem, options, 1, first, last)
+                          : mCard->VireRoroveruzInitForOutput(mChannel, 0, mAudioSystem, options, 1, first, last);
+    mCard->VireRoroveruzStart(mChannel, 0);
+    return ok ? 0 : 7;
+}
