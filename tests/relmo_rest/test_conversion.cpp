@@ -452,4 +452,32 @@ TEST(HttpFileElement, ReadsAndWritesItsLocalFile)
     EXPECT_FALSE(QFile::exists(dir.filePath("no/such/dir/f.bin")));
 }
 
+// Bounded integer fields: the setter's clamp and the clamp after reading JSON
+// agree, and only a set field out of range counts as changed.
+TEST(BoundedRange, ClampAndConstrainAgree)
+{
+    constexpr qint32 kLo = 2, kHi = 16;
+    const qint32 lowest = std::numeric_limits<qint32>::min();
+    const qint32 highest = std::numeric_limits<qint32>::max();
+    const struct {
+        qint32 in, out;
+    } rows[] = {
+        {lowest, kLo}, {kLo - 1, kLo}, {kLo, kLo}, {9, 9}, {kHi, kHi}, {kHi + 1, kHi}, {highest, kHi},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.in);
+        EXPECT_EQ(clampToRange(row.in, kLo, kHi), row.out);
+        qint32 value = row.in;
+        EXPECT_EQ(constrainToRange(value, true, kLo, kHi), row.in != row.out);
+        EXPECT_EQ(value, row.out);
+        value = row.in;
+        EXPECT_FALSE(constrainToRange(value, false, kLo, kHi));  // unset fields stay as read
+        EXPECT_EQ(value, row.in);
+    }
+    // A one-value range.
+    qint32 value = -5;
+    EXPECT_TRUE(constrainToRange(value, true, 3, 3));
+    EXPECT_EQ(value, 3);
+}
+
 }  // namespace

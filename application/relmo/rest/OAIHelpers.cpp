@@ -309,4 +309,21 @@ QString indentedJson(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
+qint32 clampToRange(qint32 value, qint32 lo, qint32 hi)
+{
+    if (value < lo)
+        value = lo;
+    if (value > hi)
+        value = hi;
+    return value;
+}
+
+bool constrainToRange(qint32 &value, bool isSet, qint32 lo, qint32 hi)
+{
+    if (!isSet || (value >= lo && value <= hi))
+        return false;
+    value = clampToRange(value, lo, hi);
+    return true;
+}
+
 }  // namespace OpenAPI

@@ -120,4 +120,11 @@ void readJsonField(const QJsonObject &json, const QString &key, T &value, bool &
 // The record as indented JSON text.
 QString indentedJson(const QJsonObject &object);
 
+// ---- integer fields bounded to [lo, hi] ------------------------------------
+// What a setter stores: the value brought into [lo, hi].
+qint32 clampToRange(qint32 value, qint32 lo, qint32 hi);
+// Brings a field read from JSON into [lo, hi] when it is set; true when the
+// value had to change.
+bool constrainToRange(qint32 &value, bool isSet, qint32 lo, qint32 hi);
+
 }  // namespace OpenAPI

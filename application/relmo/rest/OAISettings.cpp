@@ -142,12 +142,7 @@ qint32 OAISettings::getEngineRefreshRate() const
 
 void OAISettings::setEngineRefreshRate(const qint32 &engine_refresh_rate)
 {
-    qint32 value = engine_refresh_rate;
-    if (value < engineRefreshRateMin())
-        value = engineRefreshRateMin();
-    if (value > engineRefreshRateMax())
-        value = engineRefreshRateMax();
-    m_engine_refresh_rate = value;
+    m_engine_refresh_rate = clampToRange(engine_refresh_rate, engineRefreshRateMin(), engineRefreshRateMax());
     m_engine_refresh_rate_isSet = true;
 }
 
@@ -350,17 +345,7 @@ bool OAISettings::isValid() const
 
 bool OAISettings::applyMinMaxConstraints()
 {
-    bool changed = false;
-    if (m_engine_refresh_rate_isSet) {
-        if (m_engine_refresh_rate < engineRefreshRateMin()) {
-            setEngineRefreshRate(engineRefreshRateMax() < engineRefreshRateMin() ? engineRefreshRateMax() : engineRefreshRateMin());
-            changed = true;
-        } else if (m_engine_refresh_rate > engineRefreshRateMax()) {
-            setEngineRefreshRate(engineRefreshRateMax());
-            changed = true;
-        }
-    }
-    return changed;
+    return constrainToRange(m_engine_refresh_rate, m_engine_refresh_rate_isSet, engineRefreshRateMin(), engineRefreshRateMax());
 }
 
 }  // namespace OpenAPI

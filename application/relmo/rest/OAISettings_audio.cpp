@@ -74,12 +74,7 @@ qint32 OAISettings_audio::getMaxChannels() const
 
 void OAISettings_audio::setMaxChannels(const qint32 &max_channels)
 {
-    qint32 value = max_channels;
-    if (value < maxChannelsMin())
-        value = maxChannelsMin();
-    if (value > maxChannelsMax())
-        value = maxChannelsMax();
-    m_max_channels = value;
+    m_max_channels = clampToRange(max_channels, maxChannelsMin(), maxChannelsMax());
     m_max_channels_isSet = true;
 }
 
@@ -100,12 +95,7 @@ qint32 OAISettings_audio::getMonitorPairIndex() const
 
 void OAISettings_audio::setMonitorPairIndex(const qint32 &monitor_pair_index)
 {
-    qint32 value = monitor_pair_index;
-    if (value < monitorPairIndexMin())
-        value = monitorPairIndexMin();
-    if (value > monitorPairIndexMax())
-        value = monitorPairIndexMax();
-    m_monitor_pair_index = value;
+    m_monitor_pair_index = clampToRange(monitor_pair_index, monitorPairIndexMin(), monitorPairIndexMax());
     m_monitor_pair_index_isSet = true;
 }
 
@@ -154,25 +144,8 @@ bool OAISettings_audio::isValid() const
 
 bool OAISettings_audio::applyMinMaxConstraints()
 {
-    bool changed = false;
-    if (m_max_channels_isSet) {
-        if (m_max_channels < maxChannelsMin()) {
-            setMaxChannels(maxChannelsMax() < maxChannelsMin() ? maxChannelsMax() : maxChannelsMin());
-            changed = true;
-        } else if (m_max_channels > maxChannelsMax()) {
-            setMaxChannels(maxChannelsMax());
-            changed = true;
-        }
-    }
-    if (m_monitor_pair_index_isSet) {
-        if (m_monitor_pair_index < monitorPairIndexMin()) {
-            setMonitorPairIndex(monitorPairIndexMax() < monitorPairIndexMin() ? monitorPairIndexMax() : monitorPairIndexMin());
-            changed = true;
-        } else if (m_monitor_pair_index > monitorPairIndexMax()) {
-            setMonitorPairIndex(monitorPairIndexMax());
-            changed = true;
-        }
-    }
+    bool changed = constrainToRange(m_max_channels, m_max_channels_isSet, maxChannelsMin(), maxChannelsMax());
+    changed |= constrainToRange(m_monitor_pair_index, m_monitor_pair_index_isSet, monitorPairIndexMin(), monitorPairIndexMax());
     return changed;
 }
 

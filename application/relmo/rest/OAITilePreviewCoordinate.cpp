@@ -6,16 +6,7 @@
 namespace OpenAPI {
 
 OAITilePreviewCoordinate::OAITilePreviewCoordinate()
-    : m_device_idx(0),
-      m_device_idx_isSet(false),
-      m_device_idx_isValid(false),
-      m_bank_idx(0),
-      m_bank_idx_isSet(false),
-      m_bank_idx_isValid(false),
-      m_tile_idx(0),
-      m_tile_idx_isSet(false),
-      m_tile_idx_isValid(false),
-      m_data_isSet(false),
+    : m_data_isSet(false),
       m_data_isValid(false),
       m_timecode_isSet(false),
       m_timecode_isValid(false)
@@ -33,130 +24,28 @@ OAITilePreviewCoordinate::~OAITilePreviewCoordinate() = default;
 
 void OAITilePreviewCoordinate::initializeModel()
 {
-    m_device_idx_isSet = false;
-    m_device_idx_isValid = false;
-    m_bank_idx_isSet = false;
-    m_bank_idx_isValid = false;
-    m_tile_idx_isSet = false;
-    m_tile_idx_isValid = false;
     m_data_isSet = false;
     m_data_isValid = false;
     m_timecode_isSet = false;
     m_timecode_isValid = false;
 }
 
-void OAITilePreviewCoordinate::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAITilePreviewCoordinate::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("deviceIdx"), m_device_idx, m_device_idx_isSet, m_device_idx_isValid);
-    readJsonField(json, QStringLiteral("bankIdx"), m_bank_idx, m_bank_idx_isSet, m_bank_idx_isValid);
-    readJsonField(json, QStringLiteral("tileIdx"), m_tile_idx, m_tile_idx_isSet, m_tile_idx_isValid);
+    readTileAddress(json);
     readJsonField(json, QStringLiteral("data"), m_data, m_data_isSet, m_data_isValid);
     readJsonField(json, QStringLiteral("timecode"), m_timecode, m_timecode_isSet, m_timecode_isValid);
     this->applyMinMaxConstraints();
 }
 
-QString OAITilePreviewCoordinate::asJson() const
-{
-    return indentedJson(this->asJsonObject());
-}
-
 QJsonObject OAITilePreviewCoordinate::asJsonObject() const
 {
-    QJsonObject obj;
-    if (m_device_idx_isSet)
-        obj.insert(QStringLiteral("deviceIdx"), ::OpenAPI::toJsonValue(m_device_idx));
-    if (m_bank_idx_isSet)
-        obj.insert(QStringLiteral("bankIdx"), ::OpenAPI::toJsonValue(m_bank_idx));
-    if (m_tile_idx_isSet)
-        obj.insert(QStringLiteral("tileIdx"), ::OpenAPI::toJsonValue(m_tile_idx));
+    QJsonObject obj = OAITileAddress::asJsonObject();
     if (m_data_isSet)
         obj.insert(QStringLiteral("data"), ::OpenAPI::toJsonValue(m_data));
     if (m_timecode_isSet)
         obj.insert(QStringLiteral("timecode"), ::OpenAPI::toJsonValue(m_timecode));
     return obj;
-}
-
-qint32 OAITilePreviewCoordinate::getDeviceIdx() const
-{
-    return m_device_idx;
-}
-
-void OAITilePreviewCoordinate::setDeviceIdx(const qint32 &device_idx)
-{
-    qint32 value = device_idx;
-    if (value < deviceIdxMin())
-        value = deviceIdxMin();
-    if (value > deviceIdxMax())
-        value = deviceIdxMax();
-    m_device_idx = value;
-    m_device_idx_isSet = true;
-}
-
-bool OAITilePreviewCoordinate::is_device_idx_Set() const
-{
-    return m_device_idx_isSet;
-}
-
-bool OAITilePreviewCoordinate::is_device_idx_Valid() const
-{
-    return m_device_idx_isValid;
-}
-
-qint32 OAITilePreviewCoordinate::getBankIdx() const
-{
-    return m_bank_idx;
-}
-
-void OAITilePreviewCoordinate::setBankIdx(const qint32 &bank_idx)
-{
-    qint32 value = bank_idx;
-    if (value < bankIdxMin())
-        value = bankIdxMin();
-    if (value > bankIdxMax())
-        value = bankIdxMax();
-    m_bank_idx = value;
-    m_bank_idx_isSet = true;
-}
-
-bool OAITilePreviewCoordinate::is_bank_idx_Set() const
-{
-    return m_bank_idx_isSet;
-}
-
-bool OAITilePreviewCoordinate::is_bank_idx_Valid() const
-{
-    return m_bank_idx_isValid;
-}
-
-qint32 OAITilePreviewCoordinate::getTileIdx() const
-{
-    return m_tile_idx;
-}
-
-void OAITilePreviewCoordinate::setTileIdx(const qint32 &tile_idx)
-{
-    qint32 value = tile_idx;
-    if (value < tileIdxMin())
-        value = tileIdxMin();
-    if (value > tileIdxMax())
-        value = tileIdxMax();
-    m_tile_idx = value;
-    m_tile_idx_isSet = true;
-}
-
-bool OAITilePreviewCoordinate::is_tile_idx_Set() const
-{
-    return m_tile_idx_isSet;
-}
-
-bool OAITilePreviewCoordinate::is_tile_idx_Valid() const
-{
-    return m_tile_idx_isValid;
 }
 
 QString OAITilePreviewCoordinate::getData() const
@@ -203,49 +92,9 @@ bool OAITilePreviewCoordinate::is_timecode_Valid() const
 
 bool OAITilePreviewCoordinate::isSet() const
 {
-    return m_device_idx_isSet
-        || m_bank_idx_isSet
-        || m_tile_idx_isSet
+    return OAITileAddress::isSet()
         || m_data_isSet
         || m_timecode_isSet;
-}
-
-bool OAITilePreviewCoordinate::isValid() const
-{
-    return true;
-}
-
-bool OAITilePreviewCoordinate::applyMinMaxConstraints()
-{
-    bool changed = false;
-    if (m_device_idx_isSet) {
-        if (m_device_idx < deviceIdxMin()) {
-            setDeviceIdx(deviceIdxMax() < deviceIdxMin() ? deviceIdxMax() : deviceIdxMin());
-            changed = true;
-        } else if (m_device_idx > deviceIdxMax()) {
-            setDeviceIdx(deviceIdxMax());
-            changed = true;
-        }
-    }
-    if (m_bank_idx_isSet) {
-        if (m_bank_idx < bankIdxMin()) {
-            setBankIdx(bankIdxMax() < bankIdxMin() ? bankIdxMax() : bankIdxMin());
-            changed = true;
-        } else if (m_bank_idx > bankIdxMax()) {
-            setBankIdx(bankIdxMax());
-            changed = true;
-        }
-    }
-    if (m_tile_idx_isSet) {
-        if (m_tile_idx < tileIdxMin()) {
-            setTileIdx(tileIdxMax() < tileIdxMin() ? tileIdxMax() : tileIdxMin());
-            changed = true;
-        } else if (m_tile_idx > tileIdxMax()) {
-            setTileIdx(tileIdxMax());
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 }  // namespace OpenAPI

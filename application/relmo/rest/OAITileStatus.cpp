@@ -6,16 +6,7 @@
 namespace OpenAPI {
 
 OAITileStatus::OAITileStatus()
-    : m_device_idx(0),
-      m_device_idx_isSet(false),
-      m_device_idx_isValid(false),
-      m_bank_idx(0),
-      m_bank_idx_isSet(false),
-      m_bank_idx_isValid(false),
-      m_tile_idx(0),
-      m_tile_idx_isSet(false),
-      m_tile_idx_isValid(false),
-      m_cpu_app(0.0),
+    : m_cpu_app(0.0),
       m_cpu_app_isSet(false),
       m_cpu_app_isValid(false),
       m_cpu_total(0.0),
@@ -90,12 +81,6 @@ OAITileStatus::~OAITileStatus() = default;
 
 void OAITileStatus::initializeModel()
 {
-    m_device_idx_isSet = false;
-    m_device_idx_isValid = false;
-    m_bank_idx_isSet = false;
-    m_bank_idx_isValid = false;
-    m_tile_idx_isSet = false;
-    m_tile_idx_isValid = false;
     m_cpu_app_isSet = false;
     m_cpu_app_isValid = false;
     m_cpu_total_isSet = false;
@@ -142,16 +127,9 @@ void OAITileStatus::initializeModel()
     m_net_tx_errors_b_isValid = false;
 }
 
-void OAITileStatus::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAITileStatus::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("deviceIdx"), m_device_idx, m_device_idx_isSet, m_device_idx_isValid);
-    readJsonField(json, QStringLiteral("bankIdx"), m_bank_idx, m_bank_idx_isSet, m_bank_idx_isValid);
-    readJsonField(json, QStringLiteral("tileIdx"), m_tile_idx, m_tile_idx_isSet, m_tile_idx_isValid);
+    readTileAddress(json);
     readJsonField(json, QStringLiteral("cpuApp"), m_cpu_app, m_cpu_app_isSet, m_cpu_app_isValid);
     readJsonField(json, QStringLiteral("cpuTotal"), m_cpu_total, m_cpu_total_isSet, m_cpu_total_isValid);
     readJsonField(json, QStringLiteral("ndiAudioDrift"), m_ndi_audio_drift, m_ndi_audio_drift_isSet, m_ndi_audio_drift_isValid);
@@ -177,20 +155,9 @@ void OAITileStatus::fromJsonObject(const QJsonObject &json)
     this->applyMinMaxConstraints();
 }
 
-QString OAITileStatus::asJson() const
-{
-    return indentedJson(this->asJsonObject());
-}
-
 QJsonObject OAITileStatus::asJsonObject() const
 {
-    QJsonObject obj;
-    if (m_device_idx_isSet)
-        obj.insert(QStringLiteral("deviceIdx"), ::OpenAPI::toJsonValue(m_device_idx));
-    if (m_bank_idx_isSet)
-        obj.insert(QStringLiteral("bankIdx"), ::OpenAPI::toJsonValue(m_bank_idx));
-    if (m_tile_idx_isSet)
-        obj.insert(QStringLiteral("tileIdx"), ::OpenAPI::toJsonValue(m_tile_idx));
+    QJsonObject obj = OAITileAddress::asJsonObject();
     if (m_cpu_app_isSet)
         obj.insert(QStringLiteral("cpuApp"), ::OpenAPI::toJsonValue(m_cpu_app));
     if (m_cpu_total_isSet)
@@ -236,84 +203,6 @@ QJsonObject OAITileStatus::asJsonObject() const
     if (m_net_tx_errors_b_isSet)
         obj.insert(QStringLiteral("netTxErrorsB"), ::OpenAPI::toJsonValue(m_net_tx_errors_b));
     return obj;
-}
-
-qint32 OAITileStatus::getDeviceIdx() const
-{
-    return m_device_idx;
-}
-
-void OAITileStatus::setDeviceIdx(const qint32 &device_idx)
-{
-    qint32 value = device_idx;
-    if (value < deviceIdxMin())
-        value = deviceIdxMin();
-    if (value > deviceIdxMax())
-        value = deviceIdxMax();
-    m_device_idx = value;
-    m_device_idx_isSet = true;
-}
-
-bool OAITileStatus::is_device_idx_Set() const
-{
-    return m_device_idx_isSet;
-}
-
-bool OAITileStatus::is_device_idx_Valid() const
-{
-    return m_device_idx_isValid;
-}
-
-qint32 OAITileStatus::getBankIdx() const
-{
-    return m_bank_idx;
-}
-
-void OAITileStatus::setBankIdx(const qint32 &bank_idx)
-{
-    qint32 value = bank_idx;
-    if (value < bankIdxMin())
-        value = bankIdxMin();
-    if (value > bankIdxMax())
-        value = bankIdxMax();
-    m_bank_idx = value;
-    m_bank_idx_isSet = true;
-}
-
-bool OAITileStatus::is_bank_idx_Set() const
-{
-    return m_bank_idx_isSet;
-}
-
-bool OAITileStatus::is_bank_idx_Valid() const
-{
-    return m_bank_idx_isValid;
-}
-
-qint32 OAITileStatus::getTileIdx() const
-{
-    return m_tile_idx;
-}
-
-void OAITileStatus::setTileIdx(const qint32 &tile_idx)
-{
-    qint32 value = tile_idx;
-    if (value < tileIdxMin())
-        value = tileIdxMin();
-    if (value > tileIdxMax())
-        value = tileIdxMax();
-    m_tile_idx = value;
-    m_tile_idx_isSet = true;
-}
-
-bool OAITileStatus::is_tile_idx_Set() const
-{
-    return m_tile_idx_isSet;
-}
-
-bool OAITileStatus::is_tile_idx_Valid() const
-{
-    return m_tile_idx_isValid;
 }
 
 double OAITileStatus::getCpuApp() const
@@ -780,9 +669,7 @@ bool OAITileStatus::is_net_tx_errors_b_Valid() const
 
 bool OAITileStatus::isSet() const
 {
-    return m_device_idx_isSet
-        || m_bank_idx_isSet
-        || m_tile_idx_isSet
+    return OAITileAddress::isSet()
         || m_cpu_app_isSet
         || m_cpu_total_isSet
         || m_ndi_audio_drift_isSet
@@ -805,44 +692,6 @@ bool OAITileStatus::isSet() const
         || m_net_rx_errors_b_isSet
         || m_net_tx_errors_a_isSet
         || m_net_tx_errors_b_isSet;
-}
-
-bool OAITileStatus::isValid() const
-{
-    return true;
-}
-
-bool OAITileStatus::applyMinMaxConstraints()
-{
-    bool changed = false;
-    if (m_device_idx_isSet) {
-        if (m_device_idx < deviceIdxMin()) {
-            setDeviceIdx(deviceIdxMax() < deviceIdxMin() ? deviceIdxMax() : deviceIdxMin());
-            changed = true;
-        } else if (m_device_idx > deviceIdxMax()) {
-            setDeviceIdx(deviceIdxMax());
-            changed = true;
-        }
-    }
-    if (m_bank_idx_isSet) {
-        if (m_bank_idx < bankIdxMin()) {
-            setBankIdx(bankIdxMax() < bankIdxMin() ? bankIdxMax() : bankIdxMin());
-            changed = true;
-        } else if (m_bank_idx > bankIdxMax()) {
-            setBankIdx(bankIdxMax());
-            changed = true;
-        }
-    }
-    if (m_tile_idx_isSet) {
-        if (m_tile_idx < tileIdxMin()) {
-            setTileIdx(tileIdxMax() < tileIdxMin() ? tileIdxMax() : tileIdxMin());
-            changed = true;
-        } else if (m_tile_idx > tileIdxMax()) {
-            setTileIdx(tileIdxMax());
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 }  // namespace OpenAPI
