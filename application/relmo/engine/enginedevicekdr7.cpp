@@ -724,7 +724,11 @@ int DeviceKdr7::resetInputFrame(StreamsData& frame)
     const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(audio->QueryInt64(4)),
                                                              uint32_t(tb.GetFrameTimeScale()),
                                                              uint32_t(tb.GetFrameDuration()));
-    audio->SetType(3, long(double(bytes) * 2.52));
+    // Room for 2.52 frames of audio, in whole sample frames (the card moves
+    // whole samples of every channel).
+    const uint32_t sampleFrame = 4u * (audioChannelCount ? audioChannelCount : 1u);
+    const uint32_t room = uint32_t(double(bytes) * 2.52);
+    audio->SetType(3, long(room / sampleFrame * sampleFrame));
     audio->SetType(6, tb);
     audio->SetType(5, format);
     return 0;
@@ -810,6 +814,10 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
         mTransfer.SetAudioBuffer(static_cast<unsigned int*>(audio->QueryPointer(2)), uint32_t(audio->QueryInt64(3)));
     if (useAnc) {
         memset(mAncField1, 0, kAncBytes);
+        if (interlaced)
+            memset(mAncField2, 0, kAncBytes);
+        if (output)
+            playoutCaptions(caption);
         mTransfer.SetAncBuffers(static_cast<unsigned int*>(mAncField1), kAncBytes,
                                 interlaced ? static_cast<unsigned int*>(mAncField2) : nullptr,
                                 interlaced ? kAncBytes : 0);
@@ -879,7 +887,9 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
                 memset(a, 0, bytes);
     }
     if (caption) {
-        if (!captionsEnabled) {
+        if (captionsEnabled) {
+            captureCaptions(caption);
+        } else {
             caption->SetType(11, 0L);
             caption->SetType(8, 0L);
         }

@@ -181,6 +181,7 @@ private:
     FRAME_STAMP mFrameStamp;
     DevicePattern mPatternA;
     DevicePattern mPatternB;
+    uint16_t mCdpSequence = 0;
     uint32_t mTransferCount = 0;
     int64_t mTransferTimeTotal = 0;
 

@@ -1,0 +1,232 @@
+// Captions of the card channel object: enabled on DeviceKdr7 (the engines keep
+// them off) and checked against the simulated inputs' caption script, and
+// through the object's own anc buffers from insertion to extraction.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "ancillarydata_cea608.h"
+#include "ancillarydata_cea708.h"
+#include "ancillarylist.h"
+#include "enginedatavideoimage.h"
+#include "enginedevicekdr7.h"
+#include "kdr7simcaptions.h"
+#include "kdr7simtestapi.h"
+#include "streamsdataancillary.h"
+#include "streamsdatablip.h"
+#include "streamsdataframe.h"
+#include "videoformatkdr7.h"
+
+namespace {
+
+std::unique_ptr<StreamsDataFrame> makeFrame(long id)
+{
+    auto frame = std::make_unique<StreamsDataFrame>();
+    frame->AddData(new EngineDataVideoImage, false);
+    frame->AddData(new StreamsDataBlip, false);
+    frame->AddData(new StreamsDataAncillary, false);
+    frame->SetFrameId(id);
+    return frame;
+}
+
+StreamsDataAncillary* captionOf(StreamsDataFrame& frame)
+{
+    for (unsigned i = 0; i < frame.QueryDataCount(); ++i)
+        if (auto* a = dynamic_cast<StreamsDataAncillary*>(frame.QueryData(i)))
+            return a;
+    return nullptr;
+}
+
+ZUK_VideoFormat toZuk(KDR7VideoFormat f) { return ZUKVideoFormatKdr7(f).Query(); }
+
+class DeviceCaptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim = KDR7SimGetTestAPI();
+        if (sim == nullptr)
+            GTEST_SKIP() << "no simulated card";
+        sim->ResetAll();
+    }
+    void TearDown() override
+    {
+        if (sim)
+            sim->ResetAll();
+    }
+    KDR7SimTestAPI* sim = nullptr;
+};
+
+}  // namespace
+
+// HD capture with captions on: each frame's CDP comes out whole in the
+// record's 708 bytes and its CC1 pair in the record's 608 data; the pair is
+// the one the simulated input sent with that frame (named by the CDP's
+// sequence counter).
+TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
+{
+    sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_2997);
+    DeviceKdr7 d(0, KDR7_CHANNEL2);
+    ASSERT_EQ(d.Open(), 0);
+    d.mode = 0;
+    d.setDirection(2);
+    ASSERT_EQ(d.initForStreaming(), 0);
+    d.captionsEnabled = true;
+    auto frame = makeFrame(1);
+    ASSERT_EQ(d.prepareInputFrame(*frame), 0);
+    StreamsDataAncillary* caption = captionOf(*frame);
+    int withCaptions = 0;
+    for (int i = 0; i < 40 && withCaptions < 4; ++i) {
+        d.waitForVerticalInterrupt();
+        d.resetInputFrame(*frame);
+        if (d.readFrame(*frame, i, false, false, false) != 0)
+            continue;
+        if (caption->QueryInt64(8) == 0) {
+            EXPECT_EQ(caption->QueryInt64(11), 0);
+            continue;
+        }
+        ++withCaptions;
+        const long n = caption->QueryInt64(11);
+        ASSERT_GT(n, 10);
+        const auto* cdp = static_cast<const uint8_t*>(caption->QueryPointer(10));
+        ASSERT_NE(cdp, nullptr);
+        EXPECT_EQ(cdp[0], 0x96);
+        EXPECT_EQ(cdp[1], 0x69);
+        EXPECT_EQ(cdp[2], n);
+        const uint64_t seq = uint64_t(cdp[5]) << 8 | cdp[6];
+        const auto pair = kdr7sim::CaptionPair(0, 2, seq);
+        CaptionData data;
+        caption->Query608CaptionData(&data);
+        EXPECT_TRUE(data.f1Present);
+        EXPECT_EQ(data.f1Byte1, pair.first) << "frame " << seq;
+        EXPECT_EQ(data.f1Byte2, pair.second) << "frame " << seq;
+        EXPECT_FALSE(data.f2Present);
+    }
+    EXPECT_GE(withCaptions, 4) << "the simulated input delivered no caption anc";
+
+    // Captions off again: the record says none and carries no bytes.
+    d.captionsEnabled = false;
+    d.waitForVerticalInterrupt();
+    d.resetInputFrame(*frame);
+    d.readFrame(*frame, 0, false, false, false);
+    EXPECT_EQ(caption->QueryInt64(8), 0);
+    EXPECT_EQ(caption->QueryInt64(11), 0);
+}
+
+// HD playout: a record with only a 608 pair goes out as a CDP (708 packet on
+// line 9) and a 608 VANC packet on line 10; the object's own field-1 buffer
+// reads back to the same pair.
+TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
+{
+    DeviceKdr7 d(0, KDR7_CHANNEL3);
+    ASSERT_EQ(d.Open(), 0);
+    d.mode = 0;
+    d.setDirection(1);
+    d.setVideoFormat(toZuk(KDR7_FORMAT_1080i_5994));
+    d.setPixelFormat(ZUK_PixelFormat(2));
+    ASSERT_EQ(d.initForStreaming(), 0);
+    d.captionsEnabled = true;
+    auto frame = makeFrame(7);
+    ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_1080i_5994), ZUK_PixelFormat(2)), 0);
+    StreamsDataAncillary* caption = captionOf(*frame);
+    const CaptionData sent(0x94, 0x2C);
+    caption->Set608CaptionData(&sent);
+    caption->SetType(11, 0L);
+    ASSERT_EQ(d.writeFrame(*frame), 0);
+
+    ZUKAncillaryList list;
+    list.AddReceivedAncillaryData(static_cast<const u8*>(d.ancField1()), DeviceKdr7::kAncBytes, 0);
+    list.ParseAllAncillaryData();
+    ZUKAncillaryData* cea708 = list.GetAncillaryDataWithType(ZUKAncDataType_Cea708, 0);
+    ASSERT_NE(cea708, nullptr);
+    EXPECT_EQ(cea708->GetLocationLineNumber(), 9);
+    ZUKAncillaryData* vanc = list.GetAncillaryDataWithType(ZUKAncDataType_Cea608_Vanc, 0);
+    ASSERT_NE(vanc, nullptr);
+    EXPECT_EQ(vanc->GetLocationLineNumber(), 10);
+
+    StreamsDataAncillary back;
+    EXPECT_TRUE(d.extract708Data(d.ancField1(), DeviceKdr7::kAncBytes, &back));
+    CaptionData got;
+    back.Query608CaptionData(&got);
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(back.QueryInt64(11), long(cea708->GetDC()));
+
+    // A 300-byte block is no CDP: the record's 608 data still goes out.
+    caption->SetType(11, 300L);
+    memset(caption->QueryPointer(10), 0x5A, 300);
+    static_cast<uint8_t*>(caption->QueryPointer(10))[0] = 0x96;
+    static_cast<uint8_t*>(caption->QueryPointer(10))[1] = 0x69;
+    ASSERT_EQ(d.writeFrame(*frame), 0);
+    ZUKAncillaryList second;
+    second.AddReceivedAncillaryData(static_cast<const u8*>(d.ancField1()), DeviceKdr7::kAncBytes, 0);
+    second.ParseAllAncillaryData();
+    ASSERT_NE(second.GetAncillaryDataWithType(ZUKAncDataType_Cea608_Vanc, 0), nullptr);
+}
+
+// SD playout: the pair becomes a line-21 packet, and SD extraction finds it,
+// with a CDP of the same pair in the record's 708 bytes.
+TEST_F(DeviceCaptions, SdPlayoutLine21RoundTrip)
+{
+    DeviceKdr7 d(0, KDR7_CHANNEL4);
+    ASSERT_EQ(d.Open(), 0);
+    d.mode = 0;
+    d.setDirection(1);
+    d.setVideoFormat(toZuk(KDR7_FORMAT_525_5994));
+    d.setPixelFormat(ZUK_PixelFormat(2));
+    ASSERT_EQ(d.initForStreaming(), 0);
+    d.captionsEnabled = true;
+    auto frame = makeFrame(3);
+    ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_525_5994), ZUK_PixelFormat(2)), 0);
+    StreamsDataAncillary* caption = captionOf(*frame);
+    const CaptionData sent(0x91, 0x20);
+    caption->Set608CaptionData(&sent);
+    ASSERT_EQ(d.writeFrame(*frame), 0);
+
+    StreamsDataAncillary back;
+    ASSERT_TRUE(d.extract608Data(toZuk(KDR7_FORMAT_525_5994), d.ancField1(), DeviceKdr7::kAncBytes, &back));
+    CaptionData got;
+    back.Query608CaptionData(&got);
+    EXPECT_TRUE(got.f1Present);
+    const long n = back.QueryInt64(11);
+    ASSERT_GT(n, 0);
+    CaptionData fromCdp(0xFF, 0xFF, 0xFF, 0xFF);
+    EXPECT_TRUE(d.copy708To608(back.QueryPointer(10), size_t(n), fromCdp));
+    EXPECT_EQ(fromCdp.f1Byte1, got.f1Byte1);
+    EXPECT_EQ(fromCdp.f1Byte2, got.f1Byte2);
+}
+
+TEST(DeviceCaptionCodec, PackCdpAndNothingExtracted)
+{
+    // Data count 0: nothing written, size 0.
+    const uint16_t empty[] = {0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x000, 0x0C2};
+    uint8_t out[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    size_t size = sizeof(out);
+    EXPECT_FALSE(DeviceKdr7::packCdp(empty, sizeof(empty), out, size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(out[0], 1);
+    // Too small a capacity: false and nothing written.
+    const uint16_t three[] = {0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x003, 0x196, 0x169, 0x103, 0x000};
+    size = 2;
+    EXPECT_FALSE(DeviceKdr7::packCdp(three, sizeof(three), out, size));
+    EXPECT_EQ(size, 2u);
+    EXPECT_EQ(out[0], 1);
+    size = 3;
+    EXPECT_TRUE(DeviceKdr7::packCdp(three, sizeof(three), out, size));
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(out[0], 0x96);
+    EXPECT_EQ(out[2], 0x03);
+
+    // Buffers without caption packets: false, and the record keeps no bytes.
+    DeviceKdr7 d(-1, KDR7_CHANNEL1);
+    uint8_t anc[64] = {};
+    StreamsDataAncillary record;
+    EXPECT_FALSE(d.extract708Data(anc, sizeof(anc), &record));
+    EXPECT_FALSE(d.extract608Data(toZuk(KDR7_FORMAT_525_5994), anc, sizeof(anc), &record));
+    EXPECT_EQ(record.QueryInt64(11), 0);
+
+    // An absent pair makes no CDP.
+    CaptionData none(0xFF, 0xFF, 0xFF, 0xFF);
+    size = 64;
+    EXPECT_FALSE(d.copy608To708(toZuk(KDR7_FORMAT_1080i_5994), none, anc, size));
+    EXPECT_EQ(size, 64u);
+}
