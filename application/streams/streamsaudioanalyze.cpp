@@ -75,6 +75,32 @@ float LevelOf(float largestSum)
     return 20.0f * std::log10(std::sqrt(largestSum * 0.015625f)) + 3.0f;
 }
 
+// Per channel, the level of the loudest window of kWindow samples among the
+// whole windows analysed; `read` gives one sample as a float.
+template <class ReadSample>
+void WriteRmsLevels(const BlockLayout& l, StreamsData& analysis, ReadSample read)
+{
+    constexpr uint32_t kWindow = StreamsAudioAnalyze::kWindow;
+    const uint64_t windows = l.analysed / kWindow;
+    std::vector<float> levels(l.channels);
+    for (uint32_t ch = 0; ch < l.channels; ++ch) {
+        const char* start = l.base + ch * l.channelStep;
+        float largest = 0.0f;
+        for (uint64_t w = 0; w < windows; ++w) {
+            const char* p = start + w * kWindow * l.sampleStep;
+            float sum = 0.0f;
+            for (uint32_t i = 0; i < kWindow; ++i, p += l.sampleStep) {
+                const float v = read(p);
+                sum += v * v;
+            }
+            if (sum > largest)
+                largest = sum;
+        }
+        levels[ch] = LevelOf(largest);
+    }
+    WriteLevels(analysis, levels);
+}
+
 }  // namespace
 
 StreamsAudioAnalyze::StreamsAudioAnalyze() { SetId(kStreamsAudioAnalyzeId); }
@@ -180,24 +206,7 @@ int StreamsAudioAnalyze::GetPeakRMSValue(StreamsData& block, StreamsData& analys
     const BlockLayout l = ReadLayout(block);
     if (!l.ok || l.n < 100 * kWindow)
         return STREAMS_STATUS_UNHANDLED;
-    const uint64_t windows = l.analysed / kWindow;
-    std::vector<float> levels(l.channels);
-    for (uint32_t ch = 0; ch < l.channels; ++ch) {
-        const char* start = l.base + ch * l.channelStep;
-        float largest = 0.0f;
-        for (uint64_t w = 0; w < windows; ++w) {
-            const char* p = start + w * kWindow * l.sampleStep;
-            float sum = 0.0f;
-            for (uint32_t i = 0; i < kWindow; ++i, p += l.sampleStep) {
-                const float v = GetSampleValue(p, l.type);
-                sum += v * v;
-            }
-            if (sum > largest)
-                largest = sum;
-        }
-        levels[ch] = LevelOf(largest);
-    }
-    WriteLevels(analysis, levels);
+    WriteRmsLevels(l, analysis, [&l](const char* p) { return StreamsAudioAnalyze::GetSampleValue(p, l.type); });
     return STREAMS_STATUS_SUCCESS;
 }
 
@@ -206,25 +215,10 @@ int StreamsAudioAnalyze::GetPeakRMSValueLE32(StreamsData& block, StreamsData& an
     const BlockLayout l = ReadLayout(block);
     if (!l.ok || l.type != ZUKAudioBaseType_Int32LE || l.n < 100 * kWindow)
         return STREAMS_STATUS_UNHANDLED;
-    const uint64_t windows = l.analysed / kWindow;
-    std::vector<float> levels(l.channels);
-    for (uint32_t ch = 0; ch < l.channels; ++ch) {
-        const char* start = l.base + ch * l.channelStep;
-        float largest = 0.0f;
-        for (uint64_t w = 0; w < windows; ++w) {
-            const char* p = start + w * kWindow * l.sampleStep;
-            float sum = 0.0f;
-            for (uint32_t i = 0; i < kWindow; ++i, p += l.sampleStep) {
-                int32_t raw;
-                memcpy(&raw, p, 4);
-                const float v = float(raw) * k32;
-                sum += v * v;
-            }
-            if (sum > largest)
-                largest = sum;
-        }
-        levels[ch] = LevelOf(largest);
-    }
-    WriteLevels(analysis, levels);
+    WriteRmsLevels(l, analysis, [](const char* p) {
+        int32_t raw;
+        memcpy(&raw, p, 4);
+        return float(raw) * k32;
+    });
     return STREAMS_STATUS_SUCCESS;
 }

@@ -127,6 +127,42 @@ protected:
         return status;
     }
 
+    // Copy for a record kind T: both records must be of kind T (else 3). The
+    // stamp and map go as in StreamsData::Copy, the kind's own content through
+    // T's assignment, which copies that content only.
+    template <class T>
+    int CopyKind(StreamsData& source, StreamsData& destination)
+    {
+        auto* from = dynamic_cast<T*>(&source);
+        auto* to = dynamic_cast<T*>(&destination);
+        if (from == nullptr || to == nullptr)
+            return STREAMS_STATUS_UNHANDLED;
+        StreamsData::Copy(source, destination);
+        *to = *from;
+        return STREAMS_STATUS_SUCCESS;
+    }
+
+    // Swap for a record kind T that keeps its own content in the member
+    // `contents`, copied by `copy`: both records must carry `id` and be of
+    // kind T (else 3). Exchanges the contents, then stamps, maps and statuses.
+    template <class T, class C>
+    int SwapKind(StreamsData& a, StreamsData& b, const char* id, C T::*contents, void (*copy)(const C&, C&))
+    {
+        if (!a.IsSameId(id) || !b.IsSameId(id))
+            return STREAMS_STATUS_UNHANDLED;
+        auto* x = dynamic_cast<T*>(&a);
+        auto* y = dynamic_cast<T*>(&b);
+        if (x == nullptr || y == nullptr)
+            return STREAMS_STATUS_UNHANDLED;
+        if (x == y)
+            return STREAMS_STATUS_SUCCESS;
+        C tmp;
+        copy(x->*contents, tmp);
+        copy(y->*contents, x->*contents);
+        copy(tmp, y->*contents);
+        return StreamsData::Swap(a, b);
+    }
+
     long mStamp;
     StreamsDataMap mMap;
     int mLastStatus = 0;

@@ -66,12 +66,5 @@ int StreamsDataAnalyze::QueryType(int type, float& value, unsigned int index)
 
 int StreamsDataAnalyze::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataAnalyze*>(&source);
-    auto* to = dynamic_cast<StreamsDataAnalyze*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        to->mLevels = from->mLevels;
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataAnalyze>(source, destination);
 }

@@ -132,31 +132,12 @@ int StreamsDataAncillary::ResetAllTypes()
 
 int StreamsDataAncillary::Swap(StreamsData& a, StreamsData& b)
 {
-    if (!a.IsSameId(kStreamsDataAncillaryId) || !b.IsSameId(kStreamsDataAncillaryId))
-        return STREAMS_STATUS_UNHANDLED;
-    auto* x = dynamic_cast<StreamsDataAncillary*>(&a);
-    auto* y = dynamic_cast<StreamsDataAncillary*>(&b);
-    if (x == nullptr || y == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    if (x == y)
-        return STREAMS_STATUS_SUCCESS;
-    Contents tmp;
-    CopyContents(x->mContents, tmp);
-    CopyContents(y->mContents, x->mContents);
-    CopyContents(tmp, y->mContents);
-    return StreamsData::Swap(a, b);
+    return SwapKind(a, b, kStreamsDataAncillaryId, &StreamsDataAncillary::mContents, &CopyContents);
 }
 
 int StreamsDataAncillary::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataAncillary*>(&source);
-    auto* to = dynamic_cast<StreamsDataAncillary*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        CopyContents(from->mContents, to->mContents);
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataAncillary>(source, destination);
 }
 
 int StreamsDataAncillary::Set608CaptionData(const CaptionData* data)

@@ -216,31 +216,12 @@ int StreamsDataBlip::ResetAllTypes()
 
 int StreamsDataBlip::Swap(StreamsData& a, StreamsData& b)
 {
-    if (!a.IsSameId(kStreamsDataBlipId) || !b.IsSameId(kStreamsDataBlipId))
-        return STREAMS_STATUS_UNHANDLED;
-    auto* x = dynamic_cast<StreamsDataBlip*>(&a);
-    auto* y = dynamic_cast<StreamsDataBlip*>(&b);
-    if (x == nullptr || y == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    if (x == y)
-        return STREAMS_STATUS_SUCCESS;
-    Contents tmp;
-    CopyContents(x->mContents, tmp);
-    CopyContents(y->mContents, x->mContents);
-    CopyContents(tmp, y->mContents);
-    return StreamsData::Swap(a, b);
+    return SwapKind(a, b, kStreamsDataBlipId, &StreamsDataBlip::mContents, &CopyContents);
 }
 
 int StreamsDataBlip::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataBlip*>(&source);
-    auto* to = dynamic_cast<StreamsDataBlip*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        CopyContents(from->mContents, to->mContents);
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataBlip>(source, destination);
 }
 
 void StreamsDataBlip::CopyAudioMap(const ZUKAudioBase& format)

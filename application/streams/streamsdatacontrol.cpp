@@ -126,14 +126,7 @@ int StreamsDataControl::QueryType(int type, unsigned long& value)
 
 int StreamsDataControl::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataControl*>(&source);
-    auto* to = dynamic_cast<StreamsDataControl*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        to->mContents = from->mContents;
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataControl>(source, destination);
 }
 
 bool StreamsDataControl::operator==(const StreamsDataControl& other) const

@@ -80,13 +80,7 @@ int StreamsDataDevice::QueryType(int type, long& value)
 
 int StreamsDataDevice::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataDevice*>(&source);
-    auto* to = dynamic_cast<StreamsDataDevice*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    *to = *from;
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataDevice>(source, destination);
 }
 
 ZUKTimeBase StreamsDataDevice::QueryTimeBase(int)

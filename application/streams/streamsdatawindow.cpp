@@ -35,11 +35,5 @@ int StreamsDataWindow::QueryType(int type, long& value)
 
 int StreamsDataWindow::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<StreamsDataWindow*>(&source);
-    auto* to = dynamic_cast<StreamsDataWindow*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    *to = *from;
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<StreamsDataWindow>(source, destination);
 }

@@ -38,13 +38,19 @@ void StripTrailingDigits(std::string& t, bool alsoUnderscores, size_t from = 0)
     t.erase(end);
 }
 
+// `end` moved back over the slashes just before it.
+size_t BackOverSlashes(const std::string& t, size_t end)
+{
+    while (end > 0 && t[end - 1] == '/')
+        --end;
+    return end;
+}
+
 std::string BaseName(const std::string& t)
 {
     if (t.empty())
         return ".";
-    size_t end = t.size();
-    while (end > 0 && t[end - 1] == '/')
-        --end;
+    const size_t end = BackOverSlashes(t, t.size());
     if (end == 0)
         return "/";
     const size_t slash = t.rfind('/', end - 1);
@@ -56,17 +62,13 @@ std::string DirName(const std::string& t)
 {
     if (t.empty())
         return ".";
-    size_t end = t.size();
-    while (end > 0 && t[end - 1] == '/')
-        --end;
+    const size_t end = BackOverSlashes(t, t.size());
     if (end == 0)
         return "/";
     const size_t slash = t.rfind('/', end - 1);
     if (slash == std::string::npos)
         return ".";
-    size_t dirEnd = slash;
-    while (dirEnd > 0 && t[dirEnd - 1] == '/')
-        --dirEnd;
+    const size_t dirEnd = BackOverSlashes(t, slash);
     if (dirEnd == 0)
         return "/";
     return t.substr(0, dirEnd);

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "streamsdataanalyze.h"
 #include "streamsdataancillary.h"
@@ -250,4 +252,69 @@ TEST(StreamsDataWindow, Defaults)
     StreamsDataWindow x;
     EXPECT_EQ(x.Set(w), 0);
     EXPECT_EQ(x.QueryInt64(3), 512);
+}
+
+// Whole-record copy and swap, shared by every kind: stamp, map and the kind's
+// own content go along; a record of another kind is refused.
+TEST(StreamsDataKinds, CopyAndSwapCarryTheWholeRecord)
+{
+    struct Kind {
+        const char* name;
+        std::function<std::unique_ptr<StreamsData>()> make;
+        int type;    // one of the kind's own integer ids
+        long value;  // a value it holds that is not the default
+        bool swapsContent;
+    };
+    const Kind kinds[] = {
+        {"analyze", [] { return std::unique_ptr<StreamsData>(new StreamsDataAnalyze); }, 3, 2, false},
+        {"ancillary", [] { return std::unique_ptr<StreamsData>(new StreamsDataAncillary); }, 13, 99, true},
+        {"blip", [] { return std::unique_ptr<StreamsData>(new StreamsDataBlip); }, 14, 30, true},
+        {"control", [] { return std::unique_ptr<StreamsData>(new StreamsDataControl); }, 2, -4, false},
+        {"device", [] { return std::unique_ptr<StreamsData>(new StreamsDataDevice); }, 8, 27, false},
+        {"window", [] { return std::unique_ptr<StreamsData>(new StreamsDataWindow); }, 3, 512, false},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto a = k.make();
+        ASSERT_EQ(a->SetType(k.type, k.value), 0);
+        a->SetType(0, 77L);
+        a->SetType(1, StreamsDataMap{{"k", 5}});
+
+        auto b = k.make();
+        EXPECT_EQ(b->Copy(*a, *b), 0);
+        EXPECT_EQ(b->QueryInt64(k.type), k.value);
+        EXPECT_EQ(b->QueryInt64(0), 77);
+        EXPECT_EQ(b->QueryMap(1), (StreamsDataMap{{"k", 5}}));
+        EXPECT_EQ(a->Copy(*a, *a), 0);  // onto itself: nothing changes
+        EXPECT_EQ(a->QueryInt64(k.type), k.value);
+
+        StreamsData plain;
+        EXPECT_EQ(a->Copy(*a, plain), 3);
+        EXPECT_EQ(a->Copy(plain, *a), 3);
+        EXPECT_EQ(plain.QueryMap(1).size(), 0u);
+        for (const Kind& other : kinds) {
+            if (&other == &k)
+                continue;
+            auto o = other.make();
+            EXPECT_EQ(a->Copy(*a, *o), 3) << other.name;
+            EXPECT_EQ(a->Copy(*o, *a), 3) << other.name;
+        }
+        EXPECT_EQ(a->QueryInt64(k.type), k.value);
+
+        if (!k.swapsContent)
+            continue;
+        auto c = k.make();
+        c->SetType(0, 5L);
+        const long initial = c->QueryInt64(k.type);
+        EXPECT_EQ(a->Swap(*a, *c), 0);
+        EXPECT_EQ(c->QueryInt64(k.type), k.value);
+        EXPECT_EQ(c->QueryInt64(0), 77);
+        EXPECT_EQ(c->QueryMap(1), (StreamsDataMap{{"k", 5}}));
+        EXPECT_EQ(a->QueryInt64(k.type), initial);
+        EXPECT_EQ(a->QueryInt64(0), 5);
+        EXPECT_EQ(a->Swap(*a, *a), 0);
+        EXPECT_EQ(a->QueryInt64(0), 5);
+        EXPECT_EQ(a->Swap(*a, plain), 3);
+        EXPECT_EQ(a->Swap(plain, *c), 3);
+    }
 }
