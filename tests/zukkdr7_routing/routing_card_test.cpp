@@ -64,6 +64,25 @@ TEST_F(RoutingCardTest, ConnectChangesOneByteOnly)
     EXPECT_TRUE(card->IsConnectedTo(KDR7_XptFrameBuffer1Input, KDR7_XptSDIIn2, connected));
     EXPECT_FALSE(connected);
 
+    // Which inputs an output feeds.
+    ASSERT_TRUE(card->ClearRouting());
+    ASSERT_TRUE(card->Connect(KDR7_XptSDIOut2Input, KDR7_XptFrameBuffer1YUV, false));
+    ASSERT_TRUE(card->Connect(KDR7_XptCSC1VidInput, KDR7_XptFrameBuffer1YUV, false));
+    KDR7InputCrosspointID input = KDR7_INPUT_CROSSPOINT_INVALID;
+    EXPECT_TRUE(card->GetConnectedInput(KDR7_XptFrameBuffer1YUV, input));
+    EXPECT_EQ(input, KDR7_XptCSC1VidInput);
+    EXPECT_TRUE(card->GetConnectedInput(KDR7_XptBlack, input));
+    EXPECT_EQ(input, KDR7_XptFrameBuffer1Input);  // the lowest input reading 0
+    EXPECT_TRUE(card->GetConnectedInput(KDR7_XptSDIIn8, input));
+    EXPECT_EQ(input, KDR7_INPUT_CROSSPOINT_INVALID);
+    KDR7InputXptIDSet inputs;
+    EXPECT_TRUE(card->GetConnectedInputs(KDR7_XptFrameBuffer1YUV, inputs));
+    EXPECT_EQ(inputs, (KDR7InputXptIDSet{KDR7_XptCSC1VidInput, KDR7_XptSDIOut2Input}));
+    EXPECT_FALSE(card->GetConnectedInputs(KDR7_XptBlack, inputs));
+    EXPECT_TRUE(inputs.empty());
+    EXPECT_FALSE(card->GetConnectedInputs(KDR7_XptRuntimeCalc, inputs));
+    EXPECT_FALSE(card->GetConnectedInputs(KDR7_XptSDIIn8, inputs));
+
     // Inputs without a select byte: refused, nothing written.
     EXPECT_FALSE(card->GetConnectedOutput(KDR7_INPUT_CROSSPOINT_INVALID, output));
     EXPECT_EQ(output, KDR7_XptRuntimeCalc);
