@@ -570,7 +570,7 @@ int KDR7SimCard::Stage3RingControl(void* argument)
     switch (command) {
     case 0: {  // initialise
         const int32_t start = Get<int32_t>(p, 8), end = Get<int32_t>(p, 12);
-        if (start < 0 || end > 511 || end <= start)
+        if (start < 0 || end > 511 || end < start)  // the card layer asks for two frames at least
             return Fail(EINVAL);
         if (r.state != KDR7_VIREROROVERUZSTATE_DISABLED) {
             ++mCounters.reinits;
