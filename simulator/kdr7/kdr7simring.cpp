@@ -21,6 +21,7 @@
 #include "kdr7simcaptions.h"
 #include "kdr7simcard.h"
 #include "kdr7simstage3api.h"
+#include "kdr7testpatterngen.h"
 #include "kdr7utils.h"
 
 #define KDR7SIM_EXPORT extern "C" __attribute__((visibility("default")))
@@ -176,7 +177,6 @@ struct SimRing {
 struct Background {
     uint32_t width = 0, height = 0, format = 0, pitch = 0, bytes = 0;
     std::vector<uint8_t> frame;
-    std::vector<uint16_t> y, cb, cr;  // one line of the bars (10-bit)
 };
 
 }  // namespace
@@ -188,10 +188,6 @@ struct KDR7SimStage3 {
 };
 
 namespace {
-
-const uint16_t kBarY[8] = {721, 674, 581, 534, 251, 204, 111, 64};
-const uint16_t kBarCb[8] = {512, 176, 589, 253, 771, 435, 848, 512};
-const uint16_t kBarCr[8] = {512, 543, 176, 207, 817, 848, 481, 512};
 
 uint32_t PitchOf(uint32_t format, uint32_t width)
 {
@@ -264,21 +260,53 @@ const Background& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32_t widt
     b.pitch = PitchOf(format, width);
     const uint64_t raw = uint64_t(b.pitch) * height;
     b.bytes = static_cast<uint32_t>((raw + 4095) / 4096 * 4096);
+    // 75% bars drawn once per raster and pixel format by the SDK's generator.
+    const KDR7FrameBufferFormat fbf =
+        format == 0 ? KDR7_FBF_10BIT_YCBCR : format == 1 ? KDR7_FBF_8BIT_YCBCR : KDR7_FBF_ARGB;
+    std::vector<unsigned char> drawn;
+    KDR7TestPatternGen gen;
+    if (!gen.DrawTestPattern(KDR7_TestPatt_ColorBars75, width, height, fbf, drawn))
+        drawn.clear();
     b.frame.assign(b.bytes, 0);
-    b.y.resize(width + 6);
-    b.cb.resize(width / 2 + 3);
-    b.cr.resize(width / 2 + 3);
-    for (uint32_t x = 0; x < width; ++x)
-        b.y[x] = kBarY[x * 8 / width];
-    for (uint32_t x = 0; x < width / 2; ++x) {
-        b.cb[x] = kBarCb[x * 16 / width];
-        b.cr[x] = kBarCr[x * 16 / width];
-    }
-    for (uint32_t line = 0; line < height; ++line)
-        DrawSpan(b.frame.data() + uint64_t(line) * b.pitch, format, width, 0, width, b.y.data(), b.cb.data(),
-                 b.cr.data());
+    if (drawn.size() >= raw)
+        std::memcpy(b.frame.data(), drawn.data(), raw);
     s.backgrounds.push_back(std::move(b));
     return s.backgrounds.back();
+}
+
+// Whites pixels [x0, x0 + 16) of one line, keeping the rest of each touched
+// v210 group (or pixel pair) as the background has it.
+void DrawBar(uint8_t* row, const uint8_t* background, uint32_t format, uint32_t width, uint32_t x0)
+{
+    const uint32_t x1 = std::min(x0 + 16, width);
+    if (format == 0) {
+        for (uint32_t g = x0 / 6; g * 6 < x1; ++g) {
+            uint32_t w[4];
+            std::memcpy(w, background + g * 16, 16);
+            uint16_t y[6] = {uint16_t(w[0] >> 10 & 0x3FF), uint16_t(w[1] & 0x3FF), uint16_t(w[1] >> 20 & 0x3FF),
+                             uint16_t(w[2] >> 10 & 0x3FF), uint16_t(w[3] & 0x3FF), uint16_t(w[3] >> 20 & 0x3FF)};
+            uint16_t cb[3] = {uint16_t(w[0] & 0x3FF), uint16_t(w[1] >> 10 & 0x3FF), uint16_t(w[2] >> 20 & 0x3FF)};
+            uint16_t cr[3] = {uint16_t(w[0] >> 20 & 0x3FF), uint16_t(w[2] & 0x3FF), uint16_t(w[3] >> 10 & 0x3FF)};
+            for (uint32_t i = 0; i < 6; ++i) {
+                const uint32_t x = g * 6 + i;
+                if (x >= x0 && x < x1) {
+                    y[i] = 940;
+                    cb[i / 2] = cr[i / 2] = 512;
+                }
+            }
+            PackV210Group(row, g, y, cb, cr);
+        }
+    } else if (format == 1) {
+        for (uint32_t x = x0 & ~1u; x < x1; x += 2) {
+            row[2 * x] = 128;
+            row[2 * x + 1] = 235;
+            row[2 * x + 2] = 128;
+            row[2 * x + 3] = 235;
+        }
+    } else {
+        for (uint32_t x = x0; x < x1; ++x)
+            std::memset(row + 4 * x, 0xFF, 4);
+    }
 }
 
 // Renders frame `frame` into `out` (at most `bytes`); returns bytes written.
@@ -304,14 +332,8 @@ uint32_t RenderPicture(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32
     }
     // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
     const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
-    std::vector<uint16_t> by(b.y), bcb(b.cb), bcr(b.cr);
-    for (uint32_t x = x0; x < x0 + 16 && x < width; ++x)
-        by[x] = 940;
-    for (uint32_t x = x0 / 2; x < (x0 + 16) / 2 && x < width / 2; ++x)
-        bcb[x] = bcr[x] = 512;
-    const uint32_t gx0 = format == 0 ? (x0 / 6) * 6 : x0 & ~1u;
     for (uint32_t line = 32; line < height && lineFits(line); ++line)
-        DrawSpan(out + uint64_t(line) * b.pitch, format, width, gx0, x0 + 16 + 6, by.data(), bcb.data(), bcr.data());
+        DrawBar(out + uint64_t(line) * b.pitch, b.frame.data() + uint64_t(line) * b.pitch, format, width, x0);
     return n;
 }
 
@@ -390,7 +412,7 @@ void KDR7SimCard::ResetStage3Locked()
         r = SimRing();
     for (uint32_t as = 0; as < 8; ++as)
         WriteLocked(kAudControl[as], 0x300, 0xFFFFFFFF, 0, false);  // both engines held in reset
-    WriteLocked(67, 0x2, 0xFFFFFFFF, 0, false);                         // audio can start on a vertical
+    WriteLocked(67, 1, 0x2, 1, false);                                  // audio can start on a vertical
     WriteLocked(10392, 0x4000, 0xFFFFFFFF, 0, false);                   // anc field-1 region from the end
     WriteLocked(10393, 0x2000, 0xFFFFFFFF, 0, false);                   // anc field-2 region from the end
     mStage3->armFrame = CountAt(mTickers[0], KDR7SimClock::Get().NowNs());
