@@ -34,22 +34,12 @@ void OAIBank::initializeModel()
     m_ndi_buffer_level_isValid = false;
 }
 
-void OAIBank::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIBank::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("tiles"), m_tiles, m_tiles_isSet, m_tiles_isValid);
     readJsonField(json, QStringLiteral("mode"), m_mode, m_mode_isSet, m_mode_isValid);
     readJsonField(json, QStringLiteral("ndiBufferLevel"), m_ndi_buffer_level, m_ndi_buffer_level_isSet, m_ndi_buffer_level_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIBank::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIBank::asJsonObject() const
@@ -132,16 +122,6 @@ bool OAIBank::isSet() const
     return !m_tiles.isEmpty()
         || m_mode.isSet()
         || m_ndi_buffer_level.isSet();
-}
-
-bool OAIBank::isValid() const
-{
-    return true;
-}
-
-bool OAIBank::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

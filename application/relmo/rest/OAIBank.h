@@ -18,19 +18,15 @@
 namespace OpenAPI {
 
 // One bank of a video device.
-class OAIBank : public OAIObject {
+class OAIBank : public OAIRecord {
 public:
     OAIBank();
     explicit OAIBank(const QString &json);
     ~OAIBank() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QList<OAITile> getTiles() const;
     void setTiles(const QList<OAITile> &tiles);

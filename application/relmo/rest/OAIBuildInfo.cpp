@@ -46,11 +46,6 @@ void OAIBuildInfo::initializeModel()
     m_qt_version_isValid = false;
 }
 
-void OAIBuildInfo::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIBuildInfo::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("date"), m_date, m_date_isSet, m_date_isValid);
@@ -60,11 +55,6 @@ void OAIBuildInfo::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("appVersion"), m_app_version, m_app_version_isSet, m_app_version_isValid);
     readJsonField(json, QStringLiteral("qtVersion"), m_qt_version, m_qt_version_isSet, m_qt_version_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIBuildInfo::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIBuildInfo::asJsonObject() const
@@ -219,16 +209,6 @@ bool OAIBuildInfo::isSet() const
         || m_build_type_isSet
         || m_app_version_isSet
         || m_qt_version_isSet;
-}
-
-bool OAIBuildInfo::isValid() const
-{
-    return true;
-}
-
-bool OAIBuildInfo::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Particulars of the running build.
-class OAIBuildInfo : public OAIObject {
+class OAIBuildInfo : public OAIRecord {
 public:
     OAIBuildInfo();
     explicit OAIBuildInfo(const QString &json);
     ~OAIBuildInfo() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getDate() const;
     void setDate(const QString &date);

@@ -27,20 +27,10 @@ void OAIDebug::initializeModel()
     m_stats_logging_isValid = false;
 }
 
-void OAIDebug::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIDebug::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("statsLogging"), m_stats_logging, m_stats_logging_isSet, m_stats_logging_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIDebug::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIDebug::asJsonObject() const
@@ -75,16 +65,6 @@ bool OAIDebug::is_stats_logging_Valid() const
 bool OAIDebug::isSet() const
 {
     return m_stats_logging_isSet;
-}
-
-bool OAIDebug::isValid() const
-{
-    return true;
-}
-
-bool OAIDebug::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

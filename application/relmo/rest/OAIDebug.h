@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Debug switches.
-class OAIDebug : public OAIObject {
+class OAIDebug : public OAIRecord {
 public:
     OAIDebug();
     explicit OAIDebug(const QString &json);
     ~OAIDebug() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     bool isStatsLogging() const;
     void setStatsLogging(const bool &stats_logging);

@@ -26,20 +26,10 @@ void OAIFavoriteSource::initializeModel()
     m_name_isValid = false;
 }
 
-void OAIFavoriteSource::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIFavoriteSource::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIFavoriteSource::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIFavoriteSource::asJsonObject() const
@@ -74,16 +64,6 @@ bool OAIFavoriteSource::is_name_Valid() const
 bool OAIFavoriteSource::isSet() const
 {
     return m_name_isSet;
-}
-
-bool OAIFavoriteSource::isValid() const
-{
-    return true;
-}
-
-bool OAIFavoriteSource::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

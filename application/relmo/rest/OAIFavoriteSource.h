@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // An NDI source marked as a favourite.
-class OAIFavoriteSource : public OAIObject {
+class OAIFavoriteSource : public OAIRecord {
 public:
     OAIFavoriteSource();
     explicit OAIFavoriteSource(const QString &json);
     ~OAIFavoriteSource() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getName() const;
     void setName(const QString &name);

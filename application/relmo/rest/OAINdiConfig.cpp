@@ -35,22 +35,12 @@ void OAINdiConfig::initializeModel()
     m_discovery_servers_isValid = false;
 }
 
-void OAINdiConfig::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAINdiConfig::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("receiveMode"), m_receive_mode, m_receive_mode_isSet, m_receive_mode_isValid);
     readJsonField(json, QStringLiteral("useDiscoveryServer"), m_use_discovery_server, m_use_discovery_server_isSet, m_use_discovery_server_isValid);
     readJsonField(json, QStringLiteral("discoveryServers"), m_discovery_servers, m_discovery_servers_isSet, m_discovery_servers_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAINdiConfig::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAINdiConfig::asJsonObject() const
@@ -133,16 +123,6 @@ bool OAINdiConfig::isSet() const
     return m_receive_mode.isSet()
         || m_use_discovery_server_isSet
         || !m_discovery_servers.isEmpty();
-}
-
-bool OAINdiConfig::isValid() const
-{
-    return true;
-}
-
-bool OAINdiConfig::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -16,19 +16,15 @@
 namespace OpenAPI {
 
 // Settings of the NDI runtime.
-class OAINdiConfig : public OAIObject {
+class OAINdiConfig : public OAIRecord {
 public:
     OAINdiConfig();
     explicit OAINdiConfig(const QString &json);
     ~OAINdiConfig() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     OAINdiConfigReceiveMode getReceiveMode() const;
     void setReceiveMode(const OAINdiConfigReceiveMode &receive_mode);

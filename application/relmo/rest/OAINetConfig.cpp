@@ -31,21 +31,11 @@ void OAINetConfig::initializeModel()
     m_ip_change_commit_isValid = false;
 }
 
-void OAINetConfig::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAINetConfig::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("ipConfig"), m_ip_config, m_ip_config_isSet, m_ip_config_isValid);
     readJsonField(json, QStringLiteral("ipChangeCommit"), m_ip_change_commit, m_ip_change_commit_isSet, m_ip_change_commit_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAINetConfig::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAINetConfig::asJsonObject() const
@@ -104,16 +94,6 @@ bool OAINetConfig::isSet() const
 {
     return m_ip_config.isSet()
         || m_ip_change_commit_isSet;
-}
-
-bool OAINetConfig::isValid() const
-{
-    return true;
-}
-
-bool OAINetConfig::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -16,19 +16,15 @@
 namespace OpenAPI {
 
 // Configuration of a network interface.
-class OAINetConfig : public OAIObject {
+class OAINetConfig : public OAIRecord {
 public:
     OAINetConfig();
     explicit OAINetConfig(const QString &json);
     ~OAINetConfig() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     OAIIpConfig getIpConfig() const;
     void setIpConfig(const OAIIpConfig &ip_config);

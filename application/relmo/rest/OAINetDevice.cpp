@@ -38,11 +38,6 @@ void OAINetDevice::initializeModel()
     m_staged_params_isValid = false;
 }
 
-void OAINetDevice::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAINetDevice::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("config"), m_config, m_config_isSet, m_config_isValid);
@@ -50,11 +45,6 @@ void OAINetDevice::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("activeParams"), m_active_params, m_active_params_isSet, m_active_params_isValid);
     readJsonField(json, QStringLiteral("stagedParams"), m_staged_params, m_staged_params_isSet, m_staged_params_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAINetDevice::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAINetDevice::asJsonObject() const
@@ -161,16 +151,6 @@ bool OAINetDevice::isSet() const
         || m_status.isSet()
         || m_active_params.isSet()
         || m_staged_params.isSet();
-}
-
-bool OAINetDevice::isValid() const
-{
-    return true;
-}
-
-bool OAINetDevice::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

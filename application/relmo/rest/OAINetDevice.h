@@ -18,19 +18,15 @@
 namespace OpenAPI {
 
 // One network interface.
-class OAINetDevice : public OAIObject {
+class OAINetDevice : public OAIRecord {
 public:
     OAINetDevice();
     explicit OAINetDevice(const QString &json);
     ~OAINetDevice() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     OAINetConfig getConfig() const;
     void setConfig(const OAINetConfig &config);

@@ -46,11 +46,6 @@ void OAINetParams::initializeModel()
     m_dns_search_isValid = false;
 }
 
-void OAINetParams::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAINetParams::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("address"), m_address, m_address_isSet, m_address_isValid);
@@ -60,11 +55,6 @@ void OAINetParams::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("dnsServer2"), m_dns_server2, m_dns_server2_isSet, m_dns_server2_isValid);
     readJsonField(json, QStringLiteral("dnsSearch"), m_dns_search, m_dns_search_isSet, m_dns_search_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAINetParams::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAINetParams::asJsonObject() const
@@ -219,16 +209,6 @@ bool OAINetParams::isSet() const
         || m_dns_server1_isSet
         || m_dns_server2_isSet
         || m_dns_search_isSet;
-}
-
-bool OAINetParams::isValid() const
-{
-    return true;
-}
-
-bool OAINetParams::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

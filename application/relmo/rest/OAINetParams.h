@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // IP parameters of a network interface.
-class OAINetParams : public OAIObject {
+class OAINetParams : public OAIRecord {
 public:
     OAINetParams();
     explicit OAINetParams(const QString &json);
     ~OAINetParams() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getAddress() const;
     void setAddress(const QString &address);

@@ -68,11 +68,6 @@ void OAINetStatus::initializeModel()
     m_lldp_name_isValid = false;
 }
 
-void OAINetStatus::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAINetStatus::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
@@ -87,11 +82,6 @@ void OAINetStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("lldpPortId"), m_lldp_port_id, m_lldp_port_id_isSet, m_lldp_port_id_isValid);
     readJsonField(json, QStringLiteral("lldpName"), m_lldp_name, m_lldp_name_isSet, m_lldp_name_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAINetStatus::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAINetStatus::asJsonObject() const
@@ -366,16 +356,6 @@ bool OAINetStatus::isSet() const
         || m_lldp_chassis_id_isSet
         || m_lldp_port_id_isSet
         || m_lldp_name_isSet;
-}
-
-bool OAINetStatus::isValid() const
-{
-    return true;
-}
-
-bool OAINetStatus::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -17,19 +17,15 @@
 namespace OpenAPI {
 
 // State of a network interface.
-class OAINetStatus : public OAIObject {
+class OAINetStatus : public OAIRecord {
 public:
     OAINetStatus();
     explicit OAINetStatus(const QString &json);
     ~OAINetStatus() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getName() const;
     void setName(const QString &name);

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "OAIHelpers.h"
+
 namespace OpenAPI {
 
 namespace {
@@ -130,6 +132,16 @@ bool OAIObject::isParsableJson(const QString &jsonString)
 void OAIObject::fromJson(const QString &jsonString)
 {
     jObj = parseObject(jsonString);
+}
+
+QString OAIRecord::asJson() const
+{
+    return indentedJson(this->asJsonObject());
+}
+
+void OAIRecord::fromJson(const QString &jsonString)
+{
+    this->fromJsonObject(parseObject(jsonString));
 }
 
 }  // namespace OpenAPI

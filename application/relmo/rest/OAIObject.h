@@ -40,4 +40,20 @@ private:
     QJsonObject jObj;
 };
 
+// Base of the record classes, which keep their content in typed fields: JSON
+// text is read through fromJsonObject and written from asJsonObject (indented).
+class OAIRecord : public OAIObject {
+public:
+    QString asJson() const override;
+    void fromJson(const QString &jsonString) override;
+    // Brings the bounded fields read from JSON into range; true when one
+    // changed. Records without bounded fields have nothing to do.
+    virtual bool applyMinMaxConstraints() { return false; }
+
+protected:
+    OAIRecord() = default;
+    OAIRecord(const OAIRecord &) = default;
+    OAIRecord &operator=(const OAIRecord &) = default;
+};
+
 }  // namespace OpenAPI

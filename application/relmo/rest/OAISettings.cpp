@@ -63,11 +63,6 @@ void OAISettings::initializeModel()
     m_ndi_config_isValid = false;
 }
 
-void OAISettings::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISettings::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("audio"), m_audio, m_audio_isSet, m_audio_isValid);
@@ -81,11 +76,6 @@ void OAISettings::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("ndiSourceDiscoveryMode"), m_ndi_source_discovery_mode, m_ndi_source_discovery_mode_isSet, m_ndi_source_discovery_mode_isValid);
     readJsonField(json, QStringLiteral("ndiConfig"), m_ndi_config, m_ndi_config_isSet, m_ndi_config_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISettings::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISettings::asJsonObject() const
@@ -336,11 +326,6 @@ bool OAISettings::isSet() const
         || m_selected_indicies_isSet
         || m_ndi_source_discovery_mode.isSet()
         || m_ndi_config.isSet();
-}
-
-bool OAISettings::isValid() const
-{
-    return true;
 }
 
 bool OAISettings::applyMinMaxConstraints()

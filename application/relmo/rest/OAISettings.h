@@ -18,19 +18,16 @@
 namespace OpenAPI {
 
 // Global settings of the service.
-class OAISettings : public OAIObject {
+class OAISettings : public OAIRecord {
 public:
     OAISettings();
     explicit OAISettings(const QString &json);
     ~OAISettings() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
+    bool applyMinMaxConstraints() override;
 
     OAISettings_audio getAudio() const;
     void setAudio(const OAISettings_audio &audio);

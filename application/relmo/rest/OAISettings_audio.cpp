@@ -37,22 +37,12 @@ void OAISettings_audio::initializeModel()
     m_mute_isValid = false;
 }
 
-void OAISettings_audio::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISettings_audio::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("maxChannels"), m_max_channels, m_max_channels_isSet, m_max_channels_isValid);
     readJsonField(json, QStringLiteral("monitorPairIndex"), m_monitor_pair_index, m_monitor_pair_index_isSet, m_monitor_pair_index_isValid);
     readJsonField(json, QStringLiteral("mute"), m_mute, m_mute_isSet, m_mute_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISettings_audio::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISettings_audio::asJsonObject() const
@@ -135,11 +125,6 @@ bool OAISettings_audio::isSet() const
     return m_max_channels_isSet
         || m_monitor_pair_index_isSet
         || m_mute_isSet;
-}
-
-bool OAISettings_audio::isValid() const
-{
-    return true;
 }
 
 bool OAISettings_audio::applyMinMaxConstraints()

@@ -15,19 +15,16 @@
 namespace OpenAPI {
 
 // Local audio monitor and engine audio settings.
-class OAISettings_audio : public OAIObject {
+class OAISettings_audio : public OAIRecord {
 public:
     OAISettings_audio();
     explicit OAISettings_audio(const QString &json);
     ~OAISettings_audio() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
+    bool applyMinMaxConstraints() override;
 
     qint32 getMaxChannels() const;
     void setMaxChannels(const qint32 &max_channels);

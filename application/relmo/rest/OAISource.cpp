@@ -90,11 +90,6 @@ void OAISource::initializeModel()
     m_last_metadata_update_timestamp_isValid = false;
 }
 
-void OAISource::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISource::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("online"), m_online, m_online_isSet, m_online_isValid);
@@ -113,11 +108,6 @@ void OAISource::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("lastSeenTimestamp"), m_last_seen_timestamp, m_last_seen_timestamp_isSet, m_last_seen_timestamp_isValid);
     readJsonField(json, QStringLiteral("lastMetadataUpdateTimestamp"), m_last_metadata_update_timestamp, m_last_metadata_update_timestamp_isSet, m_last_metadata_update_timestamp_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISource::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISource::asJsonObject() const
@@ -488,16 +478,6 @@ bool OAISource::isSet() const
         || m_video_frame_type_isSet
         || m_last_seen_timestamp_isSet
         || m_last_metadata_update_timestamp_isSet;
-}
-
-bool OAISource::isValid() const
-{
-    return true;
-}
-
-bool OAISource::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

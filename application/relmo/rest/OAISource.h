@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // One NDI source seen on the network.
-class OAISource : public OAIObject {
+class OAISource : public OAIRecord {
 public:
     OAISource();
     explicit OAISource(const QString &json);
     ~OAISource() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     bool isOnline() const;
     void setOnline(const bool &online);

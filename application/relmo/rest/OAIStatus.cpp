@@ -104,11 +104,6 @@ void OAIStatus::initializeModel()
     m_reference_format_isValid = false;
 }
 
-void OAIStatus::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIStatus::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("cpuUsageApplication"), m_cpu_usage_application, m_cpu_usage_application_isSet, m_cpu_usage_application_isValid);
@@ -132,11 +127,6 @@ void OAIStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("eulaAccepted"), m_eula_accepted, m_eula_accepted_isSet, m_eula_accepted_isValid);
     readJsonField(json, QStringLiteral("referenceFormat"), m_reference_format, m_reference_format_isSet, m_reference_format_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIStatus::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIStatus::asJsonObject() const
@@ -627,16 +617,6 @@ bool OAIStatus::isSet() const
         || !m_firmware_for_video_devices.isEmpty()
         || m_eula_accepted_isSet
         || !m_reference_format.isEmpty();
-}
-
-bool OAIStatus::isValid() const
-{
-    return true;
-}
-
-bool OAIStatus::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -17,19 +17,15 @@
 namespace OpenAPI {
 
 // Status of the unit.
-class OAIStatus : public OAIObject {
+class OAIStatus : public OAIRecord {
 public:
     OAIStatus();
     explicit OAIStatus(const QString &json);
     ~OAIStatus() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     OAIStatusInfo getCpuUsageApplication() const;
     void setCpuUsageApplication(const OAIStatusInfo &cpu_usage_application);

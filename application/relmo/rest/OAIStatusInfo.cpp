@@ -86,11 +86,6 @@ void OAIStatusInfo::initializeModel()
     m_graph_history_isValid = false;
 }
 
-void OAIStatusInfo::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIStatusInfo::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("upperBoundGood"), m_upper_bound_good, m_upper_bound_good_isSet, m_upper_bound_good_isValid);
@@ -108,11 +103,6 @@ void OAIStatusInfo::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("graphUpperBound"), m_graph_upper_bound, m_graph_upper_bound_isSet, m_graph_upper_bound_isValid);
     readJsonField(json, QStringLiteral("graphHistory"), m_graph_history, m_graph_history_isSet, m_graph_history_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIStatusInfo::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIStatusInfo::asJsonObject() const
@@ -459,16 +449,6 @@ bool OAIStatusInfo::isSet() const
         || m_graph_lower_bound_isSet
         || m_graph_upper_bound_isSet
         || !m_graph_history.isEmpty();
-}
-
-bool OAIStatusInfo::isValid() const
-{
-    return true;
-}
-
-bool OAIStatusInfo::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

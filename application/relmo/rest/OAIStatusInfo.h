@@ -16,19 +16,15 @@
 namespace OpenAPI {
 
 // One status gauge.
-class OAIStatusInfo : public OAIObject {
+class OAIStatusInfo : public OAIRecord {
 public:
     OAIStatusInfo();
     explicit OAIStatusInfo(const QString &json);
     ~OAIStatusInfo() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     double getUpperBoundGood() const;
     void setUpperBoundGood(const double &upper_bound_good);

@@ -30,21 +30,11 @@ void OAIStatus_networkUsage::initializeModel()
     m_tx_isValid = false;
 }
 
-void OAIStatus_networkUsage::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIStatus_networkUsage::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("rx"), m_rx, m_rx_isSet, m_rx_isValid);
     readJsonField(json, QStringLiteral("tx"), m_tx, m_tx_isSet, m_tx_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIStatus_networkUsage::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIStatus_networkUsage::asJsonObject() const
@@ -103,16 +93,6 @@ bool OAIStatus_networkUsage::isSet() const
 {
     return m_rx.isSet()
         || m_tx.isSet();
-}
-
-bool OAIStatus_networkUsage::isValid() const
-{
-    return true;
-}
-
-bool OAIStatus_networkUsage::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -16,19 +16,15 @@
 namespace OpenAPI {
 
 // Receive and transmit gauges of one network interface.
-class OAIStatus_networkUsage : public OAIObject {
+class OAIStatus_networkUsage : public OAIRecord {
 public:
     OAIStatus_networkUsage();
     explicit OAIStatus_networkUsage(const QString &json);
     ~OAIStatus_networkUsage() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     OAIStatusInfo getRx() const;
     void setRx(const OAIStatusInfo &rx);

@@ -30,21 +30,11 @@ void OAISupportLog::initializeModel()
     m_contents_isValid = false;
 }
 
-void OAISupportLog::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISupportLog::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
     readJsonField(json, QStringLiteral("contents"), m_contents, m_contents_isSet, m_contents_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISupportLog::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISupportLog::asJsonObject() const
@@ -103,16 +93,6 @@ bool OAISupportLog::isSet() const
 {
     return m_name_isSet
         || m_contents_isSet;
-}
-
-bool OAISupportLog::isValid() const
-{
-    return true;
-}
-
-bool OAISupportLog::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // A generated support log.
-class OAISupportLog : public OAIObject {
+class OAISupportLog : public OAIRecord {
 public:
     OAISupportLog();
     explicit OAISupportLog(const QString &json);
     ~OAISupportLog() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getName() const;
     void setName(const QString &name);

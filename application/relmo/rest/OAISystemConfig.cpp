@@ -61,11 +61,6 @@ void OAISystemConfig::initializeModel()
     m_reset_tile_status_params_isValid = false;
 }
 
-void OAISystemConfig::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISystemConfig::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("hostName"), m_host_name, m_host_name_isSet, m_host_name_isValid);
@@ -77,11 +72,6 @@ void OAISystemConfig::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("ndiVersion"), m_ndi_version, m_ndi_version_isSet, m_ndi_version_isValid);
     readJsonField(json, QStringLiteral("resetTileStatusParams"), m_reset_tile_status_params, m_reset_tile_status_params_isSet, m_reset_tile_status_params_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISystemConfig::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISystemConfig::asJsonObject() const
@@ -284,16 +274,6 @@ bool OAISystemConfig::isSet() const
         || m_refresh_isSet
         || m_ndi_version_isSet
         || m_reset_tile_status_params_isSet;
-}
-
-bool OAISystemConfig::isValid() const
-{
-    return true;
-}
-
-bool OAISystemConfig::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // System configuration.
-class OAISystemConfig : public OAIObject {
+class OAISystemConfig : public OAIRecord {
 public:
     OAISystemConfig();
     explicit OAISystemConfig(const QString &json);
     ~OAISystemConfig() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getHostName() const;
     void setHostName(const QString &host_name);

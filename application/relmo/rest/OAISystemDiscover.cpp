@@ -67,11 +67,6 @@ void OAISystemDiscover::initializeModel()
     m_board_id_isValid = false;
 }
 
-void OAISystemDiscover::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISystemDiscover::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("serviceDescription"), m_service_description, m_service_description_isSet, m_service_description_isValid);
@@ -86,11 +81,6 @@ void OAISystemDiscover::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("boardNumber"), m_board_number, m_board_number_isSet, m_board_number_isValid);
     readJsonField(json, QStringLiteral("boardID"), m_board_id, m_board_id_isSet, m_board_id_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISystemDiscover::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISystemDiscover::asJsonObject() const
@@ -365,16 +355,6 @@ bool OAISystemDiscover::isSet() const
         || m_board_type_isSet
         || m_board_number_isSet
         || m_board_id_isSet;
-}
-
-bool OAISystemDiscover::isValid() const
-{
-    return true;
-}
-
-bool OAISystemDiscover::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

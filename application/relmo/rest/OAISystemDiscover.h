@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Another system on the network.
-class OAISystemDiscover : public OAIObject {
+class OAISystemDiscover : public OAIRecord {
 public:
     OAISystemDiscover();
     explicit OAISystemDiscover(const QString &json);
     ~OAISystemDiscover() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getServiceDescription() const;
     void setServiceDescription(const QString &service_description);

@@ -30,21 +30,11 @@ void OAISystemPassword::initializeModel()
     m_new_password_isValid = false;
 }
 
-void OAISystemPassword::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISystemPassword::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("currentPassword"), m_current_password, m_current_password_isSet, m_current_password_isValid);
     readJsonField(json, QStringLiteral("newPassword"), m_new_password, m_new_password_isSet, m_new_password_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISystemPassword::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISystemPassword::asJsonObject() const
@@ -103,16 +93,6 @@ bool OAISystemPassword::isSet() const
 {
     return m_current_password_isSet
         || m_new_password_isSet;
-}
-
-bool OAISystemPassword::isValid() const
-{
-    return true;
-}
-
-bool OAISystemPassword::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Request to change the login password.
-class OAISystemPassword : public OAIObject {
+class OAISystemPassword : public OAIRecord {
 public:
     OAISystemPassword();
     explicit OAISystemPassword(const QString &json);
     ~OAISystemPassword() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getCurrentPassword() const;
     void setCurrentPassword(const QString &current_password);

@@ -31,21 +31,11 @@ void OAISystemPasswordResponse::initializeModel()
     m_message_isValid = false;
 }
 
-void OAISystemPasswordResponse::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISystemPasswordResponse::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("successful"), m_successful, m_successful_isSet, m_successful_isValid);
     readJsonField(json, QStringLiteral("message"), m_message, m_message_isSet, m_message_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISystemPasswordResponse::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISystemPasswordResponse::asJsonObject() const
@@ -104,16 +94,6 @@ bool OAISystemPasswordResponse::isSet() const
 {
     return m_successful_isSet
         || m_message_isSet;
-}
-
-bool OAISystemPasswordResponse::isValid() const
-{
-    return true;
-}
-
-bool OAISystemPasswordResponse::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

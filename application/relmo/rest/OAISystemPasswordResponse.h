@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Answer to a password change.
-class OAISystemPasswordResponse : public OAIObject {
+class OAISystemPasswordResponse : public OAIRecord {
 public:
     OAISystemPasswordResponse();
     explicit OAISystemPasswordResponse(const QString &json);
     ~OAISystemPasswordResponse() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     bool isSuccessful() const;
     void setSuccessful(const bool &successful);

@@ -56,11 +56,6 @@ void OAISystemStatus::initializeModel()
     m_reconfiguring_timestamp_isValid = false;
 }
 
-void OAISystemStatus::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAISystemStatus::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("safebootVersion"), m_safeboot_version, m_safeboot_version_isSet, m_safeboot_version_isValid);
@@ -72,11 +67,6 @@ void OAISystemStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
     readJsonField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAISystemStatus::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAISystemStatus::asJsonObject() const
@@ -279,16 +269,6 @@ bool OAISystemStatus::isSet() const
         || m_reconfiguring_isSet
         || m_reconfiguring_msg_isSet
         || m_reconfiguring_timestamp_isSet;
-}
-
-bool OAISystemStatus::isValid() const
-{
-    return true;
-}
-
-bool OAISystemStatus::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

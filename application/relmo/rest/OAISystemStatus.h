@@ -15,19 +15,15 @@
 namespace OpenAPI {
 
 // Software update and reconfiguration state.
-class OAISystemStatus : public OAIObject {
+class OAISystemStatus : public OAIRecord {
 public:
     OAISystemStatus();
     explicit OAISystemStatus(const QString &json);
     ~OAISystemStatus() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getSafebootVersion() const;
     void setSafebootVersion(const QString &safeboot_version);

@@ -103,11 +103,6 @@ void OAITile::initializeModel()
     m_frame_sync_enabled_isValid = false;
 }
 
-void OAITile::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAITile::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("audioEnabled"), m_audio_enabled, m_audio_enabled_isSet, m_audio_enabled_isValid);
@@ -130,11 +125,6 @@ void OAITile::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("videoEnabled"), m_video_enabled, m_video_enabled_isSet, m_video_enabled_isValid);
     readJsonField(json, QStringLiteral("frameSyncEnabled"), m_frame_sync_enabled, m_frame_sync_enabled_isSet, m_frame_sync_enabled_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAITile::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAITile::asJsonObject() const
@@ -601,16 +591,6 @@ bool OAITile::isSet() const
         || m_test_pattern_choice.isSet()
         || m_video_enabled_isSet
         || m_frame_sync_enabled_isSet;
-}
-
-bool OAITile::isValid() const
-{
-    return true;
-}
-
-bool OAITile::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -23,19 +23,15 @@
 namespace OpenAPI {
 
 // Configuration of one tile (channel).
-class OAITile : public OAIObject {
+class OAITile : public OAIRecord {
 public:
     OAITile();
     explicit OAITile(const QString &json);
     ~OAITile() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     bool isAudioEnabled() const;
     void setAudioEnabled(const bool &audio_enabled);

@@ -26,20 +26,10 @@ void OAITileAddress::readTileAddress(const QJsonObject &json)
     readJsonField(json, QStringLiteral("tileIdx"), m_tile_idx, m_tile_idx_isSet, m_tile_idx_isValid);
 }
 
-void OAITileAddress::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAITileAddress::fromJsonObject(const QJsonObject &json)
 {
     readTileAddress(json);
     this->applyMinMaxConstraints();
-}
-
-QString OAITileAddress::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAITileAddress::asJsonObject() const
@@ -122,11 +112,6 @@ bool OAITileAddress::isSet() const
     return m_device_idx_isSet
         || m_bank_idx_isSet
         || m_tile_idx_isSet;
-}
-
-bool OAITileAddress::isValid() const
-{
-    return true;
 }
 
 bool OAITileAddress::applyMinMaxConstraints()

@@ -12,19 +12,16 @@
 
 namespace OpenAPI {
 
-class OAITileAddress : public OAIObject {
+class OAITileAddress : public OAIRecord {
 public:
     ~OAITileAddress() override;
 
     // The address alone; a record adds its own fields to each of these.
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
     // Clamps each index that is set into its range; true when one changed.
-    virtual bool applyMinMaxConstraints();
+    bool applyMinMaxConstraints() override;
 
     qint32 getDeviceIdx() const;
     void setDeviceIdx(const qint32 &device_idx);

@@ -42,11 +42,6 @@ void OAITimeConfig::initializeModel()
     m_date_time_isValid = false;
 }
 
-void OAITimeConfig::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAITimeConfig::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("timeZone"), m_time_zone, m_time_zone_isSet, m_time_zone_isValid);
@@ -55,11 +50,6 @@ void OAITimeConfig::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("ntpAddress2"), m_ntp_address2, m_ntp_address2_isSet, m_ntp_address2_isValid);
     readJsonField(json, QStringLiteral("dateTime"), m_date_time, m_date_time_isSet, m_date_time_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAITimeConfig::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAITimeConfig::asJsonObject() const
@@ -190,16 +180,6 @@ bool OAITimeConfig::isSet() const
         || m_ntp_address1_isSet
         || m_ntp_address2_isSet
         || m_date_time_isSet;
-}
-
-bool OAITimeConfig::isValid() const
-{
-    return true;
-}
-
-bool OAITimeConfig::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

@@ -16,19 +16,15 @@
 namespace OpenAPI {
 
 // Time configuration of the unit.
-class OAITimeConfig : public OAIObject {
+class OAITimeConfig : public OAIRecord {
 public:
     OAITimeConfig();
     explicit OAITimeConfig(const QString &json);
     ~OAITimeConfig() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QString getTimeZone() const;
     void setTimeZone(const QString &time_zone);

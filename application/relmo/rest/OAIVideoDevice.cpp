@@ -38,11 +38,6 @@ void OAIVideoDevice::initializeModel()
     m_genlock_source_isValid = false;
 }
 
-void OAIVideoDevice::fromJson(const QString &jsonString)
-{
-    this->fromJsonObject(parseObject(jsonString));
-}
-
 void OAIVideoDevice::fromJsonObject(const QJsonObject &json)
 {
     readJsonField(json, QStringLiteral("banks"), m_banks, m_banks_isSet, m_banks_isValid);
@@ -50,11 +45,6 @@ void OAIVideoDevice::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("rateType"), m_rate_type, m_rate_type_isSet, m_rate_type_isValid);
     readJsonField(json, QStringLiteral("genlockSource"), m_genlock_source, m_genlock_source_isSet, m_genlock_source_isValid);
     this->applyMinMaxConstraints();
-}
-
-QString OAIVideoDevice::asJson() const
-{
-    return indentedJson(this->asJsonObject());
 }
 
 QJsonObject OAIVideoDevice::asJsonObject() const
@@ -161,16 +151,6 @@ bool OAIVideoDevice::isSet() const
         || m_direction.isSet()
         || m_rate_type.isSet()
         || m_genlock_source.isSet();
-}
-
-bool OAIVideoDevice::isValid() const
-{
-    return true;
-}
-
-bool OAIVideoDevice::applyMinMaxConstraints()
-{
-    return false;
 }
 
 }  // namespace OpenAPI

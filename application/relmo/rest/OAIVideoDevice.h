@@ -19,19 +19,15 @@
 namespace OpenAPI {
 
 // One video device (card).
-class OAIVideoDevice : public OAIObject {
+class OAIVideoDevice : public OAIRecord {
 public:
     OAIVideoDevice();
     explicit OAIVideoDevice(const QString &json);
     ~OAIVideoDevice() override;
 
     QJsonObject asJsonObject() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
     void fromJsonObject(const QJsonObject &json) override;
     bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
 
     QList<OAIBank> getBanks() const;
     void setBanks(const QList<OAIBank> &banks);
