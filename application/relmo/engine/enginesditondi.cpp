@@ -1,0 +1,868 @@
+#include "enginesditondi.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "engineaudioring.h"
+#include "enginedatavideoimage.h"
+#include "enginedevicekdr7.h"
+#include "enginestatus.h"
+#include "streamsbase.h"
+#include "streamsdatablip.h"
+#include "streamsdatacontrol.h"
+#include "streamsdatadevice.h"
+#include "streamsdataframe.h"
+#include "system/zukmemory.h"
+#include "system/zuktime.h"
+#include "system/zuktimelog.h"
+
+namespace {
+
+struct ThreadStart {
+    EngineSDIToNDI* engine;
+    int ch;
+};
+
+bool setRealTime(int priority)
+{
+    sched_param p{};
+    p.sched_priority = priority;
+    return pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
+}
+
+int64_t nowUs()
+{
+    return int64_t(ZUKTime::GetSystemMicroseconds());
+}
+
+StreamsData* record(StreamsDataFrame* frame, const char* id)
+{
+    return frame ? frame->QueryDataByType(id, 0) : nullptr;
+}
+
+} // namespace
+
+EngineSDIToNDI::EngineSDIToNDI(long cardIndex, NDIBankNum bank)
+{
+    mCardIndex = int32_t(cardIndex);
+    mBank = bank;
+    mEngineType = kNone;
+    mOpen = false;
+    mStatsLogging = false;
+    mStatsFileIndex = 0;
+    SetId("EngineSDIToNDI");
+}
+
+EngineSDIToNDI::~EngineSDIToNDI()
+{
+    Close();
+}
+
+KDR7Channel EngineSDIToNDI::CardChannel(int ch) const
+{
+    return KDR7Channel((mBank & ~2) == 1 ? ch + 4 : ch);
+}
+
+bool EngineSDIToNDI::IsValidSDIInput(ZUK_VideoFormat f)
+{
+    const int v = int(f);
+    const bool hd = v == 1 || v == 7 || (v >= 8 && v <= 18) || (v >= 24 && v <= 31);
+    switch (mEngineType.load()) {
+    case kFourChannels:
+    case kVideoKey:
+        return hd;
+    case k4K:
+        return (hd && v != 1 && v != 7) || (v >= 59 && v <= 66) || (v >= 72 && v <= 81);
+    default:
+        return false;
+    }
+}
+
+void EngineSDIToNDI::ResetChannelRecord(int ch)
+{
+    SdiChannel& s = mSdi[ch];
+    s.lastSentFrame = 0;
+    s.videoSendCount = s.audioSendCount = 0;
+    s.videoSendSum = s.audioSendSum = 0;
+    s.pixelFormat = 0;
+    s.timecodeSource = 1;
+    s.onProgram = s.onPreview = false;
+    s.framesSent = 0;
+    s.gaps = 0;
+
+    EngineChannel& c = mChannel[ch];
+    c.transferErrors = 0;
+    c.frameCounter = 0;
+    c.nextFrameNumber = 0;
+    c.cpuCounter = 0;
+    c.cpuProcess = c.cpuTotal = 0;
+    std::memset(c.net, 0, sizeof c.net);
+    c.framesDropped = 0;
+    c.bufferLevel = 0;
+    c.inputStatus = 0;
+    c.inputFormat = 0;
+    c.videoMute = c.audioMute = c.useTestPattern = false;
+    c.audioRefLevel = 0;
+    c.finishedTransfer = c.finishedSend = c.finishedPreview = true;
+    c.pausedTransfer = c.pausedSend = c.pausedPreview = true;
+    FillChannelName(ch);
+    SetChannelState(ch, 0);
+    SetThreadState(ch, ZUK_ThreadState_Pause);
+    NDIlib_video_frame_v2_t d;
+    d.FourCC = NDIlib_FourCC_video_type_UYVY;
+    d.frame_rate_N = 24000;
+    d.frame_rate_D = 1000;
+    d.picture_aspect_ratio = 0;
+    d.frame_format_type = NDIlib_frame_format_type_progressive;
+    d.timecode = NDIlib_send_timecode_synthesize;
+    d.p_data = nullptr;
+    d.line_stride_in_bytes = 0;
+    d.p_metadata = nullptr;
+    d.timestamp = 0;
+    for (int i = 0; i < 2; ++i) {
+        c.ndiFrame[i] = d;
+        DeAllocateP216Buffer(c.p216[i]);
+        c.p216[i].frame = d;
+    }
+}
+
+int EngineSDIToNDI::Open()
+{
+    if (mEngineType == kNone) {
+        printf("EngineSDIToNDI::Open()-Failed invalid engine type\n");
+        return 19;
+    }
+    if (mOpen) {
+        printf("EngineSDIToNDI::Open()-Engine is already open\n");
+        return 0;
+    }
+    printf("EngineSDIToNDI::Open\n");
+    for (int ch = 0; ch < kChannels; ++ch)
+        ResetChannelRecord(ch);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!IsValidChannel(ch))
+            continue;
+        printf("EngineSDIToNDI::Open setup channel %d\n", ch);
+        EngineChannel& c = mChannel[ch];
+        c.device = new DeviceKdr7(mCardIndex, CardChannel(ch));
+        c.device->Open();
+        c.device->mode = mEngineType;
+        c.device->setDirection(2);
+        AllocateFrames(ch);
+        ResetFrames(ch);
+        struct {
+            std::unique_ptr<ZUKThread>* slot;
+            const char* name;
+            ZUKThreadCallback entry;
+        } threads[] = {{&c.transferThread, "S-N DMA %d", DoDMAEntry},
+                       {&c.sendThread, "S-N SND %d", DoSndEntry},
+                       {&c.previewThread, "S-N GUI %d", DoGUIEntry}};
+        for (auto& t : threads) {
+            t.slot->reset(new ZUKThread);
+            char name[32];
+            snprintf(name, sizeof name, t.name, ch);
+            (*t.slot)->SetThreadName(name);
+            (*t.slot)->Attach(t.entry, new ThreadStart{this, ch});
+            (*t.slot)->Start();
+        }
+    }
+    mMonitorState = ZUK_ThreadState_Run;
+    mMonitorFinished = false;
+    mMonitorThread.reset(new ZUKThread);
+    char name[32];
+    snprintf(name, sizeof name, "S-N MON %d", mBank);
+    mMonitorThread->SetThreadName(name);
+    mMonitorThread->SetPriority(ZUKThreadPriority(2));
+    mMonitorThread->Attach(DoMonEntry, this);
+    mMonitorThread->Start();
+    mOpen = true;
+    fflush(stdout);
+    return 0;
+}
+
+int EngineSDIToNDI::Close()
+{
+    if (!mOpen)
+        return 0;
+    printf("EngineSDIToNDI::Close %d %d\n", mCardIndex, mBank);
+    mMonitorState = ZUK_ThreadState_Stop;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            WaitForThreadShutdown(ch);
+    for (int i = 0; i < 1000 && !mMonitorFinished; ++i)
+        ZUKTime::Sleep(5);
+    // Nothing a thread may still use is freed before the thread is joined.
+    if (mMonitorThread)
+        mMonitorThread->Stop();
+    mMonitorThread.reset();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!IsValidChannel(ch))
+            continue;
+        EngineChannel& c = mChannel[ch];
+        for (QSemaphore& s : c.semaphore)
+            s.release();
+        for (auto* t : {&c.transferThread, &c.sendThread, &c.previewThread}) {
+            if (*t)
+                (*t)->Stop();
+            t->reset();
+        }
+        if (c.device) {
+            StreamsDataControl stop(2, 12);
+            c.device->Write(stop);
+        }
+        DestroyNDIDest(ch);
+        DeallocateFrames(ch);
+        for (EngineP216VideoFrame& p : c.p216)
+            DeAllocateP216Buffer(p);
+        delete c.device;
+        c.device = nullptr;
+    }
+    mEngineType = kNone;
+    mOpen = false;
+    fflush(stdout);
+    return 0;
+}
+
+int EngineSDIToNDI::StartChannel(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    EngineChannel& c = mChannel[ch];
+    printf("StartChannel SDI-NDI %s\n", c.name);
+    StopChannel(ch);
+    c.device->captionsEnabled = false;
+    SetupNDIDest(ch);
+    StreamsDataControl start(2, 13);
+    c.device->Write(start);
+    c.device->timecodeSource = mSdi[ch].timecodeSource;
+    c.device->setPixelFormat(mSdi[ch].pixelFormat == 1 ? ZUK_PixelFormat_10BitYCbCr : ZUK_PixelFormat_8BitYCbCr);
+    c.device->initForStreaming();
+    c.device->setPattern(c.testPattern, true);
+    const int n = c.ready.size();
+    for (int i = 0; i < n; ++i) {
+        AcrFrame* f = c.ready.popFront();
+        if (!f)
+            break;
+        if (f->slot && f->slot->frame)
+            c.device->prepareInputFrame(*f->slot->frame);
+        c.ready.pushBack(f);
+    }
+    SetChannelState(ch, 1);
+    SetThreadState(ch, ZUK_ThreadState_Run);
+    fflush(stdout);
+    return 0;
+}
+
+int EngineSDIToNDI::StopChannel(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    EngineChannel& c = mChannel[ch];
+    printf("StopChannel SDI-NDI %s\n", c.name);
+    SetChannelState(ch, 0);
+    WaitForThreadIdle(ch);
+    Flush(ch);
+    DestroyNDIDest(ch);
+    if (c.device)
+        c.device->unlockAllBuffers();
+    mSdi[ch].lastSentFrame = 0;
+    c.nextFrameNumber = 0;
+    c.transferErrors = 0;
+    c.frameCounter = 0;
+    c.cpuCounter = 0;
+    c.cpuProcess = c.cpuTotal = 0;
+    std::memset(c.net, 0, sizeof c.net);
+    c.framesDropped = 0;
+    c.bufferLevel = 0;
+    return 0;
+}
+
+int EngineSDIToNDI::Flush(int ch)
+{
+    const ZUKThreadState t = ThreadState(ch);
+    if (t != ZUK_ThreadState_Pause && t != ZUK_ThreadState_Stop)
+        return 0;
+    ResetFrames(ch);
+    EngineChannel& c = mChannel[ch];
+    if (c.device) {
+        for (long cmd : {11L, 32L, 12L}) {
+            StreamsDataControl control(2, cmd);
+            c.device->Write(control);
+        }
+    }
+    return 0;
+}
+
+bool EngineSDIToNDI::WaitForThreadIdle(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    switch (ThreadState(ch)) {
+    case ZUK_ThreadState_Run:
+        SetThreadState(ch, ZUK_ThreadState_Pause);
+        for (int i = 0; i < 3000; ++i) {
+            if (c.pausedTransfer && c.pausedSend && c.pausedPreview)
+                return true;
+            ZUKTime::Sleep(1);
+        }
+        return false;
+    case ZUK_ThreadState_Pause:
+        return true;
+    default:
+        return WaitForThreadShutdown(ch);
+    }
+}
+
+bool EngineSDIToNDI::WaitForThreadShutdown(int ch)
+{
+    return WaitForFlags(ch, true, true, true, false);
+}
+
+int EngineSDIToNDI::RestartWith(int ch, const std::function<void()>& change)
+{
+    const bool running = ChannelState(ch) != 0;
+    if (running)
+        StopChannel(ch);
+    change();
+    if (running)
+        StartChannel(ch);
+    return 0;
+}
+
+int EngineSDIToNDI::SetPixelFormat(int ch, NDIPixelFormat format)
+{
+    if (!IsValidChannel(ch) || !mOpen || format < 0 || format > 1)
+        return 1;
+    RestartWith(ch, [&] { mSdi[ch].pixelFormat = format; });
+    printf("---> SetPixelFormat=%d %d\n", ch, format);
+    fflush(stdout);
+    return 0;
+}
+
+int EngineSDIToNDI::SetTimecodeSrc(int ch, TimecodeSrc source)
+{
+    if (!IsValidChannel(ch) || !mOpen || source < 0 || source > 7)
+        return 1;
+    RestartWith(ch, [&] { mSdi[ch].timecodeSource = source; });
+    printf("---> SetTimecodeSrc=%d %d\n", ch, source);
+    fflush(stdout);
+    return 0;
+}
+
+int EngineSDIToNDI::SetupNDIDest(int ch)
+{
+    if (ChannelState(ch) != 0)
+        return 2;
+    EngineChannel& c = mChannel[ch];
+    std::string name;
+    c.ndiName.Query(name);
+    if (!zuk::Ndi::isValid())
+        return 1;
+    printf("SetupNDIDest %s %d\n", name.c_str(), ch);
+    DestroyNDIDest(ch);
+    if (!name.empty())
+        mSdi[ch].sender = zuk::Ndi::sendCreate(name, std::string(), false, false);
+    return 0;
+}
+
+void EngineSDIToNDI::DestroyNDIDest(int ch)
+{
+    SdiChannel& s = mSdi[ch];
+    if (zuk::Ndi::isValid() && s.sender) {
+        printf("DestroyNDIDest %d\n", ch);
+        zuk::Ndi::sendDestroy(s.sender);
+    }
+    s.sender = nullptr;
+}
+
+int EngineSDIToNDI::Read(StreamsData& data)
+{
+    if (data.IsSameId(kEngineDataVideoImageId))
+        return STREAMS_STATUS_UNHANDLED;
+    return StreamsLib::Write(data);
+}
+
+int EngineSDIToNDI::Write(StreamsData& data)
+{
+    if (!data.IsSameId(kStreamsDataControlId))
+        return StreamsLib::Write(data);
+    const long command = data.QueryInt64(2);
+    if (command == 46) {
+        const int ch = int(data.QueryInt64(13));
+        if (!mOpen || !IsValidChannel(ch)) {
+            printf("---> Not open or bad channel=%d\n", ch);
+            fflush(stdout);
+            return 19;
+        }
+        StreamsPath name;
+        data.QueryType(20, name);
+        RestartWith(ch, [&] { mChannel[ch].ndiName = name; });
+        return 0;
+    }
+    if (command == 47) {
+        const long type = data.QueryInt64(21);
+        if (type < 0 || type > 2) {
+            printf("---> invalid engineType=%ld\n", type);
+            fflush(stdout);
+            return 19;
+        }
+        mEngineType = int32_t(type);
+        printf("---> EngineType=%ld\n", type);
+        fflush(stdout);
+        return 0;
+    }
+    printf("---> Unsupported=%ld\n", command);
+    fflush(stdout);
+    return STREAMS_STATUS_UNHANDLED;
+}
+
+// ------------------------------------------------------------------ threads
+
+void EngineSDIToNDI::DoDMAEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoDMAThread(s->ch);
+}
+
+void EngineSDIToNDI::DoSndEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoSndThread(s->ch);
+}
+
+void EngineSDIToNDI::DoGUIEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoGUIThread(s->ch);
+}
+
+void EngineSDIToNDI::DoMonEntry(ZUKThread*, void* context)
+{
+    static_cast<EngineSDIToNDI*>(context)->DoMonThread();
+}
+
+void EngineSDIToNDI::DoDMAThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    if (!setRealTime(90))
+        printf("DoDMAThread %s not able to set realtime priority\n", c.name);
+    c.finishedTransfer = false;
+    c.pausedTransfer = false;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedTransfer = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedTransfer = false;
+        if (ChannelState(ch) == 4 && c.device) {
+            StreamsDataDevice dev;
+            c.device->Query(dev);
+            c.framesDropped = dev.QueryInt64(10);
+            long level = dev.QueryInt64(11);
+            c.bufferLevel = level;
+            while (level > 1 && ThreadState(ch) == ZUK_ThreadState_Run) {
+                AcrFrame* f = c.ready.popFront();
+                if (!f) {
+                    c.device->waitForVerticalInterrupt();
+                } else {
+                    SetEngineStatus(ch, *f->slot->frame);
+                    const int rc = DMAFrame(ch, *f);
+                    if (rc == 0) {
+                        f->frameNumber = f->slot->frameId;
+                        f->slot->frame->SetFrameTime(ZUKTime::GetSystemCounter());
+                        c.transferred.pushBack(f);
+                        c.semaphore[kSemTransferred].release();
+                    } else {
+                        printf("DMA->unexpected err = %d\n", rc);
+                        ++c.transferErrors;
+                        c.ready.pushBack(f);
+                    }
+                }
+                --level;
+            }
+        }
+        if (c.device)
+            c.device->waitForVerticalInterrupt();
+        else
+            ZUKTime::Sleep(16);
+    }
+    c.finishedTransfer = true;
+}
+
+int EngineSDIToNDI::DMAFrame(int ch, AcrFrame& f)
+{
+    EngineChannel& c = mChannel[ch];
+    StreamsDataFrame& frame = *f.slot->frame;
+    c.device->resetInputFrame(frame);
+    const int rc = c.device->readFrame(frame, long(c.nextFrameNumber), c.videoMute, c.audioMute, c.useTestPattern);
+    if (rc == 0) {
+        AdjustAudioChannels(frame);
+        f.slot->frameId = c.nextFrameNumber++;
+    }
+    return rc;
+}
+
+int EngineSDIToNDI::AdjustAudioChannels(StreamsDataFrame& frame)
+{
+    StreamsData* blip = record(&frame, kStreamsDataBlipId);
+    if (!blip)
+        return 11;
+    ZUKAudioBase format;
+    blip->QueryType(StreamsDataBlip::kTypeFormat, format);
+    const uint32_t n = format.GetChannelCount();
+    const uint32_t m = uint32_t(NumAudioChannels());
+    if (n <= m || n == 0)
+        return 0;
+    const uint32_t bps = 4;
+    auto* words = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
+    const long size = blip->QueryInt64(StreamsDataBlip::kTypeSize);
+    if (!words)
+        return 11;
+    const long frames = size / long(n * bps);
+    for (long s = 0; s < frames; ++s)
+        std::memmove(words + s * long(m), words + s * long(n), m * bps);
+    blip->SetType(StreamsDataBlip::kTypeSize, long(m * bps) * frames);
+    format.SetChannelCount(m);
+    blip->SetType(StreamsDataBlip::kTypeFormat, format);
+    return 0;
+}
+
+int EngineSDIToNDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
+{
+    StreamsData* st = record(&frame, kEngineStatusId);
+    if (!st)
+        return 11;
+    EngineChannel& c = mChannel[ch];
+    st->ResetAllTypes();
+    st->SetType(EngineStatus::kDirection, 0L);
+    st->SetType(EngineStatus::kChannel, long(ch));
+    st->SetType(EngineStatus::kBank, long(mBank));
+    st->SetType(EngineStatus::kDevice, long(mCardIndex));
+    long status, format;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        status = c.inputStatus;
+        format = c.inputFormat;
+    }
+    st->SetType(EngineStatus::kInputStatus, status);
+    st->SetType(EngineStatus::kSdiFormat, format);
+    st->SetType(EngineStatus::kNdiFormat, format);
+    st->SetType(EngineStatus::kReferenceFormat, c.device ? long(c.device->referenceFormat()) : 0L);
+    st->SetType(EngineStatus::kFrameNumber, long(c.nextFrameNumber));
+    st->SetType(EngineStatus::kFramesDropped, long(c.framesDropped));
+    st->SetType(EngineStatus::kBufferLevel, long(c.bufferLevel));
+    st->SetType(EngineStatus::kOnPreview, long(mSdi[ch].onPreview ? 1 : 0));
+    st->SetType(EngineStatus::kOnProgram, long(mSdi[ch].onProgram ? 1 : 0));
+    st->SetTypeDouble(EngineStatus::kCpuTotal, c.cpuTotal);
+    st->SetTypeDouble(EngineStatus::kCpuProcess, c.cpuProcess);
+    GetNetworkStatus(ch);
+    for (int i = 0; i < 8; ++i)
+        st->SetType(17 + i, long(c.net[i]));
+    return 0;
+}
+
+void EngineSDIToNDI::DoSndThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    SdiChannel& s = mSdi[ch];
+    if (!setRealTime(88))
+        printf("DoSndThread %s not able to set realtime priority\n", c.name);
+    c.finishedSend = false;
+    c.pausedSend = false;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedSend = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedSend = false;
+        if (!c.semaphore[kSemTransferred].tryAcquire(1, 60)) {
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        while (AcrFrame* f = c.transferred.popFront()) {
+            StreamsData* image = record(f->slot->frame, kEngineDataVideoImageId);
+            if (image)
+                image->SetType(EngineDataVideoImage::kFrameCount, long(c.frameCounter));
+            const int rc = SendVideoFrame(ch, *f);
+            if (rc != 0) {
+                c.ready.pushBack(f);
+                printf("SendVideoFrame failed %s (%d)\n", c.name, rc);
+                continue;
+            }
+            SendAudioFrame(ch, *f);
+            if (c.frameCounter == 0)
+                s.lastSentFrame = f->frameNumber - 1;
+            ++c.frameCounter;
+            if (f->frameNumber != s.lastSentFrame + 1) {
+                printf("WRT - compare, lastFrameNumber=%ld currFrameNumber=%ld\n", long(s.lastSentFrame),
+                       long(f->frameNumber));
+                ++s.gaps;
+            }
+            s.lastSentFrame = f->frameNumber;
+            ++s.framesSent;
+            c.sent.pushBack(f);
+            c.semaphore[kSemSent].release();
+        }
+    }
+    c.finishedSend = true;
+}
+
+bool EngineSDIToNDI::AllocateP216Buffer(int ch, EngineP216VideoFrame& f, int width, int height)
+{
+    SdiChannel& s = mSdi[ch];
+    const uint32_t bytes = uint32_t(f.frame.line_stride_in_bytes) * uint32_t(height) * 2u;
+    if (f.buffer && f.bufferSize >= bytes && s.p216Width == uint32_t(width) && s.p216Height == uint32_t(height)) {
+        f.frame.p_data = f.buffer;
+        return true;
+    }
+    DeAllocateP216Buffer(f);
+    f.buffer = static_cast<unsigned char*>(ZUKMemory::AllocateAligned(bytes, 64));
+    if (!f.buffer)
+        return false;
+    f.bufferSize = bytes;
+    f.frame.p_data = f.buffer;
+    s.p216Width = uint32_t(width);
+    s.p216Height = uint32_t(height);
+    return true;
+}
+
+void EngineSDIToNDI::DeAllocateP216Buffer(EngineP216VideoFrame& f)
+{
+    if (f.buffer)
+        ZUKMemory::FreeAligned(f.buffer);
+    f.buffer = nullptr;
+    f.bufferSize = 0;
+    f.frame.p_data = nullptr;
+}
+
+int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
+{
+    EngineChannel& c = mChannel[ch];
+    SdiChannel& s = mSdi[ch];
+    StreamsData* image = record(f.slot->frame, kEngineDataVideoImageId);
+    if (!image)
+        return 3;
+    const int parity = int(f.frameNumber & 1);
+    NDIlib_video_frame_v2_t& d = c.ndiFrame[parity];
+    d.p_metadata = nullptr;
+    d.timestamp = 0;
+    d.xres = int(image->QueryInt64(EngineDataVideoImage::kWidth));
+    d.yres = int(image->QueryInt64(EngineDataVideoImage::kHeight));
+    const bool interlaced = image->QueryInt64(EngineDataVideoImage::kScan) != 0;
+    d.frame_format_type = interlaced ? NDIlib_frame_format_type_interleaved : NDIlib_frame_format_type_progressive;
+    d.timecode = s.timecodeSource != 0 ? int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode))
+                                       : NDIlib_send_timecode_synthesize;
+    const ZUK_VideoFormat vf = c.device->videoFormat();
+    if (vf > 0 && vf < ZUK_VideoFormat_Size) {
+        d.frame_rate_N = ZUKVideoFormatTable[vf].rateNumerator;
+        d.frame_rate_D = ZUKVideoFormatTable[vf].rateDenominator;
+    }
+    switch (c.device->pixelFormat()) {
+    case ZUK_PixelFormat_8BitYCbCr:
+        d.FourCC = NDIlib_FourCC_video_type_UYVY;
+        break;
+    case ZUK_PixelFormat_10BitYCbCr:
+        d.FourCC = NDIlib_FourCC_video_type_P216;
+        break;
+    case ZUK_PixelFormat_8BitARGB:
+        d.FourCC = NDIlib_FourCC_video_type_BGRA;
+        break;
+    default:
+        printf("Error: Frame buffer format not supported %d\n", int(c.device->pixelFormat()));
+        break;
+    }
+    d.picture_aspect_ratio = 16.0f / 9.0f;
+    d.line_stride_in_bytes = int(image->QueryInt64(EngineDataVideoImage::kRowBytes));
+    d.p_data = static_cast<uint8_t*>(image->QueryPointer(EngineDataVideoImage::kAddress));
+    if (!d.p_data || image->QueryInt64(EngineDataVideoImage::kSize) == 0 || !s.sender)
+        return 3;
+
+    const int64_t t0 = nowUs();
+    if (c.device->pixelFormat() == ZUK_PixelFormat_10BitYCbCr) {
+        EngineP216VideoFrame& p = c.p216[parity];
+        p.frame.xres = d.xres;
+        p.frame.yres = d.yres;
+        p.frame.line_stride_in_bytes = 2 * d.xres;
+        p.frame.FourCC = NDIlib_FourCC_video_type_P216;
+        p.frame.frame_rate_N = d.frame_rate_N;
+        p.frame.frame_rate_D = d.frame_rate_D;
+        p.frame.timecode = d.timecode;
+        p.frame.p_metadata = nullptr;
+        p.frame.timestamp = 0;
+        // An interlaced picture keeps its scan in the P216 frame.
+        p.frame.frame_format_type = d.frame_format_type;
+        if (!AllocateP216Buffer(ch, p, d.xres, d.yres))
+            return 3;
+        zuk::Ndi::utilV210toP216(&d, &p.frame);
+        zuk::Ndi::sendVideo(s.sender, &p.frame);
+    } else if (interlaced) {
+        NDIlib_video_frame_v2_t field = d;
+        field.yres = d.yres / 2;
+        field.line_stride_in_bytes = d.line_stride_in_bytes * 2;
+        field.frame_format_type = NDIlib_frame_format_type_field_0;
+        zuk::Ndi::sendVideo(s.sender, &field);
+        field.frame_format_type = NDIlib_frame_format_type_field_1;
+        field.p_data = d.p_data + d.line_stride_in_bytes;
+        zuk::Ndi::sendVideo(s.sender, &field);
+    } else {
+        zuk::Ndi::sendVideo(s.sender, &d);
+    }
+    s.videoSendSum += nowUs() - t0;
+    if (++s.videoSendCount >= 500) {
+        ZUKTimeLog("SNDV", 46).PrintValue(s.videoSendSum / s.videoSendCount, c.name);
+        s.videoSendCount = 0;
+        s.videoSendSum = 0;
+    }
+    if (++c.cpuCounter > 50) {
+        c.cpuProcess = CpuUsageCurrentProcess(ch).toDouble();
+        c.cpuTotal = CpuUsageTotal(ch).toDouble();
+        c.cpuCounter = 0;
+    }
+    return 0;
+}
+
+int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
+{
+    EngineChannel& c = mChannel[ch];
+    SdiChannel& s = mSdi[ch];
+    StreamsData* blip = record(f.slot->frame, kStreamsDataBlipId);
+    StreamsData* image = record(f.slot->frame, kEngineDataVideoImageId);
+    const int tcs = s.timecodeSource;
+    const int64_t timecode = (tcs == 0 || tcs == 7 || !image)
+                                 ? NDIlib_send_timecode_synthesize
+                                 : int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode));
+    if (!blip)
+        return 3;
+    ZUKAudioBase format;
+    blip->QueryType(StreamsDataBlip::kTypeFormat, format);
+    NDIlib_audio_frame_interleaved_32s_t a;
+    a.sample_rate = int(format.GetRate());
+    a.no_channels = int(format.GetChannelCount());
+    const long size = blip->QueryInt64(StreamsDataBlip::kTypeSize);
+    a.no_samples = a.no_channels > 0 ? int(size / (long(a.no_channels) * 4)) : 0;
+    a.timecode = timecode;
+    a.p_data = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
+    // Both directions read the level as headroom above NDI's nominal level.
+    a.reference_level = EngineNdiReferenceLevel(c.audioRefLevel, 0);
+    if (!a.p_data || a.no_samples < 1 || !s.sender)
+        return 3;
+    const int64_t t0 = nowUs();
+    zuk::Ndi::sendAudio(s.sender, &a);
+    s.audioSendSum += nowUs() - t0;
+    if (++s.audioSendCount >= 500) {
+        ZUKTimeLog("SNDA", 46).PrintValue(s.audioSendSum / s.audioSendCount, c.name);
+        s.audioSendCount = 0;
+        s.audioSendSum = 0;
+    }
+    return 0;
+}
+
+void EngineSDIToNDI::DoGUIThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    if (!setRealTime(84))
+        printf("DoGUIThread %s not able to set realtime priority\n", c.name);
+    c.finishedPreview = false;
+    c.pausedPreview = false;
+    int64_t last = nowUs() - 1000000;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedPreview = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedPreview = false;
+        if (!c.semaphore[kSemSent].tryAcquire(1, 60))
+            continue;
+        bool first = true;
+        while (AcrFrame* f = c.sent.popFront()) {
+            if (first) {
+                first = false;
+                if (nowUs() - last < 33000) {
+                    AudioOnlyFrame(ch, *f->slot->frame);
+                } else {
+                    last = nowUs();
+                    // The preview target is taken per picture so that a
+                    // flush that refills the pool never finds it held.
+                    AcrFrame* target = c.previewPool.popFront();
+                    if (target) {
+                        DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
+                        c.previewPool.pushBack(target);
+                    }
+                }
+            } else {
+                AudioOnlyFrame(ch, *f->slot->frame);
+            }
+            c.ready.pushBack(f);
+        }
+    }
+    c.finishedPreview = true;
+}
+
+void EngineSDIToNDI::DoMonThread()
+{
+    mMonitorFinished = false;
+    while (mMonitorState != ZUK_ThreadState_Stop) {
+        for (int i = 0; i < 5 && mMonitorState != ZUK_ThreadState_Stop; ++i)
+            ZUKTime::Sleep(50);
+        if (mMonitorState == ZUK_ThreadState_Stop)
+            break;
+        const int ch = mMonitorNext;
+        mMonitorNext = (mMonitorNext + 1) % kChannels;
+        if (!IsValidChannel(ch) || ChannelState(ch) == 0)
+            continue;
+        EngineChannel& c = mChannel[ch];
+        SDI4KTransport transport = 0;
+        const ZUK_VideoFormat format = c.device->inputVideoFormat(transport);
+        int32_t stored;
+        {
+            ZUKAutoLock hold(&c.inputLock);
+            stored = c.inputFormat;
+        }
+        const EngineChannelState state = ChannelState(ch);
+        if (format == stored) {
+            if (state == 1 && IsValidSDIInput(format)) {
+                SetChannelState(ch, 4);
+            } else if (state == 4 && mSdi[ch].sender) {
+                NDIlib_tally_t tally;
+                if (zuk::Ndi::sendGetTally(mSdi[ch].sender, &tally, 100)) {
+                    mSdi[ch].onProgram = tally.on_program;
+                    mSdi[ch].onPreview = tally.on_preview;
+                }
+            }
+            continue;
+        }
+        if (mBank == 0)
+            printf("Format Changed (%d %d)\n", ch, int(format));
+        if (IsValidSDIInput(format)) {
+            printf("Valid Format (%d %d)\n", ch, int(format));
+            StartChannel(ch);
+            {
+                ZUKAutoLock hold(&c.inputLock);
+                c.inputStatus = 1;
+                c.inputFormat = format;
+            }
+            SetChannelState(ch, 4);
+        } else {
+            printf("Invalid Format (%d %d)\n", ch, int(format));
+            if (state != 2) {
+                WaitForThreadIdle(ch);
+                Flush(ch);
+                SetChannelState(ch, 2);
+            }
+            ZUKAutoLock hold(&c.inputLock);
+            c.inputStatus = format != 0 ? 2 : 0;
+            c.inputFormat = format;
+        }
+        fflush(stdout);
+    }
+    mMonitorFinished = true;
+}
