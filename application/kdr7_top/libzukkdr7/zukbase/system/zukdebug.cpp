@@ -226,6 +226,37 @@ ZUKStatus EntryFor(uint64_t sequence, ShmEntry*& entry)
     return ZUK_STATUS_SUCCESS;
 }
 
+using TextField = char (ShmEntry::*)[L::kFieldSize];
+
+// The text field of entry `sequence` copied out, up to its first NUL.
+ZUKStatus CopyTextField(uint64_t sequence, TextField field, std::string& value)
+{
+    value.clear();
+    ShmEntry* e = nullptr;
+    const ZUKStatus st = EntryFor(sequence, e);
+    if (st < 0)
+        return st;
+    try {
+        value.assign(e->*field, strnlen(e->*field, L::kFieldSize));
+    } catch (...) {
+        return ZUK_STATUS_FAIL;
+    }
+    return ZUK_STATUS_SUCCESS;
+}
+
+// The text field of entry `sequence` in place, in the shared ring.
+ZUKStatus PointTextField(uint64_t sequence, TextField field, const char** value)
+{
+    if (!value)
+        return ZUK_STATUS_NULL;
+    ShmEntry* e = nullptr;
+    const ZUKStatus st = EntryFor(sequence, e);
+    if (st < 0)
+        return st;
+    *value = e->*field;
+    return ZUK_STATUS_SUCCESS;
+}
+
 bool GroupInRange(int32_t group)
 {
     return group >= 0 && group < static_cast<int32_t>(L::kGroupCount);
@@ -609,56 +640,22 @@ ZUK_DEBUG_FIELD_GETTER(GetThreadId, uint64_t, threadId)
 
 ZUKStatus ZUKDebug::GetMessageFileName(uint64_t sequence, std::string& value)
 {
-    value.clear();
-    ShmEntry* e = nullptr;
-    const ZUKStatus st = EntryFor(sequence, e);
-    if (st < 0)
-        return st;
-    try {
-        value.assign(e->fileName, strnlen(e->fileName, L::kFieldSize));
-    } catch (...) {
-        return ZUK_STATUS_FAIL;
-    }
-    return ZUK_STATUS_SUCCESS;
+    return CopyTextField(sequence, &ShmEntry::fileName, value);
 }
 
 ZUKStatus ZUKDebug::GetMessageFileName(uint64_t sequence, const char** value)
 {
-    if (!value)
-        return ZUK_STATUS_NULL;
-    ShmEntry* e = nullptr;
-    const ZUKStatus st = EntryFor(sequence, e);
-    if (st < 0)
-        return st;
-    *value = e->fileName;
-    return ZUK_STATUS_SUCCESS;
+    return PointTextField(sequence, &ShmEntry::fileName, value);
 }
 
 ZUKStatus ZUKDebug::GetMessageText(uint64_t sequence, std::string& value)
 {
-    value.clear();
-    ShmEntry* e = nullptr;
-    const ZUKStatus st = EntryFor(sequence, e);
-    if (st < 0)
-        return st;
-    try {
-        value.assign(e->text, strnlen(e->text, L::kFieldSize));
-    } catch (...) {
-        return ZUK_STATUS_FAIL;
-    }
-    return ZUK_STATUS_SUCCESS;
+    return CopyTextField(sequence, &ShmEntry::text, value);
 }
 
 ZUKStatus ZUKDebug::GetMessageText(uint64_t sequence, const char** value)
 {
-    if (!value)
-        return ZUK_STATUS_NULL;
-    ShmEntry* e = nullptr;
-    const ZUKStatus st = EntryFor(sequence, e);
-    if (st < 0)
-        return st;
-    *value = e->text;
-    return ZUK_STATUS_SUCCESS;
+    return PointTextField(sequence, &ShmEntry::text, value);
 }
 
 // ---------------------------------------------------------------- state file

@@ -1,11 +1,23 @@
 #include "system/zuksysteminfo.h"
 
+#include <map>
 #include <mutex>
 
 #include "system/linux/zuksysteminfoimpl.h"
 #include "system/zukstring.h"
 
 namespace {
+
+// The text kept for `tag`, or FAIL (and empty text) where there is none.
+ZUKStatus FindTag(const std::map<int32_t, std::string>& texts, int32_t tag, std::string& out)
+{
+    out.clear();
+    auto it = texts.find(tag);
+    if (it == texts.end())
+        return ZUK_STATUS_FAIL;
+    out = it->second;
+    return ZUK_STATUS_SUCCESS;
+}
 
 const char* const kLabels[ZUK_SystemInfoTag_Count] = {
     "System Model",
@@ -86,22 +98,12 @@ ZUKStatus ZUKSystemInfo::Rescan(ZUKSystemInfoSections sections)
 
 ZUKStatus ZUKSystemInfo::GetValue(ZUKSystemInfoTag tag, std::string& value) const
 {
-    value.clear();
-    auto it = mImpl->mValues.find(tag);
-    if (it == mImpl->mValues.end())
-        return ZUK_STATUS_FAIL;
-    value = it->second;
-    return ZUK_STATUS_SUCCESS;
+    return FindTag(mImpl->mValues, tag, value);
 }
 
 ZUKStatus ZUKSystemInfo::GetLabel(ZUKSystemInfoTag tag, std::string& label) const
 {
-    label.clear();
-    auto it = mImpl->mLabels.find(tag);
-    if (it == mImpl->mLabels.end())
-        return ZUK_STATUS_FAIL;
-    label = it->second;
-    return ZUK_STATUS_SUCCESS;
+    return FindTag(mImpl->mLabels, tag, label);
 }
 
 ZUKStatus ZUKSystemInfo::GetLabelValuePairs(ZUKSystemInfoList& pairs, bool clearFirst) const

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "system/linux/zukdeadline.h"
 #include "system/zukdebug.h"
 
 #if defined(__SANITIZE_THREAD__)
@@ -15,28 +16,6 @@
 #ifndef ZUK_THREAD_SANITIZER
 #define ZUK_THREAD_SANITIZER 0
 #endif
-
-namespace {
-
-timespec MonotonicDeadline(uint32_t timeoutMs)
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    if (timeoutMs == 0xFFFFFFFFu) {
-        ts.tv_sec += 31536000;  // 365 days
-        ts.tv_nsec = 0;
-        return ts;
-    }
-    ts.tv_sec += timeoutMs / 1000;
-    ts.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
-    if (ts.tv_nsec > 999999999L) {
-        ts.tv_sec += 1;
-        ts.tv_nsec -= 1000000000L;
-    }
-    return ts;
-}
-
-}  // namespace
 
 ZUKLockImpl::ZUKLockImpl(const char* name)
     : mName(name), mOwner(pthread_t()), mRecursion(0), mMutexValid(false), mMutex()
@@ -100,7 +79,7 @@ ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
         }
         rc = pthread_mutex_timedlock(&mMutex, &deadline);
 #else
-        const timespec deadline = MonotonicDeadline(timeoutMs);
+        const timespec deadline = ZUKLinux::MonotonicDeadline(timeoutMs);
         rc = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
 #endif
     }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "system/linux/zukdeadline.h"
 #include "system/zukdebug.h"
 #include "system/zuktime.h"
 
@@ -17,23 +18,6 @@
 namespace {
 
 constexpr size_t kStackSize = 1048576;
-
-timespec MonotonicDeadline(uint32_t timeoutMs)
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    if (timeoutMs == 0xFFFFFFFFu) {
-        ts.tv_sec += 31536000;
-        return ts;
-    }
-    ts.tv_sec += timeoutMs / 1000;
-    ts.tv_nsec += static_cast<long>(timeoutMs % 1000) * 1000000L;
-    if (ts.tv_nsec > 999999999L) {
-        ts.tv_sec += 1;
-        ts.tv_nsec -= 1000000000L;
-    }
-    return ts;
-}
 
 std::string OsName(const char* name)
 {
@@ -253,7 +237,7 @@ ZUKStatus ZUKThreadImpl::Stop(uint32_t timeoutMs)
         THREAD_REPORT("ZUKThreadImpl::Stop(%p) error %d locking exit mutex", static_cast<void*>(mOwner), rc);
         return ZUK_STATUS_FAIL;
     }
-    const timespec deadline = MonotonicDeadline(timeoutMs);
+    const timespec deadline = ZUKLinux::MonotonicDeadline(timeoutMs);
     mTerminate.store(true);
     ZUKStatus result = ZUK_STATUS_SUCCESS;
     bool timedOut = false;
