@@ -152,3 +152,51 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
 
 INSTANTIATE_TEST_SUITE_P(Formats, SdiToNdiE2E,
                          ::testing::Values(uint32_t(KDR7_FORMAT_1080p_5994_A), uint32_t(KDR7_FORMAT_1080i_5994)));
+
+TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+    for (unsigned input = 1; input <= 4; ++input)
+        sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
+    EngineSDIToNDI engine(0, 0);
+    StreamsDataControl type(2, 47);
+    type.SetType(21, 2L);
+    ASSERT_EQ(engine.Write(type), 0);
+    ASSERT_EQ(engine.Open(), 0);
+    StreamsDataControl naming(2, 46);
+    naming.SetType(13, 0L);
+    naming.SetType(20, StreamsPath("E2E UHD"));
+    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_EQ(engine.StartChannel(0), 0);
+
+    NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource("E2E (E2E UHD)"), "e2e-uhd",
+                                                          NDIlib_recv_color_format_UYVY_BGRA,
+                                                          NDIlib_recv_bandwidth_highest, true);
+    ASSERT_NE(recv, nullptr);
+    int pictures = 0, width = 0, height = 0;
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + 8000;
+    while (pictures < 10 && ZUKTime::GetSystemMilliseconds() < end) {
+        NDIlib_video_frame_v2_t v;
+        NDIlib_audio_frame_v2_t a;
+        const NDIlib_frame_type_e t = zuk::Ndi::receiveCapture(recv, &v, &a, nullptr, 200);
+        if (t == NDIlib_frame_type_video) {
+            ++pictures;
+            width = v.xres;
+            height = v.yres;
+            zuk::Ndi::receiveFreeVideo(recv, &v);
+        } else if (t == NDIlib_frame_type_audio) {
+            zuk::Ndi::receiveFreeAudio(recv, &a);
+        }
+    }
+    zuk::Ndi::receiveDestroy(recv);
+    engine.Close();
+    sim->ResetAll();
+    EXPECT_GE(pictures, 10);
+    EXPECT_EQ(width, 3840);
+    EXPECT_EQ(height, 2160);
+}
