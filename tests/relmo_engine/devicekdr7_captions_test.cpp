@@ -3,8 +3,10 @@
 // through the object's own anc buffers from insertion to extraction.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "ancillarydata_cea608.h"
 #include "ancillarydata_cea708.h"
@@ -15,7 +17,10 @@
 #include "kdr7simtestapi.h"
 #include "streamsdataancillary.h"
 #include "streamsdatablip.h"
+#include "streamsdatacontrol.h"
+#include "streamsdatadevice.h"
 #include "streamsdataframe.h"
+#include "system/zuktime.h"
 #include "videoformatkdr7.h"
 
 namespace {
@@ -229,4 +234,58 @@ TEST(DeviceCaptionCodec, PackCdpAndNothingExtracted)
     size = 64;
     EXPECT_FALSE(d.copy608To708(toZuk(KDR7_FORMAT_1080i_5994), none, anc, size));
     EXPECT_EQ(size, 64u);
+}
+
+// A capture thread moves frames while other threads pause, resume, flush and
+// query the channel; the object is closed and destroyed after the thread ends.
+TEST_F(DeviceCaptions, ControlWritesAndQueriesWhileTheTransferThreadRuns)
+{
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_720p_5994);
+    auto d = std::make_unique<DeviceKdr7>(0, KDR7_CHANNEL1);
+    ASSERT_EQ(d->Open(), 0);
+    d->mode = 0;
+    d->setDirection(2);
+    ASSERT_EQ(d->initForStreaming(), 0);
+    d->captionsEnabled = true;
+    auto frame = makeFrame(11);
+    ASSERT_EQ(d->prepareInputFrame(*frame), 0);
+    std::atomic<bool> run{true};
+    std::atomic<int> moved{0};
+    std::thread transfer([&] {
+        while (run) {
+            d->waitForVerticalInterrupt();
+            d->resetInputFrame(*frame);
+            if (d->readFrame(*frame, moved, false, false, false) == 0)
+                ++moved;
+        }
+    });
+    std::thread monitor([&] {
+        StreamsDataDevice device;
+        StreamsData stamp;
+        stamp.SetId("StreamsDataStamp");
+        while (run) {
+            EXPECT_EQ(d->Query(device), 0);
+            EXPECT_EQ(d->Query(stamp), 0);
+            d->getOutputInterruptCount();
+        }
+    });
+    for (int command : {11, 30, 32, 11, 30}) {
+        StreamsDataControl control(2, command);
+        EXPECT_EQ(d->Write(control), 0) << command;
+    }
+    for (int i = 0; i < 200 && moved < 3; ++i)
+        ZUKTime::Sleep(5);
+    run = false;
+    transfer.join();
+    monitor.join();
+    EXPECT_GE(moved.load(), 3);
+    // Stop, then flush: the flush of a stopped ring may be refused (7); the
+    // ring stops either way.
+    StreamsDataControl stop(2, 12);
+    const int stopped = d->Write(stop);
+    EXPECT_TRUE(stopped == 0 || stopped == 7) << stopped;
+    EXPECT_NE(sim->RingState(0, uint32_t(DeviceKdr7::getCrossPt(KDR7_CHANNEL1, true))),
+              uint32_t(KDR7_VIREROROVERUZSTATE_RUNNING));
+    EXPECT_EQ(d->Close(), 0);
+    d.reset();
 }

@@ -187,20 +187,39 @@ int DeviceKdr7::Query(StreamsData& data)
     if (data.IsSameId(std::string("StreamsDataStamp"))) {
         if (mCard == nullptr)
             return STREAMS_STATUS_UNHANDLED;
-        mCard->VireRoroveruzGetStatus(mChannel, mStatus);
+        // The monitor and control threads query while the transfer thread
+        // runs: each works on its own copies.
+        VIREROROVERUZ_STATUS status;
+        mCard->VireRoroveruzGetStatus(mChannel, status);
         long state = 0;
-        if (mStatus.mState == KDR7_VIREROROVERUZSTATE_PAUSED)
+        if (status.mState == KDR7_VIREROROVERUZSTATE_PAUSED)
             state = 2;
-        else if (mStatus.mState == KDR7_VIREROROVERUZSTATE_STOPPING)
+        else if (status.mState == KDR7_VIREROROVERUZSTATE_STOPPING)
             state = 3;
-        else if (mStatus.mState == KDR7_VIREROROVERUZSTATE_RUNNING)
+        else if (status.mState == KDR7_VIREROROVERUZSTATE_RUNNING)
             state = 1;
         data.SetType(3, state);
-        mCard->VireRoroveruzGetFrameStamp(mChannel, uint32_t(mStatus.mActiveFrame), mFrameStamp);
-        data.SetType(2, long(mFrameStamp.acCurrentUserCookie));
+        FRAME_STAMP stamp;
+        mCard->VireRoroveruzGetFrameStamp(mChannel, uint32_t(status.mActiveFrame), stamp);
+        data.SetType(2, long(stamp.acCurrentUserCookie));
+        remember(status, &stamp);
         return 0;
     }
     return STREAMS_STATUS_UNHANDLED;
+}
+
+void DeviceKdr7::remember(const VIREROROVERUZ_STATUS& status, const FRAME_STAMP* stamp)
+{
+    std::lock_guard<std::mutex> hold(mStatusMutex);
+    mStatus = status;
+    if (stamp)
+        mFrameStamp = *stamp;
+}
+
+VIREROROVERUZ_STATUS DeviceKdr7::lastStatus()
+{
+    std::lock_guard<std::mutex> hold(mStatusMutex);
+    return mStatus;
 }
 
 // ------------------------------------------------ direction, formats, reference
@@ -602,9 +621,11 @@ int DeviceKdr7::setupVireRoroveruz(bool input)
 
 bool DeviceKdr7::startMedia()
 {
-    if (mCard == nullptr || !mCard->VireRoroveruzGetStatus(mChannel, mStatus))
+    VIREROROVERUZ_STATUS status;
+    if (mCard == nullptr || !mCard->VireRoroveruzGetStatus(mChannel, status))
         return false;
-    if (mStatus.mState != KDR7_VIREROROVERUZSTATE_INITIALIZING)
+    remember(status, nullptr);
+    if (status.mState != KDR7_VIREROROVERUZSTATE_INITIALIZING)
         return false;
     return mCard->VireRoroveruzStart(mChannel, 0);
 }
@@ -622,8 +643,10 @@ bool DeviceKdr7::flushMedia()
 {
     if (mCard == nullptr)
         return false;
-    mCard->VireRoroveruzGetStatus(mChannel, mStatus);
-    mCard->VireRoroveruzSetActiveFrame(mChannel, uint32_t(mStatus.mActiveFrame));
+    VIREROROVERUZ_STATUS status;
+    mCard->VireRoroveruzGetStatus(mChannel, status);
+    remember(status, nullptr);
+    mCard->VireRoroveruzSetActiveFrame(mChannel, uint32_t(status.mActiveFrame));
     return mCard->VireRoroveruzFlush(mChannel, false);
 }
 

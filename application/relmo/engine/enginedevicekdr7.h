@@ -139,6 +139,9 @@ public:
     KDR7ReferenceSource keyReferenceSource = KDR7_REFERENCE_INVALID;
     uint32_t audioChannelCount = 16;
 
+    // The last VireRoroveruz status read from the card (any thread).
+    VIREROROVERUZ_STATUS lastStatus();
+
     // Transfer statistics (count restarts at 2500).
     uint32_t transferCount() const { return mTransferCount; }
 
@@ -156,6 +159,7 @@ private:
     void setupColorSpaceForKey();
     void connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID output);
     void captureCaptions(StreamsData* caption);
+    void remember(const VIREROROVERUZ_STATUS& status, const FRAME_STAMP* stamp);
     void playoutCaptions(StreamsData* caption);
     int setupOutputVideoHD();
     int setupInputAudio();
@@ -177,6 +181,7 @@ private:
     void* mAncField2 = nullptr;  // second half is the caption-packet scratch
     bool mOpen = false;
     VIREROROVERUZ_TRANSFER mTransfer;
+    std::mutex mStatusMutex;  // guards mStatus and mFrameStamp
     VIREROROVERUZ_STATUS mStatus;
     FRAME_STAMP mFrameStamp;
     DevicePattern mPatternA;
