@@ -131,6 +131,8 @@ class KDR7SimCard {
     uint32_t Stage3RingState(uint32_t crosspoint);
     uint32_t FieldsOfSource(unsigned source);
     uint64_t TickTimeNs(unsigned source, uint64_t count);
+    int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
+    void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
 
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);

@@ -14,9 +14,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "kdr7devicefeatures.h"
+#include "kdr7registerexpert.h"
 #include "kdr7sdkutils.h"
 #include "kdr7simcaptions.h"
 #include "kdr7simcard.h"
@@ -25,6 +28,22 @@
 #include "kdr7utils.h"
 
 #define KDR7SIM_EXPORT extern "C" __attribute__((visibility("default")))
+
+// One frame of a ring (and what a cable carries).
+struct KDR7SimSlot;
+typedef std::shared_ptr<const KDR7SimSlot> SimSlotRef;
+
+
+struct KDR7SimSlot {
+    bool cabled = false;   // capture: the frame came in over a cable
+    bool repeat = false;   // playout: a repeat of the frame on air (carries silence)
+    SimSlotRef source;     // capture over a cable: what the far output sent (null: black)
+    uint64_t frame = 0;
+    uint64_t timeNs = 0;  // sim time of the frame's vertical
+    std::vector<uint8_t> video, audio, anc1, anc2;
+    std::vector<uint32_t> timecodes;  // 27 × 3 words (playout)
+    uint64_t cookie = 0;
+};
 
 namespace {
 
@@ -83,6 +102,36 @@ bool ChannelOfCrosspoint(uint32_t x, uint32_t& channel, bool& input)
     return false;
 }
 
+// Output crosspoints of frame store n (1-8): YUV, RGB, DS2 YUV, DS2 RGB; of
+// the colour-space converters and 425 muxes that pass a picture through; and
+// the input crosspoint of each SDI output.
+const uint32_t kFrameStoreOutputs[4][8] = {
+    {8, 15, 36, 37, 81, 82, 83, 84},
+    {136, 143, 164, 165, 209, 210, 211, 212},
+    {112, 113, 114, 115, 116, 117, 118, 119},
+    {240, 241, 242, 243, 244, 245, 246, 247},
+};
+const uint32_t kCSCOutputs[3][8] = {
+    {5, 16, 58, 60, 44, 89, 91, 93},
+    {133, 144, 186, 188, 172, 217, 219, 221},
+    {14, 17, 59, 61, 45, 90, 92, 94},
+};
+const uint32_t kCSCInputs[2][8] = {{17, 19, 21, 23, 25, 27, 29, 31}, {18, 20, 22, 24, 26, 28, 30, 32}};
+const uint32_t kMuxOutputs[4][4] = {
+    {104, 106, 108, 110}, {232, 234, 236, 238}, {105, 107, 109, 111}, {233, 235, 237, 239}};
+const uint32_t kMuxInputs[2][4] = {{109, 111, 113, 115}, {110, 112, 114, 116}};
+const uint32_t kSDIOutputInputs[8] = {45, 47, 49, 51, 53, 55, 57, 59};
+
+// A cable from an SDI output of one card to an SDI input of another (or the
+// same) card. The source publishes what its output carries at each of its
+// output frames; the far input copies the latest at its own input frame.
+struct Cable {
+    unsigned srcCard = 0, srcOutput = 0;  // output 1-8
+    SimSlotRef latest;
+};
+std::mutex gCableMutex;  // taken after a card's lock, never before
+std::map<std::pair<unsigned, unsigned>, Cable> gCables;  // (card, input 1-8)
+
 int64_t WallNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -134,14 +183,6 @@ uint32_t TimecodeIndex(uint32_t channel, bool ltc, bool field2)
     return uint32_t(KDR7ChannelToTimecodeIndex(KDR7Channel(channel), ltc, field2));
 }
 
-struct SimSlot {
-    uint64_t frame = 0;
-    uint64_t timeNs = 0;  // sim time of the frame's vertical
-    std::vector<uint8_t> video, audio, anc1, anc2;
-    std::vector<uint32_t> timecodes;  // 27 × 3 words (playout)
-    uint64_t cookie = 0;
-};
-
 struct SimStamp {
     uint64_t timeNs = 0;
     uint64_t cookie = 0;
@@ -159,9 +200,9 @@ struct SimRing {
     uint32_t processed = 0, dropped = 0;
     uint32_t fields = 1;
     uint64_t lastFrame = 0;
-    std::deque<SimSlot> queue;
+    std::deque<KDR7SimSlot> queue;
     bool onAir = false, begun = false;
-    SimSlot air;
+    KDR7SimSlot air;
     int64_t wallAnchorNs = 0;  // wall time minus sim time
     uint64_t startNs = 0;
     std::map<int32_t, SimStamp> stamps;  // by ring frame
@@ -418,6 +459,73 @@ void KDR7SimCard::ResetStage3Locked()
     mStage3->armFrame = CountAt(mTickers[0], KDR7SimClock::Get().NowNs());
 }
 
+int KDR7SimCard::FrameStoreOfOutputLocked(unsigned output)
+{
+    if (output < 1 || output > 8)
+        return 0;
+    uint32_t input = kSDIOutputInputs[output - 1];
+    for (int hop = 0; hop < 16; ++hop) {
+        uint32_t reg = 0, index = 0, value = 0;
+        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(input), reg,
+                                                                       index) ||
+            index > 3 || !ReadLocked(reg, value, false))
+            return 0;
+        const uint32_t source = (value >> (8 * index)) & 0xFF;
+        if (source == 0)
+            return 0;
+        for (const auto& row : kFrameStoreOutputs)
+            for (unsigned n = 0; n < 8; ++n)
+                if (row[n] == source)
+                    return int(n + 1);
+        uint32_t next = 0;
+        for (unsigned form = 0; form < 3; ++form)
+            for (unsigned n = 0; n < 8; ++n)
+                if (kCSCOutputs[form][n] == source)
+                    next = kCSCInputs[form == 2 ? 1 : 0][n];
+        for (unsigned form = 0; form < 4; ++form)
+            for (unsigned n = 0; n < 4; ++n)
+                if (kMuxOutputs[form][n] == source)
+                    next = kMuxInputs[form / 2][n];
+        if (next == 0)
+            return 0;
+        input = next;
+    }
+    return 0;
+}
+
+void KDR7SimCard::PublishOutputsLocked(uint32_t channel, const KDR7SimSlot& onAir, bool repeat)
+{
+    std::vector<unsigned> outputs;
+    {
+        std::lock_guard<std::mutex> g(gCableMutex);
+        for (const auto& c : gCables)
+            if (c.second.srcCard == mIndex)
+                outputs.push_back(c.second.srcOutput);
+    }
+    if (outputs.empty())
+        return;
+    std::vector<unsigned> mine;
+    for (unsigned o : outputs)
+        if (FrameStoreOfOutputLocked(o) == int(channel) + 1)
+            mine.push_back(o);
+    if (mine.empty())
+        return;
+    auto copy = std::make_shared<KDR7SimSlot>();
+    copy->video = onAir.video;
+    if (!repeat)
+        copy->audio = onAir.audio;  // a repeated frame carries silence
+    copy->anc1 = onAir.anc1;
+    copy->anc2 = onAir.anc2;
+    copy->timecodes = onAir.timecodes;
+    copy->cookie = onAir.cookie;
+    copy->repeat = repeat;
+    std::lock_guard<std::mutex> g(gCableMutex);
+    for (auto& c : gCables)
+        for (unsigned o : mine)
+            if (c.second.srcCard == mIndex && c.second.srcOutput == o)
+                c.second.latest = copy;
+}
+
 void KDR7SimCard::DestroyStage3()
 {
     delete mStage3;
@@ -478,9 +586,17 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     ++mCounters.drops;
                     continue;
                 }
-                SimSlot slot;
+                KDR7SimSlot slot;
                 slot.frame = k;
                 slot.timeNs = when;
+                {
+                    std::lock_guard<std::mutex> g(gCableMutex);
+                    auto cable = gCables.find({mIndex, c + 1});
+                    if (cable != gCables.end()) {
+                        slot.cabled = true;
+                        slot.source = cable->second.latest;
+                    }
+                }
                 r.queue.push_back(std::move(slot));
                 r.active = r.start + int32_t(k % r.Size());
                 SimStamp& st = r.stamps[r.active];
@@ -502,9 +618,11 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     r.active = r.start + int32_t((r.processed - 1) % r.Size());
                     r.stamps[r.active].timeNs = when;
                     r.stamps[r.active].cookie = r.air.cookie;
+                    PublishOutputsLocked(c, r.air, false);
                 } else if (r.begun) {
                     ++r.dropped;  // the frame on air repeats (with silence)
                     ++mCounters.drops;
+                    PublishOutputsLocked(c, r.air, true);
                 }
             }
         }
@@ -766,7 +884,7 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     if (!r.input) {
         if (r.Level() >= r.Size())
             return Fail(EAGAIN);
-        SimSlot slot;
+        KDR7SimSlot slot;
         if (video.address && video.bytes)
             slot.video.assign(video.address, video.address + video.bytes);
         if (audio.address && audio.bytes)
@@ -800,7 +918,7 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     // Capture: the oldest completed frame.
     if (r.queue.empty())
         return Fail(EAGAIN);
-    SimSlot slot = std::move(r.queue.front());
+    KDR7SimSlot slot = std::move(r.queue.front());
     r.queue.pop_front();
     ++r.processed;
     const uint32_t format = mInputFormats[channel];
@@ -811,15 +929,31 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     ReadLocked(kChannelControl[channel], c1, false);
     const uint32_t fbf = ((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4);
     const uint32_t pixelFormat = fbf == 0 ? 0 : fbf == 1 ? 1 : 2;
-    if (video.address && video.bytes && width && height)
+    const KDR7SimSlot* far = slot.cabled ? slot.source.get() : nullptr;
+    if (slot.cabled) {
+        if (video.address && video.bytes) {
+            const size_t n = far ? std::min<size_t>(video.bytes, far->video.size()) : 0;
+            if (n)
+                std::memcpy(video.address, far->video.data(), n);
+            std::memset(video.address + n, 0, video.bytes - n);  // black beyond what came in
+        }
+    } else if (video.address && video.bytes && width && height) {
         RenderPicture(*mStage3, pixelFormat, width, height, slot.frame, mIndex, channel + 1, video.address,
                       video.bytes);
+    }
 
     // Audio: exact cadence, absolute sample index.
     uint32_t audioBytes = 0;
     const uint32_t samples = GetAudioSamplesPerFrame(rate, KDR7_AUDIO_48K, unsigned(slot.frame % 5));
     const uint64_t startSample = GetTotalAudioSamplesFromFrameNbrZeroUpToFrameNbr(rate, KDR7_AUDIO_48K, slot.frame);
-    if (r.withAudio && audio.address && audio.bytes) {
+    if (slot.cabled && r.withAudio && audio.address && audio.bytes) {
+        const uint32_t want = std::min<uint32_t>(samples * audioChannels * 4, audio.bytes);
+        const uint32_t n = far ? std::min<uint32_t>(want, uint32_t(far->audio.size())) : 0;
+        if (n)
+            std::memcpy(audio.address, far->audio.data(), n);
+        std::memset(audio.address + n, 0, want - n);  // silence where nothing came in
+        audioBytes = want;
+    } else if (r.withAudio && audio.address && audio.bytes) {
         const uint32_t frameBytes = audioChannels * 4;
         const uint32_t fit = std::min<uint32_t>(samples, audio.bytes / frameBytes);
         uint32_t source = 0;
@@ -857,7 +991,14 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
         const uint32_t n = std::min<uint32_t>(tcs.bytes / 12, 27);
         uint32_t lo, hi;
         TimecodeOf(slot.frame, rate, lo, hi);
-        const uint32_t words[3] = {0, lo, hi};
+        uint32_t words[3] = {0, lo, hi};
+        if (slot.cabled) {
+            // The far end's output timecode, seen here as VITC and LTC.
+            if (far && far->timecodes.size() >= 3)
+                std::memcpy(words, far->timecodes.data(), 12);
+            else
+                words[0] = words[1] = words[2] = 0xFFFFFFFF;
+        }
         std::vector<uint32_t> indexes;
         if (mode != KDR7_SIM_TC_LTC_ONLY) {
             indexes.push_back(TimecodeIndex(channel, false, false));
@@ -873,8 +1014,16 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
 
     // Captions in field-1 anc.
     uint32_t anc1Bytes = 0, anc2Bytes = 0;
-    if (anc1.address && anc1.bytes)
+    if (slot.cabled) {
+        if (anc1.address && anc1.bytes) {
+            anc1Bytes = far ? std::min<uint32_t>(anc1.bytes, uint32_t(far->anc1.size())) : 0;
+            if (anc1Bytes)
+                std::memcpy(anc1.address, far->anc1.data(), anc1Bytes);
+            std::memset(anc1.address + anc1Bytes, 0, anc1.bytes - anc1Bytes);
+        }
+    } else if (anc1.address && anc1.bytes) {
         anc1Bytes = RenderCaptions(anc1.address, anc1.bytes, rate, slot.frame, mIndex, channel + 1);
+    }
     if (anc2.address && anc2.bytes)
         std::memset(anc2.address, 0, anc2.bytes);
 
@@ -903,4 +1052,22 @@ KDR7SIM_EXPORT void ZukKdr7SimSetInputTimecodes(unsigned card, unsigned input, u
 {
     if (card < 32 && input >= 1 && input <= 8 && mode <= 3)
         gTimecodeMode[card][input - 1] = mode;
+}
+
+KDR7SIM_EXPORT int ZukKdr7SimConnectCable(unsigned srcCard, unsigned srcOutput, unsigned dstCard, unsigned dstInput)
+{
+    if (srcOutput < 1 || srcOutput > 8 || dstInput < 1 || dstInput > 8)
+        return -1;
+    std::lock_guard<std::mutex> g(gCableMutex);
+    Cable c;
+    c.srcCard = srcCard;
+    c.srcOutput = srcOutput;
+    gCables[{dstCard, dstInput}] = c;
+    return 0;
+}
+
+KDR7SIM_EXPORT void ZukKdr7SimDisconnectCable(unsigned dstCard, unsigned dstInput)
+{
+    std::lock_guard<std::mutex> g(gCableMutex);
+    gCables.erase({dstCard, dstInput});
 }

@@ -24,4 +24,24 @@ inline KDR7SimSetInputTimecodesEntry KDR7SimGetSetInputTimecodes()
         KDR7DevicePortSimulatorSymbol(KDR7_SIM_SET_INPUT_TIMECODES_NAME));
 }
 
+#define KDR7_SIM_CONNECT_CABLE_NAME "ZukKdr7SimConnectCable"
+#define KDR7_SIM_DISCONNECT_CABLE_NAME "ZukKdr7SimDisconnectCable"
+// A cable from SDI output srcOutput (1-8) of card srcCard to SDI input
+// dstInput (1-8) of card dstCard (which may be the same card). The input then
+// captures what the output carries (picture, audio, output timecode seen as
+// VITC and LTC, field-1 anc) instead of its generated signal; set the input's
+// signal format to the output's. 0 on success, -1 for a bad connector.
+typedef int (*KDR7SimConnectCableEntry)(unsigned srcCard, unsigned srcOutput, unsigned dstCard, unsigned dstInput);
+typedef void (*KDR7SimDisconnectCableEntry)(unsigned dstCard, unsigned dstInput);
+
+inline KDR7SimConnectCableEntry KDR7SimGetConnectCable()
+{
+    return reinterpret_cast<KDR7SimConnectCableEntry>(KDR7DevicePortSimulatorSymbol(KDR7_SIM_CONNECT_CABLE_NAME));
+}
+inline KDR7SimDisconnectCableEntry KDR7SimGetDisconnectCable()
+{
+    return reinterpret_cast<KDR7SimDisconnectCableEntry>(
+        KDR7DevicePortSimulatorSymbol(KDR7_SIM_DISCONNECT_CABLE_NAME));
+}
+
 #endif  // KDR7SIMSTAGE3API_H

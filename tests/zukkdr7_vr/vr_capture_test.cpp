@@ -388,3 +388,75 @@ TEST_F(VrCapture, PlayoutQueuesRepeatsAndReportsTheActiveCookie)
 }
 
 }  // namespace
+
+namespace {
+
+// Card 0 plays frames out of channel 1 on SDI output 1; a cable takes them
+// to SDI input 1 of card 1, which captures them on its channel 1.
+TEST_F(VrTest, CableCarriesPlayoutToAnotherCardsCapture)
+{
+    auto connect = KDR7SimGetConnectCable();
+    auto disconnect = KDR7SimGetDisconnectCable();
+    ASSERT_NE(connect, nullptr);
+    ASSERT_NE(disconnect, nullptr);
+    ASSERT_GE(sim->NumCards(), 2u);
+    CKDR7Card far(1, "");
+    ASSERT_TRUE(far.IsOpen());
+    ASSERT_EQ(connect(0, 1, 1, 1), 0);
+    EXPECT_EQ(connect(0, 9, 1, 1), -1);
+
+    // Card 0: 1080i59.94 playout on channel 1, routed to SDI output 1.
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_DISPLAY));
+    ASSERT_TRUE(card->Connect(KDR7InputCrosspointID(45), KDR7OutputCrosspointID(8)));
+    ASSERT_TRUE(card->VireRoroveruzInitForOutput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_1, VIREROROVERUZ_WITH_RP188, 1, 0, 6));
+    ASSERT_TRUE(card->VireRoroveruzStart(KDR7_CHANNEL1));
+    // Card 1: input 1 receives 1080i59.94 over the cable.
+    sim->SetInputSignal(1, 1, KDR7_FORMAT_1080i_5994);
+    ASSERT_TRUE(far.SetMode(KDR7_CHANNEL1, KDR7_MODE_CAPTURE));
+    ASSERT_TRUE(far.SetNumberAudioChannels(16, KDR7_AUDIOSYSTEM_1));
+    ASSERT_TRUE(far.VireRoroveruzInitForInput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_1, VIREROROVERUZ_WITH_RP188, 1, 0, 6));
+    ASSERT_TRUE(far.VireRoroveruzStart(KDR7_CHANNEL1));
+
+    std::vector<uint8_t> sent(4096), got(4096);
+    std::vector<uint32_t> audioOut(16 * 1602), audioIn(16 * 1602);
+    for (uint32_t k = 1; k <= 20; ++k) {
+        std::fill(sent.begin(), sent.end(), uint8_t(k));
+        for (size_t i = 0; i < audioOut.size(); ++i)
+            audioOut[i] = (k << 24) | uint32_t(i);
+        VIREROROVERUZ_TRANSFER out;
+        out.SetVideoBuffer(reinterpret_cast<unsigned int*>(sent.data()), unsigned(sent.size()));
+        out.SetAudioBuffer(reinterpret_cast<unsigned int*>(audioOut.data()), unsigned(audioOut.size() * 4));
+        out.acRP188 = KDR7_RP188(0, 0x00000000 | k, 0x00010000);  // 01:00:00:0k
+        out.acInUserCookie = k;
+        ASSERT_TRUE(card->VireRoroveruzTransfer(KDR7_CHANNEL1, out)) << k;
+        sim->AdvanceClockNs(kFrame2997Ns);
+        VIREROROVERUZ_STATUS st;
+        ASSERT_TRUE(card->VireRoroveruzGetStatus(KDR7_CHANNEL1, st));  // the output ticks publish on air
+        VIREROROVERUZ_TRANSFER in;
+        in.SetVideoBuffer(reinterpret_cast<unsigned int*>(got.data()), unsigned(got.size()));
+        in.SetAudioBuffer(reinterpret_cast<unsigned int*>(audioIn.data()), unsigned(audioIn.size() * 4));
+        ASSERT_TRUE(far.VireRoroveruzTransfer(KDR7_CHANNEL1, in)) << k;
+        EXPECT_EQ(got[0], uint8_t(k));
+        EXPECT_EQ(got[4095], uint8_t(k));
+        EXPECT_EQ(audioIn[17], (k << 24) | 17u);
+        KDR7_RP188 vitc, ltc;
+        in.GetInputTimeCode(vitc, KDR7_TCINDEX_SDI1);
+        in.GetInputTimeCode(ltc, KDR7_TCINDEX_SDI1_LTC);
+        EXPECT_EQ(vitc.fLo, k);
+        EXPECT_EQ(ltc.fHi, 0x00010000u);
+    }
+    // Card 0 runs dry: the frame on air repeats, with silence.
+    sim->AdvanceClockNs(kFrame2997Ns);
+    VIREROROVERUZ_STATUS st;
+    ASSERT_TRUE(card->VireRoroveruzGetStatus(KDR7_CHANNEL1, st));
+    EXPECT_EQ(st.mFramesDropped, 1u);
+    VIREROROVERUZ_TRANSFER in;
+    in.SetVideoBuffer(reinterpret_cast<unsigned int*>(got.data()), unsigned(got.size()));
+    in.SetAudioBuffer(reinterpret_cast<unsigned int*>(audioIn.data()), unsigned(audioIn.size() * 4));
+    ASSERT_TRUE(far.VireRoroveruzTransfer(KDR7_CHANNEL1, in));
+    EXPECT_EQ(got[0], uint8_t(20));
+    EXPECT_EQ(audioIn[17], 0u);
+    disconnect(1, 1);
+}
+
+}  // namespace
