@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIAudioReferenceLevel : public OAIEnum {
+class OAIAudioReferenceLevel : public OAITextEnum {
 public:
     enum eOAIAudioReferenceLevel : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -26,23 +26,8 @@ public:
     explicit OAIAudioReferenceLevel(const QString &json);
     ~OAIAudioReferenceLevel() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIAudioReferenceLevel getValue() const;
     void setValue(const eOAIAudioReferenceLevel &value);
-
-private:
-    void initializeModel();
-
-    eOAIAudioReferenceLevel m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

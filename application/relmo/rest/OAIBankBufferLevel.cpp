@@ -19,9 +19,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIBankBufferLevel::textCoun
 }  // namespace
 
 OAIBankBufferLevel::OAIBankBufferLevel()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIBankBufferLevel::OAIBankBufferLevel(const QString &json)
@@ -32,63 +31,14 @@ OAIBankBufferLevel::OAIBankBufferLevel(const QString &json)
 
 OAIBankBufferLevel::~OAIBankBufferLevel() = default;
 
-void OAIBankBufferLevel::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIBankBufferLevel::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIBankBufferLevel>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIBankBufferLevel::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIBankBufferLevel::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIBankBufferLevel::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIBankBufferLevel::eOAIBankBufferLevel OAIBankBufferLevel::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIBankBufferLevel>(valueNumber());
 }
 
 void OAIBankBufferLevel::setValue(const eOAIBankBufferLevel &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIBankBufferLevel::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIBankBufferLevel::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIBankBufferLevel::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIBankBufferLevel : public OAIEnum {
+class OAIBankBufferLevel : public OAITextEnum {
 public:
     enum eOAIBankBufferLevel : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -27,23 +27,8 @@ public:
     explicit OAIBankBufferLevel(const QString &json);
     ~OAIBankBufferLevel() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIBankBufferLevel getValue() const;
     void setValue(const eOAIBankBufferLevel &value);
-
-private:
-    void initializeModel();
-
-    eOAIBankBufferLevel m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

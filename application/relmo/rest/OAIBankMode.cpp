@@ -17,9 +17,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIBankMode::textCount, "one
 }  // namespace
 
 OAIBankMode::OAIBankMode()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIBankMode::OAIBankMode(const QString &json)
@@ -30,63 +29,14 @@ OAIBankMode::OAIBankMode(const QString &json)
 
 OAIBankMode::~OAIBankMode() = default;
 
-void OAIBankMode::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIBankMode::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIBankMode>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIBankMode::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIBankMode::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIBankMode::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIBankMode::eOAIBankMode OAIBankMode::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIBankMode>(valueNumber());
 }
 
 void OAIBankMode::setValue(const eOAIBankMode &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIBankMode::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIBankMode::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIBankMode::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

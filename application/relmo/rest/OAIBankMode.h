@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIBankMode : public OAIEnum {
+class OAIBankMode : public OAITextEnum {
 public:
     enum eOAIBankMode : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -25,23 +25,8 @@ public:
     explicit OAIBankMode(const QString &json);
     ~OAIBankMode() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIBankMode getValue() const;
     void setValue(const eOAIBankMode &value);
-
-private:
-    void initializeModel();
-
-    eOAIBankMode m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -18,9 +18,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIDHCPState::textCount, "on
 }  // namespace
 
 OAIDHCPState::OAIDHCPState()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIDHCPState::OAIDHCPState(const QString &json)
@@ -31,63 +30,14 @@ OAIDHCPState::OAIDHCPState(const QString &json)
 
 OAIDHCPState::~OAIDHCPState() = default;
 
-void OAIDHCPState::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIDHCPState::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIDHCPState>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIDHCPState::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIDHCPState::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIDHCPState::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIDHCPState::eOAIDHCPState OAIDHCPState::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIDHCPState>(valueNumber());
 }
 
 void OAIDHCPState::setValue(const eOAIDHCPState &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIDHCPState::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIDHCPState::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIDHCPState::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

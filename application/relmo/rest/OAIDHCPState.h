@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIDHCPState : public OAIEnum {
+class OAIDHCPState : public OAITextEnum {
 public:
     enum eOAIDHCPState : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -26,23 +26,8 @@ public:
     explicit OAIDHCPState(const QString &json);
     ~OAIDHCPState() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIDHCPState getValue() const;
     void setValue(const eOAIDHCPState &value);
-
-private:
-    void initializeModel();
-
-    eOAIDHCPState m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

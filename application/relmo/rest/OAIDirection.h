@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIDirection : public OAIEnum {
+class OAIDirection : public OAITextEnum {
 public:
     enum eOAIDirection : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAIDirection(const QString &json);
     ~OAIDirection() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIDirection getValue() const;
     void setValue(const eOAIDirection &value);
-
-private:
-    void initializeModel();
-
-    eOAIDirection m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -18,4 +18,51 @@ QString OAIEnum::textOf(int value, const QLatin1String *texts, int count)
     return QString(texts[value - 1]);
 }
 
+QJsonValue OAITextEnum::asJsonValue() const
+{
+    return QJsonValue(asJson());
+}
+
+QString OAITextEnum::asJson() const
+{
+    return textOf(m_value, m_texts, m_textCount);
+}
+
+void OAITextEnum::fromJson(const QString &jsonString)
+{
+    const int value = matchText(jsonString, m_texts, m_textCount);
+    if (value == 0)
+        return;  // unknown text: keep value and flags
+    m_value = value;
+    m_value_isSet = true;
+    m_value_isValid = true;
+}
+
+void OAITextEnum::fromJsonValue(const QJsonValue &json)
+{
+    this->fromJson(json.isString() ? json.toString() : QString());
+    this->applyMinMaxConstraints();
+}
+
+void OAITextEnum::setValueNumber(int value)
+{
+    m_value = value;
+    m_value_isSet = true;
+}
+
+bool OAITextEnum::isSet() const
+{
+    return m_value_isSet;
+}
+
+bool OAITextEnum::isValid() const
+{
+    return m_value_isValid;
+}
+
+bool OAITextEnum::applyMinMaxConstraints()
+{
+    return false;
+}
+
 }  // namespace OpenAPI

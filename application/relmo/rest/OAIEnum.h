@@ -36,4 +36,41 @@ private:
     QString jstr;
 };
 
+// An enumeration with a fixed list of texts: value 0 for none, 1..count for
+// the texts in document order. The enumeration classes derive from it and
+// give their own value type and texts.
+class OAITextEnum : public OAIEnum {
+public:
+    QJsonValue asJsonValue() const override;
+    // The text of the value; the empty text for 0 or a value outside the list.
+    QString asJson() const override;
+    // A known text (compared without regard to letter case) sets the value
+    // and both flags; an unknown text leaves value and flags as they are.
+    void fromJson(const QString &jsonString) override;
+    // A JSON string is read as by fromJson; any other JSON value as unknown text.
+    void fromJsonValue(const QJsonValue &json) override;
+    bool isSet() const override;
+    bool isValid() const override;
+    virtual bool applyMinMaxConstraints();
+
+protected:
+    // `texts` (count of them) must outlive the object: the classes pass a
+    // table of their own.
+    OAITextEnum(const QLatin1String *texts, int count) : m_texts(texts), m_textCount(count) {}
+    OAITextEnum(const OAITextEnum &) = default;
+    OAITextEnum &operator=(const OAITextEnum &) = default;
+
+    int valueNumber() const { return m_value; }
+    // Stores the value (also one outside the list) and marks it set; the
+    // valid flag stays as it is.
+    void setValueNumber(int value);
+
+private:
+    const QLatin1String *m_texts;
+    int m_textCount;
+    int m_value = 0;
+    bool m_value_isSet = false;
+    bool m_value_isValid = false;
+};
+
 }  // namespace OpenAPI

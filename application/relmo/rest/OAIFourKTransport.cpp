@@ -16,9 +16,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIFourKTransport::textCount
 }  // namespace
 
 OAIFourKTransport::OAIFourKTransport()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIFourKTransport::OAIFourKTransport(const QString &json)
@@ -29,63 +28,14 @@ OAIFourKTransport::OAIFourKTransport(const QString &json)
 
 OAIFourKTransport::~OAIFourKTransport() = default;
 
-void OAIFourKTransport::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIFourKTransport::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIFourKTransport>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIFourKTransport::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIFourKTransport::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIFourKTransport::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIFourKTransport::eOAIFourKTransport OAIFourKTransport::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIFourKTransport>(valueNumber());
 }
 
 void OAIFourKTransport::setValue(const eOAIFourKTransport &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIFourKTransport::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIFourKTransport::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIFourKTransport::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIFourKTransport : public OAIEnum {
+class OAIFourKTransport : public OAITextEnum {
 public:
     enum eOAIFourKTransport : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAIFourKTransport(const QString &json);
     ~OAIFourKTransport() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIFourKTransport getValue() const;
     void setValue(const eOAIFourKTransport &value);
-
-private:
-    void initializeModel();
-
-    eOAIFourKTransport m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -16,9 +16,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIGenlockSource::textCount,
 }  // namespace
 
 OAIGenlockSource::OAIGenlockSource()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIGenlockSource::OAIGenlockSource(const QString &json)
@@ -29,63 +28,14 @@ OAIGenlockSource::OAIGenlockSource(const QString &json)
 
 OAIGenlockSource::~OAIGenlockSource() = default;
 
-void OAIGenlockSource::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIGenlockSource::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIGenlockSource>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIGenlockSource::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIGenlockSource::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIGenlockSource::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIGenlockSource::eOAIGenlockSource OAIGenlockSource::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIGenlockSource>(valueNumber());
 }
 
 void OAIGenlockSource::setValue(const eOAIGenlockSource &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIGenlockSource::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIGenlockSource::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIGenlockSource::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIGenlockSource : public OAIEnum {
+class OAIGenlockSource : public OAITextEnum {
 public:
     enum eOAIGenlockSource : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAIGenlockSource(const QString &json);
     ~OAIGenlockSource() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIGenlockSource getValue() const;
     void setValue(const eOAIGenlockSource &value);
-
-private:
-    void initializeModel();
-
-    eOAIGenlockSource m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIInterfaceSetupState : public OAIEnum {
+class OAIInterfaceSetupState : public OAITextEnum {
 public:
     enum eOAIInterfaceSetupState : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -25,23 +25,8 @@ public:
     explicit OAIInterfaceSetupState(const QString &json);
     ~OAIInterfaceSetupState() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIInterfaceSetupState getValue() const;
     void setValue(const eOAIInterfaceSetupState &value);
-
-private:
-    void initializeModel();
-
-    eOAIInterfaceSetupState m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

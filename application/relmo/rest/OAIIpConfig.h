@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIIpConfig : public OAIEnum {
+class OAIIpConfig : public OAITextEnum {
 public:
     enum eOAIIpConfig : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAIIpConfig(const QString &json);
     ~OAIIpConfig() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIIpConfig getValue() const;
     void setValue(const eOAIIpConfig &value);
-
-private:
-    void initializeModel();
-
-    eOAIIpConfig m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

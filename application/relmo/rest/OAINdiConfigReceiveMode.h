@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAINdiConfigReceiveMode : public OAIEnum {
+class OAINdiConfigReceiveMode : public OAITextEnum {
 public:
     enum eOAINdiConfigReceiveMode : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -27,23 +27,8 @@ public:
     explicit OAINdiConfigReceiveMode(const QString &json);
     ~OAINdiConfigReceiveMode() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAINdiConfigReceiveMode getValue() const;
     void setValue(const eOAINdiConfigReceiveMode &value);
-
-private:
-    void initializeModel();
-
-    eOAINdiConfigReceiveMode m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAINdiInTimecode : public OAIEnum {
+class OAINdiInTimecode : public OAITextEnum {
 public:
     enum eOAINdiInTimecode : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAINdiInTimecode(const QString &json);
     ~OAINdiInTimecode() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAINdiInTimecode getValue() const;
     void setValue(const eOAINdiInTimecode &value);
-
-private:
-    void initializeModel();
-
-    eOAINdiInTimecode m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -16,9 +16,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAINdiOutPixelFormat::textCo
 }  // namespace
 
 OAINdiOutPixelFormat::OAINdiOutPixelFormat()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAINdiOutPixelFormat::OAINdiOutPixelFormat(const QString &json)
@@ -29,63 +28,14 @@ OAINdiOutPixelFormat::OAINdiOutPixelFormat(const QString &json)
 
 OAINdiOutPixelFormat::~OAINdiOutPixelFormat() = default;
 
-void OAINdiOutPixelFormat::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAINdiOutPixelFormat::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAINdiOutPixelFormat>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAINdiOutPixelFormat::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAINdiOutPixelFormat::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAINdiOutPixelFormat::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAINdiOutPixelFormat::eOAINdiOutPixelFormat OAINdiOutPixelFormat::getValue() const
 {
-    return m_value;
+    return static_cast<eOAINdiOutPixelFormat>(valueNumber());
 }
 
 void OAINdiOutPixelFormat::setValue(const eOAINdiOutPixelFormat &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAINdiOutPixelFormat::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAINdiOutPixelFormat::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAINdiOutPixelFormat::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAINdiOutPixelFormat : public OAIEnum {
+class OAINdiOutPixelFormat : public OAITextEnum {
 public:
     enum eOAINdiOutPixelFormat : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAINdiOutPixelFormat(const QString &json);
     ~OAINdiOutPixelFormat() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAINdiOutPixelFormat getValue() const;
     void setValue(const eOAINdiOutPixelFormat &value);
-
-private:
-    void initializeModel();
-
-    eOAINdiOutPixelFormat m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

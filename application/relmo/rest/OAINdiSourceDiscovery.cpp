@@ -17,9 +17,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAINdiSourceDiscovery::textC
 }  // namespace
 
 OAINdiSourceDiscovery::OAINdiSourceDiscovery()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAINdiSourceDiscovery::OAINdiSourceDiscovery(const QString &json)
@@ -30,63 +29,14 @@ OAINdiSourceDiscovery::OAINdiSourceDiscovery(const QString &json)
 
 OAINdiSourceDiscovery::~OAINdiSourceDiscovery() = default;
 
-void OAINdiSourceDiscovery::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAINdiSourceDiscovery::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAINdiSourceDiscovery>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAINdiSourceDiscovery::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAINdiSourceDiscovery::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAINdiSourceDiscovery::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAINdiSourceDiscovery::eOAINdiSourceDiscovery OAINdiSourceDiscovery::getValue() const
 {
-    return m_value;
+    return static_cast<eOAINdiSourceDiscovery>(valueNumber());
 }
 
 void OAINdiSourceDiscovery::setValue(const eOAINdiSourceDiscovery &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAINdiSourceDiscovery::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAINdiSourceDiscovery::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAINdiSourceDiscovery::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAINdiSourceDiscovery : public OAIEnum {
+class OAINdiSourceDiscovery : public OAITextEnum {
 public:
     enum eOAINdiSourceDiscovery : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -25,23 +25,8 @@ public:
     explicit OAINdiSourceDiscovery(const QString &json);
     ~OAINdiSourceDiscovery() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAINdiSourceDiscovery getValue() const;
     void setValue(const eOAINdiSourceDiscovery &value);
-
-private:
-    void initializeModel();
-
-    eOAINdiSourceDiscovery m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIRateType : public OAIEnum {
+class OAIRateType : public OAITextEnum {
 public:
     enum eOAIRateType : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -25,23 +25,8 @@ public:
     explicit OAIRateType(const QString &json);
     ~OAIRateType() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIRateType getValue() const;
     void setValue(const eOAIRateType &value);
-
-private:
-    void initializeModel();
-
-    eOAIRateType m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

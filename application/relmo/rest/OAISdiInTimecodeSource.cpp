@@ -22,9 +22,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAISdiInTimecodeSource::text
 }  // namespace
 
 OAISdiInTimecodeSource::OAISdiInTimecodeSource()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAISdiInTimecodeSource::OAISdiInTimecodeSource(const QString &json)
@@ -35,63 +34,14 @@ OAISdiInTimecodeSource::OAISdiInTimecodeSource(const QString &json)
 
 OAISdiInTimecodeSource::~OAISdiInTimecodeSource() = default;
 
-void OAISdiInTimecodeSource::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAISdiInTimecodeSource::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAISdiInTimecodeSource>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAISdiInTimecodeSource::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAISdiInTimecodeSource::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAISdiInTimecodeSource::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAISdiInTimecodeSource::eOAISdiInTimecodeSource OAISdiInTimecodeSource::getValue() const
 {
-    return m_value;
+    return static_cast<eOAISdiInTimecodeSource>(valueNumber());
 }
 
 void OAISdiInTimecodeSource::setValue(const eOAISdiInTimecodeSource &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAISdiInTimecodeSource::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAISdiInTimecodeSource::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAISdiInTimecodeSource::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

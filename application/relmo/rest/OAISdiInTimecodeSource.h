@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAISdiInTimecodeSource : public OAIEnum {
+class OAISdiInTimecodeSource : public OAITextEnum {
 public:
     enum eOAISdiInTimecodeSource : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -30,23 +30,8 @@ public:
     explicit OAISdiInTimecodeSource(const QString &json);
     ~OAISdiInTimecodeSource() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAISdiInTimecodeSource getValue() const;
     void setValue(const eOAISdiInTimecodeSource &value);
-
-private:
-    void initializeModel();
-
-    eOAISdiInTimecodeSource m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

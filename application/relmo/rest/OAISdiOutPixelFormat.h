@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAISdiOutPixelFormat : public OAIEnum {
+class OAISdiOutPixelFormat : public OAITextEnum {
 public:
     enum eOAISdiOutPixelFormat : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -23,23 +23,8 @@ public:
     explicit OAISdiOutPixelFormat(const QString &json);
     ~OAISdiOutPixelFormat() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAISdiOutPixelFormat getValue() const;
     void setValue(const eOAISdiOutPixelFormat &value);
-
-private:
-    void initializeModel();
-
-    eOAISdiOutPixelFormat m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

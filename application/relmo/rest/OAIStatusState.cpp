@@ -18,9 +18,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIStatusState::textCount, "
 }  // namespace
 
 OAIStatusState::OAIStatusState()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIStatusState::OAIStatusState(const QString &json)
@@ -31,63 +30,14 @@ OAIStatusState::OAIStatusState(const QString &json)
 
 OAIStatusState::~OAIStatusState() = default;
 
-void OAIStatusState::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIStatusState::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIStatusState>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIStatusState::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIStatusState::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIStatusState::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIStatusState::eOAIStatusState OAIStatusState::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIStatusState>(valueNumber());
 }
 
 void OAIStatusState::setValue(const eOAIStatusState &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIStatusState::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIStatusState::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIStatusState::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIStatusState : public OAIEnum {
+class OAIStatusState : public OAITextEnum {
 public:
     enum eOAIStatusState : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -26,23 +26,8 @@ public:
     explicit OAIStatusState(const QString &json);
     ~OAIStatusState() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIStatusState getValue() const;
     void setValue(const eOAIStatusState &value);
-
-private:
-    void initializeModel();
-
-    eOAIStatusState m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

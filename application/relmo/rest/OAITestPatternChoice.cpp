@@ -28,9 +28,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAITestPatternChoice::textCo
 }  // namespace
 
 OAITestPatternChoice::OAITestPatternChoice()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAITestPatternChoice::OAITestPatternChoice(const QString &json)
@@ -41,63 +40,14 @@ OAITestPatternChoice::OAITestPatternChoice(const QString &json)
 
 OAITestPatternChoice::~OAITestPatternChoice() = default;
 
-void OAITestPatternChoice::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAITestPatternChoice::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAITestPatternChoice>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAITestPatternChoice::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAITestPatternChoice::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAITestPatternChoice::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAITestPatternChoice::eOAITestPatternChoice OAITestPatternChoice::getValue() const
 {
-    return m_value;
+    return static_cast<eOAITestPatternChoice>(valueNumber());
 }
 
 void OAITestPatternChoice::setValue(const eOAITestPatternChoice &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAITestPatternChoice::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAITestPatternChoice::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAITestPatternChoice::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

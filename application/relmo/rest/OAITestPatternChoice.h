@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAITestPatternChoice : public OAIEnum {
+class OAITestPatternChoice : public OAITextEnum {
 public:
     enum eOAITestPatternChoice : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -36,23 +36,8 @@ public:
     explicit OAITestPatternChoice(const QString &json);
     ~OAITestPatternChoice() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAITestPatternChoice getValue() const;
     void setValue(const eOAITestPatternChoice &value);
-
-private:
-    void initializeModel();
-
-    eOAITestPatternChoice m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

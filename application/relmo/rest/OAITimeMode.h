@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAITimeMode : public OAIEnum {
+class OAITimeMode : public OAITextEnum {
 public:
     enum eOAITimeMode : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAITimeMode(const QString &json);
     ~OAITimeMode() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAITimeMode getValue() const;
     void setValue(const eOAITimeMode &value);
-
-private:
-    void initializeModel();
-
-    eOAITimeMode m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

@@ -16,9 +16,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIVideoConvertChoice::textC
 }  // namespace
 
 OAIVideoConvertChoice::OAIVideoConvertChoice()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIVideoConvertChoice::OAIVideoConvertChoice(const QString &json)
@@ -29,63 +28,14 @@ OAIVideoConvertChoice::OAIVideoConvertChoice(const QString &json)
 
 OAIVideoConvertChoice::~OAIVideoConvertChoice() = default;
 
-void OAIVideoConvertChoice::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIVideoConvertChoice::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIVideoConvertChoice>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIVideoConvertChoice::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIVideoConvertChoice::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIVideoConvertChoice::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIVideoConvertChoice::eOAIVideoConvertChoice OAIVideoConvertChoice::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIVideoConvertChoice>(valueNumber());
 }
 
 void OAIVideoConvertChoice::setValue(const eOAIVideoConvertChoice &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIVideoConvertChoice::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIVideoConvertChoice::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIVideoConvertChoice::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

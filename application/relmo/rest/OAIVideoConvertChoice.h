@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIVideoConvertChoice : public OAIEnum {
+class OAIVideoConvertChoice : public OAITextEnum {
 public:
     enum eOAIVideoConvertChoice : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -24,23 +24,8 @@ public:
     explicit OAIVideoConvertChoice(const QString &json);
     ~OAIVideoConvertChoice() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIVideoConvertChoice getValue() const;
     void setValue(const eOAIVideoConvertChoice &value);
-
-private:
-    void initializeModel();
-
-    eOAIVideoConvertChoice m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI

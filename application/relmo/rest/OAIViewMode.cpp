@@ -19,9 +19,8 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == OAIViewMode::textCount, "one
 }  // namespace
 
 OAIViewMode::OAIViewMode()
-    : m_value(INVALID_VALUE_OPENAPI_GENERATED), m_value_isSet(false), m_value_isValid(false)
+    : OAITextEnum(kTexts, textCount)
 {
-    initializeModel();
 }
 
 OAIViewMode::OAIViewMode(const QString &json)
@@ -32,63 +31,14 @@ OAIViewMode::OAIViewMode(const QString &json)
 
 OAIViewMode::~OAIViewMode() = default;
 
-void OAIViewMode::initializeModel()
-{
-    m_value = INVALID_VALUE_OPENAPI_GENERATED;
-    m_value_isSet = false;
-    m_value_isValid = false;
-}
-
-void OAIViewMode::fromJson(const QString &jsonString)
-{
-    const int value = matchText(jsonString, kTexts, textCount);
-    if (value == 0)
-        return;  // unknown text: keep value and flags
-    m_value = static_cast<eOAIViewMode>(value);
-    m_value_isSet = true;
-    m_value_isValid = true;
-}
-
-void OAIViewMode::fromJsonValue(const QJsonValue &json)
-{
-    this->fromJson(json.isString() ? json.toString() : QString());
-    this->applyMinMaxConstraints();
-}
-
-QString OAIViewMode::asJson() const
-{
-    return textOf(m_value, kTexts, textCount);
-}
-
-QJsonValue OAIViewMode::asJsonValue() const
-{
-    return QJsonValue(asJson());
-}
-
 OAIViewMode::eOAIViewMode OAIViewMode::getValue() const
 {
-    return m_value;
+    return static_cast<eOAIViewMode>(valueNumber());
 }
 
 void OAIViewMode::setValue(const eOAIViewMode &value)
 {
-    m_value = value;
-    m_value_isSet = true;
-}
-
-bool OAIViewMode::isSet() const
-{
-    return m_value_isSet;
-}
-
-bool OAIViewMode::isValid() const
-{
-    return m_value_isValid;
-}
-
-bool OAIViewMode::applyMinMaxConstraints()
-{
-    return false;
+    setValueNumber(value);
 }
 
 }  // namespace OpenAPI

@@ -11,7 +11,7 @@
 
 namespace OpenAPI {
 
-class OAIViewMode : public OAIEnum {
+class OAIViewMode : public OAITextEnum {
 public:
     enum eOAIViewMode : qint32 {
         INVALID_VALUE_OPENAPI_GENERATED = 0,
@@ -27,23 +27,8 @@ public:
     explicit OAIViewMode(const QString &json);
     ~OAIViewMode() override;
 
-    QJsonValue asJsonValue() const override;
-    QString asJson() const override;
-    void fromJson(const QString &jsonString) override;
-    void fromJsonValue(const QJsonValue &json) override;
-    bool isSet() const override;
-    bool isValid() const override;
-    virtual bool applyMinMaxConstraints();
-
     eOAIViewMode getValue() const;
     void setValue(const eOAIViewMode &value);
-
-private:
-    void initializeModel();
-
-    eOAIViewMode m_value;
-    bool m_value_isSet;
-    bool m_value_isValid;
 };
 
 }  // namespace OpenAPI
