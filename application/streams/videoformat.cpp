@@ -130,6 +130,18 @@ bool Matches(const ZUKVideoFormatEntry& row, int width, int height, double rate)
 
 double TargetRate(int num, int den) { return den == 0 ? 30000.0 / 1001.0 : double(num) / double(den); }
 
+// The float form of a ratio looked up by index: num / den when found with a
+// denominator other than 0, else 0 and false.
+bool RatioAsFloat(bool found, int num, int den, float& value)
+{
+    if (!found || den == 0) {
+        value = 0;
+        return false;
+    }
+    value = float(num) / float(den);
+    return true;
+}
+
 // Distinct rates of rows 1..99 in order of first appearance.
 struct UniqueRates {
     int count = 0;
@@ -266,12 +278,8 @@ bool ZUKVideoFormat::QueryRateAtIndex(int index, int& num, int& den)
 bool ZUKVideoFormat::QueryRateAtIndex(int index, float& rate)
 {
     int num = 0, den = 0;
-    if (!QueryRateAtIndex(index, num, den) || den == 0) {
-        rate = 0;
-        return false;
-    }
-    rate = float(num) / float(den);
-    return true;
+    const bool found = QueryRateAtIndex(index, num, den);
+    return RatioAsFloat(found, num, den, rate);
 }
 
 int ZUKVideoFormat::QueryNumberPossibleRates() { return Rates().count; }
@@ -289,12 +297,8 @@ bool ZUKVideoFormat::QueryUniqueRateAtIndex(int index, int& num, int& den)
 bool ZUKVideoFormat::QueryUniqueRateAtIndex(int index, float& rate)
 {
     int num = 0, den = 0;
-    if (!QueryUniqueRateAtIndex(index, num, den) || den == 0) {
-        rate = 0;
-        return false;
-    }
-    rate = float(num) / float(den);
-    return true;
+    const bool found = QueryUniqueRateAtIndex(index, num, den);
+    return RatioAsFloat(found, num, den, rate);
 }
 
 bool ZUKVideoFormat::QueryAspectAtIndex(int index, int& num, int& den)
@@ -309,12 +313,8 @@ bool ZUKVideoFormat::QueryAspectAtIndex(int index, int& num, int& den)
 bool ZUKVideoFormat::QueryAspectAtIndex(int index, float& aspect)
 {
     int num = 0, den = 0;
-    if (!QueryAspectAtIndex(index, num, den) || den == 0) {
-        aspect = 0;
-        return false;
-    }
-    aspect = float(num) / float(den);
-    return true;
+    const bool found = QueryAspectAtIndex(index, num, den);
+    return RatioAsFloat(found, num, den, aspect);
 }
 
 bool ZUKVideoFormat::QueryAspect(int width, int height, int& num, int& den, bool wide)

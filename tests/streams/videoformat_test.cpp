@@ -73,6 +73,39 @@ TEST(ZUKVideoFormat, FlagsAndRates)
     EXPECT_EQ(duration, 1001);
 }
 
+// The float forms of the indexed rates and aspects: num / den where the
+// integer form finds the index, 0 and false where it does not.
+TEST(ZUKVideoFormat, IndexedRatiosAsFloats)
+{
+    using IntForm = bool (*)(int, int&, int&);
+    using FloatForm = bool (*)(int, float&);
+    const struct {
+        const char* name;
+        IntForm ints;
+        FloatForm floats;
+        int last;  // the last index found
+    } forms[] = {
+        {"rate", &ZUKVideoFormat::QueryRateAtIndex, &ZUKVideoFormat::QueryRateAtIndex, 98},
+        {"unique rate", &ZUKVideoFormat::QueryUniqueRateAtIndex, &ZUKVideoFormat::QueryUniqueRateAtIndex, 11},
+        {"aspect", &ZUKVideoFormat::QueryAspectAtIndex, &ZUKVideoFormat::QueryAspectAtIndex, 15},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        for (int index : {0, form.last}) {
+            int num = 0, den = 0;
+            ASSERT_TRUE(form.ints(index, num, den));
+            float value = -1;
+            EXPECT_EQ(form.floats(index, value), den != 0);
+            EXPECT_FLOAT_EQ(value, den != 0 ? float(num) / float(den) : 0.0f);
+        }
+        for (int index : {-1, form.last + 1}) {
+            float value = -1;
+            EXPECT_FALSE(form.floats(index, value));
+            EXPECT_EQ(value, 0.0f);
+        }
+    }
+}
+
 TEST(ZUKVideoFormat, AspectsAndScanGuess)
 {
     int n = 0, d = 0;
