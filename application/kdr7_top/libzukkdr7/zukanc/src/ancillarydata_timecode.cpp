@@ -53,6 +53,28 @@ u32 FramesPerSecond(u32 format) {
 
 bool HasFieldPairs(u32 format) { return format >= kTCFormat60fps && format <= kTCFormat48fps; }
 
+// Digit and bit of the three binary group flags (BG0, BG1, BG2) of a format.
+bool BinaryGroupFlagPositions(u32 format, FlagPos (&pos)[3]) {
+  return FlagPosition(kFlagBG0, format, pos[0]) && FlagPosition(kFlagBG1, format, pos[1]) &&
+         FlagPosition(kFlagBG2, format, pos[2]);
+}
+
+// The masked bits of nibble `index` of a digit array set to those of `value`.
+template <size_t N>
+ZUKStatus SetMaskedValue(u8 (&values)[N], u8 index, u8 value, u8 mask) {
+  if (index >= N) return ZUK_STATUS_RANGE;
+  values[index] = u8((value & mask) | (values[index] & ~mask));
+  return ZUK_STATUS_SUCCESS;
+}
+
+// The masked bits of nibble `index` of a digit array.
+template <size_t N>
+ZUKStatus GetMaskedValue(const u8 (&values)[N], u8 index, u8& value, u8 mask) {
+  if (index >= N) return ZUK_STATUS_RANGE;
+  value = values[index] & mask;
+  return ZUK_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 //---------------------------------------------------------------------------------------------
@@ -109,53 +131,35 @@ ZUKAncDataType ZUKAncillaryData_Timecode::RecognizeThisAncillaryData(const ZUKAn
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::SetTimeHexValue(u8 digitIndex, u8 value, u8 mask) {
-  if (digitIndex >= kNumTimeDigits) return ZUK_STATUS_RANGE;
-  m_timeDigits[digitIndex] = u8((value & mask) | (m_timeDigits[digitIndex] & ~mask));
-  return ZUK_STATUS_SUCCESS;
+  return SetMaskedValue(m_timeDigits, digitIndex, value, mask);
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::GetTimeHexValue(u8 digitIndex, u8& value, u8 mask) const {
-  if (digitIndex >= kNumTimeDigits) return ZUK_STATUS_RANGE;
-  value = m_timeDigits[digitIndex] & mask;
-  return ZUK_STATUS_SUCCESS;
+  return GetMaskedValue(m_timeDigits, digitIndex, value, mask);
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::SetBinaryGroupHexValue(u8 groupIndex, u8 value, u8 mask) {
-  if (groupIndex >= kNumBinaryGroups) return ZUK_STATUS_RANGE;
-  m_binaryGroup[groupIndex] = u8((value & mask) | (m_binaryGroup[groupIndex] & ~mask));
-  return ZUK_STATUS_SUCCESS;
+  return SetMaskedValue(m_binaryGroup, groupIndex, value, mask);
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::GetBinaryGroupHexValue(u8 groupIndex, u8& value, u8 mask) const {
-  if (groupIndex >= kNumBinaryGroups) return ZUK_STATUS_RANGE;
-  value = m_binaryGroup[groupIndex] & mask;
-  return ZUK_STATUS_SUCCESS;
+  return GetMaskedValue(m_binaryGroup, groupIndex, value, mask);
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::SetTimeDigits(u8 hourTens, u8 hourUnits, u8 minuteTens, u8 minuteUnits,
                                                    u8 secondTens, u8 secondUnits, u8 frameTens, u8 frameUnits) {
-  SetTimeHexValue(kTcHourTens, hourTens, kDigitMask[kTcHourTens]);
-  SetTimeHexValue(kTcHourUnits, hourUnits, kDigitMask[kTcHourUnits]);
-  SetTimeHexValue(kTcMinuteTens, minuteTens, kDigitMask[kTcMinuteTens]);
-  SetTimeHexValue(kTcMinuteUnits, minuteUnits, kDigitMask[kTcMinuteUnits]);
-  SetTimeHexValue(kTcSecondTens, secondTens, kDigitMask[kTcSecondTens]);
-  SetTimeHexValue(kTcSecondUnits, secondUnits, kDigitMask[kTcSecondUnits]);
-  SetTimeHexValue(kTcFrameTens, frameTens, kDigitMask[kTcFrameTens]);
-  SetTimeHexValue(kTcFrameUnits, frameUnits, kDigitMask[kTcFrameUnits]);
+  const u8 digits[kNumTimeDigits] = {frameUnits, frameTens,  secondUnits, secondTens,
+                                     minuteUnits, minuteTens, hourUnits,   hourTens};
+  for (u8 i = kNumTimeDigits; i-- > 0;) SetTimeHexValue(i, digits[i], kDigitMask[i]);
   return ZUK_STATUS_SUCCESS;
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::GetTimeDigits(u8& hourTens, u8& hourUnits, u8& minuteTens, u8& minuteUnits,
                                                    u8& secondTens, u8& secondUnits, u8& frameTens,
                                                    u8& frameUnits) const {
-  GetTimeHexValue(kTcHourTens, hourTens, kDigitMask[kTcHourTens]);
-  GetTimeHexValue(kTcHourUnits, hourUnits, kDigitMask[kTcHourUnits]);
-  GetTimeHexValue(kTcMinuteTens, minuteTens, kDigitMask[kTcMinuteTens]);
-  GetTimeHexValue(kTcMinuteUnits, minuteUnits, kDigitMask[kTcMinuteUnits]);
-  GetTimeHexValue(kTcSecondTens, secondTens, kDigitMask[kTcSecondTens]);
-  GetTimeHexValue(kTcSecondUnits, secondUnits, kDigitMask[kTcSecondUnits]);
-  GetTimeHexValue(kTcFrameTens, frameTens, kDigitMask[kTcFrameTens]);
-  GetTimeHexValue(kTcFrameUnits, frameUnits, kDigitMask[kTcFrameUnits]);
+  u8* digits[kNumTimeDigits] = {&frameUnits,  &frameTens,  &secondUnits, &secondTens,
+                                &minuteUnits, &minuteTens, &hourUnits,   &hourTens};
+  for (u8 i = kNumTimeDigits; i-- > 0;) GetTimeHexValue(i, *digits[i], kDigitMask[i]);
   return ZUK_STATUS_SUCCESS;
 }
 
@@ -207,23 +211,18 @@ ZUKANC_TC_FLAG_ACCESSORS(ColorFrameFlag, kFlagColorFrame)
 #undef ZUKANC_TC_FLAG_ACCESSORS
 
 ZUKStatus ZUKAncillaryData_Timecode::SetBinaryGroupFlag(u8 flags, ZUKAncillaryData_Timecode_Format format) {
-  FlagPos pos0, pos1, pos2;
-  if (!FlagPosition(kFlagBG0, format, pos0) || !FlagPosition(kFlagBG1, format, pos1) ||
-      !FlagPosition(kFlagBG2, format, pos2))
-    return ZUK_STATUS_RANGE;
-  SetFlagBit(pos0.digit, pos0.bit, flags & 1);
-  SetFlagBit(pos1.digit, pos1.bit, flags & 2);
-  SetFlagBit(pos2.digit, pos2.bit, flags & 4);
+  FlagPos pos[3];
+  if (!BinaryGroupFlagPositions(format, pos)) return ZUK_STATUS_RANGE;
+  for (u8 i = 0; i < 3; ++i) SetFlagBit(pos[i].digit, pos[i].bit, (flags >> i) & 1);
   return ZUK_STATUS_SUCCESS;
 }
 
 ZUKStatus ZUKAncillaryData_Timecode::GetBinaryGroupFlag(u8& flags, ZUKAncillaryData_Timecode_Format format) const {
-  FlagPos pos0, pos1, pos2;
-  if (!FlagPosition(kFlagBG0, format, pos0) || !FlagPosition(kFlagBG1, format, pos1) ||
-      !FlagPosition(kFlagBG2, format, pos2))
-    return ZUK_STATUS_RANGE;
-  flags = u8((GetFlagBit(pos0.digit, pos0.bit) ? 1 : 0) | (GetFlagBit(pos1.digit, pos1.bit) ? 2 : 0) |
-             (GetFlagBit(pos2.digit, pos2.bit) ? 4 : 0));
+  FlagPos pos[3];
+  if (!BinaryGroupFlagPositions(format, pos)) return ZUK_STATUS_RANGE;
+  u8 bits = 0;
+  for (u8 i = 0; i < 3; ++i) bits = u8(bits | (GetFlagBit(pos[i].digit, pos[i].bit) ? 1u << i : 0u));
+  flags = bits;
   return ZUK_STATUS_SUCCESS;
 }
 

@@ -19,6 +19,16 @@ std::string HexByte(u8 value) {
   text += digits[value & 0xF];
   return text;
 }
+
+// The six header bytes of one VURU frame carrying `count` payload bytes.
+void PutVuruHeader(u8* out, u8 header2, u8 header3, u8 did, u8 sid, u8 count) {
+  out[0] = 0xFF;
+  out[1] = header2;
+  out[2] = header3;
+  out[3] = did;
+  out[4] = sid;
+  out[5] = count;
+}
 }  // namespace
 
 u8 ZUKAncillaryData::GetVURUHeaderByte2() const {
@@ -98,12 +108,7 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(u8* buffer, size_t maxBytesIn, 
   const u8 header3 = GetVURUHeaderByte3();
   if (IsDigital()) {
     const u32 dc = GetDC();  // at most 255, checked above
-    buffer[0] = 0xFF;
-    buffer[1] = header2;
-    buffer[2] = header3;
-    buffer[3] = m_DID;
-    buffer[4] = m_SID;
-    buffer[5] = u8(dc);
+    PutVuruHeader(buffer, header2, header3, m_DID, m_SID, u8(dc));
     if (dc) status = GetPayloadData(buffer + kVuruHeaderBytes, dc);
     buffer[kVuruHeaderBytes + dc] = Calculate8BitChecksum();
   } else {
@@ -113,12 +118,7 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(u8* buffer, size_t maxBytesIn, 
     u8* out = buffer;
     for (u32 done = 0; done < count;) {
       const u32 piece = (count - done) > kVuruPieceMax ? kVuruPieceMax : (count - done);
-      out[0] = 0xFF;
-      out[1] = header2;
-      out[2] = header3;
-      out[3] = m_DID;
-      out[4] = m_SID;
-      out[5] = u8(piece);
+      PutVuruHeader(out, header2, header3, m_DID, m_SID, u8(piece));
       for (u32 i = 0; i < piece; ++i) out[kVuruHeaderBytes + i] = samples[done + i];
       out[kVuruHeaderBytes + piece] = m_checksum;  // raw data carry the stored checksum field
       out += piece + kVuruFrameBytes;

@@ -42,6 +42,15 @@ u64 LocationKey(const ZUKAncillaryData* packet) {
 }
 
 bool SortByLocation(const ZUKAncillaryData* a, const ZUKAncillaryData* b) { return LocationKey(a) < LocationKey(b); }
+
+// Null entries never enter through the list's own operations; should one appear it is kept
+// at the end so that the comparator only sees packets.
+template <class List, class Less>
+void SortPackets(List& packets, Less less) {
+  const typename List::iterator end = std::stable_partition(packets.begin(), packets.end(),
+                                                            [](const ZUKAncillaryData* p) { return p != nullptr; });
+  std::sort(packets.begin(), end, less);
+}
 }  // namespace
 
 //---------------------------------------------------------------------------------------------
@@ -226,26 +235,18 @@ ZUKStatus ZUKAncillaryList::ParseAllAncillaryData() {
   return result;
 }
 
-// Null entries never enter through the list's own operations; should one appear it is kept
-// at the end so that the comparators only see packets.
 ZUKStatus ZUKAncillaryList::SortListByDID() {
-  const AncList::iterator end = std::stable_partition(m_ancList.begin(), m_ancList.end(),
-                                                      [](const ZUKAncillaryData* p) { return p != nullptr; });
-  std::sort(m_ancList.begin(), end, SortByDID);
+  SortPackets(m_ancList, SortByDID);
   return ZUK_STATUS_SUCCESS;
 }
 
 ZUKStatus ZUKAncillaryList::SortListBySID() {
-  const AncList::iterator end = std::stable_partition(m_ancList.begin(), m_ancList.end(),
-                                                      [](const ZUKAncillaryData* p) { return p != nullptr; });
-  std::sort(m_ancList.begin(), end, SortBySID);
+  SortPackets(m_ancList, SortBySID);
   return ZUK_STATUS_SUCCESS;
 }
 
 ZUKStatus ZUKAncillaryList::SortListByLocation() {
-  const AncList::iterator end = std::stable_partition(m_ancList.begin(), m_ancList.end(),
-                                                      [](const ZUKAncillaryData* p) { return p != nullptr; });
-  std::sort(m_ancList.begin(), end, SortByLocation);
+  SortPackets(m_ancList, SortByLocation);
   return ZUK_STATUS_SUCCESS;
 }
 
