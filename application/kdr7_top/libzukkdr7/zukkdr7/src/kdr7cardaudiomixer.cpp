@@ -16,7 +16,6 @@ constexpr uint32_t kR_HDMIOutControl = 125;
 constexpr uint32_t kR_HDMIInputControl = 127;
 constexpr uint32_t kR_AudioOutputSourceMap = 190;
 constexpr uint32_t kR_MixerInputSelects = 2304;
-constexpr uint32_t kR_MixerMainGain = 2305;
 constexpr uint32_t kR_MixerChannelSelect = 2308;
 constexpr uint32_t kR_MixerMutes = 2309;
 constexpr uint32_t kR_MixerOutputGain = 2312;

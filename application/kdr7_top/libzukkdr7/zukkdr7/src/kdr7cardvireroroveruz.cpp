@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kGroupVireRoroveruz = 39;
 constexpr uint32_t kMaxFrameNumber = 511;
 constexpr uint32_t kV_EveryFrameTaskFilter = 10270;
 constexpr uint32_t kV_InputSelect = 10020;
@@ -423,8 +422,6 @@ bool CKDR7Card::VrInit(bool input, KDR7Channel channel, uint16_t frameCount, KDR
     // Audio capacity report.
     {
         VIREROROVERUZ_STATUS st;
-        const uint32_t sys = uint32_t(st.mAudioSystem);
-        (void)sys;
         if (VireRoroveruzGetStatus(channel, st) && st.mState != KDR7_VIREROROVERUZSTATE_DISABLED &&
             (uint32_t(st.mAudioSystem) & ~0x70000u) <= 7) {
             const auto as = static_cast<KDR7AudioSystem>(uint32_t(st.mAudioSystem) & ~0x70000u);
