@@ -3,12 +3,14 @@
 // lets the simulated card carry it out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "enginedevicekdr7.h"
 #include "kdr7simroutingapi.h"
+#include "kdr7simstage2api.h"
 #include "kdr7simtestapi.h"
 #include "kdr7utils.h"
 #include "videoformatkdr7.h"
@@ -487,4 +489,112 @@ TEST_F(DeviceSetup, VideoKeyCaptureRoutesFillAndKeyThroughTheConverter)
     sim->SetInputSignal(0, 2, KDR7_FORMAT_1080i_5994);
     SDI4KTransport transport = 0;
     EXPECT_EQ(d->inputVideoFormat(transport), ZUK_VideoFormat_Unknown);
+}
+
+namespace {
+
+// The recorded connections that are not disconnections.
+Calls madeConnections(const Calls& log)
+{
+    Calls out;
+    for (const auto& l : log)
+        if (l.rfind("Connect(", 0) == 0 && l.substr(l.size() - 3) != ",0)")
+            out.push_back(l);
+    return out;
+}
+
+bool has(const Calls& log, const std::string& call) { return std::find(log.begin(), log.end(), call) != log.end(); }
+
+}  // namespace
+
+// Two-sample-interleave UHD playout started on card channel 4 runs on channel
+// 3 and goes out through muxes 3 and 4 on SDI outputs 3 and 4 (two links).
+TEST_F(DeviceSetup, UhdPlayoutInterleaveOnChannel3RunsOnChannel2)
+{
+    const KDR7DeviceID id = KDR7DeviceID(0x10538200);
+    if (KDR7DeviceCanDo12gRouting(id) || !KDR7DeviceHasBiDirectionalSDI(id))
+        GTEST_SKIP() << "the simulated model routes 12G or has no bidirectional SDI";
+    const KDR7VideoFormat uhd = GetQuadSizedVideoFormat(KDR7_FORMAT_1080p_2997, false);
+    auto d = make(KDR7_CHANNEL4);
+    ASSERT_EQ(d->Open(), 0);
+    d->mode = 2;
+    d->output4KTransport = 1;
+    d->outputFrameCount = 6;
+    d->setDirection(1);
+    d->setVideoFormat(zuk(uhd));
+    d->setPixelFormat(ZUK_PixelFormat(2));
+    log.clear();
+    ASSERT_EQ(d->initForStreaming(), 0) << joined();
+    EXPECT_EQ(d->channel(), KDR7_CHANNEL3);
+    const Calls routes = {C(425Mux3AInput, FrameBuffer3YUV), C(425Mux3BInput, FrameBuffer3_DS2YUV),
+                          C(425Mux4AInput, FrameBuffer4YUV), C(425Mux4BInput, FrameBuffer4_DS2YUV),
+                          C(SDIOut3Input, 425Mux3AYUV),     C(SDIOut3InputDS2, 425Mux3BYUV),
+                          C(SDIOut4Input, 425Mux4AYUV),     C(SDIOut4InputDS2, 425Mux4BYUV)};
+    EXPECT_EQ(madeConnections(log), routes) << joined();
+    for (const char* call : {"SetFrameBufferFormat(2,1)", "SetFrameBufferFormat(3,1)", "EnableChannel(2)",
+                             "EnableChannel(3)", "SubscribeOutputVerticalEvent(2)", "SetSDITransmitEnable(2,1)",
+                             "SetSDITransmitEnable(3,1)", "SetTsiFrameEnable(1,2)", "VireRoroveruzStop(2)",
+                             "VireRoroveruzStop(3)", "VireRoroveruzInitForOutput(2,0,2,65,1,7,12)"})
+        EXPECT_TRUE(has(log, call)) << call << "\n" << joined();
+    EXPECT_FALSE(has(log, "SetSDITransmitEnable(4,1)")) << joined();
+    EXPECT_FALSE(has(log, "Set4kSquaresEnable(1,2)")) << joined();
+}
+
+// 4096-wide playout carries 8 audio channels, 3840-wide 16.
+TEST_F(DeviceSetup, UhdPlayoutAudioChannelsFollowTheRasterWidth)
+{
+    struct Case {
+        KDR7VideoFormat hd;
+        uint32_t channels;
+    };
+    for (const Case& c : {Case{KDR7_FORMAT_1080p_2K_2398, 8}, Case{KDR7_FORMAT_1080p_2398, 16}}) {
+        const KDR7VideoFormat uhd = GetQuadSizedVideoFormat(c.hd, true);
+        auto d = make(KDR7_CHANNEL1);
+        ASSERT_EQ(d->Open(), 0);
+        d->mode = 2;
+        d->setDirection(1);
+        d->setVideoFormat(zuk(uhd));
+        d->setPixelFormat(ZUK_PixelFormat(2));
+        log.clear();
+        ASSERT_EQ(d->initForStreaming(), 0) << uhd;
+        EXPECT_EQ(d->audioChannelCount, c.channels) << uhd;
+        EXPECT_TRUE(has(log, "SetNumberAudioChannels(" + std::to_string(c.channels) + ",0)")) << joined();
+    }
+}
+
+// Level-B 1080p inputs switch the B-to-A conversion on for every input of the
+// mode; other formats switch it off.
+TEST_F(DeviceSetup, LevelBInputsConvertOnEveryInputOfTheMode)
+{
+    struct Case {
+        int mode;
+        uint32_t format;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, KDR7_FORMAT_1080p_5994_B, {"SetSDIInLevelBtoLevelAConversion(0,1)"}},
+        {0, KDR7_FORMAT_1080p_5994_A, {"SetSDIInLevelBtoLevelAConversion(0,0)"}},
+        {1, KDR7_FORMAT_1080p_5000_B,
+         {"SetSDIInLevelBtoLevelAConversion(0,1)", "SetSDIInLevelBtoLevelAConversion(1,1)"}},
+        {2, KDR7_FORMAT_1080p_6000_B,
+         {"SetSDIInLevelBtoLevelAConversion(0,1)", "SetSDIInLevelBtoLevelAConversion(1,1)",
+          "SetSDIInLevelBtoLevelAConversion(2,1)", "SetSDIInLevelBtoLevelAConversion(3,1)"}},
+    };
+    // Level B shows only in the receivers' payload identifiers.
+    auto vpid = KDR7SimGetSetInputVpid();
+    if (vpid == nullptr)
+        GTEST_SKIP() << "the simulated card cannot send payload identifiers";
+    vpid(0, 1);
+    auto d = make(KDR7_CHANNEL1);
+    ASSERT_EQ(d->Open(), 0);
+    for (const Case& c : cases) {
+        for (unsigned in = 1; in <= 4; ++in)
+            sim->SetInputSignal(0, in, c.format);
+        d->mode = c.mode;
+        log.clear();
+        SDI4KTransport transport = 0;
+        d->inputVideoFormat(transport);
+        EXPECT_EQ(log, c.calls) << "mode " << c.mode << " format " << c.format;
+    }
+    vpid(0, 0);
 }
