@@ -20,6 +20,17 @@ std::string Hex2(uint8_t v) {
 }
 
 KDR7Line21Field ValidField(KDR7Line21Field field) { return IsValidLine21Field(field) ? field : KDR7_CC608_Field_Invalid; }
+
+// The pair just queued or taken (or that it held no data), with the queue depth after it.
+void ReportPair(const std::string& prefix, bool gotData, uint8_t byte1, uint8_t byte2, size_t depth) {
+  if (gotData)
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
+                     prefix + "byte1=0x" + Hex2(byte1) + ", byte2=0x" + Hex2(byte2) +
+                         ", depth=" + std::to_string(depth));
+  else
+    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
+                     prefix + "No data, depth=" + std::to_string(depth));
+}
 }  // namespace
 
 bool CKDR7Caption608DataQueue::Create(ZUKRefPtr<CKDR7Caption608DataQueue>& holder, KDR7Line21Field field) {
@@ -65,13 +76,7 @@ bool CKDR7Caption608DataQueue::Push608Data(uint8_t byte1, uint8_t byte2, bool go
     ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 4, kSrcFile, __LINE__,
                      prefix + "Queue full, dropped " + std::to_string(dropped) + " oldest, " +
                          std::to_string(mDropTally) + " dropped in all");
-  if (gotData)
-    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
-                     prefix + "byte1=0x" + Hex2(byte1) + ", byte2=0x" + Hex2(byte2) +
-                         ", depth=" + std::to_string(mQueue.size()));
-  else
-    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
-                     prefix + "No data, depth=" + std::to_string(mQueue.size()));
+  ReportPair(prefix, gotData, byte1, byte2, mQueue.size());
   return true;
 }
 
@@ -90,13 +95,7 @@ bool CKDR7Caption608DataQueue::Pop608Data(uint8_t& byte1, uint8_t& byte2, bool& 
   byte2 = entry.byte2;
   gotData = entry.gotData;
   ++mDequeueTally;
-  if (gotData)
-    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 6, kSrcFile, __LINE__,
-                     prefix + "byte1=0x" + Hex2(byte1) + ", byte2=0x" + Hex2(byte2) +
-                         ", depth=" + std::to_string(mQueue.size()));
-  else
-    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
-                     prefix + "No data, depth=" + std::to_string(mQueue.size()));
+  ReportPair(prefix, gotData, byte1, byte2, mQueue.size());
   return true;
 }
 

@@ -82,13 +82,11 @@ uint32_t KDR7CCFont::CellRowBits(uint16_t glyphIndex, uint32_t r, bool italic) c
   return uint32_t(GetGlyphRowDots(glyphIndex, r - top)) << shift;
 }
 
-bool KDR7CCFont::RenderGlyph8BitYCbCr(uint8_t* buffer, uint32_t rowBytes, uint16_t glyphIndex,
-                                      const KDR7Line21Attributes& attributes, uint32_t dotWidthInPixels,
-                                      uint32_t dotHeightInLines) const {
-  if (glyphIndex >= GetGlyphCount() || !buffer) return false;
-  uint8_t fg[3], bg[3];  // Y, Cb, Cr
-  if (!KDR7Line21ColorToYUV8(attributes.GetFGColor(), fg[0], fg[1], fg[2])) return false;
-  if (!KDR7Line21ColorToYUV8(attributes.GetBGColor(), bg[0], bg[1], bg[2])) return false;
+template <class PutPixel>
+void KDR7CCFont::RenderDots(uint8_t* buffer, uint32_t rowBytes, uint16_t glyphIndex,
+                            const KDR7Line21Attributes& attributes, uint32_t dotWidthInPixels,
+                            uint32_t dotHeightInLines, uint32_t pixelBytes, const uint8_t* fg, const uint8_t* bg,
+                            PutPixel put) const {
   uint8_t* lineStart = buffer;
   const uint32_t underlineRow = GetUnderlineStartingDotRow();
   for (uint32_t r = 0; r < GetTotalHeightInDots(); ++r) {
@@ -99,20 +97,31 @@ bool KDR7CCFont::RenderGlyph8BitYCbCr(uint8_t* buffer, uint32_t rowBytes, uint16
       uint8_t* pixel = lineStart;
       for (uint32_t c = 0; c < GetTotalWidthInDots(); ++c) {
         const uint8_t* color = (underline || (d & (1u << 19))) ? fg : bg;
-        for (uint32_t p = 0; p < dotWidthInPixels; ++p, pixel += 2) {
-          if (!(reinterpret_cast<uintptr_t>(pixel) & 2)) {
-            pixel[0] = color[1];
-            pixel[1] = color[0];
-            pixel[2] = color[2];
-          } else {
-            pixel[1] = color[0];
-          }
-        }
+        for (uint32_t p = 0; p < dotWidthInPixels; ++p, pixel += pixelBytes) put(pixel, color);
         d <<= 1;
       }
       lineStart += rowBytes;
     }
   }
+}
+
+bool KDR7CCFont::RenderGlyph8BitYCbCr(uint8_t* buffer, uint32_t rowBytes, uint16_t glyphIndex,
+                                      const KDR7Line21Attributes& attributes, uint32_t dotWidthInPixels,
+                                      uint32_t dotHeightInLines) const {
+  if (glyphIndex >= GetGlyphCount() || !buffer) return false;
+  uint8_t fg[3], bg[3];  // Y, Cb, Cr
+  if (!KDR7Line21ColorToYUV8(attributes.GetFGColor(), fg[0], fg[1], fg[2])) return false;
+  if (!KDR7Line21ColorToYUV8(attributes.GetBGColor(), bg[0], bg[1], bg[2])) return false;
+  RenderDots(buffer, rowBytes, glyphIndex, attributes, dotWidthInPixels, dotHeightInLines, 2, fg, bg,
+             [](uint8_t* pixel, const uint8_t* color) {
+               if (!(reinterpret_cast<uintptr_t>(pixel) & 2)) {
+                 pixel[0] = color[1];
+                 pixel[1] = color[0];
+                 pixel[2] = color[2];
+               } else {
+                 pixel[1] = color[0];
+               }
+             });
   return true;
 }
 
@@ -130,27 +139,13 @@ bool KDR7CCFont::RenderGlyph8BitRGB(KDR7FrameBufferFormat format, uint8_t* buffe
           : attributes.GetOpacity() == KDR7_CC608_Transparent   ? 0
                                                                 : 255;
   const uint32_t bytesPerPixel = 4;  // all three formats are four bytes a pixel
-  uint8_t* lineStart = buffer;
-  const uint32_t underlineRow = GetUnderlineStartingDotRow();
-  for (uint32_t r = 0; r < GetTotalHeightInDots(); ++r) {
-    for (uint32_t line = 0; line < dotHeightInLines; ++line) {
-      const bool underline = attributes.IsUnderlined() && (r == underlineRow || r == underlineRow + 1) &&
-                             glyphIndex != GetNoUnderlineSpaceGlyphIndex();
-      uint32_t d = CellRowBits(glyphIndex, r, attributes.IsItalic());
-      uint8_t* pixel = lineStart;
-      for (uint32_t c = 0; c < GetTotalWidthInDots(); ++c) {
-        const uint8_t* k = (underline || (d & (1u << 19))) ? fg : bg;
-        for (uint32_t p = 0; p < dotWidthInPixels; ++p, pixel += bytesPerPixel) {
-          switch (format) {
-            case KDR7_FBF_ARGB: pixel[0] = k[2]; pixel[1] = k[1]; pixel[2] = k[0]; pixel[3] = k[3]; break;
-            case KDR7_FBF_RGBA: pixel[0] = k[3]; pixel[1] = k[0]; pixel[2] = k[1]; pixel[3] = k[2]; break;
-            default: pixel[0] = k[0]; pixel[1] = k[1]; pixel[2] = k[2]; pixel[3] = k[3]; break;
-          }
-        }
-        d <<= 1;
-      }
-      lineStart += rowBytes;
-    }
-  }
+  RenderDots(buffer, rowBytes, glyphIndex, attributes, dotWidthInPixels, dotHeightInLines, bytesPerPixel, fg, bg,
+             [format](uint8_t* pixel, const uint8_t* k) {
+               switch (format) {
+                 case KDR7_FBF_ARGB: pixel[0] = k[2]; pixel[1] = k[1]; pixel[2] = k[0]; pixel[3] = k[3]; break;
+                 case KDR7_FBF_RGBA: pixel[0] = k[3]; pixel[1] = k[0]; pixel[2] = k[1]; pixel[3] = k[2]; break;
+                 default: pixel[0] = k[0]; pixel[1] = k[1]; pixel[2] = k[2]; pixel[3] = k[3]; break;
+               }
+             });
   return true;
 }

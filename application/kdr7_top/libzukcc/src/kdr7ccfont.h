@@ -79,6 +79,12 @@ class KDR7CCFont {
  private:
   // The dot bits of cell row r (bit 19 is cell column 0) with the italic shift applied.
   uint32_t CellRowBits(uint16_t glyphIndex, uint32_t r, bool italic) const;
+  // Walks the glyph's dots, dotWidthInPixels by dotHeightInLines each, calling
+  // put(pixel, color) with fg or bg for every pixel; pixels are pixelBytes apart.
+  template <class PutPixel>
+  void RenderDots(uint8_t* buffer, uint32_t rowBytes, uint16_t glyphIndex, const KDR7Line21Attributes& attributes,
+                  uint32_t dotWidthInPixels, uint32_t dotHeightInLines, uint32_t pixelBytes, const uint8_t* fg,
+                  const uint8_t* bg, PutPixel put) const;
 };
 
 // Every glyph of the font, eight to a row of boxes, on standard error.
