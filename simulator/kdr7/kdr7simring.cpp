@@ -360,21 +360,30 @@ uint32_t RenderPicture(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32
     std::vector<uint16_t> y(width + 6), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
     auto lineFits = [&](uint32_t line) { return uint64_t(line + 1) * b.pitch <= n; };
     // Lines 0-15: the frame number; lines 16-31: card and input; 32 blocks of
-    // 16 pixels, most significant bit first.
-    const uint32_t words[2] = {static_cast<uint32_t>(frame), (card << 16) | input};
-    for (uint32_t band = 0; band < 2; ++band) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t bit = x / 16;
-            y[x] = bit < 32 && ((words[band] >> (31 - bit)) & 1) ? 940 : 64;
+    // 16 pixels, most significant bit first. An ultra-HD picture is four
+    // quadrants, quadrant k coming from input `input` + k, each with its own
+    // data lines at its top left.
+    const bool quadrants = width >= 3840 && height >= 2160;
+    const uint32_t qw = quadrants ? width / 2 : width, qh = quadrants ? height / 2 : height;
+    for (uint32_t q = 0; q < (quadrants ? 4u : 1u); ++q) {
+        const uint32_t left = (q % 2) * qw, top = (q / 2) * qh;
+        const uint32_t words[2] = {static_cast<uint32_t>(frame), (card << 16) | (input + q)};
+        for (uint32_t band = 0; band < 2; ++band) {
+            for (uint32_t x = 0; x < qw; ++x) {
+                const uint32_t bit = x / 16;
+                y[left + x] = bit < 32 && ((words[band] >> (31 - bit)) & 1) ? 940 : 64;
+            }
+            for (uint32_t line = top + band * 16; line < top + band * 16 + 16 && line < height; ++line)
+                if (lineFits(line))
+                    DrawSpan(out + uint64_t(line) * b.pitch, format, width, left, left + qw, y.data(), cb.data(),
+                             cr.data());
         }
-        for (uint32_t line = band * 16; line < band * 16 + 16 && line < height; ++line)
-            if (lineFits(line))
-                DrawSpan(out + uint64_t(line) * b.pitch, format, width, 0, width, y.data(), cb.data(), cr.data());
     }
     // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
     const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
     for (uint32_t line = 32; line < height && lineFits(line); ++line)
-        DrawBar(out + uint64_t(line) * b.pitch, b.frame.data() + uint64_t(line) * b.pitch, format, width, x0);
+        if (!quadrants || (line < qh || line >= qh + 32))
+            DrawBar(out + uint64_t(line) * b.pitch, b.frame.data() + uint64_t(line) * b.pitch, format, width, x0);
     return n;
 }
 

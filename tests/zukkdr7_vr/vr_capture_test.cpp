@@ -460,3 +460,35 @@ TEST_F(VrTest, CableCarriesPlayoutToAnotherCardsCapture)
 }
 
 }  // namespace
+
+namespace {
+
+// An ultra-HD capture is four quadrants, quadrant k from input k, each with
+// the frame number and its input in its own data lines.
+TEST_F(VrTest, UltraHDCaptureCarriesFourQuadrants)
+{
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_4x1920x1080p_5994);
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_CAPTURE));
+    ASSERT_TRUE(card->SetFrameBufferFormat(KDR7_CHANNEL1, KDR7_FBF_10BIT_YCBCR));
+    ASSERT_TRUE(card->VireRoroveruzInitForInput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_INVALID, 0, 1, 0, 1));
+    ASSERT_TRUE(card->VireRoroveruzStart(KDR7_CHANNEL1));
+    sim->AdvanceClockNs(kFrame5994Ns);
+    const uint32_t pitch = 10240, height = 2160;
+    std::vector<uint8_t> video(22118400 + 4096, 0xCD);
+    VIREROROVERUZ_TRANSFER x;
+    x.SetVideoBuffer(reinterpret_cast<unsigned int*>(video.data()), unsigned(video.size()));
+    ASSERT_TRUE(card->VireRoroveruzTransfer(KDR7_CHANNEL1, x));
+    EXPECT_EQ(video[22118400], 0xCD) << "the write size is the whole 3840x2160 picture";
+    uint32_t frame = 0;
+    for (uint32_t q = 0; q < 4; ++q) {
+        SCOPED_TRACE(q);
+        const uint8_t* top = video.data() + uint64_t((q / 2) * (height / 2)) * pitch + (q % 2) * 5120;
+        if (q == 0)
+            frame = V210Number(top);
+        EXPECT_EQ(V210Number(top), frame);
+        EXPECT_EQ(V210Number(top + 16ull * pitch), q + 1);  // card 0, input q + 1
+    }
+    EXPECT_GT(frame, 0u);
+}
+
+}  // namespace
