@@ -656,21 +656,21 @@ int DeviceKdr7::waitForVerticalInterrupt()
         ZUKTime::Sleep(33);
         return 3;
     }
-    std::unique_lock<std::recursive_mutex> waiter(mWaitLock, std::try_to_lock);
-    if (!waiter.owns_lock()) {
-        // Another thread waits on the card: wait for its wait to end (a
-        // notification before this point is not lost: the generation moved).
-        std::unique_lock<std::mutex> hold(mSignalMutex);
-        const uint64_t seen = mGeneration;
-        mSignal.wait_for(hold, std::chrono::milliseconds(kVerticalWaitMs), [&] { return mGeneration != seen; });
-        return 3;
-    }
-    uint64_t seen;
+    // The generation before trying: a wait of another thread that ends
+    // between the try and the wait below has moved it already, so that
+    // notification is never lost.
+    uint64_t before;
     {
         std::lock_guard<std::mutex> hold(mSignalMutex);
-        seen = mGeneration;
+        before = mGeneration;
     }
-    (void)seen;
+    std::unique_lock<std::recursive_mutex> waiter(mWaitLock, std::try_to_lock);
+    if (!waiter.owns_lock()) {
+        // Another thread waits on the card: wait for its wait to end.
+        std::unique_lock<std::mutex> hold(mSignalMutex);
+        mSignal.wait_for(hold, std::chrono::milliseconds(kVerticalWaitMs), [&] { return mGeneration != before; });
+        return 3;
+    }
     const ZUK_VideoFormat f = videoFormat();
     const KDR7VideoFormat k = ZUKVideoFormatKdr7::QueryKdr7(f);
     bool ok;
