@@ -41,31 +41,13 @@ bool SDRAMAuditor::DeviceFrameInfo(CKDR7Card& card, uint32_t frame, KDR7Channel 
                                    bool& multiFormat, bool& quad, bool& quadQuad, bool& squares, bool& tsi,
                                    uint64_t& address, uint64_t& length)
 {
-    multiFormat = false;
-    card.GetMultiFormatMode(multiFormat);
-    const KDR7Channel measured = multiFormat ? channel : KDR7_CHANNEL1;
-    quad = quadQuad = squares = tsi = false;
-    card.GetQuadFrameEnable(quad, measured);
-    card.GetQuadQuadFrameEnable(quadQuad, measured);
-    card.Get4kSquaresEnable(squares, measured);
-    card.GetTsiFrameEnable(tsi, measured);
-    KDR7Framesize code = KDR7_FRAMESIZE_8MB;
-    uint64_t size = 0;
-    if (card.GetFrameBufferSize(KDR7_CHANNEL1, code))
-        size = KDR7FramesizeToByteCount(code);
-    if (size != (2u << 20) && size != (4u << 20) && size != (8u << 20) && size != (16u << 20))
-        size = 0;
-    if (size == 0) {
-        KDR7FrameGeometry g = KDR7_FG_INVALID;
-        KDR7FrameBufferFormat f = KDR7_FBF_INVALID;
-        card.GetFrameGeometry(g, measured);
-        card.GetFrameBufferFormat(measured, f);
-        size = KDR7DeviceGetFrameBufferSize(card.GetDeviceID(), g, f);
-    }
-    frameSize = static_cast<uint32_t>(size);
-    length = quadQuad ? size * 16 : quad ? size * 4 : size;
-    address = uint64_t(frame) * length;
-    return true;
+    multiFormat = quad = quadQuad = squares = tsi = false;
+    frameSize = 0;
+    address = length = 0;
+    if (frame > 0xFFFF)
+        return false;
+    return card.GetDeviceFrameInfo(static_cast<uint16_t>(frame), channel, frameSize, multiFormat, quad, quadQuad,
+                                   squares, tsi, address, length);
 }
 
 bool SDRAMAuditor::AssessDevice(CKDR7Card& card, bool ignoreStoppedAudio)

@@ -22,13 +22,8 @@
 namespace {
 
 constexpr uint32_t kMaxFrameNumber = 511;
-constexpr uint32_t kV_EveryFrameTaskFilter = 10270;
 constexpr uint32_t kV_InputSelect = 10020;
 constexpr uint32_t kV_RP188SourceSelect = 10165;
-constexpr uint32_t kV_AncField1Offset = 10392;
-constexpr uint32_t kV_AncField2Offset = 10393;
-constexpr uint32_t kV_MonAncField1Offset = 10389;
-constexpr uint32_t kV_MonAncField2Offset = 10390;
 
 // Process-wide: created during static initialisation, destroyed at exit.
 ZUKLock gFBAllocLock("com.zuk.kdr7.mutex.FBAlloc");
@@ -78,41 +73,16 @@ bool CKDR7Card::VrChannelCrosspoint(KDR7Channel channel, KDR7Crosspoint& crosspo
 
 bool CKDR7Card::VrEveryFrameServices(uint32_t& mode)
 {
-    uint32_t value = 0;
-    if (!ReadRegister(kV_EveryFrameTaskFilter, value))
+    KDR7EveryFrameTaskMode m = KDR7EveryFrameTaskMode(mode);
+    if (!GetEveryFrameServices(m))
         return false;
-    mode = value;
+    mode = m;
     return true;
 }
 
 bool CKDR7Card::VrAncRegionOffset(uint32_t& offset, KDR7AncillaryDataRegion region)
 {
-    offset = 0;
-    if (!KDR7DeviceCanDoCustomAnc(GetDeviceID()))
-        return false;
-    uint32_t reg;
-    switch (region) {
-    case KDR7_AncRgn_Field1: reg = kV_AncField1Offset; break;
-    case KDR7_AncRgn_Field2: reg = kV_AncField2Offset; break;
-    case KDR7_AncRgn_MonField1: reg = kV_MonAncField1Offset; break;
-    case KDR7_AncRgn_MonField2: reg = kV_MonAncField2Offset; break;
-    case KDR7_AncRgn_All: {
-        uint32_t best = 0;
-        for (auto r : {KDR7_AncRgn_Field1, KDR7_AncRgn_Field2, KDR7_AncRgn_MonField1, KDR7_AncRgn_MonField2}) {
-            uint32_t v = 0;
-            if (VrAncRegionOffset(v, r) && v > best)
-                best = v;
-        }
-        offset = best;
-        return offset != 0;
-    }
-    default: return false;
-    }
-    uint32_t value = 0;
-    if (!ReadRegister(reg, value))
-        return false;
-    offset = value;
-    return offset != 0;
+    return GetAncRegionOffsetFromBottom(offset, region);
 }
 
 // ---------------------------------------------------------------- control
@@ -599,9 +569,5 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
 
 bool CKDR7Card::VrVANCMode(KDR7VANCMode& mode, KDR7Channel channel)
 {
-    KDR7FrameGeometry geometry = KDR7_FG_INVALID;
-    if (!GetFrameGeometry(geometry, channel))
-        return false;
-    mode = GetVANCModeForGeometry(geometry);
-    return true;
+    return GetVANCMode(mode, channel);
 }
