@@ -1,0 +1,1211 @@
+#include "enginenditosdi.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "enginedatavideoimage.h"
+#include "enginedevicekdr7.h"
+#include "enginepicturefit.h"
+#include "enginestatus.h"
+#include "kdr7utils.h"
+#include "streamsbase.h"
+#include "streamsdatablip.h"
+#include "streamsdatacontrol.h"
+#include "streamsdatadevice.h"
+#include "streamsdataframe.h"
+#include "system/zuktime.h"
+#include "videoformatkdr7.h"
+
+namespace {
+
+struct ThreadStart {
+    EngineNDIToSDI* engine;
+    int ch;
+};
+
+bool setRealTime(int priority)
+{
+    sched_param p{};
+    p.sched_priority = priority;
+    return pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
+}
+
+int64_t nowUs()
+{
+    return int64_t(ZUKTime::GetSystemMicroseconds());
+}
+
+int64_t now100ns()
+{
+    return ZUKTime::GetSystemCounter() / 100;
+}
+
+StreamsData* record(StreamsDataFrame* frame, const char* id)
+{
+    return frame ? frame->QueryDataByType(id, 0) : nullptr;
+}
+
+} // namespace
+
+EngineNDIToSDI::EngineNDIToSDI(long deviceIndex, NDIBankNum bank)
+{
+    mCardIndex = int32_t(deviceIndex);
+    mBank = bank;
+    mEngineType = kNone;
+    SetId("EngineNDIToSDI");
+    // The key table is shared by every engine of the process and made once.
+    YCbCrToRGBATable();
+}
+
+EngineNDIToSDI::~EngineNDIToSDI()
+{
+    Close();
+}
+
+bool EngineNDIToSDI::UseFrameSync(int ch)
+{
+    return mEngineType != kVideoKey && mNs[ch].useFrameSync;
+}
+
+int EngineNDIToSDI::GetRecQueueSize() const
+{
+    static const int kDepth[5] = {10, 13, 18, 16, 18};
+    const int l = mBufferLevel;
+    return kDepth[l < 0 ? 0 : l > 4 ? 4 : l];
+}
+
+int EngineNDIToSDI::GetAcTxBufferLevel() const
+{
+    static const int kDepth[5] = {4, 5, 7, 6, 7};
+    const int l = mBufferLevel;
+    return kDepth[l < 0 ? 0 : l > 4 ? 4 : l];
+}
+
+void EngineNDIToSDI::ResetFigures(int ch)
+{
+    NsChannel& n = mNs[ch];
+    EngineChannel& c = mChannel[ch];
+    c.transferErrors = 0;
+    c.frameCounter = 0;
+    c.cpuCounter = 0;
+    c.cpuProcess = c.cpuTotal = 0;
+    std::memset(c.net, 0, sizeof c.net);
+    c.framesDropped = 0;
+    c.bufferLevel = 0;
+    c.videoDrift = c.audioDrift = 0;
+    n.framesReceived = 0;
+    n.framesWritten = 0;
+    n.lastFrameId = -1;
+    n.framesCounted = 0;
+    n.firstVideoTs = n.lastVideoTs = n.firstVideoSys = n.lastVideoSys = 0;
+    n.firstAudioTs = 0;
+    n.lastAudioTs = 0;
+    n.audioTotal = n.audioOffset = 0;
+    n.deltaSum = n.recvSum = 0;
+    n.avgCount = 0;
+    n.transferSum = 0;
+    n.transferCount = 0;
+    if (n.ring)
+        n.ring->reset();
+}
+
+int EngineNDIToSDI::Open()
+{
+    if (mEngineType == kNone) {
+        printf("EngineNDIToSDI::Open()-Failed invalid engine type\n");
+        return 19;
+    }
+    if (mOpen) {
+        printf("EngineNDIToSDI::Open()-Engine is already open\n");
+        return 0;
+    }
+    printf("EngineNDIToSDI::Open()\n");
+    const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
+    mConverterType = atoi(env ? env : "2");
+    for (int ch = 0; ch < kChannels; ++ch) {
+        NsChannel& n = mNs[ch];
+        EngineChannel& c = mChannel[ch];
+        n.recv = nullptr;
+        n.frameSync = nullptr;
+        n.useFrameSync = false;
+        n.sdiPixelFormat = n.convertMode = n.dropFrame = 0;
+        n.sourceVideo = n.sourcePixel = 0;
+        n.choice.reset();
+        FillChannelName(ch);
+        SetChannelState(ch, 0);
+        SetThreadState(ch, ZUK_ThreadState_Pause);
+        c.outputVideoFormat = c.outputPixelFormat = 0;
+        c.inputStatus = 0;
+        c.videoMute = c.audioMute = c.useTestPattern = false;
+        c.audioRefLevel = 0;
+        c.finishedReceive = c.finishedTransfer = c.finishedPreview = true;
+        c.pausedReceive = c.pausedTransfer = c.pausedPreview = true;
+        if (!IsValidChannel(ch))
+            continue;
+        printf("EngineNDIToSDI::Open setup channel %d\n", ch);
+        const KDR7Channel card = KDR7Channel((mBank & ~2) == 1 ? ch + 4 : ch);
+        n.ring.reset(new EngineAudioRing);
+        n.resampler.reset(new EngineAudioResampler(mConverterType));
+        n.scale.assign(kScaleBytes, 0);
+        ResetFigures(ch);
+        for (DeviceKdr7** d : {&c.device, &c.device2}) {
+            *d = new DeviceKdr7(mCardIndex, card);
+            (*d)->Open();
+            (*d)->mode = mEngineType;
+            (*d)->setDirection(1);
+            (*d)->captionsEnabled = false;
+        }
+        n.ring->setChannels(int(c.device->audioChannelCount));
+        AllocateFrames(ch);
+        ResetFrames(ch);
+        struct {
+            std::unique_ptr<ZUKThread>* slot;
+            const char* name;
+            ZUKThreadCallback entry;
+        } threads[] = {{&c.receiveThread, "N-S REC %d", DoRecEntry},
+                       {&c.transferThread, "N-S DMA %d", DoDMAEntry},
+                       {&c.previewThread, "N-S GUI %d", DoGUIEntry}};
+        for (auto& t : threads) {
+            t.slot->reset(new ZUKThread);
+            char name[32];
+            snprintf(name, sizeof name, t.name, ch);
+            (*t.slot)->SetThreadName(name);
+            (*t.slot)->Attach(t.entry, new ThreadStart{this, ch});
+            (*t.slot)->Start();
+        }
+    }
+    mMonitorFinished = false;
+    mMonitorState = ZUK_ThreadState_Run;
+    mMonitorThread.reset(new ZUKThread);
+    char name[32];
+    snprintf(name, sizeof name, "N-S MON %d", mBank);
+    mMonitorThread->SetThreadName(name);
+    mMonitorThread->SetPriority(ZUKThreadPriority(2));
+    mMonitorThread->Attach(DoMonEntry, this);
+    mMonitorThread->Start();
+    mOpen = true;
+    mRateType = 0;
+    mBufferLevel = 2;
+    fflush(stdout);
+    return 0;
+}
+
+int EngineNDIToSDI::Close()
+{
+    if (!mOpen)
+        return 0;
+    printf("EngineNDIToSDI::Close %d %d\n", mCardIndex, mBank);
+    mMonitorState = ZUK_ThreadState_Stop;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            WaitForThreadShutdown(ch);
+    for (int i = 0; i < 1000 && !mMonitorFinished; ++i)
+        ZUKTime::Sleep(5);
+    if (mMonitorThread)
+        mMonitorThread->Stop();
+    mMonitorThread.reset();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!IsValidChannel(ch))
+            continue;
+        EngineChannel& c = mChannel[ch];
+        NsChannel& n = mNs[ch];
+        for (QSemaphore& s : c.semaphore)
+            s.release();
+        // Every thread is joined before what it uses goes.
+        for (auto* t : {&c.receiveThread, &c.transferThread, &c.previewThread}) {
+            if (*t)
+                (*t)->Stop();
+            t->reset();
+        }
+        if (c.device) {
+            StreamsDataControl stop(2, 12);
+            c.device->Write(stop);
+        }
+        DestroyNDISource(ch);
+        DeallocateFrames(ch);
+        n.resampler.reset();
+        n.ring.reset();
+        std::vector<unsigned char>().swap(n.scale);
+        delete c.device2;
+        delete c.device;
+        c.device2 = c.device = nullptr;
+    }
+    mEngineType = kNone;
+    mOpen = false;
+    fflush(stdout);
+    return 0;
+}
+
+int EngineNDIToSDI::StartChannel(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    EngineChannel& c = mChannel[ch];
+    printf("StartChannel NDI-SDI %s\n", c.name);
+    StopChannel(ch);
+    for (int i = 0; c.mainSlots && i < kMainFrames; ++i) {
+        StreamsDataFrame* f = c.mainSlots[i].frame;
+        for (const char* id : {kEngineDataVideoImageId, kStreamsDataBlipId, kStreamsDataAncillaryId})
+            if (StreamsData* r = record(f, id))
+                r->ResetAllTypes();
+    }
+    SetupNDISource(ch);
+    StreamsDataControl start(2, 13);
+    c.device->Write(start);
+    SetChannelState(ch, 1);
+    SetThreadState(ch, ZUK_ThreadState_Run);
+    fflush(stdout);
+    return 0;
+}
+
+int EngineNDIToSDI::StopChannel(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    printf("StopChannel NDI-SDI %s\n", c.name);
+    SetChannelState(ch, 0);
+    WaitForThreadIdle(ch);
+    const int rc = Flush(ch);
+    n.resampler->reset();
+    DestroyNDISource(ch);
+    c.device->unlockAllBuffers();
+    ResetFigures(ch);
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        c.outputVideoFormat = 0;
+        c.outputPixelFormat = 0;
+    }
+    return rc;
+}
+
+int EngineNDIToSDI::Flush(int ch)
+{
+    const ZUKThreadState t = ThreadState(ch);
+    if (t != ZUK_ThreadState_Pause && t != ZUK_ThreadState_Stop)
+        return 0;
+    ResetFrames(ch);
+    EngineChannel& c = mChannel[ch];
+    if (c.device)
+        for (long cmd : {11L, 32L, 12L}) {
+            StreamsDataControl control(2, cmd);
+            c.device->Write(control);
+        }
+    return 0;
+}
+
+bool EngineNDIToSDI::WaitForThreadIdle(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    switch (ThreadState(ch)) {
+    case ZUK_ThreadState_Stop:
+        return WaitForThreadShutdown(ch);
+    case ZUK_ThreadState_Run:
+        SetThreadState(ch, ZUK_ThreadState_Pause);
+        for (int i = 0; i < 3000; ++i) {
+            if (c.pausedReceive && c.pausedTransfer && c.pausedPreview)
+                return true;
+            ZUKTime::Sleep(1);
+        }
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool EngineNDIToSDI::WaitForThreadShutdown(int ch)
+{
+    return WaitForFlags(ch, true, true, false, true);
+}
+
+int EngineNDIToSDI::RestartWith(int ch, const std::function<void()>& change)
+{
+    const bool running = ChannelState(ch) != 0;
+    if (running)
+        StopChannel(ch);
+    change();
+    if (running)
+        StartChannel(ch);
+    return 0;
+}
+
+int EngineNDIToSDI::SetPixelFormat(int ch, SDIPixelFormat v)
+{
+    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
+        return 1;
+    RestartWith(ch, [&] { mNs[ch].sdiPixelFormat = v; });
+    printf("---> SetPixelFormat=%d %d\n", ch, v);
+    return 0;
+}
+
+int EngineNDIToSDI::Set4kTransport(int ch, SDI4KTransport v)
+{
+    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
+        return 1;
+    RestartWith(ch, [&] { mChannel[ch].device->output4KTransport = v; });
+    printf("---> Set4kTransport=%d %d\n", ch, v);
+    return 0;
+}
+
+int EngineNDIToSDI::SetVideoConvertMode(int ch, VideoConvertMode v)
+{
+    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
+        return 1;
+    RestartWith(ch, [&] { mNs[ch].convertMode = v; });
+    printf("---> SetVideoConvertMode=%d %d\n", ch, v);
+    return 0;
+}
+
+int EngineNDIToSDI::SetDropFrame(int ch, TimecodeDropframe v)
+{
+    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
+        return 1;
+    RestartWith(ch, [&] { mNs[ch].dropFrame = v; });
+    printf("---> SetDropFrame=%d %d\n", ch, v);
+    return 0;
+}
+
+int EngineNDIToSDI::SetUseFrameSync(int ch, bool v)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    RestartWith(ch, [&] { mNs[ch].useFrameSync = v; });
+    printf("---> SetUseFrameSync=%d %d\n", ch, v ? 1 : 0);
+    return 0;
+}
+
+int EngineNDIToSDI::SetBufferLevel(NDIBufferLevel level)
+{
+    if (!mOpen)
+        return 1;
+    mBufferLevel = level;
+    RestartChannels(StopRunningChannels());
+    printf("---> SetBufferLevel=%d\n", level);
+    return 0;
+}
+
+int EngineNDIToSDI::SetRateType(NDIRateType type)
+{
+    if (!mOpen || type < 0 || type > 2)
+        return 1;
+    const unsigned running = StopRunningChannels();
+    mRateType = type;
+    RestartChannels(running);
+    printf("---> SetRateType=%d\n", type);
+    return 0;
+}
+
+int EngineNDIToSDI::SetGenlockSource(SDIGenlockSource source)
+{
+    if (!mOpen || source < 0 || source > 1 || source == mGenlockSource)
+        return 1;
+    mGenlockSource = source;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!IsValidChannel(ch))
+            continue;
+        RestartWith(ch, [&] {
+            if (mChannel[0].device)
+                mChannel[0].device->setGenlockSource(source);
+        });
+    }
+    printf("---> SetGenlockSource=%d\n", source);
+    return 0;
+}
+
+int EngineNDIToSDI::Read(StreamsData& data)
+{
+    if (data.IsSameId(kEngineDataVideoImageId))
+        return 0;
+    return StreamsLib::Write(data);
+}
+
+int EngineNDIToSDI::Write(StreamsData& data)
+{
+    if (!data.IsSameId(kStreamsDataControlId))
+        return StreamsLib::Write(data);
+    const long command = data.QueryInt64(2);
+    if (command == 46) {
+        const int ch = int(data.QueryInt64(13));
+        if (!mOpen || !IsValidChannel(ch)) {
+            printf("---> Not open or bad channel=%d\n", ch);
+            return 19;
+        }
+        StreamsPath path;
+        data.QueryType(20, path);
+        RestartWith(ch, [&] { mChannel[ch].ndiName = path; });
+        return 0;
+    }
+    if (command == 47) {
+        const long type = data.QueryInt64(21);
+        if (type < 0 || type > 2) {
+            printf("---> invalid engineType=%ld\n", type);
+            return 19;
+        }
+        mEngineType = int32_t(type);
+        printf("---> EngineType=%ld\n", type);
+        return 0;
+    }
+    printf("---> Unsupported=%ld\n", command);
+    return STREAMS_STATUS_UNHANDLED;
+}
+
+// ------------------------------------------------------------------ receive
+
+int EngineNDIToSDI::SetupNDISource(int ch)
+{
+    if (ChannelState(ch) != 0)
+        return 2;
+    std::string source;
+    mChannel[ch].ndiName.Query(source);
+    if (!zuk::Ndi::isValid())
+        return 1;
+    printf("SetupNDISource %s %d\n", source.c_str(), ch);
+    DestroyNDISource(ch);
+    if (source.empty())
+        return 0;
+    NsChannel& n = mNs[ch];
+    char name[32];
+    snprintf(name, sizeof name, "NDIRelmo%d%d%d", mCardIndex, mBank, ch);
+    n.recv = zuk::Ndi::receiveCreate(zuk::NdiSource(source), name,
+                                     mEngineType == kVideoKey ? NDIlib_recv_color_format_fastest
+                                                              : NDIlib_recv_color_format_UYVY_BGRA,
+                                     NDIlib_recv_bandwidth_highest, true);
+    if (n.recv && UseFrameSync(ch))
+        n.frameSync = zuk::Ndi::frameSyncCreate(n.recv);
+    if (n.recv) {
+        NDIlib_tally_t tally;
+        tally.on_program = false;
+        tally.on_preview = true;
+        zuk::Ndi::receiveSetTally(n.recv, &tally);
+    }
+    return 0;
+}
+
+void EngineNDIToSDI::DestroyNDISource(int ch)
+{
+    NsChannel& n = mNs[ch];
+    if (!zuk::Ndi::isValid())
+        return;
+    if (n.frameSync)
+        zuk::Ndi::frameSyncDestroy(n.frameSync);
+    n.frameSync = nullptr;
+    if (n.recv) {
+        NDIlib_tally_t tally;
+        tally.on_program = tally.on_preview = false;
+        zuk::Ndi::receiveSetTally(n.recv, &tally);
+        zuk::Ndi::receiveDestroy(n.recv);
+    }
+    n.recv = nullptr;
+}
+
+void EngineNDIToSDI::DoRecEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoRecThread(s->ch);
+}
+
+bool EngineNDIToSDI::SteadyInput(int ch)
+{
+    NsChannel& n = mNs[ch];
+    const int64_t r = n.framesReceived;
+    if (r == 0)
+        return false;
+    printf("Average frame time %s (%ld %ld)\n", mChannel[ch].name, long((n.lastVideoTs - n.firstVideoTs) / r),
+           long((n.lastVideoSys - n.firstVideoSys) / r));
+    return true;
+}
+
+void EngineNDIToSDI::DoRecThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    if (!setRealTime(96))
+        printf("DoRecvThread %s not able to set realtime priority\n", c.name);
+    c.finishedReceive = false;
+    c.pausedReceive = false;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedReceive = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedReceive = false;
+        if (ChannelState(ch) == 0 || !n.recv) {
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        const int64_t t0 = nowUs();
+        AcrFrame* f = c.ready.popFront();
+        int rc = -1;
+        if (!f) {
+            printf("DoRecThread %s no frame in unused queue\n", c.name);
+            ZUKTime::Sleep(16);
+        } else {
+            rc = RecFrame(ch, f->slot);
+            if (rc == 0 && f->slot->playCount == 0) {
+                c.ready.pushBack(f);
+                ++n.framesReceived;
+                continue;
+            }
+            if (rc == 0) {
+                const int64_t r = n.framesReceived;
+                f->slot->frameId = r;
+                f->frameNumber = r;
+                if (r != 0 && r != n.lastFrameId + 1)
+                    printf("REC %ld %ld\n", long(r), long(n.lastFrameId));
+                n.lastFrameId = r;
+                f->slot->frame->SetFrameId(r);
+                f->slot->frame->SetFrameNumber(r);
+                f->slot->frame->SetFrameFlags(0);
+                f->slot->frame->SetFrameTime(ZUKTime::GetSystemCounter());
+                ++n.framesReceived;
+                c.received.pushBack(f);
+                c.semaphore[kSemReceived].release();
+                continue;
+            }
+            c.ready.pushBack(f);
+            if (rc == 11 && SteadyInput(ch)) {
+                ZUKAutoLock hold(&c.inputLock);
+                n.sourceVideo = 0;
+            }
+            if (rc == 11 && n.framesReceived != 0) {
+                ZUKTime::Sleep(33);
+                continue;
+            }
+            if (rc != 11 && rc != 23)
+                printf("DoRecThread %s read error %d\n", c.name, rc);
+        }
+        // Pacing step.
+        int32_t source;
+        {
+            ZUKAutoLock hold(&c.inputLock);
+            source = n.sourceVideo;
+        }
+        if (source > 0 && source < ZUK_VideoFormat_Size) {
+            const double fps = ZUKVideoFormat::QueryFrameRateFps(ZUK_VideoFormat(source));
+            const int64_t until = t0 + int64_t(1000000.0 / (fps > 0 ? fps : 30.0));
+            const int64_t left = until - nowUs();
+            if (left > 0)
+                ZUKTime::Sleep(int((left + 999) / 1000));
+        } else {
+            ZUKTime::Sleep(33);
+        }
+    }
+    c.finishedReceive = true;
+}
+
+void EngineNDIToSDI::FreeNDIFrame(int ch)
+{
+    NsChannel& n = mNs[ch];
+    for (int i = 0; i < 2; ++i) {
+        if (n.slotHeld[i])
+            zuk::Ndi::receiveFreeVideo(n.recv, &n.slot[i]);
+        n.slotHeld[i] = false;
+    }
+}
+
+void EngineNDIToSDI::RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a)
+{
+    NsChannel& n = mNs[ch];
+    EngineChannel& c = mChannel[ch];
+    n.lastAudioTs = a.timestamp;
+    if (n.framesReceived == 0 && n.firstAudioTs == 0)
+        n.firstAudioTs = a.timestamp;
+    n.audioTotal += a.no_samples;
+    if (n.firstVideoTs != 0 && a.sample_rate > 0) {
+        const double d = 10000000.0 / a.sample_rate;
+        const int64_t expected = int64_t((double(a.timestamp - n.firstVideoTs) + d / 2) / d);
+        if (n.audioOffset == 0)
+            n.audioOffset = n.audioTotal - expected;
+        c.audioDrift = n.audioTotal - n.audioOffset - expected;
+    }
+}
+
+int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
+{
+    if (!frame)
+        return 11;
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    const int64_t start = nowUs();
+    int slot = 0;
+    bool haveField = false;
+    bool picture = false;
+    n.twoField = false;
+    while (nowUs() - start < 2000000 && ThreadState(ch) != ZUK_ThreadState_Pause &&
+           ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (n.slotHeld[slot]) {
+            zuk::Ndi::receiveFreeVideo(n.recv, &n.slot[slot]);
+            n.slotHeld[slot] = false;
+        }
+        NDIlib_audio_frame_v2_t& a = n.audio;
+        const NDIlib_frame_type_e t = zuk::Ndi::receiveCapture(n.recv, &n.slot[slot], &a, nullptr, 500);
+        if (t == NDIlib_frame_type_audio) {
+            RecordAudio(ch, a);
+            n.resampler->processPlanar(a.p_data, a.channel_stride_in_bytes, a.no_samples, a.no_channels,
+                                       a.sample_rate, a.timestamp, EngineAudioRefGain(c.audioRefLevel),
+                                       c.audioMute, *n.ring);
+            zuk::Ndi::receiveFreeAudio(n.recv, &a);
+            continue;
+        }
+        if (t != NDIlib_frame_type_video)
+            continue;
+        n.slotHeld[slot] = true;
+        const NDIlib_video_frame_v2_t& v = n.slot[slot];
+        if (v.frame_format_type == NDIlib_frame_format_type_progressive ||
+            v.frame_format_type == NDIlib_frame_format_type_interleaved) {
+            picture = true;
+            break;
+        }
+        if (v.frame_format_type == NDIlib_frame_format_type_field_0) {
+            haveField = true;
+            // A first field in slot 1 moves to slot 0.
+            if (slot == 1) {
+                if (n.slotHeld[0])
+                    zuk::Ndi::receiveFreeVideo(n.recv, &n.slot[0]);
+                n.slot[0] = n.slot[1];
+                n.slotHeld[0] = true;
+                n.slotHeld[1] = false;
+            }
+            slot = 1;
+            continue;
+        }
+        if (v.frame_format_type == NDIlib_frame_format_type_field_1 && haveField) {
+            picture = true;
+            n.twoField = true;
+            break;
+        }
+    }
+    if (!picture) {
+        FreeNDIFrame(ch);
+        return 11;
+    }
+    const NDIlib_video_frame_v2_t& last = n.slot[n.twoField ? 1 : 0];
+    const NDIlib_video_frame_v2_t& v0 = n.slot[0];
+    if (n.lastVideoTs != 0) {
+        n.deltaSum += last.timestamp - n.lastVideoTs;
+        n.recvSum += nowUs() - start;
+        if (++n.avgCount > 50) {
+            n.deltaSum = n.recvSum = 0;
+            n.avgCount = 0;
+            c.cpuProcess = CpuUsageCurrentProcess(ch).toDouble();
+            c.cpuTotal = CpuUsageTotal(ch).toDouble();
+        }
+    }
+    const int64_t previousTs = n.lastVideoTs;
+    n.lastVideoTs = last.timestamp;
+    n.lastVideoSys = now100ns();
+    if (n.framesReceived == 0) {
+        n.firstVideoTs = last.timestamp;
+        n.firstVideoSys = n.lastVideoSys;
+    }
+    ++n.framesCounted;
+    if (n.firstVideoTs != 0 && last.frame_rate_N > 0 && last.frame_rate_D > 0) {
+        const int64_t duration = 10000000LL * last.frame_rate_D / last.frame_rate_N;
+        if (duration > 0)
+            c.videoDrift = n.framesCounted - (n.lastVideoTs - n.firstVideoTs + duration / 2) / duration;
+    }
+    if (ChannelState(ch) == 1)
+        SetChannelState(ch, 2);
+
+    // The format is chosen again only when the picture description changes.
+    NDIlib_video_frame_v2_t described = v0;
+    if (n.twoField)
+        described.frame_format_type = NDIlib_frame_format_type_field_0;
+    n.choice.update(described, mEngineType, mRateType);
+    const EngineFormatChoice::Result& fmt = n.choice.result();
+    int32_t applied, appliedPixel;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        n.sourceVideo = fmt.source;
+        n.sourcePixel = fmt.pixel;
+        applied = c.outputVideoFormat;
+        appliedPixel = c.outputPixelFormat;
+    }
+    frame->playCount = 1;
+    frame->repeat = false;
+    const int64_t r = n.framesReceived;
+    if (r != 0) {
+        if (r % 1001 == 0) {
+            if (fmt.fracMode == 1)
+                frame->playCount = 2;
+            else if (fmt.fracMode == 2)
+                frame->playCount = 0;
+        }
+        const uint32_t ms = uint32_t(int32_t((last.timestamp - previousTs) / 10000));
+        if (ms > 256 && c.received.size() < GetRecQueueSize() / 2) {
+            printf("Delta time is %dms %d, signal channel reset\n", int(ms), c.received.size());
+            ZUKAutoLock hold(&c.inputLock);
+            c.outputVideoFormat = 0;
+            c.outputPixelFormat = 0;
+        }
+    }
+    int rc = MovFrame(ch, frame);
+    FreeNDIFrame(ch);
+    if (fmt.source != applied || fmt.pixel != appliedPixel)
+        rc = 23;
+    if (fmt.output == 0)
+        rc = 11;
+    return rc;
+}
+
+int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
+{
+    if (!frame || !frame->frame)
+        return 11;
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    const EngineFormatChoice::Result& fmt = n.choice.result();
+    c.device->prepareOutputFrame(*frame->frame, fmt.source, mEngineType == kVideoKey ? ZUK_PixelFormat_8BitARGB
+                                                                                      : fmt.pixel);
+    StreamsData* image = record(frame->frame, kEngineDataVideoImageId);
+    if (!image)
+        return 11;
+    const NDIlib_video_frame_v2_t& v = n.slot[0];
+    image->SetType(EngineDataVideoImage::kFrameCount, long(n.framesReceived));
+    image->SetType(EngineDataVideoImage::kFrameTime, long(v.timestamp));
+    image->SetType(EngineDataVideoImage::kTimecode, long(v.timecode));
+    image->SetType(EngineDataVideoImage::kDropFrame, long(n.dropFrame == 1 ? 1 : 0));
+    auto* dst = static_cast<unsigned char*>(image->QueryPointer(EngineDataVideoImage::kAddress));
+    const unsigned dw = unsigned(image->QueryInt64(EngineDataVideoImage::kWidth));
+    const unsigned dh = unsigned(image->QueryInt64(EngineDataVideoImage::kHeight));
+    const unsigned dPitch = unsigned(image->QueryInt64(EngineDataVideoImage::kRowBytes));
+    const unsigned sh = unsigned(n.twoField ? v.yres * 2 : v.yres);
+    const unsigned sw = unsigned(v.xres);
+    const unsigned sPitch = unsigned(v.line_stride_in_bytes);
+    const unsigned char* src = v.p_data;
+    const bool mute = c.videoMute;
+    const bool pattern = mute || c.useTestPattern;
+
+    if (mEngineType == kVideoKey && v.FourCC == NDIlib_FourCC_video_type_UYVA && c.outputPixelFormat == 3) {
+        if (!dst)
+            return 11;
+        if (pattern) {
+            DevicePattern* p = c.device->pattern(!mute);
+            if (!p || size_t(p->height) * p->rowBytes != size_t(dh) * dPitch || p->data.empty())
+                return 11;
+            std::memcpy(dst, p->data.data(), size_t(dh) * dPitch);
+            return 0;
+        }
+        const unsigned fieldRows = unsigned(v.yres);
+        const unsigned char* key = src + size_t(fieldRows) * sPitch;
+        bool ok;
+        if (n.twoField) {
+            const NDIlib_video_frame_v2_t& v2 = n.slot[1];
+            ok = ConvertKeyFields(src, key, v2.p_data, v2.p_data + size_t(fieldRows) * unsigned(v2.line_stride_in_bytes),
+                                  sPitch, sw, sw, fieldRows, dst, dPitch, dw, dh);
+        } else {
+            ok = ConvertKeyPicture(src, sPitch, key, sw, sw, fieldRows, dst, dPitch, dw, dh);
+        }
+        return ok ? 0 : 11;
+    }
+
+    unsigned srcW = sw, srcH = sh, srcPitch = sPitch;
+    NDIlib_FourCC_video_type_e code = v.FourCC;
+    // Two fields are woven into one picture row by row in the destination.
+    if (n.twoField && !pattern) {
+        const NDIlib_video_frame_v2_t& v2 = n.slot[1];
+        if (!dst || !src || !v2.p_data)
+            return 11;
+        if (sw * 2 > dPitch || sh > dh)
+            return 11;
+        const unsigned rowBytes = sw * 2;
+        if (sw == dw && sh == dh && code != NDIlib_FourCC_video_type_P216) {
+            for (unsigned r = 0; r < unsigned(v.yres); ++r) {
+                std::memcpy(dst + size_t(2 * r) * dPitch, src + size_t(r) * sPitch, rowBytes);
+                std::memcpy(dst + size_t(2 * r + 1) * dPitch, v2.p_data + size_t(r) * unsigned(v2.line_stride_in_bytes),
+                            rowBytes);
+            }
+            return 0;
+        }
+        // Weave into the scaling buffer, then fit as one picture.
+        unsigned char* weave = n.scale.data();
+        for (unsigned r = 0; r < unsigned(v.yres); ++r) {
+            std::memcpy(weave + size_t(2 * r) * rowBytes, src + size_t(r) * sPitch, rowBytes);
+            std::memcpy(weave + size_t(2 * r + 1) * rowBytes, v2.p_data + size_t(r) * unsigned(v2.line_stride_in_bytes),
+                        rowBytes);
+        }
+        return CopyCenterAndPillar(code, weave, rowBytes, sh, sw, dst, dPitch, dh, dw) ? 0 : 11;
+    }
+    if (pattern) {
+        DevicePattern* p = c.device->pattern(!mute);
+        if (!p || p->data.empty())
+            return 11;
+        src = p->data.data();
+        srcW = p->width;
+        srcH = p->height;
+        srcPitch = p->rowBytes;
+        code = c.outputPixelFormat == 3 ? NDIlib_FourCC_video_type_BGRA : NDIlib_FourCC_video_type_UYVY;
+    }
+    if (!dst || !src) {
+        printf("MoveFrame %s bad pointer (%p %p)\n", c.name, static_cast<void*>(dst), static_cast<const void*>(src));
+        return 11;
+    }
+    if (size_t(srcH) * srcPitch == size_t(dh) * dPitch) {
+        std::memcpy(dst, src, size_t(dh) * dPitch);
+        return 0;
+    }
+    if (n.convertMode == 0)
+        return CopyCenterAndPillar(code, src, srcPitch, srcH, srcW, dst, dPitch, dh, dw) ? 0 : 11;
+    if (n.convertMode == 1) {
+        unsigned w = 0, h = 0;
+        if (FitScaledSize(srcW, srcH, dw, dh, w, h) && code == NDIlib_FourCC_video_type_UYVY &&
+            ScaleVideo(ch, code, const_cast<unsigned char*>(src), srcPitch, int(srcH), int(srcW), n.scale.data(), w * 2,
+                       int(h), int(w)) == 0)
+            return CopyCenterAndPillar(code, n.scale.data(), w * 2, h, w, dst, dPitch, dh, dw) ? 0 : 11;
+        return CopyCenterAndPillar(code, src, srcPitch, srcH, srcW, dst, dPitch, dh, dw) ? 0 : 11;
+    }
+    return 11;
+}
+
+// ------------------------------------------------------------------- output
+
+int EngineNDIToSDI::SetupSDIOutput(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    int32_t pixel, source;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        pixel = mEngineType == kVideoKey ? 3 : n.sourcePixel;
+        source = n.sourceVideo;
+    }
+    if (pixel == 0 || source == 0)
+        return 19;
+    StreamsDataControl stop(2, 12);
+    c.device->Write(stop);
+    ZUK_VideoFormat out = EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType);
+    if (out == 0)
+        out = EngineFormat::DefaultOutputFormat(mRateType);
+    c.device->setVideoFormat(out);
+    c.device->setPixelFormat(ZUK_PixelFormat(pixel));
+    c.device->setGenlockSource(mGenlockSource);
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        c.outputVideoFormat = source;
+        c.outputPixelFormat = pixel;
+    }
+    c.device->outputFrameCount = uint32_t(GetAcTxBufferLevel());
+    c.device->initForStreaming();
+    c.device->setPattern(c.testPattern, true);
+    return 0;
+}
+
+int EngineNDIToSDI::GetACAvailableFrames(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    StreamsDataDevice dev;
+    c.device->Query(dev);
+    c.framesDropped = dev.QueryInt64(10);
+    const long level = dev.QueryInt64(11);
+    c.bufferLevel = level;
+    const long count = dev.QueryInt64(12);
+    return level < count ? int(count - level) : 0;
+}
+
+int EngineNDIToSDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
+{
+    StreamsData* st = record(&frame, kEngineStatusId);
+    if (!st)
+        return 11;
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    long status, source;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        status = c.inputStatus;
+        source = n.sourceVideo;
+    }
+    st->ResetAllTypes();
+    st->SetType(EngineStatus::kDirection, 1L);
+    st->SetType(EngineStatus::kChannel, long(ch));
+    st->SetType(EngineStatus::kBank, long(mBank));
+    st->SetType(EngineStatus::kDevice, long(mCardIndex));
+    st->SetType(EngineStatus::kInputStatus, status);
+    st->SetType(EngineStatus::kSdiFormat, long(EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType)));
+    st->SetType(EngineStatus::kNdiFormat, source);
+    st->SetType(EngineStatus::kReferenceFormat, long(c.device->referenceFormat()));
+    st->SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
+    st->SetType(EngineStatus::kFramesDropped, long(c.framesDropped));
+    st->SetType(EngineStatus::kBufferLevel, long(c.bufferLevel));
+    st->SetType(EngineStatus::kVideoDrift, long(c.videoDrift));
+    st->SetType(EngineStatus::kAudioDrift, long(c.audioDrift));
+    st->SetTypeDouble(EngineStatus::kCpuTotal, c.cpuTotal);
+    st->SetTypeDouble(EngineStatus::kCpuProcess, c.cpuProcess);
+    GetNetworkStatus(ch);
+    for (int i = 0; i < 8; ++i)
+        st->SetType(17 + i, long(c.net[i]));
+    return 0;
+}
+
+int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDataFrame& frame, bool silence)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    StreamsData* blip = record(&frame, kStreamsDataBlipId);
+    if (!blip)
+        return 26;
+    const ZUKTimeBase tb = c.device->videoTimeBase();
+    const int channels = n.ring->channels();
+    const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
+    const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
+                                                             uint32_t(tb.GetFrameDuration()));
+    blip->SetType(StreamsDataBlip::kType4, long(number));
+    blip->SetType(StreamsDataBlip::kTypeFormat, format);
+    blip->SetType(StreamsDataBlip::kTypeTimeBase, tb);
+    blip->SetType(StreamsDataBlip::kTypeSize, long(bytes));
+    const int frames = int(bytes / (uint32_t(channels) * 4u));
+    auto* out = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
+    if (!out) {
+        printf("EngineNDIToSDI::CopyAudioFromRingToFrame()- %s bad pointer\n", c.name);
+        return 11;
+    }
+    if (silence) {
+        std::memset(out, 0, bytes);
+        n.ring->countSilentFrame(frames);
+        return 0;
+    }
+    return n.ring->read(out, frames) ? 0 : 11;
+}
+
+int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    StreamsDataFrame& frame = *f.slot->frame;
+    StreamsData* image = record(&frame, kEngineDataVideoImageId);
+    if (!image)
+        return 0;
+    if (!n.ring->readSet() && n.framesWritten < 5) {
+        const int64_t ts = image->QueryInt64(EngineDataVideoImage::kFrameTime);
+        if (n.firstAudioTs == 0 || n.firstAudioTs >= ts)
+            return 0;
+        if (!n.ring->findAVSyncReadSample(ts))
+            return 0;
+    }
+    CopyAudioRingToFrame(ch, (unsigned long)n.framesWritten.load(), frame, !EngineAudioTakesRing(f.slot->repeat));
+    return c.device->writeFrame(frame);
+}
+
+void EngineNDIToSDI::DoDMAEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoDMAThread(s->ch);
+}
+
+void EngineNDIToSDI::DoDMAThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    if (!setRealTime(89))
+        printf("DoDMAThread %s not able to set realtime priority\n", c.name);
+    c.finishedTransfer = false;
+    c.pausedTransfer = false;
+    int preroll = 0;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedTransfer = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedTransfer = false;
+        const EngineChannelState state = ChannelState(ch);
+        if (state == 3) {
+            const int queued = c.received.size();
+            if (queued >= GetRecQueueSize()) {
+                printf("Starting SDI out with %d frames in queue %s\n", queued, c.name);
+                SetChannelState(ch, 4);
+            } else if (queued > 0 && preroll > 2 * GetRecQueueSize()) {
+                SetChannelState(ch, 4);
+            } else {
+                if (queued > 0)
+                    ++preroll;
+                ZUKTime::Sleep(16);
+            }
+            continue;
+        }
+        if (state != 4) {
+            ZUKTime::Sleep(16);
+            continue;
+        }
+        preroll = 0;
+        int available = GetACAvailableFrames(ch);
+        while (ThreadState(ch) == ZUK_ThreadState_Run && ChannelState(ch) == 4) {
+            if (available <= 1) {
+                if (n.sourceVideo != 0)
+                    c.device->waitForVerticalInterrupt();
+                else
+                    ZUKTime::Sleep(16);
+                break;
+            }
+            if (c.received.size() == 0) {
+                printf("DoDMAThread %s no frames in recQueue\n", c.name);
+                ZUKTime::Sleep(33);
+                available = GetACAvailableFrames(ch);
+                continue;
+            }
+            AcrFrame* f = c.received.popFront();
+            if (!f) {
+                ++c.transferErrors;
+                ZUKTime::Sleep(33);
+                available = GetACAvailableFrames(ch);
+                continue;
+            }
+            EngineDataFrame* s = f->slot;
+            if (s->playCount == 0) {
+                c.ready.pushBack(f);
+                continue;
+            }
+            SetEngineStatus(ch, *s->frame);
+            const int64_t t0 = nowUs();
+            const int rc = DMAFrame(ch, *f);
+            bool requeued = false;
+            if (rc != 0) {
+                printf("DoDMAThread %s unexpected err %d\n", c.name, rc);
+                ++c.transferErrors;
+                c.ready.pushBack(f);
+                requeued = true;
+            } else {
+                ++n.framesWritten;
+                if (s->repeat) {
+                    // A repeated frame goes on to the preview once new frames
+                    // arrived; until then it stays at the head.
+                    if (c.received.size() > 0) {
+                        s->repeat = false;
+                        s->playCount = 1;
+                        c.sent.pushBack(f);
+                        c.semaphore[kSemPreview].release();
+                        requeued = true;
+                    }
+                } else if (s->playCount > 1) {
+                    printf("DoDMAThread %s duplicate (%ld %d)\n", c.name, long(n.framesWritten),
+                           int(s->playCount));
+                    --s->playCount;
+                    c.received.pushFront(f);
+                    requeued = true;
+                } else if (c.received.size() > 0) {
+                    c.sent.pushBack(f);
+                    c.semaphore[kSemPreview].release();
+                    requeued = true;
+                }
+            }
+            n.transferSum += nowUs() - t0;
+            if (++n.transferCount >= 2500) {
+                n.transferSum = 0;
+                n.transferCount = 0;
+            }
+            if (!requeued) {
+                // The receive queue ran dry: this frame is played again (silent)
+                // at every free slot until new frames arrive.
+                s->playCount = 5;
+                s->repeat = true;
+                c.received.pushFront(f);
+                ZUKTime::Sleep(16);
+            }
+            available = GetACAvailableFrames(ch);
+        }
+    }
+    c.finishedTransfer = true;
+}
+
+void EngineNDIToSDI::DoGUIEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
+    s->engine->DoGUIThread(s->ch);
+}
+
+void EngineNDIToSDI::DoGUIThread(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    if (!setRealTime(85))
+        printf("DoGUIThread %s not able to set realtime priority\n", c.name);
+    c.finishedPreview = false;
+    c.pausedPreview = false;
+    int64_t last = nowUs() - 1000000;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            c.pausedPreview = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        c.pausedPreview = false;
+        if (!c.semaphore[kSemPreview].tryAcquire(1, 40))
+            continue;
+        bool first = true;
+        while (AcrFrame* f = c.sent.popFront()) {
+            if (first && nowUs() - last > 32000) {
+                last = nowUs();
+                AcrFrame* target = c.previewPool.popFront();
+                if (target) {
+                    DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
+                    c.previewPool.pushBack(target);
+                }
+            } else {
+                AudioOnlyFrame(ch, *f->slot->frame);
+            }
+            first = false;
+            c.ready.pushBack(f);
+        }
+    }
+    c.finishedPreview = true;
+}
+
+void EngineNDIToSDI::DoMonEntry(ZUKThread*, void* context)
+{
+    static_cast<EngineNDIToSDI*>(context)->DoMonThread();
+}
+
+void EngineNDIToSDI::DoMonThread()
+{
+    mMonitorFinished = false;
+    while (mMonitorState != ZUK_ThreadState_Stop) {
+        ZUKTime::Sleep(60);
+        const int ch = mMonitorNext;
+        mMonitorNext = (mMonitorNext + 1) % kChannels;
+        if (!IsValidChannel(ch))
+            continue;
+        const EngineChannelState state = ChannelState(ch);
+        if (state == 0 || state == 1)
+            continue;
+        EngineChannel& c = mChannel[ch];
+        int32_t source, applied;
+        {
+            ZUKAutoLock hold(&c.inputLock);
+            source = mNs[ch].sourceVideo;
+            applied = c.outputVideoFormat;
+        }
+        if (source == applied)
+            continue;
+        if (source != 0) {
+            printf("New source %s (%d)\n", c.name, source);
+            StartChannel(ch);
+            {
+                ZUKAutoLock hold(&c.inputLock);
+                mNs[ch].sourceVideo = source;
+            }
+            SetupSDIOutput(ch);
+            {
+                ZUKAutoLock hold(&c.inputLock);
+                c.inputStatus = 1;
+                mNs[ch].sourceVideo = source;
+            }
+            SetChannelState(ch, 3);
+        } else {
+            printf("No source %s (%d)\n", c.name, int(state));
+            StartChannel(ch);
+            ZUKAutoLock hold(&c.inputLock);
+            c.inputStatus = 0;
+            mNs[ch].sourceVideo = 0;
+        }
+        fflush(stdout);
+    }
+    mMonitorFinished = true;
+}

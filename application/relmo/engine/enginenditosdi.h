@@ -1,0 +1,138 @@
+// The NDI-to-SDI engine of one bank: per valid channel an NDI receiver on the
+// channel's source, a receive thread that picks the card format, fits the
+// picture and keeps the audio in a ring, a card-transfer thread that plays the
+// frames out (repeating the last one when the source runs dry), a preview
+// thread, and a monitor that sets a channel's output up or restarts it when
+// its source changes. Class id "EngineNDIToSDI".
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine.h"
+#include "engineaudioring.h"
+#include "engineformatchoice.h"
+#include "ndi.h"
+#include "videoformat.h"
+
+class StreamsDataFrame;
+
+typedef int32_t NDIRateType;       // 0 NTSC integer, 1 NTSC fractional, 2 PAL
+typedef int32_t NDIBufferLevel;    // 0..4
+typedef int32_t SDIPixelFormat;    // 0, 1
+typedef int32_t VideoConvertMode;  // 0 actual size, 1 scale
+typedef int32_t TimecodeDropframe; // 0 non-drop, 1 drop
+
+class EngineNDIToSDI : public Engine {
+    Q_OBJECT
+public:
+    static constexpr size_t kScaleBytes = 4096u * 2160u * 4u;
+
+    EngineNDIToSDI(long deviceIndex, NDIBankNum bank);
+    ~EngineNDIToSDI() override;
+
+    int Open() override;
+    using StreamsLib::Open;
+    int Close() override;
+    int StartChannel(int ch) override;
+    int StopChannel(int ch) override;
+    int Flush(int ch);
+    bool WaitForThreadIdle(int ch);
+    bool WaitForThreadShutdown(int ch) override;
+    bool UseFrameSync(int ch);
+    int Write(StreamsData& data) override;
+    int Read(StreamsData& data) override;
+
+    int SetPixelFormat(int ch, SDIPixelFormat format);
+    int Set4kTransport(int ch, SDI4KTransport transport);
+    int SetVideoConvertMode(int ch, VideoConvertMode mode);
+    int SetDropFrame(int ch, TimecodeDropframe drop);
+    int SetUseFrameSync(int ch, bool use);
+    int SetBufferLevel(NDIBufferLevel level);
+    int SetRateType(NDIRateType type);
+    int SetGenlockSource(SDIGenlockSource source);
+
+    int SetupNDISource(int ch);
+    void DestroyNDISource(int ch);
+    int SetupSDIOutput(int ch);
+    int GetRecQueueSize() const;
+    int GetAcTxBufferLevel() const;
+    int GetACAvailableFrames(int ch);
+    int SetEngineStatus(int ch, StreamsDataFrame& frame);
+    int MovFrame(int ch, EngineDataFrame* frame);
+
+    // Figures for tests and benchmarks.
+    int64_t FramesWritten(int ch) const { return mNs[ch].framesWritten.load(); }
+    int64_t FramesReceived(int ch) const { return mNs[ch].framesReceived.load(); }
+    int64_t WriteErrors(int ch) { return mChannel[ch].transferErrors.load(); }
+    int64_t RingFill(int ch) const
+    {
+        return mNs[ch].ring ? mNs[ch].ring->samplesWritten() - mNs[ch].ring->samplesRead() : 0;
+    }
+    int32_t RateType() const { return mRateType; }
+    int32_t BufferLevel() const { return mBufferLevel; }
+
+private:
+    struct NsChannel {
+        bool useFrameSync = false;
+        int32_t sdiPixelFormat = 0;
+        int32_t convertMode = 0;
+        int32_t dropFrame = 0;
+        NDIlib_recv_instance_t recv = nullptr;
+        NDIlib_framesync_instance_t frameSync = nullptr;
+        NDIlib_video_frame_v2_t slot[2];
+        bool slotHeld[2] = {false, false};
+        bool twoField = false;
+        NDIlib_audio_frame_v2_t audio;
+        std::unique_ptr<EngineAudioRing> ring;
+        std::unique_ptr<EngineAudioResampler> resampler;
+        std::vector<unsigned char> scale;
+        EngineFormatChoice choice;
+        int32_t sourceVideo = 0;   // under the input lock
+        int32_t sourcePixel = 0;
+        std::atomic<int64_t> framesReceived{0};
+        std::atomic<int64_t> framesWritten{0};
+        int64_t lastFrameId = -1;
+        int64_t framesCounted = 0;
+        int64_t firstVideoTs = 0;
+        int64_t lastVideoTs = 0;
+        int64_t firstVideoSys = 0;
+        int64_t lastVideoSys = 0;
+        std::atomic<int64_t> firstAudioTs{0};
+        int64_t lastAudioTs = 0;
+        int64_t audioTotal = 0;
+        int64_t audioOffset = 0;
+        int64_t deltaSum = 0;
+        int64_t recvSum = 0;
+        int32_t avgCount = 0;
+        int64_t transferSum = 0;
+        int32_t transferCount = 0;
+    };
+
+    static void DoRecEntry(ZUKThread* thread, void* context);
+    static void DoDMAEntry(ZUKThread* thread, void* context);
+    static void DoGUIEntry(ZUKThread* thread, void* context);
+    static void DoMonEntry(ZUKThread* thread, void* context);
+    void DoRecThread(int ch);
+    void DoDMAThread(int ch);
+    void DoGUIThread(int ch);
+    void DoMonThread();
+    int RecFrame(int ch, EngineDataFrame* frame);
+    void FreeNDIFrame(int ch);
+    bool SteadyInput(int ch);
+    void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
+    int DMAFrame(int ch, AcrFrame& f);
+    int CopyAudioRingToFrame(int ch, unsigned long n, StreamsDataFrame& frame, bool silence);
+    int RestartWith(int ch, const std::function<void()>& change);
+    void ResetFigures(int ch);
+
+    NsChannel mNs[kChannels];
+    std::atomic<int32_t> mRateType{0};
+    std::atomic<int32_t> mBufferLevel{2};
+    std::atomic<int32_t> mGenlockSource{0};
+    int mConverterType = 2;
+    int mMonitorNext = 0;
+};
