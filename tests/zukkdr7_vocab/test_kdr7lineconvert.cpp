@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -451,6 +452,36 @@ TEST(KDR7Repack, WordLayouts) {
     const uint8_t vuy[4] = {0x80, 0x10, 0x81, 0x11};
     ASSERT_TRUE(ConvertLine_2vuy_to_yuy2(vuy, yuy2, 2));
     EXPECT_EQ(std::memcmp(yuy2, "\x10\x80\x11\x81", 4), 0);
+}
+
+// Every four-to-three channel drop: each channel lands in its place, the fourth is
+// never copied, nothing is written past three per pixel, and in place works.
+TEST(KDR7Repack, AlphaDropOrders) {
+    const RGBAlphaPixel px[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};  // B G R A
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(px);
+    uint8_t out[7];
+    std::memset(out, kGuard, sizeof out);
+    ConvertARGBToRGB(bytes, out, 2);
+    EXPECT_EQ(std::memcmp(out, "\x03\x02\x01\x07\x06\x05", 6), 0);
+    EXPECT_EQ(out[6], kGuard);
+    ConvertARGBToBGR(bytes, out, 2);
+    EXPECT_EQ(std::memcmp(out, "\x01\x02\x03\x05\x06\x07", 6), 0);
+    EXPECT_EQ(out[6], kGuard);
+
+    RGBAlphaPixel line[2] = {px[0], px[1]};
+    ConvertRGBALineToRGB(line, 2);
+    EXPECT_EQ(std::memcmp(line, "\x03\x02\x01\x07\x06\x05", 6), 0);
+    RGBAlphaPixel line2[2] = {px[0], px[1]};
+    ConvertRGBALineToBGR(line2, 2);
+    EXPECT_EQ(std::memcmp(line2, "\x01\x02\x03\x05\x06\x07", 6), 0);
+
+    const RGBAlpha16BitPixel wide[2] = {{0x100, 0x200, 0x300, 0x400}, {0x500, 0x600, 0x700, 0x800}};
+    uint16_t rgb[7];
+    std::fill(rgb, rgb + 7, uint16_t(0xA5A5));
+    Convert16BitARGBTo16BitRGB(wide, rgb, 2);
+    const uint16_t want[6] = {0x300, 0x200, 0x100, 0x700, 0x600, 0x500};
+    EXPECT_EQ(std::memcmp(rgb, want, sizeof want), 0);
+    EXPECT_EQ(rgb[6], 0xA5A5);
 }
 
 }  // namespace

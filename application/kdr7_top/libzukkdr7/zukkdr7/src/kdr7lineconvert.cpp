@@ -186,6 +186,19 @@ bool IsV210Descriptor(const KDR7FormatDescriptor & fd) {
            fd.GetBytesPerRow(0) != 0 && fd.GetRasterWidth() >= 6 && fd.GetPixelFormat() == KDR7_FBF_10BIT_YCBCR;
 }
 
+// Four-channel pixels to three-channel ones: the first three channels of each pixel,
+// written in the order A, B, C (0 = first). Reads a whole pixel before writing, so
+// s may equal d.
+template <int A, int B, int C, class T>
+void ThreeOfFour(const T * s, T * d, uint32_t pixels) {
+    for (uint32_t i = 0; i < pixels; ++i) {
+        const T v[3] = {s[4 * i], s[4 * i + 1], s[4 * i + 2]};
+        d[3 * i] = v[A];
+        d[3 * i + 1] = v[B];
+        d[3 * i + 2] = v[C];
+    }
+}
+
 void AppendWords(const uint32_t * words, uint32_t count, std::vector<uint16_t> & out) {
     out.reserve(out.size() + size_t(count) * 3);
     for (uint32_t i = 0; i < count; ++i) {
@@ -428,22 +441,14 @@ bool ConvertLine_8bitABGR_to_10bitRGBDPX(const uint8_t * s, uint32_t * d, uint32
 bool ConvertLine_8bitABGR_to_24bitRGB(const uint8_t * s, uint8_t * d, uint32_t pixels) {
     if (!s || !d || pixels == 0)
         return false;
-    for (uint32_t i = 0; i < pixels; ++i, s += 4, d += 3) {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
-    }
+    ThreeOfFour<0, 1, 2>(s, d, pixels);
     return true;
 }
 
 bool ConvertLine_8bitABGR_to_24bitBGR(const uint8_t * s, uint8_t * d, uint32_t pixels) {
     if (!s || !d || pixels == 0)
         return false;
-    for (uint32_t i = 0; i < pixels; ++i, s += 4, d += 3) {
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
-    }
+    ThreeOfFour<2, 1, 0>(s, d, pixels);
     return true;
 }
 
@@ -575,34 +580,19 @@ void ConvertRGBALineToBGR(RGBAlphaPixel * line, uint32_t pixels) {
 void ConvertARGBToRGB(const uint8_t * s, uint8_t * d, uint32_t pixels) {
     if (!s || !d)
         return;
-    for (uint32_t i = 0; i < pixels; ++i) {
-        const uint8_t b0 = s[4 * i], b1 = s[4 * i + 1], b2 = s[4 * i + 2];
-        d[3 * i] = b2;
-        d[3 * i + 1] = b1;
-        d[3 * i + 2] = b0;
-    }
+    ThreeOfFour<2, 1, 0>(s, d, pixels);
 }
 
 void ConvertARGBToBGR(const uint8_t * s, uint8_t * d, uint32_t pixels) {
     if (!s || !d)
         return;
-    for (uint32_t i = 0; i < pixels; ++i) {
-        const uint8_t b0 = s[4 * i], b1 = s[4 * i + 1], b2 = s[4 * i + 2];
-        d[3 * i] = b0;
-        d[3 * i + 1] = b1;
-        d[3 * i + 2] = b2;
-    }
+    ThreeOfFour<0, 1, 2>(s, d, pixels);
 }
 
 void Convert16BitARGBTo16BitRGBEx(const uint16_t * s, uint16_t * d, uint32_t pixels) {
     if (!s || !d)
         return;
-    for (uint32_t i = 0; i < pixels; ++i) {
-        const uint16_t b = s[4 * i], g = s[4 * i + 1], r = s[4 * i + 2];
-        d[3 * i] = r;
-        d[3 * i + 1] = g;
-        d[3 * i + 2] = b;
-    }
+    ThreeOfFour<2, 1, 0>(s, d, pixels);
 }
 
 void Convert16BitARGBTo16BitRGB(const RGBAlpha16BitPixel * s, uint16_t * d, uint32_t pixels) {
