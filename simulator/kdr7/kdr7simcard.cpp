@@ -526,7 +526,7 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     case 251:
         return Stage3LegacyStatus(argument);
     case 252:
-        return 0;  // frame stamps: answered once capture and playout run
+        return Stage3LegacyStamp(argument);
     default:       // 120 codec, 179 peer-to-peer, 253/254 legacy transfers
         return Fail(EOPNOTSUPP);
     }

@@ -126,6 +126,7 @@ class KDR7SimCard {
     void Stage3AdvanceLocked(uint64_t nowNs);
     int Stage3RingControl(void* argument);
     int Stage3LegacyStatus(void* argument);
+    int Stage3LegacyStamp(void* argument);
     int Stage3Message(uint32_t type, uint8_t* m);
     int Stage3Transfer(uint8_t* m, uint64_t nowNs);
     uint32_t Stage3RingState(uint32_t crosspoint);

@@ -804,6 +804,38 @@ int KDR7SimCard::Stage3LegacyStatus(void* argument)
     return 0;
 }
 
+// Legacy frame-stamp record (request 252): crosspoint @0, frame time @8,
+// requested frame @16, current time @64, current frame @72, its RP 188 @76,
+// user cookie (low word) @124.
+int KDR7SimCard::Stage3LegacyStamp(void* argument)
+{
+    const uint64_t now = KDR7SimClock::Get().NowNs();
+    Stage3AdvanceLocked(now);
+    uint8_t* p = static_cast<uint8_t*>(argument);
+    const uint32_t crosspoint = Get<uint32_t>(p, 0);
+    const int32_t frame = Get<int32_t>(p, 16);
+    uint32_t channel;
+    bool input;
+    if (!ChannelOfCrosspoint(crosspoint, channel, input))
+        return Fail(EINVAL);
+    const SimRing& r = mStage3->rings[channel];
+    if (r.crosspoint != crosspoint || r.state == KDR7_VIREROROVERUZSTATE_DISABLED || frame < r.start || frame > r.end)
+        return Fail(EINVAL);
+    SimStamp st;
+    auto it = r.stamps.find(frame);
+    if (it != r.stamps.end())
+        st = it->second;
+    Put<int64_t>(p, 8, st.timeNs ? r.wallAnchorNs / 100 + int64_t(st.timeNs / 100) : 0);
+    Put<int64_t>(p, 64, r.wallAnchorNs / 100 + int64_t(now / 100));
+    Put<uint32_t>(p, 72, uint32_t(r.active));
+    Put<uint32_t>(p, 76, st.tcDBB);
+    Put<uint32_t>(p, 80, st.tcLo);
+    Put<uint32_t>(p, 84, st.tcHi);
+    const auto active = r.stamps.find(r.active);
+    Put<uint32_t>(p, 124, active != r.stamps.end() ? uint32_t(active->second.cookie) : 0);
+    return 0;
+}
+
 // ---------------------------------------------------------------- messages
 
 int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m)

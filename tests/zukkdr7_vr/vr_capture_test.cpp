@@ -3,6 +3,7 @@
 // and captions, a host stall, and playout with underrun repeats.
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "kdr7simcaptions.h"
@@ -383,6 +384,19 @@ TEST_F(VrCapture, PlayoutQueuesRepeatsAndReportsTheActiveCookie)
     sim->AdvanceClockNs(kFrame2997Ns);
     ASSERT_TRUE(card->VireRoroveruzGetFrameStamp(ch, uint32_t(7), stamp));
     EXPECT_EQ(stamp.acCurrentUserCookie, 9u);
+    // The legacy records by crosspoint tell the same.
+    VIREROROVERUZ_STATUS_STRUCT legacy;
+    std::memset(static_cast<void*>(&legacy), 0, sizeof(legacy));
+    ASSERT_TRUE(card->GetVireRoroveruz(KDR7CROSSPOINT_CHANNEL2, &legacy));
+    EXPECT_EQ(legacy.state, uint32_t(KDR7_VIREROROVERUZSTATE_RUNNING));
+    EXPECT_EQ(legacy.framesProcessed, 8u);
+    EXPECT_EQ(legacy.activeFrame, 7);
+    FRAME_STAMP_STRUCT legacyStamp;
+    std::memset(static_cast<void*>(&legacyStamp), 0, sizeof(legacyStamp));
+    ASSERT_TRUE(card->GetFrameStamp(KDR7CROSSPOINT_CHANNEL2, 7, &legacyStamp));
+    EXPECT_EQ(legacyStamp.currentFrame, 7u);
+    EXPECT_EQ(legacyStamp.currenthUser, 9u);
+    EXPECT_GT(legacyStamp.frameTime, 0);
     EXPECT_TRUE(RunWithClock([&] { return card->VireRoroveruzStop(ch, false); }, kFrame2997Ns));
     EXPECT_EQ(State(ch), KDR7_VIREROROVERUZSTATE_DISABLED);
 }
