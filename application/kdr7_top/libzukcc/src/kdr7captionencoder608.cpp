@@ -108,6 +108,11 @@ uint16_t CenteredColumn(uint16_t column, const PreparedRow& row) {
   return ClampColumn(uint16_t((CKDR7CaptionEncoder608::kColumns - row.cells) / 2));
 }
 
+// The first row of a block of rowCount rows: the given row, or (row 0) the block centred.
+uint16_t TopRow(uint16_t row, size_t rowCount) {
+  return ClampRow(row == 0 ? uint16_t((CKDR7CaptionEncoder608::kRows - rowCount) / 2) : row);
+}
+
 std::string MessageText(const CKDR7Caption608MessagePtr& message) {
   std::ostringstream oss;
   oss << message;
@@ -254,8 +259,7 @@ bool CKDR7CaptionEncoder608::EnqueuePopOnMessage(const std::string& text, KDR7Li
   std::vector<PreparedRow> rows;
   std::string error;
   if (!PrepareRows(text, true, rows, error)) return Refuse("EnqueuePopOnMessage", error);
-  uint16_t top = row == 0 ? uint16_t((kRows - rows.size()) / 2) : row;
-  top = ClampRow(top);
+  const uint16_t top = TopRow(row, rows.size());
   CKDR7Caption608MessagePtr message;
   if (!CKDR7Caption608Message::Create(message, channel)) return false;
   bool ok = message->Add608Command(CaptionCommand(channel, kRCL));
@@ -277,8 +281,7 @@ bool CKDR7CaptionEncoder608::EnqueuePaintOnMessage(const std::string& text, bool
   std::vector<PreparedRow> rows;
   std::string error;
   if (!PrepareRows(text, true, rows, error)) return Refuse("EnqueuePaintOnMessage", error);
-  uint16_t top = row == 0 ? uint16_t((kRows - rows.size()) / 2) : row;
-  top = ClampRow(top);
+  const uint16_t top = TopRow(row, rows.size());
   CKDR7Caption608MessagePtr message;
   if (!CKDR7Caption608Message::Create(message, channel)) return false;
   bool ok = true;
