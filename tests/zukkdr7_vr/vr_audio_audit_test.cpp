@@ -418,3 +418,59 @@ TEST_F(VrAnc, AncDMARoundTrip)
 }
 
 }  // namespace
+
+namespace {
+
+// The search does not count the current frame of the channel it searches for,
+// and leaves that channel's frame store enabled as it found it.
+TEST_F(VrTest, FreeFrameSearchSetsTheChannelsOwnFrameAside)
+{
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_DISPLAY));
+    ASSERT_TRUE(card->EnableChannel(KDR7_CHANNEL1));
+    ASSERT_TRUE(card->SetOutputFrame(KDR7_CHANNEL1, 3));
+    int start = -1, end = -1;
+    ASSERT_TRUE(card->FindUnallocatedFrames(7, start, end));  // no channel: frame 3 is in use
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 10);
+    ASSERT_TRUE(card->FindUnallocatedFrames(7, start, end, KDR7_CHANNEL1));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 6);
+    bool enabled = false;
+    ASSERT_TRUE(card->IsChannelEnabled(KDR7_CHANNEL1, enabled));
+    EXPECT_TRUE(enabled);
+    // The initialisation without a range uses the search.
+    ASSERT_TRUE(card->VireRoroveruzInitForOutput(KDR7_CHANNEL1, 5, KDR7_AUDIOSYSTEM_1, 0, 1, 0, 0));
+    VIREROROVERUZ_STATUS st;
+    ASSERT_TRUE(card->VireRoroveruzGetStatus(KDR7_CHANNEL1, st));
+    EXPECT_EQ(st.mStartFrame, 0);
+    EXPECT_EQ(st.mEndFrame, 4);
+}
+
+TEST_F(VrTest, HdmiVersion4TwoChannelSourceSpreadsOverTwoRegisters)
+{
+    KDR7DeviceID model = DEVICE_ID_NOTFOUND;
+    for (unsigned row = 1; row <= kKDR7NumDeviceModels && model == DEVICE_ID_NOTFOUND; ++row) {
+        const KDR7DeviceID id = KDR7DeviceModelAtRow(row);
+        if (id != DEVICE_ID_NOTFOUND && KDR7DeviceGetHDMIVersion(id) >= 4)
+            model = id;
+    }
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no HDMI version 4 model in the capability tables";
+    sim->SetBoardID(0, model);
+    card.reset(new CKDR7Card(0, ""));
+    ASSERT_TRUE(card->IsOpen());
+    Poke(125, 1u << 29);
+    EXPECT_TRUE(card->SetHDMIOutAudioSource2Channel(KDR7AudioChannelPair(5), KDR7_AUDIOSYSTEM_3));
+    EXPECT_EQ((Peek(127) >> 20) & 0xF, 2u);
+    EXPECT_EQ((Peek(125) >> 5) & 1, 1u);
+    EXPECT_EQ((Peek(127) >> 29) & 3, 1u);
+    EXPECT_EQ((Peek(125) >> 29) & 1, 0u);
+    KDR7AudioChannelPair pair;
+    KDR7AudioSystem as;
+    EXPECT_TRUE(card->GetHDMIOutAudioSource2Channel(pair, as));
+    EXPECT_EQ(pair, KDR7AudioChannelPair(5));
+    EXPECT_EQ(as, KDR7_AUDIOSYSTEM_3);
+    EXPECT_FALSE(card->SetHDMIOutAudioSource2Channel(KDR7AudioChannelPair(8), KDR7_AUDIOSYSTEM_3));
+}
+
+}  // namespace
