@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ public:
     using CKDR7Card::VireRoroveruzStop;
 
     bool recording = true;
+    // Detected input formats by input source, in place of the card's
+    // detection (which needs links the simulated model lacks); empty: the card's.
+    std::map<KDR7InputSource, KDR7VideoFormat> detected;
+
+    KDR7VideoFormat GetInputVideoFormat(KDR7InputSource source, bool progressive) override
+    {
+        if (detected.empty())
+            return CKDR7Card::GetInputVideoFormat(source, progressive);
+        auto it = detected.find(source);
+        return it == detected.end() ? KDR7_FORMAT_UNKNOWN : it->second;
+    }
 
 #define RECORD(text, call)                    \
     do {                                      \
@@ -240,6 +252,7 @@ protected:
     {
         auto d = std::make_unique<DeviceKdr7>(0, channel, [this](uint16_t index) {
             auto* card = new RecordingCard(index, &log);
+            lastCard = card;
             return card;
         });
         return d;
@@ -257,6 +270,7 @@ protected:
 
     KDR7SimTestAPI* sim = nullptr;
     std::vector<std::string> log;
+    RecordingCard* lastCard = nullptr;
 };
 
 // Widget inputs of a channel's routing clear, each connected to black.
@@ -597,4 +611,43 @@ TEST_F(DeviceSetup, LevelBInputsConvertOnEveryInputOfTheMode)
         EXPECT_EQ(log, c.calls) << "mode " << c.mode << " format " << c.format;
     }
     vpid(0, 0);
+}
+
+// A 4K two-sample-interleave signal on inputs 1 and 2 (29.97 needs both)
+// captures through muxes 1 and 2 into frame stores 1 and 2.
+TEST_F(DeviceSetup, UhdCaptureOfAnInterleavedSignal)
+{
+    const KDR7DeviceID id = KDR7DeviceID(0x10538200);
+    if (KDR7DeviceCanDo12gRouting(id))
+        GTEST_SKIP() << "the simulated model routes 12G";
+    const KDR7VideoFormat uhd = GetQuadSizedVideoFormat(KDR7_FORMAT_1080p_2997, false);
+    auto d = make(KDR7_CHANNEL1);
+    ASSERT_EQ(d->Open(), 0);
+    lastCard->detected = {{KDR7_INPUTSOURCE_SDI1, uhd}, {KDR7_INPUTSOURCE_SDI2, KDR7_FORMAT_UNKNOWN}};
+    d->mode = 2;
+    d->setDirection(2);
+    SDI4KTransport transport = 0;
+    EXPECT_EQ(d->inputVideoFormat(transport), ZUK_VideoFormat_Unknown) << "one link of two";
+    EXPECT_EQ(transport, 1);
+    lastCard->detected[KDR7_INPUTSOURCE_SDI2] = uhd;
+    log.clear();
+    ASSERT_EQ(d->initForStreaming(), 0) << joined();
+    EXPECT_EQ(d->input4KTransport, 1);
+    const Calls routes = {C(425Mux1AInput, SDIIn1),          C(425Mux1BInput, SDIIn1DS2),
+                          C(425Mux2AInput, SDIIn2),          C(425Mux2BInput, SDIIn2DS2),
+                          C(FrameBuffer1Input, 425Mux1AYUV), C(FrameBuffer1DS2Input, 425Mux1BYUV),
+                          C(FrameBuffer2Input, 425Mux2AYUV), C(FrameBuffer2DS2Input, 425Mux2BYUV)};
+    EXPECT_EQ(madeConnections(log), routes) << joined();
+    for (const char* call : {"SetTsiFrameEnable(1,0)", "SetEnableVANCData(0,0,0)", "SetEnableVANCData(0,0,1)",
+                             "VireRoroveruzStop(0)", "VireRoroveruzStop(1)",
+                             "VireRoroveruzInitForInput(0,0,0,65,1,0,6)"})
+        EXPECT_TRUE(has(log, call)) << call << "\n" << joined();
+    EXPECT_FALSE(has(log, "Set4kSquaresEnable(1,0)"));
+    EXPECT_FALSE(has(log, "SetEnableVANCData(0,0,2)"));
+
+    // 50 Hz and 60 Hz 4K rasters need no second link.
+    const KDR7VideoFormat uhd50 = GetQuadSizedVideoFormat(KDR7_FORMAT_1080p_5000_A, false);
+    lastCard->detected = {{KDR7_INPUTSOURCE_SDI1, uhd50}};
+    EXPECT_EQ(d->inputVideoFormat(transport), ZUKVideoFormatKdr7(uhd50).Query());
+    EXPECT_EQ(transport, 1);
 }
