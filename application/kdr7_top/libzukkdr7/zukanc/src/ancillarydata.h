@@ -257,6 +257,12 @@ class ZUKAncillaryData {
   const ZUKAncByteVector& PayloadBytes() const { return m_payload; }
   void SetReceivedDataValid(bool valid) { m_rcvDataValid = valid; }
   void SetAncillaryDataType(ZUKAncDataType type) { m_type = type; }
+  // True for a digital packet with this DID, SDID and payload byte count (false for null):
+  // the test of the kinds recognised by their identifiers and fixed payload size.
+  static bool IsDigitalPacket(const ZUKAncillaryData* packet, u8 did, u8 sid, u32 dataCount) {
+    return packet && packet->GetDataCoding() == ZUKAncDataCoding_Digital && packet->GetDID() == did &&
+           packet->GetSID() == sid && packet->GetDC() == dataCount;
+  }
 
  private:
   u8 m_DID;

@@ -210,11 +210,7 @@ ZUKStatus ZUKAncillaryData_Cea608_Vanc::ParsePayloadData() {
 }
 
 ZUKAncDataType ZUKAncillaryData_Cea608_Vanc::RecognizeThisAncillaryData(const ZUKAncillaryData* packet) {
-  if (!packet) return ZUKAncDataType_Unknown;
-  if (packet->GetDataCoding() == ZUKAncDataCoding_Digital && packet->GetDID() == 0x61 && packet->GetSID() == 0x02 &&
-      packet->GetDC() == 3)
-    return ZUKAncDataType_Cea608_Vanc;
-  return ZUKAncDataType_Unknown;
+  return IsDigitalPacket(packet, 0x61, 0x02, 3) ? ZUKAncDataType_Cea608_Vanc : ZUKAncDataType_Unknown;
 }
 
 std::ostream& ZUKAncillaryData_Cea608_Vanc::Print(std::ostream& out, bool detailed) const {

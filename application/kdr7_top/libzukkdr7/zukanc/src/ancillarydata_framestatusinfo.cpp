@@ -67,10 +67,8 @@ ZUKStatus ZUKAncillaryData_FrameStatusInfo524D::ParsePayloadData() {
 }
 
 ZUKAncDataType ZUKAncillaryData_FrameStatusInfo524D::RecognizeThisAncillaryData(const ZUKAncillaryData* packet) {
-  if (packet && packet->GetDataCoding() == ZUKAncDataCoding_Digital && packet->GetDID() == 0x52 &&
-      packet->GetSID() == 0x4D && packet->GetDC() == kPayloadSize)
-    return ZUKAncDataType_FrameStatusInfo524D;
-  return ZUKAncDataType_Unknown;
+  return IsDigitalPacket(packet, 0x52, 0x4D, kPayloadSize) ? ZUKAncDataType_FrameStatusInfo524D
+                                                           : ZUKAncDataType_Unknown;
 }
 
 std::ostream& ZUKAncillaryData_FrameStatusInfo524D::Print(std::ostream& out, bool detailed) const {
@@ -146,10 +144,8 @@ ZUKStatus ZUKAncillaryData_FrameStatusInfo5251::ParsePayloadData() {
 }
 
 ZUKAncDataType ZUKAncillaryData_FrameStatusInfo5251::RecognizeThisAncillaryData(const ZUKAncillaryData* packet) {
-  if (packet && packet->GetDataCoding() == ZUKAncDataCoding_Digital && packet->GetDID() == 0x52 &&
-      packet->GetSID() == 0x51 && packet->GetDC() == kPayloadSize)
-    return ZUKAncDataType_FrameStatusInfo5251;
-  return ZUKAncDataType_Unknown;
+  return IsDigitalPacket(packet, 0x52, 0x51, kPayloadSize) ? ZUKAncDataType_FrameStatusInfo5251
+                                                           : ZUKAncDataType_Unknown;
 }
 
 std::ostream& ZUKAncillaryData_FrameStatusInfo5251::Print(std::ostream& out, bool detailed) const {

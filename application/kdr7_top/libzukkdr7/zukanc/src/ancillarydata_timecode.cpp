@@ -450,10 +450,7 @@ ZUKStatus ZUKAncillaryData_Timecode_ATC::ParsePayloadData() {
 }
 
 ZUKAncDataType ZUKAncillaryData_Timecode_ATC::RecognizeThisAncillaryData(const ZUKAncillaryData* packet) {
-  if (packet && packet->GetDataCoding() == ZUKAncDataCoding_Digital && packet->GetDID() == 0x60 &&
-      packet->GetSID() == 0x60 && packet->GetDC() == kPayloadSize)
-    return ZUKAncDataType_Timecode_ATC;
-  return ZUKAncDataType_Unknown;
+  return IsDigitalPacket(packet, 0x60, 0x60, kPayloadSize) ? ZUKAncDataType_Timecode_ATC : ZUKAncDataType_Unknown;
 }
 
 std::ostream& ZUKAncillaryData_Timecode_ATC::Print(std::ostream& out, bool detailed) const {

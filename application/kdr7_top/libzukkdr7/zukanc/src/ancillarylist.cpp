@@ -159,17 +159,22 @@ ZUKStatus ZUKAncillaryList::Clear() {
   return ZUK_STATUS_SUCCESS;
 }
 
+bool ZUKAncillaryList::Adopt(ZUKAncillaryData* packet) {
+  try {
+    m_ancList.push_back(packet);
+  } catch (const std::exception&) {
+    delete packet;
+    return false;
+  }
+  return true;
+}
+
 ZUKStatus ZUKAncillaryList::AddAncillaryData(const ZUKAncillaryData* packet) {
   if (!packet) return ZUK_STATUS_NULL;
   const bool wasEmpty = m_ancList.empty();
   ZUKAncillaryData* copy = packet->Clone();
   if (!copy) return ZUK_STATUS_FAIL;
-  try {
-    m_ancList.push_back(copy);
-  } catch (const std::exception&) {
-    delete copy;
-    return ZUK_STATUS_FAIL;
-  }
+  if (!Adopt(copy)) return ZUK_STATUS_FAIL;
   if (AncReportActive(ZUK_DebugUnit_ZUKAncList)) {
     std::ostringstream oss;
     oss << "AddAncillaryData" << ": " << m_ancList.size() << " packet(s) stored"
@@ -187,12 +192,7 @@ ZUKStatus ZUKAncillaryList::AddAncillaryData(const ZUKAncillaryList& other) {
     if (!packet) return ZUK_STATUS_FAIL;
     ZUKAncillaryData* copy = packet->Clone();
     if (!copy) return ZUK_STATUS_FAIL;
-    try {
-      m_ancList.push_back(copy);
-    } catch (const std::exception&) {
-      delete copy;
-      return ZUK_STATUS_FAIL;
-    }
+    if (!Adopt(copy)) return ZUK_STATUS_FAIL;
   }
   return ZUK_STATUS_SUCCESS;
 }

@@ -122,6 +122,9 @@ class ZUKAncillaryList {
  protected:
   // Writes the list into two byte areas (either may be null or empty).
   ZUKStatus WriteFieldBuffers(u8* f1Data, u32 f1Size, u8* f2Data, u32 f2Size, bool progressive, u32 f2StartLine);
+  // Appends a packet the list then owns; where the list cannot grow the packet is
+  // deleted and the answer is false.
+  bool Adopt(ZUKAncillaryData* packet);
 
   typedef std::vector<ZUKAncillaryData*> AncList;
   AncList m_ancList;

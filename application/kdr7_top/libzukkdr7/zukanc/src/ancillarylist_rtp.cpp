@@ -310,12 +310,7 @@ ZUKStatus ZUKAncillaryList::AddReceivedAncillaryData(const std::vector<u32>& wor
       delete typed;
       continue;
     }
-    try {
-      m_ancList.push_back(typed);
-    } catch (const std::exception&) {
-      delete typed;
-      return ZUK_STATUS_MEMORY;
-    }
+    if (!Adopt(typed)) return ZUK_STATUS_MEMORY;
     ++added;
   }
   if (failedAt)

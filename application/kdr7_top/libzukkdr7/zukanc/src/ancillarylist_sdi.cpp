@@ -65,12 +65,7 @@ ZUKStatus ZUKAncillaryList::AddReceivedAncillaryData(const u8* data, u32 size, u
         if (made->GetDC() == 0) {
           delete made;
         } else {
-          try {
-            m_ancList.push_back(made);
-          } catch (const std::exception&) {
-            delete made;
-            return ZUK_STATUS_MEMORY;
-          }
+          if (!Adopt(made)) return ZUK_STATUS_MEMORY;
           if (frameID && made->GetFrameID() == 0) made->SetFrameID(frameID);
         }
       }

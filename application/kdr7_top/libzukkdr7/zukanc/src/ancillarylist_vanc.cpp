@@ -148,12 +148,7 @@ ZUKStatus ZUKAncillaryList::AddVANCData(const std::vector<u16>& words, const ZUK
     delete typed;
     return ZUK_STATUS_SUCCESS;
   }
-  try {
-    m_ancList.push_back(typed);
-  } catch (const std::exception&) {
-    delete typed;
-    return ZUK_STATUS_MEMORY;
-  }
+  if (!Adopt(typed)) return ZUK_STATUS_MEMORY;
   if (frameID && typed->GetDID()) typed->SetFrameID(frameID);
   return ZUK_STATUS_SUCCESS;
 }
