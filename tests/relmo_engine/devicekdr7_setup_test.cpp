@@ -651,3 +651,28 @@ TEST_F(DeviceSetup, UhdCaptureOfAnInterleavedSignal)
     EXPECT_EQ(d->inputVideoFormat(transport), ZUKVideoFormatKdr7(uhd50).Query());
     EXPECT_EQ(transport, 1);
 }
+
+// Video plus key playout from an ARGB frame store: the converter sends fill
+// on SDI output 1 and key on SDI output 2; a YUV store connects nothing.
+TEST_F(DeviceSetup, VideoKeyPlayoutSendsFillAndKey)
+{
+    auto d = make(KDR7_CHANNEL1);
+    ASSERT_EQ(d->Open(), 0);
+    d->mode = 1;
+    d->setDirection(1);
+    d->setVideoFormat(zuk(KDR7_FORMAT_1080i_5000));
+    d->setPixelFormat(ZUK_PixelFormat(3));
+    log.clear();
+    ASSERT_EQ(d->initForStreaming(), 0) << joined();
+    const Calls routes = {C(CSC1VidInput, FrameBuffer1RGB), C(SDIOut1Input, CSC1VidYUV), C(SDIOut2Input, CSC1KeyYUV)};
+    EXPECT_EQ(madeConnections(log), routes) << joined();
+    for (const char* call : {"EnableChannel(0)", "EnableChannel(1)", "EnableOutputInterrupt(0)",
+                             "SetSDITransmitEnable(0,1)", "SetSDITransmitEnable(1,1)",
+                             "VireRoroveruzInitForOutput(0,7,0,65,1,0,6)"})
+        EXPECT_TRUE(has(log, call)) << call << "\n" << joined();
+
+    d->setPixelFormat(ZUK_PixelFormat(2));
+    log.clear();
+    ASSERT_EQ(d->initForStreaming(), 0) << joined();
+    EXPECT_TRUE(madeConnections(log).empty()) << joined();
+}
