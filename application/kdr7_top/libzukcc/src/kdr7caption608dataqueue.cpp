@@ -1,5 +1,6 @@
 // CEA-608 byte-pair queue of one field.
 #include "kdr7caption608dataqueue.h"
+#include "kdr7cctextformat.h"
 
 #include <iomanip>
 #include <new>
@@ -13,11 +14,7 @@ namespace {
 const char* const kSrcFile = "libzukcc/src/kdr7caption608dataqueue";
 volatile uint32_t gInstanceTally = 0;
 
-std::string Hex2(uint8_t v) {
-  std::ostringstream oss;
-  oss << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(v);
-  return oss.str();
-}
+using kdr7cctext::Hex2;
 
 KDR7Line21Field ValidField(KDR7Line21Field field) { return IsValidLine21Field(field) ? field : KDR7_CC608_Field_Invalid; }
 

@@ -1,5 +1,6 @@
 // CEA-608 caption value types: texts, parsers, colours and cell attributes.
 #include "kdr7caption608types.h"
+#include "kdr7cctextformat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -74,11 +75,7 @@ uint8_t ToComponent(int64_t sum) {
   return uint8_t(std::min<int64_t>(255, std::max<int64_t>(0, value)));
 }
 
-std::string Hex2(uint8_t value) {
-  std::ostringstream oss;
-  oss << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(value);
-  return oss.str();
-}
+using kdr7cctext::Hex2;
 
 void PrintPair(std::ostream& out, const std::string& label, uint8_t b1, uint8_t b2) {
   out << label << Hex2(b1) << "|x" << Hex2(b2) << "(x" << Hex2(b1 & 0x7F) << "|x" << Hex2(b2 & 0x7F) << ")";

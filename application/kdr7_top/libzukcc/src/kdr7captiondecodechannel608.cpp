@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "kdr7ccfont.h"
+#include "kdr7cctextformat.h"
 #include "kdr7utf8helpers.h"
 #include "system/zukdebug.h"
 
@@ -57,17 +58,8 @@ bool ValidCell(uint16_t screen, uint16_t row, uint16_t column) {
 
 bool IsDefault(const KDR7Line21Attributes& a) { return a == gNoAttributes; }
 
-std::string Hex2(uint32_t v) {
-  std::ostringstream oss;
-  oss << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << (v & 0xFF);
-  return oss.str();
-}
-
-std::string Two(uint32_t v) {
-  std::ostringstream oss;
-  oss << std::setw(2) << std::setfill('0') << v;
-  return oss.str();
-}
+using kdr7cctext::Dec2;
+using kdr7cctext::Hex2;
 
 std::string CodePointText(uint32_t cp) {
   const std::string utf8 = KDR7CC608CodePointToUtf8String(cp);
@@ -144,7 +136,7 @@ uint16_t CKDR7CaptionDecodeChannel608::WriteScreen() const {
 }
 
 std::string CKDR7CaptionDecodeChannel608::CursorTag() const {
-  return "[S" + std::to_string(mDisplayedScreen) + "R" + Two(mRow) + "C" + Two(mColumn);
+  return "[S" + std::to_string(mDisplayedScreen) + "R" + Dec2(mRow) + "C" + Dec2(mColumn);
 }
 
 void CKDR7CaptionDecodeChannel608::Count(_CaptionDecode608Stats index) {
@@ -848,7 +840,7 @@ void CKDR7CaptionDecodeChannel608::Notify_ScreenCharChanged(uint16_t screen, uin
   auto cp = [](uint32_t v) { return Hex2(v >> 24) + Hex2(v >> 8) + Hex2(v) + CodePointText(v); };
   ZUKDebug::Report(kGroupScreen, 5, kSrcFile, __LINE__,
                    GetLogLabel() + ": Notify_ScreenCharChanged: " + CursorTag() + "]  Character changed at [S" +
-                       std::to_string(screen) + "R" + Two(row) + "C" + Two(column) + "]:  0x" + cp(oldCodePoint) +
+                       std::to_string(screen) + "R" + Dec2(row) + "C" + Dec2(column) + "]:  0x" + cp(oldCodePoint) +
                        "  ==>  0x" + cp(newCodePoint));
 }
 
@@ -863,7 +855,7 @@ void CKDR7CaptionDecodeChannel608::Notify_ScreenAttrChanged(uint16_t screen, uin
   if (!mDebugColumns.empty() && !mDebugColumns.count(column)) return;
   ZUKDebug::Report(kGroupScreen, 5, kSrcFile, __LINE__,
                    GetLogLabel() + ": Notify_ScreenAttrChanged: " + CursorTag() + "]  Screen " +
-                       std::to_string(screen) + " Row " + Two(row) + " Col " + Two(column) +
+                       std::to_string(screen) + " Row " + Dec2(row) + " Col " + Dec2(column) +
                        " attribute changed to '" + KDR7Line21AttributesToStr(newAttributes) + "' (was '" +
                        KDR7Line21AttributesToStr(oldAttributes) + "')");
 }

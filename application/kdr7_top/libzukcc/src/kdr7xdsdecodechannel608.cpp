@@ -1,5 +1,6 @@
 // XDS decoder: packet assembly per type and the packet reports.
 #include "kdr7xdsdecodechannel608.h"
+#include "kdr7cctextformat.h"
 
 #include <cstring>
 #include <iomanip>
@@ -74,17 +75,8 @@ const TypeInfo kTypes[kKDR7XDSNumTypes] = {
     {"National Weather Service Message", KDR7_CC608_XDSClass_PublicService, 0x02, kText, 32, kAlways, 0, ""},
 };
 
-std::string Dec2(unsigned v) {
-  std::ostringstream oss;
-  oss << std::setw(2) << std::setfill('0') << v;
-  return oss.str();
-}
-
-std::string Hex2(unsigned v) {
-  std::ostringstream oss;
-  oss << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << (v & 0xFF);
-  return oss.str();
-}
+using kdr7cctext::Dec2;
+using kdr7cctext::Hex2;
 
 std::string BytesAsText(const uint8_t* bytes, int32_t from, int32_t to, int32_t maxChars = 33) {
   std::string text;
