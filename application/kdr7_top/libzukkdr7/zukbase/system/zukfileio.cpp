@@ -29,6 +29,18 @@ std::wstring Wide(const std::string& s)
     return w;
 }
 
+// The wide form of a path; false (and out empty) where it cannot be converted.
+bool ToWide(const std::string& narrow, std::wstring& out)
+{
+    try {
+        zuk::string_to_wstring(narrow, out);
+    } catch (...) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 // Reads a symbolic link of any length; false when it cannot be read.
 bool ReadLink(const std::string& link, std::string& out)
 {
@@ -313,13 +325,7 @@ ZUKStatus ZUKFileIO::GetWorkingDirectory(std::wstring& out)
     out.clear();
     std::string narrow;
     GetWorkingDirectory(narrow);
-    try {
-        zuk::string_to_wstring(narrow, out);
-    } catch (...) {
-        out.clear();
-        return ZUK_STATUS_FAIL;
-    }
-    return ZUK_STATUS_SUCCESS;
+    return ToWide(narrow, out) ? ZUK_STATUS_SUCCESS : ZUK_STATUS_FAIL;
 }
 
 ZUKStatus ZUKFileIO::GetExecutablePath(std::string& out)
@@ -339,13 +345,7 @@ ZUKStatus ZUKFileIO::GetExecutablePath(std::wstring& out)
     const ZUKStatus st = GetExecutablePath(narrow);
     if (st != ZUK_STATUS_SUCCESS)
         return st;
-    try {
-        zuk::string_to_wstring(narrow, out);
-    } catch (...) {
-        out.clear();
-        return ZUK_STATUS_NOT_FOUND;
-    }
-    return ZUK_STATUS_SUCCESS;
+    return ToWide(narrow, out) ? ZUK_STATUS_SUCCESS : ZUK_STATUS_NOT_FOUND;
 }
 
 ZUKStatus ZUKFileIO::GetDirectoryName(const std::string& path, std::string& out)
