@@ -57,7 +57,9 @@ TEST(Utf8Helpers, RoundTripThroughTheCodePointTables) {
     else
       back = (uint32_t(uint8_t(bytes[1])) << 8) | uint8_t(bytes[2]);
     EXPECT_EQ(utf8, KDR7CC608CodePointToUtf8String(back)) << std::hex << key;
-    if (bytes.size() == 3) EXPECT_TRUE(uint8_t(bytes[0]) >= 0x20 && uint8_t(bytes[0]) <= 0x7F);  // a basic fallback
+    if (bytes.size() == 3) {
+      EXPECT_TRUE(uint8_t(bytes[0]) >= 0x20 && uint8_t(bytes[0]) <= 0x7F);  // a basic fallback
+    }
     ++checked;
   }
   EXPECT_EQ(96 + 16 + 64 - 2, checked);
