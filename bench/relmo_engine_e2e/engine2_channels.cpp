@@ -55,14 +55,6 @@ void name(Engine& e, int ch, const std::string& n)
     e.Write(c);
 }
 
-uint32_t frameNumberOf(const uint8_t* row)
-{
-    uint32_t n = 0;
-    for (int bit = 0; bit < 32; ++bit)
-        n = (n << 1) | (row[2 * (bit * 16 + 8) + 1] > 128 ? 1u : 0u);
-    return n;
-}
-
 // SDI to NDI: k channels of 1080p59.94 (two banks for more than four).
 void BM_SdiToNdi(benchmark::State& state)
 {
@@ -139,11 +131,12 @@ void BM_SdiToNdiLatency(benchmark::State& state)
             NDIlib_audio_frame_v2_t a;
             const auto t = zuk::Ndi::receiveCapture(r, &v, &a, nullptr, 200);
             if (t == NDIlib_frame_type_video) {
-                // The card has captured next-frame-number frames by now.
-                const int64_t captured = e.LastSentFrame(0);
-                const uint32_t shown = frameNumberOf(v.p_data + 4 * size_t(v.line_stride_in_bytes));
-                if (captured > 10) {
-                    sum += double(captured - int64_t(shown) + 1);
+                // Sent at v.timestamp (UTC, 100 ns); received now.
+                const int64_t nowUtc = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count() / 100;
+                if (v.timestamp > 0) {
+                    sum += double(nowUtc - v.timestamp);
                     ++count;
                 }
                 zuk::Ndi::receiveFreeVideo(r, &v);
@@ -153,8 +146,12 @@ void BM_SdiToNdiLatency(benchmark::State& state)
         }
         zuk::Ndi::receiveDestroy(r);
         e.Close();
-        state.counters["latency_frames_engine_to_receiver"] = count ? sum / count : -1;
-        state.counters["card_ring_frames"] = 1;  // one frame stays in the card's ring each round
+        // The card keeps one frame in its ring and the transfer waits for the
+        // next vertical: capture to send is one to two frames; send to the
+        // receiver is measured.
+        const double period100 = 10000000.0 * 1001.0 / 60000.0;
+        state.counters["send_to_receive_frames"] = count ? sum / count / period100 : -1;
+        state.counters["latency_frames_capture_to_receiver"] = count ? 1.5 + sum / count / period100 : -1;
     }
 }
 BENCHMARK(BM_SdiToNdiLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -136,3 +136,33 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     again.stop();
     sim->ResetAll();
 }
+
+TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+    Source source("E2E FS");
+    source.start();
+    EngineNDIToSDI engine(0, 1);
+    StreamsDataControl type(2, 47);
+    type.SetType(21, 0L);
+    ASSERT_EQ(engine.Write(type), 0);
+    ASSERT_EQ(engine.Open(), 0);
+    ASSERT_EQ(engine.SetBufferLevel(0), 0);
+    ASSERT_EQ(engine.SetUseFrameSync(2, true), 0);
+    StreamsDataControl naming(2, 46);
+    naming.SetType(13, 2L);
+    naming.SetType(20, StreamsPath("E2E (E2E FS)"));
+    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_EQ(engine.StartChannel(2), 0);
+    EXPECT_TRUE(waitFor([&] { return engine.ChannelState(2) == 4 && engine.FramesWritten(2) > 45; }, 8000))
+        << "state " << engine.ChannelState(2) << " written " << engine.FramesWritten(2);
+    EXPECT_EQ(engine.WriteErrors(2), 0);
+    engine.Close();
+    source.stop();
+    sim->ResetAll();
+}

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,7 @@ int EngineNDIToSDI::Open()
         n.ring.reset(new EngineAudioRing);
         n.resampler.reset(new EngineAudioResampler(mConverterType));
         n.scale.assign(kScaleBytes, 0);
+        n.syncAudio.assign(128000, 0);  // 512,000 bytes
         ResetFigures(ch);
         for (DeviceKdr7** d : {&c.device, &c.device2}) {
             *d = new DeviceKdr7(mCardIndex, card);
@@ -233,6 +235,7 @@ int EngineNDIToSDI::Close()
         n.resampler.reset();
         n.ring.reset();
         std::vector<unsigned char>().swap(n.scale);
+        std::vector<int32_t>().swap(n.syncAudio);
         delete c.device2;
         delete c.device;
         c.device2 = c.device = nullptr;
@@ -549,7 +552,7 @@ void EngineNDIToSDI::DoRecThread(int ch)
             printf("DoRecThread %s no frame in unused queue\n", c.name);
             ZUKTime::Sleep(16);
         } else {
-            rc = RecFrame(ch, f->slot);
+            rc = UseFrameSync(ch) && n.frameSync ? RecFrameSync(ch, f->slot) : RecFrame(ch, f->slot);
             if (rc == 0 && f->slot->playCount == 0) {
                 c.ready.pushBack(f);
                 ++n.framesReceived;
@@ -569,6 +572,28 @@ void EngineNDIToSDI::DoRecThread(int ch)
                 ++n.framesReceived;
                 c.received.pushBack(f);
                 c.semaphore[kSemReceived].release();
+                if (UseFrameSync(ch) && n.frameSync && c.device2) {
+                    // The frame synchroniser is paced by the output: wait for
+                    // the next output vertical (two for interlaced), at most
+                    // 100 ms.
+                    int32_t source;
+                    {
+                        ZUKAutoLock hold(&c.inputLock);
+                        source = n.sourceVideo;
+                    }
+                    const bool interlaced = source > 0 && source < ZUK_VideoFormat_Size &&
+                                            !ZUKVideoFormat::QueryIsProgressive(ZUK_VideoFormat(source));
+                    const uint32_t step = interlaced ? 2 : 1;
+                    const uint32_t before = c.device2->getOutputInterruptCount();
+                    const int64_t w0 = nowUs();
+                    uint32_t after = before;
+                    for (int i = 0; i < 100 && after - before < step && ThreadState(ch) == ZUK_ThreadState_Run; ++i) {
+                        ZUKTime::Sleep(1);
+                        after = c.device2->getOutputInterruptCount();
+                    }
+                    if (after - before > step)
+                        printf("WFV %s (%ld %u %u)\n", c.name, long(nowUs() - w0), before, after);
+                }
                 continue;
             }
             c.ready.pushBack(f);
@@ -688,6 +713,13 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         FreeNDIFrame(ch);
         return 11;
     }
+    return FinishPicture(ch, frame, start, true);
+}
+
+int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start, bool direct)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
     const NDIlib_video_frame_v2_t& last = n.slot[n.twoField ? 1 : 0];
     const NDIlib_video_frame_v2_t& v0 = n.slot[0];
     if (n.lastVideoTs != 0) {
@@ -733,7 +765,7 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
     frame->playCount = 1;
     frame->repeat = false;
     const int64_t r = n.framesReceived;
-    if (r != 0) {
+    if (r != 0 && direct) {
         if (r % 1001 == 0) {
             if (fmt.fracMode == 1)
                 frame->playCount = 2;
@@ -749,12 +781,95 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         }
     }
     int rc = MovFrame(ch, frame);
-    FreeNDIFrame(ch);
+    if (direct)
+        FreeNDIFrame(ch);
+    else
+        FreeNDIFrameSync(ch);
     if (fmt.source != applied || fmt.pixel != appliedPixel)
         rc = 23;
     if (fmt.output == 0)
         rc = 11;
     return rc;
+}
+
+void EngineNDIToSDI::FreeNDIFrameSync(int ch)
+{
+    NsChannel& n = mNs[ch];
+    for (int i = 0; i < 2; ++i) {
+        if (n.slotHeld[i])
+            zuk::Ndi::frameSyncFreeVideo(n.frameSync, &n.slot[i]);
+        n.slotHeld[i] = false;
+    }
+}
+
+int EngineNDIToSDI::CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_audio_frame_v2_t& block,
+                                        StreamsDataFrame& frame)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    NDIlib_audio_frame_interleaved_32s_t ints;
+    ints.reference_level = EngineNdiReferenceLevel(c.audioRefLevel, 0);
+    ints.p_data = n.syncAudio.data();
+    const bool fits = size_t(block.no_samples) * size_t(block.no_channels) <= n.syncAudio.size();
+    if (fits && block.p_data)
+        zuk::Ndi::utilAudioToInterleaved32s(&block, &ints);
+    StreamsData* blip = record(&frame, kStreamsDataBlipId);
+    if (!blip)
+        return 26;
+    const ZUKTimeBase tb = c.device->videoTimeBase();
+    const int channels = int(c.device->audioChannelCount ? c.device->audioChannelCount : 1);
+    const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
+    const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
+                                                             uint32_t(tb.GetFrameDuration()));
+    blip->SetType(StreamsDataBlip::kType4, long(number));
+    blip->SetType(StreamsDataBlip::kTypeFormat, format);
+    blip->SetType(StreamsDataBlip::kTypeTimeBase, tb);
+    blip->SetType(StreamsDataBlip::kTypeSize, long(bytes));
+    auto* out = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
+    const int frames = int(bytes / (uint32_t(channels) * 4u));
+    if (!out || !fits || !block.p_data)
+        return 0;
+    const int take = std::min(frames, block.no_samples);
+    const int common = std::min(channels, block.no_channels);
+    for (int f = 0; f < take; ++f) {
+        int32_t* o = out + size_t(f) * size_t(channels);
+        const int32_t* in = n.syncAudio.data() + size_t(f) * size_t(block.no_channels);
+        for (int k = 0; k < channels; ++k)
+            o[k] = c.audioMute || k >= common ? 0 : in[k];
+    }
+    return 0;
+}
+
+int EngineNDIToSDI::RecFrameSync(int ch, EngineDataFrame* frame)
+{
+    if (!frame)
+        return 11;
+    NsChannel& n = mNs[ch];
+    const int64_t start = nowUs();
+    n.twoField = false;
+    zuk::Ndi::frameSyncCaptureVideo(n.frameSync, &n.slot[0], NDIlib_frame_format_type_progressive);
+    if (!n.slot[0].p_data) {
+        zuk::Ndi::frameSyncFreeVideo(n.frameSync, &n.slot[0]);
+        return 11;
+    }
+    n.slotHeld[0] = true;
+    const NDIlib_frame_format_type_e type = n.slot[0].frame_format_type;
+    if (type == NDIlib_frame_format_type_field_0) {
+        zuk::Ndi::frameSyncCaptureVideo(n.frameSync, &n.slot[1], NDIlib_frame_format_type_field_1);
+        n.slotHeld[1] = true;
+        n.twoField = true;
+    } else if (type != NDIlib_frame_format_type_progressive && type != NDIlib_frame_format_type_interleaved) {
+        FreeNDIFrameSync(ch);
+        return 11;
+    }
+    const int samples = int(GetAudioSamplesPerFrame(kdr7FrameRate(n.slot[0]), KDR7_AUDIO_48K,
+                                                    unsigned(n.framesReceived.load())));
+    NDIlib_audio_frame_v2_t a;
+    zuk::Ndi::frameSyncCaptureAudio(n.frameSync, &a, 48000, 8, samples);
+    CopyAudioNDIToFrame(ch, (unsigned long)n.framesReceived.load(), a, *frame->frame);
+    RecordAudio(ch, a);
+    zuk::Ndi::frameSyncFreeAudio(n.frameSync, &a);
+    return FinishPicture(ch, frame, start, false);
 }
 
 int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
@@ -984,6 +1099,8 @@ int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
     StreamsData* image = record(&frame, kEngineDataVideoImageId);
     if (!image)
         return 0;
+    if (UseFrameSync(ch) && n.frameSync)
+        return c.device->writeFrame(frame);
     if (!n.ring->readSet() && n.framesWritten < 5) {
         const int64_t ts = image->QueryInt64(EngineDataVideoImage::kFrameTime);
         if (n.firstAudioTs == 0 || n.firstAudioTs >= ts)

@@ -90,6 +90,7 @@ private:
         std::unique_ptr<EngineAudioRing> ring;
         std::unique_ptr<EngineAudioResampler> resampler;
         std::vector<unsigned char> scale;
+        std::vector<int32_t> syncAudio;
         EngineFormatChoice choice;
         int32_t sourceVideo = 0;   // under the input lock
         int32_t sourcePixel = 0;
@@ -121,6 +122,10 @@ private:
     void DoGUIThread(int ch);
     void DoMonThread();
     int RecFrame(int ch, EngineDataFrame* frame);
+    int RecFrameSync(int ch, EngineDataFrame* frame);
+    int FinishPicture(int ch, EngineDataFrame* frame, int64_t start, bool direct);
+    void FreeNDIFrameSync(int ch);
+    int CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_audio_frame_v2_t& block, StreamsDataFrame& frame);
     void FreeNDIFrame(int ch);
     bool SteadyInput(int ch);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
