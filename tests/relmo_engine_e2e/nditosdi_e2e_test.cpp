@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,6 +110,7 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     ASSERT_EQ(engine.Write(type), 0);
     ASSERT_EQ(engine.Open(), 0);
     ASSERT_EQ(engine.SetBufferLevel(0), 0);  // 10 frames of preroll
+    ASSERT_EQ(engine.SetStatsLogging(true), 0);
     StreamsDataControl naming(2, 46);
     naming.SetType(13, 0L);
     naming.SetType(20, StreamsPath("E2E (E2E NS)"));
@@ -118,6 +121,20 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
         << "state " << engine.ChannelState(0) << " written " << engine.FramesWritten(0);
     EXPECT_EQ(engine.WriteErrors(0), 0);
     EXPECT_LT(std::llabs(engine.RingFill(0)), 48000) << "the ring holds well under a second";
+    {
+        // Statistics rows of this channel (file index 1 after logging was switched on).
+        std::ifstream in("stats/D0_B0_C0_1.csv");
+        std::string line;
+        int video = 0, audio = 0, drift = 0;
+        while (std::getline(in, line)) {
+            video += line.rfind("Video, SYS, ", 0) == 0;
+            audio += line.rfind("Audio,,,,,,, SYS, ", 0) == 0;
+            drift += line.rfind("Drift,", 0) == 0 && line.find(" VD, ") != std::string::npos;
+        }
+        EXPECT_GT(video, 10);
+        EXPECT_GT(audio, 10);
+        EXPECT_GT(drift, 10);
+    }
 
     // The source goes away: the last frame keeps going out.
     source.stop();

@@ -8,12 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QDir>
+#include <QTextStream>
+
 #include "enginedatavideoimage.h"
 #include "enginedevicekdr7.h"
 #include "enginepicturefit.h"
 #include "enginestatus.h"
 #include "kdr7utils.h"
 #include "streamsbase.h"
+#include "sysstatus.h"
 #include "streamsdatablip.h"
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
@@ -48,6 +52,12 @@ int64_t now100ns()
 StreamsData* record(StreamsDataFrame* frame, const char* id)
 {
     return frame ? frame->QueryDataByType(id, 0) : nullptr;
+}
+
+QString statsDirectory()
+{
+    const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
+    return serial.isEmpty() ? QDir::currentPath() + QStringLiteral("/stats") : QStringLiteral("/mnt/config/stats");
 }
 
 } // namespace
@@ -110,6 +120,8 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.avgCount = 0;
     n.transferSum = 0;
     n.transferCount = 0;
+    n.prevVideoSys = n.prevVideoTs = 0;
+    n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
     if (n.ring)
         n.ring->reset();
 }
@@ -127,6 +139,13 @@ int EngineNDIToSDI::Open()
     printf("EngineNDIToSDI::Open()\n");
     const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
     mConverterType = atoi(env ? env : "2");
+    {
+        const QString dir = statsDirectory();
+        QDir().mkpath(dir);
+        for (int index = 0; index < 10; ++index)
+            for (int ch = 0; ch < kChannels; ++ch)
+                QFile::remove(dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, index));
+    }
     for (int ch = 0; ch < kChannels; ++ch) {
         NsChannel& n = mNs[ch];
         EngineChannel& c = mChannel[ch];
@@ -259,6 +278,13 @@ int EngineNDIToSDI::StartChannel(int ch)
             if (StreamsData* r = record(f, id))
                 r->ResetAllTypes();
     }
+    if (mStatsLogging) {
+        const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
+        const char* pattern = serial.isEmpty() ? "stats/D%d_B%d_C%d_%d.csv" : "/mnt/config/stats/D%d_B%d_C%d_%d.csv";
+        c.statsFileName = QString::asprintf(pattern, mCardIndex, mBank, ch, mStatsFileIndex);
+        c.statsFile.setFileName(c.statsFileName);
+        c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    }
     SetupNDISource(ch);
     StreamsDataControl start(2, 13);
     c.device->Write(start);
@@ -275,6 +301,10 @@ int EngineNDIToSDI::StopChannel(int ch)
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     printf("StopChannel NDI-SDI %s\n", c.name);
+    if (c.statsFile.isOpen()) {
+        c.statsFile.flush();
+        c.statsFile.close();
+    }
     SetChannelState(ch, 0);
     WaitForThreadIdle(ch);
     const int rc = Flush(ch);
@@ -664,6 +694,7 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
     int slot = 0;
     bool haveField = false;
     bool picture = false;
+    bool audioSeen = false;
     n.twoField = false;
     while (nowUs() - start < 2000000 && ThreadState(ch) != ZUK_ThreadState_Pause &&
            ThreadState(ch) != ZUK_ThreadState_Stop) {
@@ -674,6 +705,8 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         NDIlib_audio_frame_v2_t& a = n.audio;
         const NDIlib_frame_type_e t = zuk::Ndi::receiveCapture(n.recv, &n.slot[slot], &a, nullptr, 500);
         if (t == NDIlib_frame_type_audio) {
+            LogAudioFrameData(ch, a);
+            audioSeen = true;
             RecordAudio(ch, a);
             n.resampler->processPlanar(a.p_data, a.channel_stride_in_bytes, a.no_samples, a.no_channels,
                                        a.sample_rate, a.timestamp, EngineAudioRefGain(c.audioRefLevel),
@@ -684,6 +717,7 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         if (t != NDIlib_frame_type_video)
             continue;
         n.slotHeld[slot] = true;
+        LogVideoFrameData(ch, n.slot[slot]);
         const NDIlib_video_frame_v2_t& v = n.slot[slot];
         if (v.frame_format_type == NDIlib_frame_format_type_progressive ||
             v.frame_format_type == NDIlib_frame_format_type_interleaved) {
@@ -710,10 +744,15 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         }
     }
     if (!picture) {
+        if (audioSeen)
+            LogDrift(ch);
         FreeNDIFrame(ch);
         return 11;
     }
-    return FinishPicture(ch, frame, start, true);
+    const int rc = FinishPicture(ch, frame, start, true);
+    if (audioSeen)
+        LogDrift(ch);
+    return rc;
 }
 
 int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start, bool direct)
@@ -1325,4 +1364,62 @@ void EngineNDIToSDI::DoMonThread()
         fflush(stdout);
     }
     mMonitorFinished = true;
+}
+
+// ------------------------------------------------------------- statistics
+
+void EngineNDIToSDI::WriteStatsRow(int ch, const char* row, bool flush)
+{
+    EngineChannel& c = mChannel[ch];
+    if (!mStatsLogging || !c.statsFile.isOpen())
+        return;
+    c.statsFile.write(row);
+    if (flush)
+        c.statsFile.flush();
+}
+
+void EngineNDIToSDI::LogVideoFrameData(int ch, const NDIlib_video_frame_v2_t& v)
+{
+    NsChannel& n = mNs[ch];
+    const int64_t sys = now100ns();
+    if (n.prevVideoSys != 0) {
+        char row[256];
+        snprintf(row, sizeof row, "Video, SYS, %ld, TC, %ld, TS, %ld,\n", long(sys - n.prevVideoSys), long(v.timecode),
+                 long(v.timestamp - n.prevVideoTs));
+        WriteStatsRow(ch, row, true);
+    }
+    n.prevVideoSys = sys;
+    n.prevVideoTs = v.timestamp;
+}
+
+void EngineNDIToSDI::LogAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& a)
+{
+    NsChannel& n = mNs[ch];
+    const int64_t sys = now100ns();
+    if (n.prevAudioSys != 0) {
+        const int64_t tc = a.timecode - n.prevAudioTc;
+        const int64_t ts = a.timestamp - n.prevAudioTs;
+        char row[256];
+        snprintf(row, sizeof row, "Audio,,,,,,, SYS, %ld, TC, %ld, TS, %ld, TCS, %ld, TSS, %ld, S, %d,\n",
+                 long(sys - n.prevAudioSys), long(tc), long(ts), long(tc / 208), long(ts / 208), a.no_samples);
+        WriteStatsRow(ch, row, false);
+    }
+    n.prevAudioSys = sys;
+    n.prevAudioTc = a.timecode;
+    n.prevAudioTs = a.timestamp;
+}
+
+void EngineNDIToSDI::LogDrift(int ch)
+{
+    NsChannel& n = mNs[ch];
+    EngineChannel& c = mChannel[ch];
+    if (n.prevVideoSys == 0)
+        return;
+    const int64_t day = 864000000000LL;
+    char row[256];
+    snprintf(row, sizeof row,
+             "Drift,,,,,,,,,,,,,,,,,,, VD, %ld, AD, %ld, TS, %ld, CPUA, %8.3lf, CPUT, %8.3lf, LATS, %ld, LVTS, %ld\n",
+             long(c.videoDrift), long(c.audioDrift), long(std::llabs(n.lastAudioTs - n.lastVideoTs)), c.cpuProcess,
+             c.cpuTotal, long(n.lastAudioTs % day), long(n.lastVideoTs % day));
+    WriteStatsRow(ch, row, true);
 }

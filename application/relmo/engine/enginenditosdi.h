@@ -109,6 +109,11 @@ private:
         int64_t deltaSum = 0;
         int64_t recvSum = 0;
         int32_t avgCount = 0;
+        int64_t prevVideoSys = 0;
+        int64_t prevVideoTs = 0;
+        int64_t prevAudioSys = 0;
+        int64_t prevAudioTc = 0;
+        int64_t prevAudioTs = 0;
         int64_t transferSum = 0;
         int32_t transferCount = 0;
     };
@@ -123,6 +128,10 @@ private:
     void DoMonThread();
     int RecFrame(int ch, EngineDataFrame* frame);
     int RecFrameSync(int ch, EngineDataFrame* frame);
+    void LogVideoFrameData(int ch, const NDIlib_video_frame_v2_t& v);
+    void LogAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& a);
+    void LogDrift(int ch);
+    void WriteStatsRow(int ch, const char* row, bool flush);
     int FinishPicture(int ch, EngineDataFrame* frame, int64_t start, bool direct);
     void FreeNDIFrameSync(int ch);
     int CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_audio_frame_v2_t& block, StreamsDataFrame& frame);
