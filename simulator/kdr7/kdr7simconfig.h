@@ -1,5 +1,8 @@
 // The description of the simulated cards (the JSON file that
-// ZUK_KDR7_SIMULATOR names; "default" is two cards of model 0x10538200).
+// ZUK_KDR7_SIMULATOR names). "default" is two cards of model 0x10538200:
+// card 0 receives 1080p59.94 (KDR7_FORMAT_1080p_5994_A) on every SDI input,
+// card 1 receives no signal. A file without "cards" gives the same two cards
+// with no signal on any input.
 //
 //   { "clock": "real" | "manual",
 //     "cards": [ { "boardID": "0x10538200", "driverVersion": "0x04400000",

@@ -392,7 +392,11 @@ KDR7SIM_EXPORT KDR7DevicePort* ZukKdr7SimCreatePort(const char* description, KDR
         return report("no system port");
     KDR7SimDescription d;
     std::string desc = description ? description : "";
-    if (desc != "default") {
+    if (desc == "default") {
+        // The first card receives 1080p59.94 on every input; the second has none.
+        for (uint32_t& format : d.cards[0].inputFormats)
+            format = uint32_t(KDR7_FORMAT_1080p_5994_A);
+    } else {
         QFile f(QString::fromStdString(desc));
         if (!f.open(QIODevice::ReadOnly))
             return report("cannot read '" + desc + "'");

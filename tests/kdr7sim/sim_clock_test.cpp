@@ -59,8 +59,9 @@ TEST_F(SimClock, RateChangesLoseNoTickAndChannelsRunApart)
     EXPECT_EQ(sim->InterruptCount(0, output2), 3u + 59u);
     // The other card is not affected.
     EXPECT_EQ(sim->InterruptCount(1, output1), 3u + 59u);
-    // Inputs count only with a signal.
-    EXPECT_EQ(sim->InterruptCount(0, 2), 0u);
+    // Inputs count only with a signal (the default description feeds card 0's
+    // inputs and leaves card 1's without).
+    EXPECT_EQ(sim->InterruptCount(1, 2), 0u);
 }
 
 }  // namespace

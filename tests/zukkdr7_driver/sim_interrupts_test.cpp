@@ -32,17 +32,20 @@ TEST_F(SimInterrupts, WaitCompletesOnTheNextFieldAndCountsAnEvent)
 
 TEST_F(SimInterrupts, InputWithoutSignalTimesOutAfterItsTimeOutInSimTime)
 {
+    // The default description feeds every input of card 0; card 1 has none.
+    CKDR7LinuxDriverInterface silent;
+    ASSERT_TRUE(silent.Open(uint16_t(1)));
     sim->SetManualClock(true);
-    auto wait = std::async(std::launch::async, [this] { return card.WaitForInterrupt(eInput1, 68); });
+    auto wait = std::async(std::launch::async, [&silent] { return silent.WaitForInterrupt(eInput1, 68); });
     AwaitWaiters(1);
     sim->AdvanceClockNs(67000000);
     EXPECT_EQ(wait.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
     sim->AdvanceClockNs(1000000);
     EXPECT_FALSE(wait.get());
     unsigned int events = 9;
-    card.GetInterruptEventCount(eInput1, events);
+    silent.GetInterruptEventCount(eInput1, events);
     EXPECT_EQ(events, 0u);  // a time-out is not an event
-    EXPECT_EQ(sim->Counters(0).waitTimeouts, 1u);
+    EXPECT_EQ(sim->Counters(1).waitTimeouts, 1u);
 }
 
 TEST_F(SimInterrupts, InputWithSignalTicksAtItsOwnRate)
@@ -101,6 +104,7 @@ TEST_F(SimInterrupts, CountsAreSharedAcrossDescriptorsAndFollowTheRate)
 
 TEST_F(SimInterrupts, RealClockWaitsEndByThemselves)
 {
+    sim->SetInputSignal(0, 2, 0);  // input 2 without signal
     EXPECT_TRUE(card.WaitForInterrupt(eOutput1, 200));
     EXPECT_FALSE(card.WaitForInterrupt(eInput2, 30));
 }

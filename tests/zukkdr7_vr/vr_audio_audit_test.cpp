@@ -201,6 +201,7 @@ TEST_F(VrAudio, EnginesOffsetsAndDetection)
     KDR7AudioChannelPairs pairs;
     EXPECT_TRUE(card->SetNumberAudioChannels(16, KDR7_AUDIOSYSTEM_2));
     EXPECT_TRUE(card->SetAudioSystemInputSource(KDR7_AUDIOSYSTEM_2, KDR7_AUDIO_EMBEDDED, KDR7_EMBEDDED_AUDIO_INPUT_VIDEO_2));
+    sim->SetInputSignal(0, 2, 0);  // input 2 without signal
     EXPECT_TRUE(card->GetDetectedAudioChannelPairs(KDR7_AUDIOSYSTEM_2, pairs));
     EXPECT_TRUE(pairs.empty());
     sim->SetInputSignal(0, 2, KDR7_FORMAT_1080i_5994);
