@@ -72,10 +72,11 @@ public:
         std::atomic<int64_t> frameCounter{0};
         std::atomic<int64_t> nextFrameNumber{0};
 
-        // NDI to SDI timing and drift figures.
+        // NDI to SDI timing and drift figures. The drifts are written by the
+        // receive thread and read by the status writer of the transfer thread.
         int64_t lastFrameId = 0;
-        int64_t videoDrift = 0;
-        int64_t audioDrift = 0;
+        std::atomic<int64_t> videoDrift{0};
+        std::atomic<int64_t> audioDrift{0};
         int64_t timestampSum = 0;
         int64_t timestampLast = 0;
         int64_t timecodeSum = 0;
@@ -83,8 +84,8 @@ public:
 
         // Processor figures.
         int64_t cpuCounter = 0;
-        double cpuProcess = 0;
-        double cpuTotal = 0;
+        std::atomic<double> cpuProcess{0};  // written by one channel thread, read by another
+        std::atomic<double> cpuTotal{0};
         uint64_t prevIdle = 0;
         uint64_t prevTotal = 0;
         int64_t prevClock = -1;

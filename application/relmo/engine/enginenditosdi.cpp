@@ -1419,7 +1419,7 @@ void EngineNDIToSDI::LogDrift(int ch)
     char row[256];
     snprintf(row, sizeof row,
              "Drift,,,,,,,,,,,,,,,,,,, VD, %ld, AD, %ld, TS, %ld, CPUA, %8.3lf, CPUT, %8.3lf, LATS, %ld, LVTS, %ld\n",
-             long(c.videoDrift), long(c.audioDrift), long(std::llabs(n.lastAudioTs - n.lastVideoTs)), c.cpuProcess,
-             c.cpuTotal, long(n.lastAudioTs % day), long(n.lastVideoTs % day));
+             long(c.videoDrift), long(c.audioDrift), long(std::llabs(n.lastAudioTs - n.lastVideoTs)), double(c.cpuProcess),
+             double(c.cpuTotal), long(n.lastAudioTs % day), long(n.lastVideoTs % day));
     WriteStatsRow(ch, row, true);
 }
