@@ -1,7 +1,6 @@
 #include "enginedatablip.h"
 
-#include <cstring>
-#include <utility>
+#include "enginerecord.h"
 
 const char* const kEngineDataBlipId = "EngineDataBlip";
 
@@ -9,27 +8,17 @@ EngineDataBlip::EngineDataBlip() : mBody(new Body) { SetId(kEngineDataBlipId); }
 
 EngineDataBlip::EngineDataBlip(const EngineDataBlip& other) : StreamsData(other), mBody(new Body)
 {
-    Assign(*other.mBody, *mBody);
+    *mBody = *other.mBody;
 }
 
 EngineDataBlip& EngineDataBlip::operator=(const EngineDataBlip& other)
 {
     if (&other != this)
-        Assign(*other.mBody, *mBody);
+        *mBody = *other.mBody;
     return *this;
 }
 
 EngineDataBlip::~EngineDataBlip() { delete mBody; }
-
-void EngineDataBlip::Assign(const Body& from, Body& to)
-{
-    to.buffer = from.buffer;
-    to.value4 = from.value4;
-    to.format = from.format;
-    to.timeBase = from.timeBase;
-    to.value13 = from.value13;
-    to.span = from.span;
-}
 
 void EngineDataBlip::Reset()
 {
@@ -85,18 +74,12 @@ int EngineDataBlip::SetType(int type, long value)
 
 int EngineDataBlip::SetType(int type, const ZUKTimeBase& value)
 {
-    if (type != kTimeBase)
-        return StreamsData::SetType(type, value);
-    mBody->timeBase = value;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::SetField(*this, type, kTimeBase, mBody->timeBase, value);
 }
 
 int EngineDataBlip::SetType(int type, const ZUKAudioBase& value)
 {
-    if (type != kFormat)
-        return StreamsData::SetType(type, value);
-    mBody->format = value;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::SetField(*this, type, kFormat, mBody->format, value);
 }
 
 int EngineDataBlip::QueryType(int type, long& value)
@@ -104,7 +87,7 @@ int EngineDataBlip::QueryType(int type, long& value)
     const Body& b = *mBody;
     switch (type) {
     case kAddress:
-        value = b.buffer.GetSize() ? long(reinterpret_cast<uintptr_t>(b.buffer.GetBuffer())) : 0;
+        value = EngineRecord::AddressOf(b.buffer);
         return STREAMS_STATUS_SUCCESS;
     case kSize:
         value = long(b.buffer.GetSize());
@@ -143,18 +126,12 @@ int EngineDataBlip::QueryType(int type, long& value)
 
 int EngineDataBlip::QueryType(int type, ZUKTimeBase& value)
 {
-    if (type != kTimeBase)
-        return StreamsData::QueryType(type, value);
-    value = mBody->timeBase;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::QueryField(*this, type, kTimeBase, mBody->timeBase, value);
 }
 
 int EngineDataBlip::QueryType(int type, ZUKAudioBase& value)
 {
-    if (type != kFormat)
-        return StreamsData::QueryType(type, value);
-    value = mBody->format;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::QueryField(*this, type, kFormat, mBody->format, value);
 }
 
 int EngineDataBlip::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
@@ -162,17 +139,8 @@ int EngineDataBlip::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destin
     if (source == nullptr || destination == nullptr)
         return STREAMS_STATUS_UNHANDLED;
     switch (type) {
-    case kAddress: {
-        const long size = source->QueryInt64(kSize);
-        const int status = destination->SetType(kSize, size);
-        if (status == STREAMS_STATUS_SUCCESS && size > 0 && destination->QueryInt64(kSize) == size) {
-            const void* from = source->QueryPointer(kAddress);
-            void* to = destination->QueryPointer(kAddress);
-            if (from && to && from != to)
-                memmove(to, from, size_t(size));
-        }
-        return status;
-    }
+    case kAddress:
+        return EngineRecord::CopyBufferViaSetQuery(source, destination, kAddress, kSize);
     case kFormat:
         return destination->SetType(type, source->QueryAudioBase(type));
     case kTimeBase:
@@ -208,35 +176,17 @@ void EngineDataBlip::CopyPriorViaSetQuery(StreamsData* source, StreamsData* dest
 
 int EngineDataBlip::ResetAllTypes()
 {
-    StreamsData::ResetAllTypes();
-    Reset();
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::ResetAll(*this);
 }
 
 int EngineDataBlip::Swap(StreamsData& a, StreamsData& b)
 {
-    if (!a.IsSameId(kEngineDataBlipId) || !b.IsSameId(kEngineDataBlipId))
-        return STREAMS_STATUS_UNHANDLED;
-    auto* x = dynamic_cast<EngineDataBlip*>(&a);
-    auto* y = dynamic_cast<EngineDataBlip*>(&b);
-    if (x == nullptr || y == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    if (x == y)
-        return STREAMS_STATUS_SUCCESS;
-    std::swap(x->mBody, y->mBody);
-    return StreamsData::Swap(a, b);
+    return EngineRecord::SwapBodies(*this, a, b, kEngineDataBlipId, &EngineDataBlip::mBody);
 }
 
 int EngineDataBlip::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<EngineDataBlip*>(&source);
-    auto* to = dynamic_cast<EngineDataBlip*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        Assign(*from->mBody, *to->mBody);
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<EngineDataBlip>(source, destination);
 }
 
 void EngineDataBlip::CopyAudioMap(const ZUKAudioBase& format)
@@ -267,9 +217,7 @@ bool EngineDataBlip::operator==(const EngineDataBlip& other) const
     const Body& a = *mBody;
     const Body& b = *other.mBody;
     if (a.format != b.format || a.timeBase != b.timeBase || a.value4 != b.value4 || a.value13 != b.value13 ||
-        a.span != b.span || a.buffer.GetSize() != b.buffer.GetSize())
+        a.span != b.span)
         return false;
-    if (a.buffer.GetSize() == 0)
-        return true;
-    return memcmp(a.buffer.GetBuffer(), b.buffer.GetBuffer(), a.buffer.GetSize()) == 0;
+    return EngineRecord::SameBytes(a.buffer, b.buffer);
 }

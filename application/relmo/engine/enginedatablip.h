@@ -70,7 +70,6 @@ private:
         int64_t value13 = 0;
         int32_t span = 100;
     };
-    static void Assign(const Body& from, Body& to);
 
     Body* mBody;
 };

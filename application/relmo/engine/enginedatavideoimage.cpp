@@ -1,7 +1,6 @@
 #include "enginedatavideoimage.h"
 
-#include <cstring>
-#include <utility>
+#include "enginerecord.h"
 
 const char* const kEngineDataVideoImageId = "EngineDataVideoImage";
 
@@ -12,35 +11,17 @@ EngineDataVideoImage::EngineDataVideoImage() : mBody(new Body)
 
 EngineDataVideoImage::EngineDataVideoImage(const EngineDataVideoImage& other) : StreamsData(other), mBody(new Body)
 {
-    Assign(*other.mBody, *mBody);
+    *mBody = *other.mBody;
 }
 
 EngineDataVideoImage& EngineDataVideoImage::operator=(const EngineDataVideoImage& other)
 {
     if (&other != this)
-        Assign(*other.mBody, *mBody);
+        *mBody = *other.mBody;
     return *this;
 }
 
 EngineDataVideoImage::~EngineDataVideoImage() { delete mBody; }
-
-void EngineDataVideoImage::Assign(const Body& from, Body& to)
-{
-    to.buffer = from.buffer;
-    to.rect = from.rect;
-    to.fourcc = from.fourcc;
-    to.rowBytes = from.rowBytes;
-    to.frameCount = from.frameCount;
-    to.timeBase = from.timeBase;
-    to.scan = from.scan;
-    to.timecode = from.timecode;
-    to.reserved12 = from.reserved12;
-    to.frameTime = from.frameTime;
-    to.dropFrame = from.dropFrame;
-    to.bits = from.bits;
-    to.videoFormat = from.videoFormat;
-    to.reserved19 = from.reserved19;
-}
 
 void EngineDataVideoImage::Reset()
 {
@@ -120,18 +101,12 @@ int EngineDataVideoImage::SetType(int type, long value)
 
 int EngineDataVideoImage::SetType(int type, const StreamsRect& value)
 {
-    if (type != kRect)
-        return StreamsData::SetType(type, value);
-    mBody->rect = value;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::SetField(*this, type, kRect, mBody->rect, value);
 }
 
 int EngineDataVideoImage::SetType(int type, const ZUKTimeBase& value)
 {
-    if (type != kTimeBase)
-        return StreamsData::SetType(type, value);
-    mBody->timeBase = value;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::SetField(*this, type, kTimeBase, mBody->timeBase, value);
 }
 
 int EngineDataVideoImage::QueryType(int type, long& value)
@@ -172,7 +147,7 @@ int EngineDataVideoImage::QueryType(int type, long& value)
         value = b.dropFrame ? 1 : 0;
         return STREAMS_STATUS_SUCCESS;
     case kAddress:
-        value = b.buffer.GetSize() ? long(reinterpret_cast<uintptr_t>(b.buffer.GetBuffer())) : 0;
+        value = EngineRecord::AddressOf(b.buffer);
         return STREAMS_STATUS_SUCCESS;
     case kActualSize:
         value = long(b.buffer.GetActualSize());
@@ -193,18 +168,12 @@ int EngineDataVideoImage::QueryType(int type, long& value)
 
 int EngineDataVideoImage::QueryType(int type, StreamsRect& value)
 {
-    if (type != kRect)
-        return StreamsData::QueryType(type, value);
-    value = mBody->rect;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::QueryField(*this, type, kRect, mBody->rect, value);
 }
 
 int EngineDataVideoImage::QueryType(int type, ZUKTimeBase& value)
 {
-    if (type != kTimeBase)
-        return StreamsData::QueryType(type, value);
-    value = mBody->timeBase;
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::QueryField(*this, type, kTimeBase, mBody->timeBase, value);
 }
 
 int EngineDataVideoImage::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
@@ -216,17 +185,8 @@ int EngineDataVideoImage::CopyTypeViaSetQuery(StreamsData* source, StreamsData* 
         return destination->SetType(type, source->QueryRect(type));
     case kTimeBase:
         return destination->SetType(type, source->QueryTimeBase(type));
-    case kAddress: {
-        const long size = source->QueryInt64(kSize);
-        const int status = destination->SetType(kSize, size);
-        if (status == STREAMS_STATUS_SUCCESS && size > 0 && destination->QueryInt64(kSize) == size) {
-            const void* from = source->QueryPointer(kAddress);
-            void* to = destination->QueryPointer(kAddress);
-            if (from && to && from != to)
-                memmove(to, from, size_t(size));
-        }
-        return status;
-    }
+    case kAddress:
+        return EngineRecord::CopyBufferViaSetQuery(source, destination, kAddress, kSize);
     case kActualSize:
         return STREAMS_STATUS_UNHANDLED;
     case kWidth:
@@ -265,35 +225,17 @@ void EngineDataVideoImage::CopyPriorViaSetQuery(StreamsData* source, StreamsData
 
 int EngineDataVideoImage::ResetAllTypes()
 {
-    StreamsData::ResetAllTypes();
-    Reset();
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::ResetAll(*this);
 }
 
 int EngineDataVideoImage::Swap(StreamsData& a, StreamsData& b)
 {
-    if (!a.IsSameId(kEngineDataVideoImageId) || !b.IsSameId(kEngineDataVideoImageId))
-        return STREAMS_STATUS_UNHANDLED;
-    auto* x = dynamic_cast<EngineDataVideoImage*>(&a);
-    auto* y = dynamic_cast<EngineDataVideoImage*>(&b);
-    if (x == nullptr || y == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    if (x == y)
-        return STREAMS_STATUS_SUCCESS;
-    std::swap(x->mBody, y->mBody);
-    return StreamsData::Swap(a, b);
+    return EngineRecord::SwapBodies(*this, a, b, kEngineDataVideoImageId, &EngineDataVideoImage::mBody);
 }
 
 int EngineDataVideoImage::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<EngineDataVideoImage*>(&source);
-    auto* to = dynamic_cast<EngineDataVideoImage*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        Assign(*from->mBody, *to->mBody);
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<EngineDataVideoImage>(source, destination);
 }
 
 bool EngineDataVideoImage::operator==(const EngineDataVideoImage& other) const
@@ -302,10 +244,7 @@ bool EngineDataVideoImage::operator==(const EngineDataVideoImage& other) const
     const Body& b = *other.mBody;
     if (!(a.rect == b.rect) || a.fourcc != b.fourcc || a.rowBytes != b.rowBytes || a.frameCount != b.frameCount ||
         a.scan != b.scan || a.timecode != b.timecode || a.dropFrame != b.dropFrame || a.bits != b.bits ||
-        a.videoFormat != b.videoFormat || a.reserved19 != b.reserved19 || a.timeBase != b.timeBase ||
-        a.buffer.GetSize() != b.buffer.GetSize())
+        a.videoFormat != b.videoFormat || a.reserved19 != b.reserved19 || a.timeBase != b.timeBase)
         return false;
-    if (a.buffer.GetSize() == 0)
-        return true;
-    return memcmp(a.buffer.GetBuffer(), b.buffer.GetBuffer(), a.buffer.GetSize()) == 0;
+    return EngineRecord::SameBytes(a.buffer, b.buffer);
 }

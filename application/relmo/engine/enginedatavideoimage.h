@@ -83,7 +83,6 @@ private:
         int32_t videoFormat = 0;
         int32_t reserved19 = 0;
     };
-    static void Assign(const Body& from, Body& to);
 
     Body* mBody;
 };

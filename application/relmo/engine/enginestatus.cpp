@@ -1,6 +1,6 @@
 #include "enginestatus.h"
 
-#include <utility>
+#include "enginerecord.h"
 
 const char* const kEngineStatusId = "EngineStatus";
 
@@ -86,35 +86,17 @@ void EngineStatus::CopyAllViaSetQuery(StreamsData* source, StreamsData* destinat
 
 int EngineStatus::ResetAllTypes()
 {
-    StreamsData::ResetAllTypes();
-    Reset();
-    return STREAMS_STATUS_SUCCESS;
+    return EngineRecord::ResetAll(*this);
 }
 
 int EngineStatus::Swap(StreamsData& a, StreamsData& b)
 {
-    if (!a.IsSameId(kEngineStatusId) || !b.IsSameId(kEngineStatusId))
-        return STREAMS_STATUS_UNHANDLED;
-    auto* x = dynamic_cast<EngineStatus*>(&a);
-    auto* y = dynamic_cast<EngineStatus*>(&b);
-    if (x == nullptr || y == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    if (x == y)
-        return STREAMS_STATUS_SUCCESS;
-    std::swap(x->mBody, y->mBody);
-    return StreamsData::Swap(a, b);
+    return EngineRecord::SwapBodies(*this, a, b, kEngineStatusId, &EngineStatus::mBody);
 }
 
 int EngineStatus::Copy(StreamsData& source, StreamsData& destination)
 {
-    auto* from = dynamic_cast<EngineStatus*>(&source);
-    auto* to = dynamic_cast<EngineStatus*>(&destination);
-    if (from == nullptr || to == nullptr)
-        return STREAMS_STATUS_UNHANDLED;
-    StreamsData::Copy(source, destination);
-    if (from != to)
-        *to->mBody = *from->mBody;
-    return STREAMS_STATUS_SUCCESS;
+    return CopyKind<EngineStatus>(source, destination);
 }
 
 bool EngineStatus::operator==(const EngineStatus& other) const
