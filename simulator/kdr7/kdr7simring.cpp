@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kdr7devicefeatures.h"
@@ -124,11 +125,28 @@ const uint32_t kSDIOutputInputs[8] = {45, 47, 49, 51, 53, 55, 57, 59};
 
 // A cable from an SDI output of one card to an SDI input of another (or the
 // same) card. The source publishes what its output carries at each of its
-// output frames; the far input copies the latest at its own input frame.
+// output frames, stamped with the time it went on air; the far input takes
+// the frame that was on air at its own input frame's vertical. Each card
+// advances its clock only when it is used, so the far input may tick before
+// the source has published the frame of that moment: the capture is matched
+// against the recent frames when it is transferred, not when it ticks, and
+// every output frame then reaches the input once.
 struct Cable {
+    static constexpr size_t kRecent = 16;
     unsigned srcCard = 0, srcOutput = 0;  // output 1-8
     SimSlotRef latest;
+    std::deque<SimSlotRef> recent;  // in on-air order, timeNs = on-air time
 };
+
+// The frame on air on the cable at timeNs: the newest published no later
+// than that, else the oldest kept (a capture older than anything kept).
+SimSlotRef OnAirAt(const Cable& c, uint64_t timeNs)
+{
+    for (auto it = c.recent.rbegin(); it != c.recent.rend(); ++it)
+        if ((*it)->timeNs <= timeNs)
+            return *it;
+    return c.recent.empty() ? c.latest : c.recent.front();
+}
 std::mutex gCableMutex;  // taken after a card's lock, never before
 std::map<std::pair<unsigned, unsigned>, Cable> gCables;  // (card, input 1-8)
 
@@ -528,11 +546,16 @@ void KDR7SimCard::PublishOutputsLocked(uint32_t channel, const KDR7SimSlot& onAi
     copy->timecodes = onAir.timecodes;
     copy->cookie = onAir.cookie;
     copy->repeat = repeat;
+    copy->timeNs = onAir.timeNs;
     std::lock_guard<std::mutex> g(gCableMutex);
     for (auto& c : gCables)
         for (unsigned o : mine)
-            if (c.second.srcCard == mIndex && c.second.srcOutput == o)
+            if (c.second.srcCard == mIndex && c.second.srcOutput == o) {
                 c.second.latest = copy;
+                c.second.recent.push_back(copy);
+                while (c.second.recent.size() > Cable::kRecent)
+                    c.second.recent.pop_front();
+            }
 }
 
 void KDR7SimCard::DestroyStage3()
@@ -621,6 +644,7 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                 if (!r.queue.empty()) {
                     r.air = std::move(r.queue.front());
                     r.queue.pop_front();
+                    r.air.timeNs = when;  // on air from this vertical
                     r.onAir = true;
                     r.begun = true;
                     ++r.processed;
@@ -631,6 +655,7 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                 } else if (r.begun) {
                     ++r.dropped;  // the frame on air repeats (with silence)
                     ++mCounters.drops;
+                    r.air.timeNs = when;
                     PublishOutputsLocked(c, r.air, true);
                 }
             }
@@ -970,6 +995,30 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     ReadLocked(kChannelControl[channel], c1, false);
     const uint32_t fbf = ((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4);
     const uint32_t pixelFormat = fbf == 0 ? 0 : fbf == 1 ? 1 : 2;
+    if (slot.cabled) {
+        // The frame on air at this capture's vertical. A source on another
+        // card that has not yet published the frame due by then (its clock
+        // advances only when it is used) gets a short while to do so.
+        for (int waited = 0;; ++waited) {
+            std::unique_lock<std::mutex> g(gCableMutex);
+            auto cable = gCables.find({mIndex, channel + 1});
+            if (cable == gCables.end())
+                break;
+            const Cable& c = cable->second;
+            slot.source = OnAirAt(c, slot.timeNs);
+            const size_t n = c.recent.size();
+            const uint64_t newest = n ? c.recent[n - 1]->timeNs : 0;
+            const uint64_t period = n >= 2 ? newest - c.recent[n - 2]->timeNs : 0;
+            // Only a source still playing (its last frame under three frames
+            // old) is waited for, and for at most 40 ms.
+            const bool due = c.srcCard != mIndex && period > 0 && waited < 40 && newest + period <= slot.timeNs &&
+                             slot.timeNs < newest + 3 * period;
+            if (!due)
+                break;
+            g.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     const KDR7SimSlot* far = slot.cabled ? slot.source.get() : nullptr;
     if (slot.cabled) {
         if (video.address && video.bytes) {
@@ -988,8 +1037,13 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     const uint32_t samples = GetAudioSamplesPerFrame(rate, KDR7_AUDIO_48K, unsigned(slot.frame % 5));
     const uint64_t startSample = GetTotalAudioSamplesFromFrameNbrZeroUpToFrameNbr(rate, KDR7_AUDIO_48K, slot.frame);
     if (slot.cabled && r.withAudio && audio.address && audio.bytes) {
-        const uint32_t want = std::min<uint32_t>(samples * audioChannels * 4, audio.bytes);
-        const uint32_t n = far ? std::min<uint32_t>(want, uint32_t(far->audio.size())) : 0;
+        // The samples the far output sent with this frame (its own cadence,
+        // which need not be in step with this input's frame count); the
+        // input's cadence of silence when nothing or a repeat came in.
+        const uint32_t frameBytes = audioChannels * 4;
+        const uint32_t sent = far ? uint32_t(far->audio.size()) / frameBytes * frameBytes : 0;
+        const uint32_t want = std::min<uint32_t>(sent ? sent : samples * frameBytes, audio.bytes / frameBytes * frameBytes);
+        const uint32_t n = std::min<uint32_t>(want, sent);
         if (n)
             std::memcpy(audio.address, far->audio.data(), n);
         std::memset(audio.address + n, 0, want - n);  // silence where nothing came in

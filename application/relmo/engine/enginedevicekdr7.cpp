@@ -848,7 +848,9 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
         mTransfer.SetAncBuffers(nullptr, 0, nullptr, 0);
     }
     if (timecodeSource != 0) {
-        const long frames = tb.Nanoseconds100ToFrames(video->QueryInt64(11), false);
+        // Nearest frame: a sender's 100 ns timecode of a frame at a 1001 rate
+        // is usually truncated, a hair before the frame's start.
+        const long frames = tb.Nanoseconds100ToFrames(video->QueryInt64(11), true);
         const long fps = lround(tb.GetFramesPerSecond());
         const bool drop = video->QueryBool(14);
         TimecodeFormat tf = TimecodeFormat(0);

@@ -1,0 +1,340 @@
+// Round trip end to end: a stand-in NDI sender feeds the NDI-to-SDI engine on
+// card 1, whose SDI output 1 is cabled to SDI input 1 of card 0, where the
+// SDI-to-NDI engine publishes what comes in. A receiver checks that the
+// pictures come back bit-exact (8-bit YCbCr on both sides, so UYVY in and
+// UYVY out), the audio sample-exact once the NDI-to-SDI ring has started,
+// and the timecode of each picture carried with it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "enginenditosdi.h"
+#include "enginesditondi.h"
+#include "kdr7simstage3api.h"
+#include "kdr7simtestapi.h"
+#include "ndi.h"
+#include "ndisource.h"
+#include "streamsdatacontrol.h"
+#include "streamspath.h"
+#include "system/zuktime.h"
+#include "system/zuktimebase.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kStride = kWidth * 2;
+constexpr int kChannels = 8;
+constexpr int kRateN = 60000;
+constexpr int kRateD = 1001;
+// 01:00:00:00 at 60 frames a count, where the sender's timecodes start.
+constexpr int64_t kFirstTimecodeFrame = 60 * 3600;
+
+// Every picture is the same busy pattern of all 256 byte values except its
+// first four bytes, which hold the picture's number.
+std::vector<uint8_t> BasePicture()
+{
+    std::vector<uint8_t> p(size_t(kStride) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kStride; ++x)
+            p[size_t(y) * kStride + size_t(x)] = uint8_t(x * 7 + y * 13 + (x * y >> 5));
+    return p;
+}
+
+void StampNumber(uint8_t* picture, uint32_t n)
+{
+    std::memcpy(picture, &n, 4);
+}
+
+uint32_t NumberOf(const uint8_t* picture)
+{
+    uint32_t n;
+    std::memcpy(&n, picture, 4);
+    return n;
+}
+
+// Audio sample k of channel c, exact in float and in 24-bit integers: a
+// counter on channel 0 and fixed relations to it on the others.
+int32_t SampleValue(int64_t k, int c)
+{
+    const int32_t base = int32_t(k % 4000000) + 1;  // never 0: silence is told apart
+    switch (c) {
+    case 0: return base;
+    case 1: return -base;
+    default: return int32_t((int64_t(base) * (2 * c + 1)) % 8388607) - 4194304;
+    }
+}
+
+float ToFloat(int32_t v)
+{
+    return float(v) / 8388608.0f;
+}
+
+int32_t FromFloat(float f)
+{
+    return int32_t(std::lround(double(f) * 8388608.0));
+}
+
+// A 1080p59.94 UYVY source with eight channels of 48 kHz audio in 800/801
+// sample blocks, paced by the clock.
+class Source {
+public:
+    explicit Source(const std::string& name) : mName(name) {}
+    ~Source() { stop(); }
+    void start()
+    {
+        mRun = true;
+        mThread = std::thread([this] { run(); });
+    }
+    void stop()
+    {
+        mRun = false;
+        if (mThread.joinable())
+            mThread.join();
+    }
+
+private:
+    void run()
+    {
+        NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
+        std::vector<uint8_t> picture = BasePicture();
+        std::vector<float> audio(size_t(801) * kChannels);
+        const ZUKTimeBase tb(kRateN, kRateD);
+        auto next = std::chrono::steady_clock::now();
+        int64_t sample = 0;
+        for (int64_t n = 0; mRun; ++n) {
+            StampNumber(picture.data(), uint32_t(n));
+            NDIlib_video_frame_v2_t v;
+            v.xres = kWidth;
+            v.yres = kHeight;
+            v.FourCC = NDIlib_FourCC_video_type_UYVY;
+            v.frame_rate_N = kRateN;
+            v.frame_rate_D = kRateD;
+            v.frame_format_type = NDIlib_frame_format_type_progressive;
+            v.line_stride_in_bytes = kStride;
+            v.timecode = tb.FramesToNanoseconds100(kFirstTimecodeFrame + n, false);
+            v.p_data = picture.data();
+            zuk::Ndi::sendVideo(s, &v);
+            // 4004 samples every 5 frames at 59.94.
+            const int count = int((n + 1) * 4004 / 5 - n * 4004 / 5);
+            for (int i = 0; i < count; ++i)
+                for (int c = 0; c < kChannels; ++c)
+                    audio[size_t(i) * kChannels + size_t(c)] = ToFloat(SampleValue(sample + i, c));
+            sample += count;
+            NDIlib_audio_frame_interleaved_32f_t a;
+            a.sample_rate = 48000;
+            a.no_channels = kChannels;
+            a.no_samples = count;
+            a.timecode = v.timecode;
+            a.p_data = audio.data();
+            zuk::Ndi::sendAudio(s, &a);
+            next += std::chrono::nanoseconds(int64_t(1000000000) * kRateD / kRateN);
+            std::this_thread::sleep_until(next);
+        }
+        zuk::Ndi::sendDestroy(s);
+    }
+
+    std::string mName;
+    std::atomic<bool> mRun{false};
+    std::thread mThread;
+};
+
+template <typename Pred>
+bool WaitFor(Pred p, int ms)
+{
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
+    while (!p()) {
+        if (ZUKTime::GetSystemMilliseconds() > end)
+            return false;
+        ZUKTime::Sleep(20);
+    }
+    return true;
+}
+
+struct Received {
+    std::vector<uint32_t> numbers;      // picture numbers in arrival order
+    std::vector<int64_t> timecodes;     // their timecodes
+    int badPictures = 0;                // pictures that differ from what was sent
+    std::string firstBad;
+    int wrongFormat = 0;
+    std::vector<std::vector<int32_t>> audio = std::vector<std::vector<int32_t>>(kChannels);
+    int audioChannels = 0;
+};
+
+Received Receive(const std::string& source, int pictures, int timeoutMs)
+{
+    Received got;
+    NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource(source), "roundtrip",
+                                                          NDIlib_recv_color_format_UYVY_BGRA,
+                                                          NDIlib_recv_bandwidth_highest, true);
+    if (!recv)
+        return got;
+    std::vector<uint8_t> expected = BasePicture();
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(timeoutMs);
+    while (int(got.numbers.size()) < pictures && ZUKTime::GetSystemMilliseconds() < end) {
+        NDIlib_video_frame_v2_t v;
+        NDIlib_audio_frame_v2_t a;
+        const NDIlib_frame_type_e t = zuk::Ndi::receiveCapture(recv, &v, &a, nullptr, 200);
+        if (t == NDIlib_frame_type_video) {
+            if (!v.p_data || v.FourCC != NDIlib_FourCC_video_type_UYVY || v.xres != kWidth || v.yres != kHeight ||
+                v.frame_format_type != NDIlib_frame_format_type_progressive) {
+                ++got.wrongFormat;
+            } else {
+                const uint32_t n = NumberOf(v.p_data);
+                StampNumber(expected.data(), n);
+                bool same = true;
+                for (int y = 0; y < kHeight && same; ++y)
+                    same = std::memcmp(v.p_data + size_t(y) * size_t(v.line_stride_in_bytes),
+                                       expected.data() + size_t(y) * kStride, kStride) == 0;
+                if (same) {
+                    got.numbers.push_back(n);
+                    got.timecodes.push_back(v.timecode);
+                } else if (got.badPictures++ == 0) {
+                    got.firstBad = "picture after " + std::to_string(got.numbers.size()) + " good ones";
+                }
+            }
+            zuk::Ndi::receiveFreeVideo(recv, &v);
+        } else if (t == NDIlib_frame_type_audio) {
+            got.audioChannels = a.no_channels;
+            if (a.p_data) {
+                const size_t stride = size_t(a.channel_stride_in_bytes) / sizeof(float);
+                for (int c = 0; c < std::min(a.no_channels, kChannels); ++c)
+                    for (int s = 0; s < a.no_samples; ++s)
+                        got.audio[size_t(c)].push_back(FromFloat(a.p_data[size_t(c) * stride + size_t(s)]));
+            }
+            zuk::Ndi::receiveFreeAudio(recv, &a);
+        }
+    }
+    zuk::Ndi::receiveDestroy(recv);
+    return got;
+}
+
+struct CableGuard {
+    ~CableGuard()
+    {
+        if (auto disconnect = KDR7SimGetDisconnectCable())
+            disconnect(0, 1);
+    }
+};
+
+} // namespace
+
+TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    const KDR7SimConnectCableEntry connect = KDR7SimGetConnectCable();
+    ASSERT_NE(connect, nullptr);
+    sim->ResetAll();
+    CableGuard guard;
+    ASSERT_EQ(connect(1, 1, 0, 1), 0);
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+
+    Source source("RT SRC");
+    source.start();
+
+    // Card 1: NDI to SDI, channel 0 on SDI output 1.
+    EngineNDIToSDI out(1, 0);
+    {
+        StreamsDataControl type(2, 47);
+        type.SetType(21, 0L);
+        ASSERT_EQ(out.Write(type), 0);
+    }
+    ASSERT_EQ(out.Open(), 0);
+    ASSERT_EQ(out.SetBufferLevel(0), 0);
+    ASSERT_EQ(out.SetRateType(1), 0);  // a 59.94 source plays out at 59.94, not 60
+    {
+        StreamsDataControl naming(2, 46);
+        naming.SetType(13, 0L);
+        naming.SetType(20, StreamsPath("E2E (RT SRC)"));
+        ASSERT_EQ(out.Write(naming), 0);
+    }
+    ASSERT_EQ(out.StartChannel(0), 0);
+    ASSERT_TRUE(WaitFor([&] { return out.ChannelState(0) == 4 && out.FramesWritten(0) > 10; }, 8000))
+        << "state " << out.ChannelState(0) << " written " << out.FramesWritten(0);
+
+    // Card 0: SDI to NDI, channel 0 on SDI input 1.
+    EngineSDIToNDI in(0, 0);
+    {
+        StreamsDataControl type(2, 47);
+        type.SetType(21, 0L);
+        ASSERT_EQ(in.Write(type), 0);
+    }
+    ASSERT_EQ(in.Open(), 0);
+    {
+        StreamsDataControl naming(2, 46);
+        naming.SetType(13, 0L);
+        naming.SetType(20, StreamsPath("RT OUT"));
+        ASSERT_EQ(in.Write(naming), 0);
+    }
+    ASSERT_EQ(in.StartChannel(0), 0);
+
+    const Received got = Receive("E2E (RT OUT)", 150, 10000);
+    const int64_t writeErrors = out.WriteErrors(0);
+    in.Close();
+    out.Close();
+    source.stop();
+    sim->ResetAll();
+
+    EXPECT_EQ(writeErrors, 0);
+    EXPECT_EQ(got.wrongFormat, 0);
+    EXPECT_EQ(got.badPictures, 0) << got.firstBad;
+    ASSERT_GE(got.numbers.size(), 100u) << "pictures received bit-exact";
+    // No picture is lost and none comes out of order. When the NDI-to-SDI
+    // engine misses an output vertical (a loaded machine) the card repeats
+    // the frame on air, with silence: the same picture may then come twice.
+    int repeats = 0;
+    for (size_t i = 1; i < got.numbers.size(); ++i) {
+        ASSERT_TRUE(got.numbers[i] == got.numbers[i - 1] || got.numbers[i] == got.numbers[i - 1] + 1)
+            << "picture " << i << ": " << got.numbers[i - 1] << " then " << got.numbers[i];
+        repeats += got.numbers[i] == got.numbers[i - 1];
+    }
+    EXPECT_GE(got.numbers.back() - got.numbers.front(), 100u) << repeats << " repeated";
+
+    // The timecode of each picture is the one it was sent with. Above 30 Hz
+    // RP 188 counts frame pairs and the input reads the pair's first frame,
+    // so an odd frame comes back as the even one before it.
+    const ZUKTimeBase tb(kRateN, kRateD);
+    for (size_t i = 0; i < got.numbers.size(); ++i)
+        ASSERT_EQ(tb.Nanoseconds100ToFrames(got.timecodes[i], true),
+                  (kFirstTimecodeFrame + int64_t(got.numbers[i])) & ~int64_t(1))
+            << "picture " << got.numbers[i];
+
+    // Audio: after the ring's start-up (silence until the first sample) every
+    // sample sent comes back once, in order, on every channel. Silence comes
+    // only as whole frames, those of repeated pictures.
+    EXPECT_EQ(got.audioChannels, kChannels);
+    const std::vector<int32_t>& c0 = got.audio[0];
+    size_t first = 0;
+    while (first < c0.size() && c0[first] == 0)
+        ++first;
+    ASSERT_LT(first, c0.size()) << "no audio came back";
+    int64_t k = int64_t(c0[first]) - 1;  // the sample index the counter started at
+    size_t silent = 0, samples = 0;
+    for (size_t i = first; i < c0.size(); ++i) {
+        if (c0[i] == 0) {
+            ++silent;
+            for (int c = 1; c < kChannels; ++c)
+                ASSERT_EQ(got.audio[size_t(c)][i], 0) << "sample " << i << " channel " << c << " of a silent frame";
+            continue;
+        }
+        if (silent) {
+            ASSERT_GE(silent, 800u) << "silence of less than a frame before sample " << i;
+        }
+        silent = 0;
+        for (int c = 0; c < kChannels; ++c)
+            ASSERT_EQ(got.audio[size_t(c)][i], SampleValue(k, c)) << "sample " << i << " channel " << c;
+        ++k;
+        ++samples;
+    }
+    EXPECT_GE(samples, 48000u) << "a second of audio after start-up";
+}
