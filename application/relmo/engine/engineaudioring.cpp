@@ -51,6 +51,7 @@ EngineAudioRing::~EngineAudioRing() = default;
 
 void EngineAudioRing::reset()
 {
+    std::lock_guard<std::mutex> hold(mDataMutex);
     std::memset(mRing.get(), 0, size_t(kFrames) * kMaxChannels * sizeof(int32_t));
     mWrite.store(0, std::memory_order_release);
     mRead.store(-1, std::memory_order_release);
@@ -76,6 +77,7 @@ bool EngineAudioRing::write(const int32_t* samples, int frames, int channels, in
         return false;
     if (frames == 0)
         return true;
+    std::lock_guard<std::mutex> hold(mDataMutex);
     const int32_t start = mWrite.load(std::memory_order_relaxed) % kFrames;
     // The table entry is complete before its timestamp marks it used.
     Entry& entry = mTable[mBlocksWritten.load(std::memory_order_relaxed) % kTableSize];
@@ -117,6 +119,7 @@ bool EngineAudioRing::read(int32_t* out, int frames)
 {
     if (!out || frames < 0 || frames > kFrames)
         return false;
+    std::lock_guard<std::mutex> hold(mDataMutex);
     int64_t r = mRead.load(std::memory_order_acquire);
     if (r < 0) {
         // Nothing aligned yet: start at the oldest block the table knows.

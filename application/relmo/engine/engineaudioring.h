@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // Linear gain of reference level 0..3 in the NDI-to-SDI direction
 // (1, 10^(-6/20), 10^(-10/20), 0.1 in single precision); 1 for other values.
@@ -87,6 +88,10 @@ private:
         std::atomic<int32_t> position{0};
     };
 
+    // The writer and the reader each copy a block under this lock: a source
+    // that runs ahead of (or behind) the card by more than the ring laps the
+    // reader, and both would otherwise touch the same samples.
+    std::mutex mDataMutex;
     std::unique_ptr<int32_t[]> mRing;
     int mChannels = 16;
     std::atomic<int32_t> mWrite{0};

@@ -301,12 +301,13 @@ int EngineNDIToSDI::StopChannel(int ch)
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     printf("StopChannel NDI-SDI %s\n", c.name);
+    SetChannelState(ch, 0);
+    WaitForThreadIdle(ch);
+    // The receive thread writes the statistics rows: closed once it is idle.
     if (c.statsFile.isOpen()) {
         c.statsFile.flush();
         c.statsFile.close();
     }
-    SetChannelState(ch, 0);
-    WaitForThreadIdle(ch);
     const int rc = Flush(ch);
     n.resampler->reset();
     DestroyNDISource(ch);
@@ -343,6 +344,10 @@ bool EngineNDIToSDI::WaitForThreadIdle(int ch)
         return WaitForThreadShutdown(ch);
     case ZUK_ThreadState_Run:
         SetThreadState(ch, ZUK_ThreadState_Pause);
+        // A flag left set by an earlier pause would let a thread that has
+        // just seen Run still be working: each thread sets its flag again
+        // only once it has seen the pause.
+        c.pausedReceive = c.pausedTransfer = c.pausedPreview = false;
         for (int i = 0; i < 3000; ++i) {
             if (c.pausedReceive && c.pausedTransfer && c.pausedPreview)
                 return true;
@@ -1347,6 +1352,9 @@ void EngineNDIToSDI::DoMonThread()
                 ZUKAutoLock hold(&c.inputLock);
                 mNs[ch].sourceVideo = source;
             }
+            // The card is set up again only while the channel's threads are
+            // paused: they read the device's format and transfer set-up.
+            WaitForThreadIdle(ch);
             SetupSDIOutput(ch);
             {
                 ZUKAutoLock hold(&c.inputLock);
@@ -1354,6 +1362,7 @@ void EngineNDIToSDI::DoMonThread()
                 mNs[ch].sourceVideo = source;
             }
             SetChannelState(ch, 3);
+            SetThreadState(ch, ZUK_ThreadState_Run);
         } else {
             printf("No source %s (%d)\n", c.name, int(state));
             StartChannel(ch);
