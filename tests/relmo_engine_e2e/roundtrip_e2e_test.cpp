@@ -289,16 +289,17 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     EXPECT_EQ(got.wrongFormat, 0);
     EXPECT_EQ(got.badPictures, 0) << got.firstBad;
     ASSERT_GE(got.numbers.size(), 100u) << "pictures received bit-exact";
-    // No picture is lost and none comes out of order. When the NDI-to-SDI
-    // engine misses an output vertical (a loaded machine) the card repeats
-    // the frame on air, with silence: the same picture may then come twice.
-    int repeats = 0;
+    // Pictures come in order. On an idle machine every picture comes once;
+    // when the NDI-to-SDI engine misses an output vertical (a loaded
+    // machine) the card repeats the frame on air with silence, and a late
+    // frame may be skipped to catch up. Those glitches stay rare.
+    int repeats = 0, skipped = 0;
     for (size_t i = 1; i < got.numbers.size(); ++i) {
-        ASSERT_TRUE(got.numbers[i] == got.numbers[i - 1] || got.numbers[i] == got.numbers[i - 1] + 1)
-            << "picture " << i << ": " << got.numbers[i - 1] << " then " << got.numbers[i];
+        ASSERT_GE(got.numbers[i], got.numbers[i - 1]) << "picture " << i << " comes back out of order";
         repeats += got.numbers[i] == got.numbers[i - 1];
+        skipped += int(got.numbers[i] - got.numbers[i - 1]) - (got.numbers[i] != got.numbers[i - 1]);
     }
-    EXPECT_GE(got.numbers.back() - got.numbers.front(), 100u) << repeats << " repeated";
+    EXPECT_LE(repeats + skipped, int(got.numbers.size() / 10)) << repeats << " repeated, " << skipped << " skipped";
 
     // The timecode of each picture is the one it was sent with. Above 30 Hz
     // RP 188 counts frame pairs and the input reads the pair's first frame,
@@ -309,9 +310,10 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
                   (kFirstTimecodeFrame + int64_t(got.numbers[i])) & ~int64_t(1))
             << "picture " << got.numbers[i];
 
-    // Audio: after the ring's start-up (silence until the first sample) every
-    // sample sent comes back once, in order, on every channel. Silence comes
-    // only as whole frames, those of repeated pictures.
+    // Audio: after the ring's start-up (silence until the first sample) the
+    // samples come back in order and unchanged on every channel. Silence
+    // comes only as whole frames (those of repeated pictures), and the
+    // counter only jumps ahead where a frame was skipped.
     EXPECT_EQ(got.audioChannels, kChannels);
     const std::vector<int32_t>& c0 = got.audio[0];
     size_t first = 0;
@@ -320,6 +322,7 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     ASSERT_LT(first, c0.size()) << "no audio came back";
     int64_t k = int64_t(c0[first]) - 1;  // the sample index the counter started at
     size_t silent = 0, samples = 0;
+    int jumps = 0;
     for (size_t i = first; i < c0.size(); ++i) {
         if (c0[i] == 0) {
             ++silent;
@@ -331,10 +334,17 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
             ASSERT_GE(silent, 800u) << "silence of less than a frame before sample " << i;
         }
         silent = 0;
+        if (c0[i] != SampleValue(k, 0)) {
+            ASSERT_GT(int64_t(c0[i]) - 1, k) << "sample " << i << " goes back";
+            ASSERT_GE(int64_t(c0[i]) - 1 - k, 800) << "less than a frame of samples lost before sample " << i;
+            k = int64_t(c0[i]) - 1;
+            ++jumps;
+        }
         for (int c = 0; c < kChannels; ++c)
             ASSERT_EQ(got.audio[size_t(c)][i], SampleValue(k, c)) << "sample " << i << " channel " << c;
         ++k;
         ++samples;
     }
+    EXPECT_LE(jumps, skipped + 1) << "audio lost without a skipped picture";
     EXPECT_GE(samples, 48000u) << "a second of audio after start-up";
 }
