@@ -232,6 +232,14 @@ int EngineNDIToSDI::Close()
     if (mMonitorThread)
         mMonitorThread->Stop();
     mMonitorThread.reset();
+    // A monitor that was restarting a channel when the stop came may have set
+    // its threads running again; with the monitor joined, stop them for good.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (IsValidChannel(ch) && ThreadState(ch) != ZUK_ThreadState_Stop) {
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+            WaitForThreadShutdown(ch);
+        }
+    }
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!IsValidChannel(ch))
             continue;
