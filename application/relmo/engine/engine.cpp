@@ -329,3 +329,27 @@ int Engine::DeallocateFrames(int ch)
     c.previewSlots = nullptr;
     return 0;
 }
+
+void Engine::StopMonitorAndChannelThreads()
+{
+    mMonitorState = ZUK_ThreadState_Stop;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch))
+            WaitForThreadShutdown(ch);
+    for (int i = 0; i < 1000 && !mMonitorFinished; ++i)
+        ZUKTime::Sleep(5);
+    if (mMonitorThread)
+        mMonitorThread->Stop();
+    mMonitorThread.reset();
+    // A monitor that was restarting a channel when the stop came may have set
+    // its threads running again; with the monitor joined, stop them for good.
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (IsValidChannel(ch) && ThreadState(ch) != ZUK_ThreadState_Stop) {
+            SetThreadState(ch, ZUK_ThreadState_Stop);
+            WaitForThreadShutdown(ch);
+        }
+    }
+}

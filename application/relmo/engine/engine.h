@@ -236,6 +236,11 @@ protected:
     std::atomic<bool> mStatsLogging{false};
     int32_t mStatsFileIndex = 0;
     std::atomic<int32_t> mAudioChannels{8};
+    // Stops the monitor and every channel's threads and joins the monitor;
+    // afterwards no thread of the engine runs except channel threads waiting
+    // to be joined. Nothing a thread may still use is freed before that.
+    void StopMonitorAndChannelThreads();
+
     std::unique_ptr<ZUKThread> mMonitorThread;
     std::atomic<int32_t> mMonitorState{ZUK_ThreadState_Stop};
     std::atomic<bool> mMonitorFinished{true};

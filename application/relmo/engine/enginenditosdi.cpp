@@ -220,26 +220,7 @@ int EngineNDIToSDI::Close()
     if (!mOpen)
         return 0;
     printf("EngineNDIToSDI::Close %d %d\n", mCardIndex, mBank);
-    mMonitorState = ZUK_ThreadState_Stop;
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (IsValidChannel(ch))
-            SetThreadState(ch, ZUK_ThreadState_Stop);
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (IsValidChannel(ch))
-            WaitForThreadShutdown(ch);
-    for (int i = 0; i < 1000 && !mMonitorFinished; ++i)
-        ZUKTime::Sleep(5);
-    if (mMonitorThread)
-        mMonitorThread->Stop();
-    mMonitorThread.reset();
-    // A monitor that was restarting a channel when the stop came may have set
-    // its threads running again; with the monitor joined, stop them for good.
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (IsValidChannel(ch) && ThreadState(ch) != ZUK_ThreadState_Stop) {
-            SetThreadState(ch, ZUK_ThreadState_Stop);
-            WaitForThreadShutdown(ch);
-        }
-    }
+    StopMonitorAndChannelThreads();
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!IsValidChannel(ch))
             continue;
