@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "enginedatavideoimage.h"
+#include "enginedevicekdr7.h"
 #include "enginestatus.h"
 #include "streamsdataancillary.h"
 #include "streamsdatablip.h"
+#include "streamsdatacontrol.h"
 #include "system/zuktime.h"
 
 Engine::EngineChannel::EngineChannel()
@@ -351,5 +353,21 @@ void Engine::StopMonitorAndChannelThreads()
             SetThreadState(ch, ZUK_ThreadState_Stop);
             WaitForThreadShutdown(ch);
         }
+    }
+}
+
+void Engine::JoinChannelThreads(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    for (QSemaphore& s : c.semaphore)
+        s.release();
+    for (auto* t : {&c.receiveThread, &c.transferThread, &c.sendThread, &c.previewThread}) {
+        if (*t)
+            (*t)->Stop();
+        t->reset();
+    }
+    if (c.device) {
+        StreamsDataControl stop(2, 12);
+        c.device->Write(stop);
     }
 }

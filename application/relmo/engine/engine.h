@@ -240,6 +240,9 @@ protected:
     // afterwards no thread of the engine runs except channel threads waiting
     // to be joined. Nothing a thread may still use is freed before that.
     void StopMonitorAndChannelThreads();
+    // Wakes a channel's waiting threads, joins each of them and stops its card
+    // channel. Every thread is joined before what it uses goes.
+    void JoinChannelThreads(int ch);
 
     std::unique_ptr<ZUKThread> mMonitorThread;
     std::atomic<int32_t> mMonitorState{ZUK_ThreadState_Stop};

@@ -226,18 +226,7 @@ int EngineNDIToSDI::Close()
             continue;
         EngineChannel& c = mChannel[ch];
         NsChannel& n = mNs[ch];
-        for (QSemaphore& s : c.semaphore)
-            s.release();
-        // Every thread is joined before what it uses goes.
-        for (auto* t : {&c.receiveThread, &c.transferThread, &c.previewThread}) {
-            if (*t)
-                (*t)->Stop();
-            t->reset();
-        }
-        if (c.device) {
-            StreamsDataControl stop(2, 12);
-            c.device->Write(stop);
-        }
+        JoinChannelThreads(ch);
         DestroyNDISource(ch);
         DeallocateFrames(ch);
         n.resampler.reset();

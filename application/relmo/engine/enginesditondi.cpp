@@ -194,17 +194,7 @@ int EngineSDIToNDI::Close()
         if (!IsValidChannel(ch))
             continue;
         EngineChannel& c = mChannel[ch];
-        for (QSemaphore& s : c.semaphore)
-            s.release();
-        for (auto* t : {&c.transferThread, &c.sendThread, &c.previewThread}) {
-            if (*t)
-                (*t)->Stop();
-            t->reset();
-        }
-        if (c.device) {
-            StreamsDataControl stop(2, 12);
-            c.device->Write(stop);
-        }
+        JoinChannelThreads(ch);
         DestroyNDIDest(ch);
         DeallocateFrames(ch);
         for (EngineP216VideoFrame& p : c.p216)
