@@ -2,6 +2,7 @@
 // live slots, saving, and the time configuration through a recording runner.
 #include <gtest/gtest.h>
 
+#include "recordingengines.h"
 #include "relmoconfig.h"
 
 #include <QCoreApplication>
@@ -19,20 +20,11 @@
 
 namespace {
 
-QCoreApplication* app()
-{
-    static int argc = 1;
-    static char name[] = "relmo_model_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    return instance;
-}
-
 class ConfigTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        app();
+        testApplication();
         ASSERT_TRUE(dir.isValid());
         RelmoConfig::setCommandRunner(nullptr);
     }
