@@ -5,6 +5,7 @@
 #include "ndi.h"
 #include "relmoappmodel.h"
 #include "relmostartup.h"
+#include "relmowebserver.h"
 #include "system/zukdebug.h"
 #include "zukconv.h"
 #include "crashlog.h"
@@ -14,6 +15,7 @@
 #include <QHostAddress>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -61,11 +63,21 @@ int main(int argc, char** argv)
                      .arg(port);
     }
 
-    // The web server plugs in here: RelmoWebServer(model, listenAddress, port,
-    // options "www") is built once, start()ed, and a failed start ends the
-    // process with code 1.
     qInfo() << "-- Starting Server --";
-    qInfo().noquote() << "webserver not part of this build; the service would listen at:" << report;
+    std::unique_ptr<RelmoWebServer> server(
+        new RelmoWebServer(model, listenAddress, port, options.value("www").toString()));
+    if (!server->start()) {
+        qCritical().noquote() << "error: Could not load the webserver! Check to make sure port" << port
+                              << "not already being used. Maybe a zombie process?";
+        return 1;
+    }
+    qInfo().noquote() << "webserver started at:" << report;
+    const QString initialPassword = server->initialPasswordHint();
+    if (!initialPassword.isEmpty())
+        qInfo().noquote() << "login: user admin, initial password in" << initialPassword
+                          << "(readable by this service's user only; changing the password removes it)";
 
-    return app.exec();
+    const int code = app.exec();
+    server.reset();
+    return code;
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "OAIDefaultApiRequest.h"
+#include "relmoappmodel.h"
 #include "relmoconfig.h"
 #include "relmomultipartupload.h"
 #include "relmowebserverauth.h"
@@ -507,14 +508,11 @@ void RelmoWebServerApiHandler::getCsvFiles()
 
 // ---- the application model -----------------------------------------------------
 
-#if __has_include("relmoappmodel.h")
-#include "relmoappmodel.h"
-#endif
-
 void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
 {
     m_model = model;
-#if __has_include("relmoappmodel.h")
-    m_config = model ? model->config() : nullptr;
-#endif
+    m_config = model ? &model->config() : nullptr;
+    // The support log answers 503 until the support logger is part of the
+    // service; it then hands its writer over here (setSupportLogWriter with
+    // the model's generateAndSaveSupportLog and supportLogRootName()).
 }
