@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "OAIApiRouter.h"
+#include "OAISchemaCheck.h"
 #include "relmoconfig.h"
 #include "relmowebserverapihandler.h"
 #include "webfixture.h"
@@ -185,4 +187,48 @@ TEST_F(Handlers, AcceptEula)
     EXPECT_EQ(sendRaw(port, makeRequest("POST", "/v2/acceptEula", QByteArray(), adminAuth())).status, 200);
     EXPECT_TRUE(QFile::exists(eulaPath(config.get())));
     EXPECT_TRUE(config->status().isEulaAccepted());
+}
+
+// Every GET of the API description answers, on a store with its defaults, a
+// reply that fits the schema the description gives it (the route table and
+// the description are checked to agree by the openapi routes test).
+TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
+{
+    int checked = 0;
+    for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations()) {
+        if (QByteArray(op->method) != "GET")
+            continue;
+        QString path = QString::fromLatin1(op->path);
+        path.replace("{devIdx}", "0").replace("{bankIdx}", "1").replace("{tileIdx}", "2");
+        const HttpReply reply = get(path.toUtf8());
+        const QByteArray kind = op->reply;
+        if (QByteArray(op->operationId) == "getSupportLog") {
+            EXPECT_EQ(reply.status, 503);
+            continue;
+        }
+        ASSERT_EQ(reply.status, 200) << op->operationId;
+        ++checked;
+        if (kind == "count") {
+            EXPECT_EQ(reply.header("Content-Type"), "text/plain") << op->operationId;
+            bool ok = false;
+            reply.body.toInt(&ok);
+            EXPECT_TRUE(ok) << op->operationId;
+        } else if (kind == "file") {
+            EXPECT_EQ(reply.header("Content-Type"), "application/octet-stream") << op->operationId;
+        } else {
+            EXPECT_EQ(reply.header("Content-Type"), "application/json") << op->operationId;
+            const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+            const QString schema = QString::fromLatin1(kind).section(':', 1);
+            QString where;
+            if (kind.startsWith("list:")) {
+                ASSERT_TRUE(doc.isArray()) << op->operationId;
+                for (const QJsonValue &item : doc.array())
+                    EXPECT_TRUE(OpenAPI::jsonFitsSchema(schema, item, &where)) << op->operationId << ' ' << where.toStdString();
+            } else {
+                ASSERT_TRUE(doc.isObject()) << op->operationId;
+                EXPECT_TRUE(OpenAPI::jsonFitsSchema(schema, doc.object(), &where)) << op->operationId << ' ' << where.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(checked, 27);  // every GET but the support log
 }

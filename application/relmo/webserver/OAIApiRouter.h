@@ -26,6 +26,8 @@ struct OAIApiOperation {
     const char *contentTypes[2];  // recorded in this order; null when unused
     int paramCount;
     bool streamsBody;  // the handler reads the body itself as it arrives
+    const char *body;   // "", "rec:<Schema>", "list:<Schema>" or "upload"
+    const char *reply;  // "plain", "count", "file", "rec:<Schema>" or "list:<Schema>"
     void (*call)(OAIDefaultApiRequest *request, const QStringList &params);
 };
 

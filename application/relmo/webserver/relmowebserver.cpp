@@ -12,6 +12,12 @@
 #include "OAIApiRouter.h"
 #include "relmowebserverauth.h"
 
+// The web user interface lives in this static library's resources.
+static void initWebUiResource()
+{
+    Q_INIT_RESOURCE(www);
+}
+
 const char *const RelmoWebServer::kRealm = "ZUK Relmo|NDI 3G";
 
 namespace {
@@ -77,6 +83,8 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
                            const QString &webRoot)
 {
     OpenAPI::initApiDescriptionResource();
+    static const bool uiReady = (initWebUiResource(), true);
+    Q_UNUSED(uiReady);
     d = new Private;
     d->requestHandler = new OpenAPI::OAIApiRequestHandler;
     d->router = new OpenAPI::OAIApiRouter;

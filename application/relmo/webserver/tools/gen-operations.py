@@ -247,12 +247,99 @@ def gen_routes_inc():
         ps = params(path)
         n = len(ps)
         call = 'request->%sRequest(%s);' % (name, ', '.join('p[%d]' % i for i in range(n)))
-        s.append('{"%s", "%s", "%s", {%s}, %d, %s,\n [](OAIDefaultApiRequest *request, const QStringList &p) { Q_UNUSED(p); %s }},\n'
+        s.append('{"%s", "%s", "%s", {%s}, %d, %s, "%s", "%s",\n [](OAIDefaultApiRequest *request, const QStringList &p) { Q_UNUSED(p); %s }},\n'
                  % (name, method, path, ', '.join(['"%s"' % c for c in ct] + ['nullptr'] * (2 - len(ct))), n,
-                    'true' if body == 'upload' else 'false', call))
+                    'true' if body == 'upload' else 'false', body or '', reply, call))
     return ''.join(s)
 
 
+SUMMARY = {
+    'acceptEula': 'Records that the user agreement was accepted',
+    'uploadFile': 'Uploads a software package (multipart/form-data, one file part named file)',
+    'getCsvFiles': 'Downloads the per-channel statistics files as csvfiles.tgz',
+    'getPreviewsFromTileCoordinateList': 'Preview pictures and timecodes of the given tiles',
+    'setSystemPassword': 'Changes the login password of the user admin',
+    'setSystemConfig': 'Merges the system configuration; refresh restarts the service',
+    'getSupportLog': 'Writes a support log and returns it',
+}
+KEY_ONLY = {'setActiveParamsForGivenNetDeviceIndex', 'setAllSystemDiscovers', 'setStatusForGivenNetDeviceIndex',
+            'setSystemStatus'}
+
+
+def words(name):
+    import re
+    return re.sub(r'([A-Z])', r' \1', name).strip().lower()
+
+
+def schema_yaml(kind, indent):
+    pad = ' ' * indent
+    if kind.startswith('list:'):
+        return '%stype: array\n%sitems:\n%s  $ref: "#/components/schemas/%s"\n' % (pad, pad, pad, kind[5:])
+    return '%s$ref: "#/components/schemas/%s"\n' % (pad, kind.split(':')[1])
+
+
+def gen_paths_yaml():
+    import collections
+    by_path = collections.OrderedDict()
+    for op in sorted(OPERATIONS, key=lambda o: o[2].lower()):
+        by_path.setdefault(op[2][3:], []).append(op)
+    out = ['paths:\n']
+    for path, ops in by_path.items():
+        out.append('  %s:\n' % path)
+        for name, method, _, body, reply, ct in ops:
+            out.append('    %s:\n' % method.lower())
+            out.append('      operationId: %s\n' % name)
+            out.append('      summary: "%s"\n' % SUMMARY.get(name, words(name).capitalize()))
+            if name in KEY_ONLY:
+                out.append('      description: "Needs the API key in X-API-KEY, also after a login."\n')
+                out.append('      security:\n        - app_id: []\n')
+            ps = params(path)
+            if ps:
+                out.append('      parameters:\n')
+                for p in ps:
+                    out.append('        - name: %s\n          in: path\n          required: true\n'
+                               '          schema:\n            type: integer\n' % p)
+            if body == 'upload':
+                out.append('      requestBody:\n        required: true\n        content:\n'
+                           '          multipart/form-data:\n            schema:\n              type: object\n'
+                           '              properties:\n                file:\n                  type: string\n'
+                           '                  format: binary\n')
+            elif body:
+                out.append('      requestBody:\n        required: true\n        content:\n'
+                           '          application/json:\n            schema:\n')
+                out.append(schema_yaml(body, 14))
+            out.append('      responses:\n        "200":\n')
+            if reply == 'plain':
+                out.append('          description: "Done"\n')
+            elif reply == 'count':
+                out.append('          description: "The count as decimal text"\n          content:\n'
+                           '            text/plain:\n              schema:\n                type: integer\n')
+            elif reply == 'file':
+                out.append('          description: "The archive"\n          content:\n'
+                           '            application/octet-stream:\n              schema:\n'
+                           '                type: string\n                format: binary\n')
+            else:
+                out.append('          description: "The %s"\n          content:\n'
+                           '            application/json:\n              schema:\n' % words(reply.split(':')[1]))
+                out.append(schema_yaml(reply, 16))
+            if body:
+                out.append('        "400":\n          description: "The body is not well-formed JSON of the described types"\n')
+            if name in KEY_ONLY:
+                out.append('        "404":\n          description: "Not available for public modification (no API key)"\n')
+            out.append('        "401":\n          description: "Not logged in"\n')
+    return ''.join(out)
+
+
+def write_paths_into_yaml():
+    path = os.path.join(OUT, '..', 'rest', 'openapi.yaml')
+    text = open(path).read()
+    start = text.index('\npaths:') + 1
+    end = text.index('\ncomponents:') + 1
+    with open(path, 'w') as f:
+        f.write(text[:start] + gen_paths_yaml() + text[end:])
+
+
+write_paths_into_yaml()
 for fname, fn in [('OAIDefaultApiRequest.h', gen_request_h), ('OAIDefaultApiRequest_ops.cpp', gen_request_cpp),
                   ('OAIDefaultApiHandler.h', gen_handler_h), ('OAIDefaultApiHandler.cpp', gen_handler_cpp),
                   ('OAIApiOperations.inc', gen_routes_inc)]:
