@@ -1,0 +1,116 @@
+#pragma once
+
+// The one application model of the service process. Its constructor brings
+// the application to life in a fixed order: the configuration store, the log
+// roller, the NDI runtime's configuration file, the card scan with one device
+// model per card (which builds the banks, tiles and engines), the background
+// tasks and the one-second save timer. cleanup() stops it in order.
+//
+// The long-lived background tasks run on a thread pool of their own, so the
+// short reconfiguration and restart tasks always find a thread in the global
+// pool, whatever the core count.
+
+#include "logpruning.h"
+#include "relmoconfig.h"
+
+#include <QFuture>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVariant>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+class RelmoDeviceModel;
+
+// Names the calling thread (at most 15 characters; a longer name is cut and
+// a warning logged).
+void setNameForQThread(QThread* thread, const QString& name);
+
+class RelmoAppModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Option keys read here: "configDir", "crashLogRootName",
+    // "supportLogRootName", "ndiDiscovery" (bool). Test hooks:
+    // "serialNumber" (skips the host query) and "ndiConfigHome" (the home
+    // directory of a development unit's NDI configuration file).
+    RelmoAppModel(const QMap<QString, QVariant>& options, const QList<zuk::LogType>& logKinds);
+    ~RelmoAppModel() override;
+
+    RelmoAppModel(const RelmoAppModel&) = delete;
+    RelmoAppModel& operator=(const RelmoAppModel&) = delete;
+
+    RelmoConfig& config() { return *m_config; }
+    const RelmoConfig& config() const { return *m_config; }
+
+    void cleanup();
+
+    void scanForZUKDevices();
+    void scanForNdiSources();
+    void scanForNdiSourceMetadata();
+    void scanForSystemStatusChanges();
+    void initStatusInfo();
+    QString networkControlInterfaceIP();
+    void generateNdiConfigFile();
+    bool generateSupportLog(QString& text);
+    bool generateAndSaveSupportLog(const QString& path, QString& text);
+
+    bool isDevSystem() const { return m_devSystem; }
+    bool isRunning() const { return m_running.load(); }
+    QMutex& sourceListMutex() { return m_sourceListLock; }
+    const QList<RelmoDeviceModel*>& deviceModels() const { return m_deviceModels; }
+    QString configDirectory() const { return m_configDir; }
+    QString crashLogRootName() const { return m_crashLogRootName; }
+    QString supportLogRootName() const { return m_supportLogRootName; }
+    const zuk::LogRoller& logRoller() const { return m_logRoller; }
+    QTimer* saveTimer() const { return m_saveTimer; }
+    // Whether each background task was ever launched.
+    bool discoveryTaskLaunched() const { return m_launched[0]; }
+    bool metadataTaskLaunched() const { return m_launched[1]; }
+    bool statusTaskLaunched() const { return m_launched[2]; }
+
+    // The NDI runtime's configuration file for these NDI settings.
+    static QByteArray ndiConfigJson(const OAINdiConfig& config);
+    // Where the NDI runtime's configuration file is written.
+    QString ndiConfigFilePath() const;
+
+    // Waits on the running flag for at most the given time; true while the
+    // model runs. The task bodies use it as their pause.
+    bool pauseWhileRunning(int milliseconds);
+
+private:
+    void onSystemConfigChanged(const OAISystemConfig& value);
+    void launch(int which, QFuture<void>& handle, void (*body)(RelmoAppModel*));
+
+    static void ndiSourcesTask(RelmoAppModel* model);
+    static void ndiSourceMetadataTask(RelmoAppModel* model);
+    static void systemStatusTask(RelmoAppModel* model);
+
+    QMap<QString, QVariant> m_options;
+    bool m_devSystem = false;
+    std::atomic<bool> m_running{true};
+    QFuture<void> m_discoveryTask;
+    QFuture<void> m_metadataTask;
+    QFuture<void> m_statusTask;
+    bool m_launched[3] = {false, false, false};
+    QMutex m_sourceListLock;
+    QList<RelmoDeviceModel*> m_deviceModels;
+    std::unique_ptr<RelmoConfig> m_config;
+    QTimer* m_saveTimer = nullptr;
+    QList<QVariant> m_interfaces;
+    QString m_configDir;
+    QString m_crashLogRootName;
+    QString m_supportLogRootName;
+    zuk::LogRoller m_logRoller;
+    QThreadPool m_taskPool;
+    QMutex m_pauseLock;
+    QWaitCondition m_pause;
+};

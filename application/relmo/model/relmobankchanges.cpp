@@ -1,0 +1,212 @@
+// Configuration changes of the bank model: tile changes go to the engine at
+// once, field by field; changes of the card, the bank and the settings run as
+// reconfiguration tasks on the process-wide pool under a reconfiguring
+// message. Every handler and task holds the bank's lock while it works.
+#include "relmobankmodel.h"
+
+#include "relmotile.h"
+
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+void RelmoBankModel::handleConfigChanges()
+{
+    connect(&m_config, &RelmoConfig::settingsChanged, this, &RelmoBankModel::onSettingsChanged,
+            Qt::DirectConnection);
+    connect(&m_config, &RelmoConfig::debugChanged, this, &RelmoBankModel::onDebugChanged, Qt::DirectConnection);
+    connect(&m_config, &RelmoConfig::videoDeviceChanged, this, &RelmoBankModel::onVideoDeviceChanged,
+            Qt::DirectConnection);
+    connect(&m_config, &RelmoConfig::bankChanged, this, &RelmoBankModel::onBankChanged, Qt::DirectConnection);
+}
+
+QString RelmoBankModel::engineName() const
+{
+    return m_deviceIndex == 0 ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+void RelmoBankModel::onTileChanged(int device, int bank, int tile, const OAITile& value)
+{
+    if (device != m_deviceIndex || bank != m_bankIndex || tile < 0 || tile >= m_tileLimit)
+        return;
+    QMutexLocker locker(&m_lock);
+    const OAITile old = m_tileRecords.value(tile);
+    const int ch = tile;
+    if (old.isEnabled() != value.isEnabled())
+        setChannelEnabled(ch, value.isEnabled());
+    if (old.getNdiSource() != value.getNdiSource())
+        setNdiSourceName(ch, value.getNdiSource());
+    if (old.getDescription() != value.getDescription())
+        setDescription(ch, value.getDescription());
+    if (old.getSdiOutPixelFormat().getValue() != value.getSdiOutPixelFormat().getValue())
+        setSdiOutPixelFormat(ch, value.getSdiOutPixelFormat());
+    if (old.getNdiOutPixelFormat().getValue() != value.getNdiOutPixelFormat().getValue())
+        setNdiOutPixelFormat(ch, value.getNdiOutPixelFormat());
+    if (old.getFourkTransport().getValue() != value.getFourkTransport().getValue())
+        setFourKTransport(ch, value.getFourkTransport());
+    if (old.getTestPatternChoice().getValue() != value.getTestPatternChoice().getValue())
+        setTestPatternChoice(ch, value.getTestPatternChoice());
+    if (old.getAudioReferenceLevel().getValue() != value.getAudioReferenceLevel().getValue())
+        setAudioReferenceLevel(ch, value.getAudioReferenceLevel());
+    if (old.isAudioEnabled() != value.isAudioEnabled())
+        setAudioMute(ch, !value.isAudioEnabled());
+    if (old.isVideoEnabled() != value.isVideoEnabled())
+        setVideoMute(ch, !value.isVideoEnabled());
+    if (old.isTestPatternEnabled() != value.isTestPatternEnabled())
+        setUseTestPattern(ch, value.isTestPatternEnabled());
+    if (old.isFrameSyncEnabled() != value.isFrameSyncEnabled())
+        setUseFrameSync(ch, value.isFrameSyncEnabled());
+    if (old.getNdiInVideoConvertChoice().getValue() != value.getNdiInVideoConvertChoice().getValue())
+        setNdiInVideoConvertChoice(ch, value.getNdiInVideoConvertChoice());
+    if (old.getNdiInTimecode().getValue() != value.getNdiInTimecode().getValue())
+        setNdiInTimecode(ch, value.getNdiInTimecode());
+    if (old.getSdiInTimecodeSource().getValue() != value.getSdiInTimecodeSource().getValue())
+        setSdiInTimecodeSrc(ch, value.getSdiInTimecodeSource());
+    if (tile < m_tileRecords.size())
+        m_tileRecords[tile] = value;
+}
+
+void RelmoBankModel::onDebugChanged(const OAIDebug& value)
+{
+    QMutexLocker locker(&m_lock);
+    if (value.isStatsLogging() != m_statsLogging)
+        setStatsLogging(value.isStatsLogging());
+}
+
+void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body)
+{
+    RelmoConfig* config = &m_config;
+    auto task = [this, config, seconds, message, body]() {
+        QMutexLocker locker(&m_lock);
+        if (seconds != 0)
+            config->setReconfigure(true, message, seconds);
+        body();
+        if (seconds != 0)
+            config->setReconfigure(false, QString(""), -1);
+    };
+    QMutexLocker tasks(&m_tasksLock);
+    // Drop the handles of tasks that have ended.
+    for (int i = m_tasks.size() - 1; i >= 0; --i) {
+        if (m_tasks.at(i).isFinished())
+            m_tasks.removeAt(i);
+    }
+    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), task));
+}
+
+void RelmoBankModel::waitForTasks()
+{
+    for (;;) {
+        QList<QFuture<void>> pending;
+        {
+            QMutexLocker tasks(&m_tasksLock);
+            pending.swap(m_tasks);
+        }
+        if (pending.isEmpty())
+            return;
+        for (QFuture<void>& future : pending)
+            future.waitForFinished();
+    }
+}
+
+void RelmoBankModel::onSettingsChanged(const OAISettings& value)
+{
+    const int channels = value.getAudio().getMaxChannels();
+    int seconds = 0;
+    QString message;
+    if (channels != numAudioChannels()) {
+        message = QStringLiteral("switching max audio channels to '%1'").arg(channels);
+        seconds = 10;
+    }
+    const OAISettings settings = value;
+    startTask(seconds, message, [this, settings]() {
+        setRefreshRate(settings.getEngineRefreshRate());
+        setNumAudioChannels(settings.getAudio().getMaxChannels());
+    });
+}
+
+void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& value)
+{
+    if (device != m_deviceIndex)
+        return;
+    int seconds = 0;
+    QString message;
+    {
+        QMutexLocker locker(&m_lock);
+        if (value.getDirection().getValue() != m_direction.getValue()) {
+            message = QStringLiteral("switching direction of engine '%1'").arg(engineName());
+            seconds = 10;
+        } else if (value.getRateType().getValue() != m_rateType.getValue()) {
+            message = QStringLiteral("switching frame rate family of engine '%1'").arg(engineName());
+            seconds = 5;
+        } else if (value.getGenlockSource().getValue() != m_genlockSource.getValue()) {
+            message = QStringLiteral("switching genlock of engine '%1'").arg(engineName());
+            seconds = 5;
+        }
+    }
+    const OAIVideoDevice card = value;
+    startTask(seconds, message, [this, card]() {
+        setDirection(card.getDirection());
+        setRateType(card.getRateType());
+        setGenlockSource(card.getGenlockSource(), false);
+    });
+}
+
+void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& value)
+{
+    if (device != m_deviceIndex || bankIndex != m_bankIndex)
+        return;
+    int seconds = 0;
+    QString message;
+    {
+        QMutexLocker locker(&m_lock);
+        if (value.getMode().getValue() != m_bank.getMode().getValue()) {
+            message = QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1
+                                                                                            : m_bankIndex + 3);
+            seconds = 10;
+        }
+    }
+    const OAIBank carried = value;
+    startTask(seconds, message, [this, carried]() {
+        if (carried.getMode().getValue() != m_bank.getMode().getValue())
+            setMode(carried.getMode());
+        if (carried.getNdiBufferLevel().getValue() != m_bank.getNdiBufferLevel().getValue())
+            setNdiBufferLevel(carried.getNdiBufferLevel());
+        m_bank = carried;
+    });
+}
+
+void RelmoBankModel::setDirection(const OAIDirection& direction)
+{
+    if (!withinEngineLimits())
+        return;
+    QMutexLocker locker(&m_lock);
+    if (direction.getValue() == m_direction.getValue())
+        return;
+    switchEngineDirection(direction);
+}
+
+void RelmoBankModel::switchEngineDirection(const OAIDirection& direction)
+{
+    QMutexLocker locker(&m_lock);
+    stopBankEngine();
+    m_direction = direction;
+    startBank();
+}
+
+void RelmoBankModel::setMode(const OAIBankMode& mode)
+{
+    if (!withinEngineLimits())
+        return;
+    QMutexLocker locker(&m_lock);
+    if (mode.getValue() == m_bank.getMode().getValue())
+        return;
+    switchEngineMode(mode);
+}
+
+void RelmoBankModel::switchEngineMode(const OAIBankMode& mode)
+{
+    QMutexLocker locker(&m_lock);
+    stopBankEngine();
+    m_bank.setMode(mode);
+    startBank();
+}

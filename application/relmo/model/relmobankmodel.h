@@ -1,0 +1,147 @@
+#pragma once
+
+// The model of one bank of one card: its two engines (one per direction, only
+// the engine of the card's direction open), one tile per tile record, every
+// stored setting pushed into the engine, and afterwards the engine kept in
+// step with the store.
+//
+// Everything that reaches the bank's engines (the start and stop of the
+// engine, every setter, the reconfiguration tasks on pool threads and the tile
+// handler on the main thread) runs under the bank's one lock, so no engine is
+// used while it is being opened or closed.
+
+#include "relmobankengines.h"
+#include "relmoconfig.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+
+#include <memory>
+#include <vector>
+
+class RelmoTile;
+
+class RelmoBankModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    RelmoBankModel(RelmoConfig& config, int deviceIndex, int bankIndex, int tileCount);
+    ~RelmoBankModel() override;
+
+    RelmoBankModel(const RelmoBankModel&) = delete;
+    RelmoBankModel& operator=(const RelmoBankModel&) = delete;
+
+    int deviceIndex() const { return m_deviceIndex; }
+    int bankIndex() const { return m_bankIndex; }
+    int numTiles() const { return int(m_tiles.size()); }
+    RelmoTile* tile(int index) const;
+
+    void startBankEngine();
+    void startBank();
+    void stopBankEngine();
+    void signalStopBankEngine();
+    void waitForBankEngineStop();
+    void resetTileStatusParams();
+
+    bool isValidChannel(int channel) const;
+    bool isNdiToSdi() const;
+    bool isSdiToNdi() const { return !isNdiToSdi(); }
+    bool withinEngineLimits() const;
+    void setEngineMode();
+
+    // ---- Settings onto the engine ----
+    void setGenlockSource(const OAIGenlockSource& source, bool force);
+    void setSdiOutPixelFormat(int channel, const OAISdiOutPixelFormat& format);
+    void setNdiOutPixelFormat(int channel, const OAINdiOutPixelFormat& format);
+    void setNdiInVideoConvertChoice(int channel, const OAIVideoConvertChoice& choice);
+    void setNdiInTimecode(int channel, const OAINdiInTimecode& timecode);
+    void setSdiInTimecodeSrc(int channel, const OAISdiInTimecodeSource& source);
+    void setFourKTransport(int channel, const OAIFourKTransport& transport);
+    void setAudioReferenceLevel(int channel, const OAIAudioReferenceLevel& level);
+    void setTestPatternChoice(int channel, const OAITestPatternChoice& choice);
+    void setAudioMute(int channel, bool mute);
+    void setVideoMute(int channel, bool mute);
+    void setUseTestPattern(int channel, bool use);
+    void setUseFrameSync(int channel, bool use);
+    void setChannelEnabled(int channel, bool enabled);
+    void setDescription(int channel, const QString& description);
+    void setNdiSourceName(int channel, const QString& name);
+
+    // ---- Configuration changes ----
+    void handleConfigChanges();
+    void switchEngineDirection(const OAIDirection& direction);
+    void switchEngineMode(const OAIBankMode& mode);
+    // Waits for the reconfiguration tasks this bank started.
+    void waitForTasks();
+
+    // Fields as last applied (for tests and the status pages).
+    OAIDirection direction() const;
+    OAIRateType rateType() const;
+    OAIGenlockSource genlockSource() const;
+    OAIBank bank() const;
+    int refreshRate() const;
+    int numAudioChannels() const;
+    bool statsLogging() const;
+
+    // The engine mappings of the REST enumerations.
+    static int engineGenlockSource(const OAIGenlockSource& value);
+    static int engineRateType(const OAIRateType& value);
+    static int engineBufferLevel(const OAIBankBufferLevel& value);
+    static int engineSdiPixelFormat(const OAISdiOutPixelFormat& value);
+    static int engineVideoConvertMode(const OAIVideoConvertChoice& value);
+    static int engineDropFrame(const OAINdiInTimecode& value);
+    static int engine4kTransport(const OAIFourKTransport& value);
+    static int engineNdiPixelFormat(const OAINdiOutPixelFormat& value);
+    static int engineTimecodeSource(const OAISdiInTimecodeSource& value);
+    static int engineAudioRefLevel(const OAIAudioReferenceLevel& value);
+    static int engineTestPattern(const OAITestPatternChoice& value);
+    static int engineType(const OAIBankMode& value);
+
+public slots:
+    void setMode(const OAIBankMode& mode);
+    void setNdiBufferLevel(const OAIBankBufferLevel& level);
+    void setDirection(const OAIDirection& direction);
+    void setRateType(const OAIRateType& rateType);
+    void setRefreshRate(const int& ratePercentage);
+    void setNumAudioChannels(const int& numAudioChannels);
+    void setStatsLogging(const bool& log);
+
+private:
+    using Side = RelmoBankEngines::Side;
+
+    Side side() const { return isNdiToSdi() ? Side::NdiToSdi : Side::SdiToNdi; }
+    bool channelInRange(int channel) const { return channel >= 0 && channel < int(m_tiles.size()); }
+    QString engineName() const;
+
+    void onTileChanged(int device, int bank, int tile, const OAITile& value);
+    void onSettingsChanged(const OAISettings& value);
+    void onDebugChanged(const OAIDebug& value);
+    void onVideoDeviceChanged(int device, const OAIVideoDevice& value);
+    void onBankChanged(int device, int bank, const OAIBank& value);
+    void startTask(int seconds, const QString& message, std::function<void()> body);
+
+    RelmoConfig& m_config;
+    const int m_deviceIndex;
+    const int m_bankIndex;
+    const int m_tileCount;
+    OAIDirection m_direction;
+    OAIGenlockSource m_genlockSource;
+    int m_refreshRate = 0;
+    int m_numAudioChannels = 0;
+    OAIRateType m_rateType;
+    OAIBank m_bank;
+    std::vector<std::unique_ptr<RelmoTile>> m_tiles;
+    QList<OAITile> m_tileRecords;
+    std::unique_ptr<RelmoBankEngines> m_engines;
+    bool m_statsLogging = false;
+    int m_maxEngineBanks = 2;
+    int m_maxEngineDevices = 2;
+    int m_tileLimit = 0;
+
+    mutable QRecursiveMutex m_lock;
+    QMutex m_tasksLock;
+    QList<QFuture<void>> m_tasks;
+};

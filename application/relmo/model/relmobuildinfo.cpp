@@ -1,0 +1,37 @@
+// The build information compiled into the program. The values come from the
+// build system (see this folder's CMakeLists.txt); only this file sees them.
+#include "relmoconfig.h"
+
+#ifndef RELMO_APP_VERSION
+#define RELMO_APP_VERSION "0.0.0.0"
+#endif
+#ifndef RELMO_SOURCE_REVISION
+#define RELMO_SOURCE_REVISION ""
+#endif
+#ifndef RELMO_BUILD_DATE
+#define RELMO_BUILD_DATE ""
+#endif
+#ifndef RELMO_BUILD_TIME
+#define RELMO_BUILD_TIME ""
+#endif
+#ifndef RELMO_BUILD_HOST
+#define RELMO_BUILD_HOST ""
+#endif
+#ifndef RELMO_BUILD_TYPE
+#define RELMO_BUILD_TYPE ""
+#endif
+
+namespace zuk {
+namespace relmondi {
+
+const char* const* getBuildInfo()
+{
+    static const char* const info[7] = {
+        "relmondi_proj", RELMO_APP_VERSION, RELMO_SOURCE_REVISION, RELMO_BUILD_DATE,
+        RELMO_BUILD_TIME, RELMO_BUILD_HOST, RELMO_BUILD_TYPE,
+    };
+    return info;
+}
+
+} // namespace relmondi
+} // namespace zuk

@@ -1,0 +1,762 @@
+#include "relmoconfig.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMetaType>
+#include <QMutexLocker>
+
+namespace {
+
+const QString kCount = QStringLiteral("video/count");
+const QString kBanksPerDevice = QStringLiteral("video/banksPerDevice");
+const QString kTilesPerBank = QStringLiteral("video/tilesPerBank");
+const QString kVideoDevices = QStringLiteral("video/devices");
+const QString kNetDevices = QStringLiteral("net/devices");
+const QString kSettings = QStringLiteral("settings");
+const QString kStatus = QStringLiteral("status");
+const QString kSystemConfig = QStringLiteral("system/config");
+const QString kSystemStatus = QStringLiteral("system/status");
+const QString kTimeConfig = QStringLiteral("timeConfig");
+const QString kDebug = QStringLiteral("debug");
+const QString kFavorites = QStringLiteral("favorites");
+const QString kSources = QStringLiteral("sources");
+const QString kDiscovers = QStringLiteral("discovers");
+const QString kBuildInfo = QStringLiteral("buildInfo");
+
+// Stored network devices, whatever the card count.
+constexpr int kNetDeviceCount = 2;
+
+template <typename T>
+T recordFrom(const QJsonObject& object)
+{
+    T record;
+    record.fromJsonObject(object);
+    return record;
+}
+
+template <typename T>
+QList<T> listFrom(const QJsonArray& array)
+{
+    QList<T> list;
+    for (const QJsonValue& element : array)
+        list.append(recordFrom<T>(element.toObject()));
+    return list;
+}
+
+template <typename T>
+QJsonArray arrayOf(const QList<T>& list)
+{
+    QJsonArray array;
+    for (const T& element : list)
+        array.append(element.asJsonObject());
+    return array;
+}
+
+bool inRange(int index, int size)
+{
+    return index >= 0 && index < size;
+}
+
+void registerMetaTypes()
+{
+    static const bool once = [] {
+        qRegisterMetaType<OAIBank>("OAIBank");
+        qRegisterMetaType<OAITile>("OAITile");
+        qRegisterMetaType<OAIVideoDevice>("OAIVideoDevice");
+        qRegisterMetaType<OAISettings>("OAISettings");
+        qRegisterMetaType<OAIStatus>("OAIStatus");
+        qRegisterMetaType<OAISystemConfig>("OAISystemConfig");
+        qRegisterMetaType<OAITileAudioPeaks>("OAITileAudioPeaks");
+        qRegisterMetaType<OAITileStatus>("OAITileStatus");
+        qRegisterMetaType<OAIDebug>("OAIDebug");
+        return true;
+    }();
+    (void)once;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+QJsonArray videoDeviceListAsJsonArray(const QList<OAIVideoDevice>& devices)
+{
+    return arrayOf(devices);
+}
+
+#define RELMO_MERGE(flag, getter, setter) \
+    if (source.is_##flag##_Set())         \
+        target.setter(source.getter());
+
+void updateOnlySetParams(OAITile& target, const OAITile& source)
+{
+    RELMO_MERGE(audio_enabled, isAudioEnabled, setAudioEnabled)
+    RELMO_MERGE(audio_reference_level, getAudioReferenceLevel, setAudioReferenceLevel)
+    RELMO_MERGE(description, getDescription, setDescription)
+    RELMO_MERGE(enabled, isEnabled, setEnabled)
+    RELMO_MERGE(fourk_transport, getFourkTransport, setFourkTransport)
+    RELMO_MERGE(ndi_label, getNdiLabel, setNdiLabel)
+    RELMO_MERGE(ndi_out_pixel_format, getNdiOutPixelFormat, setNdiOutPixelFormat)
+    RELMO_MERGE(ndi_source, getNdiSource, setNdiSource)
+    RELMO_MERGE(ndi_in_video_convert_choice, getNdiInVideoConvertChoice, setNdiInVideoConvertChoice)
+    RELMO_MERGE(ndi_in_timecode, getNdiInTimecode, setNdiInTimecode)
+    RELMO_MERGE(sdi_out_pixel_format, getSdiOutPixelFormat, setSdiOutPixelFormat)
+    RELMO_MERGE(sdi_in_timecode_source, getSdiInTimecodeSource, setSdiInTimecodeSource)
+    RELMO_MERGE(test_pattern_enabled, isTestPatternEnabled, setTestPatternEnabled)
+    RELMO_MERGE(test_pattern_choice, getTestPatternChoice, setTestPatternChoice)
+    RELMO_MERGE(video_enabled, isVideoEnabled, setVideoEnabled)
+    RELMO_MERGE(frame_sync_enabled, isFrameSyncEnabled, setFrameSyncEnabled)
+    // The three default descriptions are the store's own: never merged.
+}
+
+void updateOnlySetParams(OAIBank& target, const OAIBank& source)
+{
+    RELMO_MERGE(mode, getMode, setMode)
+    RELMO_MERGE(ndi_buffer_level, getNdiBufferLevel, setNdiBufferLevel)
+    if (source.is_tiles_Set()) {
+        QList<OAITile> tiles = target.getTiles();
+        const QList<OAITile> given = source.getTiles();
+        for (int i = 0; i < given.size() && i < tiles.size(); ++i)
+            updateOnlySetParams(tiles[i], given.at(i));
+        target.setTiles(tiles);
+    }
+}
+
+void updateOnlySetParams(OAIVideoDevice& target, const OAIVideoDevice& source)
+{
+    RELMO_MERGE(direction, getDirection, setDirection)
+    RELMO_MERGE(rate_type, getRateType, setRateType)
+    RELMO_MERGE(genlock_source, getGenlockSource, setGenlockSource)
+    if (source.is_banks_Set()) {
+        QList<OAIBank> banks = target.getBanks();
+        const QList<OAIBank> given = source.getBanks();
+        for (int i = 0; i < given.size() && i < banks.size(); ++i)
+            updateOnlySetParams(banks[i], given.at(i));
+        target.setBanks(banks);
+    }
+}
+
+QString eulaPath(const RelmoConfig* config)
+{
+    return QStringLiteral("%1/%2").arg(config->configDirPath(), QStringLiteral("ndirelmo_eula_accepted"));
+}
+
+// ---------------------------------------------------------------------------
+// Construction and load
+
+RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
+    : zuk::ConfigJson(options.value(QStringLiteral("configFileName")).toString(),
+                      options.value(QStringLiteral("configFileExtension")).toString(),
+                      options.value(QStringLiteral("configDir")).toString(),
+                      options.value(QStringLiteral("configReset")).toBool(), 2)
+    , m_options(options)
+{
+    registerMetaTypes();
+    m_reconfigureTimeoutSecs = 20;
+    for (int device = 0; device < 2; ++device) {
+        for (int bank = 0; bank < 2; ++bank) {
+            for (int tile = 0; tile < 4; ++tile) {
+                m_previews.push_back(std::make_unique<PreviewSlot>());
+                auto peaks = std::make_unique<PeaksSlot>();
+                peaks->value.setDeviceIdx(device);
+                peaks->value.setBankIdx(bank);
+                peaks->value.setTileIdx(tile);
+                m_peaks.push_back(std::move(peaks));
+                auto status = std::make_unique<StatusSlot>();
+                status->value.setDeviceIdx(device);
+                status->value.setBankIdx(bank);
+                status->value.setTileIdx(tile);
+                m_statuses.push_back(std::move(status));
+            }
+        }
+    }
+    addKeyToExcludeFromSaveList(kSources);
+    addKeyToExcludeFromSaveList(kStatus);
+    addKeyToExcludeFromSaveList(kDiscovers);
+
+    load(options.value(QStringLiteral("configReset")).toBool());
+
+    const char* const* info = zuk::relmondi::getBuildInfo();
+    OAIBuildInfo build;
+    build.setDate(QString::fromUtf8(info[3]));
+    build.setTime(QString::fromUtf8(info[4]));
+    build.setRepoident(QString::fromUtf8(info[2]));
+    build.setBuildType(QString::fromUtf8(info[6]));
+    build.setAppVersion(QString::fromUtf8(info[1]));
+    build.setQtVersion(QStringLiteral("5.14.2"));
+    insert(build);
+
+    OAISettings current = settings();
+    current.setLoggingDir(m_options.value(QStringLiteral("logDir")).toString());
+    insert(current);
+}
+
+RelmoConfig::~RelmoConfig() = default;
+
+void RelmoConfig::load(bool reset)
+{
+    zuk::ConfigJson::load(reset);
+    if (!keptAsidePath().isEmpty())
+        qWarning().noquote() << "RelmoConfig: the configuration file could not be read and was kept aside as"
+                             << keptAsidePath() << "- starting from defaults";
+
+    if (numVideoDevices() < 1)
+        insert(kCount, 2);
+    if (numBanksPerDevice() < 1)
+        insert(kBanksPerDevice, 2);
+    if (numTilesPerBank() < 1)
+        insert(kTilesPerBank, 4);
+
+    const int deviceCount = numVideoDevices();
+    const int bankCount = numBanksPerDevice();
+    const int tileCount = numTilesPerBank();
+    QList<OAIVideoDevice> devices = allVideoDevices();
+    while (devices.size() < deviceCount)
+        devices.append(OAIVideoDevice());
+    for (int d = 0; d < devices.size(); ++d) {
+        OAIVideoDevice& device = devices[d];
+        QList<OAIBank> banks = device.getBanks();
+        while (banks.size() < bankCount)
+            banks.append(OAIBank());
+        filloutDefaults(device);
+        for (int b = 0; b < banks.size(); ++b) {
+            OAIBank& bank = banks[b];
+            QList<OAITile> tiles = bank.getTiles();
+            while (tiles.size() < tileCount)
+                tiles.append(OAITile());
+            filloutDefaults(bank);
+            for (int t = 0; t < tiles.size(); ++t) {
+                OAITile& tile = tiles[t];
+                filloutDefaults(tile);
+                tile.setDefaultHdDescription(
+                    defaultTileDescription(d, b, t, OAIBankMode(QStringLiteral("BankModeChannel"))));
+                tile.setDefaultVpkDescription(
+                    defaultTileDescription(d, b, t, OAIBankMode(QStringLiteral("BankModeVideoPlusKey"))));
+                tile.setDefault4kDescription(
+                    defaultTileDescription(d, b, t, OAIBankMode(QStringLiteral("BankMode4K"))));
+            }
+            bank.setTiles(tiles);
+        }
+        device.setBanks(banks);
+    }
+    insert(devices);
+
+    OAISettings storedSettings = settings();
+    filloutDefaults(storedSettings);
+    insert(storedSettings);
+
+    QList<OAINetDevice> netDevices = allNetDevices();
+    while (netDevices.size() < kNetDeviceCount)
+        netDevices.append(OAINetDevice());
+    for (int i = 0; i < netDevices.size(); ++i)
+        filloutDefaults(i, netDevices[i]);
+    insert(netDevices);
+
+    OAISystemConfig config = systemConfig();
+    filloutDefaults(config);
+    insert(config);
+    OAISystemStatus sysStatus = systemStatus();
+    filloutDefaults(sysStatus);
+    insert(sysStatus);
+
+    insert(allSystemDiscovers());
+
+    OAITimeConfig time = timeConfig();
+    filloutDefaults(time);
+    insert(time);
+    doTimeConfig(time);
+
+    OAIDebug debugRecord = debug();
+    filloutDefaults(debugRecord);
+    insert(debugRecord);
+}
+
+// ---------------------------------------------------------------------------
+// Counts
+
+int RelmoConfig::numVideoDevices() const
+{
+    return valueAsInt(kCount);
+}
+
+int RelmoConfig::numBanksPerDevice() const
+{
+    return valueAsInt(kBanksPerDevice);
+}
+
+int RelmoConfig::numTilesPerBank() const
+{
+    return valueAsInt(kTilesPerBank);
+}
+
+int RelmoConfig::absTileIndex(int device, int bank, int tile) const
+{
+    const int tiles = numTilesPerBank();
+    return device * numBanksPerDevice() * tiles + bank * tiles + tile;
+}
+
+// ---------------------------------------------------------------------------
+// Readers
+
+OAIBuildInfo RelmoConfig::buildInfo() const
+{
+    return recordFrom<OAIBuildInfo>(valueAsObject(kBuildInfo));
+}
+
+OAISettings RelmoConfig::settings() const
+{
+    return recordFrom<OAISettings>(valueAsObject(kSettings));
+}
+
+OAIStatus RelmoConfig::status() const
+{
+    return recordFrom<OAIStatus>(valueAsObject(kStatus));
+}
+
+OAISystemConfig RelmoConfig::systemConfig() const
+{
+    return recordFrom<OAISystemConfig>(valueAsObject(kSystemConfig));
+}
+
+OAISystemStatus RelmoConfig::systemStatus() const
+{
+    return recordFrom<OAISystemStatus>(valueAsObject(kSystemStatus));
+}
+
+OAITimeConfig RelmoConfig::timeConfig() const
+{
+    return recordFrom<OAITimeConfig>(valueAsObject(kTimeConfig));
+}
+
+OAIDebug RelmoConfig::debug() const
+{
+    return recordFrom<OAIDebug>(valueAsObject(kDebug));
+}
+
+QList<OAIVideoDevice> RelmoConfig::allVideoDevices() const
+{
+    return listFrom<OAIVideoDevice>(valueAsArray(kVideoDevices));
+}
+
+QList<OAINetDevice> RelmoConfig::allNetDevices() const
+{
+    return listFrom<OAINetDevice>(valueAsArray(kNetDevices));
+}
+
+QList<OAIFavoriteSource> RelmoConfig::allFavorites() const
+{
+    return listFrom<OAIFavoriteSource>(valueAsArray(kFavorites));
+}
+
+QList<OAISource> RelmoConfig::allSources() const
+{
+    return listFrom<OAISource>(valueAsArray(kSources));
+}
+
+QList<OAISystemDiscover> RelmoConfig::allSystemDiscovers() const
+{
+    return listFrom<OAISystemDiscover>(valueAsArray(kDiscovers));
+}
+
+QList<OAIBank> RelmoConfig::allBanks(int device) const
+{
+    const QList<OAIVideoDevice> devices = allVideoDevices();
+    if (!inRange(device, devices.size()) || device >= numVideoDevices())
+        return {};
+    return devices.at(device).getBanks();
+}
+
+QList<OAITile> RelmoConfig::allTiles(int device, int bank) const
+{
+    const QList<OAIBank> banks = allBanks(device);
+    if (!inRange(bank, banks.size()))
+        return {};
+    return banks.at(bank).getTiles();
+}
+
+OAIVideoDevice RelmoConfig::videoDeviceAt(int device) const
+{
+    const QList<OAIVideoDevice> devices = allVideoDevices();
+    return inRange(device, devices.size()) ? devices.at(device) : OAIVideoDevice();
+}
+
+OAIBank RelmoConfig::bankAt(int device, int bank) const
+{
+    const QList<OAIBank> banks = videoDeviceAt(device).getBanks();
+    return inRange(bank, banks.size()) ? banks.at(bank) : OAIBank();
+}
+
+OAITile RelmoConfig::tileAt(int device, int bank, int tile) const
+{
+    const QList<OAITile> tiles = bankAt(device, bank).getTiles();
+    return inRange(tile, tiles.size()) ? tiles.at(tile) : OAITile();
+}
+
+OAINetStatus RelmoConfig::netStatusAt(int index) const
+{
+    const QList<OAINetDevice> devices = allNetDevices();
+    return inRange(index, devices.size()) ? devices.at(index).getStatus() : OAINetStatus();
+}
+
+OAINetConfig RelmoConfig::netConfigAt(int index) const
+{
+    const QList<OAINetDevice> devices = allNetDevices();
+    return inRange(index, devices.size()) ? devices.at(index).getConfig() : OAINetConfig();
+}
+
+OAINetParams RelmoConfig::netActiveParamsAt(int index) const
+{
+    const QList<OAINetDevice> devices = allNetDevices();
+    return inRange(index, devices.size()) ? devices.at(index).getActiveParams() : OAINetParams();
+}
+
+OAINetParams RelmoConfig::netStagedParamsAt(int index) const
+{
+    const QList<OAINetDevice> devices = allNetDevices();
+    return inRange(index, devices.size()) ? devices.at(index).getStagedParams() : OAINetParams();
+}
+
+bool RelmoConfig::eulaAcceptedFileExists() const
+{
+    return QFile::exists(eulaPath(this));
+}
+
+bool RelmoConfig::hasReconfigureTimedOut(qint64& elapsedSecs) const
+{
+    const QDateTime stamp = systemStatus().getReconfiguringTimestamp();
+    elapsedSecs = stamp.isValid() ? stamp.secsTo(QDateTime::currentDateTimeUtc()) : 0;
+    QMutexLocker locker(&m_mergeLock);
+    return elapsedSecs >= m_reconfigureTimeoutSecs;
+}
+
+// ---------------------------------------------------------------------------
+// Whole stores
+
+bool RelmoConfig::insert(const OAIBuildInfo& value)
+{
+    return zuk::ConfigJson::insert(kBuildInfo, value.asJsonObject());
+}
+
+bool RelmoConfig::insert(const OAISettings& value)
+{
+    if (!zuk::ConfigJson::insert(kSettings, value.asJsonObject()))
+        return false;
+    emit settingsChanged(value);
+    return true;
+}
+
+bool RelmoConfig::insert(const OAIStatus& value)
+{
+    if (!zuk::ConfigJson::insert(kStatus, value.asJsonObject()))
+        return false;
+    emit statusChanged(value);
+    return true;
+}
+
+bool RelmoConfig::insert(const OAISystemConfig& value)
+{
+    if (!zuk::ConfigJson::insert(kSystemConfig, value.asJsonObject()))
+        return false;
+    emit systemConfigChanged(value);
+    return true;
+}
+
+bool RelmoConfig::insert(const OAISystemStatus& value)
+{
+    return zuk::ConfigJson::insert(kSystemStatus, value.asJsonObject());
+}
+
+bool RelmoConfig::insert(const OAITimeConfig& value)
+{
+    return zuk::ConfigJson::insert(kTimeConfig, value.asJsonObject());
+}
+
+bool RelmoConfig::insert(const OAIDebug& value)
+{
+    if (!zuk::ConfigJson::insert(kDebug, value.asJsonObject()))
+        return false;
+    emit debugChanged(value);
+    return true;
+}
+
+bool RelmoConfig::insert(const QList<OAIVideoDevice>& value)
+{
+    return storeVideoDevices(value);
+}
+
+bool RelmoConfig::insert(const QList<OAINetDevice>& value)
+{
+    return storeNetDevices(value);
+}
+
+bool RelmoConfig::insert(const QList<OAIFavoriteSource>& value)
+{
+    return zuk::ConfigJson::insert(kFavorites, arrayOf(value));
+}
+
+bool RelmoConfig::insert(const QList<OAISource>& value)
+{
+    return zuk::ConfigJson::insert(kSources, arrayOf(value));
+}
+
+bool RelmoConfig::insert(const QList<OAISystemDiscover>& value)
+{
+    return zuk::ConfigJson::insert(kDiscovers, arrayOf(value));
+}
+
+bool RelmoConfig::storeVideoDevices(const QList<OAIVideoDevice>& devices)
+{
+    return zuk::ConfigJson::insert(kVideoDevices, videoDeviceListAsJsonArray(devices));
+}
+
+bool RelmoConfig::storeNetDevices(const QList<OAINetDevice>& devices)
+{
+    return zuk::ConfigJson::insert(kNetDevices, arrayOf(devices));
+}
+
+// ---------------------------------------------------------------------------
+// Merges
+
+bool RelmoConfig::insert(int device, const OAIVideoDevice& value)
+{
+    OAIVideoDevice merged;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        QList<OAIVideoDevice> devices = allVideoDevices();
+        if (!inRange(device, devices.size()))
+            return false;
+        updateOnlySetParams(devices[device], value);
+        merged = devices.at(device);
+        if (!storeVideoDevices(devices))
+            return false;
+    }
+    emit videoDeviceChanged(device, merged);
+    return true;
+}
+
+bool RelmoConfig::insert(int device, int bank, const OAIBank& value)
+{
+    OAIBank merged;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        QList<OAIVideoDevice> devices = allVideoDevices();
+        if (!inRange(device, devices.size()))
+            return false;
+        QList<OAIBank> banks = devices.at(device).getBanks();
+        if (!inRange(bank, banks.size()))
+            return false;
+        updateOnlySetParams(banks[bank], value);
+        merged = banks.at(bank);
+        devices[device].setBanks(banks);
+        if (!storeVideoDevices(devices))
+            return false;
+    }
+    emit bankChanged(device, bank, merged);
+    return true;
+}
+
+bool RelmoConfig::insert(int device, int bank, int tile, const OAITile& value)
+{
+    OAITile merged;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        QList<OAIVideoDevice> devices = allVideoDevices();
+        if (!inRange(device, devices.size()))
+            return false;
+        QList<OAIBank> banks = devices.at(device).getBanks();
+        if (!inRange(bank, banks.size()))
+            return false;
+        QList<OAITile> tiles = banks.at(bank).getTiles();
+        if (!inRange(tile, tiles.size()))
+            return false;
+        updateOnlySetParams(tiles[tile], value);
+        merged = tiles.at(tile);
+        banks[bank].setTiles(tiles);
+        devices[device].setBanks(banks);
+        if (!storeVideoDevices(devices))
+            return false;
+    }
+    emit tileChanged(device, bank, tile, merged);
+    return true;
+}
+
+bool RelmoConfig::insert(int netDevice, const OAINetConfig& value)
+{
+    QMutexLocker locker(&m_mergeLock);
+    QList<OAINetDevice> devices = allNetDevices();
+    if (!inRange(netDevice, devices.size()))
+        return false;
+    OAINetConfig target = devices.at(netDevice).getConfig();
+    const OAINetConfig& source = value;
+    RELMO_MERGE(ip_config, getIpConfig, setIpConfig)
+    RELMO_MERGE(ip_change_commit, getIpChangeCommit, setIpChangeCommit)
+    devices[netDevice].setConfig(target);
+    return storeNetDevices(devices);
+}
+
+bool RelmoConfig::insert(int netDevice, const OAINetStatus& value)
+{
+    QMutexLocker locker(&m_mergeLock);
+    QList<OAINetDevice> devices = allNetDevices();
+    if (!inRange(netDevice, devices.size()))
+        return false;
+    OAINetStatus target = devices.at(netDevice).getStatus();
+    const OAINetStatus& source = value;
+    RELMO_MERGE(name, getName, setName)
+    RELMO_MERGE(mac, getMac, setMac)
+    RELMO_MERGE(connected, isConnected, setConnected)
+    RELMO_MERGE(dhcp_state, getDhcpState, setDhcpState)
+    RELMO_MERGE(interface_setup_state, getInterfaceSetupState, setInterfaceSetupState)
+    RELMO_MERGE(ip_address_offered, getIpAddressOffered, setIpAddressOffered)
+    RELMO_MERGE(link_errors, getLinkErrors, setLinkErrors)
+    RELMO_MERGE(link_state, getLinkState, setLinkState)
+    RELMO_MERGE(lldp_name, getLldpName, setLldpName)
+    RELMO_MERGE(lldp_chassis_id, getLldpChassisId, setLldpChassisId)
+    RELMO_MERGE(lldp_port_id, getLldpPortId, setLldpPortId)
+    devices[netDevice].setStatus(target);
+    return storeNetDevices(devices);
+}
+
+bool RelmoConfig::insert(int netDevice, bool active, const OAINetParams& value)
+{
+    QMutexLocker locker(&m_mergeLock);
+    QList<OAINetDevice> devices = allNetDevices();
+    if (!inRange(netDevice, devices.size()))
+        return false;
+    OAINetParams target = active ? devices.at(netDevice).getActiveParams() : devices.at(netDevice).getStagedParams();
+    const OAINetParams& source = value;
+    RELMO_MERGE(address, getAddress, setAddress)
+    RELMO_MERGE(subnet, getSubnet, setSubnet)
+    RELMO_MERGE(gateway, getGateway, setGateway)
+    RELMO_MERGE(dns_server1, getDnsServer1, setDnsServer1)
+    RELMO_MERGE(dns_server2, getDnsServer2, setDnsServer2)
+    RELMO_MERGE(dns_search, getDnsSearch, setDnsSearch)
+    if (active)
+        devices[netDevice].setActiveParams(target);
+    else
+        devices[netDevice].setStagedParams(target);
+    return storeNetDevices(devices);
+}
+
+bool RelmoConfig::setAllSettings(const OAISettings& value)
+{
+    OAISettings target;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        target = settings();
+        const OAISettings& source = value;
+        if (source.is_audio_Set()) {
+            OAISettings_audio audio = target.getAudio();
+            const OAISettings_audio given = source.getAudio();
+            if (given.is_max_channels_Set())
+                audio.setMaxChannels(given.getMaxChannels());
+            if (given.is_monitor_pair_index_Set())
+                audio.setMonitorPairIndex(given.getMonitorPairIndex());
+            if (given.is_mute_Set())
+                audio.setMute(given.isMute());
+            target.setAudio(audio);
+        }
+        RELMO_MERGE(engine_refresh_rate, getEngineRefreshRate, setEngineRefreshRate)
+        RELMO_MERGE(logging_dir, getLoggingDir, setLoggingDir)
+        RELMO_MERGE(selected_indicies, getSelectedIndicies, setSelectedIndicies)
+        RELMO_MERGE(system_location, getSystemLocation, setSystemLocation)
+        RELMO_MERGE(system_organization_name, getSystemOrganizationName, setSystemOrganizationName)
+        RELMO_MERGE(system_organization_support_info, getSystemOrganizationSupportInfo,
+                    setSystemOrganizationSupportInfo)
+        RELMO_MERGE(system_organization_user_or_team, getSystemOrganizationUserOrTeam,
+                    setSystemOrganizationUserOrTeam)
+        RELMO_MERGE(ndi_source_discovery_mode, getNdiSourceDiscoveryMode, setNdiSourceDiscoveryMode)
+        if (source.is_ndi_config_Set()) {
+            OAINdiConfig ndi = target.getNdiConfig();
+            const OAINdiConfig given = source.getNdiConfig();
+            if (given.is_receive_mode_Set())
+                ndi.setReceiveMode(given.getReceiveMode());
+            if (given.is_use_discovery_server_Set())
+                ndi.setUseDiscoveryServer(given.isUseDiscoveryServer());
+            if (given.is_discovery_servers_Set())
+                ndi.setDiscoveryServers(given.getDiscoveryServers());
+            target.setNdiConfig(ndi);
+        }
+        if (!zuk::ConfigJson::insert(kSettings, target.asJsonObject()))
+            return false;
+    }
+    emit settingsChanged(target);
+    return true;
+}
+
+bool RelmoConfig::setSystemConfig(const OAISystemConfig& value)
+{
+    OAISystemConfig target;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        target = systemConfig();
+        const OAISystemConfig& source = value;
+        RELMO_MERGE(host_name, getHostName, setHostName)
+        RELMO_MERGE(ssdp_enable, isSsdpEnable, setSsdpEnable)
+        RELMO_MERGE(update_request, isUpdateRequest, setUpdateRequest)
+        RELMO_MERGE(reboot, isReboot, setReboot)
+        RELMO_MERGE(shutdown, isShutdown, setShutdown)
+        RELMO_MERGE(ndi_version, getNdiVersion, setNdiVersion)
+        RELMO_MERGE(reset_tile_status_params, isResetTileStatusParams, setResetTileStatusParams)
+        // `refresh` is a command (restart), never stored from a request.
+        if (!zuk::ConfigJson::insert(kSystemConfig, target.asJsonObject()))
+            return false;
+    }
+    emit systemConfigChanged(target);
+    return true;
+}
+
+bool RelmoConfig::setSystemStatus(const OAISystemStatus& value)
+{
+    QMutexLocker locker(&m_mergeLock);
+    OAISystemStatus target = systemStatus();
+    const OAISystemStatus& source = value;
+    RELMO_MERGE(safeboot_version, getSafebootVersion, setSafebootVersion)
+    RELMO_MERGE(mainboot_version, getMainbootVersion, setMainbootVersion)
+    RELMO_MERGE(running_version, getRunningVersion, setRunningVersion)
+    RELMO_MERGE(safeboot, isSafeboot, setSafeboot)
+    RELMO_MERGE(update_msg, getUpdateMsg, setUpdateMsg)
+    RELMO_MERGE(reconfiguring, isReconfiguring, setReconfiguring)
+    RELMO_MERGE(reconfiguring_msg, getReconfiguringMsg, setReconfiguringMsg)
+    RELMO_MERGE(reconfiguring_timestamp, getReconfiguringTimestamp, setReconfiguringTimestamp)
+    return zuk::ConfigJson::insert(kSystemStatus, target.asJsonObject());
+}
+
+#undef RELMO_MERGE
+
+// ---------------------------------------------------------------------------
+// Reconfiguring state and user agreement
+
+void RelmoConfig::setReconfigure(bool on, const QString& message, int seconds)
+{
+    OAISystemStatus change;
+    change.setReconfiguring(on);
+    change.setReconfiguringMsg(message);
+    change.setReconfiguringTimestamp(QDateTime::currentDateTimeUtc());
+    {
+        QMutexLocker locker(&m_mergeLock);
+        if (seconds >= 0)
+            m_reconfigureTimeoutSecs = seconds;
+    }
+    setSystemStatus(change);
+}
+
+bool RelmoConfig::setEulaAsAccepted()
+{
+    QFile marker(eulaPath(this));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    marker.close();
+    OAIStatus current;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        current = status();
+        current.setEulaAccepted(true);
+        if (!zuk::ConfigJson::insert(kStatus, current.asJsonObject()))
+            return false;
+    }
+    emit statusChanged(current);
+    return true;
+}

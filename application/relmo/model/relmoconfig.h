@@ -1,0 +1,264 @@
+#pragma once
+
+// The one store of the service's configuration and live state. Every piece is
+// a REST record kept in its JSON form under a fixed key path of the JSON
+// configuration document, which is saved to "<configDir>/ndirelmo.json".
+// Readers return fresh copies; merges copy only the fields a partial record
+// sets; every successful store of a kind of record is announced by its change
+// signal (receivers compare for themselves). Beside the document the store
+// keeps sixteen per-tile live slots (preview, audio peaks, tile status) that
+// are never saved.
+
+#include "configjson.h"
+
+#include "OAIBank.h"
+#include "OAIBankMode.h"
+#include "OAIBuildInfo.h"
+#include "OAIDebug.h"
+#include "OAIFavoriteSource.h"
+#include "OAINdiConfig.h"
+#include "OAINetConfig.h"
+#include "OAINetDevice.h"
+#include "OAINetParams.h"
+#include "OAINetStatus.h"
+#include "OAISettings.h"
+#include "OAISource.h"
+#include "OAIStatus.h"
+#include "OAISystemConfig.h"
+#include "OAISystemDiscover.h"
+#include "OAISystemStatus.h"
+#include "OAITile.h"
+#include "OAITileAudioPeaks.h"
+#include "OAITileStatus.h"
+#include "OAITimeConfig.h"
+#include "OAIVideoDevice.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace OpenAPI;
+
+class RelmoConfig : public zuk::ConfigJson
+{
+    Q_OBJECT
+
+public:
+    // Number of per-tile live slots: two cards of two banks of four tiles.
+    static constexpr int kLiveSlots = 16;
+
+    // Runs a program with its arguments as separate arguments (never through
+    // a shell) and waits for it; the result is its exit code (-1 when it could
+    // not be started). Tests replace it to record the commands.
+    using CommandRunner = std::function<int(const QString& program, const QStringList& arguments)>;
+
+    // Option keys read: "configFileName", "configFileExtension", "configDir",
+    // "configReset" (bool), "logDir". Test hooks: "timesyncdConfPath" (where
+    // the NTP servers are written; default /etc/systemd/timesyncd.conf) and
+    // "serialNumber" (the unit's serial number, skipping the host query).
+    explicit RelmoConfig(const QMap<QString, QVariant>& options);
+    ~RelmoConfig() override;
+
+    RelmoConfig(const RelmoConfig&) = delete;
+    RelmoConfig& operator=(const RelmoConfig&) = delete;
+
+    void load(bool reset) override;
+
+    const QMap<QString, QVariant>& options() const { return m_options; }
+
+    // ---- Counts and index arithmetic (read from the store at every call) ----
+    int numVideoDevices() const;
+    int numBanksPerDevice() const;
+    int numTilesPerBank() const;
+    int absTileIndex(int device, int bank, int tile) const;
+    int absIndexForTile(int device, int bank, int tile) const { return absTileIndex(device, bank, tile); }
+    int absTileForUI(int device, int bank, int tile) const { return absTileIndex(device, bank, tile) + 1; }
+    int absStartOfBankIndex(int device, int bank) const { return absTileIndex(device, bank, 0); }
+    int absStartOfBankForUI(int device, int bank) const { return absStartOfBankIndex(device, bank) + 1; }
+
+    // ---- Readers: fresh copies; empty lists / default records when absent ----
+    OAIBuildInfo buildInfo() const;
+    OAISettings settings() const;
+    OAIStatus status() const;
+    OAISystemConfig systemConfig() const;
+    OAISystemStatus systemStatus() const;
+    OAITimeConfig timeConfig() const;
+    OAIDebug debug() const;
+
+    QList<OAIVideoDevice> allVideoDevices() const;
+    QList<OAINetDevice> allNetDevices() const;
+    QList<OAIFavoriteSource> allFavorites() const;
+    QList<OAISource> allSources() const;
+    QList<OAISystemDiscover> allSystemDiscovers() const;
+
+    QList<OAIBank> allBanks(int device) const;
+    QList<OAITile> allTiles(int device, int bank) const;
+    OAIVideoDevice videoDeviceAt(int device) const;
+    OAIBank bankAt(int device, int bank) const;
+    OAITile tileAt(int device, int bank, int tile) const;
+
+    OAINetStatus netStatusAt(int index) const;
+    OAINetConfig netConfigAt(int index) const;
+    OAINetParams netActiveParamsAt(int index) const;
+    OAINetParams netStagedParamsAt(int index) const;
+
+    bool eulaAcceptedFileExists() const;
+    bool hasReconfigureTimedOut(qint64& elapsedSecs) const;
+
+    // ---- Whole stores ----
+    bool insert(const OAIBuildInfo& value);
+    bool insert(const OAISettings& value);
+    bool insert(const OAIStatus& value);
+    bool insert(const OAISystemConfig& value);
+    bool insert(const OAISystemStatus& value);
+    bool insert(const OAITimeConfig& value);
+    bool insert(const OAIDebug& value);
+    bool insert(const QList<OAIVideoDevice>& value);
+    bool insert(const QList<OAINetDevice>& value);
+    bool insert(const QList<OAIFavoriteSource>& value);
+    bool insert(const QList<OAISource>& value);
+    bool insert(const QList<OAISystemDiscover>& value);
+    bool setAllSystemDiscovers(const QList<OAISystemDiscover>& value) { return insert(value); }
+
+    // ---- Merges: only the set fields; false (nothing stored, nothing
+    // signalled) for an index out of range ----
+    bool insert(int device, const OAIVideoDevice& value);
+    bool insert(int device, int bank, const OAIBank& value);
+    bool insert(int device, int bank, int tile, const OAITile& value);
+    bool insert(int netDevice, const OAINetConfig& value);
+    bool insert(int netDevice, const OAINetStatus& value);
+    bool insert(int netDevice, bool active, const OAINetParams& value);
+    bool setAllSettings(const OAISettings& value);
+    bool setSystemConfig(const OAISystemConfig& value);
+    bool setSystemStatus(const OAISystemStatus& value);
+    // Time configuration: takes the set fields, checks them (time zone from
+    // the table, NTP servers as host names or addresses, manual date-time in
+    // ISO form), applies the result to the host and stores it with an empty
+    // dateTime. A refused value changes nothing, runs nothing, is logged and
+    // kept as the time-configuration message; the result is then false.
+    bool setTimeConfig(const OAITimeConfig& request);
+    QString timeConfigMessage() const;
+
+    // Runs "read, change, store" of one key as one step against every other
+    // such step (the status task, the reconfiguration tasks and REST requests
+    // all update "system/status" and "status").
+    void setReconfigure(bool on, const QString& message, int seconds);
+    bool setEulaAsAccepted();
+
+    // Generic integer store (the counts).
+    using zuk::ConfigJson::insert;
+
+    // ---- Stored defaults ----
+    void filloutDefaults(OAIVideoDevice& value);
+    void filloutDefaults(OAIBank& value);
+    void filloutDefaults(OAITile& value);
+    void filloutDefaults(OAISettings& value);
+    void filloutDefaults(OAINdiConfig& value);
+    void filloutDefaults(int netIndex, OAINetDevice& value);
+    void filloutDefaults(OAINetConfig& value);
+    void filloutDefaults(OAINetStatus& value);
+    void filloutDefaults(int netIndex, bool active, OAINetParams& value);
+    void filloutDefaults(OAISystemConfig& value);
+    void filloutDefaults(OAISystemStatus& value);
+    void filloutDefaults(OAISystemDiscover& value);
+    void filloutDefaults(OAITimeConfig& value);
+    void filloutDefaults(OAIDebug& value);
+    static QString labelForBankMode(const OAIBankMode& mode);
+    QString defaultTileDescription(int device, int bank, int tile, const OAIBankMode& mode) const;
+
+    // ---- Per-tile live slots (never saved) ----
+    bool insertVideoPreview(int absIndex, const QString& data, const QString& timecode);
+    bool insertVideoPreview(int device, int bank, int tile, const QString& data, const QString& timecode);
+    bool videoPreviewAt(int absIndex, QString& data, QString& timecode) const;
+    bool videoPreviewAt(int device, int bank, int tile, QString& data, QString& timecode) const;
+    bool insert(int absIndex, const OAITileAudioPeaks& value);
+    bool insert(int device, int bank, int tile, const OAITileAudioPeaks& value);
+    bool insert(int absIndex, const OAITileStatus& value);
+    OAITileStatus tileStatusAt(int absIndex) const;
+    QList<OAITileAudioPeaks> allPeaks() const;
+    QList<OAITileStatus> allTileStatus() const;
+
+    // ---- Time configuration on the host ----
+    void doTimeConfig(const OAITimeConfig& config);
+    // Test hook for every store of the process; a null runner restores the
+    // real one.
+    static void setCommandRunner(CommandRunner runner);
+    QString timesyncdConfPath() const;
+
+signals:
+    void bankChanged(int deviceIndex, int bankIndex, const OAIBank& value);
+    void tileChanged(int deviceIndex, int bankIndex, int tileIndex, const OAITile& value);
+    void videoDeviceChanged(int deviceIndex, const OAIVideoDevice& value);
+    void settingsChanged(const OAISettings& value);
+    void statusChanged(const OAIStatus& value);
+    void systemConfigChanged(const OAISystemConfig& value);
+    void previewChanged(int absIndex, const QString& data, const QString& timecode);
+    void peaksChanged(int absIndex, const OAITileAudioPeaks& value);
+    void tileStatusChanged(int absIndex, const OAITileStatus& value);
+    void debugChanged(const OAIDebug& value);
+
+private:
+    struct PreviewSlot
+    {
+        mutable QMutex lock;
+        QString data;
+        QString timecode;
+    };
+    struct PeaksSlot
+    {
+        mutable QMutex lock;
+        OAITileAudioPeaks value;
+    };
+    struct StatusSlot
+    {
+        mutable QMutex lock;
+        OAITileStatus value;
+    };
+
+    bool storeVideoDevices(const QList<OAIVideoDevice>& devices);
+    bool storeNetDevices(const QList<OAINetDevice>& devices);
+    QString unitSerialNumber() const;
+    // Checks a time configuration; an empty result means accepted.
+    QString refusedTimeValue(const OAITimeConfig& config) const;
+    static int runCommand(const QString& program, const QStringList& arguments);
+
+    QMap<QString, QVariant> m_options;
+    std::vector<std::unique_ptr<PreviewSlot>> m_previews;
+    std::vector<std::unique_ptr<PeaksSlot>> m_peaks;
+    std::vector<std::unique_ptr<StatusSlot>> m_statuses;
+    int m_reconfigureTimeoutSecs = 20;
+    // Serialises every read-modify-write of one key (merges, the reconfigure
+    // state, the user agreement); never held while a signal is emitted.
+    mutable QMutex m_mergeLock;
+    mutable QMutex m_messageLock;
+    QString m_timeConfigMessage;
+};
+
+QJsonArray videoDeviceListAsJsonArray(const QList<OAIVideoDevice>& devices);
+void updateOnlySetParams(OAITile& target, const OAITile& source);
+void updateOnlySetParams(OAIBank& target, const OAIBank& source);
+void updateOnlySetParams(OAIVideoDevice& target, const OAIVideoDevice& source);
+QString eulaPath(const RelmoConfig* config);
+
+// The build information compiled into the program: project, version, source
+// revision, build date, build time, build machine, build type.
+namespace zuk {
+namespace relmondi {
+const char* const* getBuildInfo();
+}
+} // namespace zuk
+
+// The IANA zone of a time-zone display name of the time configuration; empty
+// when the name is not in the table (names match exactly, case included).
+QString relmoTimeZoneFor(const QString& displayName);
+int relmoTimeZoneCount();
+// Whether a text is usable as an NTP server: a host name or an IP address.
+bool relmoIsHostNameOrAddress(const QString& text);

@@ -1,0 +1,115 @@
+#include "relmodevicemodel.h"
+
+#include "kdr7card.h"
+#include "kdr7devicescanner.h"
+#include "relmobankmodel.h"
+#include "system/zukprocess.h"
+#include "videoformatkdr7.h"
+
+#include <QDebug>
+
+namespace {
+
+bool openCard(int index, CKDR7Card& card)
+{
+    return index >= 0 && CKDR7DeviceScanner::GetDeviceAtIndex(uint32_t(index), card) && card.IsOpen();
+}
+
+} // namespace
+
+RelmoDeviceModel::RelmoDeviceModel(RelmoConfig& config, int index)
+    : QObject(nullptr)
+    , m_config(config)
+    , m_index(index)
+    , m_processId(int(ZUKProcess::GetPid()))
+{
+    CKDR7Card card;
+    if (openCard(index, card)) {
+        grabControl();
+        m_banks.append(new RelmoBankModel(config, index, 0, 4));
+        m_banks.append(new RelmoBankModel(config, index, 1, 4));
+    } else {
+        qWarning() << "RelmoDeviceModel: no card at index" << index;
+    }
+    // The installed firmware's build date and time come from the card's
+    // flash; this SDK has no firmware reader yet, so both stay empty.
+    card.Close();
+}
+
+RelmoDeviceModel::~RelmoDeviceModel()
+{
+    while (!m_banks.isEmpty())
+        delete m_banks.takeFirst();
+    releaseControl();
+}
+
+void RelmoDeviceModel::grabControl()
+{
+    CKDR7Card card;
+    if (!openCard(m_index, card))
+        return;
+    KDR7EveryFrameTaskMode mode = KDR7EveryFrameTaskMode(255);
+    if (card.GetEveryFrameServices(mode))
+        m_savedMode = mode;
+    card.SetEveryFrameServices(KDR7_OEM_TASKS);
+    m_claimed = true;
+    if (!card.AcquireStreamForApplication(kAppCode, m_processId))
+        qWarning() << "RelmoDeviceModel: card" << m_index << "stream is owned by another application";
+}
+
+void RelmoDeviceModel::releaseControl()
+{
+    CKDR7Card card;
+    if (!m_claimed || !openCard(m_index, card))
+        return;
+    card.ReleaseStreamForApplication(kAppCode, m_processId);
+    // A mode that could not be read before the claim is not written back.
+    if (m_savedMode != KDR7EveryFrameTaskMode(255))
+        card.SetEveryFrameServices(m_savedMode);
+    m_claimed = false;
+}
+
+QString RelmoDeviceModel::getReferenceFormat() const
+{
+    const QString unknown = QStringLiteral("unknown");
+    CKDR7Card card;
+    if (!openCard(m_index, card))
+        return unknown;
+    const ZUKVideoFormatKdr7 format(card.GetReferenceVideoFormat());
+    const QString name = QString::fromUtf8(format.QueryDisplayName());
+    return name == QLatin1String("????@????") ? unknown : name;
+}
+
+bool RelmoDeviceModel::getDieTemperature(double& celsius) const
+{
+    celsius = 0;
+    CKDR7Card card;
+    if (!openCard(m_index, card))
+        return false;
+    return card.GetDieTemperature(celsius, KDR7DieTempScale_Celsius);
+}
+
+void RelmoDeviceModel::signalStopBanks()
+{
+    for (RelmoBankModel* bank : m_banks)
+        bank->signalStopBankEngine();
+}
+
+void RelmoDeviceModel::waitForBanks()
+{
+    for (RelmoBankModel* bank : m_banks)
+        bank->waitForBankEngineStop();
+}
+
+void RelmoDeviceModel::resetTileStatusParams()
+{
+    for (RelmoBankModel* bank : m_banks)
+        bank->resetTileStatusParams();
+}
+
+void RelmoDeviceModel::startBankEngine(int bank)
+{
+    if (bank < 0 || bank >= m_banks.size())
+        return;
+    m_banks.at(bank)->startBankEngine();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The model of one KDR7 card: holds the card for the service (every-frame
+// services in OEM mode, stream ownership under the code 'NDIQ' and the
+// process id) from construction to destruction, owns the card's two bank
+// models and answers the card facts of the status page. Every card access
+// opens a card object of its own and closes it again.
+
+#include "kdr7types.h"
+#include "relmoconfig.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class RelmoBankModel;
+
+class RelmoDeviceModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int index READ index NOTIFY indexChanged FINAL)
+    Q_PROPERTY(int numBanks READ numBanks NOTIFY numBanksChanged FINAL)
+
+public:
+    // The application code under which the service holds a card's stream.
+    static constexpr uint32_t kAppCode = (uint32_t('N') << 24) | (uint32_t('D') << 16) | (uint32_t('I') << 8) |
+                                         uint32_t('Q');
+
+    RelmoDeviceModel(RelmoConfig& config, int index);
+    ~RelmoDeviceModel() override;
+
+    RelmoDeviceModel(const RelmoDeviceModel&) = delete;
+    RelmoDeviceModel& operator=(const RelmoDeviceModel&) = delete;
+
+    int index() const { return m_index; }
+    int numBanks() const { return m_banks.size(); }
+    RelmoBankModel* bank(int index) const { return index >= 0 && index < m_banks.size() ? m_banks.at(index) : nullptr; }
+
+    void grabControl();
+    void releaseControl();
+
+    QString getBitfileDate() const { return m_bitfileDate; }
+    QString getBitfileTime() const { return m_bitfileTime; }
+    QString getReferenceFormat() const;
+    bool getDieTemperature(double& celsius) const;
+
+    void signalStopBanks();
+    void waitForBanks();
+    void resetTileStatusParams();
+    void startBankEngine(int bank);
+
+signals:
+    void indexChanged(const int& index);
+    void numBanksChanged(const int& banks);
+
+private:
+    RelmoConfig& m_config;
+    int m_index;
+    int m_processId;
+    KDR7EveryFrameTaskMode m_savedMode = KDR7EveryFrameTaskMode(255);
+    bool m_claimed = false;
+    QString m_bitfileDate;
+    QString m_bitfileTime;
+    QList<RelmoBankModel*> m_banks;
+};

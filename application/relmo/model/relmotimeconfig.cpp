@@ -1,0 +1,333 @@
+// Time configuration: the time zone from a fixed table, manual time or NTP
+// servers, applied to the host with systemd's tools. Every value is checked
+// before anything runs, and every command gets its values as separate
+// arguments (never through a shell).
+#include "relmoconfig.h"
+
+#include "sysstatus.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+struct TimeZoneRow
+{
+    const char* displayName;
+    const char* zone;
+};
+
+const TimeZoneRow kTimeZones[] = {
+    {"(UTC-12:00) International Date Line West", "Etc/GMT+12"},
+    {"(UTC-11:00) Coordinated Universal Time-11", "Etc/GMT+11"},
+    {"(UTC-10:00) Aleutian Islands", "America/Adak"},
+    {"(UTC-10:00) Hawaii", "Pacific/Honolulu"},
+    {"(UTC-09:30) Marquesas Islands", "Pacific/Marquesas"},
+    {"(UTC-09:00) Alaska", "America/Anchorage"},
+    {"(UTC-09:00) Coordinated Universal Time-09", "Etc/GMT+9"},
+    {"(UTC-08:00) Baja California", "America/Tijuana"},
+    {"(UTC-08:00) Coordinated Universal Time-08", "Etc/GMT+8"},
+    {"(UTC-08:00) Pacific Time (US & Canada)", "America/Los_Angeles"},
+    {"(UTC-07:00) Arizona", "America/Phoenix"},
+    {"(UTC-07:00) Chihuahua, La Paz, Mazatlan", "America/Chihuahua"},
+    {"(UTC-07:00) Mountain Time (US & Canada)", "America/Denver"},
+    {"(UTC-07:00) Yukon", "America/Whitehorse"},
+    {"(UTC-06:00) Central America", "America/Guatemala"},
+    {"(UTC-06:00) Central Time (US & Canada)", "America/Chicago"},
+    {"(UTC-06:00) Easter Island", "Pacific/Easter"},
+    {"(UTC-06:00) Guadalajara, Mexico City, Monterrey", "America/Mexico_City"},
+    {"(UTC-06:00) Saskatchewan", "America/Regina"},
+    {"(UTC-05:00) Bogota, Lima, Quito, Rio Branco", "America/Bogota"},
+    {"(UTC-05:00) Chetumal", "America/Cancun"},
+    {"(UTC-05:00) Eastern Time (US & Canada)", "America/New_York"},
+    {"(UTC-05:00) Haiti", "America/Port-au-Prince"},
+    {"(UTC-05:00) Havana", "America/Havana"},
+    {"(UTC-05:00) Indiana (East)", "America/Indianapolis"},
+    {"(UTC-05:00) Turks and Caicos", "America/Grand_Turk"},
+    {"(UTC-04:00) Asuncion", "America/Asuncion"},
+    {"(UTC-04:00) Atlantic Time (Canada)", "America/Halifax"},
+    {"(UTC-04:00) Caracas", "America/Caracas"},
+    {"(UTC-04:00) Cuiaba", "America/Cuiaba"},
+    {"(UTC-04:00) Georgetown, La Paz, Manaus, San Juan", "America/La_Paz"},
+    {"(UTC-04:00) Santiago", "America/Santiago"},
+    {"(UTC-03:30) Newfoundland", "America/St_Johns"},
+    {"(UTC-03:00) Araguaina", "America/Araguaina"},
+    {"(UTC-03:00) Brasilia", "America/Sao_Paulo"},
+    {"(UTC-03:00) Cayenne, Fortaleza", "America/Cayenne"},
+    {"(UTC-03:00) City of Buenos Aires", "America/Buenos_Aires"},
+    {"(UTC-03:00) Greenland", "America/Godthab"},
+    {"(UTC-03:00) Montevideo", "America/Montevideo"},
+    {"(UTC-03:00) Punta Arenas", "America/Punta_Arenas"},
+    {"(UTC-03:00) Saint Pierre and Miquelon", "America/Miquelon"},
+    {"(UTC-03:00) Salvador", "America/Bahia"},
+    {"(UTC-02:00) Coordinated Universal Time-02", "Etc/GMT+2"},
+    {"(UTC-01:00) Azores", "Atlantic/Azores"},
+    {"(UTC-01:00) Cabo Verde Is.", "Atlantic/Cape_Verde"},
+    {"(UTC) Coordinated Universal Time", "Etc/UTC"},
+    {"(UTC+00:00) Dublin, Edinburgh, Lisbon, London", "Europe/London"},
+    {"(UTC+00:00) Monrovia, Reykjavik", "Atlantic/Reykjavik"},
+    {"(UTC+00:00) Sao Tome", "Africa/Sao_Tome"},
+    {"(UTC+01:00) Casablanca", "Africa/Casablanca"},
+    {"(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna", "Europe/Berlin"},
+    {"(UTC+01:00) Belgrade, Bratislava, Budapest, Ljubljana, Prague", "Europe/Budapest"},
+    {"(UTC+01:00) Brussels, Copenhagen, Madrid, Paris", "Europe/Paris"},
+    {"(UTC+01:00) Sarajevo, Skopje, Warsaw, Zagreb", "Europe/Warsaw"},
+    {"(UTC+01:00) West Central Africa", "Africa/Lagos"},
+    {"(UTC+02:00) Amman", "Asia/Amman"},
+    {"(UTC+02:00) Athens, Bucharest", "Europe/Bucharest"},
+    {"(UTC+02:00) Beirut", "Asia/Beirut"},
+    {"(UTC+02:00) Cairo", "Africa/Cairo"},
+    {"(UTC+02:00) Chisinau", "Europe/Chisinau"},
+    {"(UTC+02:00) Damascus", "Asia/Damascus"},
+    {"(UTC+02:00) Gaza, Hebron", "Asia/Hebron"},
+    {"(UTC+02:00) Harare, Pretoria", "Africa/Johannesburg"},
+    {"(UTC+02:00) Helsinki, Kyiv, Riga, Sofia, Tallinn, Vilnius", "Europe/Kiev"},
+    {"(UTC+02:00) Jerusalem", "Asia/Jerusalem"},
+    {"(UTC+02:00) Juba", "Africa/Juba"},
+    {"(UTC+02:00) Kaliningrad", "Europe/Kaliningrad"},
+    {"(UTC+02:00) Khartoum", "Africa/Khartoum"},
+    {"(UTC+02:00) Tripoli", "Africa/Tripoli"},
+    {"(UTC+02:00) Windhoek", "Africa/Windhoek"},
+    {"(UTC+03:00) Baghdad", "Asia/Baghdad"},
+    {"(UTC+03:00) Istanbul", "Europe/Istanbul"},
+    {"(UTC+03:00) Kuwait, Riyadh", "Asia/Riyadh"},
+    {"(UTC+03:00) Minsk", "Europe/Minsk"},
+    {"(UTC+03:00) Moscow, St. Petersburg", "Europe/Moscow"},
+    {"(UTC+03:00) Nairobi", "Africa/Nairobi"},
+    {"(UTC+03:30) Tehran", "Asia/Tehran"},
+    {"(UTC+04:00) Abu Dhabi, Muscat", "Asia/Dubai"},
+    {"(UTC+04:00) Astrakhan, Ulyanovsk", "Europe/Astrakhan"},
+    {"(UTC+04:00) Baku", "Asia/Baku"},
+    {"(UTC+04:00) Izhevsk, Samara", "Europe/Samara"},
+    {"(UTC+04:00) Port Louis", "Indian/Mauritius"},
+    {"(UTC+04:00) Saratov", "Europe/Saratov"},
+    {"(UTC+04:00) Tbilisi", "Asia/Tbilisi"},
+    {"(UTC+04:00) Volgograd", "Europe/Volgograd"},
+    {"(UTC+04:00) Yerevan", "Asia/Yerevan"},
+    {"(UTC+04:30) Kabul", "Asia/Kabul"},
+    {"(UTC+05:00) Ashgabat, Tashkent", "Asia/Tashkent"},
+    {"(UTC+05:00) Ekaterinburg", "Asia/Yekaterinburg"},
+    {"(UTC+05:00) Islamabad, Karachi", "Asia/Karachi"},
+    {"(UTC+05:00) Qyzylorda", "Asia/Qyzylorda"},
+    {"(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi", "Asia/Calcutta"},
+    {"(UTC+05:30) Sri Jayawardenepura", "Asia/Colombo"},
+    {"(UTC+05:45) Kathmandu", "Asia/Katmandu"},
+    {"(UTC+06:00) Astana", "Asia/Almaty"},
+    {"(UTC+06:00) Dhaka", "Asia/Dhaka"},
+    {"(UTC+06:00) Omsk", "Asia/Omsk"},
+    {"(UTC+06:30) Yangon (Rangoon)", "Asia/Rangoon"},
+    {"(UTC+07:00) Bangkok, Hanoi, Jakarta", "Asia/Bangkok"},
+    {"(UTC+07:00) Barnaul, Gorno-Altaysk", "Asia/Barnaul"},
+    {"(UTC+07:00) Hovd", "Asia/Hovd"},
+    {"(UTC+07:00) Krasnoyarsk", "Asia/Krasnoyarsk"},
+    {"(UTC+07:00) Novosibirsk", "Asia/Novosibirsk"},
+    {"(UTC+07:00) Tomsk", "Asia/Tomsk"},
+    {"(UTC+08:00) Beijing, Chongqing, Hong Kong, Urumqi", "Asia/Shanghai"},
+    {"(UTC+08:00) Irkutsk", "Asia/Irkutsk"},
+    {"(UTC+08:00) Kuala Lumpur, Singapore", "Asia/Singapore"},
+    {"(UTC+08:00) Perth", "Australia/Perth"},
+    {"(UTC+08:00) Taipei", "Asia/Taipei"},
+    {"(UTC+08:00) Ulaanbaatar", "Asia/Ulaanbaatar"},
+    {"(UTC+08:45) Eucla", "Australia/Eucla"},
+    {"(UTC+09:00) Chita", "Asia/Chita"},
+    {"(UTC+09:00) Osaka, Sapporo, Tokyo", "Asia/Tokyo"},
+    {"(UTC+09:00) Pyongyang", "Asia/Pyongyang"},
+    {"(UTC+09:00) Seoul", "Asia/Seoul"},
+    {"(UTC+09:00) Yakutsk", "Asia/Yakutsk"},
+    {"(UTC+09:30) Adelaide", "Australia/Adelaide"},
+    {"(UTC+09:30) Darwin", "Australia/Darwin"},
+    {"(UTC+10:00) Brisbane", "Australia/Brisbane"},
+    {"(UTC+10:00) Canberra, Melbourne, Sydney", "Australia/Sydney"},
+    {"(UTC+10:00) Guam, Port Moresby", "Pacific/Port_Moresby"},
+    {"(UTC+10:00) Hobart", "Australia/Hobart"},
+    {"(UTC+10:00) Vladivostok", "Asia/Vladivostok"},
+    {"(UTC+10:30) Lord Howe Island", "Australia/Lord_Howe"},
+    {"(UTC+11:00) Bougainville Island", "Pacific/Bougainville"},
+    {"(UTC+11:00) Chokurdakh", "Asia/Srednekolymsk"},
+    {"(UTC+11:00) Magadan", "Asia/Magadan"},
+    {"(UTC+11:00) Norfolk Island", "Pacific/Norfolk"},
+    {"(UTC+11:00) Sakhalin", "Asia/Sakhalin"},
+    {"(UTC+11:00) Solomon Is., New Caledonia", "Pacific/Guadalcanal"},
+    {"(UTC+12:00) Anadyr, Petropavlovsk-Kamchatsky", "Asia/Kamchatka"},
+    {"(UTC+12:00) Auckland, Wellington", "Pacific/Auckland"},
+    {"(UTC+12:00) Coordinated Universal Time+12", "Etc/GMT-12"},
+    {"(UTC+12:00) Fiji", "Pacific/Fiji"},
+    {"(UTC+12:45) Chatham Islands", "Pacific/Chatham"},
+    {"(UTC+13:00) Coordinated Universal Time+13", "Etc/GMT-13"},
+    {"(UTC+13:00) Nuku'alofa", "Pacific/Tongatapu"},
+    {"(UTC+13:00) Samoa", "Pacific/Apia"},
+    {"(UTC+14:00) Kiritimati Island", "Pacific/Kiritimati"},
+};
+
+// Forms of a manual date and time: ISO 8601 with or without a zone, the
+// seconds optional; a space may stand for the 'T'.
+QDateTime parseIsoDateTime(const QString& text)
+{
+    QString value = text.trimmed();
+    if (value != text || value.isEmpty())
+        return QDateTime();
+    static const QRegularExpression form(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?(Z|[+-]\\d{2}:\\d{2})?$"));
+    if (!form.match(value).hasMatch())
+        return QDateTime();
+    value.replace(10, 1, QLatin1Char('T'));
+    return QDateTime::fromString(value, Qt::ISODate);
+}
+
+} // namespace
+
+QString relmoTimeZoneFor(const QString& displayName)
+{
+    for (const TimeZoneRow& row : kTimeZones) {
+        if (displayName == QLatin1String(row.displayName))
+            return QString::fromLatin1(row.zone);
+    }
+    return QString();
+}
+
+int relmoTimeZoneCount()
+{
+    return int(sizeof(kTimeZones) / sizeof(kTimeZones[0]));
+}
+
+bool relmoIsHostNameOrAddress(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 253)
+        return false;
+    QHostAddress address;
+    if (address.setAddress(text))
+        return true;
+    static const QRegularExpression hostName(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return hostName.match(text).hasMatch();
+}
+
+QString RelmoConfig::refusedTimeValue(const OAITimeConfig& config) const
+{
+    if (config.is_time_zone_Set() && !config.getTimeZone().isEmpty() && relmoTimeZoneFor(config.getTimeZone()).isEmpty())
+        return QStringLiteral("time zone not in the list: %1").arg(config.getTimeZone());
+    const QString ntp[2] = {config.getNtpAddress1(), config.getNtpAddress2()};
+    for (const QString& address : ntp) {
+        if (!address.isEmpty() && !relmoIsHostNameOrAddress(address))
+            return QStringLiteral("NTP server is not a host name or address: %1").arg(address);
+    }
+    if (!config.getDateTime().isEmpty() && !parseIsoDateTime(config.getDateTime()).isValid())
+        return QStringLiteral("date and time not in ISO form (yyyy-MM-ddThh:mm:ss): %1").arg(config.getDateTime());
+    return QString();
+}
+
+QString RelmoConfig::timeConfigMessage() const
+{
+    QMutexLocker locker(&m_messageLock);
+    return m_timeConfigMessage;
+}
+
+bool RelmoConfig::setTimeConfig(const OAITimeConfig& request)
+{
+    OAITimeConfig merged = timeConfig();
+    if (request.is_mode_Set())
+        merged.setMode(request.getMode());
+    if (request.is_time_zone_Set())
+        merged.setTimeZone(request.getTimeZone());
+    if (request.is_ntp_address1_Set())
+        merged.setNtpAddress1(request.getNtpAddress1());
+    if (request.is_ntp_address2_Set())
+        merged.setNtpAddress2(request.getNtpAddress2());
+    if (request.is_date_time_Set())
+        merged.setDateTime(request.getDateTime());
+
+    const QString refused = refusedTimeValue(merged);
+    {
+        QMutexLocker locker(&m_messageLock);
+        m_timeConfigMessage = refused;
+    }
+    if (!refused.isEmpty()) {
+        qWarning().noquote() << "setTimeConfig: refused," << refused;
+        OAISystemStatus note;
+        note.setUpdateMsg(QList<QString>() << QStringLiteral("Time configuration refused: %1").arg(refused));
+        setSystemStatus(note);
+        return false;
+    }
+    doTimeConfig(merged);
+    merged.setDateTime(QString(""));
+    return insert(merged);
+}
+
+QString RelmoConfig::unitSerialNumber() const
+{
+    const QString hook = QStringLiteral("serialNumber");
+    if (m_options.contains(hook))
+        return m_options.value(hook).toString();
+    return zuk::SysStatus::ndiRelmoSerialNumber().toString();
+}
+
+QString RelmoConfig::timesyncdConfPath() const
+{
+    const QString path = m_options.value(QStringLiteral("timesyncdConfPath")).toString();
+    return path.isEmpty() ? QStringLiteral("/etc/systemd/timesyncd.conf") : path;
+}
+
+namespace {
+QMutex s_runnerLock;
+RelmoConfig::CommandRunner s_runner;
+} // namespace
+
+void RelmoConfig::setCommandRunner(CommandRunner runner)
+{
+    QMutexLocker locker(&s_runnerLock);
+    s_runner = std::move(runner);
+}
+
+int RelmoConfig::runCommand(const QString& program, const QStringList& arguments)
+{
+    CommandRunner runner;
+    {
+        QMutexLocker locker(&s_runnerLock);
+        runner = s_runner;
+    }
+    if (runner)
+        return runner(program, arguments);
+    return QProcess::execute(program, arguments);
+}
+
+void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
+{
+    if (unitSerialNumber().isEmpty()) {
+        qInfo() << "doTimeConfig: skipped due to being a dev system (no serial number)";
+        return;
+    }
+    const QString refused = refusedTimeValue(config);
+    if (!refused.isEmpty()) {
+        qWarning().noquote() << "doTimeConfig: nothing applied," << refused;
+        QMutexLocker locker(&m_messageLock);
+        m_timeConfigMessage = refused;
+        return;
+    }
+    const QString timedatectl = QStringLiteral("timedatectl");
+    const QString zone = relmoTimeZoneFor(config.getTimeZone());
+    if (!zone.isEmpty())
+        runCommand(timedatectl, {QStringLiteral("set-timezone"), zone});
+
+    if (config.getMode().asJson() == QLatin1String("Manual")) {
+        runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
+        if (!config.getDateTime().isEmpty()) {
+            const QDateTime when = parseIsoDateTime(config.getDateTime()).toLocalTime();
+            runCommand(timedatectl, {QStringLiteral("set-time"), when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+        }
+        return;
+    }
+    runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
+    QFile file(timesyncdConfPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString text = QStringLiteral("[Time]\nNTP=%1 %2\n").arg(config.getNtpAddress1(), config.getNtpAddress2());
+        file.write(text.toLocal8Bit());
+        file.close();
+    }
+    runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("true")});
+    runCommand(QStringLiteral("systemctl"), {QStringLiteral("start"), QStringLiteral("systemd-timesyncd")});
+}

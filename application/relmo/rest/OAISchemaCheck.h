@@ -1,0 +1,16 @@
+// Checks the JSON types of a request body against the schemas of the API
+// description (the JSON twin openapi-schemas.json, embedded as a resource).
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+namespace OpenAPI {
+
+// True when every member of `value` that the schema names has the JSON type
+// the schema gives it (nested objects and array items included). Null members
+// count as absent; members the schema does not name are ignored. `where`
+// receives the path of the first member that does not fit.
+bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where = nullptr);
+
+}  // namespace OpenAPI

@@ -1,0 +1,168 @@
+#include "OAIApiRouter.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "OAIDefaultApiRequest.h"
+
+namespace OpenAPI {
+
+namespace {
+const OAIApiOperation kOperations[] = {
+#include "OAIApiOperations.inc"
+};
+}  // namespace
+
+const QList<const OAIApiOperation *> &apiOperations()
+{
+    static const QList<const OAIApiOperation *> all = [] {
+        QList<const OAIApiOperation *> list;
+        for (const OAIApiOperation &op : kOperations)
+            list.append(&op);
+        return list;
+    }();
+    return all;
+}
+
+// ---- request handler -------------------------------------------------------
+
+OAIApiRequestHandler::OAIApiRequestHandler(QObject *parent) : QHttpHandler(parent) {}
+
+void OAIApiRequestHandler::process(QHttpSocket *socket, const QString &)
+{
+    bool streams = false;
+    const QString path = OAIApiRouter::requestPath(socket).toLower();
+    for (const OAIApiOperation *op : apiOperations())
+        streams = streams || (op->streamsBody && socket->method() == op->method && path == QString::fromLatin1(op->path).toLower());
+    if (streams || socket->bytesAvailable() >= socket->contentLength()) {
+        emit requestReceived(socket);
+        return;
+    }
+    connect(socket, &QIODevice::readChannelFinished, socket, [this, socket] { emit requestReceived(socket); },
+            Qt::DirectConnection);
+}
+
+// ---- router ------------------------------------------------------------------
+
+OAIApiRouter::OAIApiRouter()
+{
+    createApiHandlers();
+}
+
+OAIApiRouter::~OAIApiRouter() = default;
+
+void OAIApiRouter::createApiHandlers()
+{
+    defaultApiHandler.reset(new OAIDefaultApiHandler());
+}
+
+void OAIApiRouter::setOAIDefaultApiHandler(QSharedPointer<OAIDefaultApiHandler> handler)
+{
+    defaultApiHandler = std::move(handler);
+}
+
+void OAIApiRouter::setUpRoutes()
+{
+    templates.clear();
+    for (const OAIApiOperation *op : apiOperations()) {
+        if (op->paramCount == 0)
+            routes.insert(routeKey(QString::fromLatin1(op->method), QString::fromLatin1(op->path)), op);
+        else
+            templates.append(op);
+    }
+}
+
+QString OAIApiRouter::fromMethod(const QByteArray &method)
+{
+    static const char *const known[] = {"OPTIONS", "GET", "HEAD", "POST", "PUT", "DELETE", "TRACE", "CONNECT"};
+    for (const char *m : known)
+        if (method == m)
+            return QString::fromLatin1(m);
+    return QString();
+}
+
+QString OAIApiRouter::routeKey(const QString &method, const QString &path)
+{
+    return QStringLiteral("%1 %2").arg(method).arg(path).toLower();
+}
+
+QString OAIApiRouter::requestPath(QHttpSocket *socket)
+{
+    QByteArray raw = socket->path();
+    const int query = raw.indexOf('?');
+    if (query >= 0)
+        raw.truncate(query);
+    const int fragment = raw.indexOf('#');
+    if (fragment >= 0)
+        raw.truncate(fragment);
+    return QUrl::fromPercentEncoding(raw);
+}
+
+QRegularExpressionMatch OAIApiRouter::getRequestMatch(QString templateKey, QString requestKey) const
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{([^\\/\\s]+)\\}"));
+    const QString pattern =
+        QRegularExpression::escape(templateKey)
+            .replace(QStringLiteral("\\{"), QStringLiteral("{"))
+            .replace(QStringLiteral("\\}"), QStringLiteral("}"))
+            .replace(placeholder, QStringLiteral("(?<\\1>[^\\/\\s]+)"))
+        + QStringLiteral("[\\/]?$");
+    return QRegularExpression(pattern).match(requestKey);
+}
+
+const OAIApiOperation *OAIApiRouter::match(const QByteArray &method, const QString &path, QStringList *params) const
+{
+    const QString methodText = fromMethod(method);
+    if (methodText.isEmpty())
+        return nullptr;
+    const QString key = routeKey(methodText, path);
+    if (const OAIApiOperation *op = routes.value(key, nullptr))
+        return op;
+    static const QRegularExpression names(QStringLiteral("\\{([^\\/\\s]+)\\}"));
+    for (const OAIApiOperation *op : templates) {
+        const QString templateKey = routeKey(QString::fromLatin1(op->method), QString::fromLatin1(op->path));
+        const QString prefix = templateKey.left(templateKey.indexOf(QStringLiteral("/{")));
+        if (!key.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch m = getRequestMatch(templateKey, key);
+        if (!m.hasMatch())
+            continue;
+        if (params) {
+            params->clear();
+            auto it = names.globalMatch(templateKey);
+            while (it.hasNext())
+                params->append(m.captured(it.next().captured(1)));
+        }
+        return op;
+    }
+    return nullptr;
+}
+
+void OAIApiRouter::dispatch(QHttpSocket *socket, const OAIApiOperation *op, const QStringList &params)
+{
+    auto *request = new OAIDefaultApiRequest(socket, defaultApiHandler);
+    for (const char *type : op->contentTypes) {
+        if (!type)
+            continue;
+        QMultiMap<QString, QString> header;
+        header.insert(QStringLiteral("Content-Type"), QString::fromLatin1(type));
+        request->setResponseHeaders(header);
+    }
+    op->call(request, params);
+}
+
+void OAIApiRouter::processRequest(QHttpSocket *socket)
+{
+    QStringList params;
+    if (const OAIApiOperation *op = match(socket->method(), requestPath(socket), &params)) {
+        dispatch(socket, op, params);
+        return;
+    }
+    if (socket->isOpen()) {
+        socket->setStatusCode(QHttpSocket::NotFound);
+        socket->writeHeaders();
+        socket->close();
+    }
+}
+
+}  // namespace OpenAPI

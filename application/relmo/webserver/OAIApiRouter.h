@@ -1,0 +1,82 @@
+// REST request handler (waits for the body) and router (maps method and path
+// onto one operation of the API).
+#pragma once
+
+#include <QHttpEngine/QHttpHandler>
+#include <QHttpEngine/QHttpSocket>
+#include <QMap>
+#include <QRegularExpressionMatch>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "OAIDefaultApiHandler.h"
+
+namespace OpenAPI {
+
+class OAIDefaultApiRequest;
+
+// One operation of the API: what the router needs to reach it.
+struct OAIApiOperation {
+    const char *operationId;
+    const char *method;
+    const char *path;  // as the API description writes it, e.g. /v2/video/device/{devIdx}
+    const char *contentTypes[2];  // recorded in this order; null when unused
+    int paramCount;
+    bool streamsBody;  // the handler reads the body itself as it arrives
+    const char *body;   // "", "rec:<Schema>", "list:<Schema>" or "upload"
+    const char *reply;  // "plain", "count", "file", "rec:<Schema>" or "list:<Schema>"
+    void (*call)(OAIDefaultApiRequest *request, const QStringList &params);
+};
+
+// Every operation of the API, in alphabetical order of operationId.
+const QList<const OAIApiOperation *> &apiOperations();
+
+// Hands a request under /v2 on once its declared body has arrived; requests
+// whose handler streams the body are handed on as soon as the headers are in.
+class OAIApiRequestHandler : public QHttpHandler {
+    Q_OBJECT
+
+public:
+    explicit OAIApiRequestHandler(QObject *parent = nullptr);
+    void process(QHttpSocket *socket, const QString &path) override;
+
+signals:
+    void requestReceived(QHttpSocket *socket);
+};
+
+class OAIApiRouter : public QObject {
+    Q_OBJECT
+
+public:
+    OAIApiRouter();
+    ~OAIApiRouter() override;
+
+    void setOAIDefaultApiHandler(QSharedPointer<OAIDefaultApiHandler> handler);
+    void setUpRoutes();
+    void processRequest(QHttpSocket *socket);
+
+    // The operation a request would reach, or null (404); `params` receives
+    // the path parameters. Exposed for the routing table test.
+    const OAIApiOperation *match(const QByteArray &method, const QString &path, QStringList *params) const;
+
+    // The path of a request as routed: without query string, percent-decoded.
+    static QString requestPath(QHttpSocket *socket);
+
+protected:
+    virtual void createApiHandlers();
+
+private:
+    static QString fromMethod(const QByteArray &method);
+    static QString routeKey(const QString &method, const QString &path);
+    QRegularExpressionMatch getRequestMatch(QString templateKey, QString requestKey) const;
+    void dispatch(QHttpSocket *socket, const OAIApiOperation *op, const QStringList &params);
+
+    QMap<QString, const OAIApiOperation *> routes;
+    QList<const OAIApiOperation *> templates;
+    QSharedPointer<OAIDefaultApiHandler> defaultApiHandler;
+};
+
+}  // namespace OpenAPI

@@ -1,0 +1,132 @@
+// The shared mechanics of the request object: headers, body reading and the
+// reply writers. The per-operation readers and writers are generated
+// (OAIDefaultApiRequest_ops.cpp).
+#include "OAIDefaultApiRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "OAIDefaultApiHandler.h"
+#include "OAIObject.h"
+#include "OAISchemaCheck.h"
+
+namespace OpenAPI {
+
+OAIDefaultApiRequest::OAIDefaultApiRequest(QHttpSocket *s, QSharedPointer<OAIDefaultApiHandler> hdl)
+    : QObject(s), socket(s), handler(std::move(hdl))
+{
+    const QHttpHeaderMap headers = socket->headers();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        requestHeaders.insert(QString::fromUtf8(it.key()), QString::fromUtf8(it.value()));
+}
+
+OAIDefaultApiRequest::~OAIDefaultApiRequest()
+{
+    disconnect();
+}
+
+void OAIDefaultApiRequest::setResponseHeaders(const QMultiMap<QString, QString> &headers)
+{
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        responseHeaders.insert(it.key(), it.value());
+}
+
+void OAIDefaultApiRequest::setSocketResponseHeaders()
+{
+    QHttpHeaderMap map;
+    for (auto it = responseHeaders.begin(); it != responseHeaders.end(); ++it)
+        map.insert(QIByteArray(it.key().toUtf8()), it.value().toUtf8());
+    socket->setHeaders(map);
+}
+
+void OAIDefaultApiRequest::closeSocket()
+{
+    if (socket->isOpen())
+        socket->close();
+}
+
+void OAIDefaultApiRequest::sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError)
+{
+    if (!socket->isOpen())
+        return;
+    socket->write(bytes);
+    closeSocket();
+}
+
+void OAIDefaultApiRequest::sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError)
+{
+    if (!socket->isOpen())
+        return;
+    QByteArray bytes = device ? device->readAll() : QByteArray();
+    socket->write(bytes);
+    closeSocket();
+}
+
+bool OAIDefaultApiRequest::readJsonBody(const char *schema, bool expectArray, QJsonValue &out)
+{
+    // The server has refused bodies above its limit before routing (413), so
+    // the whole body lies in the socket's buffer.
+    const QByteArray body = socket->readAll();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    bool ok = error.error == QJsonParseError::NoError && !doc.isNull()
+              && OAIObject::isParsableJson(QString::fromUtf8(body));
+    if (ok) {
+        out = expectArray ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        // A body of the wrong top-level kind, or with a member of the wrong
+        // JSON type, is refused rather than handed on half-read.
+        ok = expectArray ? doc.isArray() : doc.isObject();
+        if (ok && expectArray) {
+            for (const QJsonValue &element : doc.array())
+                ok = ok && element.isObject() && jsonFitsSchema(QString::fromLatin1(schema), element);
+        } else if (ok) {
+            ok = jsonFitsSchema(QString::fromLatin1(schema), out);
+        }
+    }
+    if (!ok && socket->isOpen())
+        socket->writeError(QHttpSocket::BadRequest);
+    return ok;
+}
+
+void OAIDefaultApiRequest::writePlain()
+{
+    if (!socket->isOpen())
+        return;
+    setSocketResponseHeaders();
+    socket->writeHeaders();
+    closeSocket();
+}
+
+void OAIDefaultApiRequest::writePlainError(const QString &message)
+{
+    if (!socket->isOpen())
+        return;
+    setSocketResponseHeaders();
+    socket->setStatusCode(QHttpSocket::NotFound);
+    socket->write(message.toUtf8());
+    closeSocket();
+}
+
+void OAIDefaultApiRequest::writeJson(const QJsonValue &value)
+{
+    if (!socket->isOpen())
+        return;
+    const QByteArray body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
+                                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    setSocketResponseHeaders();
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->setHeader("Content-Type", "application/json");
+    socket->write(body);
+    closeSocket();
+}
+
+void OAIDefaultApiRequest::writeCount(qint32 count)
+{
+    if (!socket->isOpen())
+        return;
+    setSocketResponseHeaders();
+    socket->write(QByteArray::number(count));
+    closeSocket();
+}
+
+}  // namespace OpenAPI

@@ -1,0 +1,112 @@
+// Carries out every operation of the REST API on the configuration store of
+// the application model.
+#pragma once
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "OAIDefaultApiHandler.h"
+
+class RelmoAppModel;
+class RelmoConfig;
+class RelmoWebServerAuth;
+class QHttpSocket;
+
+class RelmoWebServerApiHandler : public OpenAPI::OAIDefaultApiHandler {
+    Q_OBJECT
+
+public:
+    // Writes a support log to the path and returns its text; false when it
+    // could not be written.
+    using SupportLogWriter = std::function<bool(const QString &path, QString &contents)>;
+    // Ends the process through the orderly shutdown (default: SIGQUIT).
+    using RestartRequest = std::function<void()>;
+
+    RelmoWebServerApiHandler();
+
+    void setAppModel(RelmoAppModel *model);
+    void setConfig(RelmoConfig *config) { m_config = config; }
+    void setAuth(RelmoWebServerAuth *auth) { m_auth = auth; }
+
+    // Places and limits of the upload and the statistics archive.
+    void setUploadPath(const QString &path) { m_uploadPath = path; }
+    void setStatsDirectory(const QString &dir) { m_statsDir = dir; }
+    void setSupportLogWriter(SupportLogWriter writer, const QString &rootName);
+    void setRestartRequest(RestartRequest request) { m_restart = std::move(request); }
+    void setRestartDelayMs(int ms) { m_restartDelayMs = ms; }
+
+    void setUpdateStatusMessage(const QString &message);
+    void setUploadErrorMessage(QNetworkReply::NetworkError kind, const QString &message);
+
+    // The system's messages.
+    static const QString kRefusalText;  // body of a refused API-key operation
+
+public slots:
+    void acceptEula() override;
+    void getActiveParamsForGivenNetDeviceIndex(qint32 devIdx) override;
+    void getAllAudioPeaks() override;
+    void getAllBanksForGivenVideoDeviceIndex(qint32 devIdx) override;
+    void getAllFavoriteSources() override;
+    void getAllNetDevices() override;
+    void getAllSettings() override;
+    void getAllSources() override;
+    void getAllStatus() override;
+    void getAllStatusOfTiles() override;
+    void getAllSystemDiscovers() override;
+    void getAllTilesForGivenVideoDeviceAndBankIndex(qint32 devIdx, qint32 bankIdx) override;
+    void getAllVideoDevices() override;
+    void getBankForGivenVideoDeviceIndex(qint32 devIdx, qint32 bankIdx) override;
+    void getBanksPerVideoDevice() override;
+    void getBuildInfo() override;
+    void getConfigForGivenNetDeviceIndex(qint32 devIdx) override;
+    void getCsvFiles() override;
+    void getDebug() override;
+    void getPreviewsFromTileCoordinateList(QList<OpenAPI::OAITileCoordinate> body) override;
+    void getStagedParamsForGivenNetDeviceIndex(qint32 devIdx) override;
+    void getStatusForGivenNetDeviceIndex(qint32 devIdx) override;
+    void getSupportLog() override;
+    void getSystemConfig() override;
+    void getSystemStatus() override;
+    void getTileForGivenVideoDeviceBankAndTileIndex(qint32 devIdx, qint32 bankIdx, qint32 tileIdx) override;
+    void getTilesPerBank() override;
+    void getTimeConfig() override;
+    void getVideoDeviceAtIndex(qint32 devIdx) override;
+    void getVideoDeviceCount() override;
+    void setActiveParamsForGivenNetDeviceIndex(qint32 devIdx, OpenAPI::OAINetParams body) override;
+    void setAllFavoriteSources(QList<OpenAPI::OAIFavoriteSource> body) override;
+    void setAllSettings(OpenAPI::OAISettings body) override;
+    void setAllSystemDiscovers(QList<OpenAPI::OAISystemDiscover> body) override;
+    void setBankForGivenVideoDeviceAndBankIndex(qint32 devIdx, qint32 bankIdx, OpenAPI::OAIBank body) override;
+    void setConfigForGivenNetDeviceIndex(qint32 devIdx, OpenAPI::OAINetConfig body) override;
+    void setDebug(OpenAPI::OAIDebug body) override;
+    void setStagedParamsForGivenNetDeviceIndex(qint32 devIdx, OpenAPI::OAINetParams body) override;
+    void setStatusForGivenNetDeviceIndex(qint32 devIdx, OpenAPI::OAINetStatus body) override;
+    void setSystemConfig(OpenAPI::OAISystemConfig body) override;
+    void setSystemPassword(OpenAPI::OAISystemPassword body) override;
+    void setSystemStatus(OpenAPI::OAISystemStatus body) override;
+    void setTileForGivenVideoDeviceBankAndTileIndex(qint32 devIdx, qint32 bankIdx, qint32 tileIdx,
+                                                    OpenAPI::OAITile body) override;
+    void setTimeConfig(OpenAPI::OAITimeConfig body) override;
+    void setVideoDeviceAtIndex(qint32 devIdx, OpenAPI::OAIVideoDevice body) override;
+    void uploadFile(OpenAPI::OAIHttpFileElement body) override;
+
+private:
+    friend class RelmoUploadJob;
+    bool hasApiKey(OpenAPI::OAIDefaultApiRequest *request) const;
+    void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
+                    const QByteArray &text);
+    void uploadFinished(QHttpSocket *socket, bool ok, const QString &message);
+
+    RelmoAppModel *m_model = nullptr;
+    RelmoConfig *m_config = nullptr;
+    RelmoWebServerAuth *m_auth = nullptr;
+    QString m_uploadPath = QStringLiteral("/tmp/upload.pkg");
+    QString m_statsDir = QStringLiteral("/mnt/config/stats");
+    SupportLogWriter m_supportLog;
+    QString m_supportLogRootName;
+    RestartRequest m_restart;
+    int m_restartDelayMs = 1000;
+};

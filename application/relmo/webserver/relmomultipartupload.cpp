@@ -1,0 +1,97 @@
+#include "relmomultipartupload.h"
+
+namespace {
+const QString kNotProperFormat = QStringLiteral("request not in proper format");
+}
+
+bool RelmoMultipartUpload::fail(const QString &message)
+{
+    m_state = State::Failed;
+    m_message = message;
+    return false;
+}
+
+bool RelmoMultipartUpload::write(const char *data, qint64 size)
+{
+    if (size <= 0)
+        return true;
+    if (m_out->write(data, size) != size)
+        return fail(QStringLiteral("error writing uploaded file"));
+    m_written += size;
+    return true;
+}
+
+bool RelmoMultipartUpload::headerLine(const QByteArray &line)
+{
+    if (line == "\r\n") {
+        if (!m_disposition || !m_octetStream || m_delimiter.isEmpty())
+            return fail(kNotProperFormat);
+        m_state = State::Data;
+        return true;
+    }
+    if (line.startsWith("Content-Disposition") && line.contains("form-data")) {
+        m_disposition = true;
+    } else if (line.startsWith("Content-Type") && line.contains("application/octet-stream")) {
+        m_octetStream = true;
+    } else if (line.startsWith("--")) {
+        // One opening boundary line, before the part's headers.
+        if (!m_delimiter.isEmpty() || m_disposition || m_octetStream)
+            return fail(kNotProperFormat);
+        const QByteArray boundary = line.trimmed();
+        if (boundary.size() < 3)
+            return fail(kNotProperFormat);
+        m_delimiter = "\r\n" + boundary;
+    } else if (m_delimiter.isEmpty()) {
+        return fail(kNotProperFormat);
+    }
+    return true;
+}
+
+bool RelmoMultipartUpload::feed(const char *data, qint64 size)
+{
+    qint64 at = 0;
+    while (m_state == State::Headers && at < size) {
+        const char c = data[at++];
+        m_line.append(c);
+        if (++m_headerBytes > kMaxHeaderBytes || m_line.size() > kMaxHeaderLine)
+            return fail(kNotProperFormat);
+        if (c == '\n') {
+            const QByteArray line = m_line;
+            m_line.clear();
+            if (!headerLine(line))
+                return false;
+        }
+    }
+    if (m_state == State::Failed)
+        return false;
+    if (m_state != State::Data || at >= size)
+        return true;
+    // Search the held-back tail and the new bytes together, so that a
+    // delimiter split between two pieces is found.
+    m_hold.append(data + at, int(size - at));
+    const int found = m_hold.indexOf(m_delimiter);
+    if (found >= 0) {
+        if (!write(m_hold.constData(), found))
+            return false;
+        m_hold.clear();
+        m_state = State::Done;
+        return true;
+    }
+    const int keep = m_delimiter.size() - 1;
+    if (m_hold.size() > keep) {
+        const int out = m_hold.size() - keep;
+        if (!write(m_hold.constData(), out))
+            return false;
+        m_hold.remove(0, out);
+    }
+    return true;
+}
+
+bool RelmoMultipartUpload::finish()
+{
+    if (m_state == State::Failed)
+        return false;
+    if (m_state != State::Done)
+        return fail(kNotProperFormat);
+    return true;
+}

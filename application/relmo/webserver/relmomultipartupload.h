@@ -1,0 +1,46 @@
+// Reads the body of a software upload ("multipart/form-data" with one file
+// part) as it arrives and writes the file's bytes to a device. The part's
+// headers must name form data of type application/octet-stream after an
+// opening boundary line; the file ends at the first CRLF + boundary.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+class RelmoMultipartUpload {
+public:
+    static constexpr int kMaxHeaderLine = 8192;
+    static constexpr int kMaxHeaderBytes = 65536;
+
+    explicit RelmoMultipartUpload(QIODevice *out) : m_out(out) {}
+
+    // Takes the next bytes of the body; false once the upload has failed.
+    bool feed(const char *data, qint64 size);
+    bool feed(const QByteArray &bytes) { return feed(bytes.constData(), bytes.size()); }
+    // The whole body has been fed: true when the file ended at its closing
+    // boundary and every byte was written.
+    bool finish();
+
+    bool failed() const { return m_state == State::Failed; }
+    bool complete() const { return m_state == State::Done; }
+    QString message() const { return m_message; }
+    qint64 fileBytes() const { return m_written; }
+
+private:
+    enum class State { Headers, Data, Done, Failed };
+    bool fail(const QString &message);
+    bool headerLine(const QByteArray &line);
+    bool write(const char *data, qint64 size);
+
+    QIODevice *m_out;
+    State m_state = State::Headers;
+    QString m_message;
+    QByteArray m_line;
+    qint64 m_headerBytes = 0;
+    bool m_disposition = false;
+    bool m_octetStream = false;
+    QByteArray m_delimiter;  // "\r\n--boundary"
+    QByteArray m_hold;       // data that may be the start of the delimiter
+    qint64 m_written = 0;
+};

@@ -1,0 +1,167 @@
+#include "relmowebserver.h"
+
+#include <QFile>
+#include "relmofilehandler.h"
+#include <QHttpEngine/QHttpHandler>
+#include <QList>
+#include <QPair>
+#include <QRegExp>
+#include <QtDebug>
+
+#include "OAIApiDescription.h"
+#include "OAIApiRouter.h"
+#include "relmowebserverauth.h"
+
+// The web user interface lives in this static library's resources.
+static void initWebUiResource()
+{
+    Q_INIT_RESOURCE(www);
+}
+
+const char *const RelmoWebServer::kRealm = "ZUK Relmo|NDI 3G";
+
+namespace {
+
+// The top of the handler tree: login first, then the redirects, then the
+// sub-handlers, each pattern searched in the path without its leading "/".
+class RelmoTopHandler : public QHttpHandler {
+public:
+    RelmoWebServerAuth *auth = nullptr;
+    QList<QPair<QRegExp, QString>> redirects;
+    QList<QPair<QRegExp, QHttpHandler *>> subHandlers;
+
+    void process(QHttpSocket *socket, const QString &path) override
+    {
+        if (auth && !auth->process(socket, path))
+            return;
+        for (const auto &redirect : redirects) {
+            if (redirect.first.indexIn(path) != -1) {
+                socket->writeRedirect(redirect.second.toUtf8());
+                return;
+            }
+        }
+        for (const auto &sub : subHandlers) {
+            QRegExp pattern = sub.first;
+            const int at = pattern.indexIn(path);
+            if (at == -1)
+                continue;
+            sub.second->route(socket, path.mid(at + pattern.matchedLength()));
+            return;
+        }
+        socket->writeError(QHttpSocket::NotFound);
+    }
+};
+
+bool streamsBody(const QByteArray &method, const QString &path)
+{
+    for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations())
+        if (op->streamsBody && method == op->method && path.compare(QLatin1String(op->path), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+struct RelmoWebServer::Private {
+    RelmoTopHandler handler;
+    RelmoHttpServer server{&handler};
+    RelmoFileHandler webRootHandler;
+    RelmoFileHandler htmlHandler;
+    RelmoWebServerAuth auth{QString::fromUtf8(kRealm)};
+    OpenAPI::OAIApiRequestHandler *requestHandler = nullptr;
+    OpenAPI::OAIApiRouter *router = nullptr;
+};
+
+RelmoWebServer::RelmoWebServer(const QString &configDir, QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler,
+                               QHostAddress address, int port, const QString &webRoot)
+    : m_address(std::move(address)), m_port(port)
+{
+    build(configDir, std::move(handler), webRoot);
+}
+
+void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler,
+                           const QString &webRoot)
+{
+    OpenAPI::initApiDescriptionResource();
+    static const bool uiReady = (initWebUiResource(), true);
+    Q_UNUSED(uiReady);
+    d = new Private;
+    d->requestHandler = new OpenAPI::OAIApiRequestHandler;
+    d->router = new OpenAPI::OAIApiRouter;
+    d->router->setOAIDefaultApiHandler(std::move(handler));
+    d->router->setUpRoutes();
+    OpenAPI::OAIApiRouter *router = d->router;
+    connect(d->requestHandler, &OpenAPI::OAIApiRequestHandler::requestReceived, d->requestHandler,
+            [router](QHttpSocket *socket) { router->processRequest(socket); }, Qt::DirectConnection);
+    d->handler.subHandlers.append({QRegExp(QStringLiteral("^v2")), d->requestHandler});
+    setHtmlDirectory(QStringLiteral("/var/www/html/"));
+    d->handler.subHandlers.append({QRegExp(QStringLiteral("^files/")), &d->htmlHandler});
+    d->handler.redirects.append(
+        {QRegExp(QStringLiteral("^relmo-ndi_upnp_ssdp_1.xml")), QStringLiteral("/files/relmo-ndi_upnp_ssdp_1.xml")});
+    d->webRootHandler.setDocumentRoot(webRoot);
+    d->handler.subHandlers.append({QRegExp(QString()), &d->webRootHandler});
+    d->handler.redirects.append({QRegExp(QStringLiteral("^api[/]{0,1}$")), QStringLiteral("/api/index.html")});
+    d->handler.redirects.append({QRegExp(QStringLiteral("^[/]{0,1}$")), QStringLiteral("/index.html")});
+
+    // The login is always on: without a usable password file an initial
+    // password is made; the API key is made on first start as well.
+    d->auth.setFilePath(configDir, QStringLiteral("password"));
+    bool created = false;
+    if (!d->auth.ensurePasswordFile(&created))
+        qWarning() << "error: could not store a password in" << d->auth.passwordFilePath()
+                   << "; every request will be refused";
+    if (!d->auth.ensureApiKey())
+        qWarning() << "error: could not store the API key in" << configDir;
+    const QString hash = d->auth.hashedPasswordFromFile();
+    if (!hash.isEmpty())
+        d->auth.add(QStringLiteral("admin"), hash);
+    d->handler.auth = &d->auth;
+    d->server.setStreamPredicate(&streamsBody);
+}
+
+RelmoWebServer::~RelmoWebServer()
+{
+    if (!d)
+        return;
+    d->server.close();
+    delete d->requestHandler;
+    delete d->router;
+    delete d;
+    d = nullptr;
+}
+
+bool RelmoWebServer::start()
+{
+    if (!d)
+        return false;
+    if (d->server.isListening())
+        d->server.close();
+    return d->server.listen(m_address, quint16(m_port & 0xffff));
+}
+
+quint16 RelmoWebServer::serverPort() const
+{
+    return d ? d->server.serverPort() : 0;
+}
+
+RelmoWebServerAuth *RelmoWebServer::auth() const
+{
+    return d ? &d->auth : nullptr;
+}
+
+RelmoHttpServer *RelmoWebServer::httpServer() const
+{
+    return d ? &d->server : nullptr;
+}
+
+void RelmoWebServer::setHtmlDirectory(const QString &dir)
+{
+    d->htmlHandler.setDocumentRoot(dir);
+}
+
+QString RelmoWebServer::initialPasswordHint() const
+{
+    if (!d || !QFile::exists(d->auth.initialPasswordFilePath()))
+        return QString();
+    return d->auth.initialPasswordFilePath();
+}

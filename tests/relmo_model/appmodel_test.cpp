@@ -1,0 +1,378 @@
+// Application, device and bank models on the simulated cards, with recording
+// engines: card scan, claim and release of the cards, what the banks push
+// into their engines, engine limits, clean-up order, the NDI configuration
+// file and thread naming.
+#include <gtest/gtest.h>
+
+#include "kdr7card.h"
+#include "kdr7devicescanner.h"
+#include "kdr7simtestapi.h"
+#include "recordingengines.h"
+#include "relmoappmodel.h"
+#include "relmobankmodel.h"
+#include "relmodevicemodel.h"
+#include "relmotile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdlib>
+#include <memory>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+class AppModelTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        testApplication();
+        sim = KDR7SimGetTestAPI();
+        if (!sim)
+            GTEST_SKIP() << "no simulated card";
+        sim->ResetAll();
+        ASSERT_TRUE(dir.isValid());
+        RecordingEngines::install(log);
+        unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+        unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+    }
+    void TearDown() override
+    {
+        if (model) {
+            model->cleanup();
+            model.reset();
+        }
+        RelmoBankEngines::setFactory(nullptr);
+        unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+        unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+        if (sim)
+            sim->ResetAll();
+    }
+
+    QMap<QString, QVariant> options(bool discovery = false) const
+    {
+        QMap<QString, QVariant> o;
+        o["configFileName"] = "ndirelmo";
+        o["configFileExtension"] = "json";
+        o["configDir"] = dir.path();
+        o["configReset"] = false;
+        o["logDir"] = dir.path() + "/logs";
+        o["ndiDiscovery"] = discovery;
+        o["crashLogRootName"] = "ndirelmo_crash";
+        o["supportLogRootName"] = "ndirelmo_supportlog";
+        o["serialNumber"] = QString();
+        o["ndiConfigHome"] = dir.path() + "/home";
+        return o;
+    }
+    void writeTree(const QJsonObject& tree) const
+    {
+        QFile f(dir.path() + "/ndirelmo.json");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"v2", tree}}).toJson());
+    }
+    RelmoAppModel& start(bool discovery = false)
+    {
+        model = std::make_unique<RelmoAppModel>(options(discovery), QList<zuk::LogType>());
+        return *model;
+    }
+
+    KDR7SimTestAPI* sim = nullptr;
+    QTemporaryDir dir;
+    CallLog log;
+    std::unique_ptr<RelmoAppModel> model;
+};
+
+QJsonObject devicesTree(const QJsonArray& devices)
+{
+    return QJsonObject{{"video", QJsonObject{{"count", devices.size()}, {"devices", devices}}}};
+}
+
+} // namespace
+
+TEST_F(AppModelTest, ScanFitsTheStoredDevicesToTheCards)
+{
+    ASSERT_EQ(sim->NumCards(), 2u);
+    struct Case {
+        int stored;
+        const char* firstDirection;
+    };
+    for (const Case c : {Case{3, "DirectionNdiToSdi"}, Case{1, "DirectionNdiToSdi"}}) {
+        SCOPED_TRACE(c.stored);
+        QJsonArray devices;
+        for (int i = 0; i < c.stored; ++i)
+            devices.append(QJsonObject{{"direction", i == 0 ? c.firstDirection : "DirectionSdiToNdi"}});
+        writeTree(devicesTree(devices));
+        RelmoAppModel& m = start();
+        RelmoConfig& config = m.config();
+        EXPECT_EQ(config.numVideoDevices(), 2);
+        ASSERT_EQ(config.allVideoDevices().size(), 2);
+        EXPECT_EQ(config.videoDeviceAt(0).getDirection().asJson(), c.firstDirection);
+        const OAITile added = config.tileAt(1, 1, 3);
+        EXPECT_TRUE(added.isEnabled());
+        EXPECT_EQ(added.getDefaultHdDescription(), "HD CH 16");
+        EXPECT_EQ(added.getDefault4kDescription(), "4K GRP 13 - 16");
+        EXPECT_EQ(m.deviceModels().size(), 2);
+        EXPECT_EQ(m.deviceModels().at(1)->numBanks(), 2);
+        model->cleanup();
+        model.reset();
+        QFile::remove(dir.path() + "/ndirelmo.json");
+    }
+}
+
+TEST_F(AppModelTest, ClaimsTheCardsAndReleasesThemAtCleanup)
+{
+    {
+        CKDR7Card card;
+        ASSERT_TRUE(CKDR7DeviceScanner::GetDeviceAtIndex(0, card));
+        ASSERT_TRUE(card.SetEveryFrameServices(KDR7_STANDARD_TASKS));
+    }
+    start();
+    for (unsigned i = 0; i < 2; ++i) {
+        CKDR7Card card;
+        ASSERT_TRUE(CKDR7DeviceScanner::GetDeviceAtIndex(i, card));
+        KDR7EveryFrameTaskMode mode = KDR7_DISABLE_TASKS;
+        ASSERT_TRUE(card.GetEveryFrameServices(mode));
+        EXPECT_EQ(mode, KDR7_OEM_TASKS) << "card " << i;
+        uint32_t code = 0, references = 0;
+        int32_t pid = 0;
+        sim->GetOwner(i, code, pid, references);
+        EXPECT_EQ(code, RelmoDeviceModel::kAppCode);
+        EXPECT_EQ(pid, int32_t(getpid()));
+    }
+    model->cleanup();
+    CKDR7Card card;
+    ASSERT_TRUE(CKDR7DeviceScanner::GetDeviceAtIndex(0, card));
+    KDR7EveryFrameTaskMode mode = KDR7_OEM_TASKS;
+    ASSERT_TRUE(card.GetEveryFrameServices(mode));
+    EXPECT_EQ(mode, KDR7_STANDARD_TASKS);
+    uint32_t code = 1, references = 0;
+    int32_t pid = 1;
+    sim->GetOwner(0, code, pid, references);
+    EXPECT_EQ(code, 0u);
+    model.reset();
+}
+
+TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
+{
+    start();
+    log.clear();
+    OAIDebug debug;  // a change the save must carry
+    debug.setStatsLogging(true);
+    model->config().insert(debug);
+    log.clear();
+    model->cleanup();
+    EXPECT_FALSE(model->config().hasUnsavedChanges());
+    EXPECT_FALSE(model->isRunning());
+    EXPECT_TRUE(model->deviceModels().isEmpty());
+
+    const QStringList lines = log.lines();
+    auto firstIndex = [&lines](const QString& text) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines.at(i).contains(text))
+                return i;
+        return -1;
+    };
+    auto lastIndex = [&lines](const QString& text) {
+        for (int i = lines.size() - 1; i >= 0; --i)
+            if (lines.at(i).contains(text))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(firstIndex("stopthreads"), 0);
+    EXPECT_LT(lastIndex("stopthreads"), firstIndex("waitthreads"));
+    EXPECT_LT(lastIndex("waitthreads"), firstIndex("teardown"));
+    EXPECT_LT(lastIndex("d0b1 deleted"), firstIndex("d1b0 S2N teardown"));
+    for (const char* bank : {"d0b0", "d0b1", "d1b0", "d1b1"}) {
+        const QString b = bank;
+        EXPECT_LT(firstIndex(b + " S2N teardown"), firstIndex(b + " S2N close")) << bank;
+        EXPECT_LT(firstIndex(b + " S2N close"), firstIndex(b + " deleted")) << bank;
+    }
+}
+
+TEST_F(AppModelTest, StartPushesEveryStoredSettingPerDirectionAndMode)
+{
+    QJsonObject tile{{"description", "CAM 1"}, {"audioEnabled", false}, {"sdiInTimecodeSource", "SdiInTimecodeSourceLTC"}};
+    QJsonObject sdiBank{{"tiles", QJsonArray{tile}}};
+    QJsonObject ndiTile{{"ndiSource", "HOST (SRC)"}, {"enabled", false}, {"fourkTransport", "FourKTransport2si"}};
+    QJsonObject ndiBank{{"mode", "BankMode4K"}, {"ndiBufferLevel", "BankBufferLevelHighest"},
+                        {"tiles", QJsonArray{ndiTile}}};
+    QJsonObject card1{{"direction", "DirectionNdiToSdi"}, {"rateType", "PAL"}, {"genlockSource", "GenlockSourceDeviceReference"},
+                      {"banks", QJsonArray{ndiBank}}};
+    writeTree(devicesTree(QJsonArray{QJsonObject{{"banks", QJsonArray{sdiBank}}}, card1}));
+    start();
+
+    const QStringList sdi = log.linesOf("d0b0");
+    const QStringList expectedSdiStart = {
+        "S2N type 0", "S2N open", "S2N previewrate 100", "S2N audiochannels 8", "S2N stats 0",
+        "S2N connect 8", "S2N name 0 CAM 1", "S2N ndipixel 0 0", "S2N reflevel 0 0", "S2N videomute 0 0",
+        "S2N audiomute 0 1", "S2N pattern 0 0", "S2N usepattern 0 0", "S2N timecodesrc 0 2", "S2N start 0",
+        "S2N connect 9", "S2N name 1 HD CH 02"};
+    ASSERT_GE(sdi.size(), expectedSdiStart.size());
+    // Stopping the closed engine first (start = stop + start) is harmless.
+    const int openAt = sdi.indexOf("S2N type 0");
+    ASSERT_GE(openAt, 0);
+    EXPECT_EQ(sdi.mid(openAt, expectedSdiStart.size()), expectedSdiStart);
+    EXPECT_TRUE(sdi.contains("S2N start 3"));
+    EXPECT_FALSE(sdi.join('\n').contains("N2S")) << "the other engine stays closed";
+
+    const QStringList ndi = log.linesOf("d1b0");
+    const int ndiOpen = ndi.indexOf("N2S type 2");
+    ASSERT_GE(ndiOpen, 0);
+    const QStringList expectedNdiStart = {
+        "N2S type 2", "N2S open", "N2S previewrate 100", "N2S audiochannels 8", "N2S ratetype 2", "N2S stats 0",
+        "N2S bufferlevel 4", "N2S genlock 1", "N2S connect 8", "N2S name 0 HOST (SRC)", "N2S 4k 0 1",
+        "N2S reflevel 0 0", "N2S videomute 0 0", "N2S audiomute 0 0", "N2S pattern 0 0", "N2S usepattern 0 0",
+        "N2S framesync 0 0", "N2S convert 0 0", "N2S dropframe 0 0", "N2S stop 0"};
+    EXPECT_EQ(ndi.mid(ndiOpen), expectedNdiStart) << ndi.join('\n').toStdString();
+}
+
+TEST_F(AppModelTest, EngineLimitsFromTheEnvironment)
+{
+    struct Case {
+        const char* banks;
+        const char* devices;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, {"d0b0", "d0b1", "d1b0", "d1b1"}},
+        {"1", nullptr, {"d0b0", "d1b0"}},
+        {nullptr, "1", {"d0b0", "d0b1"}},
+        {nullptr, "0", {}},
+        {nullptr, "abc", {}},
+        {"", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.banks ? c.banks : "-") + "/" + (c.devices ? c.devices : "-"));
+        c.banks ? setenv("ZUK_RELMO_MAX_ENGINE_BANKS", c.banks, 1) : unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+        c.devices ? setenv("ZUK_RELMO_MAX_ENGINE_DEVICES", c.devices, 1) : unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+        log.clear();
+        start();
+        QStringList opened;
+        for (const QString& line : log.lines())
+            if (line.endsWith(" open"))
+                opened.append(line.left(4));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(model->deviceModels().at(1)->bank(1)->numTiles(), 4) << "models and tiles exist regardless";
+        model->cleanup();
+        model.reset();
+    }
+}
+
+TEST_F(AppModelTest, TileChangesReachTheEngineAtOnceFieldByField)
+{
+    start();
+    log.clear();
+    OAITile change;
+    change.setDescription("Studio");
+    change.setAudioEnabled(false);
+    change.setNdiLabel("label only");
+    ASSERT_TRUE(model->config().insert(0, 1, 2, change));
+    EXPECT_EQ(log.linesOf("d0b1"), (QStringList{"S2N name 2 Studio", "S2N audiomute 2 1"}));
+    EXPECT_TRUE(log.linesOf("d0b0").isEmpty());
+    log.clear();
+    OAITile back;
+    back.setDescription("");
+    ASSERT_TRUE(model->config().insert(0, 1, 2, back));
+    EXPECT_EQ(log.linesOf("d0b1"), (QStringList{"S2N name 2 HD CH 07"}));
+}
+
+TEST_F(AppModelTest, DiscoverySwitchDecidesTheNdiTasks)
+{
+    start(false);
+    EXPECT_FALSE(model->discoveryTaskLaunched());
+    EXPECT_FALSE(model->metadataTaskLaunched());
+    EXPECT_TRUE(model->statusTaskLaunched());
+    model->cleanup();
+    model.reset();
+    start(true);
+    EXPECT_TRUE(model->discoveryTaskLaunched());
+    EXPECT_TRUE(model->metadataTaskLaunched());
+}
+
+TEST_F(AppModelTest, ResetTileStatusParamsIsAOneShotCommand)
+{
+    start();
+    log.clear();
+    OAISystemConfig command;
+    command.setResetTileStatusParams(true);
+    ASSERT_TRUE(model->config().setSystemConfig(command));
+    EXPECT_EQ(log.lines().filter("resetaudio").size(), 16);
+    EXPECT_EQ(log.lines().filter("resetvideo").size(), 16);
+    EXPECT_TRUE(model->config().systemConfig().is_reset_tile_status_params_Set());
+    EXPECT_FALSE(model->config().systemConfig().isResetTileStatusParams());
+}
+
+TEST_F(AppModelTest, NdiConfigFileOfADevelopmentUnit)
+{
+    start();
+    const QString path = dir.path() + "/home/.ndi/ndi-config.v1.json";
+    EXPECT_EQ(model->ndiConfigFilePath(), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), RelmoAppModel::ndiConfigJson(model->config().settings().getNdiConfig()));
+}
+
+TEST(NdiConfigFile, ContentPerReceiveMode)
+{
+    struct Case {
+        const char* mode;
+        bool tcp, unicast, rudp;
+    };
+    const Case cases[] = {
+        {"NdiConfigReceiveModePreferMultiTcp", true, false, false},
+        {"NdiConfigReceiveModePreferUdp", false, true, false},
+        {"NdiConfigReceiveModeRUdp", false, false, true},
+        {"NdiConfigReceiveSingleTcp", false, false, false},
+        {"NdiConfigReceiveModeAuto", true, true, true},
+        {nullptr, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode ? c.mode : "unset");
+        OAINdiConfig config;
+        if (c.mode)
+            config.setReceiveMode(OAINdiConfigReceiveMode(QString(c.mode)));
+        config.setUseDiscoveryServer(true);
+        config.setDiscoveryServers(QList<QString>() << "10.0.0.1" << "ds.example.org");
+        const QByteArray text = RelmoAppModel::ndiConfigJson(config);
+        const QJsonObject ndi = QJsonDocument::fromJson(text).object().value("ndi").toObject();
+        EXPECT_EQ(ndi.keys(), (QStringList{"networks", "rudp", "tcp", "unicast"}));
+        const auto receive = [&ndi](const char* t) {
+            return ndi.value(t).toObject().value("recv").toObject().value("enable").toBool();
+        };
+        const auto send = [&ndi](const char* t) {
+            return ndi.value(t).toObject().value("send").toObject().value("enable").toBool(true);
+        };
+        EXPECT_EQ(receive("tcp"), c.tcp);
+        EXPECT_EQ(receive("unicast"), c.unicast);
+        EXPECT_EQ(receive("rudp"), c.rudp);
+        EXPECT_FALSE(send("tcp") || send("unicast") || send("rudp"));
+        EXPECT_EQ(ndi.value("networks").toObject().value("discovery").toString(), "10.0.0.1,ds.example.org");
+        EXPECT_TRUE(text.startsWith("{\n    \"ndi\": {\n"));
+        EXPECT_TRUE(text.endsWith("}\n"));
+    }
+    OAINdiConfig off;
+    off.setUseDiscoveryServer(false);
+    off.setDiscoveryServers(QList<QString>() << "10.0.0.1");
+    EXPECT_EQ(QJsonDocument::fromJson(RelmoAppModel::ndiConfigJson(off))
+                  .object()["ndi"].toObject()["networks"].toObject()["discovery"].toString(),
+              "");
+}
+
+TEST(ThreadName, CutTo15Characters)
+{
+    for (const QString& name : {QString("SCANndiSrcsMeta"), QString("SCANndiSrcsMeta2")}) {
+        std::thread t([&name]() {
+            setNameForQThread(QThread::currentThread(), name);
+            char buffer[32] = {};
+            pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+            EXPECT_EQ(QString(buffer), name.left(15));
+        });
+        t.join();
+    }
+}

@@ -1,0 +1,635 @@
+// Configuration and state store: load and defaults, merges and their signals,
+// live slots, saving, and the time configuration through a recording runner.
+#include <gtest/gtest.h>
+
+#include "recordingengines.h"
+#include "relmoconfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        RelmoConfig::setCommandRunner(nullptr);
+    }
+    void TearDown() override { RelmoConfig::setCommandRunner(nullptr); }
+
+    QMap<QString, QVariant> options(bool reset = false) const
+    {
+        QMap<QString, QVariant> o;
+        o["configFileName"] = "ndirelmo";
+        o["configFileExtension"] = "json";
+        o["configDir"] = dir.path();
+        o["configReset"] = reset;
+        o["logDir"] = dir.path() + "/logs";
+        o["serialNumber"] = QString();  // a development unit: the host's clock is left alone
+        o["timesyncdConfPath"] = dir.path() + "/timesyncd.conf";
+        return o;
+    }
+    QString filePath() const { return dir.path() + "/ndirelmo.json"; }
+    void writeFile(const QByteArray& bytes) const
+    {
+        QFile f(filePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void writeTree(const QJsonObject& tree) const
+    {
+        writeFile(QJsonDocument(QJsonObject{{"v2", tree}}).toJson());
+    }
+    QJsonObject savedTree() const
+    {
+        QFile f(filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object().value("v2").toObject();
+    }
+    std::unique_ptr<RelmoConfig> make(bool reset = false) { return std::make_unique<RelmoConfig>(options(reset)); }
+
+    QTemporaryDir dir;
+};
+
+QJsonObject deviceTree(const QJsonArray& devices, int count = 0)
+{
+    QJsonObject video{{"devices", devices}};
+    if (count)
+        video["count"] = count;
+    return QJsonObject{{"video", video}};
+}
+
+} // namespace
+
+// ---- Load: one table of stored files ----
+
+struct LoadCase {
+    const char* name;
+    std::function<void(ConfigTest&)> prepare;
+    std::function<void(RelmoConfig&, const QString& dir)> check;
+};
+
+class ConfigLoadTest : public ConfigTest, public ::testing::WithParamInterface<int> {};
+
+static std::vector<LoadCase> loadCases()
+{
+    return {
+        {"no file",
+         [](ConfigTest&) {},
+         [](RelmoConfig& c, const QString&) {
+             EXPECT_EQ(c.numVideoDevices(), 2);
+             EXPECT_EQ(c.numBanksPerDevice(), 2);
+             EXPECT_EQ(c.numTilesPerBank(), 4);
+             const QList<OAIVideoDevice> devices = c.allVideoDevices();
+             ASSERT_EQ(devices.size(), 2);
+             for (const OAIVideoDevice& d : devices) {
+                 EXPECT_EQ(d.getDirection().getValue(), OAIDirection::DirectionSdiToNdi);
+                 EXPECT_EQ(d.getRateType().asJson(), "NTSC Fractional");
+                 ASSERT_EQ(d.getBanks().size(), 2);
+                 for (const OAIBank& b : d.getBanks()) {
+                     EXPECT_EQ(b.getMode().getValue(), OAIBankMode::BankModeChannel);
+                     ASSERT_EQ(b.getTiles().size(), 4);
+                     EXPECT_TRUE(b.getTiles().at(3).isEnabled());
+                     EXPECT_TRUE(b.getTiles().at(3).is_description_Set());
+                 }
+             }
+             EXPECT_EQ(c.allNetDevices().size(), 2);
+             EXPECT_EQ(c.netStagedParamsAt(0).getAddress(), "192.168.1.2");
+             EXPECT_EQ(c.netStagedParamsAt(1).getAddress(), "192.168.1.3");
+             EXPECT_EQ(c.netActiveParamsAt(1).getAddress(), "");
+             EXPECT_EQ(c.settings().getAudio().getMaxChannels(), 8);
+             EXPECT_EQ(c.settings().getEngineRefreshRate(), 100);
+             EXPECT_EQ(c.settings().getNdiConfig().getReceiveMode().getValue(),
+                       OAINdiConfigReceiveMode::NdiConfigReceiveSingleTcp);
+             EXPECT_EQ(c.settings().getNdiConfig().getDiscoveryServers(), QList<QString>() << "");
+             EXPECT_EQ(c.systemConfig().getHostName(), "NDI-RELMO");
+             EXPECT_EQ(c.systemConfig().getNdiVersion(), 5);
+             EXPECT_EQ(c.timeConfig().getMode().asJson(), "Automatic");
+             EXPECT_EQ(c.timeConfig().getTimeZone(), "(UTC) Coordinated Universal Time");
+             EXPECT_FALSE(c.debug().isStatsLogging());
+             EXPECT_EQ(c.tileAt(0, 1, 2).getDefaultHdDescription(), "HD CH 07");
+         }},
+        {"fewer stored devices than the count",
+         [](ConfigTest& t) {
+             t.writeTree(deviceTree(QJsonArray{QJsonObject{{"direction", "DirectionNdiToSdi"}}}, 0));
+         },
+         [](RelmoConfig& c, const QString&) {
+             ASSERT_EQ(c.allVideoDevices().size(), 2);
+             EXPECT_EQ(c.videoDeviceAt(0).getDirection().getValue(), OAIDirection::DirectionNdiToSdi);
+             EXPECT_EQ(c.videoDeviceAt(1).getDirection().getValue(), OAIDirection::DirectionSdiToNdi);
+             EXPECT_EQ(c.allTiles(1, 1).size(), 4);
+         }},
+        {"more stored devices than the count",
+         [](ConfigTest& t) {
+             t.writeTree(deviceTree(QJsonArray{QJsonObject{}, QJsonObject{}, QJsonObject{{"rateType", "PAL"}}}, 2));
+         },
+         [](RelmoConfig& c, const QString&) {
+             ASSERT_EQ(c.allVideoDevices().size(), 3);
+             EXPECT_EQ(c.videoDeviceAt(2).getRateType().asJson(), "PAL");
+             EXPECT_EQ(c.allTiles(2, 0).size(), 0) << "a device past the count reads as absent";
+         }},
+        {"wrong-typed fields read as unset and get their defaults",
+         [](ConfigTest& t) {
+             QJsonObject tile{{"enabled", "yes"}, {"description", QJsonArray{1}}, {"audioEnabled", false}};
+             QJsonObject bank{{"mode", 7}, {"tiles", QJsonArray{tile}}};
+             QJsonObject tree = deviceTree(QJsonArray{QJsonObject{{"banks", QJsonArray{bank}}}}, 2);
+             tree["settings"] = QJsonObject{{"engineRefreshRate", "fast"}, {"audio", QJsonObject{{"mute", true}}}};
+             t.writeTree(tree);
+         },
+         [](RelmoConfig& c, const QString&) {
+             const OAITile tile = c.tileAt(0, 0, 0);
+             EXPECT_TRUE(tile.isEnabled());
+             EXPECT_EQ(tile.getDescription(), "");
+             EXPECT_FALSE(tile.isAudioEnabled());
+             EXPECT_EQ(c.bankAt(0, 0).getMode().getValue(), OAIBankMode::BankModeChannel);
+             EXPECT_EQ(c.settings().getEngineRefreshRate(), 100);
+             EXPECT_TRUE(c.settings().getAudio().isMute());
+             EXPECT_EQ(c.settings().getAudio().getMaxChannels(), 8);
+         }},
+        {"the three default descriptions per bank mode are rewritten at every load",
+         [](ConfigTest& t) {
+             QJsonObject tile{{"defaultHdDescription", "old"}, {"description", "CAM"}};
+             QJsonObject bank{{"tiles", QJsonArray{tile, tile, tile, tile}}};
+             QJsonObject device{{"banks", QJsonArray{bank, bank}}};
+             t.writeTree(deviceTree(QJsonArray{device, device}, 2));
+         },
+         [](RelmoConfig& c, const QString&) {
+             const OAITile t = c.tileAt(1, 0, 3);
+             EXPECT_EQ(t.getDescription(), "CAM");
+             EXPECT_EQ(t.getDefaultHdDescription(), "HD CH 12");
+             EXPECT_EQ(t.getDefaultVpkDescription(), "V+K GRP 11 - 12");
+             EXPECT_EQ(t.getDefault4kDescription(), "4K GRP 09 - 12");
+             EXPECT_EQ(c.tileAt(0, 1, 1).getDefaultVpkDescription(), "V+K GRP 05 - 06");
+             EXPECT_EQ(c.tileAt(0, 1, 1).getDefault4kDescription(), "4K GRP 05 - 08");
+         }},
+        {"an unparsable file is kept aside and defaults are used",
+         [](ConfigTest& t) { t.writeFile("{\"v2\": {\"video\": "); },
+         [](RelmoConfig& c, const QString& dir) {
+             EXPECT_FALSE(c.keptAsidePath().isEmpty());
+             QFile aside(c.keptAsidePath());
+             ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+             EXPECT_EQ(aside.readAll(), QByteArray("{\"v2\": {\"video\": "));
+             EXPECT_EQ(c.allVideoDevices().size(), 2);
+             EXPECT_TRUE(c.save());
+             EXPECT_TRUE(QFile::exists(dir + "/ndirelmo.json"));
+         }},
+    };
+}
+
+TEST_P(ConfigLoadTest, Fixture)
+{
+    const LoadCase lc = loadCases().at(size_t(GetParam()));
+    SCOPED_TRACE(lc.name);
+    lc.prepare(*this);
+    auto config = make();
+    lc.check(*config, dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigLoadTest, ::testing::Range(0, int(loadCases().size())));
+
+TEST_F(ConfigTest, ResetIgnoresTheStoredFile)
+{
+    writeTree(deviceTree(QJsonArray{QJsonObject{{"direction", "DirectionNdiToSdi"}}}, 1));
+    auto config = make(true);
+    EXPECT_EQ(config->videoDeviceAt(0).getDirection().getValue(), OAIDirection::DirectionSdiToNdi);
+}
+
+TEST_F(ConfigTest, LoggingDirFollowsTheCommandLineOnly)
+{
+    QJsonObject tree;
+    tree["settings"] = QJsonObject{{"loggingDir", "/somewhere/else"}};
+    writeTree(tree);
+    auto config = make();
+    EXPECT_EQ(config->settings().getLoggingDir(), dir.path() + "/logs");
+}
+
+TEST_F(ConfigTest, IndexArithmeticFollowsTheStoredCounts)
+{
+    auto config = make();
+    EXPECT_EQ(config->absTileIndex(1, 0, 3), 11);
+    EXPECT_EQ(config->absTileForUI(0, 1, 0), 5);
+    config->insert(QStringLiteral("video/banksPerDevice"), 3);
+    EXPECT_EQ(config->absTileIndex(1, 0, 0), 12);
+}
+
+// ---- Merges ----
+
+TEST_F(ConfigTest, TileMergeChangesOnlySetFields)
+{
+    auto config = make();
+    OAITile first;
+    first.setNdiSource("HOST (CAM)");
+    first.setDescription("Studio A");
+    ASSERT_TRUE(config->insert(0, 1, 2, first));
+
+    QSignalSpy spy(config.get(), &RelmoConfig::tileChanged);
+    OAITile change;
+    change.setEnabled(false);
+    change.setDefaultHdDescription("not mine");
+    ASSERT_TRUE(config->insert(0, 1, 2, change));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(spy.at(0).at(2).toInt(), 2);
+    EXPECT_FALSE(spy.at(0).at(3).value<OAITile>().isEnabled());
+
+    const OAITile stored = config->tileAt(0, 1, 2);
+    EXPECT_FALSE(stored.isEnabled());
+    EXPECT_EQ(stored.getNdiSource(), "HOST (CAM)");
+    EXPECT_EQ(stored.getDescription(), "Studio A");
+    EXPECT_EQ(stored.getDefaultHdDescription(), "HD CH 07");
+    EXPECT_TRUE(config->tileAt(0, 1, 1).isEnabled()) << "neighbours untouched";
+}
+
+TEST_F(ConfigTest, BankAndDeviceMergesGoByPosition)
+{
+    auto config = make();
+    OAITile labelled;
+    labelled.setNdiLabel("L");
+    OAIBank bank;
+    bank.setTiles(QList<OAITile>() << labelled << OAITile() << OAITile() << OAITile() << labelled << labelled);
+    ASSERT_TRUE(config->insert(1, 0, bank));
+    EXPECT_EQ(config->tileAt(1, 0, 0).getNdiLabel(), "L");
+    EXPECT_EQ(config->tileAt(1, 0, 1).getNdiLabel(), "");
+    EXPECT_EQ(config->allTiles(1, 0).size(), 4) << "extra tiles are ignored";
+    EXPECT_EQ(config->bankAt(1, 0).getMode().getValue(), OAIBankMode::BankModeChannel);
+
+    OAIBank mode;
+    mode.setMode(OAIBankMode(QStringLiteral("BankMode4K")));
+    OAIVideoDevice device;
+    device.setDirection(OAIDirection(QStringLiteral("DirectionNdiToSdi")));
+    device.setBanks(QList<OAIBank>() << OAIBank() << mode);
+    QSignalSpy spy(config.get(), &RelmoConfig::videoDeviceChanged);
+    ASSERT_TRUE(config->insert(0, device));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(config->videoDeviceAt(0).getDirection().getValue(), OAIDirection::DirectionNdiToSdi);
+    EXPECT_EQ(config->bankAt(0, 1).getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(config->bankAt(0, 0).getMode().getValue(), OAIBankMode::BankModeChannel);
+    EXPECT_EQ(config->bankAt(0, 1).getNdiBufferLevel().asJson(), "BankBufferLevelStandard");
+}
+
+TEST_F(ConfigTest, OutOfRangeIndexChangesAndSignalsNothing)
+{
+    auto config = make();
+    ASSERT_TRUE(config->save());
+    QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
+    QSignalSpy banks(config.get(), &RelmoConfig::bankChanged);
+    QSignalSpy devices(config.get(), &RelmoConfig::videoDeviceChanged);
+    OAITile tile;
+    tile.setEnabled(false);
+    const int bad[][3] = {{0, 0, 4}, {0, 0, -1}, {0, 2, 0}, {-1, 0, 0}, {2, 0, 0}};
+    for (const auto& i : bad)
+        EXPECT_FALSE(config->insert(i[0], i[1], i[2], tile)) << i[0] << i[1] << i[2];
+    EXPECT_FALSE(config->insert(0, 2, OAIBank()));
+    EXPECT_FALSE(config->insert(5, OAIVideoDevice()));
+    EXPECT_FALSE(config->insert(2, OAINetConfig()));
+    EXPECT_FALSE(config->insert(-1, true, OAINetParams()));
+    EXPECT_EQ(tiles.count() + banks.count() + devices.count(), 0);
+    EXPECT_FALSE(config->hasUnsavedChanges());
+    EXPECT_FALSE(config->tileAt(0, 0, 4).isSet());
+    EXPECT_TRUE(config->allTiles(0, 7).isEmpty());
+}
+
+TEST_F(ConfigTest, SettingsAndSystemConfigMerges)
+{
+    auto config = make();
+    QSignalSpy settings(config.get(), &RelmoConfig::settingsChanged);
+    OAISettings change;
+    OAISettings_audio audio;
+    audio.setMute(true);
+    change.setAudio(audio);
+    OAINdiConfig ndi;
+    ndi.setDiscoveryServers(QList<QString>() << "10.0.0.1" << "10.0.0.2");
+    change.setNdiConfig(ndi);
+    ASSERT_TRUE(config->setAllSettings(change));
+    EXPECT_EQ(settings.count(), 1);
+    const OAISettings stored = config->settings();
+    EXPECT_TRUE(stored.getAudio().isMute());
+    EXPECT_EQ(stored.getAudio().getMaxChannels(), 8);
+    EXPECT_EQ(stored.getNdiConfig().getDiscoveryServers(), QList<QString>() << "10.0.0.1" << "10.0.0.2");
+    EXPECT_EQ(stored.getNdiConfig().getReceiveMode().getValue(), OAINdiConfigReceiveMode::NdiConfigReceiveSingleTcp);
+
+    // Identical settings still signal and mark the file for the next save.
+    ASSERT_TRUE(config->save());
+    ASSERT_TRUE(config->insert(config->settings()));
+    EXPECT_EQ(settings.count(), 2);
+    EXPECT_TRUE(config->hasUnsavedChanges());
+
+    OAISystemConfig sys;
+    sys.setRefresh(true);
+    sys.setHostName("unit-7");
+    ASSERT_TRUE(config->setSystemConfig(sys));
+    EXPECT_FALSE(config->systemConfig().isRefresh());
+    EXPECT_EQ(config->systemConfig().getHostName(), "unit-7");
+}
+
+TEST_F(ConfigTest, ReconfigureStateAndUserAgreement)
+{
+    auto config = make();
+    config->setReconfigure(true, "busy", 0);
+    EXPECT_TRUE(config->systemStatus().isReconfiguring());
+    EXPECT_EQ(config->systemStatus().getReconfiguringMsg(), "busy");
+    qint64 elapsed = -1;
+    EXPECT_TRUE(config->hasReconfigureTimedOut(elapsed));
+    EXPECT_GE(elapsed, 0);
+    config->setReconfigure(false, "", -1);
+    EXPECT_FALSE(config->systemStatus().isReconfiguring());
+    EXPECT_TRUE(config->hasReconfigureTimedOut(elapsed)) << "a negative time-out keeps the previous one";
+    config->setReconfigure(true, "long", 3600);
+    EXPECT_FALSE(config->hasReconfigureTimedOut(elapsed));
+
+    EXPECT_FALSE(config->eulaAcceptedFileExists());
+    EXPECT_TRUE(config->setEulaAsAccepted());
+    EXPECT_TRUE(config->setEulaAsAccepted());
+    EXPECT_TRUE(config->eulaAcceptedFileExists());
+    EXPECT_EQ(QFile(eulaPath(config.get())).size(), 0);
+    EXPECT_TRUE(config->status().isEulaAccepted());
+}
+
+// ---- Live slots ----
+
+TEST_F(ConfigTest, LiveSlots)
+{
+    auto config = make();
+    QString data = "x", timecode = "y";
+    EXPECT_TRUE(config->videoPreviewAt(0, 1, 2, data, timecode));
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_TRUE(timecode.isEmpty());
+
+    QSignalSpy previews(config.get(), &RelmoConfig::previewChanged);
+    EXPECT_FALSE(config->insertVideoPreview(16, "a", "b"));
+    EXPECT_FALSE(config->insertVideoPreview(-1, "a", "b"));
+    EXPECT_EQ(previews.count(), 0);
+    EXPECT_TRUE(config->insertVideoPreview(1, 1, 3, "data:image/jpeg;base64,AA", "01:00:00:00"));
+    EXPECT_EQ(previews.count(), 1);
+    EXPECT_TRUE(config->videoPreviewAt(15, data, timecode));
+    EXPECT_EQ(data, "data:image/jpeg;base64,AA");
+
+    const QList<OAITileAudioPeaks> peaks = config->allPeaks();
+    ASSERT_EQ(peaks.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(peaks.at(i).getDeviceIdx(), i / 8);
+        EXPECT_EQ(peaks.at(i).getBankIdx(), (i / 4) % 2);
+        EXPECT_EQ(peaks.at(i).getTileIdx(), i % 4);
+        EXPECT_TRUE(peaks.at(i).getData().isEmpty());
+    }
+    OAITileStatus status;
+    status.setFrameNumber(77);
+    EXPECT_TRUE(config->insert(5, status));
+    EXPECT_EQ(config->tileStatusAt(5).getFrameNumber(), 77);
+    EXPECT_EQ(config->allTileStatus().at(5).getFrameNumber(), 77);
+    EXPECT_FALSE(config->tileStatusAt(16).isSet());
+}
+
+// ---- Saving ----
+
+TEST_F(ConfigTest, SaveWritesOnlyChangesAndNeverTheLiveKeys)
+{
+    auto config = make();
+    ASSERT_TRUE(config->save());
+    const QDateTime first = QFileInfo(filePath()).lastModified();
+    QFile::remove(filePath());
+    ASSERT_TRUE(config->save());
+    EXPECT_FALSE(QFile::exists(filePath())) << "nothing changed: no write";
+
+    OAIStatus status;
+    status.setSystemUptime("1 day");
+    config->insert(status);
+    config->insert(QList<OAISource>() << OAISource());
+    config->insert(QList<OAISystemDiscover>() << OAISystemDiscover());
+    ASSERT_TRUE(config->save());
+    EXPECT_FALSE(QFile::exists(filePath())) << "live keys alone do not make a save";
+
+    OAIDebug debug;
+    debug.setStatsLogging(true);
+    config->insert(debug);
+    ASSERT_TRUE(config->save());
+    const QJsonObject tree = savedTree();
+    EXPECT_TRUE(tree.value("debug").toObject().value("statsLogging").toBool());
+    for (const char* key : {"status", "sources", "discovers"})
+        EXPECT_FALSE(tree.contains(key)) << key;
+    EXPECT_TRUE(tree.contains("buildInfo"));
+    EXPECT_TRUE(tree.value("video").toObject().contains("devices"));
+    (void)first;
+}
+
+TEST_F(ConfigTest, FailedWriteIsRetried)
+{
+    auto config = make();
+    ASSERT_TRUE(config->save());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    OAIDebug debug;
+    debug.setStatsLogging(true);
+    config->insert(debug);
+    const bool blocked = !config->save();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    if (!blocked)
+        GTEST_SKIP() << "the directory stayed writable (running as root)";
+    EXPECT_TRUE(config->hasUnsavedChanges());
+    ASSERT_TRUE(config->save());
+    EXPECT_TRUE(savedTree().value("debug").toObject().value("statsLogging").toBool());
+}
+
+TEST_F(ConfigTest, KilledWriterLeavesAWholeFile)
+{
+    {
+        auto config = make();
+        ASSERT_TRUE(config->save());
+    }
+    QFile original(filePath());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    for (int round = 0; round < 5; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto config = make();
+            for (int i = 0;; ++i) {
+                OAISettings s;
+                s.setSystemLocation(QString(20000, QChar('a' + i % 26)));
+                config->setAllSettings(s);
+                config->save();
+            }
+        }
+        usleep(useconds_t(20000 + round * 15000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QFile after(filePath());
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        const QByteArray bytes = after.readAll();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << "round " << round;
+        const QString location =
+            doc.object().value("v2").toObject().value("settings").toObject().value("systemLocation").toString();
+        EXPECT_TRUE(bytes == before || location.size() == 20000) << "old or new, never a part";
+    }
+}
+
+// ---- Time configuration ----
+
+namespace {
+
+struct Recorder {
+    QList<QStringList> commands;
+    RelmoConfig::CommandRunner runner()
+    {
+        return [this](const QString& program, const QStringList& arguments) {
+            commands.append(QStringList() << program << arguments);
+            return 0;
+        };
+    }
+};
+
+} // namespace
+
+class TimeConfigTest : public ConfigTest {
+protected:
+    std::unique_ptr<RelmoConfig> makeUnit()
+    {
+        RelmoConfig::setCommandRunner(recorder.runner());
+        QMap<QString, QVariant> o = options();
+        o["serialNumber"] = "SN-0012345";
+        auto config = std::make_unique<RelmoConfig>(o);
+        return config;
+    }
+    QString timesyncd() const
+    {
+        QFile f(dir.path() + "/timesyncd.conf");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString("<none>");
+    }
+    Recorder recorder;
+};
+
+TEST_F(TimeConfigTest, StartUpAppliesTheStoredAutomaticConfiguration)
+{
+    auto config = makeUnit();
+    const QList<QStringList> expected = {
+        {"timedatectl", "set-timezone", "Etc/UTC"},
+        {"timedatectl", "set-ntp", "false"},
+        {"timedatectl", "set-ntp", "true"},
+        {"systemctl", "start", "systemd-timesyncd"},
+    };
+    EXPECT_EQ(recorder.commands, expected);
+    EXPECT_EQ(timesyncd(), "[Time]\nNTP=pool.ntp.org \n");
+}
+
+TEST_F(TimeConfigTest, DevelopmentUnitTouchesNothing)
+{
+    RelmoConfig::setCommandRunner(recorder.runner());
+    auto config = make();
+    OAITimeConfig change;
+    change.setNtpAddress2("ntp2.example.org");
+    EXPECT_TRUE(config->setTimeConfig(change));
+    EXPECT_TRUE(recorder.commands.isEmpty());
+    EXPECT_EQ(timesyncd(), "<none>");
+    EXPECT_EQ(config->timeConfig().getNtpAddress2(), "ntp2.example.org");
+}
+
+struct TimeCase {
+    const char* name;
+    QJsonObject stored;   // merged over the defaults first, without running
+    QJsonObject request;
+    QList<QStringList> commands;
+    bool accepted;
+    const char* timesyncd;  // nullptr: not checked
+};
+
+class TimePlanTest : public TimeConfigTest, public ::testing::WithParamInterface<int> {};
+
+static std::vector<TimeCase> timeCases()
+{
+    const QStringList ntpOff = {"timedatectl", "set-ntp", "false"};
+    const QStringList ntpOn = {"timedatectl", "set-ntp", "true"};
+    const QStringList start = {"systemctl", "start", "systemd-timesyncd"};
+    return {
+        {"manual, only a date-time",
+         {{"mode", "Manual"}},
+         {{"dateTime", "2024-03-01T12:30:00"}},
+         {{"timedatectl", "set-timezone", "Etc/UTC"}, ntpOff, {"timedatectl", "set-time", "2024-03-01 12:30:00"}},
+         true, nullptr},
+        {"time zone from the table",
+         {},
+         {{"timeZone", "(UTC+05:45) Kathmandu"}, {"ntpAddress1", "10.1.2.3"}},
+         {{"timedatectl", "set-timezone", "Asia/Katmandu"}, ntpOff, ntpOn, start},
+         true, "[Time]\nNTP=10.1.2.3 \n"},
+        {"two servers",
+         {},
+         {{"ntpAddress1", "a.example.org"}, {"ntpAddress2", "2001:db8::1"}},
+         {{"timedatectl", "set-timezone", "Etc/UTC"}, ntpOff, ntpOn, start},
+         true, "[Time]\nNTP=a.example.org 2001:db8::1\n"},
+        {"zone name in another case is refused", {}, {{"timeZone", "(utc+05:45) kathmandu"}}, {}, false, nullptr},
+        {"date-time with a quote and a semicolon is refused",
+         {{"mode", "Manual"}}, {{"dateTime", "2024-03-01 12:00\"; reboot"}}, {}, false, nullptr},
+        {"date-time not in ISO form is refused", {{"mode", "Manual"}}, {{"dateTime", "next tuesday"}}, {}, false,
+         nullptr},
+        {"server with a line feed is refused", {}, {{"ntpAddress2", "x\nFallbackNTP=evil"}}, {}, false, nullptr},
+        {"server with a space is refused", {}, {{"ntpAddress1", "a b"}}, {}, false, nullptr},
+        {"server with an option-like text is refused", {}, {{"ntpAddress1", "-x"}}, {}, false, nullptr},
+    };
+}
+
+TEST_P(TimePlanTest, Plan)
+{
+    const TimeCase tc = timeCases().at(size_t(GetParam()));
+    SCOPED_TRACE(tc.name);
+    auto config = makeUnit();
+    if (!tc.stored.isEmpty()) {
+        OAITimeConfig stored = config->timeConfig();
+        OAITimeConfig over;
+        over.fromJsonObject(tc.stored);
+        if (over.is_mode_Set())
+            stored.setMode(over.getMode());
+        config->insert(stored);
+    }
+    const OAITimeConfig before = config->timeConfig();
+    QFile::remove(dir.path() + "/timesyncd.conf");
+    recorder.commands.clear();
+
+    OAITimeConfig request;
+    request.fromJsonObject(tc.request);
+    EXPECT_EQ(config->setTimeConfig(request), tc.accepted);
+    EXPECT_EQ(recorder.commands, tc.commands);
+    if (tc.timesyncd) {
+        EXPECT_EQ(timesyncd(), tc.timesyncd);
+    }
+    const OAITimeConfig after = config->timeConfig();
+    EXPECT_TRUE(after.getDateTime().isEmpty());
+    if (tc.accepted) {
+        EXPECT_TRUE(config->timeConfigMessage().isEmpty());
+    } else {
+        EXPECT_EQ(after.asJsonObject(), before.asJsonObject()) << "a refused request changes nothing";
+        EXPECT_FALSE(config->timeConfigMessage().isEmpty());
+        EXPECT_EQ(config->systemStatus().getUpdateMsg().size(), 1);
+        EXPECT_EQ(timesyncd(), "<none>");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, TimePlanTest, ::testing::Range(0, int(timeCases().size())));
+
+TEST(TimeZoneTable, HasEveryRow)
+{
+    EXPECT_EQ(relmoTimeZoneCount(), 139);
+    EXPECT_EQ(relmoTimeZoneFor("(UTC-12:00) International Date Line West"), "Etc/GMT+12");
+    EXPECT_EQ(relmoTimeZoneFor("(UTC+14:00) Kiritimati Island"), "Pacific/Kiritimati");
+    EXPECT_EQ(relmoTimeZoneFor("(UTC+13:00) Nuku'alofa"), "Pacific/Tongatapu");
+    EXPECT_EQ(relmoTimeZoneFor(""), "");
+}

@@ -1,0 +1,96 @@
+#include "httpclient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+
+QByteArray HttpReply::header(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.toLower() == name.toLower())
+            return h.second;
+    return QByteArray();
+}
+
+static HttpReply parse(const QByteArray &raw, bool complete)
+{
+    HttpReply reply;
+    reply.raw = raw;
+    reply.complete = complete;
+    const int end = raw.indexOf("\r\n\r\n");
+    const QByteArray head = end >= 0 ? raw.left(end) : raw;
+    reply.body = end >= 0 ? raw.mid(end + 4) : QByteArray();
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty())
+        return reply;
+    reply.statusLine = lines.first().trimmed();
+    const QList<QByteArray> parts = reply.statusLine.split(' ');
+    if (parts.size() >= 2)
+        reply.status = parts.at(1).toInt();
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            reply.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    return reply;
+}
+
+HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
+{
+    QTcpSocket socket;
+    QByteArray raw;
+    bool closed = false;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { raw += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
+        raw += socket.readAll();
+        closed = true;
+        loop.quit();
+    });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    for (const QByteArray &piece : pieces) {
+        while (!closed && socket.state() != QAbstractSocket::ConnectedState && timeout.isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (closed)
+            break;
+        socket.write(piece);
+        socket.flush();
+        // Let the server see each piece on its own.
+        if (pieces.size() > 1) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 30)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    if (!closed && timeout.isActive())
+        loop.exec();
+    QObject::disconnect(&socket, nullptr, nullptr, nullptr);
+    socket.abort();
+    return parse(raw, closed);
+}
+
+HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs)
+{
+    return sendRaw(port, QList<QByteArray>{request}, timeoutMs);
+}
+
+QByteArray makeRequest(const QByteArray &method, const QByteArray &path, const QByteArray &body,
+                       const QByteArray &auth, const QByteArray &extraHeaders)
+{
+    QByteArray r = method + ' ' + path + " HTTP/1.1\r\nHost: localhost\r\n";
+    if (!auth.isEmpty())
+        r += "Authorization: Basic " + auth.toBase64() + "\r\n";
+    r += extraHeaders;
+    if (!body.isNull() || method == "PUT" || method == "POST")
+        r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    r += "\r\n" + body;
+    return r;
+}

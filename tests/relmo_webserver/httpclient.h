@@ -1,0 +1,31 @@
+// A small blocking HTTP client for the tests: sends raw request bytes to a
+// server on this thread's event loop and reads the reply until the server
+// closes the connection.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+struct HttpReply {
+    bool complete = false;  // the server closed the connection
+    int status = 0;
+    QByteArray statusLine;
+    QList<QPair<QByteArray, QByteArray>> headers;  // in the order sent
+    QByteArray body;
+    QByteArray raw;
+
+    QByteArray header(const QByteArray &name) const;
+    int headerCount() const { return headers.size(); }
+};
+
+// Sends `request` in pieces (all at once when `pieces` is empty) and waits
+// up to `timeoutMs` for the server to close the connection.
+HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs = 20000);
+HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs = 20000);
+
+// A request with the usual headers; `auth` is "user:password" for Basic, or
+// empty for none; extra header lines end in \r\n.
+QByteArray makeRequest(const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray(),
+                       const QByteArray &auth = QByteArray(), const QByteArray &extraHeaders = QByteArray());

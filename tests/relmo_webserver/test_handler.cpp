@@ -1,0 +1,234 @@
+// The operation handlers on a configuration store: reads, merges, indexes out
+// of range, the API-key operations, restart, password, previews, support log.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <atomic>
+
+#include "OAIApiRouter.h"
+#include "OAISchemaCheck.h"
+#include "relmoconfig.h"
+#include "relmowebserverapihandler.h"
+#include "webfixture.h"
+
+class Handlers : public WebServerTest {
+protected:
+    void SetUp() override
+    {
+        WebServerTest::SetUp();
+        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
+        QMap<QString, QVariant> o;
+        o["configFileName"] = "ndirelmo";
+        o["configFileExtension"] = "json";
+        o["configDir"] = configDir.path();
+        o["logDir"] = configDir.path() + "/logs";
+        o["serialNumber"] = QString();
+        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
+        config.reset(new RelmoConfig(o));
+        handler.reset(new RelmoWebServerApiHandler);
+        handler->setConfig(config.get());
+        handler->setUploadPath(configDir.path() + "/upload.pkg");
+        handler->setStatsDirectory(configDir.path() + "/stats");
+        handler->setRestartRequest([this] { restarts++; });
+        handler->setRestartDelayMs(0);
+        startServer(handler);
+        handler->setAuth(server->auth());
+        apiKey = readFile(configDir.filePath("apikey")).trimmed();
+    }
+    void TearDown() override
+    {
+        WebServerTest::TearDown();
+        handler.reset();
+        config.reset();
+        RelmoConfig::setCommandRunner(nullptr);
+    }
+    QJsonValue json(const HttpReply &reply)
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    }
+
+    std::unique_ptr<RelmoConfig> config;
+    QSharedPointer<RelmoWebServerApiHandler> handler;
+    QByteArray apiKey;
+    std::atomic<int> restarts{0};
+};
+
+TEST_F(Handlers, ReadsAnswerTheStore)
+{
+    EXPECT_EQ(get("/v2/video/deviceCount").body, QByteArray::number(config->numVideoDevices()));
+    EXPECT_EQ(get("/v2/video/banksPerDevice").body, QByteArray::number(config->numBanksPerDevice()));
+    EXPECT_EQ(get("/v2/video/tilesPerBank").body, QByteArray::number(config->numTilesPerBank()));
+    EXPECT_EQ(json(get("/v2/settings")).toObject(), config->settings().asJsonObject());
+    EXPECT_EQ(json(get("/v2/video/device/0/bank/1/tile/2")).toObject(), config->tileAt(0, 1, 2).asJsonObject());
+    EXPECT_EQ(json(get("/v2/net/device/1/stagedParams")).toObject(), config->netStagedParamsAt(1).asJsonObject());
+    EXPECT_EQ(json(get("/v2/audio/peaks")).toArray().size(), 16);
+    EXPECT_EQ(json(get("/v2/status/tiles")).toArray().size(), 16);
+    EXPECT_EQ(json(get("/v2/video/devices")).toArray().size(), 2);
+    // Indexes that address nothing: the empty record or list.
+    EXPECT_EQ(get("/v2/video/device/5").body, "{\n}\n");
+    EXPECT_EQ(get("/v2/video/device/-1").body, "{\n}\n");
+    EXPECT_EQ(get("/v2/video/device/0/bank/9/tiles").body, "[\n]\n");
+}
+
+TEST_F(Handlers, WritesMergeAndSignal)
+{
+    QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
+    EXPECT_EQ(put("/v2/video/device/0/bank/1/tile/2", "{\"ndiLabel\": \"CAM 7\"}").status, 200);
+    EXPECT_EQ(tiles.count(), 1);
+    EXPECT_EQ(config->tileAt(0, 1, 2).getNdiLabel(), "CAM 7");
+    // Past the last tile: 200, nothing stored, no signal.
+    EXPECT_EQ(put("/v2/video/device/0/bank/1/tile/9", "{\"ndiLabel\": \"X\"}").status, 200);
+    EXPECT_EQ(tiles.count(), 1);
+    // A letter index reads as 0.
+    EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/1", "{\"ndiLabel\": \"L\"}").status, 200);
+    EXPECT_EQ(config->tileAt(0, 0, 1).getNdiLabel(), "L");
+    // Debug is replaced whole.
+    EXPECT_EQ(put("/v2/debug", "{}").status, 200);
+    EXPECT_FALSE(config->debug().isSet());
+    // Favourites are open to a logged-in client and replaced whole.
+    EXPECT_EQ(put("/v2/favorites", "[{}, {}]").status, 200);
+    EXPECT_EQ(config->allFavorites().size(), 2);
+    EXPECT_EQ(put("/v2/favorites", "[]").status, 200);
+    EXPECT_EQ(config->allFavorites().size(), 0);
+}
+
+TEST_F(Handlers, LoggingDirIsNotSettable)
+{
+    const QString before = config->settings().getLoggingDir();
+    EXPECT_EQ(put("/v2/settings", "{\"loggingDir\": \"/etc\", \"systemLocation\": \"rack 4\"}").status, 200);
+    EXPECT_EQ(config->settings().getLoggingDir(), before);
+    EXPECT_EQ(config->settings().getSystemLocation(), "rack 4");
+}
+
+TEST_F(Handlers, ApiKeyOperations)
+{
+    const QByteArray body = "{\"runningVersion\": \"9.9\"}";
+    const HttpReply refused = put("/v2/system/status", body);
+    EXPECT_EQ(refused.status, 404);
+    EXPECT_EQ(refused.body, QByteArray("\"Not available for public modification\n\""));
+    EXPECT_EQ(refused.body.size(), 40);
+    EXPECT_NE(config->systemStatus().getRunningVersion(), "9.9");
+    EXPECT_EQ(put("/v2/system/status", body, "X-API-KEY: wrong\r\n").status, 404);
+    EXPECT_EQ(put("/v2/system/status", body, "X-API-KEY: " + apiKey + "\r\n").status, 200);
+    EXPECT_EQ(config->systemStatus().getRunningVersion(), "9.9");
+    // The key alone, without a password, passes the login and the check.
+    EXPECT_EQ(sendRaw(port, makeRequest("PUT", "/v2/discovers", "[{}]", {}, "x-api-key: " + apiKey + "\r\n")).status, 200);
+    EXPECT_EQ(config->allSystemDiscovers().size(), 1);
+    for (const char *path : {"/v2/net/device/0/status", "/v2/net/device/0/activeParams"})
+        EXPECT_EQ(put(path, "{}").status, 404) << path;
+    // No GET returns the key or a hash.
+    for (const char *path : {"/v2/settings", "/v2/system/config", "/v2/system/status", "/v2/status"}) {
+        const HttpReply reply = get(path);
+        EXPECT_FALSE(reply.body.contains(apiKey)) << path;
+        EXPECT_FALSE(reply.body.contains(readFile(configDir.filePath("password")).trimmed())) << path;
+    }
+}
+
+TEST_F(Handlers, RestartSavesAndRequestsTheOrderlyStop)
+{
+    EXPECT_EQ(put("/v2/system/config", "{\"hostName\": \"unit-7\"}").status, 200);
+    EXPECT_EQ(restarts.load(), 0);
+    EXPECT_TRUE(readFile(configDir.filePath("ndirelmo.json")).contains("unit-7"));  // saved before the reply
+    EXPECT_EQ(put("/v2/system/config", "{\"refresh\": true}").status, 200);
+    const OpenAPI::OAISystemStatus status = config->systemStatus();
+    EXPECT_TRUE(status.isReconfiguring());
+    EXPECT_EQ(status.getReconfiguringMsg(), "restarting the application");
+    for (int i = 0; i < 2000 && restarts.load() == 0; ++i)
+        QThread::msleep(5);
+    EXPECT_EQ(restarts.load(), 1);
+}
+
+TEST_F(Handlers, PasswordChange)
+{
+    auto change = [&](const QByteArray &body) { return json(put("/v2/system/password", body)).toObject(); };
+    QJsonObject reply = change("{\"newPassword\": \"abcdefghij\"}");
+    EXPECT_EQ(reply.value("successful").toBool(true), false);
+    EXPECT_EQ(reply.value("message").toString(), "Missing param, either current or new password missing.");
+    reply = change("{\"currentPassword\": \"nope\", \"newPassword\": \"abcdefghij\"}");
+    EXPECT_EQ(reply.value("message").toString(), "Incorrect password, please try again.");
+    reply = change("{\"currentPassword\": \"" + password + "\", \"newPassword\": \"short\"}");
+    EXPECT_FALSE(reply.value("successful").toBool(true));
+    EXPECT_TRUE(QFile::exists(configDir.filePath("initial-password")));
+    reply = change("{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}");
+    EXPECT_TRUE(reply.value("successful").toBool());
+    EXPECT_EQ(reply.value("message").toString(), "Password successfully updated.");
+    EXPECT_FALSE(QFile::exists(configDir.filePath("initial-password")));
+    EXPECT_EQ(get("/v2/settings").status, 401);
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
+}
+
+TEST_F(Handlers, Previews)
+{
+    config->insertVideoPreview(0, 1, 2, "data:image/jpeg;base64, AAAA", "01:02:03:04");
+    EXPECT_EQ(put("/v2/video/previews", "[]").body, "[\n]\n");
+    const QJsonArray list =
+        json(put("/v2/video/previews", "[{\"deviceIdx\": 0, \"bankIdx\": 1, \"tileIdx\": 2}, "
+                                       "{\"deviceIdx\": 0, \"bankIdx\": 1, \"tileIdx\": 2}, {}]"))
+            .toArray();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(0), list.at(1));
+    EXPECT_EQ(list.at(0).toObject().value("data").toString(), "data:image/jpeg;base64, AAAA");
+    EXPECT_EQ(list.at(0).toObject().value("timecode").toString(), "01:02:03:04");
+    EXPECT_EQ(list.at(2).toObject().value("data").toString("unset"), "");
+}
+
+TEST_F(Handlers, SupportLogIsUnavailableUntilTheLoggerExists)
+{
+    const HttpReply reply = get("/v2/supportlog");
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_TRUE(reply.body.contains("not available"));
+}
+
+TEST_F(Handlers, AcceptEula)
+{
+    EXPECT_EQ(sendRaw(port, makeRequest("POST", "/v2/acceptEula", QByteArray(), adminAuth())).status, 200);
+    EXPECT_TRUE(QFile::exists(eulaPath(config.get())));
+    EXPECT_TRUE(config->status().isEulaAccepted());
+}
+
+// Every GET of the API description answers, on a store with its defaults, a
+// reply that fits the schema the description gives it (the route table and
+// the description are checked to agree by the openapi routes test).
+TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
+{
+    int checked = 0;
+    for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations()) {
+        if (QByteArray(op->method) != "GET")
+            continue;
+        QString path = QString::fromLatin1(op->path);
+        path.replace("{devIdx}", "0").replace("{bankIdx}", "1").replace("{tileIdx}", "2");
+        const HttpReply reply = get(path.toUtf8());
+        const QByteArray kind = op->reply;
+        if (QByteArray(op->operationId) == "getSupportLog") {
+            EXPECT_EQ(reply.status, 503);
+            continue;
+        }
+        ASSERT_EQ(reply.status, 200) << op->operationId;
+        ++checked;
+        if (kind == "count") {
+            EXPECT_EQ(reply.header("Content-Type"), "text/plain") << op->operationId;
+            bool ok = false;
+            reply.body.toInt(&ok);
+            EXPECT_TRUE(ok) << op->operationId;
+        } else if (kind == "file") {
+            EXPECT_EQ(reply.header("Content-Type"), "application/octet-stream") << op->operationId;
+        } else {
+            EXPECT_EQ(reply.header("Content-Type"), "application/json") << op->operationId;
+            const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+            const QString schema = QString::fromLatin1(kind).section(':', 1);
+            QString where;
+            if (kind.startsWith("list:")) {
+                ASSERT_TRUE(doc.isArray()) << op->operationId;
+                for (const QJsonValue &item : doc.array())
+                    EXPECT_TRUE(OpenAPI::jsonFitsSchema(schema, item, &where)) << op->operationId << ' ' << where.toStdString();
+            } else {
+                ASSERT_TRUE(doc.isObject()) << op->operationId;
+                EXPECT_TRUE(OpenAPI::jsonFitsSchema(schema, doc.object(), &where)) << op->operationId << ' ' << where.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(checked, 27);  // every GET but the support log
+}

@@ -1,0 +1,174 @@
+// The routing table: every route of the API reaches its operation with its
+// path parameters; method, case, trailing slash, template precedence, unknown
+// methods and empty segments behave as the router defines.
+#include <QRegularExpression>
+#include <QSet>
+
+#include "OAIApiRouter.h"
+#include "webfixture.h"
+
+using OpenAPI::OAIApiOperation;
+using OpenAPI::OAIApiRouter;
+
+namespace {
+
+QString concretePath(const OAIApiOperation *op)
+{
+    QString path = QString::fromLatin1(op->path);
+    path.replace("{devIdx}", "1").replace("{bankIdx}", "0").replace("{tileIdx}", "3");
+    return path;
+}
+
+struct RouteCase {
+    const char *method;
+    const char *path;
+    const char *operation;  // null: 404
+    QStringList params;
+};
+
+}  // namespace
+
+TEST(Routing, TableHasEveryOperationOnceInAlphabeticalOrder)
+{
+    const auto &ops = OpenAPI::apiOperations();
+    ASSERT_EQ(ops.size(), 46);
+    int exact = 0;
+    QSet<QString> keys;
+    for (int i = 0; i < ops.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(QString::fromLatin1(ops[i - 1]->operationId), QString::fromLatin1(ops[i]->operationId));
+        }
+        exact += ops[i]->paramCount == 0;
+        keys.insert(QString::fromLatin1(ops[i]->method) + ' ' + QString::fromLatin1(ops[i]->path).toLower());
+    }
+    EXPECT_EQ(exact, 30);
+    EXPECT_EQ(keys.size(), 46);
+    EXPECT_STREQ(ops.first()->operationId, "acceptEula");
+    EXPECT_STREQ(ops.last()->operationId, "uploadFile");
+}
+
+TEST(Routing, EveryRouteReachesItsOperationWithItsParameters)
+{
+    OAIApiRouter router;
+    router.setUpRoutes();
+    for (const OAIApiOperation *op : OpenAPI::apiOperations()) {
+        QStringList params;
+        const OAIApiOperation *found = router.match(op->method, concretePath(op), &params);
+        ASSERT_NE(found, nullptr) << op->operationId;
+        EXPECT_STREQ(found->operationId, op->operationId);
+        const QStringList expected = QStringList({"1", "0", "3"}).mid(0, op->paramCount);
+        if (op->paramCount) {
+            EXPECT_EQ(params, expected) << op->operationId;
+        }
+        // Route keys compare in lower case.
+        EXPECT_EQ(router.match(op->method, concretePath(op).toUpper().replace("/V2", "/v2"), nullptr), op)
+            << op->operationId;
+    }
+}
+
+TEST(Routing, EdgeCases)
+{
+    OAIApiRouter router;
+    router.setUpRoutes();
+    const RouteCase cases[] = {
+        {"GET", "/v2/Settings", "getAllSettings", {}},
+        {"GET", "/v2/SETTINGS", "getAllSettings", {}},
+        {"GET", "/v2/settings/", nullptr, {}},
+        {"GET", "/v2/video/devices/", nullptr, {}},
+        {"GET", "/v2/video/device/1/", "getVideoDeviceAtIndex", {"1"}},
+        {"GET", "/v2/video/device/0/bank/1", "getBankForGivenVideoDeviceIndex", {"0", "1"}},
+        {"GET", "/v2/video/device/0/bank/1/tiles", "getAllTilesForGivenVideoDeviceAndBankIndex", {"0", "1"}},
+        {"GET", "/v2/video/device/0/bank/1/tile/2", "getTileForGivenVideoDeviceBankAndTileIndex", {"0", "1", "2"}},
+        {"GET", "/v2/video/device/0/bank/1/tile/2/x", nullptr, {}},
+        {"GET", "/v2/video/device/ABC", "getVideoDeviceAtIndex", {"abc"}},
+        {"GET", "/v2/video/device/-1", "getVideoDeviceAtIndex", {"-1"}},
+        {"GET", "/v2/video/device//banks", nullptr, {}},
+        {"GET", "/v2/video/device/", nullptr, {}},
+        {"GET", "/v2/net/device/1/status", "getStatusForGivenNetDeviceIndex", {"1"}},
+        {"PUT", "/v2/net/device/1/status", "setStatusForGivenNetDeviceIndex", {"1"}},
+        {"PUT", "/v2/video/devices", nullptr, {}},
+        {"GET", "/v2/upload", nullptr, {}},
+        {"POST", "/v2/upload", "uploadFile", {}},
+        {"POST", "/v2/settings", nullptr, {}},
+        {"HEAD", "/v2/settings", nullptr, {}},
+        {"OPTIONS", "/v2/settings", nullptr, {}},
+        {"DELETE", "/v2/video/device/0", nullptr, {}},
+        {"BREW", "/v2/settings", nullptr, {}},
+        {"get", "/v2/settings", nullptr, {}},
+        {"GET", "/v2x/anything", nullptr, {}},
+        {"GET", "/v2", nullptr, {}},
+    };
+    for (const RouteCase &c : cases) {
+        QStringList params;
+        const OAIApiOperation *op = router.match(c.method, QString::fromLatin1(c.path), &params);
+        if (!c.operation) {
+            EXPECT_EQ(op, nullptr) << c.method << ' ' << c.path << " reached " << (op ? op->operationId : "");
+            continue;
+        }
+        ASSERT_NE(op, nullptr) << c.method << ' ' << c.path;
+        EXPECT_STREQ(op->operationId, c.operation) << c.path;
+        if (op->paramCount) {
+            EXPECT_EQ(params, c.params) << c.path;
+        }
+    }
+}
+
+// Through the server: every route answers with the reply kind of its
+// operation (the base handler's defaults), and what the router does not know
+// gets a bare 404.
+class RoutingServer : public WebServerTest {};
+
+TEST_F(RoutingServer, EveryRouteAnswersWithItsReplyKind)
+{
+    startServer();
+    for (const OAIApiOperation *op : OpenAPI::apiOperations()) {
+        if (QByteArray(op->operationId) == "uploadFile")
+            continue;  // the upload has its own tests
+        const QByteArray path = concretePath(op).toUtf8();
+        const QByteArray method = op->method;
+        QByteArray body;
+        const QByteArray id = op->operationId;
+        const bool listBody =
+            id == "getPreviewsFromTileCoordinateList" || id == "setAllFavoriteSources" || id == "setAllSystemDiscovers";
+        if (method == "PUT")
+            body = listBody ? "[]" : "{}";
+        const HttpReply reply = sendRaw(port, makeRequest(method, path, body, adminAuth()));
+        ASSERT_TRUE(reply.complete) << op->operationId;
+        EXPECT_EQ(reply.status, 200) << op->operationId << ' ' << reply.raw.constData();
+        EXPECT_TRUE(reply.statusLine.startsWith("HTTP/1.0 200")) << op->operationId;
+        const QByteArray type = reply.header("Content-Type");
+        if (QByteArray(op->operationId) == "acceptEula") {
+            EXPECT_EQ(reply.raw, QByteArray("HTTP/1.0 200 OK\r\n\r\n"));
+        } else if (QByteArray(op->contentTypes[0]) == "text/plain") {
+            EXPECT_EQ(type, "text/plain") << op->operationId;
+            EXPECT_EQ(reply.body, "0") << op->operationId;
+        } else if (method == "PUT" && !QByteArray(op->operationId).startsWith("get")
+                   && QByteArray(op->operationId) != "setSystemPassword") {
+            EXPECT_TRUE(reply.body.isEmpty()) << op->operationId;
+            EXPECT_EQ(type, "application/json") << op->operationId;
+        } else {
+            EXPECT_EQ(type, "application/json") << op->operationId;
+            EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size()) << op->operationId;
+            const bool list = reply.body.trimmed().startsWith('[');
+            const bool object = reply.body.trimmed().startsWith('{');
+            EXPECT_TRUE(list || object) << op->operationId << reply.body.constData();
+        }
+    }
+}
+
+TEST_F(RoutingServer, UnknownRoutesGetABare404)
+{
+    startServer();
+    for (const QByteArray &request :
+         {makeRequest("GET", "/v2/settings/", {}, adminAuth()), makeRequest("DELETE", "/v2/settings", {}, adminAuth()),
+          makeRequest("GET", "/v2x/anything", {}, adminAuth()), makeRequest("GET", "/v2/video/device//banks", {}, adminAuth())}) {
+        const HttpReply reply = sendRaw(port, request);
+        EXPECT_EQ(reply.status, 404) << request.constData();
+        EXPECT_TRUE(reply.body.isEmpty()) << request.constData();
+    }
+    // The query string is not part of the route; /V2 never reaches the router.
+    EXPECT_EQ(get("/v2/settings?x=1").status, 200);
+    const HttpReply upper = get("/V2/settings");
+    EXPECT_EQ(upper.status, 404);
+    EXPECT_TRUE(upper.header("Content-Type").startsWith("text/html"));
+}

@@ -1,0 +1,134 @@
+// The web server: redirects, web root and html directory, bodies that arrive
+// in pieces, and the limits on headers, bodies, idle connections and the
+// number of connections.
+#include <QTcpSocket>
+
+#include "webfixture.h"
+
+class Server : public WebServerTest {};
+
+TEST_F(Server, RedirectsAndFiles)
+{
+    startServer();
+    const struct {
+        QByteArray path;
+        int status;
+        QByteArray location;
+        QByteArray body;
+    } cases[] = {
+        {"/", 302, "/index.html", ""},
+        {"/index.html", 200, "", "<html>entry</html>"},
+        {"/api", 302, "/api/index.html", ""},
+        {"/api/", 302, "/api/index.html", ""},
+        {"/api/index.html", 200, "", "<html>api</html>"},
+        {"/relmo-ndi_upnp_ssdp_1.xml", 302, "/files/relmo-ndi_upnp_ssdp_1.xml", ""},
+        {"/files/relmo-ndi_upnp_ssdp_1.xml", 200, "", "<root>upnp</root>"},
+        {"/files/nothing", 404, "", ""},
+        {"/nothing-here", 404, "", ""},
+        {"/files/../index.html", 404, "", ""},
+        {"/files/%2e%2e/index.html", 404, "", ""},
+        {"/V2/settings", 404, "", ""},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = get(c.path);
+        EXPECT_EQ(reply.status, c.status) << c.path.constData();
+        if (!c.location.isEmpty()) {
+            EXPECT_EQ(reply.header("Location"), c.location) << c.path.constData();
+        }
+        if (!c.body.isEmpty()) {
+            EXPECT_EQ(reply.body, c.body) << c.path.constData();
+        }
+    }
+    const HttpReply listing = get("/files/");
+    EXPECT_EQ(listing.status, 200);
+    EXPECT_TRUE(listing.body.contains("relmo-ndi_upnp_ssdp_1.xml"));
+}
+
+TEST_F(Server, EmbeddedWebRootServesTheApiDescription)
+{
+    ensureCoreApplication();
+    RelmoWebServer embedded(configDir.path(), QSharedPointer<OpenAPI::OAIDefaultApiHandler>(new OpenAPI::OAIDefaultApiHandler),
+                            QHostAddress::LocalHost, 0, ":/www");
+    ASSERT_TRUE(embedded.start());
+    const QByteArray pass = readFile(configDir.filePath("initial-password")).trimmed();
+    const HttpReply reply = sendRaw(embedded.serverPort(), makeRequest("GET", "/api/openapi.yaml", {}, "admin:" + pass));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body.contains("openapi: \"3.0.1\""));
+    for (const char *page : {"/index.html", "/api/index.html", "/relmo.js", "/style.css"}) {
+        const HttpReply ui = sendRaw(embedded.serverPort(), makeRequest("GET", page, {}, "admin:" + pass));
+        EXPECT_EQ(ui.status, 200) << page;
+        EXPECT_FALSE(ui.body.isEmpty()) << page;
+    }
+}
+
+TEST_F(Server, BodyInPiecesIsRoutedOnceComplete)
+{
+    startServer();
+    QByteArray request = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+    const int cut = request.indexOf("\r\n\r\n") + 4;
+    const HttpReply reply =
+        sendRaw(port, QList<QByteArray>{request.left(cut - 2), request.mid(cut - 2, 6), request.mid(cut + 4)});
+    EXPECT_EQ(reply.status, 200);
+    // Content-Length 0 is routed at once.
+    EXPECT_EQ(put("/v2/video/previews", "").status, 400);
+}
+
+TEST_F(Server, OversizedHeadersAre431)
+{
+    startServer();
+    const QByteArray filler = "X-Filler: " + QByteArray(17 * 1024, 'a') + "\r\n";
+    const HttpReply reply = sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth(), filler));
+    EXPECT_EQ(reply.status, 431);
+    // Also when the header block never ends.
+    const HttpReply endless = sendRaw(port, QByteArray("GET /v2/settings HTTP/1.1\r\n") + QByteArray(20000, 'b'));
+    EXPECT_EQ(endless.status, 431);
+    // Headers just under the limit pass.
+    const QByteArray fits = "X-Filler: " + QByteArray(15 * 1024, 'a') + "\r\n";
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth(), fits)).status, 200);
+}
+
+TEST_F(Server, IdleAndUnfinishedRequestsAreClosed)
+{
+    RelmoHttpLimits limits;
+    limits.idleTimeoutMs = 200;
+    startServer({}, &limits);
+    // Headers never finished, and a body shorter than declared: both closed
+    // without a reply, and nothing routed.
+    const HttpReply headers = sendRaw(port, QByteArray("GET /v2/settings HTTP/1.1\r\n"), 10000);
+    EXPECT_TRUE(headers.complete);
+    EXPECT_TRUE(headers.raw.isEmpty());
+    QByteArray partial = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+    partial.chop(5);
+    const HttpReply body = sendRaw(port, partial, 10000);
+    EXPECT_TRUE(body.complete);
+    EXPECT_TRUE(body.raw.isEmpty());
+}
+
+TEST_F(Server, ConnectionCountIsBounded)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 2;
+    startServer({}, &limits);
+    QTcpSocket a, b;
+    a.connectToHost("127.0.0.1", port);
+    b.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(a.waitForConnected(5000));
+    ASSERT_TRUE(b.waitForConnected(5000));
+    while (server->httpServer()->openConnections() < 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const HttpReply refused = sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth()), 5000);
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_TRUE(refused.complete);
+    a.abort();
+    while (server->httpServer()->openConnections() > 1)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 200);
+}
+
+TEST_F(Server, StartTwiceListensAgain)
+{
+    startServer();
+    ASSERT_TRUE(server->start());
+    port = server->serverPort();  // port 0 picks a new free port
+    EXPECT_EQ(get("/v2/settings").status, 200);
+}

@@ -1,0 +1,208 @@
+// Software upload and statistics archive.
+#include <QBuffer>
+#include <QDir>
+#include <QJsonDocument>
+#include <QProcess>
+
+#include "relmoconfig.h"
+#include "relmomultipartupload.h"
+#include "relmowebserverapihandler.h"
+#include "webfixture.h"
+
+namespace {
+
+const QByteArray kBoundary = "----relmoBoundary7MA4YWxkTrZu0gW";
+
+// File bytes that are not all alike and hold CR LF and "--" now and then.
+QByteArray fileBytes(qint64 size)
+{
+    QByteArray bytes(int(size), '\0');
+    quint32 x = 2463534242u;
+    for (int i = 0; i < bytes.size(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = char(x & 0xff);
+        if (i % 997 == 0)
+            bytes[i] = '\r';
+        if (i % 997 == 1)
+            bytes[i] = '\n';
+        if (i % 997 == 2 || i % 997 == 3)
+            bytes[i] = '-';
+    }
+    return bytes;
+}
+
+QByteArray multipartBody(const QByteArray &file, const QByteArray &type = "application/octet-stream",
+                         bool closing = true)
+{
+    QByteArray body = "--" + kBoundary + "\r\n"
+                      "Content-Disposition: form-data; name=\"file\"; filename=\"update.pkg\"\r\n"
+                      "Content-Type: " + type + "\r\n\r\n" + file;
+    if (closing)
+        body += "\r\n--" + kBoundary + "--\r\n";
+    return body;
+}
+
+QByteArray uploadRequest(const QByteArray &body, const QByteArray &auth, bool withLength = true)
+{
+    QByteArray r = "POST /v2/upload HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic " + auth.toBase64() +
+                   "\r\nContent-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
+    if (withLength)
+        r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return r + "\r\n" + body;
+}
+
+}  // namespace
+
+TEST(MultipartUpload, DelimiterSplitAcrossPiecesAndBoundarySizes)
+{
+    for (qint64 size : {0, 1, 3999, 4000, 4001, 100000}) {
+        const QByteArray file = fileBytes(size);
+        const QByteArray body = multipartBody(file);
+        for (int piece : {1, 7, 4096, 1 << 20}) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            RelmoMultipartUpload upload(&out);
+            for (int at = 0; at < body.size(); at += piece)
+                upload.feed(body.mid(at, piece));
+            EXPECT_TRUE(upload.finish()) << size << ' ' << piece << ' ' << upload.message().toStdString();
+            EXPECT_EQ(out.data(), file) << size << ' ' << piece;
+        }
+    }
+}
+
+TEST(MultipartUpload, RefusedForms)
+{
+    const QByteArray file = fileBytes(5000);
+    const struct {
+        const char *what;
+        QByteArray body;
+    } cases[] = {
+        {"missing closing boundary", multipartBody(file, "application/octet-stream", false)},
+        {"text part", multipartBody(file, "text/plain")},
+        {"no boundary line", multipartBody(file).mid(kBoundary.size() + 4)},
+        {"no disposition", "--" + kBoundary + "\r\nContent-Type: application/octet-stream\r\n\r\nabc\r\n--" + kBoundary + "--"},
+        {"header line without end", "--" + kBoundary + "\r\n" + QByteArray(70000, 'h')},
+        {"empty body", ""},
+    };
+    for (const auto &c : cases) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        RelmoMultipartUpload upload(&out);
+        upload.feed(c.body);
+        EXPECT_FALSE(upload.finish()) << c.what;
+        EXPECT_EQ(upload.message(), "request not in proper format") << c.what;
+    }
+}
+
+class Upload : public WebServerTest {
+protected:
+    void SetUp() override
+    {
+        WebServerTest::SetUp();
+        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
+        QMap<QString, QVariant> o;
+        o["configFileName"] = "ndirelmo";
+        o["configFileExtension"] = "json";
+        o["configDir"] = configDir.path();
+        o["logDir"] = configDir.path() + "/logs";
+        o["serialNumber"] = QString();
+        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
+        config.reset(new RelmoConfig(o));
+        handler.reset(new RelmoWebServerApiHandler);
+        handler->setConfig(config.get());
+        uploadPath = uploadDir.filePath("upload.pkg");
+        handler->setUploadPath(uploadPath);
+        handler->setStatsDirectory(statsDir.path());
+        startServer(handler);
+        handler->setAuth(server->auth());
+    }
+    void TearDown() override
+    {
+        WebServerTest::TearDown();
+        handler.reset();
+        config.reset();
+        RelmoConfig::setCommandRunner(nullptr);
+    }
+    QStringList messages() const { return config->systemStatus().getUpdateMsg(); }
+    QStringList uploadFolder() const { return QDir(uploadDir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    std::unique_ptr<RelmoConfig> config;
+    QSharedPointer<RelmoWebServerApiHandler> handler;
+    QTemporaryDir uploadDir;
+    QTemporaryDir statsDir;
+    QString uploadPath;
+};
+
+TEST_F(Upload, FilesOfTheBoundarySizesArriveExactly)
+{
+    for (qint64 size : {3999LL, 4000LL, 4001LL, 9999999LL, 10000000LL, 10000001LL, 25000000LL}) {
+        const QByteArray file = fileBytes(size);
+        const HttpReply reply = sendRaw(port, uploadRequest(multipartBody(file), adminAuth()), 120000);
+        ASSERT_EQ(reply.status, 200) << size << reply.raw.left(200).constData();
+        EXPECT_EQ(reply.raw, QByteArray("HTTP/1.0 200 OK\r\n\r\n")) << size;
+        EXPECT_EQ(readFile(uploadPath), file) << size;
+        EXPECT_EQ(uploadFolder(), QStringList{"upload.pkg"}) << size;
+        EXPECT_EQ(messages().mid(0, 2), (QStringList{"Upload complete", "Upload started"})) << size;
+        EXPECT_TRUE(config->systemConfig().isUpdateRequest());
+    }
+}
+
+TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
+{
+    const QByteArray file = fileBytes(6000);
+    const struct {
+        const char *what;
+        QByteArray request;
+        QString message;
+    } cases[] = {
+        {"missing closing boundary", uploadRequest(multipartBody(file, "application/octet-stream", false), adminAuth()),
+         "request not in proper format"},
+        {"text part", uploadRequest(multipartBody(file, "text/plain"), adminAuth()), "request not in proper format"},
+        {"no Content-Length", uploadRequest(multipartBody(file), adminAuth(), false), "Content-Length not set"},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = sendRaw(port, c.request);
+        EXPECT_EQ(reply.status, 400) << c.what;
+        EXPECT_EQ(reply.body, ("Content-Type: text/plain\r\nError: " + c.message + "\r\n\r\n").toUtf8()) << c.what;
+        EXPECT_EQ(messages().mid(0, 2), (QStringList{"Error: " + c.message, "Upload started"})) << c.what;
+        EXPECT_TRUE(uploadFolder().isEmpty()) << c.what;
+        EXPECT_FALSE(config->systemConfig().isUpdateRequest()) << c.what;
+    }
+}
+
+TEST_F(Upload, UploadAboveTheLimitIs413)
+{
+    RelmoHttpLimits limits = server->httpServer()->limits();
+    limits.maxStreamedBodyBytes = 1000;
+    server->httpServer()->setLimits(limits);
+    EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(2000)), adminAuth())).status, 413);
+    EXPECT_TRUE(uploadFolder().isEmpty());
+}
+
+TEST_F(Upload, StatisticsArchive)
+{
+    HttpReply empty = get("/v2/csvFiles");
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_EQ(empty.header("Content-Length"), "0");
+    EXPECT_TRUE(empty.body.isEmpty());
+
+    writeFile(statsDir.filePath("a.csv"), "1,2\n");
+    writeFile(statsDir.filePath("B.csv"), "3,4\n");
+    writeFile(statsDir.filePath("-rf.csv"), "5,6\n");  // a name that looks like an option
+    writeFile(statsDir.filePath("notes.txt"), "x");
+    const HttpReply reply = get("/v2/csvFiles");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.header("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(reply.header("Content-Disposition"), "attachment; filename=\"csvfiles.tgz\"");
+    EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size());
+    QTemporaryDir out;
+    writeFile(out.filePath("csvfiles.tgz"), reply.body);
+    QProcess tar;
+    tar.start("/bin/tar", {"tzf", out.filePath("csvfiles.tgz")});
+    ASSERT_TRUE(tar.waitForFinished(30000));
+    QStringList names = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"-rf.csv", "B.csv", "a.csv"}));
+}

@@ -1,0 +1,44 @@
+#include "webfixture.h"
+
+#include <QDir>
+
+void ensureCoreApplication()
+{
+    static int argc = 1;
+    static char name[] = "relmo_webserver_tests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void WebServerTest::startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler, const RelmoHttpLimits *limits)
+{
+    writeFile(webRoot.filePath("index.html"), "<html>entry</html>");
+    writeFile(webRoot.filePath("api/index.html"), "<html>api</html>");
+    writeFile(htmlDir.filePath("relmo-ndi_upnp_ssdp_1.xml"), "<root>upnp</root>");
+    if (!handler)
+        handler.reset(new OpenAPI::OAIDefaultApiHandler);
+    server.reset(new RelmoWebServer(configDir.path(), handler, QHostAddress::LocalHost, 0, webRoot.path()));
+    server->setHtmlDirectory(htmlDir.path() + "/");
+    if (limits)
+        server->httpServer()->setLimits(*limits);
+    ASSERT_TRUE(server->start());
+    port = server->serverPort();
+    password = readFile(configDir.filePath("initial-password")).trimmed();
+}
