@@ -51,7 +51,7 @@ protected:
 
 TEST_F(Login, FirstStartMakesAnInitialPasswordAndAnApiKey)
 {
-    startServer();
+    startServer({}, nullptr, true);
     EXPECT_GE(password.size(), 16);
     EXPECT_EQ(fileMode(configDir.filePath("initial-password")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
@@ -116,7 +116,7 @@ TEST_F(Login, Matrix)
 
 TEST_F(Login, PasswordChange)
 {
-    startServer();
+    startServer({}, nullptr, true);
     RelmoWebServerAuth *auth = server->auth();
     QString message;
     EXPECT_FALSE(auth->updatePassword("root", QString::fromUtf8(password), "new-password", message));
@@ -126,7 +126,13 @@ TEST_F(Login, PasswordChange)
     EXPECT_FALSE(auth->updatePassword("admin", QString::fromUtf8(password), "short", message));
     EXPECT_EQ(message, "The new password must have at least 8 characters.");
     EXPECT_TRUE(QFile::exists(configDir.filePath("initial-password")));
-    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 200);
+    // While the initial password is in force it opens the user interface and
+    // the password change, and no other operation.
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 403);
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/buildInfo", {}, adminAuth())).status, 200);
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/index.html", {}, adminAuth())).status, 200);
+    EXPECT_FALSE(auth->updatePassword("admin", QString::fromUtf8(password), QString::fromUtf8(password), message));
+    EXPECT_EQ(message, "The new password must differ from the current one.");
 
     ASSERT_TRUE(auth->updatePassword("admin", QString::fromUtf8(password), "longer password", message));
     EXPECT_EQ(message, "Password successfully updated.");
@@ -146,8 +152,9 @@ TEST_F(Login, PasswordChange)
 TEST_F(Login, AnEmptyPasswordFileGetsAnInitialPassword)
 {
     writeFile(configDir.filePath("password"), "  \n");
-    startServer();
+    startServer({}, nullptr, true);
     EXPECT_GE(password.size(), 16);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings")).status, 401);
-    EXPECT_EQ(get("/v2/settings").status, 200);
+    EXPECT_EQ(get("/v2/buildInfo").status, 200);
+    EXPECT_EQ(get("/v2/settings").status, 403);
 }

@@ -151,7 +151,6 @@ TEST_F(Handlers, PasswordChange)
     EXPECT_EQ(reply.value("message").toString(), "Incorrect password, please try again.");
     reply = change("{\"currentPassword\": \"" + password + "\", \"newPassword\": \"short\"}");
     EXPECT_FALSE(reply.value("successful").toBool(true));
-    EXPECT_TRUE(QFile::exists(configDir.filePath("initial-password")));
     reply = change("{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}");
     EXPECT_TRUE(reply.value("successful").toBool());
     EXPECT_EQ(reply.value("message").toString(), "Password successfully updated.");

@@ -54,7 +54,8 @@ TEST_F(Server, EmbeddedWebRootServesTheApiDescription)
     const HttpReply reply = sendRaw(embedded.serverPort(), makeRequest("GET", "/api/openapi.yaml", {}, "admin:" + pass));
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.contains("openapi: \"3.0.1\""));
-    for (const char *page : {"/index.html", "/api/index.html", "/relmo.js", "/style.css"}) {
+    for (const char *page : {"/index.html", "/api/index.html", "/api/api-browser.js", "/api/swagger-ui/swagger-ui-bundle.js",
+                             "/js/app.js", "/css/relmo.css", "/img/relmo.svg"}) {
         const HttpReply ui = sendRaw(embedded.serverPort(), makeRequest("GET", page, {}, "admin:" + pass));
         EXPECT_EQ(ui.status, 200) << page;
         EXPECT_FALSE(ui.body.isEmpty()) << page;

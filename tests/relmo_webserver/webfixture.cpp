@@ -27,8 +27,12 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-void WebServerTest::startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler, const RelmoHttpLimits *limits)
+void WebServerTest::startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler, const RelmoHttpLimits *limits,
+                                bool firstStart)
 {
+    const bool ownPassword = QFile::exists(configDir.filePath("password"));
+    if (!firstStart && !ownPassword)
+        writeFile(configDir.filePath("password"), RelmoWebServerAuth::hashPassword(kOperatorPassword).toUtf8() + "\n");
     writeFile(webRoot.filePath("index.html"), "<html>entry</html>");
     writeFile(webRoot.filePath("api/index.html"), "<html>api</html>");
     writeFile(htmlDir.filePath("relmo-ndi_upnp_ssdp_1.xml"), "<root>upnp</root>");
@@ -40,5 +44,8 @@ void WebServerTest::startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> ha
         server->httpServer()->setLimits(*limits);
     ASSERT_TRUE(server->start());
     port = server->serverPort();
-    password = readFile(configDir.filePath("initial-password")).trimmed();
+    if (firstStart)
+        password = readFile(configDir.filePath("initial-password")).trimmed();
+    else if (!ownPassword)
+        password = kOperatorPassword;
 }

@@ -27,7 +27,12 @@ protected:
     void TearDown() override { server.reset(); }
 
     // Builds and starts the server; the handler defaults to the base handler.
-    void startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler = {}, const RelmoHttpLimits *limits = nullptr);
+    // Unless `firstStart` or the test stored a password of its own, an operator
+    // password (kOperatorPassword) is stored first, as on a unit whose initial
+    // password has been replaced.
+    void startServer(QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler = {}, const RelmoHttpLimits *limits = nullptr,
+                     bool firstStart = false);
+    static constexpr const char *kOperatorPassword = "operator-password";
 
     QByteArray adminAuth() const { return "admin:" + password; }
     HttpReply get(const QByteArray &path, const QByteArray &extra = QByteArray())

@@ -92,8 +92,15 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
 {
     if (created)
         *created = false;
-    if (!hashedPasswordFromFile().isEmpty())
+    const QString stored = hashedPasswordFromFile();
+    if (!stored.isEmpty()) {
+        // An initial password that was never changed is still in force.
+        bool ok = false;
+        const QByteArray initial = readTrimmed(initialPasswordFilePath(), &ok);
+        initialInForce = ok && !initial.isEmpty() &&
+                         constantTimeEquals(hashPassword(QString::fromUtf8(initial)).toLatin1(), stored.toUtf8());
         return true;
+    }
     if (!passwordDir.exists() && !passwordDir.mkpath(QStringLiteral(".")))
         return false;
     // Letters and digits without the look-alikes 0/O, 1/l/I.
@@ -108,6 +115,7 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
         QFile::remove(initialPasswordFilePath());
         return false;
     }
+    initialInForce = true;
     if (created)
         *created = true;
     return true;
@@ -172,9 +180,21 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
     const QString path = OpenAPI::OAIApiRouter::requestPath(socket);
     if (path == QLatin1String("/relmo-ndi_upnp_ssdp_1.xml") || path == QLatin1String("/files/relmo-ndi_upnp_ssdp_1.xml"))
         return true;
-    for (auto it = headers.begin(); it != headers.end(); ++it)
-        if (it.key().toLower() == "authorization" && checkBasic(it.value()))
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().toLower() != "authorization" || !checkBasic(it.value()))
+            continue;
+        if (!initialInForce || !path.startsWith(QLatin1String("/v2")) || path == QLatin1String("/v2/system/password") ||
+            path == QLatin1String("/v2/buildInfo"))
             return true;
+        const QByteArray body = "{\"message\": \"The initial password must be changed before the service can be used.\"}";
+        socket->setStatusCode(403, "FORBIDDEN");
+        socket->setHeader("Content-Type", "application/json");
+        socket->setHeader("Content-Length", QByteArray::number(body.size()));
+        socket->writeHeaders();
+        socket->write(body);
+        socket->close();
+        return false;
+    }
     socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
     socket->writeError(401, "UNAUTHORIZED");
     return false;
@@ -195,6 +215,10 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
         message = QStringLiteral("The new password must have at least %1 characters.").arg(kMinPasswordLength);
         return false;
     }
+    if (newPassword == currentPassword) {
+        message = QStringLiteral("The new password must differ from the current one.");
+        return false;
+    }
     const QString newHash = hashPassword(newPassword);
     if (!passwordDir.exists()) {
         message = QStringLiteral("Can not find password file, not updating password.");
@@ -206,6 +230,7 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
     }
     users.insert(user, newHash);
     QFile::remove(initialPasswordFilePath());
+    initialInForce = false;
     message = QStringLiteral("Password successfully updated.");
     return true;
 }

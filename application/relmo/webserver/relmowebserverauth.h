@@ -45,8 +45,13 @@ public:
     void add(const QString &user, const QString &hash);
     bool verify(const QString &user, const QString &password) const;
 
-    // True lets the request go on; false means it has been answered (401).
+    // True lets the request go on; false means it has been answered (401, or
+    // 403 for an API request signed in with the initial password).
     bool process(QHttpSocket *socket, const QString &path);
+
+    // While the initial password is in force, a browser signed in with it may
+    // load the user interface and change the password, and nothing else.
+    bool initialPasswordInForce() const { return initialInForce; }
 
     bool updatePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         QString &message);
@@ -65,4 +70,5 @@ private:
     QString passwordFileName;
     QMap<QString, QString> users;
     QByteArray apiKey;
+    bool initialInForce = false;
 };
