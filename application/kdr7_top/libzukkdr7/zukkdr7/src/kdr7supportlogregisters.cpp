@@ -12,6 +12,7 @@
 
 #include "kdr7card.h"
 #include "kdr7devicenames.h"
+#include "kdr7registerdecodertext.h"
 #include "kdr7registerexpert.h"
 #include "kdr7sdkutils.h"
 
@@ -31,9 +32,7 @@ const char kIncompatible[] = "The format of the log file is not compatible with 
 
 std::string Hex8(uint32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
-    return text;
+    return kdr7regtext::Hex(value, 8);
 }
 
 // "Register Number: " value: plain decimal for hardware registers, right
