@@ -295,13 +295,16 @@ TEST(RegDbDecoders, RegistersWithoutDecoder)
     }
 }
 
-TEST(RegDbDecoders, DefaultDecodesToNothingOthersToTheNumericForm)
+TEST(RegDbDecoders, DefaultDecodesToNothingOthersToTheirDecoderText)
 {
     EXPECT_EQ(RE::GetDisplayValue(2, 0xFFFFFFFF), "");
     EXPECT_EQ(RE::GetDisplayValue(10020, 7), "");
     EXPECT_EQ(RE::GetDisplayValue(7424, 1), "");
-    EXPECT_EQ(RE::GetDisplayValue(377, 42), "0x0000002A (42)");
-    EXPECT_EQ(RE::GetDisplayValue(10000, 0xFFFFFFFF, DEVICE_ID_SABREL44), "0xFFFFFFFF (4294967295)");
+    EXPECT_EQ(RE::GetDisplayValue(377, 42),
+              "Frame Rate: KDR7_FRAMERATE_5994\nFrame Geometry: KDR7_FG_2048x1114\nStandard: KDR7_STANDARD_1080");
+    EXPECT_EQ(RE::GetDisplayValue(10000, 0xFFFFFFFF, DEVICE_ID_SABREL44),
+              "Driver Version: 127.63.63d1023\nMajor Version: 127\nMinor Version: 63\nPoint Version: 63\n"
+              "Build Type: Development\nBuild Number: 1023");
     EXPECT_STREQ(KDR7RegDecoderToString(D::Default), "RegisterExpert::Decoder");
     EXPECT_STREQ(KDR7RegDecoderToString(D::XptGroupReg), "RegisterExpert::DecodeXptGroupReg");
     EXPECT_STREQ(KDR7RegDecoderToString(D::DriverType), "RegisterExpert::DecodeDriverType");
@@ -334,8 +337,10 @@ TEST(RegDbDecoders, InstalledDecoderMayReenterTheFacade)
     ASSERT_TRUE(RegisterExpert::InstallDecoder(D::XptGroupReg, &decoder));
     EXPECT_EQ(RE::GetDisplayValue(137, 0x00000108),
               "KDR7_XptFrameBuffer1Input <== 8\nKDR7_XptFrameSync1Input <== 1");
+    // Null puts the built-in decoder back.
     ASSERT_TRUE(RegisterExpert::InstallDecoder(D::XptGroupReg, nullptr));
-    EXPECT_EQ(RE::GetDisplayValue(137, 0x00000108), "0x00000108 (264)");
+    EXPECT_EQ(RE::GetDisplayValue(137, 0x00000108),
+              "KDR7_XptFrameBuffer1Input <== KDR7_XptFrameBuffer1YUV\nKDR7_XptFrameSync1Input <== KDR7_XptSDIIn1");
     EXPECT_FALSE(RegisterExpert::InstallDecoder(D::Default, &decoder));
     EXPECT_FALSE(RegisterExpert::InstallDecoder(D::Count, &decoder));
 }

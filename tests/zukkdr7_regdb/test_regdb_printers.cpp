@@ -54,25 +54,26 @@ TEST(RegDbPrinters, PlainForm)
 TEST(RegDbPrinters, CodeFormInEveryRadix)
 {
     const KDR7RegInfo info(377, 0x12345678, 0x0000FF00, 8);
+    // The decoded value's lines become one comment, joined by ", ".
+#define DECODED_377 "Frame Rate: KDR7_FRAMERATE_UNKNOWN, Frame Geometry: KDR7_FG_720x612, Standard: KDR7_STANDARD_1080p"
     const struct {
         int radix;
         const char* text;
     } cases[] = {
         {2,
          "theDevice.WriteRegister (kRegGlobalControlCh2, 00010010.00110100.01010110.01111000, "
-         "00000000.00000000.11111111.00000000, 8);\t// Reg 377  // 0x12345678 (305419896)"},
-        {8, "theDevice.WriteRegister (kRegGlobalControlCh2, 2215053170, 177400, 8);\t// Reg 377  // 0x12345678 (305419896)"},
+         "00000000.00000000.11111111.00000000, 8);\t// Reg 377  // " DECODED_377},
+        {8, "theDevice.WriteRegister (kRegGlobalControlCh2, 2215053170, 177400, 8);\t// Reg 377  // " DECODED_377},
         {10,
-         "theDevice.WriteRegister (kRegGlobalControlCh2, 305419896, 65280, 8);\t// Reg 377  // 0x12345678 (305419896)"},
+         "theDevice.WriteRegister (kRegGlobalControlCh2, 305419896, 65280, 8);\t// Reg 377  // " DECODED_377},
         {16,
-         "theDevice.WriteRegister (kRegGlobalControlCh2, 0x12345678, 0x0000FF00, 8);\t// Reg 377  // 0x12345678 "
-         "(305419896)"},
+         "theDevice.WriteRegister (kRegGlobalControlCh2, 0x12345678, 0x0000FF00, 8);\t// Reg 377  // " DECODED_377},
         {7,
-         "theDevice.WriteRegister (kRegGlobalControlCh2, 0x12345678, 0x0000FF00, 8);\t// Reg 377  // 0x12345678 "
-         "(305419896)"},
+         "theDevice.WriteRegister (kRegGlobalControlCh2, 0x12345678, 0x0000FF00, 8);\t// Reg 377  // " DECODED_377},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Code(info, c.radix), c.text) << c.radix;
+#undef DECODED_377
 
     // Octal has no leading zero; whole-register writes have no mask or shift.
     EXPECT_EQ(Code(KDR7RegInfo(2, 8), 8), "theDevice.WriteRegister (kRegCh1PCIAccessFrame, 10);\t// Reg 2");
@@ -82,11 +83,13 @@ TEST(RegDbPrinters, CodeFormInEveryRadix)
 TEST(RegDbPrinters, CodeFormOfReadOnlyAndUnnamedRegisters)
 {
     EXPECT_EQ(Code(KDR7RegInfo(119, 5), 10), "//\ttheDevice.WriteRegister (kRegSysmonVccIntDieTemp, 5);\t// Reg 119"
-                                             "  // 0x00000005 (5)");
+                                             "  // Die Temperature: -273.15 Celcius  (-459.67 Fahrenheit), Core Voltage:  0.00 Volts DC");
     // A fallback name has a space: the number goes into the call, the name into the comment.
     EXPECT_EQ(Code(KDR7RegInfo(2312, 5), 16), "theDevice.WriteRegister (2312, 0x00000005);\t// Reg 0x0908");
     EXPECT_EQ(Code(KDR7RegInfo(4096, 5), 16), "theDevice.WriteRegister (4096, 0x00000005);\t// Extract 1 Control"
-                                              "  // 0x00000005 (5)");
+                                              "  // HANC Y enable: Y, VANC Y enable: N, HANC C enable: N, VANC C enable: N, "
+                                              "Progressive video: N, Synchronize: field, Memory writes: Enabled, "
+                                              "SD Y+C Demux: Disabled, Metadata from: MSBs");
     // With the flag, Print gives the radix-16 code form.
     std::ostringstream oss;
     KDR7PrintRegInfo(oss, KDR7RegInfo(4, 3), true);

@@ -7,6 +7,7 @@
 #include "kdr7card.h"
 #include "kdr7enumstrings.h"
 #include "kdr7formatdescriptor.h"
+#include "kdr7sdiwatchdog.h"
 #include "system/zukdebug.h"
 
 namespace {
@@ -16,14 +17,15 @@ const uint32_t kRegDC1Num = 354;
 const uint32_t kRegSDIOut3ControlNum = 169;
 const uint32_t kRegWatchdogControlStatusNum = 310;
 const uint32_t kRegWatchdogTimeoutNum = 311;
-const uint32_t kRegWatchdogKick1Num = 312;
-const uint32_t kRegWatchdogKick2Num = 313;
+const uint32_t kRegWatchdogKick1Num = kKDR7RegWatchdogKick1;
+const uint32_t kRegWatchdogKick2Num = kKDR7RegWatchdogKick2;
 const uint32_t kRegCh1ControlExtendedNum = 165;
 const uint32_t kRegCh2ControlExtendedNum = 166;
 
-// Words the firmware checks before it accepts a watchdog kick.
-const uint32_t kWatchdogKickFirst = 0xA5A55A5A;
-const uint32_t kWatchdogKickSecond = 0x5A5AA5A5;
+// Words the firmware checks before it accepts a watchdog kick, written in
+// this order (the register decoders check for the same words).
+const uint32_t kWatchdogKickFirst = kKDR7WatchdogKick2Value;
+const uint32_t kWatchdogKickSecond = kKDR7WatchdogKick1Value;
 
 const uint32_t kSDIOutControlRegs[8] = {129, 130, 169, 170, 337, 475, 476, 477};
 const uint32_t kSDIXmitMasks[8] = {1u << 28, 1u << 29, 1u << 30, 1u << 31, 1u << 24, 1u << 25, 1u << 26, 1u << 27};

@@ -12,6 +12,7 @@
 
 #include "kdr7messages.h"
 #include "kdr7publicinterface.h"
+#include "kdr7registerdecodertext.h"
 #include "kdr7registerexpert.h"
 #include "system/zukstring.h"
 
@@ -19,17 +20,13 @@ namespace {
 
 std::string Dec(uint32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%" PRIu32, value);
-    return text;
+    return kdr7regtext::Dec(value);
 }
 
 // "0x" and 8 upper-case hexadecimal digits.
 std::string Hex8(uint32_t value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
-    return text;
+    return kdr7regtext::Hex(value, 8);
 }
 
 // Lower-case hexadecimal without leading zeros.

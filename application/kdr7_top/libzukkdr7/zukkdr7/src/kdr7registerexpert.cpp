@@ -10,6 +10,7 @@
 
 #include "kdr7devicefeatures.h"
 #include "kdr7enumstrings.h"
+#include "kdr7registerdecoders.h"
 #include "system/refptr.h"
 #include "system/zukatomic.h"
 #include "system/zukdebug.h"
@@ -32,18 +33,6 @@ const char* const kDecoderNames[kKDR7RegDecoderCount] = {
 #undef KDR7_REGDECODER_NAME
 };
 static_assert(kKDR7RegDecoderCount == 81, "the database has the base decoder and 80 decoder kinds");
-
-// Stand-in for a decoder kind whose renderer is not installed: the value as
-// upper-case hexadecimal and decimal.
-class PlainNumericDecoder : public RegisterExpert::Decoder {
-public:
-    std::string operator()(uint32_t, uint32_t value, KDR7DeviceID) const override
-    {
-        char text[32];
-        std::snprintf(text, sizeof text, "0x%08" PRIX32 " (%" PRIu32 ")", value, value);
-        return text;
-    }
-};
 
 std::atomic<const RegisterExpert::Decoder*> gInstalledDecoders[kKDR7RegDecoderCount];
 
@@ -117,13 +106,11 @@ bool RegisterExpert::InstallDecoder(KDR7RegDecoder kind, const Decoder* decoder)
 
 const RegisterExpert::Decoder& RegisterExpert::DecoderFor(KDR7RegDecoder kind)
 {
-    static const Decoder baseDecoder;
-    static const PlainNumericDecoder standIn;
     const size_t index = static_cast<size_t>(kind);
     if (index == 0 || index >= kKDR7RegDecoderCount)
-        return baseDecoder;
+        return KDR7BuiltInRegisterDecoder(KDR7RegDecoder::Default);
     const Decoder* installed = gInstalledDecoders[index].load(std::memory_order_acquire);
-    return installed ? *installed : standIn;
+    return installed ? *installed : KDR7BuiltInRegisterDecoder(kind);
 }
 
 // ---------------------------------------------------------------------------

@@ -161,9 +161,9 @@ public:
 #undef KDR7_REGDECODER_DECLARE
 
     // Installs the decoder object of one kind for the whole process (the
-    // object must live until process exit); null restores the stand-in, which
-    // renders the value as "0x" + 8 upper-case hex digits + " (" + decimal +
-    // ")". Default cannot be replaced (false). Thread-safe.
+    // object must live until process exit); null restores the built-in
+    // decoder of kdr7registerdecoders.h. Default cannot be replaced (false).
+    // Thread-safe.
     static bool InstallDecoder(KDR7RegDecoder kind, const Decoder* decoder);
     // The decoder object currently used for a kind (never null).
     static const Decoder& DecoderFor(KDR7RegDecoder kind);
