@@ -269,6 +269,7 @@ void KDR7SimCard::ResetLocked()
         Rate(s, mTickers[s].num, mTickers[s].den);
     }
     ResetStage3Locked();
+    ResetStage4Locked();
 }
 
 bool KDR7SimCard::InjectedFailure(std::map<uint32_t, int>& table, uint32_t key)
@@ -323,6 +324,8 @@ bool KDR7SimCard::ReadLocked(uint32_t reg, uint32_t& value, bool hooks)
         return false;
     if (Stage2ReadLocked(reg, value))
         return true;
+    if (Stage4ReadLocked(reg, value))
+        return true;
     if (mStage3 && Stage3ReadLocked(reg, value))
         return true;
     uint32_t* s = Slot(reg, false);
@@ -336,6 +339,8 @@ bool KDR7SimCard::WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint3
         return false;
     if (hooks && InjectedFailure(mWriteFailures, reg))
         return false;
+    if (Stage4WriteLocked(reg, value, mask, shift))
+        return true;
     uint32_t* s = Slot(reg, true);
     if (!s)
         return false;
@@ -527,7 +532,9 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
         return Stage3LegacyStatus(argument);
     case 252:
         return Stage3LegacyStamp(argument);
-    default:       // 120 codec, 179 peer-to-peer, 253/254 legacy transfers
+    case 120:
+        return Stage4Codec(argument);
+    default:       // 179 peer-to-peer, 253/254 legacy transfers
         return Fail(EOPNOTSUPP);
     }
 }
