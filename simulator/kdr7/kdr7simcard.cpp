@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kdr7devicefeatures.h"
+#include "kdr7simbytes.h"
 #include "kdr7utils.h"
 
 // ---------------------------------------------------------------- clock
@@ -156,18 +157,8 @@ constexpr RequestCode kRequests[] = {
     {0xC380BBFD, 253}, {0xC0A8BBFE, 254}, {0xC078BBFF, 255},
 };
 
-template <typename T>
-T Get(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-template <typename T>
-void Put(uint8_t* p, size_t offset, T v)
-{
-    std::memcpy(p + offset, &v, sizeof(T));
-}
+using kdr7sim::Get;
+using kdr7sim::Put;
 
 struct HostBuffer {
     uint8_t* address;

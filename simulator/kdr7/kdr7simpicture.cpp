@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kdr7devicefeatures.h"
+#include "kdr7simbytes.h"
 #include "kdr7simcard.h"
 #include "kdr7simpictureapi.h"
 #include "kdr7utils.h"
@@ -54,18 +55,8 @@ int Fail(int e)
     return -1;
 }
 
-template <typename T>
-T Get(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-template <typename T>
-void Put(uint8_t* p, size_t offset, T v)
-{
-    std::memcpy(p + offset, &v, sizeof(T));
-}
+using kdr7sim::Get;
+using kdr7sim::Put;
 
 // Status word bits of a signal (stored bits outside kStatusDerived stay).
 uint32_t StatusBits(const KDR7SimHdmiSignal& s, uint32_t hdmiVersion, bool firstInput)

@@ -121,65 +121,76 @@ bool CKDR7Card::GetColorSpaceVideoKeySyncFail(bool& failed, KDR7Channel channel)
 
 // -------------------------------------------------------- custom coefficients
 
-bool CKDR7Card::SetColorSpaceCustomCoefficients(const ColorSpaceConverterCustomCoefficients& coefficients,
-                                                KDR7Channel channel)
+namespace {
+// The two coefficient forms: masks and shifts of the odd and even
+// coefficient of a pair, and the odd one's packing into its field.
+struct CoefficientForm {
+    uint32_t oddMask, evenMask, evenShift;
+    bool split;  // 13-bit form: the odd coefficient is split over its field
+};
+const CoefficientForm kForm11 = {kOddMask11, kEvenMask11, kEvenShift11, false};
+const CoefficientForm kForm13 = {kOddMask13, kEvenMask13, kEvenShift13, true};
+
+// Writes the ten coefficients pair by pair, odd before even; stops at the
+// first refused write.
+bool WriteCoefficients(CKDR7Card& card, const CoefficientForm& form,
+                       const ColorSpaceConverterCustomCoefficients& coefficients, KDR7Channel channel)
 {
-    if (IS_CHANNEL_INVALID(channel))
+    if (card.IS_CHANNEL_INVALID(channel))
         return false;
     ColorSpaceConverterCustomCoefficients c = coefficients;
     for (unsigned pair = 0; pair < 5; ++pair) {
         const uint32_t reg = kCoefficientRegs[pair][channel];
-        if (!WriteRegister(reg, *CoefficientSlot(c, 2 * pair), kOddMask11, 0) ||
-            !WriteRegister(reg, *CoefficientSlot(c, 2 * pair + 1), kEvenMask11, kEvenShift11))
+        const uint32_t odd = *CoefficientSlot(c, 2 * pair);
+        if (!card.WriteRegister(reg, form.split ? SplitOdd13(odd) : odd, form.oddMask, 0) ||
+            !card.WriteRegister(reg, *CoefficientSlot(c, 2 * pair + 1), form.evenMask, form.evenShift))
             return false;
     }
     return true;
+}
+
+// Reads them back in the same order; stops at the first failed read, the
+// later coefficients keeping their values.
+bool ReadCoefficients(CKDR7Card& card, const CoefficientForm& form, ColorSpaceConverterCustomCoefficients& coefficients,
+                      KDR7Channel channel)
+{
+    if (card.IS_CHANNEL_INVALID(channel))
+        return false;
+    for (unsigned pair = 0; pair < 5; ++pair) {
+        const uint32_t reg = kCoefficientRegs[pair][channel];
+        uint32_t field = 0;
+        if (!card.ReadRegister(reg, field, form.oddMask, 0))
+            return false;
+        *CoefficientSlot(coefficients, 2 * pair) = form.split ? JoinOdd13(field) : field;
+        if (!card.ReadRegister(reg, *CoefficientSlot(coefficients, 2 * pair + 1), form.evenMask, form.evenShift))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CKDR7Card::SetColorSpaceCustomCoefficients(const ColorSpaceConverterCustomCoefficients& coefficients,
+                                                KDR7Channel channel)
+{
+    return WriteCoefficients(*this, kForm11, coefficients, channel);
 }
 
 bool CKDR7Card::GetColorSpaceCustomCoefficients(ColorSpaceConverterCustomCoefficients& coefficients,
                                                 KDR7Channel channel)
 {
-    if (IS_CHANNEL_INVALID(channel))
-        return false;
-    for (unsigned pair = 0; pair < 5; ++pair) {
-        const uint32_t reg = kCoefficientRegs[pair][channel];
-        if (!ReadRegister(reg, *CoefficientSlot(coefficients, 2 * pair), kOddMask11, 0) ||
-            !ReadRegister(reg, *CoefficientSlot(coefficients, 2 * pair + 1), kEvenMask11, kEvenShift11))
-            return false;
-    }
-    return true;
+    return ReadCoefficients(*this, kForm11, coefficients, channel);
 }
 
 bool CKDR7Card::SetColorSpaceCustomCoefficients12Bit(const ColorSpaceConverterCustomCoefficients& coefficients,
                                                      KDR7Channel channel)
 {
-    if (IS_CHANNEL_INVALID(channel))
-        return false;
-    ColorSpaceConverterCustomCoefficients c = coefficients;
-    for (unsigned pair = 0; pair < 5; ++pair) {
-        const uint32_t reg = kCoefficientRegs[pair][channel];
-        if (!WriteRegister(reg, SplitOdd13(*CoefficientSlot(c, 2 * pair)), kOddMask13, 0) ||
-            !WriteRegister(reg, *CoefficientSlot(c, 2 * pair + 1), kEvenMask13, kEvenShift13))
-            return false;
-    }
-    return true;
+    return WriteCoefficients(*this, kForm13, coefficients, channel);
 }
 
 bool CKDR7Card::GetColorSpaceCustomCoefficients12Bit(ColorSpaceConverterCustomCoefficients& coefficients,
                                                      KDR7Channel channel)
 {
-    if (IS_CHANNEL_INVALID(channel))
-        return false;
-    for (unsigned pair = 0; pair < 5; ++pair) {
-        const uint32_t reg = kCoefficientRegs[pair][channel];
-        uint32_t field = 0;
-        if (!ReadRegister(reg, field, kOddMask13, 0))
-            return false;
-        *CoefficientSlot(coefficients, 2 * pair) = JoinOdd13(field);
-        if (!ReadRegister(reg, *CoefficientSlot(coefficients, 2 * pair + 1), kEvenMask13, kEvenShift13))
-            return false;
-    }
-    return true;
+    return ReadCoefficients(*this, kForm13, coefficients, channel);
 }
 
 // -------------------------------------------------------------------- method

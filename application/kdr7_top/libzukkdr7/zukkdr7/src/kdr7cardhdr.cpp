@@ -265,13 +265,20 @@ bool CKDR7Card::GetHDMIInDynamicRange(HDRFloatValues& values, KDR7Channel input)
     return convertHDRRegisterToFloatValues(r, values);
 }
 
+namespace {
+// One field of an input's AVI info word (first or second HDMI input).
+bool ReadAviInfo(CKDR7Card& card, KDR7Channel input, uint32_t mask, uint32_t shift, uint32_t& value)
+{
+    return (input == KDR7_CHANNEL1 || input == KDR7_CHANNEL2) &&
+           card.ReadRegister(kVRegAviInfo[input], value, mask, shift);
+}
+}  // namespace
+
 bool CKDR7Card::GetHDMIInColorimetry(KDR7HDMIColorimetry& colorimetry, KDR7Channel input)
 {
     colorimetry = KDR7_HDMIColorimetryNoData;
-    if (input != KDR7_CHANNEL1 && input != KDR7_CHANNEL2)
-        return false;
     uint32_t v = 0;
-    if (!ReadRegister(kVRegAviInfo[input], v, 0xF, 0))
+    if (!ReadAviInfo(*this, input, 0xF, 0, v))
         return false;
     colorimetry = static_cast<KDR7HDMIColorimetry>(v);
     return true;
@@ -280,10 +287,8 @@ bool CKDR7Card::GetHDMIInColorimetry(KDR7HDMIColorimetry& colorimetry, KDR7Chann
 bool CKDR7Card::GetHDMIInDolbyVision(bool& dolbyVision, KDR7Channel input)
 {
     dolbyVision = false;
-    if (input != KDR7_CHANNEL1 && input != KDR7_CHANNEL2)
-        return false;
     uint32_t v = 0;
-    if (!ReadRegister(kVRegAviInfo[input], v, 0x10, 4))
+    if (!ReadAviInfo(*this, input, 0x10, 4, v))
         return false;
     dolbyVision = v != 0;
     return true;
