@@ -291,6 +291,9 @@ TEST_F(HdrTest, DefaultsLoadAndReadBack)
     ASSERT_TRUE(card->GetHDRData(f));
     EXPECT_NEAR(f.redPrimaryX, 0.68, 1e-6);
     EXPECT_NEAR(f.minMasteringLuminance, 0.005, 1e-6);
+    ASSERT_TRUE(RunWithClock([this] { return card->EnableHDMIHDRDolbyVision(true); }, kFieldNs));
+    EXPECT_EQ(Field(336, 0xC0, 6), 3u);
+    EXPECT_TRUE(card->GetHDMIHDRDolbyVisionEnabled());
     ASSERT_TRUE(card->SetHDMIHDRConstantLuminance(true));
     EXPECT_TRUE(card->GetHDMIHDRConstantLuminance());
     EXPECT_EQ(Field(336, 1, 0), 1u);

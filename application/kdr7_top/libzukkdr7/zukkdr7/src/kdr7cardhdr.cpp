@@ -112,35 +112,32 @@ bool CKDR7Card::GetHDMIHDRConstantLuminance()
 
 // ----------------------------------------------------------------- switches
 
-bool CKDR7Card::EnableHDMIHDR(bool enable)
+namespace {
+// Writes one signalling bit of register 336, then lets a frame go out with
+// it (the wait's result does not change the outcome).
+bool WriteSwitch(CKDR7Card& card, uint32_t bit, bool enable)
 {
-    if (!KDR7DeviceCanDoHDMIHDROut(GetDeviceID()))
+    if (!KDR7DeviceCanDoHDMIHDROut(card.GetDeviceID()))
         return false;
-    const bool ok = WriteRegister(kRegHDRControl, enable ? 1 : 0, 0x80, 7);
-    WaitForOutputFieldID(KDR7_FIELD0, KDR7_CHANNEL1);
+    const bool ok = card.WriteRegister(kRegHDRControl, enable ? 1 : 0, 1u << bit, bit);
+    card.WaitForOutputFieldID(KDR7_FIELD0, KDR7_CHANNEL1);
     return ok;
 }
 
-bool CKDR7Card::EnableHDMIHDRDolbyVision(bool enable)
-{
-    if (!KDR7DeviceCanDoHDMIHDROut(GetDeviceID()))
-        return false;
-    const bool ok = WriteRegister(kRegHDRControl, enable ? 1 : 0, 0x40, 6);
-    WaitForOutputFieldID(KDR7_FIELD0, KDR7_CHANNEL1);
-    return ok;
-}
-
-bool CKDR7Card::GetHDMIHDREnabled()
+bool ReadSwitch(CKDR7Card& card, uint32_t bit)
 {
     uint32_t v = 0;
-    return KDR7DeviceCanDoHDMIHDROut(GetDeviceID()) && ReadRegister(kRegHDRControl, v, 0x80, 7) && v != 0;
+    return KDR7DeviceCanDoHDMIHDROut(card.GetDeviceID()) && card.ReadRegister(kRegHDRControl, v, 1u << bit, bit) &&
+           v != 0;
 }
+const uint32_t kHdrEnableBit = 7;
+const uint32_t kDolbyVisionBit = 6;
+}  // namespace
 
-bool CKDR7Card::GetHDMIHDRDolbyVisionEnabled()
-{
-    uint32_t v = 0;
-    return KDR7DeviceCanDoHDMIHDROut(GetDeviceID()) && ReadRegister(kRegHDRControl, v, 0x40, 6) && v != 0;
-}
+bool CKDR7Card::EnableHDMIHDR(bool enable) { return WriteSwitch(*this, kHdrEnableBit, enable); }
+bool CKDR7Card::EnableHDMIHDRDolbyVision(bool enable) { return WriteSwitch(*this, kDolbyVisionBit, enable); }
+bool CKDR7Card::GetHDMIHDREnabled() { return ReadSwitch(*this, kHdrEnableBit); }
+bool CKDR7Card::GetHDMIHDRDolbyVisionEnabled() { return ReadSwitch(*this, kDolbyVisionBit); }
 
 // ------------------------------------------------------------------ records
 
