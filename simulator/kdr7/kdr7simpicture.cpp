@@ -165,9 +165,23 @@ uint32_t* KDR7SimCard::Stage4LutWord(uint32_t reg)
     return &m[reg - kWindow12First];
 }
 
+namespace {
+// Registers this unit answers (everything else is plain storage).
+bool PictureRegister(uint32_t reg)
+{
+    if ((reg >= kWindow10First && reg <= kWindow10Last) || (reg >= kWindow12First && reg <= kWindow12Last) ||
+        reg == kRegHDMIInputStatus || reg == kRegHDMIInputControl)
+        return true;
+    for (uint32_t i = 0; i < 4; ++i)
+        if (reg == kHdmiStatusRegs[i] || reg == kHdmiControlRegs[i])
+            return true;
+    return false;
+}
+}  // namespace
+
 bool KDR7SimCard::Stage4ReadLocked(uint32_t reg, uint32_t& value)
 {
-    if (mIndex >= kMaxCards)
+    if (mIndex >= kMaxCards || !PictureRegister(reg))
         return false;
     std::lock_guard<std::mutex> g(gPictureMutex);
     if (uint32_t* w = Stage4LutWord(reg)) {
@@ -207,7 +221,7 @@ bool KDR7SimCard::Stage4ReadLocked(uint32_t reg, uint32_t& value)
 
 bool KDR7SimCard::Stage4WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint32_t shift)
 {
-    if (mIndex >= kMaxCards)
+    if (mIndex >= kMaxCards || !PictureRegister(reg))
         return false;
     std::lock_guard<std::mutex> g(gPictureMutex);
     uint32_t* w = Stage4LutWord(reg);
