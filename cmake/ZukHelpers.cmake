@@ -57,10 +57,15 @@ function(_zuk_sources_present out name)
   set(${out} ${ok} PARENT_SCOPE)
 endfunction()
 
-# zuk_test(NAME LABEL <library> SOURCES ... [LINK ...])
+# zuk_test(NAME LABEL <library> SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SIMULATOR])
 # One GoogleTest executable, registered with CTest and labelled with its library.
+# ENV adds variables to the test's environment; SIMULATOR runs it on the
+# simulated KDR7 cards (the default description, the simulator library built
+# first, its test headers visible). Add more variables later only with
+# set_property(TEST ... APPEND PROPERTY ENVIRONMENT ...), never by replacing
+# the list: it holds the test's own debug-log segment name.
 function(zuk_test name)
-  cmake_parse_arguments(Z "" "LABEL" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(Z "SIMULATOR" "LABEL" "SOURCES;LINK;ENV" ${ARGN})
   _zuk_sources_present(_ok ${name} ${Z_SOURCES})
   if(NOT _ok)
     return()
@@ -71,6 +76,17 @@ function(zuk_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
   # Tests never touch the machine's real debug-log segment.
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-test-${name}")
+  if(Z_SIMULATOR)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/simulator/kdr7)
+    add_dependencies(${name} zukkdr7sim)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR_LIBRARY=$<TARGET_FILE:zukkdr7sim>")
+    if(NOT Z_ENV MATCHES "(^|;)ZUK_KDR7_SIMULATOR=")
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR=default")
+    endif()
+  endif()
+  if(Z_ENV)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${Z_ENV})
+  endif()
 endfunction()
 
 # zuk_fuzz(NAME LABEL <library> SOURCES ... [LINK ...] [CORPUS <dir>])

@@ -1,5 +1,6 @@
 // Every enumerator of the shared header reads back as its own identifier.
-// Generated from the enumeration definitions; keeps header and text tables in step.
+// Kept next to the header by hand: an enumerator added to kdr7types.h goes into
+// its table here, so a text table that misses it fails this test.
 #include "kdr7enumstrings.h"
 
 #include <gtest/gtest.h>

@@ -317,7 +317,8 @@ bool CKDR7Card::VrInit(bool input, KDR7Channel channel, uint16_t frameCount, KDR
         return false;
     }
     const KDR7DeviceID id = GetDeviceID();
-    if ((options & 0x1C00) && !KDR7DeviceCanDoMultiLinkAudio(id))
+    if ((options & (VIREROROVERUZ_WITH_MULTILINK_AUDIO1 | VIREROROVERUZ_WITH_MULTILINK_AUDIO2 | VIREROROVERUZ_WITH_MULTILINK_AUDIO3)) &&
+        !KDR7DeviceCanDoMultiLinkAudio(id))
         VrLog(4, op, P + ": MultiLink Audio requested, but device doesn't support it");
     const uint32_t numAudio = KDR7DeviceGetNumAudioSystems(id);
     if (audioSystem != KDR7_AUDIOSYSTEM_INVALID && numAudio != 0 && (uint32_t(audioSystem) & 0xFFFF) >= numAudio) {
@@ -337,21 +338,21 @@ bool CKDR7Card::VrInit(bool input, KDR7Channel channel, uint16_t frameCount, KDR
     d.lVal1 = start;
     d.lVal2 = end;
     uint32_t arg3 = uint32_t(audioSystem);
-    if (options & 0x400) arg3 |= 0x10000;
-    if (options & 0x800) arg3 |= 0x20000;
-    if (options & 0x1000) arg3 |= 0x40000;
+    if (options & VIREROROVERUZ_WITH_MULTILINK_AUDIO1) arg3 |= 0x10000;
+    if (options & VIREROROVERUZ_WITH_MULTILINK_AUDIO2) arg3 |= 0x20000;
+    if (options & VIREROROVERUZ_WITH_MULTILINK_AUDIO3) arg3 |= 0x40000;
     d.lVal3 = static_cast<int32_t>(arg3);
     d.lVal4 = numChannels;
     uint32_t optionWord = 0;
     if (options & VIREROROVERUZ_WITH_FIELDS) optionWord |= 0x100;
-    if (options & VIREROROVERUZ_WITH_HDMIAUX) optionWord |= 0x200;
+    if (options & VIREROROVERUZ_WITH_HDMI_AUX) optionWord |= 0x200;
     std::memcpy(reinterpret_cast<uint8_t*>(&d.lVal6), &optionWord, 4);  // option word at byte 28
-    d.bVal1 = ((uint32_t(audioSystem) & ~0x70000u) <= 7 && !(options & 0x80)) ? 1 : 0;
+    d.bVal1 = ((uint32_t(audioSystem) & ~0x70000u) <= 7 && !(options & VIREROROVERUZ_WITHOUT_AUDIO)) ? 1 : 0;
     d.bVal2 = (options & VIREROROVERUZ_WITH_RP188) ? 1 : 0;
-    d.bVal3 = (options & VIREROROVERUZ_WITH_FBFCHANGE) ? 1 : 0;
-    d.bVal4 = (options & VIREROROVERUZ_WITH_FBOCHANGE) ? 1 : 0;
-    d.bVal5 = (options & VIREROROVERUZ_WITH_COLORCORRECT) ? 1 : 0;
-    d.bVal6 = (options & VIREROROVERUZ_WITH_VIDEOPROCESS) ? 1 : 0;
+    d.bVal3 = (options & VIREROROVERUZ_WITH_FBF_CHANGE) ? 1 : 0;
+    d.bVal4 = (options & VIREROROVERUZ_WITH_FBO_CHANGE) ? 1 : 0;
+    d.bVal5 = (options & VIREROROVERUZ_WITH_COLOR) ? 1 : 0;
+    d.bVal6 = (options & VIREROROVERUZ_WITH_VIDEO_PROC) ? 1 : 0;
     d.bVal7 = (options & VIREROROVERUZ_WITH_ANC) ? 1 : 0;
     d.bVal8 = (options & VIREROROVERUZ_WITH_LTC) ? 1 : 0;
     if (!input && KDR7DeviceCanDo2110(id) && (options & VIREROROVERUZ_WITH_RP188) &&

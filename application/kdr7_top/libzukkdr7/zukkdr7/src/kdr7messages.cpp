@@ -539,10 +539,10 @@ bool VIREROROVERUZ_STATUS::CopyTo(VIREROROVERUZ_STATUS_STRUCT& out) const {
     const uint32_t audio = uint32_t(mAudioSystem) & ~(7u << 16);
     out.bWithAudio = audio <= 7 ? 1 : 0;
     out.bWithRP188 = (mOptionFlags & VIREROROVERUZ_WITH_RP188) ? 1 : 0;
-    out.bFbfChange = (mOptionFlags & VIREROROVERUZ_WITH_FBFCHANGE) ? 1 : 0;
-    out.bFboChange = (mOptionFlags & VIREROROVERUZ_WITH_FBOCHANGE) ? 1 : 0;
-    out.bWithColorCorrection = (mOptionFlags & VIREROROVERUZ_WITH_COLORCORRECT) ? 1 : 0;
-    out.bWithVidProc = (mOptionFlags & VIREROROVERUZ_WITH_VIDEOPROCESS) ? 1 : 0;
+    out.bFbfChange = (mOptionFlags & VIREROROVERUZ_WITH_FBF_CHANGE) ? 1 : 0;
+    out.bFboChange = (mOptionFlags & VIREROROVERUZ_WITH_FBO_CHANGE) ? 1 : 0;
+    out.bWithColorCorrection = (mOptionFlags & VIREROROVERUZ_WITH_COLOR) ? 1 : 0;
+    out.bWithVidProc = (mOptionFlags & VIREROROVERUZ_WITH_VIDEO_PROC) ? 1 : 0;
     out.bWithCustomAncData = (mOptionFlags & VIREROROVERUZ_WITH_ANC) ? 1 : 0;
     return true;
 }
@@ -561,10 +561,10 @@ bool VIREROROVERUZ_STATUS::CopyFrom(const VIREROROVERUZ_STATUS_STRUCT& in) {
     mFramesDropped = in.framesDropped;
     mBufferLevel = in.bufferLevel;
     mAudioSystem = KDR7_AUDIOSYSTEM_INVALID;
-    mOptionFlags = (in.bWithRP188 ? uint32_t(VIREROROVERUZ_WITH_RP188) : 0u) | (in.bFbfChange ? uint32_t(VIREROROVERUZ_WITH_FBFCHANGE) : 0u) |
-                   (in.bFboChange ? uint32_t(VIREROROVERUZ_WITH_FBOCHANGE) : 0u) |
-                   (in.bWithColorCorrection ? uint32_t(VIREROROVERUZ_WITH_COLORCORRECT) : 0u) |
-                   (in.bWithVidProc ? uint32_t(VIREROROVERUZ_WITH_VIDEOPROCESS) : 0u) |
+    mOptionFlags = (in.bWithRP188 ? uint32_t(VIREROROVERUZ_WITH_RP188) : 0u) | (in.bFbfChange ? uint32_t(VIREROROVERUZ_WITH_FBF_CHANGE) : 0u) |
+                   (in.bFboChange ? uint32_t(VIREROROVERUZ_WITH_FBO_CHANGE) : 0u) |
+                   (in.bWithColorCorrection ? uint32_t(VIREROROVERUZ_WITH_COLOR) : 0u) |
+                   (in.bWithVidProc ? uint32_t(VIREROROVERUZ_WITH_VIDEO_PROC) : 0u) |
                    (in.bWithCustomAncData ? uint32_t(VIREROROVERUZ_WITH_ANC) : 0u);
     return true;
 }
@@ -588,7 +588,7 @@ std::string VIREROROVERUZ_STATUS::operator[](unsigned int column) const {
         case 10: oss << CommaStr(mFramesDropped); break;
         case 11: oss << mBufferLevel; break;
         case 12: oss << KDR7AudioSystemToString(mAudioSystem, true); break;
-        case 20: oss << yesNo(VIREROROVERUZ_WITH_HDMIAUX); break;
+        case 20: oss << yesNo(VIREROROVERUZ_WITH_HDMI_AUX); break;
         case 21: oss << yesNo(VIREROROVERUZ_WITH_FIELDS); break;
         default: oss << yesNo(1u << (column - 13)); break;  // 13..19: option bits 0..6
     }
@@ -612,9 +612,9 @@ std::ostream& operator<<(std::ostream& os, const VIREROROVERUZ_STATUS& s) {
     };
     static const Opt kOpts[] = {
         {VIREROROVERUZ_WITH_RP188, "+RP188", "-RP188"},         {VIREROROVERUZ_WITH_LTC, "+LTC", "-LTC"},
-        {VIREROROVERUZ_WITH_FBFCHANGE, "+FBFchg", "-FBFchg"},   {VIREROROVERUZ_WITH_FBOCHANGE, "+FBOchg", "-FBOchg"},
-        {VIREROROVERUZ_WITH_COLORCORRECT, "+ColCor", "-ColCor"}, {VIREROROVERUZ_WITH_VIDEOPROCESS, "+VidProc", "-VidProc"},
-        {VIREROROVERUZ_WITH_ANC, "+AncData", "-AncData"},       {VIREROROVERUZ_WITH_HDMIAUX, "+HDMIAux", "-HDMIAux"},
+        {VIREROROVERUZ_WITH_FBF_CHANGE, "+FBFchg", "-FBFchg"},   {VIREROROVERUZ_WITH_FBO_CHANGE, "+FBOchg", "-FBOchg"},
+        {VIREROROVERUZ_WITH_COLOR, "+ColCor", "-ColCor"}, {VIREROROVERUZ_WITH_VIDEO_PROC, "+VidProc", "-VidProc"},
+        {VIREROROVERUZ_WITH_ANC, "+AncData", "-AncData"},       {VIREROROVERUZ_WITH_HDMI_AUX, "+HDMIAux", "-HDMIAux"},
         {VIREROROVERUZ_WITH_FIELDS, "+FldMode", "-FldMode"},
     };
     for (const Opt& o : kOpts) os << std::setw(10) << ((s.mOptionFlags & o.mask) ? o.on : o.off);

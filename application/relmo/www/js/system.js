@@ -1,0 +1,274 @@
+// System: status rows, network, settings, time, password, restart, support
+// log, software upload and the statistics archive.
+import { api, upload } from './api.js';
+import { el, clear, select, field, toast, download } from './dom.js';
+import * as L from './labels.js';
+import { TIME_ZONES } from './timezones.js';
+
+const STATUS_MS = 2000;
+
+function statusRow(info, fallbackLabel) {
+  if (!info) return null;
+  const state = info.state || 'StatusStateUnknown';
+  return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
+    el('th', { text: info.label || fallbackLabel }),
+    el('td', { text: info.value ?? '' }),
+    el('td', { text: info.extraValue ? `${info.extraLabel ? info.extraLabel + ' ' : ''}${info.extraValue}` : '' }),
+    el('td', {}, el('span', { class: `dot ${L.STATE_CLASS[state] || 'unknown'}`, text: L.STATE_TEXT[state] || state })));
+}
+
+export class System {
+  constructor(root, app) {
+    this.root = root;
+    this.app = app;
+    this.timers = [];
+  }
+
+  async start() {
+    clear(this.root);
+    this.statusBody = el('tbody');
+    this.info = el('dl', { class: 'info' });
+    this.updateLog = el('ol', { class: 'update-log' });
+    this.reconf = el('p', { class: 'reconfiguring', hidden: true });
+    this.netBody = el('tbody');
+    this.settingsBox = el('div');
+    this.timeBox = el('div');
+    this.root.append(
+      el('h1', { text: 'System' }),
+      this.reconf,
+      el('section', { class: 'panel' }, el('h2', { text: 'Status' }),
+        el('table', { class: 'status-table' }, this.statusBody), this.info),
+      el('section', { class: 'panel' }, el('h2', { text: 'Network interfaces' }),
+        el('table', { class: 'net-table' },
+          el('thead', {}, el('tr', {}, ['Interface', 'MAC', 'Link', 'Address'].map((h) => el('th', { text: h })))),
+          this.netBody)),
+      el('section', { class: 'panel' }, el('h2', { text: 'Settings' }), this.settingsBox),
+      el('section', { class: 'panel' }, el('h2', { text: 'Time' }), this.timeBox),
+      this.passwordPanel(),
+      this.maintenancePanel());
+    await Promise.all([this.refresh(), this.loadSettings(), this.loadTime(), this.loadNet()]);
+    this.timers.push(setInterval(() => this.refresh(), STATUS_MS));
+  }
+
+  stop() {
+    this.timers.forEach(clearInterval);
+    this.timers = [];
+  }
+
+  async refresh() {
+    try {
+      const [status, sys] = await Promise.all([api.status(), api.systemStatus()]);
+      this.showStatus(status || {});
+      this.showSystemStatus(sys || {});
+    } catch (e) {
+      this.app.failed(e, 'System status');
+    }
+  }
+
+  showStatus(s) {
+    clear(this.statusBody);
+    const rows = [
+      statusRow(s.overall, 'Overall'),
+      statusRow(s.cpuUsageSystem, 'CPU (system)'),
+      statusRow(s.cpuUsageApplication, 'CPU (service)'),
+      statusRow(s.memoryUsage, 'Memory'),
+      statusRow(s.cpuTemperature, 'CPU temperature'),
+      ...(s.videoTemperature || []).map((v, i) => statusRow(v, `Card ${i + 1} temperature`)),
+      ...(s.networkUsage || []).flatMap((n, i) => [statusRow(n.rx, `Network ${i + 1} receive`), statusRow(n.tx, `Network ${i + 1} send`)]),
+    ].filter(Boolean);
+    this.statusBody.append(...rows);
+    clear(this.info);
+    const facts = [
+      ['Date', s.systemDate], ['Time', s.systemTime], ['Up', s.systemUptime], ['Operating system', s.systemOsName],
+      ['Serial number', s.systemSerialNumber], ['Software', s.systemAppSwVersion], ['NDI', s.systemNdiVersion],
+      ...(s.firmwareForVideoDevices || []).map((f, i) => [`Card ${i + 1} firmware`, f]),
+      ...(s.referenceFormat || []).map((f, i) => [`Card ${i + 1} reference`, f]),
+    ];
+    for (const [k, v] of facts) if (v !== undefined && v !== '') this.info.append(el('dt', { text: k }), el('dd', { text: String(v) }));
+  }
+
+  showSystemStatus(sys) {
+    this.reconf.hidden = !sys.reconfiguring;
+    this.reconf.textContent = sys.reconfiguring ? `Reconfiguring: ${sys.reconfiguringMsg || ''}` : '';
+    clear(this.updateLog);
+    for (const m of (sys.updateMsg || []).slice(0, 10)) this.updateLog.append(el('li', { text: m }));
+  }
+
+  async loadNet() {
+    try {
+      const list = await api.netDevices();
+      clear(this.netBody);
+      for (const n of Array.isArray(list) ? list : []) {
+        const st = n.status || {};
+        this.netBody.append(el('tr', {},
+          el('td', { text: st.name || '—' }), el('td', { text: st.mac || '—' }),
+          el('td', { text: st.connected ? 'up' : (st.linkState || 'down') }),
+          el('td', { text: (n.activeParams && n.activeParams.address) || '—' })));
+      }
+    } catch (e) {
+      this.app.failed(e, 'Network interfaces');
+    }
+  }
+
+  async loadSettings() {
+    let s;
+    try {
+      s = await api.settings();
+    } catch (e) {
+      this.app.failed(e, 'Settings');
+      return;
+    }
+    s = s || {};
+    const audio = s.audio || {};
+    const ndi = s.ndiConfig || {};
+    const save = (what, rec) => api.setSettings(rec).then(() => toast(`${what} saved.`, 'info'), (e) => this.app.failed(e, `Could not save ${what}`));
+    const text = (label, key) => field(label, el('input', { type: 'text', value: s[key] || '', onchange: (e) => save(label, { [key]: e.target.value }) }));
+    const number = (label, value, min, max, make) => field(label, el('input', {
+      type: 'number', min: String(min), max: String(max), value: String(value),
+      onchange: (e) => {
+        const v = Number(e.target.value);
+        if (!Number.isInteger(v) || v < min || v > max) { toast(`${label} must be a whole number from ${min} to ${max}.`); return; }
+        save(label, make(v));
+      },
+    }));
+    clear(this.settingsBox).append(el('div', { class: 'settings-grid' },
+      text('Location', 'systemLocation'),
+      text('Organisation', 'systemOrganizationName'),
+      text('User or team', 'systemOrganizationUserOrTeam'),
+      text('Support contact', 'systemOrganizationSupportInfo'),
+      number('Audio channels', audio.maxChannels ?? 16, 2, 16, (v) => ({ audio: { maxChannels: v } })),
+      number('Monitored pair', audio.monitorPairIndex ?? 0, 0, 8, (v) => ({ audio: { monitorPairIndex: v } })),
+      el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!audio.mute, onchange: (e) => save('Mute', { audio: { mute: e.target.checked } }) }), el('span', { text: 'Mute local monitor' })),
+      number('Preview rate (%)', s.engineRefreshRate ?? 100, 0, 100, (v) => ({ engineRefreshRate: v })),
+      field('NDI discovery', select(L.DISCOVERY, s.ndiSourceDiscoveryMode || 'NdiSourceDiscoveryAll', (v) => save('NDI discovery', { ndiSourceDiscoveryMode: v }), 'NDI discovery')),
+      field('NDI receive mode', select(L.RECEIVE_MODES, ndi.receiveMode || 'NdiConfigReceiveSingleTcp', (v) => save('NDI receive mode', { ndiConfig: { receiveMode: v } }), 'NDI receive mode')),
+      el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!ndi.useDiscoveryServer, onchange: (e) => save('Discovery server', { ndiConfig: { useDiscoveryServer: e.target.checked } }) }), el('span', { text: 'Use discovery server' })),
+      field('Discovery servers', el('input', { type: 'text', value: (ndi.discoveryServers || []).join(', '), placeholder: 'host or address, comma separated',
+        onchange: (e) => save('Discovery servers', { ndiConfig: { discoveryServers: e.target.value.split(',').map((x) => x.trim()).filter(Boolean) } }) }))),
+      el('p', { class: 'hint', text: 'NDI settings take effect when the service starts again.' }));
+  }
+
+  async loadTime() {
+    let t;
+    try {
+      t = (await api.timeConfig()) || {};
+    } catch (e) {
+      this.app.failed(e, 'Time configuration');
+      return;
+    }
+    const zone = select([['', '— unchanged —'], ...TIME_ZONES.map((z) => [z, z])], t.timeZone || '', () => {}, 'Time zone');
+    const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], t.mode || 'Automatic', (v) => { manual.hidden = v !== 'Manual'; auto.hidden = v === 'Manual'; }, 'Time mode');
+    const ntp1 = el('input', { type: 'text', value: t.ntpAddress1 || '', placeholder: 'pool.ntp.org' });
+    const ntp2 = el('input', { type: 'text', value: t.ntpAddress2 || '' });
+    const when = el('input', { type: 'datetime-local', step: '1' });
+    const auto = el('div', { class: 'settings-grid', hidden: (t.mode || 'Automatic') === 'Manual' }, field('NTP server 1', ntp1), field('NTP server 2', ntp2));
+    const manual = el('div', { class: 'settings-grid', hidden: (t.mode || 'Automatic') !== 'Manual' }, field('Date and time', when));
+    const apply = el('button', { type: 'button', text: 'Apply time settings', onclick: async () => {
+      const rec = { mode: mode.value };
+      if (zone.value) rec.timeZone = zone.value;
+      if (mode.value === 'Manual') {
+        if (!when.value) { toast('Choose the date and time first.'); return; }
+        rec.dateTime = when.value.length === 16 ? `${when.value}:00` : when.value;
+      } else {
+        rec.ntpAddress1 = ntp1.value.trim();
+        rec.ntpAddress2 = ntp2.value.trim();
+      }
+      try {
+        await api.setTimeConfig(rec);
+        toast('Time settings applied.', 'info');
+        this.refresh();
+      } catch (e) {
+        this.app.failed(e, 'Could not apply the time settings');
+      }
+    } });
+    clear(this.timeBox).append(el('div', { class: 'settings-grid' }, field('Time zone', zone), field('Mode', mode)), auto, manual, apply);
+  }
+
+  passwordPanel() {
+    const current = el('input', { type: 'password', autocomplete: 'current-password', name: 'current' });
+    const next = el('input', { type: 'password', autocomplete: 'new-password', name: 'new', minlength: '8' });
+    const again = el('input', { type: 'password', autocomplete: 'new-password', name: 'again', minlength: '8' });
+    const form = el('form', { class: 'settings-grid', onsubmit: async (e) => {
+      e.preventDefault();
+      const ok = await changePassword(current.value, next.value, again.value, this.app);
+      if (ok) form.reset();
+    } }, field('Current password', current), field('New password', next), field('New password again', again),
+    el('button', { type: 'submit', text: 'Change password' }));
+    return el('section', { class: 'panel' }, el('h2', { text: 'Password' }), form);
+  }
+
+  maintenancePanel() {
+    const progress = el('progress', { max: '100', value: '0', hidden: true });
+    const fileInput = el('input', { type: 'file', name: 'file', 'aria-label': 'Software package' });
+    const uploadBtn = el('button', { type: 'button', text: 'Upload', onclick: async () => {
+      const file = fileInput.files && fileInput.files[0];
+      if (!file) { toast('Choose a package file first.'); return; }
+      progress.hidden = false;
+      progress.value = 0;
+      uploadBtn.disabled = true;
+      this.uploadState.textContent = 'Uploading…';
+      try {
+        await upload(file, (done, total) => {
+          progress.value = Math.floor((done * 100) / total);
+          this.uploadState.textContent = `Uploading… ${progress.value}%`;
+        });
+        progress.value = 100;
+        this.uploadState.textContent = 'Upload complete.';
+      } catch (e) {
+        this.uploadState.textContent = `Upload failed: ${e.message}`;
+        this.app.failed(e, 'Upload failed');
+      } finally {
+        uploadBtn.disabled = false;
+        this.refresh();
+      }
+    } });
+    this.uploadState = el('p', { class: 'upload-state', role: 'status' });
+    return el('section', { class: 'panel' }, el('h2', { text: 'Maintenance' }),
+      el('div', { class: 'buttons' },
+        el('button', { type: 'button', text: 'Download support log', onclick: async () => {
+          try {
+            const log = await api.supportLog();
+            if (!log || !log.name) throw new Error('The service could not write a support log.');
+            download(new Blob([log.contents || ''], { type: 'application/json' }), log.name);
+          } catch (e) {
+            this.app.failed(e, 'Support log');
+          }
+        } }),
+        el('button', { type: 'button', text: 'Download statistics', onclick: async () => {
+          try {
+            download(await api.csvFiles(), 'csvfiles.tgz');
+          } catch (e) {
+            this.app.failed(e, 'Statistics');
+          }
+        } }),
+        el('button', { type: 'button', class: 'danger', text: 'Restart service', onclick: async () => {
+          if (!window.confirm('Restart the service? Every channel stops for a moment.')) return;
+          try {
+            await api.setSystemConfig({ refresh: true });
+            toast('The service is restarting.', 'info');
+          } catch (e) {
+            this.app.failed(e, 'Restart');
+          }
+        } })),
+      el('h3', { text: 'Software update' }),
+      el('div', { class: 'upload' }, fileInput, uploadBtn, progress),
+      this.uploadState,
+      el('h3', { text: 'Update messages' }),
+      this.updateLog);
+  }
+}
+
+// Shared by the system page and the first-start page.
+export async function changePassword(current, next, again, app) {
+  if (next !== again) { toast('The two new passwords differ.'); return false; }
+  if (next.length < 8) { toast('The new password needs at least 8 characters.'); return false; }
+  try {
+    const r = await api.setPassword(current, next);
+    if (!r || !r.successful) { toast((r && r.message) || 'The password was not changed.'); return false; }
+    toast(r.message || 'Password changed.', 'info');
+    return true;
+  } catch (e) {
+    app.failed(e, 'Password');
+    return false;
+  }
+}

@@ -1,0 +1,123 @@
+// Starts `ndirelmo` on simulated cards with the stand-in NDI runtime, each
+// service in a private folder (configuration, logs, NDI runtime folder,
+// debug-log segment) on a free port, and stops it with a signal.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+
+export const env = {
+  ndirelmo: process.env.RELMO_NDIRELMO,
+  ndiTool: process.env.RELMO_NDI_TOOL,
+  ndiDir: process.env.RELMO_NDI_RUNTIME_DIR,
+  chromium: process.env.RELMO_CHROMIUM || '/usr/bin/chromium',
+  artefacts: process.env.RELMO_ARTEFACTS || os.tmpdir(),
+};
+
+export async function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = net.createServer();
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+    srv.on('error', reject);
+  });
+}
+
+export function sleep(ms) {
+  return new Promise((r) => setTimeout(r, ms));
+}
+
+export async function waitFor(what, fn, timeoutMs = 60000, stepMs = 200) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    try {
+      const v = await fn();
+      if (v) return v;
+    } catch (e) {
+      last = e;
+    }
+    await sleep(stepMs);
+  }
+  throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+}
+
+// A private world for one or more services and NDI tools: they see each
+// other's NDI sources and nothing of other tests.
+export function makeWorld(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `relmo-ui-${name}-`));
+  const world = {
+    dir,
+    ndiShared: path.join(dir, 'ndi'),
+    env: {
+      ...process.env,
+      HOME: path.join(dir, 'home'),
+      XDG_RUNTIME_DIR: path.join(dir, 'run'),
+      ZUK_KDR7_SIMULATOR: 'default',
+      NDI_RUNTIME_DIR_V5: env.ndiDir,
+      NDI_STANDIN_DIR: path.join(dir, 'ndi'),
+      NDI_STANDIN_HOST: 'RELMOTEST',
+      ZUK_DEBUG_SHM_NAME: `zuk-shm-debug-uitest-${process.pid}-${name}`,
+      ZUK_RELMO_STATS_DIR: path.join(dir, 'stats'),
+      ZUK_RELMO_UPLOAD_PATH: path.join(dir, 'upload.pkg'),
+    },
+    children: [],
+  };
+  for (const d of ['home', 'run', 'ndi', 'stats', 'config', 'log']) fs.mkdirSync(path.join(dir, d), { recursive: true, mode: 0o700 });
+  world.cleanup = async () => {
+    for (const c of world.children) if (c.exitCode === null && c.signalCode === null) c.kill('SIGKILL');
+    fs.rmSync(dir, { recursive: true, force: true });
+  };
+  return world;
+}
+
+export async function startService(world, port) {
+  const log = fs.openSync(path.join(world.dir, `service-${port}.log`), 'a');
+  const child = spawn(env.ndirelmo, ['-p', String(port), '-a', '127.0.0.1',
+    '-c', path.join(world.dir, 'config'), '-l', path.join(world.dir, 'log')], {
+    env: world.env, stdio: ['ignore', log, log],
+  });
+  world.children.push(child);
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  child.exited = exited;
+  await waitFor('the service to listen', async () => {
+    if (child.exitCode !== null) throw new Error(`service ended with ${child.exitCode}: ${serviceLog(world, port)}`);
+    return new Promise((resolve) => {
+      const s = net.connect(port, '127.0.0.1', () => { s.end(); resolve(true); });
+      s.on('error', () => resolve(false));
+    });
+  }, 120000);
+  return child;
+}
+
+export function serviceLog(world, port) {
+  try {
+    return fs.readFileSync(path.join(world.dir, `service-${port}.log`), 'utf8').slice(-4000);
+  } catch (_) {
+    return '';
+  }
+}
+
+export async function stopService(child, signal = 'SIGINT') {
+  if (child.exitCode !== null || child.signalCode !== null) return child.exited;
+  child.kill(signal);
+  const result = await Promise.race([child.exited, sleep(60000).then(() => null)]);
+  if (!result) {
+    child.kill('SIGKILL');
+    throw new Error('the service did not stop within 60 s');
+  }
+  return result;
+}
+
+export function initialPassword(world) {
+  return fs.readFileSync(path.join(world.dir, 'config', 'initial-password'), 'utf8').trim();
+}
+
+export function ndiSend(world, name, extra = []) {
+  const child = spawn(env.ndiTool, ['send', '--name', name, '--clock', ...extra], { env: world.env, stdio: 'ignore' });
+  world.children.push(child);
+  return child;
+}

@@ -1,0 +1,266 @@
+// The operator interface in the system Chromium, against `ndirelmo` on
+// simulated cards with the stand-in NDI runtime.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import {
+  env, freePort, initialPassword, makeWorld, ndiSend, serviceLog, sleep, startService, stopService, waitFor,
+} from './service.mjs';
+
+const NEW_PASSWORD = 'operator-pass-1';
+let browser;
+
+before(async () => {
+  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
+});
+after(async () => {
+  await browser?.close();
+});
+
+function basic(password) {
+  return 'Basic ' + Buffer.from(`admin:${password}`).toString('base64');
+}
+
+async function rest(port, password, method, route, body) {
+  const resp = await fetch(`http://127.0.0.1:${port}/v2${route}`, {
+    method,
+    headers: { Authorization: basic(password), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await resp.text();
+  let json = null;
+  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
+  return { status: resp.status, json, text };
+}
+
+// A service whose initial password has already been replaced.
+async function readyService(name) {
+  const world = makeWorld(name);
+  const port = await freePort();
+  const child = await startService(world, port);
+  const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
+    { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
+  assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+  return { world, port, child };
+}
+
+async function openPage(port, password, viewport = { width: 1280, height: 800 }) {
+  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
+  page.problems = problems;
+  await page.goto(`http://127.0.0.1:${port}/`);
+  return { context, page };
+}
+
+async function shot(page, name) {
+  fs.mkdirSync(env.artefacts, { recursive: true });
+  await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage: true });
+}
+
+const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+
+describe('first start', () => {
+  it('the initial password works once, a new one is required, the old one then fails', async (t) => {
+    const world = makeWorld('first');
+    t.after(() => world.cleanup());
+    const port = await freePort();
+    await startService(world, port);
+    const initial = initialPassword(world);
+    assert.ok(initial.length >= 16);
+
+    const { context, page } = await openPage(port, initial);
+    await page.waitForSelector('form.first-start');
+    await page.fill('form.first-start input[name=current]', initial);
+    await page.fill('form.first-start input[name=new]', NEW_PASSWORD);
+    await page.fill('form.first-start input[name=again]', NEW_PASSWORD);
+    await page.click('form.first-start button[type=submit]');
+    await page.waitForSelector('text=Password changed');
+    await context.close();
+
+    assert.equal(fs.existsSync(path.join(world.dir, 'config', 'initial-password')), false);
+    assert.equal((await rest(port, initial, 'GET', '/status')).status, 401);
+    assert.equal((await rest(port, NEW_PASSWORD, 'GET', '/status')).status, 200);
+
+    const next = await openPage(port, NEW_PASSWORD);
+    await next.page.waitForSelector('section.device');
+    assert.equal(await next.page.locator('form.first-start').count(), 0);
+    assert.deepEqual(next.page.problems, []);
+    await next.context.close();
+  });
+});
+
+describe('overview', () => {
+  let svc;
+  before(async () => { svc = await readyService('overview'); });
+  after(async () => { await svc.world.cleanup(); });
+
+  it('shows both cards; previews move and meters follow the tone', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.waitForSelector('section.device');
+    assert.equal(await page.locator('section.device').count(), 2);
+    const img = page.locator(`${tileSel(0, 0, 0)} img.preview`);
+    const first = await waitFor('a preview picture', async () => {
+      const src = await img.getAttribute('src');
+      return src && src.startsWith('data:image/jpeg;base64,') ? src : null;
+    });
+    const second = await waitFor('the preview to change', async () => {
+      await sleep(500);
+      const src = await img.getAttribute('src');
+      return src && src !== first ? src : null;
+    }, 10000);
+    assert.notEqual(first, second);
+    const levels = await waitFor('audio levels', async () => {
+      const v = await page.locator(`${tileSel(0, 0, 0)} .meter`).evaluateAll((m) => m.map((x) => x.dataset.db));
+      return v.length > 0 && v.some((x) => x !== 'silence') ? v : null;
+    });
+    assert.ok(levels.some((x) => Number(x) > -40), `levels ${levels}`);
+    await waitFor('a live SDI-to-NDI tile', async () => (await page.locator(`${tileSel(0, 0, 0)}[data-live=true]`).count()) === 1);
+    await shot(page, 'overview');
+    const phone = await browser.newContext({ httpCredentials: { username: 'admin', password: NEW_PASSWORD }, viewport: { width: 390, height: 844 } });
+    const p2 = await phone.newPage();
+    await p2.goto(`http://127.0.0.1:${svc.port}/`);
+    await p2.waitForSelector('section.device');
+    const overflow = await p2.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 1, `page is ${overflow}px wider than a phone screen`);
+    await phone.close();
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('the system page shows status rows and keeps a screenshot', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+    await page.waitForSelector('.status-table tr');
+    await shot(page, 'system');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('an API error is shown to the operator', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.waitForSelector('section.device');
+    await page.route('**/v2/video/device/0', (route) => route.fulfill({ status: 500, body: 'card is busy' }));
+    await page.selectOption(`section.device[data-device="0"] select[aria-label="Card 1 genlock"]`, 'GenlockSourceDeviceReference');
+    await page.waitForSelector('.toast:has-text("card is busy")');
+    await context.close();
+  });
+});
+
+describe('settings reach the engine', () => {
+  it('a card rate changed in the interface reaches the engine and survives a restart', async (t) => {
+    const svc = await readyService('rate');
+    t.after(() => svc.world.cleanup());
+    ndiSend(svc.world, 'PAL SOURCE', ['--rate', '25/1']);
+    let { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.waitForSelector('section.device[data-device="1"]');
+    await page.selectOption('select[aria-label="Card 2 rate"]', 'PAL');
+    await waitFor('the stored rate', async () => (await rest(svc.port, NEW_PASSWORD, 'GET', '/video/devices')).json?.[1]?.rateType === 'PAL');
+    await page.selectOption(`${tileSel(1, 0, 0)} select[aria-label^="Source of card 2"]`, 'RELMOTEST (PAL SOURCE)').catch(async () => {
+      await waitFor('the PAL source in the list', async () => {
+        await page.reload();
+        await page.waitForSelector('section.device[data-device="1"]');
+        const opts = await page.locator(`${tileSel(1, 0, 0)} select option`).allTextContents();
+        return opts.includes('RELMOTEST (PAL SOURCE)');
+      });
+      await page.selectOption(`${tileSel(1, 0, 0)} select[aria-label^="Source of card 2"]`, 'RELMOTEST (PAL SOURCE)');
+    });
+    const format = await waitFor('the output running at the PAL rate', async () => {
+      const list = (await rest(svc.port, NEW_PASSWORD, 'GET', '/status/tiles')).json || [];
+      const s = list.find((x) => x.deviceIdx === 1 && (x.bankIdx || 0) === 0 && (x.tileIdx || 0) === 0);
+      return s && /50|25/.test(s.sdiVideoFormat || '') ? s.sdiVideoFormat : null;
+    }, 90000);
+    assert.match(format, /50|25/);
+    await context.close();
+
+    const stopped = await stopService(svc.child, 'SIGINT');
+    assert.equal(stopped.code, 0, serviceLog(svc.world, svc.port));
+    const port = await freePort();
+    await startService(svc.world, port);
+    ({ context, page } = await openPage(port, NEW_PASSWORD));
+    await page.waitForSelector('select[aria-label="Card 2 rate"]');
+    assert.equal(await page.inputValue('select[aria-label="Card 2 rate"]'), 'PAL');
+    await context.close();
+  });
+});
+
+describe('NDI sources', () => {
+  let svc;
+  before(async () => { svc = await readyService('sources'); });
+  after(async () => { await svc.world.cleanup(); });
+
+  it('a new source is listed and makes an NDI-to-SDI tile live', async () => {
+    ndiSend(svc.world, 'UI CAM');
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#sources`);
+    await page.waitForSelector('tr[data-source="RELMOTEST (UI CAM)"]', { timeout: 60000 });
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#overview`);
+    const sel = `${tileSel(1, 0, 1)} select[aria-label^="Source of card 2"]`;
+    await waitFor('the source in the tile list', async () => {
+      const opts = await page.locator(`${sel} option`).allTextContents();
+      if (opts.includes('RELMOTEST (UI CAM)')) return true;
+      await page.reload();
+      await page.waitForSelector(sel);
+      return false;
+    });
+    await page.selectOption(sel, 'RELMOTEST (UI CAM)');
+    await page.waitForSelector(`${tileSel(1, 0, 1)}[data-live=true]`, { timeout: 90000 });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a hostile source name shows as text and runs nothing', async () => {
+    const hostile = '<img src=x onerror=window.__pwned=1>';
+    ndiSend(svc.world, hostile);
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#sources`);
+    const cell = page.locator('td.source-name', { hasText: hostile });
+    await cell.first().waitFor({ timeout: 60000 });
+    assert.equal(await cell.first().textContent(), `RELMOTEST (${hostile})`);
+    assert.equal(await page.locator('td.source-name img').count(), 0);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#overview`);
+    await page.waitForSelector('section.device');
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assert.equal(await page.locator('article.tile img:not(.preview)').count(), 0);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('software upload', () => {
+  let svc;
+  before(async () => { svc = await readyService('upload'); });
+  after(async () => { await svc.world.cleanup(); });
+
+  it('a 50 MB upload shows its progress and completes', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+    const bytes = Buffer.alloc(50 * 1000 * 1000);
+    for (let i = 0; i < bytes.length; i += 4096) bytes[i] = i & 0xff;
+    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: bytes });
+    await page.click('button:has-text("Upload")');
+    await page.waitForSelector('.upload-state:has-text("Upload complete.")', { timeout: 120000 });
+    assert.equal(await page.evaluate(() => document.querySelector('progress').value), 100);
+    await page.waitForSelector('.update-log li:has-text("Upload complete")');
+    const stored = fs.readFileSync(svc.world.env.ZUK_RELMO_UPLOAD_PATH);
+    assert.equal(stored.length, bytes.length);
+    assert.ok(stored.equals(bytes));
+    await context.close();
+  });
+
+  it('a cut-off upload shows the error', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+    await page.route('**/v2/upload', (route) => route.abort('connectionreset'));
+    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: Buffer.alloc(1000000, 7) });
+    await page.click('button:has-text("Upload")');
+    await page.waitForSelector('.upload-state:has-text("Upload failed")');
+    await page.waitForSelector('.toast:has-text("Upload failed")');
+    await context.close();
+  });
+});
