@@ -352,3 +352,27 @@ TEST_F(HdrTest, InputMetadataFromTheDriver)
     EXPECT_FALSE(card->GetHDMIInColorimetry(colorimetry, KDR7_CHANNEL3));
     EXPECT_EQ(colorimetry, KDR7_HDMIColorimetryNoData);
 }
+
+// The output standard field has three bits on the first HDMI hardware, four
+// later; a model without HDMI reports no standard.
+TEST_F(HdmiTest, OutputStandardFieldFollowsTheHdmiVersion)
+{
+    for (uint32_t version : {1u, 2u}) {
+        if (!OpenWhere([version](KDR7DeviceID m) {
+                return Version(m) == version && KDR7DeviceGetNumHDMIVideoOutputs(m) > 0;
+            }, "with an HDMI output of this version"))
+            continue;
+        Poke(kRegHDMIOutControl, 0);
+        ASSERT_TRUE(card->SetHDMIOutVideoStandard(KDR7_STANDARD_3840i));  // 14 = 0b1110
+        EXPECT_EQ(Peek(kRegHDMIOutControl), version == 1 ? 0x6u : 0xEu) << "version " << version;
+        KDR7Standard standard = KDR7_STANDARD_INVALID;
+        ASSERT_TRUE(card->GetHDMIOutVideoStandard(standard));
+        EXPECT_EQ(standard, version == 1 ? KDR7Standard(6) : KDR7_STANDARD_3840i) << "version " << version;
+    }
+    if (!OpenWhere([](KDR7DeviceID m) { return Version(m) == 0; }, "without HDMI"))
+        return;
+    KDR7Standard standard = KDR7_STANDARD_1080;
+    EXPECT_FALSE(card->GetHDMIOutVideoStandard(standard));
+    EXPECT_EQ(standard, KDR7_STANDARD_INVALID);
+    EXPECT_FALSE(card->SetHDMIOutVideoStandard(KDR7_STANDARD_1080));
+}
