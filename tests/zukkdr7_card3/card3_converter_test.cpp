@@ -169,3 +169,50 @@ TEST_F(CardTest, CodecMessagesFramedAndAnswered)
     EXPECT_FALSE(card->HevcGetStatus(&status));
     EXPECT_EQ(status.words[0], 42u);
 }
+
+namespace {
+// One proc-amp setting: its writer and reader and where the value lands.
+struct ProcAmpRow {
+    bool (CKDR7Card::*write)(uint32_t);
+    bool (CKDR7Card::*read)(uint32_t&);
+    uint32_t reg, mask, shift;
+};
+const ProcAmpRow kProcAmp[] = {
+    {&CKDR7Card::WriteSDProcAmpControlsInitialized, &CKDR7Card::ReadSDProcAmpControlsInitialized, 10200, ~0u, 0},
+    {&CKDR7Card::WriteSDBrightnessAdjustment, &CKDR7Card::ReadSDBrightnessAdjustment, 10201, ~0u, 0},
+    {&CKDR7Card::WriteSDContrastAdjustment, &CKDR7Card::ReadSDContrastAdjustment, 10202, ~0u, 0},
+    {&CKDR7Card::WriteSDSaturationAdjustment, &CKDR7Card::ReadSDSaturationAdjustment, 10203, ~0u, 0},
+    {&CKDR7Card::WriteSDHueAdjustment, &CKDR7Card::ReadSDHueAdjustment, 10204, ~0u, 0},
+    {&CKDR7Card::WriteSDCbOffsetAdjustment, &CKDR7Card::ReadSDCbOffsetAdjustment, 10205, ~0u, 0},
+    {&CKDR7Card::WriteSDCrOffsetAdjustment, &CKDR7Card::ReadSDCrOffsetAdjustment, 10206, ~0u, 0},
+    {&CKDR7Card::WriteHDProcAmpControlsInitialized, &CKDR7Card::ReadHDProcAmpControlsInitialized, 10220, ~0u, 0},
+    {&CKDR7Card::WriteHDBrightnessAdjustment, &CKDR7Card::ReadHDBrightnessAdjustment, 10221, ~0u, 0},
+    {&CKDR7Card::WriteHDContrastAdjustment, &CKDR7Card::ReadHDContrastAdjustment, 10222, ~0u, 0},
+    {&CKDR7Card::WriteHDSaturationAdjustmentCb, &CKDR7Card::ReadHDSaturationAdjustmentCb, 10223, ~0u, 0},
+    {&CKDR7Card::WriteHDSaturationAdjustmentCr, &CKDR7Card::ReadHDSaturationAdjustmentCr, 10224, ~0u, 0},
+    {&CKDR7Card::WriteHDCbOffsetAdjustment, &CKDR7Card::ReadHDCbOffsetAdjustment, 10226, ~0u, 0},
+    {&CKDR7Card::WriteHDCrOffsetAdjustment, &CKDR7Card::ReadHDCrOffsetAdjustment, 10227, ~0u, 0},
+    {&CKDR7Card::WriteProcAmpC1YAdjustment, &CKDR7Card::ReadProcAmpC1YAdjustment, 84, 0xFFF, 0},
+    {&CKDR7Card::WriteProcAmpC1CBAdjustment, &CKDR7Card::ReadProcAmpC1CBAdjustment, 84, 0xFFF0000, 16},
+    {&CKDR7Card::WriteProcAmpC1CRAdjustment, &CKDR7Card::ReadProcAmpC1CRAdjustment, 85, 0xFFF, 0},
+    {&CKDR7Card::WriteProcAmpC2CBAdjustment, &CKDR7Card::ReadProcAmpC2CBAdjustment, 85, 0xFFF0000, 16},
+    {&CKDR7Card::WriteProcAmpC2CRAdjustment, &CKDR7Card::ReadProcAmpC2CRAdjustment, 86, 0xFFF, 0},
+    {&CKDR7Card::WriteProcAmpOffsetYAdjustment, &CKDR7Card::ReadProcAmpOffsetYAdjustment, 86, 0xFFF0000, 16},
+};
+}  // namespace
+
+// Every proc-amp setting reaches its own register or field and reads back.
+TEST_F(CardTest, ProcAmpSettingsLandInTheirRegisters)
+{
+    OpenAs();
+    for (const ProcAmpRow& r : kProcAmp) {
+        SCOPED_TRACE(::testing::Message() << "register " << r.reg << " shift " << r.shift);
+        Poke(r.reg, 0);
+        const uint32_t value = 0xA5A5A5A5 & (r.mask >> r.shift);
+        ASSERT_TRUE(((*card).*r.write)(value));
+        EXPECT_EQ(Peek(r.reg), (value << r.shift) & r.mask);
+        uint32_t back = 0;
+        ASSERT_TRUE(((*card).*r.read)(back));
+        EXPECT_EQ(back, value);
+    }
+}
