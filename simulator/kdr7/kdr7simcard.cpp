@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kdr7devicefeatures.h"
+#include "kdr7simbytes.h"
 #include "kdr7utils.h"
 
 // ---------------------------------------------------------------- clock
@@ -156,18 +157,8 @@ constexpr RequestCode kRequests[] = {
     {0xC380BBFD, 253}, {0xC0A8BBFE, 254}, {0xC078BBFF, 255},
 };
 
-template <typename T>
-T Get(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-template <typename T>
-void Put(uint8_t* p, size_t offset, T v)
-{
-    std::memcpy(p + offset, &v, sizeof(T));
-}
+using kdr7sim::Get;
+using kdr7sim::Put;
 
 struct HostBuffer {
     uint8_t* address;
@@ -269,6 +260,7 @@ void KDR7SimCard::ResetLocked()
         Rate(s, mTickers[s].num, mTickers[s].den);
     }
     ResetStage3Locked();
+    ResetStage4Locked();
 }
 
 bool KDR7SimCard::InjectedFailure(std::map<uint32_t, int>& table, uint32_t key)
@@ -323,6 +315,8 @@ bool KDR7SimCard::ReadLocked(uint32_t reg, uint32_t& value, bool hooks)
         return false;
     if (Stage2ReadLocked(reg, value))
         return true;
+    if (Stage4ReadLocked(reg, value))
+        return true;
     if (mStage3 && Stage3ReadLocked(reg, value))
         return true;
     uint32_t* s = Slot(reg, false);
@@ -336,6 +330,8 @@ bool KDR7SimCard::WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint3
         return false;
     if (hooks && InjectedFailure(mWriteFailures, reg))
         return false;
+    if (Stage4WriteLocked(reg, value, mask, shift))
+        return true;
     uint32_t* s = Slot(reg, true);
     if (!s)
         return false;
@@ -527,7 +523,9 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
         return Stage3LegacyStatus(argument);
     case 252:
         return Stage3LegacyStamp(argument);
-    default:       // 120 codec, 179 peer-to-peer, 253/254 legacy transfers
+    case 120:
+        return Stage4Codec(argument);
+    default:       // 179 peer-to-peer, 253/254 legacy transfers
         return Fail(EOPNOTSUPP);
     }
 }

@@ -132,6 +132,13 @@ class KDR7SimCard {
     uint32_t Stage3RingState(uint32_t crosspoint);
     uint32_t FieldsOfSource(unsigned source);
     uint64_t TickTimeNs(unsigned source, uint64_t count);
+    // HDMI input words, LUT windows and codec messages: kdr7simpicture.cpp.
+    void ResetStage4Locked();
+    bool Stage4ReadLocked(uint32_t reg, uint32_t& value);
+    bool Stage4WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint32_t shift);
+    int Stage4Codec(void* argument);
+    void Stage4HostLut(uint32_t& lut, uint32_t& bank);
+    uint32_t* Stage4LutWord(uint32_t reg);
     int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
 

@@ -23,6 +23,7 @@
 #include "kdr7registerexpert.h"
 #include "kdr7sdkutils.h"
 #include "kdr7simcaptions.h"
+#include "kdr7simbytes.h"
 #include "kdr7simcard.h"
 #include "kdr7simstage3api.h"
 #include "kdr7testpatterngen.h"
@@ -50,18 +51,8 @@ namespace {
 
 std::atomic<uint32_t> gTimecodeMode[32][8];
 
-template <typename T>
-T Get(const uint8_t* p, size_t offset)
-{
-    T v;
-    std::memcpy(&v, p + offset, sizeof(T));
-    return v;
-}
-template <typename T>
-void Put(uint8_t* p, size_t offset, T v)
-{
-    std::memcpy(p + offset, &v, sizeof(T));
-}
+using kdr7sim::Get;
+using kdr7sim::Put;
 struct HostBuf {
     uint8_t* address;
     uint32_t bytes;

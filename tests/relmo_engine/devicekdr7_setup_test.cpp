@@ -226,6 +226,18 @@ public:
     {
         RECORD(S({r}, "SetReference"), CKDR7Card::SetReference(r, keep));
     }
+    bool SetColorSpaceMatrixSelect(KDR7ColorSpaceMatrixType t, KDR7Channel ch) override
+    {
+        RECORD(S({t, ch}, "SetColorSpaceMatrixSelect"), CKDR7Card::SetColorSpaceMatrixSelect(t, ch));
+    }
+    bool SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_Range r, KDR7Channel ch) override
+    {
+        RECORD(S({r, ch}, "SetColorSpaceRGBBlackRange"), CKDR7Card::SetColorSpaceRGBBlackRange(r, ch));
+    }
+    bool SetColorSpaceMakeAlphaFromKey(bool on, KDR7Channel ch) override
+    {
+        RECORD(S({on, ch}, "SetColorSpaceMakeAlphaFromKey"), CKDR7Card::SetColorSpaceMakeAlphaFromKey(on, ch));
+    }
 #undef RECORD
 
 private:
@@ -492,6 +504,7 @@ TEST_F(DeviceSetup, VideoKeyCaptureRoutesFillAndKeyThroughTheConverter)
          "WaitForInputVerticalInterrupt(0,15)", "SetSDIInLevelBtoLevelAConversion(0,0)",
          "SetSDIInLevelBtoLevelAConversion(1,0)", "SetVideoFormat(1,0)", "SetVideoFormat(1,1)",
          "SetRegisterWriteMode(1,0)", "SetFrameBufferFormat(0,2)", "SetFrameBufferFormat(1,2)",
+         "SetColorSpaceMatrixSelect(0,0)", "SetColorSpaceRGBBlackRange(0,0)", "SetColorSpaceMakeAlphaFromKey(1,0)",
          "SetNumberAudioChannels(16,0)", "SetAudioRate(0,0)", "SetAudioBufferSize(1,0)",
          "SetAudioSystemInputSource(0,0,0)", "SetAudioLoopBack(1,0)", C(FrameBuffer1Input, CSC1VidRGB),
          C(CSC1VidInput, SDIIn1), C(CSC1KeyInput, SDIIn2), "SetEnableVANCData(0,0,0)", "SetRP188Mode(0,0)",
@@ -675,4 +688,44 @@ TEST_F(DeviceSetup, VideoKeyPlayoutSendsFillAndKey)
     log.clear();
     ASSERT_EQ(d->initForStreaming(), 0) << joined();
     EXPECT_TRUE(madeConnections(log).empty()) << joined();
+}
+
+// Video plus key in both directions programs the channel's colour-space
+// converter on the card: Rec. 709 matrix, full-range RGB, alpha from the key,
+// right after the formats (capture) or the channel enables (playout).
+TEST_F(DeviceSetup, VideoKeySetUpProgramsTheConverter)
+{
+    const Calls csc = {"SetColorSpaceMatrixSelect(0,2)", "SetColorSpaceRGBBlackRange(0,2)",
+                       "SetColorSpaceMakeAlphaFromKey(1,2)"};
+    for (int direction : {2, 1}) {
+        SCOPED_TRACE(direction == 2 ? "capture" : "playout");
+        sim->ResetAll();
+        sim->SetInputSignal(0, 3, KDR7_FORMAT_1080i_5000);
+        sim->SetInputSignal(0, 4, KDR7_FORMAT_1080i_5000);
+        // Channel 3's converter starts as Rec. 601, SMPTE range, no alpha from key.
+        ASSERT_TRUE(sim->PokeRegister(0, 291, 0x40000000));
+        ASSERT_TRUE(sim->PokeRegister(0, 292, 0x80000000));
+        auto d = make(KDR7_CHANNEL3);
+        ASSERT_EQ(d->Open(), 0);
+        d->mode = 1;
+        d->setDirection(direction);
+        if (direction == 1) {
+            d->setVideoFormat(zuk(KDR7_FORMAT_1080i_5000));
+            d->setPixelFormat(ZUK_PixelFormat(3));
+        }
+        log.clear();
+        ASSERT_EQ(d->initForStreaming(), 0) << joined();
+        auto at = std::search(log.begin(), log.end(), csc.begin(), csc.end());
+        ASSERT_NE(at, log.end()) << joined();
+        const std::string before = *(at - 1);
+        if (direction == 2)
+            EXPECT_EQ(before, "SetFrameBufferFormat(3,2)") << joined();
+        else
+            EXPECT_TRUE(before == "SetSDITransmitEnable(3,1)" || before == "SubscribeOutputVerticalEvent(2)") << joined();
+        uint32_t coefficients12 = 0, coefficients34 = 0;
+        ASSERT_TRUE(sim->PeekRegister(0, 291, coefficients12));
+        ASSERT_TRUE(sim->PeekRegister(0, 292, coefficients34));
+        EXPECT_EQ(coefficients12 & 0x60000000u, 0x20000000u) << "Rec. 709, alpha from key";
+        EXPECT_EQ(coefficients34 & 0x80000000u, 0u) << "full-range RGB";
+    }
 }

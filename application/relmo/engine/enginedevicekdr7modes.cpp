@@ -1,7 +1,6 @@
 // DeviceKdr7: video-plus-key and UHD/4K set-up and routing, and the UHD
 // VireRoroveruz ring.
 #include <cstdio>
-#include <type_traits>
 #include <utility>
 
 #include "enginedevicekdr7.h"
@@ -32,31 +31,6 @@ bool is4096Wide(uint32_t f)
            (f >= 303 && f <= 307);
 }
 
-// The colour-space converter calls of the card are optional in this build of
-// the card class: each is made when the class has it.
-template <typename C, typename = void>
-struct HasCsc : std::false_type {
-};
-template <typename C>
-struct HasCsc<
-    C, std::void_t<decltype(std::declval<C&>().SetColorSpaceMatrixSelect(KDR7_Rec709Matrix, KDR7_CHANNEL1)),
-                   decltype(std::declval<C&>().SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_RANGE_FULL, KDR7_CHANNEL1)),
-                   decltype(std::declval<C&>().SetColorSpaceMakeAlphaFromKey(true, KDR7_CHANNEL1))>> : std::true_type {
-};
-
-template <typename C>
-void colorSpaceForKey(C& card, KDR7Channel channel)
-{
-    if constexpr (HasCsc<C>::value) {
-        card.SetColorSpaceMatrixSelect(KDR7_Rec709Matrix, channel);
-        card.SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_RANGE_FULL, channel);
-        card.SetColorSpaceMakeAlphaFromKey(true, channel);
-    } else {
-        (void)card;
-        (void)channel;
-    }
-}
-
 using Route = std::pair<KDR7InputCrosspointID, KDR7OutputCrosspointID>;
 
 }  // namespace
@@ -66,9 +40,14 @@ void DeviceKdr7::connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID out
     mCard->Connect(input, output, false);
 }
 
+// The channel's converter makes RGB with alpha from fill and key (capture)
+// or fill and key from RGB with alpha (playout): Rec. 709 matrix, full-range
+// RGB, alpha from the key input. Failures are not fatal to the set-up.
 void DeviceKdr7::setupColorSpaceForKey()
 {
-    colorSpaceForKey(*mCard, mChannel);
+    mCard->SetColorSpaceMatrixSelect(KDR7_Rec709Matrix, mChannel);
+    mCard->SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_RANGE_FULL, mChannel);
+    mCard->SetColorSpaceMakeAlphaFromKey(true, mChannel);
 }
 
 // ------------------------------------------------------------- input checks

@@ -34,6 +34,7 @@
 
 #include "kdr7cardaudio.h"
 #include "kdr7cardiotypes.h"
+#include "kdr7cardpicturetypes.h"
 #include "kdr7devicefeatures.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
@@ -879,6 +880,338 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool GetHDMIInputStatusRegNum(uint32_t& reg, KDR7Channel input, bool control = false);
     virtual bool GetHDMIInputStatus(uint32_t& value, KDR7Channel input, bool control = false);
     // ---- end of device scan, SDI I/O, detection, timecode registers, DMA ----
+
+    // ===================================================================
+    // Mixers and keyers, HDMI, codec messages, converters, HDMI HDR
+    // metadata, colour-space converters and LUTs (kdr7cardmixer.cpp,
+    // kdr7cardhdmi.cpp, kdr7cardhevc.cpp, kdr7cardconverter.cpp,
+    // kdr7cardhdr.cpp, kdr7cardcsc.cpp, kdr7cardlut.cpp, kdr7cardluttables.cpp)
+    // -------------------------------------------------------------------
+    // Mixer and keyer (mixers count from 0)
+    virtual bool SetMixerVancOutputFromForeground(uint16_t mixer, bool fromForeground);
+    virtual bool GetMixerVancOutputFromForeground(uint16_t mixer, bool& fromForeground);
+    virtual bool SetMixerFGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl control);
+    virtual bool GetMixerFGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl& control);
+    virtual bool SetMixerBGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl control);
+    virtual bool GetMixerBGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl& control);
+    virtual bool SetMixerMode(uint16_t mixer, KDR7MixerKeyerMode mode);
+    virtual bool GetMixerMode(uint16_t mixer, KDR7MixerKeyerMode& mode);
+    virtual bool SetMixerCoefficient(uint16_t mixer, uint32_t coefficient);
+    virtual bool GetMixerCoefficient(uint16_t mixer, uint32_t& coefficient);
+    virtual bool GetMixerSyncStatus(uint16_t mixer, bool& inSync);
+    virtual bool GetMixerFGMatteEnabled(uint16_t mixer, bool& enabled);
+    virtual bool SetMixerFGMatteEnabled(uint16_t mixer, bool enable);
+    virtual bool GetMixerBGMatteEnabled(uint16_t mixer, bool& enabled);
+    virtual bool SetMixerBGMatteEnabled(uint16_t mixer, bool enable);
+    virtual bool GetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel& color);
+    virtual bool SetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel color);
+    virtual bool MixerHasRGBModeSupport(uint16_t mixer, bool& supported);
+    virtual bool SetMixerRGBRange(uint16_t mixer, KDR7MixerRGBRange range);
+    virtual bool GetMixerRGBRange(uint16_t mixer, KDR7MixerRGBRange& range);
+
+    // HDMI input (the channel names the HDMI input, 0 the first)
+    virtual bool GetHDMIInputColor(KDR7ULQHDMIColorSpace& color, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool SetHDMIInputRange(KDR7HDMIRange range, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInputRange(KDR7HDMIRange& range, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInputAudioChannels(KDR7HDMIAudioChannels& channels, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool SetHDMIInColorSpace(KDR7HDMIColorSpace space, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInColorSpace(KDR7HDMIColorSpace& space, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInProtocol(KDR7HDMIProtocol& protocol, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInIsLocked(bool& locked, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool SetHDMIInAudioSampleRateConverterEnable(bool enable, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInAudioSampleRateConverterEnable(bool& enabled, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool SetHDMIInBitDepth(KDR7HDMIBitDepth depth, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInBitDepth(KDR7HDMIBitDepth& depth, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInAudioChannel34Swap(bool& swapped, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool SetHDMIInAudioChannel34Swap(bool swap, KDR7Channel input = KDR7_CHANNEL1);
+    virtual bool GetHDMIInVideoRange(KDR7HDMIRange& range, KDR7Channel input = KDR7_CHANNEL1);
+
+    // HDMI output
+    virtual bool SetHDMIOut3DPresent(bool present);
+    virtual bool GetHDMIOut3DPresent(bool& present);
+    virtual bool SetHDMIOut3DMode(KDR7HDMIOut3DMode mode);
+    virtual bool GetHDMIOut3DMode(KDR7HDMIOut3DMode& mode);
+    virtual bool SetHDMIV2TxBypass(bool bypass);
+    virtual bool SetHDMIOutVideoStandard(KDR7Standard standard);
+    virtual bool GetHDMIOutVideoStandard(KDR7Standard& standard);
+    virtual bool SetHDMIOutSampleStructure(KDR7HDMISampleStructure structure);
+    virtual bool GetHDMIOutSampleStructure(KDR7HDMISampleStructure& structure);
+    virtual bool SetHDMIOutVideoFPS(KDR7FrameRate rate);
+    virtual bool GetHDMIOutVideoFPS(KDR7FrameRate& rate);
+    virtual bool SetHDMIOutRange(KDR7HDMIRange range);
+    virtual bool GetHDMIOutRange(KDR7HDMIRange& range);
+    virtual bool SetHDMIOutColorSpace(KDR7HDMIColorSpace space);
+    virtual bool GetHDMIOutColorSpace(KDR7HDMIColorSpace& space);
+    virtual bool SetULQHDMIOutColorSpace(KDR7ULQHDMIColorSpace space);
+    virtual bool GetULQHDMIOutColorSpace(KDR7ULQHDMIColorSpace& space);
+    virtual bool SetHDMIOutBitDepth(KDR7HDMIBitDepth depth);
+    virtual bool GetHDMIOutBitDepth(KDR7HDMIBitDepth& depth);
+    virtual bool SetHDMIOutProtocol(KDR7HDMIProtocol protocol);
+    virtual bool GetHDMIOutProtocol(KDR7HDMIProtocol& protocol);
+    virtual bool SetHDMIOutForceConfig(bool force);
+    virtual bool GetHDMIOutForceConfig(bool& force);
+    virtual bool SetHDMIOutPrefer420(bool prefer);
+    virtual bool GetHDMIOutPrefer420(bool& prefer);
+    virtual bool GetHDMIOutDownstreamBitDepth(KDR7HDMIBitDepth& depth);
+    virtual bool GetHDMIOutDownstreamColorSpace(KDR7ULQHDMIColorSpace& space);
+    virtual bool GetHDMIOutAudioChannel34Swap(bool& swapped, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetHDMIOutAudioChannel34Swap(bool swap, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool EnableHDMIOutUserOverride(bool enable);
+    virtual bool GetEnableHDMIOutUserOverride(bool& enabled);
+    virtual bool EnableHDMIOutCenterCrop(bool enable);
+    virtual bool GetEnableHDMIOutCenterCrop(bool& enabled);
+    virtual bool SetHDMIOutDecimateMode(bool enable);
+    virtual bool GetHDMIOutDecimateMode(bool& enabled);
+    virtual bool SetHDMIOutTsiIO(bool enable);
+    virtual bool GetHDMIOutTsiIO(bool& enabled);
+    virtual bool SetHDMIOutLevelBMode(bool enable);
+    virtual bool GetHDMIOutLevelBMode(bool& enabled);
+    virtual bool SetHDMIV2Mode(KDR7HDMIV2Mode mode);
+    virtual bool GetHDMIV2Mode(KDR7HDMIV2Mode& mode);
+    virtual bool GetHDMIOutStatus(KDR7HDMIOutputStatus& status);
+
+    // HDMI HDR metadata (output: HDR-capable models only)
+    virtual bool GetHDMIInDynamicRange(HDRRegValues& values, KDR7Channel input);
+    virtual bool GetHDMIInDynamicRange(HDRFloatValues& values, KDR7Channel input);
+    virtual bool GetHDMIInColorimetry(KDR7HDMIColorimetry& colorimetry, KDR7Channel input);
+    virtual bool GetHDMIInDolbyVision(bool& dolbyVision, KDR7Channel input);
+    virtual bool EnableHDMIHDR(bool enable);
+    virtual bool GetHDMIHDREnabled();
+    virtual bool EnableHDMIHDRDolbyVision(bool enable);
+    virtual bool GetHDMIHDRDolbyVisionEnabled();
+    virtual bool SetHDMIHDRConstantLuminance(bool constant);
+    virtual bool GetHDMIHDRConstantLuminance();
+    virtual bool SetHDMIHDRGreenPrimaryX(uint16_t value);
+    virtual bool GetHDMIHDRGreenPrimaryX(uint16_t& value);
+    virtual bool SetHDMIHDRGreenPrimaryY(uint16_t value);
+    virtual bool GetHDMIHDRGreenPrimaryY(uint16_t& value);
+    virtual bool SetHDMIHDRBluePrimaryX(uint16_t value);
+    virtual bool GetHDMIHDRBluePrimaryX(uint16_t& value);
+    virtual bool SetHDMIHDRBluePrimaryY(uint16_t value);
+    virtual bool GetHDMIHDRBluePrimaryY(uint16_t& value);
+    virtual bool SetHDMIHDRRedPrimaryX(uint16_t value);
+    virtual bool GetHDMIHDRRedPrimaryX(uint16_t& value);
+    virtual bool SetHDMIHDRRedPrimaryY(uint16_t value);
+    virtual bool GetHDMIHDRRedPrimaryY(uint16_t& value);
+    virtual bool SetHDMIHDRWhitePointX(uint16_t value);
+    virtual bool GetHDMIHDRWhitePointX(uint16_t& value);
+    virtual bool SetHDMIHDRWhitePointY(uint16_t value);
+    virtual bool GetHDMIHDRWhitePointY(uint16_t& value);
+    virtual bool SetHDMIHDRMaxMasteringLuminance(uint16_t value);
+    virtual bool GetHDMIHDRMaxMasteringLuminance(uint16_t& value);
+    virtual bool SetHDMIHDRMinMasteringLuminance(uint16_t value);
+    virtual bool GetHDMIHDRMinMasteringLuminance(uint16_t& value);
+    virtual bool SetHDMIHDRMaxContentLightLevel(uint16_t value);
+    virtual bool GetHDMIHDRMaxContentLightLevel(uint16_t& value);
+    virtual bool SetHDMIHDRMaxFrameAverageLightLevel(uint16_t value);
+    virtual bool GetHDMIHDRMaxFrameAverageLightLevel(uint16_t& value);
+    virtual bool SetHDMIHDRElectroOpticalTransferFunction(uint8_t value);
+    virtual bool GetHDMIHDRElectroOpticalTransferFunction(uint8_t& value);
+    virtual bool SetHDMIHDRStaticMetadataDescriptorID(uint8_t value);
+    virtual bool GetHDMIHDRStaticMetadataDescriptorID(uint8_t& value);
+    virtual bool SetHDRData(const HDRFloatValues& values);
+    virtual bool SetHDRData(const HDRRegValues& values);
+    virtual bool GetHDRData(HDRFloatValues& values);
+    virtual bool GetHDRData(HDRRegValues& values);
+    virtual bool SetHDMIHDRBT2020();
+    virtual bool SetHDMIHDRDCIP3();
+
+    // Codec messages
+    virtual bool HevcGetDeviceInfo(HevcDeviceInfo* info);
+    virtual bool HevcWriteRegister(uint32_t address, uint32_t value, uint32_t mask = 0xFFFFFFFF,
+                                   uint32_t shift = 0);
+    virtual bool HevcReadRegister(uint32_t address, uint32_t* value, uint32_t mask = 0xFFFFFFFF,
+                                  uint32_t shift = 0);
+    virtual bool HevcSendCommand(HevcDeviceCommand* command);
+    virtual bool HevcVideoTransfer(HevcDeviceTransfer* transfer);
+    virtual bool HevcGetStatus(HevcDeviceStatus* status);
+    virtual bool HevcDebugInfo(HevcDeviceDebug* debug);
+
+    // Format converter, analog DAC and ADC, proc-amp, stereo compressor
+    virtual bool SetConverterInStandard(KDR7Standard standard);
+    virtual bool GetConverterInStandard(KDR7Standard& standard);
+    virtual bool SetConverterOutStandard(KDR7Standard standard);
+    virtual bool GetConverterOutStandard(KDR7Standard& standard);
+    virtual bool SetConverterInRate(KDR7FrameRate rate);
+    virtual bool GetConverterInRate(KDR7FrameRate& rate);
+    virtual bool SetConverterOutRate(KDR7FrameRate rate);
+    virtual bool GetConverterOutRate(KDR7FrameRate& rate);
+    virtual bool SetUpConvertMode(KDR7UpConvertMode mode);
+    virtual bool GetUpConvertMode(KDR7UpConvertMode& mode);
+    virtual bool SetDownConvertMode(KDR7DownConvertMode mode);
+    virtual bool GetDownConvertMode(KDR7DownConvertMode& mode);
+    virtual bool SetIsoConvertMode(KDR7IsoConvertMode mode);
+    virtual bool GetIsoConvertMode(KDR7IsoConvertMode& mode);
+    virtual bool SetEnableConverter(bool enable);
+    virtual bool GetEnableConverter(bool& enabled);
+    virtual bool SetConverterPulldown(uint32_t value);
+    virtual bool GetConverterPulldown(uint32_t& value);
+    virtual bool SetUCPassLine21(uint32_t value);
+    virtual bool GetUCPassLine21(uint32_t& value);
+    virtual bool SetUCAutoLine21(uint32_t value);
+    virtual bool GetUCAutoLine21(uint32_t& value);
+    virtual bool SetDeinterlaceMode(uint32_t value);
+    virtual bool GetDeinterlaceMode(uint32_t& value);
+    virtual bool SetConversionMode(KDR7ConversionMode mode);
+    virtual bool GetConversionMode(KDR7ConversionMode& mode);
+    virtual bool SetULQVideoDACStandard(KDR7Standard standard);
+    virtual bool GetULQVideoDACStandard(KDR7Standard& standard);
+    virtual bool SetULQVideoDACMode(KDR7ULQVideoDACMode code);
+    virtual bool GetULQVideoDACMode(KDR7ULQVideoDACMode& code);
+    virtual bool SetULQVideoDACMode(KDR7VideoDACMode mode);
+    virtual bool GetULQVideoDACMode(KDR7VideoDACMode& mode);
+    virtual bool SetAnalogInputADCMode(KDR7LSVideoADCMode mode);
+    virtual bool GetAnalogInputADCMode(KDR7LSVideoADCMode& mode);
+    virtual bool WriteSDProcAmpControlsInitialized(uint32_t value);
+    virtual bool WriteSDBrightnessAdjustment(uint32_t value);
+    virtual bool WriteSDContrastAdjustment(uint32_t value);
+    virtual bool WriteSDSaturationAdjustment(uint32_t value);
+    virtual bool WriteSDHueAdjustment(uint32_t value);
+    virtual bool WriteSDCbOffsetAdjustment(uint32_t value);
+    virtual bool WriteSDCrOffsetAdjustment(uint32_t value);
+    virtual bool WriteHDProcAmpControlsInitialized(uint32_t value);
+    virtual bool WriteHDBrightnessAdjustment(uint32_t value);
+    virtual bool WriteHDContrastAdjustment(uint32_t value);
+    virtual bool WriteHDSaturationAdjustmentCb(uint32_t value);
+    virtual bool WriteHDSaturationAdjustmentCr(uint32_t value);
+    virtual bool WriteHDCbOffsetAdjustment(uint32_t value);
+    virtual bool WriteHDCrOffsetAdjustment(uint32_t value);
+    virtual bool ReadSDProcAmpControlsInitialized(uint32_t& value);
+    virtual bool ReadSDBrightnessAdjustment(uint32_t& value);
+    virtual bool ReadSDContrastAdjustment(uint32_t& value);
+    virtual bool ReadSDSaturationAdjustment(uint32_t& value);
+    virtual bool ReadSDHueAdjustment(uint32_t& value);
+    virtual bool ReadSDCbOffsetAdjustment(uint32_t& value);
+    virtual bool ReadSDCrOffsetAdjustment(uint32_t& value);
+    virtual bool ReadHDProcAmpControlsInitialized(uint32_t& value);
+    virtual bool ReadHDBrightnessAdjustment(uint32_t& value);
+    virtual bool ReadHDContrastAdjustment(uint32_t& value);
+    virtual bool ReadHDSaturationAdjustmentCb(uint32_t& value);
+    virtual bool ReadHDSaturationAdjustmentCr(uint32_t& value);
+    virtual bool ReadHDCbOffsetAdjustment(uint32_t& value);
+    virtual bool ReadHDCrOffsetAdjustment(uint32_t& value);
+    virtual bool WriteProcAmpC1YAdjustment(uint32_t value);
+    virtual bool WriteProcAmpC1CBAdjustment(uint32_t value);
+    virtual bool WriteProcAmpC1CRAdjustment(uint32_t value);
+    virtual bool WriteProcAmpC2CBAdjustment(uint32_t value);
+    virtual bool WriteProcAmpC2CRAdjustment(uint32_t value);
+    virtual bool WriteProcAmpOffsetYAdjustment(uint32_t value);
+    virtual bool ReadProcAmpC1YAdjustment(uint32_t& value);
+    virtual bool ReadProcAmpC1CBAdjustment(uint32_t& value);
+    virtual bool ReadProcAmpC1CRAdjustment(uint32_t& value);
+    virtual bool ReadProcAmpC2CBAdjustment(uint32_t& value);
+    virtual bool ReadProcAmpC2CRAdjustment(uint32_t& value);
+    virtual bool ReadProcAmpOffsetYAdjustment(uint32_t& value);
+    virtual bool SetStereoCompressorOutputMode(KDR7StereoCompressorOutputMode mode);
+    virtual bool GetStereoCompressorOutputMode(KDR7StereoCompressorOutputMode& mode);
+    virtual bool SetStereoCompressorFlipMode(uint32_t flags);
+    virtual bool GetStereoCompressorFlipMode(uint32_t& flags);
+    virtual bool SetStereoCompressorFlipLeftHorz(uint32_t flag);
+    virtual bool GetStereoCompressorFlipLeftHorz(uint32_t& flag);
+    virtual bool SetStereoCompressorFlipLeftVert(uint32_t flag);
+    virtual bool GetStereoCompressorFlipLeftVert(uint32_t& flag);
+    virtual bool SetStereoCompressorFlipRightHorz(uint32_t flag);
+    virtual bool GetStereoCompressorFlipRightHorz(uint32_t& flag);
+    virtual bool SetStereoCompressorFlipRightVert(uint32_t flag);
+    virtual bool GetStereoCompressorFlipRightVert(uint32_t& flag);
+    virtual bool SetStereoCompressorStandard(KDR7Standard standard);
+    virtual bool GetStereoCompressorStandard(KDR7Standard& standard);
+    virtual bool SetStereoCompressorLeftSource(KDR7OutputCrosspointID source);
+    virtual bool GetStereoCompressorLeftSource(KDR7OutputCrosspointID& source);
+    virtual bool SetStereoCompressorRightSource(KDR7OutputCrosspointID source);
+    virtual bool GetStereoCompressorRightSource(KDR7OutputCrosspointID& source);
+
+    // Colour-space converters (one per channel)
+    virtual bool SetColorSpaceMethod(KDR7ColorSpaceMethod method, KDR7Channel channel);
+    virtual bool GetColorSpaceMethod(KDR7ColorSpaceMethod& method, KDR7Channel channel);
+    virtual KDR7ColorSpaceMethod GetColorSpaceMethod(KDR7Channel channel);
+    virtual bool SetColorSpaceMatrixSelect(KDR7ColorSpaceMatrixType type, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceMatrixSelect(KDR7ColorSpaceMatrixType& type, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetColorSpaceRGBBlackRange(KDR7_CSC_RGB_Range range, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceRGBBlackRange(KDR7_CSC_RGB_Range& range, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetColorSpaceUseCustomCoefficient(uint32_t use, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceUseCustomCoefficient(uint32_t& use, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetColorSpaceMakeAlphaFromKey(bool make, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceMakeAlphaFromKey(uint32_t& make, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceVideoKeySyncFail(bool& failed, KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetColorSpaceCustomCoefficients(const ColorSpaceConverterCustomCoefficients& coefficients,
+                                                 KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceCustomCoefficients(ColorSpaceConverterCustomCoefficients& coefficients,
+                                                 KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool SetColorSpaceCustomCoefficients12Bit(const ColorSpaceConverterCustomCoefficients& coefficients,
+                                                      KDR7Channel channel = KDR7_CHANNEL1);
+    virtual bool GetColorSpaceCustomCoefficients12Bit(ColorSpaceConverterCustomCoefficients& coefficients,
+                                                      KDR7Channel channel = KDR7_CHANNEL1);
+
+    // LUT control: banks, enables, modes, table locations
+    virtual bool SetLUTEnable(bool enable, KDR7Channel lut);
+    virtual bool SetLUTV2HostAccessBank(KDR7ColorCorrectionHostAccessBank value);
+    virtual bool GetLUTV2HostAccessBank(KDR7ColorCorrectionHostAccessBank& value, KDR7Channel lut);
+    virtual bool SetLUTV2OutputBank(KDR7Channel lut, uint32_t bank);
+    virtual bool GetLUTV2OutputBank(KDR7Channel lut, uint32_t& bank);
+    virtual bool Has12BitLUTSupport();
+    virtual bool Set12BitLUTPlaneSelect(KDR7LUTPlaneSelect plane);
+    virtual bool Get12BitLUTPlaneSelect(KDR7LUTPlaneSelect& plane);
+    virtual bool SetLUTControlSelect(KDR7LUTControlSelect select);
+    virtual bool GetLUTControlSelect(KDR7LUTControlSelect& select);
+    virtual bool SetColorCorrectionMode(KDR7Channel channel, KDR7ColorCorrectionMode mode);
+    virtual bool GetColorCorrectionMode(KDR7Channel channel, KDR7ColorCorrectionMode& mode);
+    virtual bool SetColorCorrectionOutputBank(KDR7Channel lut, uint32_t bank);
+    virtual bool GetColorCorrectionOutputBank(KDR7Channel lut, uint32_t& bank);
+    virtual bool SetColorCorrectionHostAccessBank(KDR7ColorCorrectionHostAccessBank value);
+    virtual bool GetColorCorrectionHostAccessBank(KDR7ColorCorrectionHostAccessBank& value,
+                                                  KDR7Channel lut = KDR7_CHANNEL1);
+    virtual bool SetColorCorrectionSaturation(KDR7Channel channel, uint32_t saturation);
+    virtual bool GetColorCorrectionSaturation(KDR7Channel channel, uint32_t& saturation);
+    virtual bool Set3DLUTTableLocation(uint32_t frame, uint32_t block = 0);
+    virtual bool Load3DLUTTable();
+    virtual bool Set1DLUTTableLocation(KDR7Channel channel, uint32_t frame, uint32_t block = 0);
+    virtual bool Load1DLUTTable(KDR7Channel channel);
+
+    // LUT table transfer (the bank open to host access)
+    virtual bool DownloadLUTToHW(const std::vector<double>& red, const std::vector<double>& green,
+                                 const std::vector<double>& blue, KDR7Channel lut, int bank);
+    virtual bool Download12BitLUTToHW(const std::vector<double>& red, const std::vector<double>& green,
+                                      const std::vector<double>& blue, KDR7Channel lut, int bank);
+    virtual bool DownloadLUTToHW(const std::vector<uint16_t>& red, const std::vector<uint16_t>& green,
+                                 const std::vector<uint16_t>& blue, KDR7Channel lut, int bank);
+    virtual bool Download12BitLUTToHW(const std::vector<uint16_t>& red, const std::vector<uint16_t>& green,
+                                      const std::vector<uint16_t>& blue, KDR7Channel lut, int bank);
+    virtual bool DownloadLUTToHW(const double* table, KDR7Channel lut, int bank);
+    virtual bool LoadLUTTables(const std::vector<double>& red, const std::vector<double>& green,
+                               const std::vector<double>& blue);
+    virtual bool Load12BitLUTTables(const std::vector<double>& red, const std::vector<double>& green,
+                                    const std::vector<double>& blue);
+    virtual bool LoadLUTTable(const double* table);
+    virtual bool WriteLUTTables(const std::vector<uint16_t>& red, const std::vector<uint16_t>& green,
+                                const std::vector<uint16_t>& blue);
+    virtual bool Write12BitLUTTables(const std::vector<uint16_t>& red, const std::vector<uint16_t>& green,
+                                     const std::vector<uint16_t>& blue);
+    virtual bool GetLUTTables(std::vector<double>& red, std::vector<double>& green, std::vector<double>& blue);
+    virtual bool Get12BitLUTTables(std::vector<double>& red, std::vector<double>& green,
+                                   std::vector<double>& blue);
+    virtual bool ReadLUTTables(std::vector<uint16_t>& red, std::vector<uint16_t>& green,
+                               std::vector<uint16_t>& blue);
+    virtual bool Read12BitLUTTables(std::vector<uint16_t>& red, std::vector<uint16_t>& green,
+                                    std::vector<uint16_t>& blue);
+
+    // Gamma and range tables (no device access)
+    static bool GenerateGammaTable(KDR7LutType type, int direction, std::vector<double>& table,
+                                   KDR7LutBitDepth depth = KDR7_LUT10Bit);
+    static bool GenerateGammaTable(KDR7LutType type, int direction, double* table);
+    static bool GenerateGammaTable(KDR7LutType type, int direction, std::vector<uint16_t>& table,
+                                   KDR7LutBitDepth depth = KDR7_LUT10Bit);
+
+   protected:
+    // Helpers of the picture-processing areas (not part of the device interface).
+    bool HdrOutputValue(uint32_t virtualReg, uint32_t value, uint32_t reg, uint32_t mask, uint32_t shift,
+                        bool chromaticity);
+    bool HdrOutputGet(uint32_t virtualReg, uint32_t& value);
+    bool HevcMessage(uint32_t type, uint32_t totalBytes, void* payload, uint32_t payloadBytes);
+    void LutLog(int severity, const char* operation, const std::string& text) const;
+    bool LutTransferResult(const char* operation, uint32_t failures, bool anyNonZero, bool read);
+   public:
+    // ===================================================================
 
     // ----------------------------------------------------------------- static
     static std::string SerialNum64ToString(const uint64_t serial);
