@@ -19,6 +19,7 @@ size_t HeaderBytes(uint8_t h) { return (h >> 5) == 7 ? 2 : 1; }
 
 CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue()
     : CKDR7CaptionLogConfig(""),
+      mBytes(kDefaultMaximumDepth),
       mLock(new ZUKLock(nullptr)),
       mDebugChannel(-1),
       mEnqueueTally(0),
@@ -33,6 +34,7 @@ CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue()
 
 CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue(const CKDR7Caption708ServiceBlockQueue&)
     : CKDR7CaptionLogConfig(""),
+      mBytes(kDefaultMaximumDepth),
       mLock(new ZUKLock(nullptr)),
       mDebugChannel(-1),
       mEnqueueTally(0),
@@ -100,10 +102,11 @@ ZUKCC_LOCKED_GETTER(GetDropTally, mDropTally)
 #undef ZUKCC_LOCKED_GETTER
 
 bool CKDR7Caption708ServiceBlockQueue::SetMaximumDepth(size_t bytes) {
-  if (bytes < 33) return false;  // at least one largest block
+  if (bytes < 33 || bytes > (size_t(1) << 20)) return false;  // at least one largest block
   ZUKAutoLock lock(mLock);
   mMaximumDepth = bytes;
   while (mBytes.size() > mMaximumDepth) DropOldestBlock();
+  mBytes.SetCapacity(mMaximumDepth);
   return true;
 }
 
@@ -115,7 +118,7 @@ bool CKDR7Caption708ServiceBlockQueue::DropOldestBlock() {
     mBytes.clear();
     return false;
   }
-  mBytes.erase(mBytes.begin(), mBytes.begin() + std::ptrdiff_t(total));
+  mBytes.pop_front(total);
   return true;
 }
 
@@ -136,18 +139,13 @@ bool CKDR7Caption708ServiceBlockQueue::PushServiceBlock(const uint8_t* block, si
     DropOldestBlock();
     ++dropped;
   }
-  const size_t before = mBytes.size();
-  try {
-    mBytes.insert(mBytes.end(), block, block + size);
-  } catch (const std::exception&) {
-    // Take back what was appended so that later blocks keep their framing.
-    mBytes.resize(before);
-    return false;
-  }
+  // The whole block fits now (room was made above): its bytes go in together.
+  for (size_t i = 0; i < size; ++i) mBytes.push_back(block[i]);
   mEnqueueByteTally += size;
   ++mEnqueueTally;
   if (mBytes.size() > mHighestDepth) mHighestDepth = mBytes.size();
-  if (dropped)
+  // A queue nobody drains drops blocks on every push: the note is made only for a reader of the log.
+  if (dropped && ZUKDebug::IsActive(ZUK_DebugUnit_CC708ServiceBlockQueue))
     Report(4, __LINE__, "PushServiceBlock",
            "Queue full, dropped " + std::to_string(dropped) + " oldest block(s), " + std::to_string(mDropTally) +
                " dropped in all");
@@ -197,18 +195,19 @@ size_t CKDR7Caption708ServiceBlockQueue::PopBlock(uint8_t* array, std::vector<ui
   const size_t header = HeaderBytes(h), data = h & 0x1F, total = header + data;
   if (total > mBytes.size()) {
     // A block cut short: what is there is taken out and nothing is delivered.
-    if (vector && withHeader) vector->assign(mBytes.begin(), mBytes.end());
+    if (vector && withHeader)
+      for (size_t i = 0; i < mBytes.size(); ++i) vector->push_back(mBytes[i]);
     mBytes.clear();
     Report(3, __LINE__, operation, "Queue emptied prematurely");
     return 0;
   }
-  const auto from = mBytes.begin() + std::ptrdiff_t(withHeader ? 0 : header);
-  const auto to = mBytes.begin() + std::ptrdiff_t(total);
-  if (vector)
-    vector->assign(from, to);
-  else
-    std::copy(from, to, array);
-  mBytes.erase(mBytes.begin(), to);
+  for (size_t i = withHeader ? 0 : header; i < total; ++i) {
+    if (vector)
+      vector->push_back(mBytes[i]);
+    else
+      *array++ = mBytes[i];
+  }
+  mBytes.pop_front(total);
   ++mDequeueTally;
   mDequeueByteTally += total;
   if (ZUKDebug::IsActive(ZUK_DebugUnit_CC708ServiceBlockQueue)) {
@@ -237,10 +236,9 @@ std::ostream& CKDR7Caption708ServiceBlockQueue::Print(std::ostream& out, bool du
   ZUKAutoLock lock(mLock);
   out << std::dec << mBytes.size() << " byte(s) queued";
   if (dumpBytes) {
-    size_t index = 0;
-    for (uint8_t b : mBytes) {
-      out << " " << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(b);
-      if (index++ == 32) {
+    for (size_t index = 0; index < mBytes.size(); ++index) {
+      out << " " << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(mBytes[index]);
+      if (index == 32) {
         out << "...";
         break;
       }

@@ -12,12 +12,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "kdr7captionlogconfig.h"
+#include "kdr7ccring.h"
 
 class ZUKLock;
 
@@ -58,6 +58,7 @@ class CKDR7Caption708ServiceBlockQueue : public CKDR7CaptionLogConfig {
   // "[CC1]" .. "[XDS]" for a 608 channel 0-8, else "[" channel - 9 "]" (a 708 service number).
   virtual std::string GetChannelString() const;
 
+  // 33 bytes (one largest block) to 1 MiB.
   virtual bool SetMaximumDepth(size_t bytes);
   virtual size_t GetMaximumDepth() const;
   // Blocks dropped because the queue was full.
@@ -69,7 +70,7 @@ class CKDR7Caption708ServiceBlockQueue : public CKDR7CaptionLogConfig {
   bool DropOldestBlock();
   size_t PopBlock(uint8_t* array, std::vector<uint8_t>* vector, bool withHeader, const char* operation);
 
-  std::deque<uint8_t> mBytes;
+  KDR7CCRing<uint8_t> mBytes;  // storage allocated once: queuing allocates nothing
   ZUKLock* mLock;
   std::atomic<int> mDebugChannel;
   uint64_t mEnqueueTally;

@@ -77,7 +77,8 @@ CKDR7Caption708ServiceInfo::~CKDR7Caption708ServiceInfo() = default;
 bool CKDR7Caption708ServiceInfo::InitAllServiceInfo() {
   mServiceData.bChange = true;
   for (int i = 0; i < KDR7_CC708ServiceData::kNumServices; ++i) InitCCServiceInfo(i);
-  SetLogLabel("Caption708ServiceInfo-" + std::to_string(gInstanceTally));
+  // Named once: a set re-initialised for every CDP must not build its name again.
+  if (GetLogLabel().empty()) SetLogLabel("Caption708ServiceInfo-" + std::to_string(gInstanceTally));
   return true;
 }
 

@@ -213,19 +213,24 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCDataSection(size_t& index) {
   }
   Clear608CaptionData();
   mCaptionChannelPacketSize = 0;
-  const bool logging = ZUKDebug::IsActive(ZUK_DebugUnit_CC708Decode);
-  std::ostringstream text;
-  if (logging) text << c << " triplets processed: ";
+  if (ZUKDebug::IsActive(ZUK_DebugUnit_CC708Decode)) {
+    // The text is built only for a reader of the log.
+    std::ostringstream text;
+    text << c << " triplets processed: ";
+    for (size_t t = 0; t < c; ++t) {
+      const uint8_t b0 = b[index + 3 * t];
+      const bool valid = (b0 & 0xF8) == 0xF8 && (b0 & 0x04);
+      text << "[" << t << ": " << (valid ? "valid" : "invalid");
+      if (valid) text << " cc_type=" << kCCTypeNames[b0 & 3];
+      text << "] ";
+    }
+    Report(6, __LINE__, op, text.str());
+  }
   for (size_t t = 0; t < c; ++t, index += 3) {
     const uint8_t b0 = b[index], b1 = b[index + 1], b2 = b[index + 2];
     // A triplet counts only with its marker bits and cc_valid set.
     const bool valid = (b0 & 0xF8) == 0xF8 && (b0 & 0x04);
     const unsigned type = b0 & 3;
-    if (logging) {
-      text << "[" << t << ": " << (valid ? "valid" : "invalid");
-      if (valid) text << " cc_type=" << kCCTypeNames[type];
-      text << "] ";
-    }
     if (!valid) continue;
     switch (type) {
       case 0:
@@ -254,7 +259,6 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCDataSection(size_t& index) {
         break;
     }
   }
-  if (logging) Report(6, __LINE__, op, text.str());
   return true;
 }
 
@@ -436,17 +440,17 @@ bool CKDR7CaptionDecoder708::AddCaptionChannelPacketInfoData(uint8_t byte) {
     return false;
   }
   CaptionChannelPacketInfo& info = mCaptionChannelPacketInfo[i];
-  const std::string name = "CaptionChannelPacketInfo[" + std::to_string(i) + "]";
+  auto name = [i] { return "CaptionChannelPacketInfo[" + std::to_string(i) + "]"; };
   if (info.status != 1) {
-    Report(3, __LINE__, op, name + " is not started! (status = " + std::to_string(info.status) + ")");
+    Report(3, __LINE__, op, name() + " is not started! (status = " + std::to_string(info.status) + ")");
     return false;
   }
   if (info.byteCount > 127) {
-    Report(3, __LINE__, op, name + " is full!");
+    Report(3, __LINE__, op, name() + " is full!");
     return false;
   }
   if (info.byteCount >= info.packetSize) {
-    Report(3, __LINE__, op, name + " has exceeded size " + std::to_string(info.packetSize));
+    Report(3, __LINE__, op, name() + " has exceeded size " + std::to_string(info.packetSize));
     return false;
   }
   info.data[info.byteCount++] = byte;

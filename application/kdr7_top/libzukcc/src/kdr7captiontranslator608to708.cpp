@@ -38,6 +38,8 @@ CKDR7CaptionTranslator608to708::CKDR7CaptionTranslator608to708()
       mLine21ServiceListed(true),
       mLastField1ControlCode(0),
       mLastField2ControlCode(0) {
+  mParityText.reserve(64);
+  mDescription.reserve(256);
   for (int i = 0; i < kNumChannels; ++i) {
     if (!CKDR7CaptionTranslatorChannel608to708::Create(mChannels[i])) throw std::bad_alloc();
     mChannels[i]->SetChannel(KDR7Line21Channel(i));
@@ -145,7 +147,11 @@ bool CKDR7CaptionTranslator608to708::ParseXDSData(uint8_t char1, uint8_t char2, 
 
 bool CKDR7CaptionTranslator608to708::ParseCaptionData(uint8_t char1, uint8_t char2, KDR7Line21Field field,
                                                       KDR7Line21Channel channel) {
-  std::string parityError;
+  // Texts reuse their storage from frame to frame.
+  std::string& parityError = mParityText;
+  std::string& description = mDescription;
+  parityError.clear();
+  description.clear();
   const bool parityOK = Check608Parity(char1, char2, parityError);
   const uint8_t c1 = char1 & 0x7F, c2 = char2 & 0x7F;
   const bool control = c1 >= 0x10 && c1 <= 0x1F;
@@ -157,7 +163,6 @@ bool CKDR7CaptionTranslator608to708::ParseCaptionData(uint8_t char1, uint8_t cha
   if (erase && uint32_t(channel) < uint32_t(kNumChannels) && mChannels[channel]->IsTextChannel())
     target = KDR7Line21Channel(channel - 4);
   CKDR7CaptionTranslatorChannel608to708& decoder = *mChannels[uint32_t(target) % kNumChannels];
-  std::string description;
   if (!duplicate) {
     decoder.Parse608Data(c1, c2, description);
     if (((char1 & 0x77) == 0x14 || (char1 & 0x77) == 0x15) && (c2 == 0x2D || c2 == 0x2F) &&

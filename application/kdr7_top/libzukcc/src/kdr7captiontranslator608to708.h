@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kdr7caption608types.h"
@@ -78,6 +79,8 @@ class CKDR7CaptionTranslator608to708 : public CKDR7CaptionLogConfig {
   uint16_t mLastField1ControlCode;
   uint16_t mLastField2ControlCode;
   CKDR7CaptionEncoder708Ptr mEncoder;
+  std::string mParityText;
+  std::string mDescription;
 };
 
 #endif  // ZUKCC_KDR7CAPTIONTRANSLATOR608TO708_H
