@@ -60,6 +60,25 @@ protected:
         if (sim)
             sim->ResetAll();
     }
+    // A channel opened for capture or for playout of a format, captions on.
+    static void openCapture(DeviceKdr7& d)
+    {
+        ASSERT_EQ(d.Open(), 0);
+        d.mode = 0;
+        d.setDirection(2);
+        ASSERT_EQ(d.initForStreaming(), 0);
+        d.captionsEnabled = true;
+    }
+    static void openPlayout(DeviceKdr7& d, KDR7VideoFormat format)
+    {
+        ASSERT_EQ(d.Open(), 0);
+        d.mode = 0;
+        d.setDirection(1);
+        d.setVideoFormat(toZuk(format));
+        d.setPixelFormat(ZUK_PixelFormat(2));
+        ASSERT_EQ(d.initForStreaming(), 0);
+        d.captionsEnabled = true;
+    }
     KDR7SimTestAPI* sim = nullptr;
 };
 
@@ -73,11 +92,7 @@ TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
 {
     sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_2997);
     DeviceKdr7 d(0, KDR7_CHANNEL2);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(2);
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openCapture(d));
     auto frame = makeFrame(1);
     ASSERT_EQ(d.prepareInputFrame(*frame), 0);
     StreamsDataAncillary* caption = captionOf(*frame);
@@ -127,11 +142,7 @@ TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
 {
     sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_2997);
     DeviceKdr7 in(0, KDR7_CHANNEL2);
-    ASSERT_EQ(in.Open(), 0);
-    in.mode = 0;
-    in.setDirection(2);
-    ASSERT_EQ(in.initForStreaming(), 0);
-    in.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openCapture(in));
     auto captured = makeFrame(1);
     ASSERT_EQ(in.prepareInputFrame(*captured), 0);
     std::vector<CaptionData> pairs;
@@ -147,13 +158,7 @@ TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
     ASSERT_GE(pairs.size(), 16u) << "the simulated input delivered too few captions";
 
     DeviceKdr7 out(0, KDR7_CHANNEL3);
-    ASSERT_EQ(out.Open(), 0);
-    out.mode = 0;
-    out.setDirection(1);
-    out.setVideoFormat(toZuk(KDR7_FORMAT_1080p_2997));
-    out.setPixelFormat(ZUK_PixelFormat(2));
-    ASSERT_EQ(out.initForStreaming(), 0);
-    out.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openPlayout(out, KDR7_FORMAT_1080p_2997));
     auto played = makeFrame(2);
     ASSERT_EQ(out.prepareOutputFrame(*played, toZuk(KDR7_FORMAT_1080p_2997), ZUK_PixelFormat(2)), 0);
     CKDR7CaptionDecoder708Ptr viewer;
@@ -197,13 +202,7 @@ TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
 TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
 {
     DeviceKdr7 d(0, KDR7_CHANNEL3);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(1);
-    d.setVideoFormat(toZuk(KDR7_FORMAT_1080i_5994));
-    d.setPixelFormat(ZUK_PixelFormat(2));
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openPlayout(d, KDR7_FORMAT_1080i_5994));
     auto frame = makeFrame(7);
     ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_1080i_5994), ZUK_PixelFormat(2)), 0);
     StreamsDataAncillary* caption = captionOf(*frame);
@@ -246,13 +245,7 @@ TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
 TEST_F(DeviceCaptions, SdPlayoutLine21RoundTrip)
 {
     DeviceKdr7 d(0, KDR7_CHANNEL4);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(1);
-    d.setVideoFormat(toZuk(KDR7_FORMAT_525_5994));
-    d.setPixelFormat(ZUK_PixelFormat(2));
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openPlayout(d, KDR7_FORMAT_525_5994));
     auto frame = makeFrame(3);
     ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_525_5994), ZUK_PixelFormat(2)), 0);
     StreamsDataAncillary* caption = captionOf(*frame);

@@ -30,12 +30,7 @@ uint64_t CKDR7Caption708Service::SetLogMask(uint64_t mask) {
 void CKDR7Caption708Service::InitService(int serviceNumber) {
   SetLogLabel("Caption708Service-" + std::to_string(gServiceTally) + "-" + std::to_string(serviceNumber));
   mCurrentWindow = 0;
-  mServiceInfo.bSvcActive = false;
-  mServiceInfo.captionSvcNumber = serviceNumber;
-  mServiceInfo.language = KDR7_CC708SvcLang_English;
-  mServiceInfo.digitalCC = serviceNumber != 0;
-  mServiceInfo.easyReader = false;
-  mServiceInfo.wideAspect = false;
+  mServiceInfo.InitFor(serviceNumber);
   mLocalQueue.Flush();
   for (int i = 0; i < kNumWindows; ++i) mWindows[i].InitWindow(i);
   mLocalQueue.SetDebugChannel(serviceNumber + 9);

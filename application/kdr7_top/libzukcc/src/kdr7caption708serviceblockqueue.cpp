@@ -17,7 +17,7 @@ volatile uint32_t gQueueTally = 0;
 size_t HeaderBytes(uint8_t h) { return (h >> 5) == 7 ? 2 : 1; }
 }  // namespace
 
-CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue()
+CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue(bool numbered)
     : CKDR7CaptionLogConfig(""),
       mBytes(kDefaultMaximumDepth),
       mLock(new ZUKLock(nullptr)),
@@ -29,21 +29,13 @@ CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue()
       mHighestDepth(0),
       mMaximumDepth(kDefaultMaximumDepth),
       mDropTally(0) {
-  SetLogLabel("Capt708SvcBlkQue-" + std::to_string(ZUKAtomic::Increment(&gQueueTally)));
+  if (numbered) SetLogLabel("Capt708SvcBlkQue-" + std::to_string(ZUKAtomic::Increment(&gQueueTally)));
 }
 
+CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue() : CKDR7Caption708ServiceBlockQueue(true) {}
+
 CKDR7Caption708ServiceBlockQueue::CKDR7Caption708ServiceBlockQueue(const CKDR7Caption708ServiceBlockQueue&)
-    : CKDR7CaptionLogConfig(""),
-      mBytes(kDefaultMaximumDepth),
-      mLock(new ZUKLock(nullptr)),
-      mDebugChannel(-1),
-      mEnqueueTally(0),
-      mDequeueTally(0),
-      mEnqueueByteTally(0),
-      mDequeueByteTally(0),
-      mHighestDepth(0),
-      mMaximumDepth(kDefaultMaximumDepth),
-      mDropTally(0) {}
+    : CKDR7Caption708ServiceBlockQueue(false) {}
 
 CKDR7Caption708ServiceBlockQueue::~CKDR7Caption708ServiceBlockQueue() { delete mLock; }
 

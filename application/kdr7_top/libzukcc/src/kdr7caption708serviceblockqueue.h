@@ -65,6 +65,8 @@ class CKDR7Caption708ServiceBlockQueue : public CKDR7CaptionLogConfig {
   virtual size_t GetDropTally() const;
 
  private:
+  // numbered: the queue takes the next process-wide number into its label.
+  explicit CKDR7Caption708ServiceBlockQueue(bool numbered);
   void Report(int severity, int line, const char* operation, const std::string& text) const;
   // Removes the oldest block under the lock (whole: true; cut short: the rest is discarded).
   bool DropOldestBlock();

@@ -41,6 +41,15 @@ void KDR7_CC708ServiceInfo::Zero() {
   wideAspect = false;
 }
 
+void KDR7_CC708ServiceInfo::InitFor(int serviceNumber) {
+  bSvcActive = false;
+  captionSvcNumber = serviceNumber;
+  language = KDR7_CC708SvcLang_English;
+  digitalCC = serviceNumber != 0;
+  easyReader = false;
+  wideAspect = false;
+}
+
 bool KDR7_CC708ServiceInfo::IsEqual(const KDR7_CC708ServiceInfo& o) const {
   return bSvcActive == o.bSvcActive && captionSvcNumber == o.captionSvcNumber && language.IsEqual(o.language) &&
          digitalCC == o.digitalCC && csn_line21field == o.csn_line21field && easyReader == o.easyReader &&
@@ -84,13 +93,7 @@ bool CKDR7Caption708ServiceInfo::InitAllServiceInfo() {
 
 bool CKDR7Caption708ServiceInfo::InitCCServiceInfo(int index) {
   if (!InRange(index)) return false;
-  KDR7_CC708ServiceInfo& e = mServiceData.serviceInfo[index];
-  e.bSvcActive = false;
-  e.captionSvcNumber = index;
-  e.language = KDR7_CC708SvcLang_English;
-  e.digitalCC = index != 0;
-  e.easyReader = false;
-  e.wideAspect = false;
+  mServiceData.serviceInfo[index].InitFor(index);
   return true;
 }
 

@@ -36,6 +36,9 @@ struct KDR7_CC708ServiceInfo {
 
   KDR7_CC708ServiceInfo() { Zero(); }
   void Zero();
+  // The initial entry of a service number: inactive, English, digital unless it is 0 (the
+  // line-21 service), neither easy-reader nor wide-aspect; csn_line21field is left alone.
+  void InitFor(int serviceNumber);
   bool IsEqual(const KDR7_CC708ServiceInfo& other) const;
   std::ostream& Print(std::ostream& out) const;
 };
