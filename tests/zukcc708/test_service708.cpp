@@ -2,6 +2,7 @@
 // and the command text dump.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "kdr7caption708service.h"
@@ -243,4 +244,34 @@ TEST(Caption708Service, CommandTextDump) {
   EXPECT_EQ(0u, service.DebugParse708Command(nullptr, 1));
   EXPECT_TRUE(capture.Contains("DebugParse708Command:  bad params"));
   EXPECT_EQ(1u, service.DebugParse708Command(df.data() + 1, 1));
+}
+
+// Hostile command streams: every command cut by one byte, each in a heap block of exactly
+// its size, is neither carried out, described nor queued (AddressSanitizer checks the reads).
+TEST(Caption708Service, CommandsCutShortAreNotRead) {
+  const std::vector<Bytes> commands = {
+      {0x10, 0x08, 1},       {0x10, 0x17, 1, 2},     {0x10, 0x1F, 1, 2, 3},          {0x10, 0x80, 1, 2, 3, 4},
+      {0x10, 0x8F, 1, 2, 3, 4, 5},                  {0x10, 0x92, 0x45, 1, 2, 3, 4, 5}, {0x11, 0x41},
+      {0x1F, 0x41, 0x42},    {0x88, 0x01},            {0x8D, 0x0A},                   {0x90, 0x05, 0x03},
+      {0x91, 0x3F, 0x00, 0x3F}, {0x92, 0x01, 0x02},   {0x97, 0, 0, 0, 0},             {0x9C, 0x3B, 0x80, 0x10, 0x61, 0x1F, 0x14}};
+  CKDR7Caption708Service service;
+  KDR7_CC708ServiceInfo info;
+  info.captionSvcNumber = 3;
+  service.SetServiceInfo(info);
+  for (const Bytes& whole : commands) {
+    const size_t n = whole.size() - 1;
+    std::unique_ptr<uint8_t[]> cut(new uint8_t[n]);
+    std::copy(whole.begin(), whole.begin() + long(n), cut.get());
+    std::string text;
+    EXPECT_EQ(0u, service.Parse708Command(cut.get(), n)) << int(whole[0]) << " " << int(whole[1]);
+    EXPECT_EQ(0u, service.Describe708Command(cut.get(), n, text));
+    EXPECT_FALSE(service.ParseInputServiceBlockToLocalQueue(cut.get(), n));
+    EXPECT_TRUE(service.GetLocalQueue().IsEmpty());
+    // Whole, the same command is carried out and queued as one block.
+    EXPECT_EQ(whole.size(), service.Parse708Command(whole.data(), whole.size()));
+    EXPECT_TRUE(service.ParseInputServiceBlockToLocalQueue(whole.data(), whole.size()));
+    Bytes block;
+    ASSERT_EQ(whole.size() + 1, service.PopServiceBlock(block));
+    EXPECT_EQ(0x60 | whole.size(), block[0]);
+  }
 }
