@@ -268,7 +268,7 @@ TEST(Caption708Service, CommandsCutShortAreNotRead) {
     EXPECT_FALSE(service.ParseInputServiceBlockToLocalQueue(cut.get(), n));
     EXPECT_TRUE(service.GetLocalQueue().IsEmpty());
     // Whole, the same command is carried out and queued as one block.
-    EXPECT_EQ(whole.size(), service.Parse708Command(whole.data(), whole.size()));
+    EXPECT_EQ(whole.size(), service.Parse708Command(whole.data(), whole.size())) << int(whole[0]) << " " << int(whole[1]);
     EXPECT_TRUE(service.ParseInputServiceBlockToLocalQueue(whole.data(), whole.size()));
     Bytes block;
     ASSERT_EQ(whole.size() + 1, service.PopServiceBlock(block));
