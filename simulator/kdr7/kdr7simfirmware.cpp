@@ -58,8 +58,22 @@ struct Firmware {
     uint32_t baseBoard = 0;  // model of the base firmware, taken when first needed
     int partialFailures = 0;
     uint32_t bitstreamWrites = 0;
+    // AXI SPI core in front of the same chip (4-byte address commands)
+    struct Spi {
+        uint32_t control = 0x180;  // master transaction inhibit set
+        bool selected = false;
+        std::vector<uint8_t> txQueue;  // bytes held while transactions are inhibited
+        std::vector<uint8_t> rx;       // received bytes, oldest first
+        std::vector<uint8_t> frame;    // bytes of the current transaction
+        bool writeEnabled = false;
+        uint32_t busy = 0;             // status reads with write-in-progress set
+        uint8_t bankRegister = 0;
+    } spi;
 };
 Firmware gFirmware[kMaxCards];
+
+// Register numbers of the AXI SPI core at 0x300000 (byte offset / 4).
+const uint32_t kSpiControl = 0xC0018, kSpiTx = 0xC001A, kSpiRx = 0xC001B, kSpiSelect = 0xC001C;
 
 uint32_t Get32(const uint8_t* m, size_t offset)
 {
@@ -136,6 +150,7 @@ void ResetFlash(Firmware& f, bool header)
     f.bank = 0;
     f.busy = 0;
     f.din.clear();
+    f.spi = Firmware::Spi();
     if (header) {
         const std::vector<uint8_t> h = InstalledHeader(f.installedBoard);
         for (size_t i = 0; i < h.size(); ++i)
@@ -172,6 +187,113 @@ bool PartialUserID(const uint8_t* bytes, size_t count, uint32_t& user)
     return false;
 }
 
+
+// 4-byte address of an SPI frame (bytes 1-4).
+uint32_t FrameAddress(const std::vector<uint8_t>& frame)
+{
+    return (uint32_t(frame[1]) << 24) | (uint32_t(frame[2]) << 16) | (uint32_t(frame[3]) << 8) | frame[4];
+}
+
+// The byte the flash drives while the host sends frame byte `index`.
+uint8_t SpiAnswer(Firmware& f, size_t index)
+{
+    const std::vector<uint8_t>& frame = f.spi.frame;
+    if (index == 0)
+        return 0xFF;
+    const uint8_t density = f.chip.size == 0x1000000 ? 0x18 : f.chip.size == 0x2000000 ? 0x19 : 0x20;
+    const uint8_t id[6] = {uint8_t(f.chip.jedec >> 16), uint8_t(f.chip.jedec >> 8), density, 0x4D,
+                           uint8_t(f.chip.sector == 0x40000 ? 0 : 1), 0x80};
+    switch (frame[0]) {
+    case 0x9F: return index - 1 < 6 ? id[index - 1] : 0xFF;
+    case 0x05: {
+        const bool busy = f.stuck || f.spi.busy > 0;
+        if (f.spi.busy > 0)
+            --f.spi.busy;
+        return uint8_t((busy ? 1 : 0) | (f.spi.writeEnabled ? 2 : 0));
+    }
+    case 0x35: return 0x02;
+    case 0x16: return f.spi.bankRegister;
+    case 0x0C:
+        if (index < 6)
+            return 0xFF;  // address and dummy byte
+        if (f.failReadAt >= 0 && int64_t((FrameAddress(frame) + (index - 6)) & ~3u) == (f.failReadAt & ~int64_t(3)))
+            return 0x00;  // a bad cell reads wrong
+        return ByteAt(f, uint32_t(FrameAddress(frame) + (index - 6)));
+    default: return 0xFF;
+    }
+}
+
+// Clocks one byte through the selected flash.
+void SpiClock(Firmware& f, uint8_t byte)
+{
+    if (!f.spi.selected)
+        return;
+    f.spi.frame.push_back(byte);
+    const uint8_t answer = SpiAnswer(f, f.spi.frame.size() - 1);
+    if (f.spi.rx.size() < 256)
+        f.spi.rx.push_back(answer);
+}
+
+// Chip select released: the frame's command takes effect.
+void SpiEndFrame(Firmware& f)
+{
+    std::vector<uint8_t> frame;
+    frame.swap(f.spi.frame);
+    if (frame.empty())
+        return;
+    const bool busy = f.stuck || f.spi.busy > 0;
+    switch (frame[0]) {
+    case 0x06: f.spi.writeEnabled = true; break;
+    case 0x04: f.spi.writeEnabled = false; break;
+    case 0x17:
+        if (frame.size() >= 2)
+            f.spi.bankRegister = frame[1];
+        break;
+    case 0x12:
+    case 0x21:
+    case 0xDC: {
+        if (frame.size() < 5 || busy || !f.spi.writeEnabled) {
+            ++f.counters.refused;
+            break;
+        }
+        const uint32_t address = FrameAddress(frame) % f.chip.size;
+        if (frame[0] == 0x12) {
+            for (size_t i = 5; i < frame.size() && i < 5 + 256; ++i) {
+                const uint32_t at = (address & ~0xFFu) | ((address + uint32_t(i - 5)) & 0xFF);  // wraps in its page
+                if (f.failProgramAt >= 0 && int64_t(at & ~3u) == (f.failProgramAt & ~int64_t(3)))
+                    continue;
+                SlotAt(f, at) &= frame[i];
+            }
+            ++f.counters.pagePrograms;
+            f.spi.busy = kBusyProgram;
+        } else {
+            // 4 KiB parameter sectors below 128 KiB on chips of 64 KiB sectors.
+            const uint32_t size = frame[0] == 0x21 ? 0x1000 : f.chip.sector;
+            const uint32_t start = address & ~(size - 1);
+            if (size == f.chip.sector)
+                EraseSector(f, start);
+            else
+                for (uint32_t i = 0; i < size; ++i)
+                    if (f.sectors.count((start + i) / f.chip.sector))
+                        SlotAt(f, start + i) = 0xFF;
+            ++f.counters.sectorErases;
+            f.spi.busy = kBusySectorErase;
+        }
+        f.spi.writeEnabled = false;
+        break;
+    }
+    default: break;
+    }
+}
+
+void SpiFlushQueue(Firmware& f)
+{
+    if (f.spi.control & 0x100)
+        return;  // transactions inhibited
+    for (uint8_t b : f.spi.txQueue)
+        SpiClock(f, b);
+    f.spi.txQueue.clear();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- card side
@@ -197,10 +319,23 @@ void KDR7SimCard::ResetFirmwareLocked()
 
 bool KDR7SimCard::FirmwareReadLocked(uint32_t reg, uint32_t& value, bool& ok)
 {
-    if (mIndex >= kMaxCards || (reg != 58 && reg != 61 && reg != kVRegBaseFirmwareDeviceID))
+    if (mIndex >= kMaxCards ||
+        (reg != 58 && reg != 61 && reg != kVRegBaseFirmwareDeviceID && reg != kSpiControl && reg != kSpiRx))
         return false;
     Firmware& f = gFirmware[mIndex];
     std::lock_guard<std::mutex> g(f.mutex);
+    if (reg == kSpiControl || reg == kSpiRx) {
+        ok = true;
+        if (reg == kSpiControl) {
+            value = f.spi.control;
+        } else if (f.spi.rx.empty()) {
+            value = 0;
+        } else {
+            value = f.spi.rx.front();
+            f.spi.rx.erase(f.spi.rx.begin());
+        }
+        return true;
+    }
     if (reg == kVRegBaseFirmwareDeviceID) {
         if (f.designID == 0)
             return false;  // kept by the driver only for dynamic designs: plain storage
@@ -234,10 +369,35 @@ bool KDR7SimCard::FirmwareReadLocked(uint32_t reg, uint32_t& value, bool& ok)
 
 void KDR7SimCard::FirmwareWriteLocked(uint32_t reg, uint32_t value)
 {
-    if (mIndex >= kMaxCards || (reg != 58 && reg != 60))
+    if (mIndex >= kMaxCards || (reg != 58 && reg != 60 && reg != kSpiControl && reg != kSpiTx && reg != kSpiSelect))
         return;
     Firmware& f = gFirmware[mIndex];
     std::lock_guard<std::mutex> g(f.mutex);
+    switch (reg) {
+    case kSpiControl:
+        if (value & 0x20)
+            f.spi.txQueue.clear();
+        if (value & 0x40)
+            f.spi.rx.clear();
+        f.spi.control = value & ~0x60u;
+        SpiFlushQueue(f);
+        return;
+    case kSpiTx:
+        f.spi.txQueue.push_back(uint8_t(value));
+        SpiFlushQueue(f);
+        return;
+    case kSpiSelect: {
+        const bool select = (value & 1) == 0;
+        if (f.spi.selected && !select)
+            SpiEndFrame(f);
+        if (select && !f.spi.selected)
+            f.spi.frame.clear();
+        f.spi.selected = select;
+        SpiFlushQueue(f);
+        return;
+    }
+    default: break;
+    }
     if (reg == 60) {
         if (f.din.size() < 128)
             f.din.push_back(value);

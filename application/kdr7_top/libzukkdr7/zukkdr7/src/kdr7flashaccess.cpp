@@ -2,6 +2,7 @@
 #include "kdr7flashaccess.h"
 
 #include "kdr7driverinterface.h"
+#include "kdr7spiflash.h"
 
 bool KDR7FlashRegisterAccess::WaitNotBusy(uint32_t polls)
 {
@@ -34,9 +35,14 @@ bool KDR7FlashPackageInfoThroughAxi(KDR7DeviceID device)
     return device == 0x10710850 || device == 0x10710851 || device == 0x10710852;
 }
 
-bool KDR7ReadPackageInfoThroughAxi(uint16_t, std::string& text)
+bool KDR7ReadPackageInfoThroughAxi(uint16_t deviceIndex, std::string& text)
 {
-    // The AXI SPI flash accessor of these models is not part of the SDK yet.
     text.clear();
-    return false;
+    CKDR7AxiSpiFlash flash(deviceIndex, false);
+    std::vector<uint8_t> bytes;
+    if (!flash.Read(flash.Offset(SPI_FLASH_SECTION_MCSINFO), bytes, 256))
+        return false;
+    const std::string raw(bytes.begin(), bytes.end());
+    text = raw.substr(0, raw.find('\0'));
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "kdr7flashprogram.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -62,7 +63,13 @@ CKDR7MivoFlashProgram::CKDR7MivoFlashProgram(uint16_t deviceIndex) : CKDR7Card(d
     SetDeviceProperties();
 }
 
-CKDR7MivoFlashProgram::~CKDR7MivoFlashProgram() { mBitfileBuffer.Deallocate(); }
+CKDR7MivoFlashProgram::~CKDR7MivoFlashProgram()
+{
+    mSpiFlash.reset();
+    if (mDumpFd >= 0)
+        ::close(mDumpFd);
+    mBitfileBuffer.Deallocate();
+}
 
 bool CKDR7MivoFlashProgram::SetBoard(uint16_t deviceIndex, uint32_t value)
 {
@@ -71,7 +78,12 @@ bool CKDR7MivoFlashProgram::SetBoard(uint16_t deviceIndex, uint32_t value)
     return WriteRegister(0, value, 0x30000, 16);
 }
 
-void CKDR7MivoFlashProgram::SetQuietMode() { mQuiet = true; }
+void CKDR7MivoFlashProgram::SetQuietMode()
+{
+    mQuiet = true;
+    if (mSpiFlash)
+        mSpiFlash->SetVerbosity(false);
+}
 
 bool CKDR7MivoFlashProgram::SetMBReset()
 {
@@ -158,6 +170,9 @@ bool CKDR7MivoFlashProgram::SetDeviceProperties()
         }
         break;
     }
+    mSpiFlash.reset();
+    if (CKDR7AxiSpiFlash::DeviceSupported(GetDeviceID()))
+        mSpiFlash.reset(new CKDR7AxiSpiFlash(GetIndexNumber(), !mQuiet));
     return known;
 }
 
@@ -310,6 +325,33 @@ void CKDR7MivoFlashProgram::CrossBank(uint32_t& address)
         SetBankSelect(mFlashBlockType == FAILSAFE_FLASHBLOCK ? BANK_3 : BANK_1);
         address = 0;
     }
+}
+
+bool CKDR7MivoFlashProgram::Protect()
+{
+    const bool ok = WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
+                    WriteRegister(kRegTolmxFlashDIN, 0x1C) && WriteCommand(FLASH_CMD_WRITE_STATUS) &&
+                    WaitForFlashNOTBusy() && WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
+                    WriteRegister(kRegTolmxFlashDIN, 0x9C) && WriteCommand(FLASH_CMD_WRITE_STATUS) &&
+                    WaitForFlashNOTBusy();
+    return SetBankSelect(BANK_0) && ok;
+}
+
+bool CKDR7MivoFlashProgram::ProgramBlock512(uint32_t address, const std::vector<uint8_t>& bytes, size_t offset)
+{
+    if (!WriteCommand(FLASH_CMD_WRITE_ENABLE) || !WaitForFlashNOTBusy())
+        return false;
+    for (size_t w = 0; w < 128; ++w) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t at = offset + 4 * w + k;
+            word |= uint32_t(at < bytes.size() ? bytes[at] : 0xFF) << (8 * k);
+        }
+        if (!WriteRegister(kRegTolmxFlashDIN, word))
+            return false;
+    }
+    return WriteRegister(kRegTolmxFlashAddress, address) && WriteCommand(FLASH_CMD_PAGE_PROGRAM) &&
+           WaitForFlashNOTBusy();
 }
 
 // ---------------------------------------------------------------- erase
@@ -476,12 +518,7 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
         SetBankSelect(BANK_0);
         return "Program Didn't Verify (first difference at 0x" + Hex8(mLastVerifyFailure) + ")";
     }
-    const bool protectedOk = WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
-                             WriteRegister(kRegTolmxFlashDIN, 0x1C) && WriteCommand(FLASH_CMD_WRITE_STATUS) &&
-                             WaitForFlashNOTBusy() && WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
-                             WriteRegister(kRegTolmxFlashDIN, 0x9C) && WriteCommand(FLASH_CMD_WRITE_STATUS) &&
-                             WaitForFlashNOTBusy();
-    SetBankSelect(BANK_0);
+    const bool protectedOk = Protect();
     SetWarmBootFirmwareReload(true);
     return protectedOk ? std::string() : "Protecting the flash failed";
 }
@@ -606,4 +643,127 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
     if (ok)
         SetWarmBootFirmwareReload(true);
     return ok && protectedOk;
+}
+
+// ---------------------------------------------------------------- raw files
+
+namespace {
+
+// The whole file, or false (never a partial read).
+bool ReadWholeFile(const std::string& path, uint64_t size, std::vector<uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::in | std::ios::binary);
+    if (!file.is_open())
+        return false;
+    bytes.assign(size_t(size), 0);
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    return file.gcount() == std::streamsize(size);
+}
+
+}  // namespace
+
+bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t address, std::ostream& errors)
+{
+    if (!IsOpen()) {
+        errors << "Device not open" << std::endl;
+        return false;
+    }
+    uint64_t size = 0;
+    std::vector<uint8_t> bytes;
+    if (mSpiFlash) {
+        if (!getFileSize(path, size)) {
+            errors << "getFileSize failed for '" << path << "'" << std::endl;
+            return false;
+        }
+        const uint64_t total = mSpiFlash->Size(SPI_FLASH_SECTION_TOTAL);
+        if (size > total || uint64_t(address) + size > total) {
+            errors << "File size " << size << " exceeds max flash size " << total << std::endl;
+            return false;
+        }
+        if (!ReadWholeFile(path, size, bytes)) {
+            errors << "Unable to open file '" << path << "'" << std::endl;
+            return false;
+        }
+        if (bytes.empty()) {
+            errors << "No data read from custom file '" << path << "'" << std::endl;
+            return false;
+        }
+        if (!mSpiFlash->Erase(address, uint32_t(bytes.size()))) {
+            errors << "Error erasing sectors, addr=0x" << Hex8(address) << " length=" << bytes.size() << std::endl;
+            return false;
+        }
+        if (!mSpiFlash->Write(address, bytes, uint32_t(bytes.size())) || !mSpiFlash->Verify(address, bytes)) {
+            errors << "Error writing custom file '" << path << "' at 0x" << Hex8(address) << std::endl;
+            return false;
+        }
+        return true;
+    }
+    if (mBankSize == 0 || mSectorSize == 0) {
+        errors << "Device not recognized" << std::endl;
+        return false;
+    }
+    const uint32_t offset = address % mBankSize, bankIndex = address / mBankSize;
+    if (offset % mSectorSize != 0) {
+        errors << "Write not on sector boundary -- unsupported";
+        return false;
+    }
+    if (bankIndex > 3) {
+        errors << "Address 0x" << Hex8(address) << " lies past the last bank";
+        return false;
+    }
+    if (!getFileSize(path, size)) {
+        errors << "Error getting file size for '" << path << "'";
+        return false;
+    }
+    if (size > 0x800000) {
+        errors << "File size " << size << " exceeds max supported size " << 8388608;
+        return false;
+    }
+    if (uint64_t(offset) + size > mBankSize) {
+        errors << "File size " << size << " at 0x" << Hex8(address) << " runs past the end of its bank";
+        return false;
+    }
+    if (!ReadWholeFile(path, size, bytes)) {
+        errors << "Unable to open file '" << path << "'" << std::endl;
+        return false;
+    }
+    if (bytes.empty()) {
+        errors << "No data read from custom file '" << path << "'" << std::endl;
+        return false;
+    }
+    const uint32_t n = uint32_t(bytes.size());
+    mBusyFailed = false;
+    bool ok = SetBankSelect(BankSelect(bankIndex)) && WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
+              WriteRegister(kRegTolmxFlashDIN, 0) && WriteCommand(FLASH_CMD_WRITE_STATUS) && WaitForFlashNOTBusy();
+    const uint32_t sectors = (n + mSectorSize - 1) / mSectorSize;
+    for (uint32_t j = 0; j < sectors && ok; ++j) {
+        if (!mQuiet) {
+            char line[64];
+            std::snprintf(line, sizeof line, "Erasing sectors - %3u of %3u\r", j, sectors);
+            std::cout << line << std::flush;
+        }
+        ok = EraseSector(offset + j * mSectorSize);
+    }
+    const uint32_t blocks = (n + 511) / 512;
+    for (uint32_t l = 0; l < blocks && ok; ++l) {
+        ok = ProgramBlock512(offset + 512 * l, bytes, size_t(l) * 512);
+        if (!mQuiet) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Program status: %u%% (%4u of %4u blocks)\r", l * 100 / blocks, l, blocks);
+            std::cout << line << std::flush;
+        }
+    }
+    // Read back every word written.
+    for (uint32_t w = 0; w < (n + 3) / 4 && ok; ++w) {
+        uint32_t expected = 0, read = 0;
+        for (uint32_t k = 0; k < 4; ++k)
+            expected |= uint32_t(4 * w + k < n ? bytes[4 * w + k] : 0xFF) << (8 * k);
+        if (!ReadFlashWord(offset + 4 * w, read) || read != expected) {
+            mLastVerifyFailure = address + 4 * w;
+            errors << "Verify failed at 0x" << Hex8(address + 4 * w) << " E(" << Hex8(expected) << "),R("
+                   << Hex8(read) << ")" << std::endl;
+            ok = false;
+        }
+    }
+    return Protect() && ok;
 }

@@ -18,12 +18,14 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kdr7bitfile.h"
 #include "kdr7card.h"
 #include "kdr7mcsfile.h"
+#include "kdr7spiflash.h"
 
 typedef enum _FlashBlockID : uint32_t {
     MAIN_FLASHBLOCK = 0,
@@ -66,6 +68,22 @@ enum : uint32_t {
 // The size of a file in bytes; false when it cannot be opened or measured.
 bool getFileSize(const std::string& path, uint64_t& size);
 
+// Progress of ReadFlash: UpdatePercentage answers false to cancel.
+class CKDR7FlashProgress {
+   public:
+    virtual ~CKDR7FlashProgress() = default;
+    virtual bool UpdatePercentage(uint64_t) { return true; }
+    static CKDR7FlashProgress nullUpdater;
+};
+
+// A MAC address, byte 0 first (bytes 0-2: the organisationally unique identifier).
+struct MacAddr {
+    uint8_t mac[6] = {0, 0, 0, 0, 0, 0};
+    // "0xAA:0xBB:..." (29 characters).
+    std::string AsString() const;
+    bool operator==(const MacAddr& other) const;
+};
+
 class CKDR7MivoFlashProgram : public CKDR7Card {
    public:
     CKDR7MivoFlashProgram();
@@ -103,6 +121,38 @@ class CKDR7MivoFlashProgram : public CKDR7Card {
     std::string Program(bool fullVerify);
     bool VerifyFlash(FlashBlockID block, bool fullVerify);
     bool FullProgram(const std::vector<uint8_t>& image);
+    // Raw bytes of a file into the flash at a byte address.
+    bool ProgramCustom(const std::string& path, uint32_t address, std::ostream& errors);
+
+    // ---- reading and dumps ----
+    bool ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CKDR7FlashProgress& progress);
+    bool ReadInfoString();
+    const std::string& InfoString() const { return mInfoString; }
+    bool ReadHeader(FlashBlockID block);
+    bool IsInstalledFWRunning(bool& running, std::ostream& messages);
+    // Dumps go to standard output, or to the file set here (created
+    // exclusively: an existing file or link is never overwritten).
+    bool SetDumpFile(const std::string& path);
+    virtual void SRecordOutput(const std::string& text);
+    bool CreateSRecord(bool byteSwap);
+    bool CreateBankRecord(BankSelect bank);
+    bool CreateEDIDIntelRecord();
+    bool DisplayData(uint32_t address, uint32_t count);
+
+    // ---- MAC addresses ----
+    bool ReadMACAddresses(MacAddr& first, MacAddr& second);
+    bool ProgramMACAddresses(const MacAddr* first, const MacAddr* second);
+    bool CheckAndFixMACs();
+    bool MakeMACsFromSerial(const std::string& serial, MacAddr* first, MacAddr* second);
+
+    // ---- MCS packages ----
+    bool SetMCSFile(const std::string& path);
+    void ParsePartitionFromFileLines(uint32_t upper, uint16_t& firstAddress);
+    bool ProgramSOC(bool verify);
+    bool VerifySOCPartition(FlashBlockID block, uint32_t address);
+    bool ProgramFromMCS(bool verify);
+    const std::vector<uint8_t>& PartitionData() const { return mPartitionData; }
+    CKDR7SpiFlash* SpiFlash() const { return mSpiFlash.get(); }
 
     // ---- inspection (tests, tools) ----
     uint32_t FlashSize() const { return mFlashSize; }
@@ -127,6 +177,14 @@ class CKDR7MivoFlashProgram : public CKDR7Card {
     void Progress(uint32_t reg, uint32_t value);
     // Bank switch of the upward walks on SPI flash version 5.
     void CrossBank(uint32_t& address);
+    // The protect sequence that ends the programming operations.
+    bool Protect();
+    // One 512-byte block of 128 words from `bytes` (0xFF past its end).
+    bool ProgramBlock512(uint32_t address, const std::vector<uint8_t>& bytes, size_t offset);
+    // The package's bitfile (partition 0) is whole and for this card.
+    bool CheckPackageForDevice(std::string& why);
+    // Prints a dump line (SRecordOutput) and counts failed reads.
+    bool DumpWords(uint32_t address, uint32_t count, bool byteSwap, std::string& hex);
 
     KDR7Buffer mBitfileBuffer;
     uint32_t mBitfileLength = 0;
@@ -150,6 +208,11 @@ class CKDR7MivoFlashProgram : public CKDR7Card {
     uint32_t mBusyTimeoutMs = 5000;
     uint32_t mLastVerifyFailure = 0xFFFFFFFF;
     bool mBusyFailed = false;  // a wait timed out since the operation began
+    std::unique_ptr<CKDR7SpiFlash> mSpiFlash;
+    // Byte length of the package partition just fetched (kept apart from the
+    // bank size, which later operations still need).
+    uint32_t mPartitionLength = 0;
+    int mDumpFd = -1;
 };
 
 #endif  // KDR7FLASHPROGRAM_H
