@@ -1,29 +1,12 @@
 // Fuzz entry point of the bitfile header parser and the reader's stream
 // getters: any bytes, parsed from memory and from a file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "kdr7bitfile.h"
-
-namespace {
-
-const std::string& ScratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/zukfuzzbitXXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-}  // namespace
+#include "scratchfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,13 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bitfile.CanFlashDevice(KDR7DeviceID(0x10798406));
 
     // The same bytes as a file: the stream getters never read past its end.
-    std::FILE* f = std::fopen(ScratchFile().c_str(), "wb");
-    if (!f)
+    const std::string path = WriteScratchFile(data, size);
+    if (path.empty())
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    if (bitfile.Open(ScratchFile())) {
+    if (bitfile.Open(path)) {
         KDR7Buffer program, whole;
         if (bitfile.GetProgramByteStream(program) && program.GetByteCount() < bitfile.Parser().programSize)
             __builtin_trap();

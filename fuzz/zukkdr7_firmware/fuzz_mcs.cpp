@@ -1,7 +1,5 @@
 // Fuzz entry point of the MCS package reader: any bytes as a package, then
 // every partition fetched the way the flash programmer walks them.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,34 +7,16 @@
 #include <vector>
 
 #include "kdr7mcsfile.h"
-
-namespace {
-
-const std::string& ScratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/zukfuzzmcsXXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0)
-            ::close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-}  // namespace
+#include "scratchfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::FILE* f = std::fopen(ScratchFile().c_str(), "wb");
-    if (!f)
+    const std::string path = WriteScratchFile(data, size);
+    if (path.empty())
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
 
     CKDR7MCSfile mcs;
-    if (mcs.Open(ScratchFile())) {
+    if (mcs.Open(path)) {
         std::vector<uint8_t> bytes;
         uint16_t first = 0;
         size_t before = 0;
@@ -61,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         mcs.GetMCSPackageVersionString();
         mcs.GetMCSPackageDateString();
     }
-    mcs.GetMCSHeaderInfo(ScratchFile());
+    mcs.GetMCSHeaderInfo(path);
     return 0;
 }

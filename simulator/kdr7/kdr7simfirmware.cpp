@@ -39,10 +39,16 @@ const Chip kChips[] = {
 // Status reads for which the busy bit stays set after a command.
 const uint32_t kBusySectorErase = 4, kBusyChipErase = 24, kBusyProgram = 1, kBusyStatus = 1;
 
+// One flash chip's bytes, kept per erase sector (absent: erased).
+struct Storage {
+    Chip chip = kChips[0];
+    std::map<uint32_t, std::vector<uint8_t>> sectors;
+};
+
 struct Firmware {
     std::mutex mutex;
-    Chip chip = kChips[0];
-    std::map<uint32_t, std::vector<uint8_t>> sectors;  // absent: erased
+    Storage main;  // the configuration flash behind the flash controller registers
+    Storage soc;   // the processor system's flash behind the AXI SPI core
     uint32_t status = 0;
     bool writeEnabled = false;
     uint32_t bank = 0;
@@ -83,14 +89,14 @@ uint32_t Get32(const uint8_t* m, size_t offset)
 }
 void Put32(uint8_t* m, size_t offset, uint32_t v) { std::memcpy(m + offset, &v, 4); }
 
-uint8_t ByteAt(const Firmware& f, uint32_t address)
+uint8_t ByteAt(const Storage& f, uint32_t address)
 {
     address %= f.chip.size;
     auto it = f.sectors.find(address / f.chip.sector);
     return it == f.sectors.end() ? 0xFF : it->second[address % f.chip.sector];
 }
 
-uint8_t& SlotAt(Firmware& f, uint32_t address)
+uint8_t& SlotAt(Storage& f, uint32_t address)
 {
     address %= f.chip.size;
     std::vector<uint8_t>& s = f.sectors[address / f.chip.sector];
@@ -102,7 +108,7 @@ uint8_t& SlotAt(Firmware& f, uint32_t address)
 // Absolute flash address of a controller address in the selected bank.
 uint32_t Absolute(const Firmware& f, uint32_t address)
 {
-    return uint32_t((uint64_t(f.bank) * kBank + address) % f.chip.size);
+    return uint32_t((uint64_t(f.bank) * kBank + address) % f.main.chip.size);
 }
 
 // The bitfile header of the installed firmware of a model.
@@ -144,7 +150,8 @@ std::vector<uint8_t> InstalledHeader(uint32_t boardWord)
 
 void ResetFlash(Firmware& f, bool header)
 {
-    f.sectors.clear();
+    f.main.sectors.clear();
+    f.soc.sectors.clear();
     f.status = 0x9C;  // protected, as programming leaves it
     f.writeEnabled = false;
     f.bank = 0;
@@ -154,7 +161,7 @@ void ResetFlash(Firmware& f, bool header)
     if (header) {
         const std::vector<uint8_t> h = InstalledHeader(f.installedBoard);
         for (size_t i = 0; i < h.size(); ++i)
-            SlotAt(f, uint32_t(i)) = h[i];
+            SlotAt(f.main, uint32_t(i)) = h[i];
     }
 }
 
@@ -171,7 +178,7 @@ bool Permit(Firmware& f, bool needUnprotected)
     return ok;
 }
 
-void EraseSector(Firmware& f, uint32_t absolute) { f.sectors.erase((absolute % f.chip.size) / f.chip.sector); }
+void EraseSector(Storage& f, uint32_t absolute) { f.sectors.erase((absolute % f.chip.size) / f.chip.sector); }
 
 // Finds the user ID written to the configuration's user-access register.
 bool PartialUserID(const uint8_t* bytes, size_t count, uint32_t& user)
@@ -200,9 +207,9 @@ uint8_t SpiAnswer(Firmware& f, size_t index)
     const std::vector<uint8_t>& frame = f.spi.frame;
     if (index == 0)
         return 0xFF;
-    const uint8_t density = f.chip.size == 0x1000000 ? 0x18 : f.chip.size == 0x2000000 ? 0x19 : 0x20;
-    const uint8_t id[6] = {uint8_t(f.chip.jedec >> 16), uint8_t(f.chip.jedec >> 8), density, 0x4D,
-                           uint8_t(f.chip.sector == 0x40000 ? 0 : 1), 0x80};
+    const uint8_t density = f.soc.chip.size == 0x1000000 ? 0x18 : f.soc.chip.size == 0x2000000 ? 0x19 : 0x20;
+    const uint8_t id[6] = {uint8_t(f.soc.chip.jedec >> 16), uint8_t(f.soc.chip.jedec >> 8), density, 0x4D,
+                           uint8_t(f.soc.chip.sector == 0x40000 ? 0 : 1), 0x80};
     switch (frame[0]) {
     case 0x9F: return index - 1 < 6 ? id[index - 1] : 0xFF;
     case 0x05: {
@@ -218,7 +225,7 @@ uint8_t SpiAnswer(Firmware& f, size_t index)
             return 0xFF;  // address and dummy byte
         if (f.failReadAt >= 0 && int64_t((FrameAddress(frame) + (index - 6)) & ~3u) == (f.failReadAt & ~int64_t(3)))
             return 0x00;  // a bad cell reads wrong
-        return ByteAt(f, uint32_t(FrameAddress(frame) + (index - 6)));
+        return ByteAt(f.soc, uint32_t(FrameAddress(frame) + (index - 6)));
     default: return 0xFF;
     }
 }
@@ -256,26 +263,26 @@ void SpiEndFrame(Firmware& f)
             ++f.counters.refused;
             break;
         }
-        const uint32_t address = FrameAddress(frame) % f.chip.size;
+        const uint32_t address = FrameAddress(frame) % f.soc.chip.size;
         if (frame[0] == 0x12) {
             for (size_t i = 5; i < frame.size() && i < 5 + 256; ++i) {
                 const uint32_t at = (address & ~0xFFu) | ((address + uint32_t(i - 5)) & 0xFF);  // wraps in its page
                 if (f.failProgramAt >= 0 && int64_t(at & ~3u) == (f.failProgramAt & ~int64_t(3)))
                     continue;
-                SlotAt(f, at) &= frame[i];
+                SlotAt(f.soc, at) &= frame[i];
             }
             ++f.counters.pagePrograms;
             f.spi.busy = kBusyProgram;
         } else {
             // 4 KiB parameter sectors below 128 KiB on chips of 64 KiB sectors.
-            const uint32_t size = frame[0] == 0x21 ? 0x1000 : f.chip.sector;
+            const uint32_t size = frame[0] == 0x21 ? 0x1000 : f.soc.chip.sector;
             const uint32_t start = address & ~(size - 1);
-            if (size == f.chip.sector)
-                EraseSector(f, start);
+            if (size == f.soc.chip.sector)
+                EraseSector(f.soc, start);
             else
                 for (uint32_t i = 0; i < size; ++i)
-                    if (f.sectors.count((start + i) / f.chip.sector))
-                        SlotAt(f, start + i) = 0xFF;
+                    if (f.soc.sectors.count((start + i) / f.soc.chip.sector))
+                        SlotAt(f.soc, start + i) = 0xFF;
             ++f.counters.sectorErases;
             f.spi.busy = kBusySectorErase;
         }
@@ -304,7 +311,8 @@ void KDR7SimCard::ResetFirmwareLocked()
         return;
     Firmware& f = gFirmware[mIndex];
     std::lock_guard<std::mutex> g(f.mutex);
-    f.chip = kChips[0];
+    f.main.chip = kChips[0];
+    f.soc.chip = kChips[0];
     f.installedBoard = mBoardID;
     ResetFlash(f, true);
     f.stuck = false;
@@ -422,11 +430,11 @@ void KDR7SimCard::FirmwareWriteLocked(uint32_t reg, uint32_t value)
             break;
         const uint32_t base = Absolute(f, address);
         for (size_t w = 0; w < words.size(); ++w) {
-            const uint32_t at = uint32_t((uint64_t(base) + 4 * w) % f.chip.size);
+            const uint32_t at = uint32_t((uint64_t(base) + 4 * w) % f.main.chip.size);
             if (f.failProgramAt >= 0 && int64_t(at) == (f.failProgramAt & ~int64_t(3)))
                 continue;  // a bad cell keeps its old value
             for (unsigned k = 0; k < 4; ++k)
-                SlotAt(f, (at + k) % f.chip.size) &= uint8_t(words[w] >> (8 * k));
+                SlotAt(f.main, (at + k) % f.main.chip.size) &= uint8_t(words[w] >> (8 * k));
         }
         ++f.counters.pagePrograms;
         f.busy = kBusyProgram;
@@ -439,7 +447,7 @@ void KDR7SimCard::FirmwareWriteLocked(uint32_t reg, uint32_t value)
         const uint32_t at = Absolute(f, address & ~3u);
         uint32_t word = 0;
         for (unsigned k = 0; k < 4; ++k)
-            word |= uint32_t(ByteAt(f, (at + k) % f.chip.size)) << (8 * k);
+            word |= uint32_t(ByteAt(f.main, (at + k) % f.main.chip.size)) << (8 * k);
         if (out)
             *out = word;
         break;
@@ -457,18 +465,18 @@ void KDR7SimCard::FirmwareWriteLocked(uint32_t reg, uint32_t value)
         break;
     case 0x9F:
         if (out)
-            *out = f.chip.jedec;
+            *out = f.main.chip.jedec;
         break;
     case 0xC7:
         if (Permit(f, true)) {
-            f.sectors.clear();
+            f.main.sectors.clear();
             ++f.counters.chipErases;
             f.busy = kBusyChipErase;
         }
         break;
     case 0xD8:
         if (Permit(f, true)) {
-            EraseSector(f, Absolute(f, address));
+            EraseSector(f.main, Absolute(f, address));
             ++f.counters.sectorErases;
             f.busy = kBusySectorErase;
         }
@@ -546,7 +554,7 @@ class FirmwareAPI : public KDR7SimFirmwareAPI {
             if (c.jedec == jedecID) {
                 Firmware& f = gFirmware[card];
                 std::lock_guard<std::mutex> g(f.mutex);
-                f.chip = c;
+                f.main.chip = c;
                 ResetFlash(f, true);
                 return true;
             }
@@ -557,34 +565,58 @@ class FirmwareAPI : public KDR7SimFirmwareAPI {
     uint32_t FlashSectorSize(unsigned card) override { return card < kMaxCards ? Locked(card).chip.sector : 0; }
     bool WriteFlash(unsigned card, uint32_t address, const uint8_t* bytes, size_t count) override
     {
-        if (card >= kMaxCards || !bytes)
-            return false;
-        Firmware& f = gFirmware[card];
-        std::lock_guard<std::mutex> g(f.mutex);
-        if (uint64_t(address) + count > f.chip.size)
-            return false;
-        for (size_t i = 0; i < count; ++i)
-            SlotAt(f, uint32_t(address + i)) = bytes[i];
-        return true;
+        return bytes && Change(card, [&](Firmware& f) {
+                   if (uint64_t(address) + count > f.main.chip.size)
+                       return false;
+                   for (size_t i = 0; i < count; ++i)
+                       SlotAt(f.main, uint32_t(address + i)) = bytes[i];
+                   return true;
+               });
     }
     bool ReadFlash(unsigned card, uint32_t address, uint8_t* bytes, size_t count) override
     {
-        if (card >= kMaxCards || !bytes)
-            return false;
-        Firmware& f = gFirmware[card];
-        std::lock_guard<std::mutex> g(f.mutex);
-        if (uint64_t(address) + count > f.chip.size)
-            return false;
-        for (size_t i = 0; i < count; ++i)
-            bytes[i] = ByteAt(f, uint32_t(address + i));
-        return true;
+        return bytes && Change(card, [&](Firmware& f) {
+                   if (uint64_t(address) + count > f.main.chip.size)
+                       return false;
+                   for (size_t i = 0; i < count; ++i)
+                       bytes[i] = ByteAt(f.main, uint32_t(address + i));
+                   return true;
+               });
+    }
+    bool SetSocFlashChip(unsigned card, uint32_t jedecID) override
+    {
+        for (const Chip& c : kChips)
+            if (c.jedec == jedecID)
+                return Change(card, [&c](Firmware& f) {
+                    f.soc.chip = c;
+                    f.soc.sectors.clear();
+                    return true;
+                });
+        return false;
+    }
+    bool WriteSocFlash(unsigned card, uint32_t address, const uint8_t* bytes, size_t count) override
+    {
+        return bytes && Change(card, [&](Firmware& f) {
+                   if (uint64_t(address) + count > f.soc.chip.size)
+                       return false;
+                   for (size_t i = 0; i < count; ++i)
+                       SlotAt(f.soc, uint32_t(address + i)) = bytes[i];
+                   return true;
+               });
+    }
+    bool ReadSocFlash(unsigned card, uint32_t address, uint8_t* bytes, size_t count) override
+    {
+        return bytes && Change(card, [&](Firmware& f) {
+                   if (uint64_t(address) + count > f.soc.chip.size)
+                       return false;
+                   for (size_t i = 0; i < count; ++i)
+                       bytes[i] = ByteAt(f.soc, uint32_t(address + i));
+                   return true;
+               });
     }
     void EraseFlash(unsigned card) override
     {
-        if (card >= kMaxCards)
-            return;
-        std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-        gFirmware[card].sectors.clear();
+        Change(card, [](Firmware& f) { return f.main.sectors.clear(), true; });
     }
     uint32_t FlashStatusRegister(unsigned card) override { return card < kMaxCards ? Locked(card).status : 0; }
     uint32_t FlashBank(unsigned card) override { return card < kMaxCards ? Locked(card).bank : 0; }
@@ -594,45 +626,42 @@ class FirmwareAPI : public KDR7SimFirmwareAPI {
     }
     void SetFlashStuckBusy(unsigned card, bool on) override
     {
-        if (card < kMaxCards) {
-            std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-            gFirmware[card].stuck = on;
-        }
+        Change(card, [on](Firmware& f) { return f.stuck = on, true; });
     }
     void FailFlashProgramAt(unsigned card, int64_t address) override
     {
-        if (card < kMaxCards) {
-            std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-            gFirmware[card].failProgramAt = address;
-        }
+        Change(card, [address](Firmware& f) { return f.failProgramAt = address, true; });
     }
     void FailFlashReadAt(unsigned card, int64_t address) override
     {
-        if (card < kMaxCards) {
-            std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-            gFirmware[card].failReadAt = address;
-        }
+        Change(card, [address](Firmware& f) { return f.failReadAt = address, true; });
     }
     void SetDynamicDesign(unsigned card, uint32_t designID, uint32_t designVersion) override
     {
-        if (card < kMaxCards) {
-            std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-            gFirmware[card].designID = designID & 0xFF;
-            gFirmware[card].designVersion = designVersion & 0xFF;
-            gFirmware[card].cleared = false;
-            gFirmware[card].baseBoard = 0;
-        }
+        Change(card, [=](Firmware& f) {
+            f.designID = designID & 0xFF;
+            f.designVersion = designVersion & 0xFF;
+            f.cleared = false;
+            f.baseBoard = 0;
+            return true;
+        });
     }
     void FailPartialWrites(unsigned card, int times) override
     {
-        if (card < kMaxCards) {
-            std::lock_guard<std::mutex> g(gFirmware[card].mutex);
-            gFirmware[card].partialFailures = times;
-        }
+        Change(card, [times](Firmware& f) { return f.partialFailures = times, true; });
     }
     uint32_t BitstreamWrites(unsigned card) override { return card < kMaxCards ? Locked(card).bitstreamWrites : 0; }
 
    private:
+    // Runs `change` on a card's state under its lock; false for an unknown card.
+    template <typename Fn>
+    bool Change(unsigned card, Fn change)
+    {
+        if (card >= kMaxCards)
+            return false;
+        std::lock_guard<std::mutex> g(gFirmware[card].mutex);
+        return change(gFirmware[card]);
+    }
     // A snapshot of the card's state taken under its lock.
     struct Snapshot {
         Chip chip;
@@ -643,7 +672,7 @@ class FirmwareAPI : public KDR7SimFirmwareAPI {
     {
         Firmware& f = gFirmware[card];
         std::lock_guard<std::mutex> g(f.mutex);
-        return Snapshot{f.chip, f.status, f.bank, f.bitstreamWrites, f.counters};
+        return Snapshot{f.main.chip, f.status, f.bank, f.bitstreamWrites, f.counters};
     }
 };
 

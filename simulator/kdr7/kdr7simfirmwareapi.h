@@ -2,13 +2,17 @@
 // flash behind the flash controller registers (58-61) and the partially
 // reconfigurable design that bitstream writes change.
 //
-// The flash is an SPI NOR chip chosen by its JEDEC ID (size and sector size
+// The configuration flash is an SPI NOR chip chosen by its JEDEC ID (size and sector size
 // per ID, 16 MiB banks selected through the bank register). Erasing sets
 // bytes to 0xFF; programming only clears bits; erase and program need the
 // write-enable latch and an unprotected status register (block-protect bits
 // 0x1C clear); the busy bit (register 58 bit 8) stays set for a few status
 // reads after each erase or program. After a reset the flash is erased and
-// starts with the bitfile header of the card's installed firmware.
+// starts with the bitfile header of the card's installed firmware. The AXI
+// SPI core (register window 0xC0018-0xC001C) reaches a second chip, the
+// processor system's flash, with 4-byte address commands, 4 KiB parameter
+// sectors below 128 KiB on chips of 64 KiB sectors, write enable and the
+// write-in-progress status bit.
 //
 // A dynamic card runs a design (design ID and version in bitstream status
 // word 3). Writing its "clear" bitstream (fragment flag) empties the
@@ -47,6 +51,11 @@ class KDR7SimFirmwareAPI {
     virtual bool ReadFlash(unsigned card, uint32_t address, uint8_t* bytes, size_t count) = 0;
     // Every byte back to 0xFF (no installed header).
     virtual void EraseFlash(unsigned card) = 0;
+    // The processor system's flash behind the AXI SPI core (QoIP models), a
+    // chip of its own: its identity, and raw access to its bytes.
+    virtual bool SetSocFlashChip(unsigned card, uint32_t jedecID) = 0;
+    virtual bool WriteSocFlash(unsigned card, uint32_t address, const uint8_t* bytes, size_t count) = 0;
+    virtual bool ReadSocFlash(unsigned card, uint32_t address, uint8_t* bytes, size_t count) = 0;
     virtual uint32_t FlashStatusRegister(unsigned card) = 0;
     virtual uint32_t FlashBank(unsigned card) = 0;
     virtual KDR7SimFlashCounters FlashCounters(unsigned card) = 0;

@@ -12,50 +12,22 @@
 #include "kdr7card.h"
 #include "kdr7devicefeatures.h"
 #include "kdr7flashprogram.h"
-#include "kdr7simfirmwareapi.h"
-#include "kdr7simtestapi.h"
+#include "simfirmwarefixture.h"
 #include "system/zukdebugcapture.h"
 
 namespace {
 
 const KDR7DeviceID kSabrel88 = KDR7DeviceID(0x10538200);
 
-class FirmwareCardTest : public ::testing::Test {
+class FirmwareCardTest : public SimFirmwareTest {
    protected:
-    void SetUp() override
-    {
-        sim = KDR7SimGetTestAPI();
-        firmware = KDR7SimGetFirmwareAPI();
-        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
-        ASSERT_NE(firmware, nullptr);
-        sim->ResetAll();
-    }
-    void TearDown() override
-    {
-        card.reset();
-        if (sim) {
-            sim->ClearFailures();
-            sim->ResetAll();
-        }
-    }
+    void ReleaseCards() override { card.reset(); }
     void OpenAs(KDR7DeviceID model)
     {
         card.reset();
         sim->SetBoardID(0, model);
         card.reset(new CKDR7Card(0, ""));
         ASSERT_TRUE(card->IsOpen());
-    }
-    // IP cards answer ready only when their processor system says so.
-    void MakeIPReady()
-    {
-        sim->PokeRegister(0, 0x40005, 1);
-        sim->PokeRegister(0, 0x40004, 2);
-    }
-    std::vector<uint8_t> Flash(uint32_t address, size_t n)
-    {
-        std::vector<uint8_t> b(n);
-        EXPECT_TRUE(firmware->ReadFlash(0, address, b.data(), n));
-        return b;
     }
     static KDR7DeviceID FindModel(const std::function<bool(KDR7DeviceID)>& want)
     {
@@ -67,8 +39,6 @@ class FirmwareCardTest : public ::testing::Test {
         return DEVICE_ID_NOTFOUND;
     }
 
-    KDR7SimTestAPI* sim = nullptr;
-    KDR7SimFirmwareAPI* firmware = nullptr;
     std::unique_ptr<CKDR7Card> card;
 };
 

@@ -11,9 +11,8 @@
 
 #include "firmwarefiles.h"
 #include "kdr7flashprogram.h"
-#include "kdr7simfirmwareapi.h"
-#include "kdr7simtestapi.h"
 #include "kdr7spiflash.h"
+#include "simfirmwarefixture.h"
 
 namespace {
 
@@ -41,47 +40,21 @@ class TestProgrammer : public CKDR7MivoFlashProgram {
     std::vector<std::string> lines;
 };
 
-class FlashProgramTest : public ::testing::Test {
+class FlashProgramTest : public SimFirmwareTest {
    protected:
-    void SetUp() override
-    {
-        sim = KDR7SimGetTestAPI();
-        firmware = KDR7SimGetFirmwareAPI();
-        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
-        ASSERT_NE(firmware, nullptr);
-        sim->ResetAll();
-    }
-    void TearDown() override
-    {
-        programmer.reset();
-        if (sim)
-            sim->ResetAll();
-    }
+    void ReleaseCards() override { programmer.reset(); }
     // A quiet programmer on card 0 as `model` with flash chip `jedec`.
     TestProgrammer& Open(KDR7DeviceID model, uint32_t jedec = 0x010219)
     {
         programmer.reset();
         sim->SetBoardID(0, model);
         EXPECT_TRUE(firmware->SetFlashChip(0, jedec));
-        if (KDR7DeviceCanDoIP(model)) {
-            sim->PokeRegister(0, 0x40005, 1);
-            sim->PokeRegister(0, 0x40004, 2);
-        }
+        if (KDR7DeviceCanDoIP(model))
+            MakeIPReady();
         programmer.reset(new TestProgrammer(0));
         programmer->SetQuietMode();
         programmer->SetBusyTimeoutMs(200);
         return *programmer;
-    }
-    std::vector<uint8_t> Flash(uint32_t address, size_t n)
-    {
-        std::vector<uint8_t> b(n);
-        EXPECT_TRUE(firmware->ReadFlash(0, address, b.data(), n));
-        return b;
-    }
-    void Fill(uint32_t address, size_t n, uint8_t value)
-    {
-        const std::vector<uint8_t> b(n, value);
-        ASSERT_TRUE(firmware->WriteFlash(0, address, b.data(), n));
     }
     std::string WriteBitfile(const std::string& design, uint32_t programBytes)
     {
@@ -92,8 +65,6 @@ class FlashProgramTest : public ::testing::Test {
         return dir.Write("image.bit", image);
     }
 
-    KDR7SimTestAPI* sim = nullptr;
-    KDR7SimFirmwareAPI* firmware = nullptr;
     std::unique_ptr<TestProgrammer> programmer;
     fwtest::TempDir dir;
     std::vector<uint8_t> image;
@@ -480,27 +451,27 @@ TEST_F(FlashProgramTest, AxiSpiFlashSectionsReadWriteErase)
     std::vector<uint8_t> pattern(300);
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = uint8_t(i);
-    ASSERT_TRUE(firmware->WriteFlash(0, 0x100000, pattern.data(), pattern.size()));
+    ASSERT_TRUE(firmware->WriteSocFlash(0, 0x100000, pattern.data(), pattern.size()));
     std::vector<uint8_t> read = {0xEE};
     ASSERT_TRUE(spi.Read(0x100000, read, 300));
     ASSERT_EQ(read.size(), 301u);
     EXPECT_EQ(std::vector<uint8_t>(read.begin() + 1, read.end()), pattern);
 
     // Erase arithmetic: parameter sector 31 with 0x21, then sector 32 at 0x20000.
-    Fill(0x1E000, 0x13000, 0x00);
+    FillSoc(0x1E000, 0x13000, 0x00);
     const uint64_t erases = firmware->FlashCounters(0).sectorErases;
     ASSERT_TRUE(spi.Erase(0x1F000, 0x2000));
     EXPECT_EQ(firmware->FlashCounters(0).sectorErases, erases + 2);
-    EXPECT_EQ(Flash(0x1EFFF, 1), std::vector<uint8_t>(1, 0x00));
-    EXPECT_EQ(Flash(0x1F000, 0x11000), std::vector<uint8_t>(0x11000, 0xFF));
-    EXPECT_EQ(Flash(0x30000, 1), std::vector<uint8_t>(1, 0x00));
+    EXPECT_EQ(SocFlash(0x1EFFF, 1), std::vector<uint8_t>(1, 0x00));
+    EXPECT_EQ(SocFlash(0x1F000, 0x11000), std::vector<uint8_t>(0x11000, 0xFF));
+    EXPECT_EQ(SocFlash(0x30000, 1), std::vector<uint8_t>(1, 0x00));
 
     // Write and verify across a page boundary.
     std::vector<uint8_t> data(600);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = uint8_t(255 - i);
     ASSERT_TRUE(spi.Write(0x20080, data, 600));
-    EXPECT_EQ(Flash(0x20080, 600), data);
+    EXPECT_EQ(SocFlash(0x20080, 600), data);
     EXPECT_TRUE(spi.Verify(0x20080, data));
     data[10] ^= 0xFF;
     EXPECT_FALSE(spi.Verify(0x20080, data));
@@ -517,7 +488,8 @@ TEST_F(FlashProgramTest, AxiSpiFlashSectionsReadWriteErase)
 
 TEST_F(FlashProgramTest, AxiEraseOnLargeSectors)
 {
-    TestProgrammer& p = Open(kQoIP, 0x202018);  // 16 MiB, 256 KiB sectors
+    ASSERT_TRUE(firmware->SetSocFlashChip(0, 0x202018));  // 16 MiB, 256 KiB sectors
+    TestProgrammer& p = Open(kQoIP);
     ASSERT_NE(p.SpiFlash(), nullptr);
     CKDR7AxiSpiFlash& spi = static_cast<CKDR7AxiSpiFlash&>(*p.SpiFlash());
     EXPECT_EQ(spi.FlashSize(), 0x1000000u);
@@ -543,13 +515,13 @@ TEST_F(FlashProgramTest, AxiMacAddressesPackageInfoAndCustomFile)
     ASSERT_TRUE(p.ReadMACAddresses(r1, r2));
     EXPECT_EQ(r1, first);
     EXPECT_EQ(r2, second);
-    EXPECT_EQ(Flash(0x1F80000, 4), (std::vector<uint8_t>{first.mac[3], first.mac[2], first.mac[1], first.mac[0]}));
+    EXPECT_EQ(SocFlash(0x1F80000, 4), (std::vector<uint8_t>{first.mac[3], first.mac[2], first.mac[1], first.mac[0]}));
     EXPECT_TRUE(p.CheckAndFixMACs());  // byte 1 is the maker's: nothing to fix
 
     const std::string text = "a 2021/06/07 08:09:10 b 77 c d 9";
     std::vector<uint8_t> info(text.begin(), text.end());
     info.push_back(0);
-    ASSERT_TRUE(firmware->WriteFlash(0, 0x1F40000, info.data(), info.size()));
+    ASSERT_TRUE(firmware->WriteSocFlash(0, 0x1F40000, info.data(), info.size()));
     ASSERT_TRUE(p.ReadInfoString());
     EXPECT_EQ(p.InfoString().substr(0, text.size()), text);
     CKDR7Card card(0, "");
@@ -561,7 +533,7 @@ TEST_F(FlashProgramTest, AxiMacAddressesPackageInfoAndCustomFile)
     std::vector<uint8_t> raw(1000, 0x3C);
     std::ostringstream errors;
     ASSERT_TRUE(p.ProgramCustom(dir.Write("raw.bin", raw), 0x1FC0000, errors)) << errors.str();
-    EXPECT_EQ(Flash(0x1FC0000, raw.size()), raw);
+    EXPECT_EQ(SocFlash(0x1FC0000, raw.size()), raw);
     EXPECT_FALSE(p.ProgramCustom(dir.Write("raw.bin", raw), 0x1FFFF00, errors));  // past the end
 }
 
@@ -694,6 +666,44 @@ TEST_F(FlashProgramTest, HexListingAndBankRecord)
     EXPECT_EQ(p.lines[1].substr(0, 12), "S32500000000");
     EXPECT_EQ(p.lines[2].substr(0, 12), "S32500000020");
     EXPECT_EQ(firmware->FlashBank(0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(McsProgramTest, QoIPPackageGoesThroughTheSpiAccessor)
+{
+    TestProgrammer& p = Open(kQoIP);
+    fwtest::BitfileSpec s;
+    s.design = "qoip_s2022;COMPRESS=TRUE";
+    s.programBytes = 1500;
+    bitfile = fwtest::MakeBitfile(s);
+    const std::vector<uint8_t> uboot(700, 0x5B), kernel(300, 0x6C), text = {'Q', ' ', '1'};
+    std::vector<std::string> lines = {"PACKAGE_NUMBER 9 DATE 2024/04/04"};
+    fwtest::AppendPartition(lines, 0x00000000, bitfile);
+    fwtest::AppendPartition(lines, 0x04000000, uboot);
+    fwtest::AppendPartition(lines, 0x04100000, kernel);
+    fwtest::AppendPartition(lines, 0x05F40000, text);
+    fwtest::AppendRecord(lines, 0x01, 0, nullptr, 0);
+    ASSERT_TRUE(p.SetMCSFile(dir.Write("qoip.mcs", fwtest::JoinLines(lines))));
+    ASSERT_TRUE(p.ProgramFromMCS(true));
+    EXPECT_EQ(Flash(0, bitfile.size()), bitfile);  // the bitfile through the flash registers
+    // The processor system's sections: boot loader at 0, kernel at 1 MiB,
+    // package information at 0x1F40000.
+    EXPECT_EQ(SocFlash(0, uboot.size()), uboot);
+    EXPECT_EQ(SocFlash(0x100000, kernel.size()), kernel);
+    EXPECT_EQ(SocFlash(0x1F40000, text.size()), text);
+
+    // A package without a kernel partition is refused before any erase.
+    lines = {"PACKAGE_NUMBER 9 DATE 2024/04/04"};
+    fwtest::AppendPartition(lines, 0x00000000, bitfile);
+    fwtest::AppendPartition(lines, 0x04000000, uboot);
+    fwtest::AppendRecord(lines, 0x01, 0, nullptr, 0);
+    ASSERT_TRUE(p.SetMCSFile(dir.Write("nokernel.mcs", fwtest::JoinLines(lines))));
+    const uint64_t erases = firmware->FlashCounters(0).sectorErases;
+    EXPECT_FALSE(p.ProgramSOC(true));
+    EXPECT_EQ(firmware->FlashCounters(0).sectorErases, erases);
 }
 
 }  // namespace

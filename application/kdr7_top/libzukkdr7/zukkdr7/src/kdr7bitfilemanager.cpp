@@ -5,17 +5,13 @@
 #include <stdexcept>
 
 #include "kdr7bitfile.h"
+#include "kdr7flashaccess.h"
 #include "system/zukdebug.h"
 #include "system/zukfileio.h"
 
 namespace {
 
-std::string Hex8(uint32_t value)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "0x%08X", value);
-    return b;
-}
+std::string Hex8(uint32_t value) { return "0x" + KDR7Hex8(value); }
 
 void Log(int32_t severity, const char* operation, const std::string& text)
 {

@@ -15,6 +15,7 @@
 #include "kdr7bitfilemanager.h"
 #include "kdr7card.h"
 #include "kdr7devicenames.h"
+#include "kdr7flashaccess.h"
 #include "kdr7flashprogram.h"
 #include "system/zukdebug.h"
 
@@ -28,13 +29,6 @@ const uint32_t kVRegDynFirmwareUpdateCounts = 10643;
 void LogDynamic(int32_t severity, const std::string& text)
 {
     ZUKDebug::Report(ZUK_DebugUnit_Firmware, severity, "kdr7dynamicdevice", __LINE__, "LoadDynamicDevice: " + text);
-}
-
-std::string Hex8(uint32_t value)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%08X", value);
-    return b;
 }
 
 // Status word 3 of the bitstream status, 0 when the card is closed or the
@@ -186,7 +180,7 @@ bool CKDR7Card::LoadDynamicDevice(KDR7DeviceID newDevice)
     // Only a model this card's running design can become is ever written.
     if (!CanLoadDynamicDevice(newDevice)) {
         LogDynamic(ZUK_DebugSeverity_Error,
-                   "Device 0x" + Hex8(newDevice) + " cannot be loaded on " + name + " (no partial bitfile)");
+                   "Device 0x" + KDR7Hex8(newDevice) + " cannot be loaded on " + name + " (no partial bitfile)");
         return false;
     }
     KDR7Buffer clear, partial;
@@ -221,7 +215,7 @@ bool CKDR7Card::LoadDynamicDevice(KDR7DeviceID newDevice)
         return false;
     }
     LogDynamic(ZUK_DebugSeverity_Notice, name + " dynamically changed to '" + KDR7DeviceIDToString(newDevice, false) +
-                                             "' (0x" + Hex8(newDevice) + ")");
+                                             "' (0x" + KDR7Hex8(newDevice) + ")");
     return true;
 }
 

@@ -4,6 +4,15 @@
 #include "kdr7driverinterface.h"
 #include "kdr7spiflash.h"
 
+#include <cstdio>
+
+std::string KDR7Hex8(uint32_t value)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%08X", value);
+    return b;
+}
+
 bool KDR7FlashRegisterAccess::WaitNotBusy(uint32_t polls)
 {
     for (uint32_t i = 0; i < polls; ++i) {

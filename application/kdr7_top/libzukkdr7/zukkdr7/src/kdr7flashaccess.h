@@ -36,6 +36,9 @@ class KDR7FlashRegisterAccess {
     CKDR7DriverInterface& mDevice;
 };
 
+// Eight upper-case hexadecimal digits with leading zeros (no "0x").
+std::string KDR7Hex8(uint32_t value);
+
 // The three models whose package information lies in flash section 3 behind
 // the AXI SPI flash accessor rather than in bank 1.
 bool KDR7FlashPackageInfoThroughAxi(KDR7DeviceID device);

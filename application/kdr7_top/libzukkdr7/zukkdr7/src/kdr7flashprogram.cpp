@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string Hex8(uint32_t value)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%08X", value);
-    return b;
-}
-
 struct ChipGeometry {
     uint32_t jedec, flashSize, sectorSize, failSafeReserve;
     bool extended;
@@ -504,7 +497,7 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
         CrossBank(a);
         if (!FastProgramFlash256(a, words + 64 * size_t(i))) {
             SetBankSelect(BANK_0);
-            return "Program failed at page " + std::to_string(i) + " (flash address 0x" + Hex8(a) + ")";
+            return "Program failed at page " + std::to_string(i) + " (flash address 0x" + KDR7Hex8(a) + ")";
         }
         Progress(kVRegFlashStatus, i);
         a += 256;
@@ -516,7 +509,7 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
     SetBankSelect(BANK_0);
     if (!VerifyFlash(mFlashBlockType, fullVerify)) {
         SetBankSelect(BANK_0);
-        return "Program Didn't Verify (first difference at 0x" + Hex8(mLastVerifyFailure) + ")";
+        return "Program Didn't Verify (first difference at 0x" + KDR7Hex8(mLastVerifyFailure) + ")";
     }
     const bool protectedOk = Protect();
     SetWarmBootFirmwareReload(true);
@@ -549,7 +542,7 @@ bool CKDR7MivoFlashProgram::VerifyFlash(FlashBlockID block, bool)
         uint32_t read = 0;
         const bool ok = ReadFlashWord(a, read);
         if (!ok || read != words[i]) {
-            std::cerr << "Error " << i << " E(" << Hex8(words[i]) << "),R(" << (ok ? Hex8(read) : "read failed")
+            std::cerr << "Error " << i << " E(" << KDR7Hex8(words[i]) << "),R(" << (ok ? KDR7Hex8(read) : "read failed")
                       << ")" << std::endl;
             if (differences++ == 0)
                 mLastVerifyFailure = uint32_t(uint64_t(bank) * mBankSize + a);
@@ -630,7 +623,7 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
         uint32_t read = 0;
         if (!ReadFlashWord(a, read) || read != padded[w]) {
             mLastVerifyFailure = uint32_t(uint64_t(bank) * mBankSize + a);
-            std::cerr << "Error " << w << " E(" << Hex8(padded[w]) << "),R(" << Hex8(read) << ")" << std::endl;
+            std::cerr << "Error " << w << " E(" << KDR7Hex8(padded[w]) << "),R(" << KDR7Hex8(read) << ")" << std::endl;
             ok = false;
         }
     }
@@ -670,6 +663,18 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
     }
     uint64_t size = 0;
     std::vector<uint8_t> bytes;
+    // The whole file (never one partial read), and not empty.
+    auto readFile = [&]() {
+        if (!ReadWholeFile(path, size, bytes)) {
+            errors << "Unable to open file '" << path << "'" << std::endl;
+            return false;
+        }
+        if (bytes.empty()) {
+            errors << "No data read from custom file '" << path << "'" << std::endl;
+            return false;
+        }
+        return true;
+    };
     if (mSpiFlash) {
         if (!getFileSize(path, size)) {
             errors << "getFileSize failed for '" << path << "'" << std::endl;
@@ -680,20 +685,14 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
             errors << "File size " << size << " exceeds max flash size " << total << std::endl;
             return false;
         }
-        if (!ReadWholeFile(path, size, bytes)) {
-            errors << "Unable to open file '" << path << "'" << std::endl;
+        if (!readFile())
             return false;
-        }
-        if (bytes.empty()) {
-            errors << "No data read from custom file '" << path << "'" << std::endl;
-            return false;
-        }
         if (!mSpiFlash->Erase(address, uint32_t(bytes.size()))) {
-            errors << "Error erasing sectors, addr=0x" << Hex8(address) << " length=" << bytes.size() << std::endl;
+            errors << "Error erasing sectors, addr=0x" << KDR7Hex8(address) << " length=" << bytes.size() << std::endl;
             return false;
         }
         if (!mSpiFlash->Write(address, bytes, uint32_t(bytes.size())) || !mSpiFlash->Verify(address, bytes)) {
-            errors << "Error writing custom file '" << path << "' at 0x" << Hex8(address) << std::endl;
+            errors << "Error writing custom file '" << path << "' at 0x" << KDR7Hex8(address) << std::endl;
             return false;
         }
         return true;
@@ -708,7 +707,7 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         return false;
     }
     if (bankIndex > 3) {
-        errors << "Address 0x" << Hex8(address) << " lies past the last bank";
+        errors << "Address 0x" << KDR7Hex8(address) << " lies past the last bank";
         return false;
     }
     if (!getFileSize(path, size)) {
@@ -720,17 +719,11 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         return false;
     }
     if (uint64_t(offset) + size > mBankSize) {
-        errors << "File size " << size << " at 0x" << Hex8(address) << " runs past the end of its bank";
+        errors << "File size " << size << " at 0x" << KDR7Hex8(address) << " runs past the end of its bank";
         return false;
     }
-    if (!ReadWholeFile(path, size, bytes)) {
-        errors << "Unable to open file '" << path << "'" << std::endl;
+    if (!readFile())
         return false;
-    }
-    if (bytes.empty()) {
-        errors << "No data read from custom file '" << path << "'" << std::endl;
-        return false;
-    }
     const uint32_t n = uint32_t(bytes.size());
     mBusyFailed = false;
     bool ok = SetBankSelect(BankSelect(bankIndex)) && WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
@@ -760,8 +753,8 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
             expected |= uint32_t(4 * w + k < n ? bytes[4 * w + k] : 0xFF) << (8 * k);
         if (!ReadFlashWord(offset + 4 * w, read) || read != expected) {
             mLastVerifyFailure = address + 4 * w;
-            errors << "Verify failed at 0x" << Hex8(address + 4 * w) << " E(" << Hex8(expected) << "),R("
-                   << Hex8(read) << ")" << std::endl;
+            errors << "Verify failed at 0x" << KDR7Hex8(address + 4 * w) << " E(" << KDR7Hex8(expected) << "),R("
+                   << KDR7Hex8(read) << ")" << std::endl;
             ok = false;
         }
     }

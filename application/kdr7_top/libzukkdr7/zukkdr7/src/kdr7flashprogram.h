@@ -183,6 +183,13 @@ class CKDR7MivoFlashProgram : public CKDR7Card {
     bool ProgramBlock512(uint32_t address, const std::vector<uint8_t>& bytes, size_t offset);
     // The package's bitfile (partition 0) is whole and for this card.
     bool CheckPackageForDevice(std::string& why);
+    // The package is open, the card too, and the package is for this card
+    // (reasons on standard error).
+    bool ReadyForPackage();
+    // Programs the partition in 512-byte blocks from h (moving on from the
+    // first SOC block's bank to the second's); `counters` keeps the progress
+    // registers.
+    bool ProgramPartitionBlocks(uint32_t& h, FlashBlockID& g, uint32_t partition, bool counters);
     // Prints a dump line (SRecordOutput) and counts failed reads.
     bool DumpWords(uint32_t address, uint32_t count, bool byteSwap, std::string& hex);
 

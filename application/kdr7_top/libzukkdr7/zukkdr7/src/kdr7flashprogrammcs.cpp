@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string Hex8(uint32_t value)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%08X", value);
-    return b;
-}
-
 uint32_t WordAt(const std::vector<uint8_t>& bytes, size_t at)
 {
     uint32_t word = 0;
@@ -91,6 +84,24 @@ bool CKDR7MivoFlashProgram::CheckPackageForDevice(std::string& why)
     return true;
 }
 
+bool CKDR7MivoFlashProgram::ReadyForPackage()
+{
+    if (!mMcsFile.isReady()) {
+        std::cerr << "MCS bitfile not open" << std::endl;
+        return false;
+    }
+    if (!IsOpen()) {
+        std::cerr << "Device not open" << std::endl;
+        return false;
+    }
+    std::string why;
+    if (!CheckPackageForDevice(why)) {
+        std::cerr << why << std::endl;
+        return false;
+    }
+    return true;
+}
+
 bool CKDR7MivoFlashProgram::VerifySOCPartition(FlashBlockID block, uint32_t address)
 {
     SetFlashBlockIDBank(block);
@@ -110,7 +121,7 @@ bool CKDR7MivoFlashProgram::VerifySOCPartition(FlashBlockID block, uint32_t addr
         const uint32_t expected = WordAt(mPartitionData, 4 * size_t(k));
         const bool ok = ReadFlashWord(address, read);
         if (!ok || read != expected) {
-            std::cerr << "Error " << k << " E(0x" << Hex8(expected) << "),R(0x" << (ok ? Hex8(read) : "read failed")
+            std::cerr << "Error " << k << " E(0x" << KDR7Hex8(expected) << "),R(0x" << (ok ? KDR7Hex8(read) : "read failed")
                       << ")" << std::endl;
             if (differences++ == 0)
                 mLastVerifyFailure = address;
@@ -131,21 +142,46 @@ bool CKDR7MivoFlashProgram::VerifySOCPartition(FlashBlockID block, uint32_t addr
     return true;
 }
 
+bool CKDR7MivoFlashProgram::ProgramPartitionBlocks(uint32_t& h, FlashBlockID& g, uint32_t partition, bool counters)
+{
+    const uint32_t blocks = (mPartitionLength + 512) / 512;
+    if (counters) {
+        Progress(kVRegFlashSize, blocks);
+        Progress(kVRegFlashStatus, 0);
+    }
+    for (uint32_t j = 0; j < blocks; ++j) {
+        if (!ProgramBlock512(h, mPartitionData, size_t(j) * 512)) {
+            SetBankSelect(BANK_0);
+            std::cerr << "Programming partition " << partition << " failed at 0x" << KDR7Hex8(h) << std::endl;
+            return false;
+        }
+        if (!mQuiet)
+            std::cout << "Partition " << partition << " program status: " << (uint64_t(j) * 100 / blocks) << "%\r"
+                      << std::flush;
+        if (j + 1 == blocks)
+            break;
+        if (counters)
+            Progress(kVRegFlashStatus, j + 1);
+        // The last block of the first SOC block's bank: go on in the second's.
+        if (h == 0xFFFE00 && g == SOC1_FLASHBLOCK) {
+            SetFlashBlockIDBank(SOC2_FLASHBLOCK);
+            h = mSoc2Base;
+            if (counters)
+                Progress(kVRegFlashState, 10);
+            g = SOC2_FLASHBLOCK;
+        } else {
+            h += 512;
+        }
+    }
+    if (!mQuiet)
+        std::cout << "Partition " << partition << " program status: 100%\t\t\t\t\t" << std::endl;
+    return true;
+}
+
 bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 {
-    if (!mMcsFile.isReady()) {
-        std::cerr << "MCS bitfile not open" << std::endl;
+    if (!ReadyForPackage())
         return false;
-    }
-    if (!IsOpen()) {
-        std::cerr << "Device not open" << std::endl;
-        return false;
-    }
-    std::string why;
-    if (!CheckPackageForDevice(why)) {
-        std::cerr << why << std::endl;
-        return false;
-    }
     if (mSpiFlash) {
         struct Part {
             uint16_t upper;
@@ -164,7 +200,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
                 return false;
             }
             if (data[i].size() > mSpiFlash->Size(parts[i].section)) {
-                std::cerr << "MCS partition 0x" << Hex8(parts[i].upper) << " does not fit its flash section"
+                std::cerr << "MCS partition 0x" << KDR7Hex8(parts[i].upper) << " does not fit its flash section"
                           << std::endl;
                 return false;
             }
@@ -174,7 +210,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
             const uint32_t n = uint32_t(data[i].size());
             if (!mSpiFlash->Erase(at, n) || !mSpiFlash->Write(at, data[i], n) ||
                 (verify && !mSpiFlash->Verify(at, data[i]))) {
-                std::cerr << "Programming flash section at 0x" << Hex8(at) << " failed" << std::endl;
+                std::cerr << "Programming flash section at 0x" << KDR7Hex8(at) << " failed" << std::endl;
                 return false;
             }
         }
@@ -211,26 +247,8 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
         }
         const FlashBlockID startBlock = g;
         const uint32_t start = h;
-        const uint32_t blocks = (mPartitionLength + 512) / 512;
-        for (uint32_t i = 0; i < blocks; ++i) {
-            if (!ProgramBlock512(h, mPartitionData, size_t(i) * 512)) {
-                SetBankSelect(BANK_0);
-                std::cerr << "Programming partition " << c << " failed at 0x" << Hex8(h) << std::endl;
-                return false;
-            }
-            if (!mQuiet)
-                std::cout << "Partition " << c << " program status: " << (uint64_t(i) * 100 / blocks) << "%\r"
-                          << std::flush;
-            if (h == 0xFFFE00) {
-                SetFlashBlockIDBank(SOC2_FLASHBLOCK);
-                h = mSoc2Base;
-                g = SOC2_FLASHBLOCK;
-            } else {
-                h += 512;
-            }
-        }
-        if (!mQuiet)
-            std::cout << "Partition " << c << " program status: 100%\t\t\t\t\t" << std::endl;
+        if (!ProgramPartitionBlocks(h, g, c, false))
+            return false;
         if (verify && !VerifySOCPartition(startBlock, start)) {
             SetBankSelect(BANK_0);
             std::cerr << "Verify failed" << std::endl;
@@ -246,19 +264,8 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 
 bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
 {
-    if (!mMcsFile.isReady()) {
-        std::cerr << "MCS bitfile not open" << std::endl;
+    if (!ReadyForPackage())
         return false;
-    }
-    if (!IsOpen()) {
-        std::cerr << "Device not open" << std::endl;
-        return false;
-    }
-    std::string why;
-    if (!CheckPackageForDevice(why)) {
-        std::cerr << why << std::endl;
-        return false;
-    }
     if (mSpiFlash) {
         mFlashBlockType = MAIN_FLASHBLOCK;
         uint16_t first = 0;
@@ -365,32 +372,8 @@ bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
         }
         const FlashBlockID startBlock = g;
         const uint32_t start = h;
-        const uint32_t blocks = (mPartitionLength + 512) / 512;
-        Progress(kVRegFlashSize, blocks);
-        Progress(kVRegFlashStatus, 0);
-        for (uint32_t j = 0; j < blocks; ++j) {
-            if (!ProgramBlock512(h, mPartitionData, size_t(j) * 512)) {
-                SetBankSelect(BANK_0);
-                std::cerr << "Programming partition " << i << " failed at 0x" << Hex8(h) << std::endl;
-                return false;
-            }
-            if (!mQuiet)
-                std::cout << "Partition " << i << " program status: " << (uint64_t(j) * 100 / blocks) << "%\r"
-                          << std::flush;
-            if (j + 1 == blocks)
-                break;
-            Progress(kVRegFlashStatus, j + 1);
-            if (h == 0xFFFE00 && g == SOC1_FLASHBLOCK) {
-                SetFlashBlockIDBank(SOC2_FLASHBLOCK);
-                h = mSoc2Base;
-                Progress(kVRegFlashState, 10);
-                g = SOC2_FLASHBLOCK;
-            } else {
-                h += 512;
-            }
-        }
-        if (!mQuiet)
-            std::cout << "Partition " << i << " program status: 100%\t\t\t\t\t" << std::endl;
+        if (!ProgramPartitionBlocks(h, g, i, true))
+            return false;
         if (verify) {
             Progress(kVRegFlashState, verifyPhase);
             if (!VerifySOCPartition(startBlock, start)) {

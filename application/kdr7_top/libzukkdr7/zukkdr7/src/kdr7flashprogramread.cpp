@@ -21,13 +21,6 @@ CKDR7FlashProgress CKDR7FlashProgress::nullUpdater;
 
 namespace {
 
-std::string Hex8(uint32_t value)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%08X", value);
-    return b;
-}
-
 void Report(int32_t severity, const std::string& text)
 {
     ZUKDebug::Report(ZUK_DebugUnit_Firmware, severity, "kdr7mivoflashprogram", __LINE__, "ReadFlash: " + text);
@@ -62,8 +55,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
     SetBankSelect(bank);
     Progress(kVRegFlashState, 4);
     Progress(kVRegFlashSize, words);
-    const std::string what = "0x" + Hex8(bytes) + " (" + std::to_string(bytes) + ") bytes from '" +
-                             FlashBlockIDToString(block, true) + "' address 0x" + Hex8(base);
+    const std::string what = "0x" + KDR7Hex8(bytes) + " (" + std::to_string(bytes) + ") bytes from '" +
+                             FlashBlockIDToString(block, true) + "' address 0x" + KDR7Hex8(base);
     std::cerr << "## DEBUG:    About to read " << what << std::endl;
     Report(ZUK_DebugSeverity_Debug, "About to read " + what);
     uint32_t* out = static_cast<uint32_t*>(buffer.GetHostPointer());
@@ -73,7 +66,7 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
         CrossBank(address);
         if (!ReadFlashWord(address, out[i])) {
             SetBankSelect(BANK_0);
-            const std::string text = "Read failure at address 0x" + Hex8(address) + " dword=" + std::to_string(i);
+            const std::string text = "Read failure at address 0x" + KDR7Hex8(address) + " dword=" + std::to_string(i);
             std::cerr << "## ERROR:    " << text << std::endl;
             Report(ZUK_DebugSeverity_Error, text);
             return false;
@@ -84,7 +77,7 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
             shown = percent;
             if (!progress.UpdatePercentage(percent)) {
                 SetBankSelect(BANK_0);
-                const std::string text = "Cancelled at " + std::to_string(percent) + "% addr=0x" + Hex8(address) +
+                const std::string text = "Cancelled at " + std::to_string(percent) + "% addr=0x" + KDR7Hex8(address) +
                                          " dword=" + std::to_string(i + 1);
                 std::cerr << "## ERROR:    " << text << std::endl;
                 Report(ZUK_DebugSeverity_Error, text);
@@ -92,7 +85,7 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
             }
         }
         if ((i + 1) % 65536 == 0)
-            std::cerr << "0x" << Hex8(i + 1) << " of 0x" << Hex8(words) << std::endl;
+            std::cerr << "0x" << KDR7Hex8(i + 1) << " of 0x" << KDR7Hex8(words) << std::endl;
         address += 4;
     }
     SetBankSelect(BANK_0);
@@ -233,7 +226,7 @@ bool CKDR7MivoFlashProgram::DumpWords(uint32_t address, uint32_t count, bool byt
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t word = 0;
         if (!ReadFlashWord(address + 4 * i, word)) {
-            std::cerr << "## ERROR:    Read failure at flash address 0x" << Hex8(address + 4 * i) << std::endl;
+            std::cerr << "## ERROR:    Read failure at flash address 0x" << KDR7Hex8(address + 4 * i) << std::endl;
             return false;
         }
         if (byteSwap)
@@ -352,7 +345,7 @@ bool CKDR7MivoFlashProgram::DisplayData(uint32_t address, uint32_t count)
     for (uint32_t i = 0; i < count; ++i, a += 4) {
         uint32_t word = 0;
         if (!ReadFlashWord(a, word)) {
-            std::cerr << "## ERROR:    Read failure at flash address 0x" << Hex8(a + k * mBankSize) << std::endl;
+            std::cerr << "## ERROR:    Read failure at flash address 0x" << KDR7Hex8(a + k * mBankSize) << std::endl;
             return false;
         }
         word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);

@@ -112,6 +112,13 @@ bool CKDR7AxiSpiFlash::WriteCore(uint32_t reg, uint32_t value)
 
 void CKDR7AxiSpiFlash::Progress(uint32_t reg, uint32_t value) { mCard.WriteRegister(reg, value); }
 
+void CKDR7AxiSpiFlash::StartProgress(uint32_t phase, uint32_t size)
+{
+    Progress(kVRegFlashState, phase);
+    Progress(kVRegFlashSize, size);
+    Progress(kVRegFlashStatus, 0);
+}
+
 void CKDR7AxiSpiFlash::SpiReset()
 {
     if (!KDR7DeviceOk())
@@ -237,9 +244,7 @@ void CKDR7AxiSpiFlash::PrintProgress(const char* label, uint64_t done, uint64_t 
 bool CKDR7AxiSpiFlash::Read(uint32_t address, std::vector<uint8_t>& out, uint32_t length)
 {
     const uint32_t phase = address < 0x100000 ? 8 : 11;
-    Progress(kVRegFlashState, phase);
-    Progress(kVRegFlashSize, length);
-    Progress(kVRegFlashStatus, 0);
+    StartProgress(phase, length);
     uint64_t done = 0;
     int shown = -1;
     bool ok = true;
@@ -263,9 +268,7 @@ bool CKDR7AxiSpiFlash::Write(uint32_t address, std::vector<uint8_t> bytes, uint3
 {
     length = uint32_t(std::min<uint64_t>(length, bytes.size()));
     const uint32_t phase = address < 0x100000 ? 7 : 10;
-    Progress(kVRegFlashState, phase);
-    Progress(kVRegFlashSize, length);
-    Progress(kVRegFlashStatus, 0);
+    StartProgress(phase, length);
     uint64_t done = 0;
     int shown = -1;
     bool ok = true;
@@ -333,9 +336,7 @@ bool CKDR7AxiSpiFlash::Erase(uint32_t address, uint32_t length)
     SectorOf(end, last, lastOpcode, start);
     bool ok = eraseAt(opcode, address);
     if (last > first) {
-        Progress(kVRegFlashState, phase);
-        Progress(kVRegFlashSize, last - first);
-        Progress(kVRegFlashStatus, 0);
+        StartProgress(phase, last - first);
         int shown = 0;
         for (uint32_t index = first + 1; index <= last && ok; ++index) {
             uint32_t at = 0, unused = 0;

@@ -84,6 +84,8 @@ class CKDR7AxiSpiFlash : public CKDR7SpiFlash {
     // Sector index, opcode and start address of an address (erase layout).
     void SectorOf(uint32_t address, uint32_t& index, uint8_t& opcode, uint32_t& start) const;
     void Progress(uint32_t reg, uint32_t value);
+    // Phase, size, and no progress yet.
+    void StartProgress(uint32_t phase, uint32_t size);
     void PrintProgress(const char* label, uint64_t done, uint64_t total, int& shown);
 
     uint32_t mCoreBase;
