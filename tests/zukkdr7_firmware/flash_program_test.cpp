@@ -707,3 +707,30 @@ TEST_F(McsProgramTest, QoIPPackageGoesThroughTheSpiAccessor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlashProgramTest, SetBoardOpensAndWritesTheControlBits)
+{
+    sim->SetBoardID(0, kSabrel88);
+    TestProgrammer p;
+    EXPECT_FALSE(p.IsOpen());
+    ASSERT_TRUE(p.SetBoard(0, 2));
+    EXPECT_EQ(p.FlashSize(), 0x2000000u);
+    uint32_t control = 0;
+    sim->PeekRegister(0, 0, control);
+    EXPECT_EQ((control >> 16) & 3, 2u);
+    TestProgrammer none;
+    EXPECT_FALSE(none.SetBoard(31, 1));  // no such card
+}
+
+TEST_F(FlashProgramTest, UnfixableMacsLeaveTheFlashAlone)
+{
+    TestProgrammer& p = Open(kQoIP);  // blank MAC section; serial "SIM00000" names no family
+    const uint64_t erases = firmware->FlashCounters(0).sectorErases;
+    EXPECT_FALSE(p.CheckAndFixMACs());
+    EXPECT_EQ(firmware->FlashCounters(0).sectorErases, erases);
+    EXPECT_EQ(SocFlash(0x1F80000, 16), std::vector<uint8_t>(16, 0xFF));
+}
+
+}  // namespace
