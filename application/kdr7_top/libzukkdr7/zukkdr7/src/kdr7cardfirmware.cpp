@@ -24,7 +24,6 @@ namespace {
 CKDR7BitfileManager s_BitfileManager;
 
 const uint32_t kVRegBaseFirmwareDeviceID = 10640;
-const uint32_t kVRegDynFirmwareUpdateCounts = 10643;
 
 void LogDynamic(int32_t severity, const std::string& text)
 {
