@@ -13,9 +13,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char *>(data), int(size));
+    // The request object's order: repeated keys are refused first.
+    if (!OpenAPI::OAIObject::isParsableJson(QString::fromUtf8(body)))
+        return 0;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !OpenAPI::OAIObject::isParsableJson(QString::fromUtf8(body)))
+    if (error.error != QJsonParseError::NoError)
         return 0;
     static const char *const schemas[] = {"Tile", "Bank", "VideoDevice", "Settings", "SystemConfig", "SystemStatus",
                                           "SystemPassword", "TimeConfig", "Debug", "NetParams", "NetConfig",
