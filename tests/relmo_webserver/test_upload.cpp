@@ -4,10 +4,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
-#include "relmoconfig.h"
 #include "relmomultipartupload.h"
-#include "relmowebserverapihandler.h"
-#include "webfixture.h"
+#include "storefixture.h"
 
 namespace {
 
@@ -96,40 +94,17 @@ TEST(MultipartUpload, RefusedForms)
     }
 }
 
-class Upload : public WebServerTest {
+class Upload : public StoreServerTest {
 protected:
-    void SetUp() override
+    void configure(RelmoWebServerApiHandler &h) override
     {
-        WebServerTest::SetUp();
-        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = configDir.path();
-        o["logDir"] = configDir.path() + "/logs";
-        o["serialNumber"] = QString();
-        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
-        config.reset(new RelmoConfig(o));
-        handler.reset(new RelmoWebServerApiHandler);
-        handler->setConfig(config.get());
         uploadPath = uploadDir.filePath("upload.pkg");
-        handler->setUploadPath(uploadPath);
-        handler->setStatsDirectory(statsDir.path());
-        startServer(handler);
-        handler->setAuth(server->auth());
-    }
-    void TearDown() override
-    {
-        WebServerTest::TearDown();
-        handler.reset();
-        config.reset();
-        RelmoConfig::setCommandRunner(nullptr);
+        h.setUploadPath(uploadPath);
+        h.setStatsDirectory(statsDir.path());
     }
     QStringList messages() const { return config->systemStatus().getUpdateMsg(); }
     QStringList uploadFolder() const { return QDir(uploadDir.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    std::unique_ptr<RelmoConfig> config;
-    QSharedPointer<RelmoWebServerApiHandler> handler;
     QTemporaryDir uploadDir;
     QTemporaryDir statsDir;
     QString uploadPath;

@@ -20,15 +20,6 @@
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "relmo_webserver_process_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 quint16 freePort()
 {
     QTcpServer probe;
@@ -113,7 +104,7 @@ class ServiceProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        ensureCoreApplication();
         service.reset(new Service(configDir.path(), ndiDir.path()));
     }
     HttpReply call(const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray())
