@@ -149,11 +149,16 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
 
 TEST_F(Upload, UploadAboveTheLimitIs413)
 {
-    RelmoHttpLimits limits = server->httpServer()->limits();
-    limits.maxStreamedBodyBytes = 1000;
-    server->httpServer()->setLimits(limits);
+    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 4LL << 30);
+    // The limit comes from the environment when the server is built.
+    qputenv("ZUK_RELMO_MAX_UPLOAD_BYTES", "1000");
+    startServer(handler);
+    handler->setAuth(server->auth());
+    qunsetenv("ZUK_RELMO_MAX_UPLOAD_BYTES");
+    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 1000);
     EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(2000)), adminAuth())).status, 413);
     EXPECT_TRUE(uploadFolder().isEmpty());
+    EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(500)), adminAuth())).status, 200);
 }
 
 TEST_F(Upload, StatisticsArchive)
