@@ -57,17 +57,8 @@ public:
 
     QMap<QString, QVariant> options(bool discovery = false) const
     {
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = dir.path();
-        o["configReset"] = false;
-        o["logDir"] = dir.path() + "/logs";
+        QMap<QString, QVariant> o = modelTestOptions(dir.path());
         o["ndiDiscovery"] = discovery;
-        o["crashLogRootName"] = "ndirelmo_crash";
-        o["supportLogRootName"] = "ndirelmo_supportlog";
-        o["serialNumber"] = QString();
-        o["ndiConfigHome"] = dir.path() + "/home";
         return o;
     }
     void writeTree(const QJsonObject& tree) const

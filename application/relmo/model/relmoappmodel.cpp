@@ -32,10 +32,28 @@ void setNameForQThread(QThread* thread, const QString& name)
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+QMutex s_hookLock;
+std::shared_ptr<RelmoNdiAccess> s_ndiHook;
+std::shared_ptr<RelmoClock> s_clockHook;
+} // namespace
+
+void RelmoAppModel::setTaskHooks(std::shared_ptr<RelmoNdiAccess> ndi, std::shared_ptr<RelmoClock> clock)
+{
+    QMutexLocker locker(&s_hookLock);
+    s_ndiHook = std::move(ndi);
+    s_clockHook = std::move(clock);
+}
+
 RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList<zuk::LogType>& logKinds)
     : QObject(nullptr)
     , m_options(options)
 {
+    {
+        QMutexLocker locker(&s_hookLock);
+        m_ndi = s_ndiHook ? s_ndiHook : std::make_shared<RelmoNdiAccess>();
+        m_clock = s_clockHook ? s_clockHook : std::make_shared<RelmoClock>();
+    }
     m_config = std::make_unique<RelmoConfig>(options);
     m_logRoller.setList(logKinds);
     m_configDir = options.value(QStringLiteral("configDir")).toString();
@@ -165,18 +183,97 @@ bool RelmoAppModel::pauseWhileRunning(int milliseconds)
     return m_running.load();
 }
 
+bool RelmoAppModel::getLatestSourcesFromNdi(RelmoConfig&, NDIlib_find_instance_t& finder, QList<OAISource>& sources)
+{
+    return relmoMergeDiscoveredSources(sources, m_ndi->currentSources(finder), m_clock->utcNow());
+}
+
+void RelmoAppModel::getMetadataForSource(std::atomic<bool>& running, OAISource& source)
+{
+    relmoProbeSource(*m_ndi, *m_clock, running, source);
+}
+
+void RelmoAppModel::updateSourcesInUse()
+{
+    const QList<OAIVideoDevice> devices = m_config->allVideoDevices();
+    QMutexLocker locker(&m_sourceListLock);
+    QList<OAISource> sources = m_config->allSources();
+    if (relmoMarkSourcesInUse(sources, devices))
+        m_config->insert(sources);
+}
+
 void RelmoAppModel::ndiSourcesTask(RelmoAppModel* model)
 {
     setNameForQThread(QThread::currentThread(), QStringLiteral("SCANndiSrcs"));
-    while (model->pauseWhileRunning(3000)) {
+    RelmoConfig& config = model->config();
+    NDIlib_find_instance_t finder = model->m_ndi->findCreate();
+    OAISettings settings = config.settings();
+    qint64 settingsRead = model->m_clock->monotonicMs();
+    while (model->isRunning()) {
+        if (model->m_clock->monotonicMs() - settingsRead > 5000) {
+            settings = config.settings();
+            settingsRead = model->m_clock->monotonicMs();
+        }
+        if (settings.getNdiSourceDiscoveryMode().getValue() == OAINdiSourceDiscovery::NdiSourceDiscoveryNone) {
+            model->pauseWhileRunning(2000);
+            continue;
+        }
+        QList<OAISource> sources;
+        {
+            QMutexLocker locker(&model->m_sourceListLock);
+            sources = config.allSources();
+        }
+        if (model->getLatestSourcesFromNdi(config, finder, sources)) {
+            QMutexLocker locker(&model->m_sourceListLock);
+            config.insert(sources);
+        }
+        if (model->isRunning())
+            model->pauseWhileRunning(3000);
     }
+    model->m_ndi->findDestroy(finder);
+    setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
 
 void RelmoAppModel::ndiSourceMetadataTask(RelmoAppModel* model)
 {
     setNameForQThread(QThread::currentThread(), QStringLiteral("SCANndiSrcsMeta"));
-    while (model->pauseWhileRunning(1000)) {
+    RelmoConfig& config = model->config();
+    const RelmoClock& clock = *model->m_clock;
+    qint64 inUseUpdated = clock.monotonicMs() - 2001;
+    OAISettings settings = config.settings();
+    qint64 settingsRead = clock.monotonicMs();
+    while (model->isRunning()) {
+        if (clock.monotonicMs() - inUseUpdated > 2000) {
+            model->updateSourcesInUse();
+            inUseUpdated = clock.monotonicMs();
+        }
+        if (clock.monotonicMs() - settingsRead > 5000) {
+            settings = config.settings();
+            settingsRead = clock.monotonicMs();
+        }
+        if (settings.getNdiSourceDiscoveryMode().getValue() != OAINdiSourceDiscovery::NdiSourceDiscoveryAll) {
+            model->pauseWhileRunning(2000);
+            continue;
+        }
+        const QList<OAISource> sources = config.allSources();
+        if (sources.isEmpty()) {
+            if (model->isRunning())
+                model->pauseWhileRunning(1000);
+            continue;
+        }
+        OAISource probed = sources.at(relmoNextSourceToProbe(sources, clock.utcNow()));
+        model->getMetadataForSource(model->m_running, probed);
+        QMutexLocker locker(&model->m_sourceListLock);
+        QList<OAISource> stored = config.allSources();
+        for (OAISource& record : stored) {
+            if (record.getName() == probed.getName()) {
+                record = probed;
+                config.insert(stored);
+                break;
+            }
+        }
     }
+    setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
 
 void RelmoAppModel::systemStatusTask(RelmoAppModel* model)

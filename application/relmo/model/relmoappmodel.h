@@ -12,6 +12,7 @@
 
 #include "logpruning.h"
 #include "relmoconfig.h"
+#include "relmondisources.h"
 
 #include <QFuture>
 #include <QList>
@@ -86,6 +87,18 @@ public:
     // model runs. The task bodies use it as their pause.
     bool pauseWhileRunning(int milliseconds);
 
+    // One discovery cycle on the working copy with the task's finder.
+    bool getLatestSourcesFromNdi(RelmoConfig& config, NDIlib_find_instance_t& finder, QList<OAISource>& sources);
+    // Probes the source the record names and updates the record.
+    void getMetadataForSource(std::atomic<bool>& running, OAISource& source);
+    void updateSourcesInUse();
+
+    // The NDI binding and clocks of the tasks of models built from now on;
+    // null restores the real ones.
+    static void setTaskHooks(std::shared_ptr<RelmoNdiAccess> ndi, std::shared_ptr<RelmoClock> clock);
+    RelmoNdiAccess& ndiAccess() { return *m_ndi; }
+    const RelmoClock& clock() const { return *m_clock; }
+
 private:
     void onSystemConfigChanged(const OAISystemConfig& value);
     void launch(int which, QFuture<void>& handle, void (*body)(RelmoAppModel*));
@@ -95,6 +108,8 @@ private:
     static void systemStatusTask(RelmoAppModel* model);
 
     QMap<QString, QVariant> m_options;
+    std::shared_ptr<RelmoNdiAccess> m_ndi;
+    std::shared_ptr<RelmoClock> m_clock;
     bool m_devSystem = false;
     std::atomic<bool> m_running{true};
     QFuture<void> m_discoveryTask;
