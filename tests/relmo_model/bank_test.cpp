@@ -349,3 +349,72 @@ TEST_F(BankTest, TileChangesAndTheStoreFromManyThreadsAtOnce)
     }
     EXPECT_FALSE(config->systemStatus().isReconfiguring());
 }
+
+TEST_F(BankTest, SecondCardNamesItsEngineBAndNumbersItsBanksFrom3)
+{
+    card(1, "DirectionNdiToSdi");
+    build(1, 1);
+    struct Case {
+        std::function<void()> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {[this]() {
+             OAIVideoDevice d;
+             d.setGenlockSource(OAIGenlockSource(QString("GenlockSourceDeviceReference")));
+             config->insert(1, d);
+         },
+         "switching genlock of engine 'B'"},
+        {[this]() {
+             OAIVideoDevice d;
+             d.setRateType(OAIRateType(QString("PAL")));
+             config->insert(1, d);
+         },
+         "switching frame rate family of engine 'B'"},
+        {[this]() {
+             OAIBank m;
+             m.setMode(OAIBankMode(QString("BankModeVideoPlusKey")));
+             config->insert(1, 1, m);
+         },
+         "switching mode of bank '4'"},
+    };
+    for (const Case& c : cases) {
+        QList<QString> shown;
+        QMetaObject::Connection watch =
+            QObject::connect(config.get(), &zuk::ConfigJson::valueChanged, [&](QString key, QJsonValue v) {
+                if (key == "system/status" && v.toObject().value("reconfiguring").toBool())
+                    shown.append(v.toObject().value("reconfiguringMsg").toString());
+            });
+        c.change();
+        bank->waitForTasks();
+        QObject::disconnect(watch);
+        EXPECT_EQ(shown, QList<QString>{c.message});
+    }
+}
+
+TEST_F(BankTest, TileChangeEnablesFirstThenAppliesTheOtherFieldsInOrder)
+{
+    card(0, "DirectionNdiToSdi");
+    OAITile off;
+    off.setEnabled(false);
+    config->insert(0, 0, 2, off);
+    build();
+    log.clear();
+    OAITile change;
+    change.setEnabled(true);
+    change.setVideoEnabled(false);
+    change.setFrameSyncEnabled(true);
+    change.setNdiSource("H (X)");
+    change.setTestPatternChoice(OAITestPatternChoice(QString("TestPatternZonePlate")));
+    change.setNdiInTimecode(OAINdiInTimecode(QString("NdiInTimecodeDrop")));
+    ASSERT_TRUE(config->insert(0, 0, 2, change));
+    EXPECT_EQ(calls(), (QStringList{"N2S start 2", "N2S name 2 H (X)", "N2S pattern 2 13", "N2S videomute 2 1",
+                                    "N2S framesync 2 1", "N2S dropframe 2 1"}));
+    log.clear();
+    ASSERT_TRUE(config->insert(0, 0, 2, change));
+    EXPECT_TRUE(calls().isEmpty()) << "nothing changed";
+    OAITile other;
+    other.setEnabled(false);
+    config->insert(0, 0, 4, other);
+    EXPECT_TRUE(calls().isEmpty()) << "tile index 4 is ignored";
+}
