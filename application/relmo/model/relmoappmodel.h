@@ -60,6 +60,13 @@ public:
     void scanForSystemStatusChanges();
     void initStatusInfo();
     QString networkControlInterfaceIP();
+    QList<QVariant> interfaces() const;
+    // One cycle of the status task: readings into the status record, and the
+    // end of a reconfiguration whose time ran out. The byte counts of the
+    // previous cycle are the caller's.
+    void updateSystemStatus(QList<qint64>& previousRx, QList<qint64>& previousTx);
+    // The first byte counts of the stored network devices.
+    void firstByteCounts(QList<qint64>& rx, QList<qint64>& tx) const;
     void generateNdiConfigFile();
     bool generateSupportLog(QString& text);
     bool generateAndSaveSupportLog(const QString& path, QString& text);
@@ -120,6 +127,7 @@ private:
     QList<RelmoDeviceModel*> m_deviceModels;
     std::unique_ptr<RelmoConfig> m_config;
     QTimer* m_saveTimer = nullptr;
+    mutable QMutex m_interfacesLock;
     QList<QVariant> m_interfaces;
     QString m_configDir;
     QString m_crashLogRootName;

@@ -751,6 +751,20 @@ void RelmoConfig::setReconfigure(bool on, const QString& message, int seconds)
     setSystemStatus(change);
 }
 
+bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)
+{
+    OAIStatus current;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        current = status();
+        change(current);
+        if (!zuk::ConfigJson::insert(kStatus, current.asJsonObject()))
+            return false;
+    }
+    emit statusChanged(current);
+    return true;
+}
+
 bool RelmoConfig::setEulaAsAccepted()
 {
     QFile marker(eulaPath(this));
