@@ -86,10 +86,26 @@ public:
 
     QByteArray output() { return m_output += m_process.readAll(); }
     quint16 port() const { return m_port; }
-    QByteArray password() const
+    QByteArray initialPassword() const
     {
         QFile file(m_configDir + "/initial-password");
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    // The operator's password once the initial one has been replaced.
+    QByteArray password() const { return m_password.isEmpty() ? initialPassword() : m_password; }
+
+    // Replaces the initial password, as an operator does at the first start.
+    bool replaceInitialPassword()
+    {
+        const QByteArray initial = initialPassword();
+        if (initial.isEmpty())
+            return !m_password.isEmpty();
+        const QByteArray body = "{\"currentPassword\": \"" + initial + "\", \"newPassword\": \"operator-password\"}";
+        const HttpReply reply = sendRaw(m_port, makeRequest("PUT", "/v2/system/password", body, "admin:" + initial), 60000);
+        if (reply.status != 200 || !QJsonDocument::fromJson(reply.body).object().value("successful").toBool())
+            return false;
+        m_password = "operator-password";
+        return true;
     }
 
 private:
@@ -98,6 +114,7 @@ private:
     QProcess m_process;
     QByteArray m_output;
     quint16 m_port = 0;
+    QByteArray m_password;
 };
 
 class ServiceProcess : public ::testing::Test {
@@ -134,6 +151,10 @@ TEST_F(ServiceProcess, LoginWithTheInitialPasswordAndEveryCollection)
     EXPECT_GE(service->password().size(), 16);
     EXPECT_FALSE(service->output().contains(service->password()));  // never in the log
     EXPECT_EQ(sendRaw(service->port(), makeRequest("GET", "/v2/settings"), 60000).status, 401);
+    // The initial password opens nothing but the password change.
+    EXPECT_EQ(call("GET", "/v2/settings").status, 403);
+    ASSERT_TRUE(service->replaceInitialPassword());
+    EXPECT_TRUE(service->initialPassword().isEmpty());
     for (const char *path : {"/v2/audio/peaks", "/v2/favorites", "/v2/net/devices", "/v2/settings", "/v2/sources",
                              "/v2/status", "/v2/status/tiles", "/v2/discovers", "/v2/video/devices", "/v2/buildInfo",
                              "/v2/debug", "/v2/system/config", "/v2/system/status", "/v2/timeConfig"}) {
@@ -154,6 +175,7 @@ TEST_F(ServiceProcess, LoginWithTheInitialPasswordAndEveryCollection)
 TEST_F(ServiceProcess, TileSettingReachesTheEngineAndSurvivesARestart)
 {
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
     const QByteArray bank = "/v2/video/device/0/bank/0";
     const QJsonObject before = QJsonDocument::fromJson(call("GET", bank).body).object();
     const QString oldChoice = before["tiles"].toArray().at(0).toObject()["testPatternChoice"].toString();
@@ -173,6 +195,7 @@ TEST_F(ServiceProcess, TileSettingReachesTheEngineAndSurvivesARestart)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains(newChoice.toUtf8()));
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
     const QJsonObject again = QJsonDocument::fromJson(call("GET", bank).body).object();
     EXPECT_EQ(again["tiles"].toArray().at(0).toObject()["testPatternChoice"].toString(), newChoice);
     EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
@@ -182,6 +205,7 @@ TEST_F(ServiceProcess, TileSettingReachesTheEngineAndSurvivesARestart)
 TEST_F(ServiceProcess, RefreshEndsInAnOrderlyExitWithTheConfigurationSaved)
 {
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
     EXPECT_EQ(call("PUT", "/v2/system/config", "{\"hostName\": \"unit-42\", \"refresh\": true}").status, 200);
     const QJsonObject status = QJsonDocument::fromJson(call("GET", "/v2/system/status").body).object();
     EXPECT_EQ(status["reconfiguringMsg"].toString(), "restarting the application");
