@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstring>
@@ -480,6 +482,87 @@ TEST(NdiStandinHostile, AFifoInTheRuntimeDirectoryBlocksNobody)
     ::unlink(fifo.c_str());
     RealSender sender("AFTERFIFO");
     sender.servesAGoodReceiver();
+}
+
+// ---- ndi-tool --------------------------------------------------------------------
+
+// Runs ndi-tool with its output in a file; the exit status, or -1 when it
+// had not ended within the bound (then it is killed).
+struct ToolRun
+{
+    int status = -1;
+    std::string output;
+};
+
+ToolRun runTool(const std::vector<std::string>& args, int boundSeconds)
+{
+    const std::string out = testsupport::makeTempDir("tool") + "/out.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::vector<std::string> copy = args;
+        std::string tool = NDI_TOOL_PATH;
+        std::vector<char*> argv {&tool[0]};
+        for (auto& a : copy)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ToolRun run;
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            run.output = testsupport::readFile(out);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.output = testsupport::readFile(out);
+    return run;
+}
+
+// A source that is not there: the tool says so and gives up, without
+// printing a format it never received.
+TEST(NdiToolHostile, RecvOfAMissingSourceGivesUp)
+{
+    const ToolRun run = runTool({"recv", "--source", listed("NOT THERE"), "--wait", "2"}, 60);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("no connection to " + listed("NOT THERE")), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("recv "), std::string::npos) << run.output;
+}
+
+// Through the frame synchroniser the tool counts new frames (not the
+// repeats) and ends once it has the expected number.
+TEST(NdiToolHostile, RecvThroughTheFrameSynchroniserCountsAndEnds)
+{
+    // Another ndi-tool sends, paced, pictures that carry their frame numbers.
+    const pid_t sender = ::fork();
+    if (sender == 0) {
+        std::string tool = NDI_TOOL_PATH;
+        std::vector<std::string> args {"send", "--name", "FS TOOL", "--size", "64x36", "--clock", "--seconds", "120"};
+        std::vector<char*> argv {&tool[0]};
+        for (auto& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(sender, 0);
+    const ToolRun run = runTool({"recv", "--source", listed("FS TOOL"), "--framesync", "--expect-frames", "3"}, 120);
+    ::kill(sender, SIGKILL);
+    ::waitpid(sender, nullptr, 0);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("total frames 3,"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("repeated"), std::string::npos) << run.output;
 }
 
 } // namespace
