@@ -467,6 +467,15 @@ int recv(const Options& options)
     double avOffsetMs = NAN;
     uint32_t lastCrc = 0;
     uint64_t timestampSteps = 0;
+    // A new frame: a jump in the frame numbers counts the ones in between as missing.
+    auto countFrame = [&](const NDIlib_video_frame_v2_t& v) {
+        const int64_t number = readFrameNumber(v);
+        if (lastNumber >= 0 && number > lastNumber + 1)
+            missing += uint64_t(number - lastNumber - 1);
+        lastNumber = number;
+        ++frames;
+        ++framesSinceReport;
+    };
     while (!g_stop && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
@@ -477,16 +486,10 @@ int recv(const Options& options)
             g_ndi->framesync_capture_video(fs, &v, NDIlib_frame_format_type_progressive);
             type = v.p_data ? NDIlib_frame_type_video : NDIlib_frame_type_none;
             if (v.p_data) {
-                const int64_t number = readFrameNumber(v);
-                if (number == lastNumber) {
+                if (readFrameNumber(v) == lastNumber)
                     ++repeated;
-                } else {
-                    if (lastNumber >= 0 && number > lastNumber + 1)
-                        missing += uint64_t(number - lastNumber - 1);
-                    lastNumber = number;
-                    ++frames;
-                    ++framesSinceReport;
-                }
+                else
+                    countFrame(v);
                 lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
                 lastVideo = v;
             }
@@ -498,14 +501,8 @@ int recv(const Options& options)
         } else {
             type = g_ndi->recv_capture_v2(receiver, &v, &a, nullptr, 100);
             if (type == NDIlib_frame_type_video) {
-                const int64_t number = readFrameNumber(v);
-                if (v.frame_format_type != NDIlib_frame_format_type_field_1) {
-                    if (lastNumber >= 0 && number > lastNumber + 1)
-                        missing += uint64_t(number - lastNumber - 1);
-                    lastNumber = number;
-                    ++frames;
-                    ++framesSinceReport;
-                }
+                if (v.frame_format_type != NDIlib_frame_format_type_field_1)
+                    countFrame(v);
                 lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
                 if (isFlash(v) && v.timestamp != flashStamp) {
                     flashStamp = v.timestamp;

@@ -505,10 +505,8 @@ private:
             setBuffers(fd);
             auto c = std::make_shared<Connection>();
             c->fd = fd;
-            if (!startThreads(c)) {
-                refuse(fd, "cannot start a thread");
+            if (!startThreads(c))
                 continue;
-            }
             std::lock_guard<std::mutex> guard(m_lock);
             m_connections.push_back(c);
         }
@@ -525,18 +523,26 @@ private:
             c->writer = std::thread([this, c] { writerLoop(c); });
             return true;
         } catch (const std::system_error&) {
+            traceRefusal("cannot start a thread");
             closeConnection(c);
             if (c->reader.joinable())
                 c->reader.join();
-            c->fd = -1; // closed by refuse()
+            ::close(c->fd);
+            c->fd = -1;
             return false;
         }
     }
 
+    // The trace line comes before the peer sees its connection end.
+    void traceRefusal(const char* why)
+    {
+        trace("connection-refused", "\"sender\":\"" + jsonEscape(m_name) + "\",\"why\":\"" + why + "\"");
+    }
+
     void refuse(int fd, const char* why)
     {
+        traceRefusal(why);
         ::close(fd);
-        trace("connection-refused", "\"sender\":\"" + jsonEscape(m_name) + "\",\"why\":\"" + why + "\"");
     }
 
     // Out of file descriptors the pending peer stays in the backlog and the
@@ -547,9 +553,10 @@ private:
         if (m_reserve >= 0) {
             ::close(m_reserve);
             m_reserve = -1;
+            traceRefusal("out of file descriptors"); // while a descriptor is free for the trace file
             const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
-                refuse(fd, "out of file descriptors");
+                ::close(fd);
             m_reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         }
         pollfd wake = {m_wake[0], POLLIN, 0};

@@ -4,6 +4,7 @@
 // real sender and receiver still work.
 #include "ndi.h"
 #include "standin.h"
+#include "standin_test_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +40,7 @@ struct Environment
     {
         g_runtimeDir = testsupport::makeTempDir("hostile");
         g_traceFile = testsupport::makeTempDir("hostile-trace") + "/trace.jsonl";
-        ::setenv("NDI_RUNTIME_DIR_V5", NDI_STANDIN_LIB_DIR, 1);
-        ::setenv("NDI_STANDIN_DIR", g_runtimeDir.c_str(), 1);
-        ::setenv("NDI_STANDIN_TRACE", g_traceFile.c_str(), 1);
-        ::setenv("NDI_STANDIN_CONFIG_DIR", g_runtimeDir.c_str(), 1);
-        ::setenv("NDI_STANDIN_HOST", kHost, 1);
-        ::unsetenv("NDI_STANDIN_FAULT");
+        standintest::useStandin(g_runtimeDir, g_traceFile, g_runtimeDir, kHost);
     }
 } g_environment;
 
@@ -54,15 +50,9 @@ std::string listed(const std::string& name)
 }
 
 template <typename Predicate>
-bool waitFor(Predicate predicate, int timeoutMs = 10000)
+bool waitFor(Predicate predicate)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return predicate();
+    return standintest::waitFor(predicate, 10000);
 }
 
 int countInTrace(const std::string& needle)
@@ -497,20 +487,7 @@ struct ToolRun
 ToolRun runTool(const std::vector<std::string>& args, int boundSeconds)
 {
     const std::string out = testsupport::makeTempDir("tool") + "/out.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::vector<std::string> copy = args;
-        std::string tool = NDI_TOOL_PATH;
-        std::vector<char*> argv {&tool[0]};
-        for (auto& a : copy)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, STDOUT_FILENO);
-        ::dup2(fd, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t pid = standintest::spawnTool(args, out);
     ToolRun run;
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
@@ -543,19 +520,8 @@ TEST(NdiToolHostile, RecvOfAMissingSourceGivesUp)
 TEST(NdiToolHostile, RecvThroughTheFrameSynchroniserCountsAndEnds)
 {
     // Another ndi-tool sends, paced, pictures that carry their frame numbers.
-    const pid_t sender = ::fork();
-    if (sender == 0) {
-        std::string tool = NDI_TOOL_PATH;
-        std::vector<std::string> args {"send", "--name", "FS TOOL", "--size", "64x36", "--clock", "--seconds", "120"};
-        std::vector<char*> argv {&tool[0]};
-        for (auto& a : args)
-            argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t sender =
+        standintest::spawnTool({"send", "--name", "FS TOOL", "--size", "64x36", "--clock", "--seconds", "120"});
     ASSERT_GT(sender, 0);
     const ToolRun run = runTool({"recv", "--source", listed("FS TOOL"), "--framesync", "--expect-frames", "3"}, 120);
     ::kill(sender, SIGKILL);
