@@ -505,10 +505,15 @@ private:
             setBuffers(fd);
             auto c = std::make_shared<Connection>();
             c->fd = fd;
-            if (!startThreads(c))
-                continue;
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_connections.push_back(c);
+            {
+                // Listed before its threads run: the HELLO's tally counts.
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_connections.push_back(c);
+            }
+            if (!startThreads(c)) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_connections.erase(std::find(m_connections.begin(), m_connections.end(), c));
+            }
         }
     }
 
