@@ -31,12 +31,37 @@ protected:
         mkdir((dir_ + "user").c_str(), 0700);
         mkdir((dir_ + "shared").c_str(), 0700);
         ZUKPersistence::DebugLogRemoveAll();
+        busyTimeoutMs_ = ZUKPersistenceBusyTimeoutMs();
     }
     void TearDown() override
     {
+        ZUKPersistenceSetBusyTimeoutMs(busyTimeoutMs_);
         ZUKPersistence::SetStoreDirectoryOverride("", "");
         ZUKPersistence::DebugLogRemoveAll();
         std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    // Another connection holding the file's exclusive lock.
+    static sqlite3* HoldExclusive(const std::string& path)
+    {
+        sqlite3* holder = nullptr;
+        if (sqlite3_open(path.c_str(), &holder) != SQLITE_OK ||
+            sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(holder);
+            return nullptr;
+        }
+        return holder;
+    }
+
+    static std::string ReadAll(const std::string& path)
+    {
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;)
+                bytes += char(c);
+            std::fclose(f);
+        }
+        return bytes;
     }
 
     // Rows of the persistence table as "name|value|dev_name|dev_num|id".
@@ -65,6 +90,7 @@ protected:
     }
 
     std::string dir_;
+    int busyTimeoutMs_ = 0;
 };
 
 }  // namespace
@@ -262,7 +288,6 @@ TEST_F(Store, BlobBounds)
 TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
 {
     // The lock is held throughout: a short wait per attempt shows the same.
-    const int busyTimeout = ZUKPersistenceBusyTimeoutMs();
     ZUKPersistenceSetBusyTimeoutMs(20);
     ZUKDebugCapture capture;
     ZUKPersistence store("prefs", "card", "0", false);
@@ -271,9 +296,8 @@ TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
     std::string path;
     store.PathToPrefFile(path);
 
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* holder = HoldExclusive(path);
+    ASSERT_NE(holder, nullptr);
     capture.Clear();
     const int32_t w = 6;
     EXPECT_FALSE(store.SetValue("kept", &w, ZUKPersistence_Int));
@@ -293,7 +317,6 @@ TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
     EXPECT_TRUE(store.StorageHealthCheck(code, message));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(message, "");
-    ZUKPersistenceSetBusyTimeoutMs(busyTimeout);
 }
 
 // Another connection holding the file for a moment is waited for: neither
@@ -305,9 +328,8 @@ TEST_F(Store, AShortLockIsWaitedForAndNoWriteIsLost)
     ASSERT_TRUE(store.SetValue("a", &v, ZUKPersistence_Int));
     std::string path;
     store.PathToPrefFile(path);
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* holder = HoldExclusive(path);
+    ASSERT_NE(holder, nullptr);
     std::thread release([holder] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
@@ -353,14 +375,8 @@ TEST_F(Store, HealthCheckFindsACorruptFileKeepsItAsideAndStartsAfresh)
             ASSERT_EQ(stat(path.c_str(), &st), 0);
             ASSERT_EQ(truncate(path.c_str(), st.st_size / 2), 0);
         }
-        std::string before;
-        {
-            FILE* f = std::fopen(path.c_str(), "rb");
-            ASSERT_NE(f, nullptr);
-            for (int c; (c = std::fgetc(f)) != EOF;)
-                before += char(c);
-            std::fclose(f);
-        }
+        const std::string before = ReadAll(path);
+        ASSERT_FALSE(before.empty());
         ZUKDebugCapture capture;
         int32_t code = 0;
         std::string message;
@@ -373,13 +389,7 @@ TEST_F(Store, HealthCheckFindsACorruptFileKeepsItAsideAndStartsAfresh)
         ASSERT_NE(quote, std::string::npos) << message;
         const std::string aside = message.substr(quote + 15, message.find('\'', quote + 15) - quote - 15);
         EXPECT_EQ(aside.compare(0, path.size() + 8, path + ".corrupt"), 0) << aside;
-        std::string kept;
-        FILE* f = std::fopen(aside.c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        for (int c; (c = std::fgetc(f)) != EOF;)
-            kept += char(c);
-        std::fclose(f);
-        EXPECT_TRUE(kept == before);
+        EXPECT_TRUE(ReadAll(aside) == before);
         // The fresh store works and is healthy.
         const int32_t v = 42;
         EXPECT_TRUE(store.SetValue("after", &v, ZUKPersistence_Int));
