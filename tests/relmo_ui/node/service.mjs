@@ -61,8 +61,6 @@ export function makeWorld(name) {
       NDI_STANDIN_DIR: path.join(dir, 'ndi'),
       NDI_STANDIN_HOST: 'RELMOTEST',
       ZUK_DEBUG_SHM_NAME: `zuk-shm-debug-uitest-${process.pid}-${name}`,
-      ZUK_RELMO_STATS_DIR: path.join(dir, 'stats'),
-      ZUK_RELMO_UPLOAD_PATH: path.join(dir, 'upload.pkg'),
     },
     children: [],
   };
