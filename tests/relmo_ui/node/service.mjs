@@ -65,6 +65,10 @@ export function makeWorld(name) {
     children: [],
   };
   for (const d of ['home', 'run', 'ndi', 'stats', 'config', 'log']) fs.mkdirSync(path.join(dir, d), { recursive: true, mode: 0o700 });
+  // As on the demonstration set-up: the first card SDI to NDI, the second NDI to SDI.
+  fs.writeFileSync(path.join(dir, 'config', 'ndirelmo.json'), JSON.stringify({
+    v2: { video: { devices: [{ direction: 'DirectionSdiToNdi' }, { direction: 'DirectionNdiToSdi' }] } },
+  }));
   world.cleanup = async () => {
     for (const c of world.children) if (c.exitCode === null && c.signalCode === null) c.kill('SIGKILL');
     fs.rmSync(dir, { recursive: true, force: true });
