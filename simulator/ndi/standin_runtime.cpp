@@ -1,6 +1,7 @@
 // Stand-in NDI runtime: senders, receivers, frame synchronisers, finders and
 // the function table returned by NDIlib_v4_load.
 #include "standin.h"
+#include "standin_testhooks.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -414,6 +415,8 @@ private:
 
     void enqueue(const std::shared_ptr<Connection>& c, const Message& m, bool video)
     {
+        if (testhooks::dropOnSend(video))
+            return;
         std::lock_guard<std::mutex> guard(c->queueLock);
         if (c->closed)
             return;
@@ -423,6 +426,7 @@ private:
                     c->queue.erase(it);
                     --c->queuedVideo;
                     ++c->dropped;
+                    testhooks::countDropped(true);
                     break;
                 }
             }
@@ -433,6 +437,7 @@ private:
                     c->queue.erase(it);
                     --c->queuedAudio;
                     ++c->dropped;
+                    testhooks::countDropped(false);
                     break;
                 }
             }
@@ -906,10 +911,12 @@ private:
                 }
                 if (!m_allowFields && !weave(item))
                     continue;
+                testhooks::delayDelivery();
                 push(std::move(item));
             } else if (h.kind == WireAudio) {
                 item.kind = ItemAudio;
                 item.data = payload;
+                testhooks::delayDelivery();
                 push(std::move(item));
             } else if (h.kind == WireMetadata) {
                 item.kind = ItemMetadata;
@@ -967,6 +974,7 @@ private:
                         m_fifo.erase(it);
                         --m_queuedVideo;
                         ++m_dropped.video_frames;
+                        testhooks::countDropped(true);
                         break;
                     }
                 }
@@ -982,6 +990,7 @@ private:
                 m_queuedAudioSamples -= it->header.samples;
                 --m_queuedAudio;
                 ++m_dropped.audio_frames;
+                testhooks::countDropped(false);
                 m_fifo.erase(it);
             }
             ++m_queuedAudio;
@@ -1523,6 +1532,7 @@ void rt_send_send_video_v2(NDIlib_send_instance_t handle, const NDIlib_video_fra
         misuse("send_send_video_v2", handle);
         return;
     }
+    testhooks::delaySend();
     sender->sendVideo(*video);
 }
 

@@ -8,6 +8,7 @@
 #include "streamsdataancillary.h"
 #include "streamsdatablip.h"
 #include "streamsdatacontrol.h"
+#include "system/zukdebug.h"
 #include "system/zuktime.h"
 
 Engine::EngineChannel::EngineChannel()
@@ -245,6 +246,49 @@ bool Engine::WaitForFlags(int ch, bool transfer, bool preview, bool send, bool r
         ZUKTime::Sleep(2);
     }
     return false;
+}
+
+bool Engine::WaitForThreadsPaused(int ch, ThreadSet threads)
+{
+    EngineChannel& c = mChannel[ch];
+    switch (ThreadState(ch)) {
+    case ZUK_ThreadState_Pause:
+        return true;
+    case ZUK_ThreadState_Run:
+        break;
+    default:
+        return WaitForThreadShutdown(ch);
+    }
+    SetThreadState(ch, ZUK_ThreadState_Pause);
+    // A flag left set by an earlier pause would let a thread that has just
+    // seen Run still be working: each thread sets its flag again only once it
+    // has seen the pause.
+    struct Flags {
+        bool wanted;
+        std::atomic<bool>& paused;
+        std::atomic<bool>& finished;
+    } flags[] = {{threads.transfer, c.pausedTransfer, c.finishedTransfer},
+                 {threads.preview, c.pausedPreview, c.finishedPreview},
+                 {threads.send, c.pausedSend, c.finishedSend},
+                 {threads.receive, c.pausedReceive, c.finishedReceive}};
+    for (Flags& f : flags)
+        if (f.wanted)
+            f.paused = false;
+    // The frames a thread holds are taken back only once it has paused, so
+    // a starved thread is waited for as long as it takes: giving up would
+    // hand its frame to a second thread.
+    for (int i = 0;; ++i) {
+        bool idle = true;
+        for (const Flags& f : flags)
+            idle = idle && (!f.wanted || f.paused || f.finished);
+        if (idle)
+            return true;
+        if (ThreadState(ch) == ZUK_ThreadState_Stop)
+            return WaitForThreadShutdown(ch);
+        if (i == 3000)
+            ZUK_REPORT(44, ZUK_DebugSeverity_Warning, "%s: threads still busy after 3 s, waiting on\n", c.name);
+        ZUKTime::Sleep(1);
+    }
 }
 
 // -------------------------------------------------------------- frame pool

@@ -225,8 +225,17 @@ protected:
     // Stops every channel whose state is not 0 and answers their mask.
     unsigned StopRunningChannels();
     void RestartChannels(unsigned mask);
+    // Which of a channel's threads a direction runs.
+    struct ThreadSet {
+        bool transfer, preview, send, receive;
+    };
     // A channel's wait for its finished flags (2 ms steps, at most 3000).
     bool WaitForFlags(int ch, bool transfer, bool preview, bool send, bool receive);
+    // Pauses a running channel's threads and waits until each of them has
+    // seen the pause (or has finished): only then may its frames be taken
+    // back. A paused channel answers at once, a stopping one waits for the
+    // threads to finish.
+    bool WaitForThreadsPaused(int ch, ThreadSet threads);
     void FillChannelName(int ch);
 
     int32_t mCardIndex = -1;

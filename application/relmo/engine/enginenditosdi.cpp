@@ -120,6 +120,10 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.avgCount = 0;
     n.transferSum = 0;
     n.transferCount = 0;
+    n.audioSeen = 0;
+    n.audioQuiet = 0;
+    n.audioWaits = 0;
+    n.framesDropped = 0;
     n.prevVideoSys = n.prevVideoTs = 0;
     n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
     if (n.ring)
@@ -316,25 +320,7 @@ int EngineNDIToSDI::Flush(int ch)
 
 bool EngineNDIToSDI::WaitForThreadIdle(int ch)
 {
-    EngineChannel& c = mChannel[ch];
-    switch (ThreadState(ch)) {
-    case ZUK_ThreadState_Stop:
-        return WaitForThreadShutdown(ch);
-    case ZUK_ThreadState_Run:
-        SetThreadState(ch, ZUK_ThreadState_Pause);
-        // A flag left set by an earlier pause would let a thread that has
-        // just seen Run still be working: each thread sets its flag again
-        // only once it has seen the pause.
-        c.pausedReceive = c.pausedTransfer = c.pausedPreview = false;
-        for (int i = 0; i < 3000; ++i) {
-            if (c.pausedReceive && c.pausedTransfer && c.pausedPreview)
-                return true;
-            ZUKTime::Sleep(1);
-        }
-        return false;
-    default:
-        return true;
-    }
+    return WaitForThreadsPaused(ch, {true, true, false, true});
 }
 
 bool EngineNDIToSDI::WaitForThreadShutdown(int ch)
@@ -1113,6 +1099,33 @@ int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDa
     return n.ring->read(out, frames) ? 0 : 11;
 }
 
+int EngineNDIToSDI::FrameSamples(int ch, unsigned long number)
+{
+    const ZUKTimeBase tb = mChannel[ch].device->videoTimeBase();
+    const int channels = mNs[ch].ring->channels();
+    const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
+    return int(format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
+                                                 uint32_t(tb.GetFrameDuration())) /
+               (uint32_t(channels) * 4u));
+}
+
+bool EngineNDIToSDI::AudioPending(int ch, int need)
+{
+    NsChannel& n = mNs[ch];
+    // A frame waits for its samples only while the source keeps sending
+    // audio: a source without audio, or whose audio stopped, plays silence.
+    const int64_t written = n.ring->samplesWritten();
+    if (written != n.audioSeen) {
+        n.audioSeen = written;
+        n.audioQuiet = 0;
+    } else if (n.audioQuiet < kAudioQuietVerticals) {
+        ++n.audioQuiet;
+    }
+    if (written == 0 || n.audioQuiet >= kAudioQuietVerticals)
+        return false;
+    return n.ring->available() < need;
+}
+
 int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
 {
     EngineChannel& c = mChannel[ch];
@@ -1130,8 +1143,38 @@ int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
         if (!n.ring->findAVSyncReadSample(ts))
             return 0;
     }
-    CopyAudioRingToFrame(ch, (unsigned long)n.framesWritten.load(), frame, !EngineAudioTakesRing(f.slot->repeat));
+    const bool takes = EngineAudioTakesRing(f.slot->repeat);
+    const unsigned long number = (unsigned long)n.framesWritten.load();
+    // A picture goes out only with all of its audio: when the receive thread
+    // was late with the samples, the frame waits for the next vertical (the
+    // card shows the frame on air once more) instead of playing part of its
+    // audio now and dropping the rest when it comes.
+    if (takes && AudioPending(ch, FrameSamples(ch, number)))
+        return kAudioNotYet;
+    CopyAudioRingToFrame(ch, number, frame, !takes);
     return c.device->writeFrame(frame);
+}
+
+void EngineNDIToSDI::DropLateFrames(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    // After a stall of this thread the receive queue holds more than its
+    // depth; playing it all would keep that delay for good. The oldest frames
+    // go, each with its audio, so picture and sound stay together.
+    const int limit = std::min(GetRecQueueSize() + kQueueSlack, kMainFrames - kQueueReserve);
+    while (c.received.size() > limit) {
+        AcrFrame* f = c.received.popFront();
+        if (!f)
+            break;
+        const bool repeat = f->slot->repeat;
+        f->slot->repeat = false;
+        if (!repeat && f->slot->playCount > 0 && !(UseFrameSync(ch) && n.frameSync) && n.ring->readSet())
+            n.ring->skip(FrameSamples(ch, (unsigned long)n.framesWritten.load()));
+        if (!repeat)
+            ++n.framesDropped;
+        c.ready.pushBack(f);
+    }
 }
 
 void EngineNDIToSDI::DoDMAEntry(ZUKThread*, void* context)
@@ -1176,6 +1219,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
             continue;
         }
         preroll = 0;
+        DropLateFrames(ch);
         int available = GetACAvailableFrames(ch);
         while (ThreadState(ch) == ZUK_ThreadState_Run && ChannelState(ch) == 4) {
             if (available <= 1) {
@@ -1191,6 +1235,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
                 available = GetACAvailableFrames(ch);
                 continue;
             }
+            DropLateFrames(ch);
             AcrFrame* f = c.received.popFront();
             if (!f) {
                 ++c.transferErrors;
@@ -1207,6 +1252,16 @@ void EngineNDIToSDI::DoDMAThread(int ch)
             const int64_t t0 = nowUs();
             const int rc = DMAFrame(ch, *f);
             bool requeued = false;
+            if (rc == kAudioNotYet) {
+                // Its audio is still on the way: the frame stays first in
+                // line and goes at a later vertical.
+                ++n.audioWaits;
+                c.received.pushFront(f);
+                c.device->waitForVerticalInterrupt();
+                DropLateFrames(ch);
+                available = GetACAvailableFrames(ch);
+                continue;
+            }
             if (rc != 0) {
                 printf("DoDMAThread %s unexpected err %d\n", c.name, rc);
                 ++c.transferErrors;

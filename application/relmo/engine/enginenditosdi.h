@@ -67,6 +67,14 @@ public:
     // Figures for tests and benchmarks.
     int64_t FramesWritten(int ch) const { return mNs[ch].framesWritten.load(); }
     int64_t FramesReceived(int ch) const { return mNs[ch].framesReceived.load(); }
+    // Frames dropped with their audio because the receive queue ran longer
+    // than its depth, and card verticals a frame waited for its audio.
+    int64_t FramesDropped(int ch) const { return mNs[ch].framesDropped.load(); }
+    int64_t AudioWaits(int ch) const { return mNs[ch].audioWaits.load(); }
+    // Audio samples that came after their frame had been played, and samples
+    // a frame played as silence because they had not come.
+    int64_t AudioSamplesLate(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesLate() : 0; }
+    int64_t AudioSamplesMissing(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesMissing() : 0; }
     int64_t WriteErrors(int ch) { return mChannel[ch].transferErrors.load(); }
     int64_t RingFill(int ch) const
     {
@@ -116,7 +124,21 @@ private:
         int64_t prevAudioTs = 0;
         int64_t transferSum = 0;
         int32_t transferCount = 0;
+        int64_t audioSeen = 0;     // ring samples written at the last look
+        int audioQuiet = 0;        // verticals since the ring last grew
+        std::atomic<int64_t> audioWaits{0};
+        std::atomic<int64_t> framesDropped{0};
     };
+
+    // Verticals without new audio after which a source counts as silent.
+    static constexpr int kAudioQuietVerticals = 12;
+    // Frames the receive queue may hold beyond its depth.
+    static constexpr int kQueueSlack = 6;
+    // Frames of the pool kept out of the receive queue for the card, the
+    // preview and the receive thread.
+    static constexpr int kQueueReserve = 8;
+    // DMAFrame: the frame's audio has not all come yet (nothing written).
+    static constexpr int kAudioNotYet = -1;
 
     static void DoRecEntry(ZUKThread* thread, void* context);
     static void DoDMAEntry(ZUKThread* thread, void* context);
@@ -139,6 +161,9 @@ private:
     bool SteadyInput(int ch);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
     int DMAFrame(int ch, AcrFrame& f);
+    int FrameSamples(int ch, unsigned long number);
+    bool AudioPending(int ch, int need);
+    void DropLateFrames(int ch);
     int CopyAudioRingToFrame(int ch, unsigned long n, StreamsDataFrame& frame, bool silence);
     int RestartWith(int ch, const std::function<void()>& change);
     void ResetFigures(int ch);

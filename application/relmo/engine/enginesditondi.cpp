@@ -280,25 +280,7 @@ int EngineSDIToNDI::Flush(int ch)
 
 bool EngineSDIToNDI::WaitForThreadIdle(int ch)
 {
-    EngineChannel& c = mChannel[ch];
-    switch (ThreadState(ch)) {
-    case ZUK_ThreadState_Run:
-        SetThreadState(ch, ZUK_ThreadState_Pause);
-        // A flag left set by an earlier pause would let a thread that has
-        // just seen Run still be working: each thread sets its flag again
-        // only once it has seen the pause.
-        c.pausedTransfer = c.pausedSend = c.pausedPreview = false;
-        for (int i = 0; i < 3000; ++i) {
-            if (c.pausedTransfer && c.pausedSend && c.pausedPreview)
-                return true;
-            ZUKTime::Sleep(1);
-        }
-        return false;
-    case ZUK_ThreadState_Pause:
-        return true;
-    default:
-        return WaitForThreadShutdown(ch);
-    }
+    return WaitForThreadsPaused(ch, {true, true, true, false});
 }
 
 bool EngineSDIToNDI::WaitForThreadShutdown(int ch)
