@@ -135,7 +135,7 @@ const uint32_t kSDIOutputInputs[8] = {45, 47, 49, 51, 53, 55, 57, 59};
 // against the recent frames when it is transferred, not when it ticks, and
 // every output frame then reaches the input once.
 struct Cable {
-    static constexpr size_t kRecent = 16;
+    static constexpr size_t kRecent = 32;
     unsigned srcCard = 0, srcOutput = 0;  // output 1-8
     SimSlotRef latest;
     std::deque<SimSlotRef> recent;  // in on-air order, timeNs = on-air time
@@ -630,7 +630,12 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     auto cable = gCables.find({mIndex, c + 1});
                     if (cable != gCables.end()) {
                         slot.cabled = true;
-                        slot.source = cable->second.latest;
+                        // What was on air at this vertical, when the far end
+                        // has published that far already (a late transfer
+                        // may no longer find it among the recent frames).
+                        const Cable& far = cable->second;
+                        if (!far.recent.empty() && far.recent.back()->timeNs >= when)
+                            slot.source = OnAirAt(far, when);
                     }
                 }
                 r.queue.push_back(std::move(slot));
@@ -1016,13 +1021,14 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
             if (KDR7SimCard* src = KDR7SimCardAt(srcCard))
                 for (int tries = 0; tries < 40 && !src->TryAdvance(); ++tries)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const SimSlotRef resolved = slot.source;
         for (int waited = 0;; ++waited) {
             std::unique_lock<std::mutex> g(gCableMutex);
             auto cable = gCables.find({mIndex, channel + 1});
             if (cable == gCables.end())
                 break;
             Cable& c = cable->second;
-            slot.source = OnAirAt(c, slot.timeNs);
+            slot.source = resolved ? resolved : OnAirAt(c, slot.timeNs);
             // An SDI input sees each output frame once: a far frame already
             // taken (the source stood still, or its clock was behind) comes
             // again as a repeat, picture only, and never an older one.

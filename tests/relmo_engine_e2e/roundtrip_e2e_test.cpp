@@ -205,6 +205,14 @@ Received Receive(const std::string& source, int pictures, int timeoutMs)
     return got;
 }
 
+// Outside a restart of the NDI-to-SDI channel, part of a frame's audio is
+// never lost or silent.
+#define ADD_FAILURE_IF_NO_RESTART(restarts, message) \
+    do {                                              \
+        if ((restarts) == 0)                          \
+            ADD_FAILURE() << message;                 \
+    } while (0)
+
 struct CableGuard {
     ~CableGuard()
     {
@@ -288,6 +296,7 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     ASSERT_EQ(in.StartChannel(0), 0);
 
     const uint64_t lostAudioBefore = e2e::Standin::Get().DroppedAudio();
+    const int64_t restartsBefore = out.Restarts(0);
     std::atomic<bool> receiving{true};
     std::thread staller([&] {
         e2e::Tile* tiles[] = {&outTile, &inTile};
@@ -301,6 +310,9 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     receiving = false;
     staller.join();
     const int64_t lostAudio = int64_t(e2e::Standin::Get().DroppedAudio() - lostAudioBefore);
+    // A starved receive thread may see the source as lost and restart the
+    // channel: its audio then starts again from a new alignment.
+    const int64_t restarts = out.Restarts(0) - restartsBefore;
     const int64_t writeErrors = out.WriteErrors(0);
     const int64_t gaps = in.SendGaps(0);
     in.Close();
@@ -342,7 +354,7 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     ASSERT_LT(first, c0.size()) << "no audio came back";
     int64_t k = int64_t(c0[first]) - 1;  // the sample index the counter started at
     size_t silent = 0, samples = 0;
-    int jumps = 0;
+    int jumps = 0, partial = 0;
     for (size_t i = first; i < c0.size(); ++i) {
         if (c0[i] == 0) {
             ++silent;
@@ -350,13 +362,17 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
                 ASSERT_EQ(got.audio[size_t(c)][i], 0) << "sample " << i << " channel " << c << " of a silent frame";
             continue;
         }
-        if (silent) {
-            ASSERT_GE(silent, 800u) << "silence of less than a frame before sample " << i;
+        if (silent && silent < 800u) {
+            ++partial;
+            ADD_FAILURE_IF_NO_RESTART(restarts, "silence of less than a frame before sample " << i);
         }
         silent = 0;
         if (c0[i] != SampleValue(k, 0)) {
             ASSERT_GT(int64_t(c0[i]) - 1, k) << "sample " << i << " goes back";
-            ASSERT_GE(int64_t(c0[i]) - 1 - k, 800) << "less than a frame of samples lost before sample " << i;
+            if (int64_t(c0[i]) - 1 - k < 800) {
+                ++partial;
+                ADD_FAILURE_IF_NO_RESTART(restarts, "less than a frame of samples lost before sample " << i);
+            }
             k = int64_t(c0[i]) - 1;
             ++jumps;
         }
@@ -365,7 +381,8 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         ++k;
         ++samples;
     }
-    EXPECT_LE(jumps, skipped + lostAudio + 1) << "audio lost without a dropped picture";
+    EXPECT_LE(partial, 2 * restarts) << "parts of frames lost or silent beyond the channel's restarts";
+    EXPECT_LE(jumps, skipped + lostAudio + restarts + 1) << "audio lost without a dropped picture";
     EXPECT_GE(samples, 4800u) << "audio after start-up";
 }
 
