@@ -236,12 +236,16 @@ void BM_NdiToSdi(benchmark::State& state)
         ZUKTime::Sleep(seconds() * 1000);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double cpu = cpuSeconds() - c0;
-        int64_t written = -w0, errors = 0;
+        int64_t written = -w0, errors = 0, dropped = 0, waits = 0, missing = 0;
         for (auto& e : engines)
             for (int ch = 0; ch < 4; ++ch) {
                 written += e->FramesWritten(ch);
                 errors += e->WriteErrors(ch);
+                dropped += e->FramesDropped(ch);
+                waits += e->AudioWaits(ch);
+                missing += e->AudioSamplesMissing(ch);
             }
+        const uint64_t repeats = sim->Counters(0).drops;
         const double depth = engines[0]->GetRecQueueSize() + engines[0]->GetAcTxBufferLevel();
         engines.clear();
         senders.clear();
@@ -249,6 +253,15 @@ void BM_NdiToSdi(benchmark::State& state)
         state.counters["frames_per_expected"] = double(written) / (wall * 60000.0 / 1001.0 * k);
         state.counters["write_errors"] = double(errors);
         state.counters["latency_frames_queue_plus_card"] = depth;
+        // Quality under the machine's load, per channel and minute: frames
+        // dropped with their audio (receive queue over its depth), frames the
+        // card repeated on air, verticals a frame waited for its audio, and
+        // audio samples played as silence because they came late.
+        const double perMinute = 60.0 / (wall + 3.0) / k;
+        state.counters["dropped_per_min"] = double(dropped) * perMinute;
+        state.counters["repeated_on_air_per_min"] = double(repeats) * perMinute;
+        state.counters["audio_waits_per_min"] = double(waits) * perMinute;
+        state.counters["audio_missing_samples_per_min"] = double(missing) * perMinute;
     }
 }
 BENCHMARK(BM_NdiToSdi)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

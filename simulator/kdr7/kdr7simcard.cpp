@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "kdr7devicefeatures.h"
 #include "kdr7simbytes.h"
@@ -254,7 +255,10 @@ void KDR7SimCard::ResetLocked()
     mAutoLockLimit = 0;
     mRings.clear();
     mCounters = KDR7SimCounters();
-    uint64_t now = KDR7SimClock::Get().NowNs();
+    mClockHeldNs = mClockHeldUntilNs = 0;
+    mInterruptStalls = 0;
+    mTransferStalls = 0;
+    uint64_t now = CardNowNs();
     for (unsigned s = 0; s < 16; ++s) {
         mTickers[s] = Ticker();
         mTickers[s].baseNs = now;
@@ -490,13 +494,19 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     for (const RequestCode& r : kRequests)
         if (r.code == request)
             number = r.number;
-    std::unique_lock<std::mutex> lock(mMutex);
     if (number == 0)
         return Fail(ENOTTY);
+    // A stalled frame transfer starts late, as when the thread that asked
+    // for it lost the processor on the way.
+    const bool transfer = (number >= 146 && number <= 149) || (number >= 175 && number <= 178) ||
+                          (number == 255 && argument && Get<uint32_t>(static_cast<uint8_t*>(argument), 4) == FourCC("xfer"));
+    if (transfer && mTransferStalls.load() > 0 && mTransferStalls.fetch_sub(1) > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(mTransferStallMs.load()));
+    std::unique_lock<std::mutex> lock(mMutex);
     ++mCounters.requests;
     if (InjectedFailure(mRequestFailures, number))
         return Fail(EIO);
-    AdvanceLocked(KDR7SimClock::Get().NowNs());
+    AdvanceLocked(CardNowNs());
     const bool needsPayload = (request >> 16) & 0x3FFF;
     if (needsPayload && !argument)
         return Fail(EFAULT);
@@ -506,7 +516,7 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     case 255: {
         int rc = number == 255 ? MessageRequest(argument) : RegisterRequest(number == 48, argument);
         // A write may change a rate: what follows counts at the new one.
-        AdvanceLocked(KDR7SimClock::Get().NowNs());
+        AdvanceLocked(CardNowNs());
         return rc;
     }
     case 220:
@@ -562,7 +572,7 @@ int KDR7SimCard::InterruptControl(void* argument)
         if (count > 40 || !((kCountedKinds >> count) & 1))
             return Fail(EINVAL);
         int s = SourceOfKind(count);
-        uint64_t n = s < 0 ? 0 : CountAt(mTickers[s], KDR7SimClock::Get().NowNs());
+        uint64_t n = s < 0 ? 0 : CountAt(mTickers[s], CardNowNs());
         Put<uint32_t>(p, 8, static_cast<uint32_t>(n));
         return 0;
     }
@@ -580,7 +590,7 @@ int KDR7SimCard::WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& 
         return Fail(EINVAL);
     KDR7SimClock& clock = KDR7SimClock::Get();
     int source = SourceOfKind(kind);
-    uint64_t now = clock.NowNs();
+    uint64_t now = CardNowNs();
     const uint64_t deadline = now + uint64_t(timeoutMs) * 1000000ULL;
     const uint64_t startCount = source < 0 ? 0 : CountAt(mTickers[source], now);
     uint32_t success = 0;
@@ -593,10 +603,18 @@ int KDR7SimCard::WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& 
         if (now >= deadline)
             break;
         uint64_t next = source < 0 ? UINT64_MAX : NextTickNs(mTickers[source], now);
+        // A stalled card clock ticks again only when the stall ends.
+        const uint64_t until = clock.NowNs() < mClockHeldUntilNs ? mClockHeldUntilNs : std::min(next, deadline);
         ++mWaiters;
-        clock.WaitUntil(lock, mWake, std::min(next, deadline));  // releases the card lock while blocked
+        clock.WaitUntil(lock, mWake, until);  // releases the card lock while blocked
         --mWaiters;
-        now = clock.NowNs();
+        now = CardNowNs();
+    }
+    if (success && mInterruptStalls.load() > 0 && mInterruptStalls.fetch_sub(1) > 0) {
+        // The interrupt reaches the waiting thread late.
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(mInterruptStallMs.load()));
+        lock.lock();
     }
     ++mCounters.waits;
     if (!success)
@@ -708,7 +726,7 @@ int KDR7SimCard::RingStatus(void* argument)
     Put<int32_t>(p, 8, r.startFrame);
     Put<int32_t>(p, 12, r.endFrame);
     Put<int32_t>(p, 16, r.activeFrame);
-    Put<uint64_t>(p, 40, KDR7SimClock::Get().NowNs() / 100);  // 100 ns units
+    Put<uint64_t>(p, 40, CardNowNs() / 100);  // 100 ns units
     Put<uint32_t>(p, 56, r.framesProcessed);
     Put<uint32_t>(p, 60, r.framesDropped);
     Put<uint32_t>(p, 64, 0);
@@ -872,7 +890,7 @@ int KDR7SimCard::MsgSDIStatistics(uint8_t* m)
     HostBuffer b = BufferAt(m, 32);
     if (!Holds(b, 8, 32))
         return Fail(EINVAL);
-    uint64_t now = KDR7SimClock::Get().NowNs();
+    uint64_t now = CardNowNs();
     for (unsigned i = 0; i < 8; ++i) {
         uint8_t* r = b.address + i * 32;
         std::memset(r, 0, 32);
@@ -914,9 +932,9 @@ bool KDR7SimCard::Poke(uint32_t reg, uint32_t value)
     uint32_t* s = Slot(reg, true);
     if (!s)
         return false;
-    AdvanceLocked(KDR7SimClock::Get().NowNs());
+    AdvanceLocked(CardNowNs());
     *s = value;
-    AdvanceLocked(KDR7SimClock::Get().NowNs());
+    AdvanceLocked(CardNowNs());
     return true;
 }
 
@@ -1004,9 +1022,9 @@ void KDR7SimCard::SetInputSignal(unsigned input, uint32_t format)
     std::lock_guard<std::mutex> g(mMutex);
     if (input < 1 || input > 8)
         return;
-    AdvanceLocked(KDR7SimClock::Get().NowNs());
+    AdvanceLocked(CardNowNs());
     mInputFormats[input - 1] = format;
-    AdvanceLocked(KDR7SimClock::Get().NowNs());
+    AdvanceLocked(CardNowNs());
 }
 
 KDR7SimCounters KDR7SimCard::Counters()
@@ -1030,7 +1048,7 @@ uint8_t* KDR7SimCard::Memory(uint64_t& size)
 uint32_t KDR7SimCard::InterruptCount(uint32_t kind)
 {
     std::lock_guard<std::mutex> g(mMutex);
-    uint64_t now = KDR7SimClock::Get().NowNs();
+    uint64_t now = CardNowNs();
     AdvanceLocked(now);
     int s = SourceOfKind(kind);
     return s < 0 ? 0 : static_cast<uint32_t>(CountAt(mTickers[s], now));

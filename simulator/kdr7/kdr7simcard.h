@@ -7,6 +7,7 @@
 #ifndef KDR7SIMCARD_H
 #define KDR7SIMCARD_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -86,6 +87,14 @@ class KDR7SimCard {
     void CountOpen();
     void CountClose();
 
+    // Starvation hooks (kdr7simstallapi.h): the card's clock stands still for
+    // `ms`; the next `count` interrupt waits return `ms` late; the next
+    // `count` frame transfers start `ms` late.
+    void Stall(unsigned kind, unsigned count, unsigned ms);
+    // Brings the card up to now for a cable's far end; false when the card
+    // is busy (its lock taken), so that two cards never wait on each other.
+    bool TryAdvance();
+
     unsigned Index() const { return mIndex; }
     std::mutex& Mutex() { return mMutex; }
     std::condition_variable& Wake() { return mWake; }
@@ -104,6 +113,8 @@ class KDR7SimCard {
     };
 
     // All below run with mMutex held.
+    // Sim time as this card sees it: held while its clock is stalled.
+    uint64_t CardNowNs();
     void ResetLocked();
     bool InjectedFailure(std::map<uint32_t, int>& table, uint32_t key);
     bool ReadLocked(uint32_t reg, uint32_t& value, bool hooks);
@@ -184,10 +195,19 @@ class KDR7SimCard {
     std::map<uint32_t, Ring> mRings;
     KDR7SimCounters mCounters;
     unsigned mWaiters = 0;
+    uint64_t mClockHeldNs = 0;       // card time while the clock is stalled
+    uint64_t mClockHeldUntilNs = 0;  // sim time the stall ends
+    std::atomic<int> mInterruptStalls{0};
+    std::atomic<unsigned> mInterruptStallMs{0};
+    std::atomic<int> mTransferStalls{0};
+    std::atomic<unsigned> mTransferStallMs{0};
 
     KDR7SimStage3* mStage3 = nullptr;
     uint8_t* mMemory = nullptr;
     uint64_t mMemoryBytes = 0;
 };
+
+// The card of a device index, null when there is none (kdr7simport.cpp).
+KDR7SimCard* KDR7SimCardAt(unsigned index);
 
 #endif  // KDR7SIMCARD_H

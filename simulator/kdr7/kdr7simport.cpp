@@ -419,3 +419,8 @@ KDR7SIM_EXPORT int ZukKdr7SimParseDescription(const char* data, size_t size)
     std::string why;
     return KDR7SimParseDescription(std::string(data ? data : "", data ? size : 0), d, why) ? 1 : 0;
 }
+
+KDR7SimCard* KDR7SimCardAt(unsigned index)
+{
+    return gPort && index < gPort->mCards.size() ? gPort->mCards[index].get() : nullptr;
+}

@@ -42,7 +42,10 @@ struct KDR7SimSlot {
     SimSlotRef source;     // capture over a cable: what the far output sent (null: black)
     uint64_t frame = 0;
     uint64_t timeNs = 0;  // sim time of the frame's vertical
-    std::vector<uint8_t> video, audio, anc1, anc2;
+    // The picture is shared between the ring, what the output publishes and
+    // the captures of a cable: a frame is copied once, when it is transferred.
+    std::shared_ptr<const std::vector<uint8_t>> video;
+    std::vector<uint8_t> audio, anc1, anc2;
     std::vector<uint32_t> timecodes;  // 27 × 3 words (playout)
     uint64_t cookie = 0;
 };
@@ -123,10 +126,11 @@ const uint32_t kSDIOutputInputs[8] = {45, 47, 49, 51, 53, 55, 57, 59};
 // against the recent frames when it is transferred, not when it ticks, and
 // every output frame then reaches the input once.
 struct Cable {
-    static constexpr size_t kRecent = 16;
+    static constexpr size_t kRecent = 32;
     unsigned srcCard = 0, srcOutput = 0;  // output 1-8
     SimSlotRef latest;
     std::deque<SimSlotRef> recent;  // in on-air order, timeNs = on-air time
+    SimSlotRef captured;            // the far frame the input took last
 };
 
 // The frame on air on the cable at timeNs: the newest published no later
@@ -474,7 +478,7 @@ void KDR7SimCard::ResetStage3Locked()
     WriteLocked(67, 1, 0x2, 1, false);                                  // audio can start on a vertical
     WriteLocked(10392, 0x4000, 0xFFFFFFFF, 0, false);                   // anc field-1 region from the end
     WriteLocked(10393, 0x2000, 0xFFFFFFFF, 0, false);                   // anc field-2 region from the end
-    mStage3->armFrame = CountAt(mTickers[0], KDR7SimClock::Get().NowNs());
+    mStage3->armFrame = CountAt(mTickers[0], CardNowNs());
 }
 
 int KDR7SimCard::FrameStoreOfOutputLocked(unsigned output)
@@ -617,7 +621,12 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     auto cable = gCables.find({mIndex, c + 1});
                     if (cable != gCables.end()) {
                         slot.cabled = true;
-                        slot.source = cable->second.latest;
+                        // What was on air at this vertical, when the far end
+                        // has published that far already (a late transfer
+                        // may no longer find it among the recent frames).
+                        const Cable& far = cable->second;
+                        if (!far.recent.empty() && far.recent.back()->timeNs >= when)
+                            slot.source = OnAirAt(far, when);
                     }
                 }
                 r.queue.push_back(std::move(slot));
@@ -656,7 +665,7 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
 
 bool KDR7SimCard::Stage3ReadLocked(uint32_t reg, uint32_t& value)
 {
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     const uint64_t samples = static_cast<uint64_t>(static_cast<unsigned __int128>(now) * 48000 / 1000000000ULL);
     for (uint32_t as = 0; as < 8; ++as)
         if (reg == kAudControl[as]) {
@@ -715,7 +724,7 @@ uint32_t KDR7SimCard::Stage3RingState(uint32_t crosspoint)
 
 int KDR7SimCard::Stage3RingControl(void* argument)
 {
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     Stage3AdvanceLocked(now);
     const uint8_t* p = static_cast<const uint8_t*>(argument);
     const uint32_t command = Get<uint32_t>(p, 0), crosspoint = Get<uint32_t>(p, 4);
@@ -798,7 +807,7 @@ int KDR7SimCard::Stage3RingControl(void* argument)
 // Legacy status record (request 251, 80 bytes).
 int KDR7SimCard::Stage3LegacyStatus(void* argument)
 {
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     Stage3AdvanceLocked(now);
     uint8_t* p = static_cast<uint8_t*>(argument);
     const uint32_t crosspoint = Get<uint32_t>(p, 0);
@@ -825,7 +834,7 @@ int KDR7SimCard::Stage3LegacyStatus(void* argument)
 // user cookie (low word) @124.
 int KDR7SimCard::Stage3LegacyStamp(void* argument)
 {
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     Stage3AdvanceLocked(now);
     uint8_t* p = static_cast<uint8_t*>(argument);
     const uint32_t crosspoint = Get<uint32_t>(p, 0);
@@ -856,7 +865,7 @@ int KDR7SimCard::Stage3LegacyStamp(void* argument)
 
 int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m)
 {
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     Stage3AdvanceLocked(now);
     const uint32_t kStat = 0x73746174, kStmp = 0x73746D70;  // "stat", "stmp"
     if (type == kStat) {
@@ -943,7 +952,7 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
             return Fail(EAGAIN);
         KDR7SimSlot slot;
         if (video.address && video.bytes)
-            slot.video.assign(video.address, video.address + video.bytes);
+            slot.video = std::make_shared<const std::vector<uint8_t>>(video.address, video.address + video.bytes);
         if (audio.address && audio.bytes)
             slot.audio.assign(audio.address, audio.address + audio.bytes);
         if (anc1.address && anc1.bytes)
@@ -986,17 +995,40 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     ReadLocked(kChannelControl[channel], c1, false);
     const uint32_t fbf = ((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4);
     const uint32_t pixelFormat = fbf == 0 ? 0 : fbf == 1 ? 1 : 2;
+    bool farRepeat = false;
     if (slot.cabled) {
         // The frame on air at this capture's vertical. A source on another
-        // card that has not yet published the frame due by then (its clock
-        // advances only when it is used) gets a short while to do so.
+        // card advances its clock only when it is used: it is brought up to
+        // now first, and if it is busy it gets a short while to publish the
+        // frame due by then.
+        unsigned srcCard = mIndex;
+        {
+            std::lock_guard<std::mutex> g(gCableMutex);
+            auto cable = gCables.find({mIndex, channel + 1});
+            if (cable != gCables.end())
+                srcCard = cable->second.srcCard;
+        }
+        if (srcCard != mIndex)
+            if (KDR7SimCard* src = KDR7SimCardAt(srcCard))
+                for (int tries = 0; tries < 40 && !src->TryAdvance(); ++tries)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const SimSlotRef resolved = slot.source;
         for (int waited = 0;; ++waited) {
             std::unique_lock<std::mutex> g(gCableMutex);
             auto cable = gCables.find({mIndex, channel + 1});
             if (cable == gCables.end())
                 break;
-            const Cable& c = cable->second;
-            slot.source = OnAirAt(c, slot.timeNs);
+            Cable& c = cable->second;
+            slot.source = resolved ? resolved : OnAirAt(c, slot.timeNs);
+            // An SDI input sees each output frame once: a far frame already
+            // taken (the source stood still, or its clock was behind) comes
+            // again as a repeat, picture only, and never an older one.
+            if (c.captured && slot.source && slot.source->timeNs <= c.captured->timeNs) {
+                slot.source = c.captured;
+                farRepeat = true;
+            } else {
+                farRepeat = false;
+            }
             const size_t n = c.recent.size();
             const uint64_t newest = n ? c.recent[n - 1]->timeNs : 0;
             const uint64_t period = n >= 2 ? newest - c.recent[n - 2]->timeNs : 0;
@@ -1004,8 +1036,11 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
             // old) is waited for, and for at most 40 ms.
             const bool due = c.srcCard != mIndex && period > 0 && waited < 40 && newest + period <= slot.timeNs &&
                              slot.timeNs < newest + 3 * period;
-            if (!due)
+            if (!due) {
+                if (slot.source)
+                    c.captured = slot.source;
                 break;
+            }
             g.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -1013,9 +1048,9 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
     const KDR7SimSlot* far = slot.cabled ? slot.source.get() : nullptr;
     if (slot.cabled) {
         if (video.address && video.bytes) {
-            const size_t n = far ? std::min<size_t>(video.bytes, far->video.size()) : 0;
+            const size_t n = far && far->video ? std::min<size_t>(video.bytes, far->video->size()) : 0;
             if (n)
-                std::memcpy(video.address, far->video.data(), n);
+                std::memcpy(video.address, far->video->data(), n);
             std::memset(video.address + n, 0, video.bytes - n);  // black beyond what came in
         }
     } else if (video.address && video.bytes && width && height) {
@@ -1032,7 +1067,7 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
         // which need not be in step with this input's frame count); the
         // input's cadence of silence when nothing or a repeat came in.
         const uint32_t frameBytes = audioChannels * 4;
-        const uint32_t sent = far ? uint32_t(far->audio.size()) / frameBytes * frameBytes : 0;
+        const uint32_t sent = far && !farRepeat ? uint32_t(far->audio.size()) / frameBytes * frameBytes : 0;
         const uint32_t want = std::min<uint32_t>(sent ? sent : samples * frameBytes, audio.bytes / frameBytes * frameBytes);
         const uint32_t n = std::min<uint32_t>(want, sent);
         if (n)

@@ -157,7 +157,7 @@ bool KDR7SimCard::Stage2ReadLocked(uint32_t reg, uint32_t& value)
         uint32_t* s = Slot(reg, false);
         return s ? *s : 0u;
     };
-    const uint64_t now = KDR7SimClock::Get().NowNs();
+    const uint64_t now = CardNowNs();
     const bool vpid = mIndex < 32 && gInputVpid[mIndex];
 
     auto fieldOf = [&](unsigned source) -> uint32_t {

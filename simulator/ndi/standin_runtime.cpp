@@ -1,6 +1,7 @@
 // Stand-in NDI runtime: senders, receivers, frame synchronisers, finders and
 // the function table returned by NDIlib_v4_load.
 #include "standin.h"
+#include "standin_testhooks.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -447,6 +448,8 @@ private:
 
     void enqueue(const std::shared_ptr<Connection>& c, const Message& m, bool video)
     {
+        if (testhooks::dropOnSend(video))
+            return;
         std::lock_guard<std::mutex> guard(c->queueLock);
         if (c->closed)
             return;
@@ -456,6 +459,7 @@ private:
                     c->queue.erase(it);
                     --c->queuedVideo;
                     ++c->dropped;
+                    testhooks::countDropped(true);
                     break;
                 }
             }
@@ -466,6 +470,7 @@ private:
                     c->queue.erase(it);
                     --c->queuedAudio;
                     ++c->dropped;
+                    testhooks::countDropped(false);
                     break;
                 }
             }
@@ -971,12 +976,20 @@ private:
             Item item;
             const uint64_t refused = m_decoder->dropped();
             const bool decoded = m_decoder->decode(h, payload, item);
+            if (decoded && (item.kind == ItemVideo || item.kind == ItemAudio))
+                testhooks::delayDelivery();
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_decoder->dropped() != refused)
                 m_queue.countDroppedVideo();
             if (!decoded)
                 continue;
+            const NDIlib_recv_performance_t before = m_queue.dropped();
             m_queue.push(std::move(item));
+            const NDIlib_recv_performance_t& after = m_queue.dropped();
+            for (int64_t n = after.video_frames - before.video_frames; n > 0; --n)
+                testhooks::countDropped(true);
+            for (int64_t n = after.audio_frames - before.audio_frames; n > 0; --n)
+                testhooks::countDropped(false);
             m_changed.notify_all();
         }
     }
@@ -1506,6 +1519,7 @@ void rt_send_send_video_v2(NDIlib_send_instance_t handle, const NDIlib_video_fra
         misuse("send_send_video_v2", handle);
         return;
     }
+    testhooks::delaySend();
     sender->sendVideo(*video);
 }
 

@@ -3,6 +3,9 @@
 // lets the simulated card carry it out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -727,5 +730,47 @@ TEST_F(DeviceSetup, VideoKeySetUpProgramsTheConverter)
         ASSERT_TRUE(sim->PeekRegister(0, 292, coefficients34));
         EXPECT_EQ(coefficients12 & 0x60000000u, 0x20000000u) << "Rec. 709, alpha from key";
         EXPECT_EQ(coefficients34 & 0x80000000u, 0u) << "full-range RGB";
+    }
+}
+
+// Every UHD playout route: squares or two-sample interleave, YCbCr or RGB,
+// up to 30 or above, from each group's first channel. The connections are
+// those the set-up made before its route tables were shared between the
+// groups of channels 1 and 5.
+TEST_F(DeviceSetup, UhdPlayoutRoutesOfEveryKind)
+{
+    const KDR7DeviceID id = KDR7DeviceID(0x10538200);
+    if (KDR7DeviceCanDo12gRouting(id) || !KDR7DeviceHasBiDirectionalSDI(id))
+        GTEST_SKIP() << "the simulated model routes 12G or has no bidirectional SDI";
+    struct Case {
+        KDR7Channel channel;
+        bool interleave, rgb, high;
+        const char* routes;
+    } cases[] = {
+#include "devicekdr7_uhdroutes.inc"
+    };
+    for (const Case& c : cases) {
+        const KDR7VideoFormat uhd =
+            GetQuadSizedVideoFormat(c.high ? KDR7_FORMAT_1080p_5994_A : KDR7_FORMAT_1080p_2997, c.interleave);
+        auto d = make(c.channel);
+        ASSERT_EQ(d->Open(), 0);
+        d->mode = 2;
+        d->output4KTransport = c.interleave ? 1 : 0;
+        d->outputFrameCount = 4;
+        d->setDirection(1);
+        d->setVideoFormat(zuk(uhd));
+        d->setPixelFormat(ZUK_PixelFormat(c.rgb ? 3 : 2));
+        log.clear();
+        d->initForStreaming();
+        std::string made;
+        for (const auto& call : madeConnections(log))
+            made += call + " ";
+        if (std::getenv("ZUK_PRINT_UHD_ROUTES"))
+            printf("{KDR7_CHANNEL%d, %s, %s, %s, \"%s\"},\n", int(c.channel) + 1, c.interleave ? "true" : "false",
+                   c.rgb ? "true" : "false", c.high ? "true" : "false", made.c_str());
+        else
+            EXPECT_EQ(made, c.routes) << "channel " << int(c.channel) + 1 << (c.interleave ? " interleave" : " squares")
+                                      << (c.rgb ? " RGB" : " YCbCr") << (c.high ? " high" : "");
+        d->Close();
     }
 }

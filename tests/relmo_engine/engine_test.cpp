@@ -417,8 +417,14 @@ TEST(EngineFigures, ProcessLoadNetworkAndClock)
 {
     TestEngine e;
     EXPECT_GE(e.CpuNumCores().value<long>(), 1);
-    e.CpuUsageCurrentProcess(0);
-    EXPECT_FALSE(e.CpuUsageCurrentProcess(0).isValid());  // same clock tick
+    // Two readings within one clock tick give no figure. A busy machine may
+    // put a tick between any two calls, so the pair is tried until one fits.
+    bool sameTick = false;
+    for (int i = 0; i < 100 && !sameTick; ++i) {
+        e.CpuUsageCurrentProcess(0);
+        sameTick = !e.CpuUsageCurrentProcess(0).isValid();
+    }
+    EXPECT_TRUE(sameTick);
     Engine::EngineChannel& c = e.Channel(0);
     c.frameCounter = 49;
     c.net[0] = 77;

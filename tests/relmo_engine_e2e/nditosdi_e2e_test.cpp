@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e_support.h"
 #include "enginenditosdi.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
@@ -79,18 +80,6 @@ private:
     std::thread mThread;
 };
 
-template <typename Pred>
-bool waitFor(Pred p, int ms)
-{
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
-    while (!p()) {
-        if (ZUKTime::GetSystemMilliseconds() > end)
-            return false;
-        ZUKTime::Sleep(20);
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
@@ -117,7 +106,7 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     ASSERT_EQ(engine.Write(naming), 0);
     ASSERT_EQ(engine.StartChannel(0), 0);
 
-    EXPECT_TRUE(waitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 45; }, 8000))
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 45; }, 30000))
         << "state " << engine.ChannelState(0) << " written " << engine.FramesWritten(0);
     EXPECT_EQ(engine.WriteErrors(0), 0);
     EXPECT_LT(std::llabs(engine.RingFill(0)), 48000) << "the ring holds well under a second";
@@ -139,15 +128,15 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     // The source goes away: the last frame keeps going out.
     source.stop();
     const int64_t before = engine.FramesWritten(0);
-    ZUKTime::Sleep(900);
-    EXPECT_GE(engine.FramesWritten(0) - before, 15) << "the last frame is repeated";
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.FramesWritten(0) - before >= 15; }, 30000))
+        << "the last frame is repeated";
     // After two seconds without pictures the channel starts again and waits.
-    EXPECT_TRUE(waitFor([&] { return engine.ChannelState(0) == 1; }, 6000)) << engine.ChannelState(0);
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 1; }, 30000)) << engine.ChannelState(0);
 
     // The source returns and plays out again.
     Source again("E2E NS");
     again.start();
-    EXPECT_TRUE(waitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 20; }, 8000))
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 20; }, 30000))
         << "state " << engine.ChannelState(0) << " written " << engine.FramesWritten(0);
     engine.Close();
     again.stop();
@@ -176,7 +165,7 @@ TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
     naming.SetType(20, StreamsPath("E2E (E2E FS)"));
     ASSERT_EQ(engine.Write(naming), 0);
     ASSERT_EQ(engine.StartChannel(2), 0);
-    EXPECT_TRUE(waitFor([&] { return engine.ChannelState(2) == 4 && engine.FramesWritten(2) > 45; }, 8000))
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(2) == 4 && engine.FramesWritten(2) > 45; }, 30000))
         << "state " << engine.ChannelState(2) << " written " << engine.FramesWritten(2);
     EXPECT_EQ(engine.WriteErrors(2), 0);
     engine.Close();

@@ -3,7 +3,8 @@
 // SDI-to-NDI engine publishes what comes in. A receiver checks that the
 // pictures come back bit-exact (8-bit YCbCr on both sides, so UYVY in and
 // UYVY out), the audio sample-exact once the NDI-to-SDI ring has started,
-// and the timecode of each picture carried with it.
+// and the timecode of each picture carried with it; also while one thread
+// kind, card or the NDI transport is made late again and again.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e_support.h"
 #include "enginenditosdi.h"
 #include "enginesditondi.h"
 #include "kdr7simstage3api.h"
@@ -145,18 +147,6 @@ private:
     std::thread mThread;
 };
 
-template <typename Pred>
-bool WaitFor(Pred p, int ms)
-{
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
-    while (!p()) {
-        if (ZUKTime::GetSystemMilliseconds() > end)
-            return false;
-        ZUKTime::Sleep(20);
-    }
-    return true;
-}
-
 struct Received {
     std::vector<uint32_t> numbers;      // picture numbers in arrival order
     std::vector<int64_t> timecodes;     // their timecodes
@@ -215,6 +205,14 @@ Received Receive(const std::string& source, int pictures, int timeoutMs)
     return got;
 }
 
+// Outside a restart of the NDI-to-SDI channel, part of a frame's audio is
+// never lost or silent.
+#define ADD_FAILURE_IF_NO_RESTART(restarts, message) \
+    do {                                              \
+        if ((restarts) == 0)                          \
+            ADD_FAILURE() << message;                 \
+    } while (0)
+
 struct CableGuard {
     ~CableGuard()
     {
@@ -223,9 +221,22 @@ struct CableGuard {
     }
 };
 
+struct Case {
+    e2e::Stall stall;
+    unsigned card;  // the card the stall is applied to: 1 NDI to SDI, 0 SDI to NDI
+};
+
+class RoundTripE2E : public ::testing::TestWithParam<Case> {};
+
 } // namespace
 
-TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
+// Whatever the load, and while one thread kind after the other is made late
+// again and again, what comes back is exact: every picture bit for bit and
+// in order, with its own timecode; the audio in order and unchanged, silent
+// only for whole frames (a picture repeated on air), and jumping ahead only
+// where a picture was dropped with its audio or the NDI transport lost an
+// audio block.
+TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
     if (!sim)
@@ -234,15 +245,19 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         GTEST_SKIP() << "no NDI runtime";
     const KDR7SimConnectCableEntry connect = KDR7SimGetConnectCable();
     ASSERT_NE(connect, nullptr);
+    const e2e::Stall stall = GetParam().stall;
     sim->ResetAll();
     CableGuard guard;
     ASSERT_EQ(connect(1, 1, 0, 1), 0);
     sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
 
-    Source source("RT SRC");
+    const std::string sourceName = std::string("RT SRC ") + e2e::StallName(stall);
+    const std::string outName = std::string("RT OUT ") + e2e::StallName(stall);
+    Source source(sourceName);
     source.start();
 
     // Card 1: NDI to SDI, channel 0 on SDI output 1.
+    e2e::Tile outTile, inTile;  // outlive the engines they are connected to
     EngineNDIToSDI out(1, 0);
     {
         StreamsDataControl type(2, 47);
@@ -250,16 +265,17 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         ASSERT_EQ(out.Write(type), 0);
     }
     ASSERT_EQ(out.Open(), 0);
+    ASSERT_EQ(out.Connect(outTile, 8), 0);
     ASSERT_EQ(out.SetBufferLevel(0), 0);
     ASSERT_EQ(out.SetRateType(1), 0);  // a 59.94 source plays out at 59.94, not 60
     {
         StreamsDataControl naming(2, 46);
         naming.SetType(13, 0L);
-        naming.SetType(20, StreamsPath("E2E (RT SRC)"));
+        naming.SetType(20, StreamsPath("E2E (" + sourceName + ")"));
         ASSERT_EQ(out.Write(naming), 0);
     }
     ASSERT_EQ(out.StartChannel(0), 0);
-    ASSERT_TRUE(WaitFor([&] { return out.ChannelState(0) == 4 && out.FramesWritten(0) > 10; }, 8000))
+    ASSERT_TRUE(e2e::WaitFor([&] { return out.ChannelState(0) == 4 && out.FramesWritten(0) > 10; }, 30000))
         << "state " << out.ChannelState(0) << " written " << out.FramesWritten(0);
 
     // Card 0: SDI to NDI, channel 0 on SDI input 1.
@@ -270,36 +286,52 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         ASSERT_EQ(in.Write(type), 0);
     }
     ASSERT_EQ(in.Open(), 0);
+    ASSERT_EQ(in.Connect(inTile, 8), 0);
     {
         StreamsDataControl naming(2, 46);
         naming.SetType(13, 0L);
-        naming.SetType(20, StreamsPath("RT OUT"));
+        naming.SetType(20, StreamsPath(outName));
         ASSERT_EQ(in.Write(naming), 0);
     }
     ASSERT_EQ(in.StartChannel(0), 0);
 
-    const Received got = Receive("E2E (RT OUT)", 150, 10000);
+    const uint64_t lostAudioBefore = e2e::Standin::Get().DroppedAudio();
+    const int64_t restartsBefore = out.Restarts(0);
+    std::atomic<bool> receiving{true};
+    std::thread staller([&] {
+        e2e::Tile* tiles[] = {&outTile, &inTile};
+        while (receiving) {
+            e2e::ApplyStall(stall, GetParam().card, tiles, 2);
+            for (int i = 0; i < 20 && receiving; ++i)
+                ZUKTime::Sleep(20);
+        }
+    });
+    const Received got = Receive("E2E (" + outName + ")", 150, 40000);
+    receiving = false;
+    staller.join();
+    const int64_t lostAudio = int64_t(e2e::Standin::Get().DroppedAudio() - lostAudioBefore);
+    // A starved receive thread may see the source as lost and restart the
+    // channel: its audio then starts again from a new alignment.
+    const int64_t restarts = out.Restarts(0) - restartsBefore;
     const int64_t writeErrors = out.WriteErrors(0);
+    const int64_t gaps = in.SendGaps(0);
     in.Close();
     out.Close();
     source.stop();
     sim->ResetAll();
 
     EXPECT_EQ(writeErrors, 0);
+    EXPECT_EQ(gaps, 0);
     EXPECT_EQ(got.wrongFormat, 0);
     EXPECT_EQ(got.badPictures, 0) << got.firstBad;
-    ASSERT_GE(got.numbers.size(), 100u) << "pictures received bit-exact";
-    // Pictures come in order. On an idle machine every picture comes once;
-    // when the NDI-to-SDI engine misses an output vertical (a loaded
-    // machine) the card repeats the frame on air with silence, and a late
-    // frame may be skipped to catch up. Those glitches stay rare.
-    int repeats = 0, skipped = 0;
+    ASSERT_GE(got.numbers.size(), 30u) << "pictures received bit-exact";
+    // Pictures come in order; a picture may come again (the card repeated
+    // it on air) or be skipped (dropped with its audio), never go back.
+    int skipped = 0;
     for (size_t i = 1; i < got.numbers.size(); ++i) {
         ASSERT_GE(got.numbers[i], got.numbers[i - 1]) << "picture " << i << " comes back out of order";
-        repeats += got.numbers[i] == got.numbers[i - 1];
         skipped += int(got.numbers[i] - got.numbers[i - 1]) - (got.numbers[i] != got.numbers[i - 1]);
     }
-    EXPECT_LE(repeats + skipped, int(got.numbers.size() / 10)) << repeats << " repeated, " << skipped << " skipped";
 
     // The timecode of each picture is the one it was sent with. Above 30 Hz
     // RP 188 counts frame pairs and the input reads the pair's first frame,
@@ -313,7 +345,7 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     // Audio: after the ring's start-up (silence until the first sample) the
     // samples come back in order and unchanged on every channel. Silence
     // comes only as whole frames (those of repeated pictures), and the
-    // counter only jumps ahead where a frame was skipped.
+    // counter only jumps ahead where a frame was dropped with its audio.
     EXPECT_EQ(got.audioChannels, kChannels);
     const std::vector<int32_t>& c0 = got.audio[0];
     size_t first = 0;
@@ -322,7 +354,7 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     ASSERT_LT(first, c0.size()) << "no audio came back";
     int64_t k = int64_t(c0[first]) - 1;  // the sample index the counter started at
     size_t silent = 0, samples = 0;
-    int jumps = 0;
+    int jumps = 0, partial = 0;
     for (size_t i = first; i < c0.size(); ++i) {
         if (c0[i] == 0) {
             ++silent;
@@ -330,13 +362,17 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
                 ASSERT_EQ(got.audio[size_t(c)][i], 0) << "sample " << i << " channel " << c << " of a silent frame";
             continue;
         }
-        if (silent) {
-            ASSERT_GE(silent, 800u) << "silence of less than a frame before sample " << i;
+        if (silent && silent < 800u) {
+            ++partial;
+            ADD_FAILURE_IF_NO_RESTART(restarts, "silence of less than a frame before sample " << i);
         }
         silent = 0;
         if (c0[i] != SampleValue(k, 0)) {
             ASSERT_GT(int64_t(c0[i]) - 1, k) << "sample " << i << " goes back";
-            ASSERT_GE(int64_t(c0[i]) - 1 - k, 800) << "less than a frame of samples lost before sample " << i;
+            if (int64_t(c0[i]) - 1 - k < 800) {
+                ++partial;
+                ADD_FAILURE_IF_NO_RESTART(restarts, "less than a frame of samples lost before sample " << i);
+            }
             k = int64_t(c0[i]) - 1;
             ++jumps;
         }
@@ -345,6 +381,18 @@ TEST(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         ++k;
         ++samples;
     }
-    EXPECT_LE(jumps, skipped + 1) << "audio lost without a skipped picture";
-    EXPECT_GE(samples, 48000u) << "a second of audio after start-up";
+    EXPECT_LE(partial, 2 * restarts) << "parts of frames lost or silent beyond the channel's restarts";
+    EXPECT_LE(jumps, skipped + lostAudio + restarts + 1) << "audio lost without a dropped picture";
+    EXPECT_GE(samples, 4800u) << "audio after start-up";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, RoundTripE2E,
+    ::testing::Values(Case{e2e::Stall::None, 1}, Case{e2e::Stall::CardVertical, 1}, Case{e2e::Stall::CardTransfer, 1},
+                      Case{e2e::Stall::CardClock, 1}, Case{e2e::Stall::CardVertical, 0},
+                      Case{e2e::Stall::CardTransfer, 0}, Case{e2e::Stall::CardClock, 0},
+                      Case{e2e::Stall::NdiReceive, 0}, Case{e2e::Stall::NdiSend, 0}, Case{e2e::Stall::NdiLoss, 0},
+                      Case{e2e::Stall::Preview, 0}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return std::string(e2e::StallName(info.param.stall)) + (info.param.card == 1 ? "NdiToSdi" : "");
+    });

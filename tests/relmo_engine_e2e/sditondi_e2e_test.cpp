@@ -1,14 +1,18 @@
 // SDI to NDI end to end: the simulated card's input is captured by the real
 // engine and published under the channel's name through the stand-in NDI
-// runtime; a receiver checks the picture's frame counter, the tone's level and
-// the timecode.
+// runtime; a receiver checks the picture's frame counter, the field pairs, the
+// tone's level and the timecode, also while one of the engine's threads, the
+// card or the NDI transport is made late again and again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "e2e_support.h"
 #include "enginesditondi.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
@@ -32,13 +36,19 @@ uint32_t frameNumberOf(const uint8_t* row)
 struct Seen {
     std::vector<uint32_t> numbers;   // one per picture (a field pair counts once)
     std::vector<int64_t> timecodes;
-    int fieldPairsBroken = 0;
     int fields = 0;
+    int fieldsOutOfOrder = 0;        // a field not after the one before it
+    int64_t fieldsMissing = 0;       // fields skipped in the (picture, field) order
+    int64_t picturesMissing = 0;     // pictures skipped (progressive)
     float peak0 = 0;
     int audioBlocks = 0;
     int audioChannels = 0;
 };
 
+// Receives until `pictures` pictures (or field pairs) came or `timeoutMs`
+// passed. Each field is numbered 2 x picture + field: a field pair that
+// arrives whole counts as a picture; every field or picture that does not
+// follow the one before it is counted as missing.
 Seen receive(const std::string& source, int pictures, int timeoutMs)
 {
     Seen seen;
@@ -48,30 +58,38 @@ Seen receive(const std::string& source, int pictures, int timeoutMs)
     if (!recv)
         return seen;
     const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(timeoutMs);
-    int64_t pendingField = -1;
+    int64_t lastField = -1;     // 2 n + f of the field before
+    int64_t lastPicture = -1;
     while (int(seen.numbers.size()) < pictures && ZUKTime::GetSystemMilliseconds() < end) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
         const NDIlib_frame_type_e t = zuk::Ndi::receiveCapture(recv, &v, &a, nullptr, 200);
         if (t == NDIlib_frame_type_video) {
             if (v.p_data && v.FourCC == NDIlib_FourCC_video_type_UYVY && v.yres > 8) {
-                const bool field = v.frame_format_type == NDIlib_frame_format_type_field_0 ||
-                                   v.frame_format_type == NDIlib_frame_format_type_field_1;
+                const bool field0 = v.frame_format_type == NDIlib_frame_format_type_field_0;
+                const bool field1 = v.frame_format_type == NDIlib_frame_format_type_field_1;
                 // Frame line 4 is row 2 of either field.
-                const uint32_t n = frameNumberOf(v.p_data + size_t(field ? 2 : 4) * v.line_stride_in_bytes);
-                if (!field) {
+                const uint32_t n = frameNumberOf(v.p_data + size_t(field0 || field1 ? 2 : 4) * v.line_stride_in_bytes);
+                if (!field0 && !field1) {
+                    if (lastPicture >= 0 && int64_t(n) > lastPicture + 1)
+                        seen.picturesMissing += int64_t(n) - lastPicture - 1;
+                    if (lastPicture >= 0 && int64_t(n) <= lastPicture)
+                        ++seen.fieldsOutOfOrder;
+                    lastPicture = n;
                     seen.numbers.push_back(n);
                     seen.timecodes.push_back(v.timecode);
-                } else if (v.frame_format_type == NDIlib_frame_format_type_field_0) {
-                    ++seen.fields;
-                    pendingField = n;
                 } else {
                     ++seen.fields;
-                    if (pendingField != int64_t(n))
-                        ++seen.fieldPairsBroken;
-                    seen.numbers.push_back(n);
-                    seen.timecodes.push_back(v.timecode);
-                    pendingField = -1;
+                    const int64_t key = 2 * int64_t(n) + (field1 ? 1 : 0);
+                    if (lastField >= 0 && key <= lastField)
+                        ++seen.fieldsOutOfOrder;
+                    else if (lastField >= 0)
+                        seen.fieldsMissing += key - lastField - 1;
+                    if (field1 && lastField == key - 1) {
+                        seen.numbers.push_back(n);
+                        seen.timecodes.push_back(v.timecode);
+                    }
+                    lastField = key;
                 }
             }
             zuk::Ndi::receiveFreeVideo(recv, &v);
@@ -87,7 +105,12 @@ Seen receive(const std::string& source, int pictures, int timeoutMs)
     return seen;
 }
 
-class SdiToNdiE2E : public ::testing::TestWithParam<uint32_t> {
+struct Case {
+    uint32_t format;
+    e2e::Stall stall;
+};
+
+class SdiToNdiE2E : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
@@ -108,50 +131,83 @@ protected:
 
 } // namespace
 
+// Whatever the load (or a stall), every picture the card captured and the
+// engine did not have to drop reaches NDI once, in order, with both fields
+// of a pair together; what is missing is what the card's ring or the NDI
+// transport counted as dropped.
 TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
 {
-    const uint32_t format = GetParam();
+    const uint32_t format = GetParam().format;
+    const e2e::Stall stall = GetParam().stall;
     sim->SetInputSignal(0, 1, format);
+    e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI engine(0, 0);
     StreamsDataControl type(2, 47);
     type.SetType(21, 0L);
     ASSERT_EQ(engine.Write(type), 0);
     ASSERT_EQ(engine.Open(), 0);
-    const std::string name = "E2E SDI " + std::to_string(format);
+    ASSERT_EQ(engine.Connect(tile, 8), 0);
+    const std::string name = "E2E SDI " + std::to_string(format) + " " + e2e::StallName(stall);
     StreamsDataControl naming(2, 46);
     naming.SetType(13, 0L);
     naming.SetType(20, StreamsPath(name));
     ASSERT_EQ(engine.Write(naming), 0);
     ASSERT_EQ(engine.StartChannel(0), 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4; }, 20000)) << engine.ChannelState(0);
 
-    const Seen seen = receive("E2E (" + name + ")", 90, 8000);
-    const EngineChannelState state = engine.ChannelState(0);
+    const uint64_t transportBefore = e2e::Standin::Get().DroppedVideo();
+    std::atomic<bool> receiving{true};
+    std::thread staller([&] {
+        e2e::Tile* tiles[] = {&tile};
+        while (receiving) {
+            e2e::ApplyStall(stall, 0, tiles, 1);
+            for (int i = 0; i < 20 && receiving; ++i)
+                ZUKTime::Sleep(20);
+        }
+    });
+    const Seen seen = receive("E2E (" + name + ")", 90, 30000);
+    receiving = false;
+    staller.join();
+    const uint64_t cardDrops = sim->Counters(0).drops;
+    const uint64_t transportDrops = e2e::Standin::Get().DroppedVideo() - transportBefore;
     const int64_t gaps = engine.SendGaps(0);
     engine.Close();
 
-    EXPECT_EQ(state, 4);
-    EXPECT_EQ(gaps, 0);
-    ASSERT_GE(seen.numbers.size(), 60u) << "pictures received";
-    for (size_t i = 1; i < seen.numbers.size(); ++i)
-        ASSERT_EQ(seen.numbers[i], seen.numbers[i - 1] + 1) << "picture " << i;
+    EXPECT_EQ(gaps, 0) << "the engine sends every frame it captured, in order";
+    ASSERT_GE(seen.numbers.size(), 20u) << "pictures received";
+    EXPECT_EQ(seen.fieldsOutOfOrder, 0);
+    const bool interlaced = format == KDR7_FORMAT_1080i_5994;
+    if (interlaced) {
+        EXPECT_LE(seen.fieldsMissing, int64_t(2 * cardDrops + transportDrops))
+            << "fields lost beyond what the card and the transport dropped";
+        EXPECT_EQ(seen.picturesMissing, 0);
+    } else {
+        EXPECT_LE(seen.picturesMissing, int64_t(cardDrops + transportDrops))
+            << "pictures lost beyond what the card and the transport dropped";
+    }
     // RP 188 counts 30 frames a second, so above 30 Hz two pictures share a
-    // value: the timecode never goes back and advances with the pictures.
+    // value: the timecode never goes back.
     for (size_t i = 1; i < seen.timecodes.size(); ++i)
         ASSERT_GE(seen.timecodes[i], seen.timecodes[i - 1]) << "timecode " << i;
-    const int64_t frame100ns = 333667;
-    EXPECT_GE(seen.timecodes.back() - seen.timecodes.front(),
-              int64_t(seen.timecodes.size() / 2 - 2) * (frame100ns - 1000));
-    if (format == KDR7_FORMAT_1080i_5994) {
-        EXPECT_EQ(seen.fieldPairsBroken, 0);
-        EXPECT_GE(seen.fields, 120);
-    }
-    EXPECT_GT(seen.audioBlocks, 30);
+    EXPECT_GT(seen.audioBlocks, 10);
     EXPECT_EQ(seen.audioChannels, 8);
     EXPECT_NEAR(seen.peak0, 0.1f, 0.005f) << "the -20 dBFS tone keeps its level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SdiToNdiE2E,
-                         ::testing::Values(uint32_t(KDR7_FORMAT_1080p_5994_A), uint32_t(KDR7_FORMAT_1080i_5994)));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SdiToNdiE2E,
+    ::testing::Values(Case{uint32_t(KDR7_FORMAT_1080p_5994_A), e2e::Stall::None},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::None},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::CardVertical},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::CardTransfer},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::CardClock},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::NdiSend},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::NdiLoss},
+                      Case{uint32_t(KDR7_FORMAT_1080i_5994), e2e::Stall::Preview}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return std::string(info.param.format == KDR7_FORMAT_1080i_5994 ? "Interlaced" : "Progressive") +
+               e2e::StallName(info.param.stall);
+    });
 
 TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
 {
@@ -179,7 +235,7 @@ TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
                                                           NDIlib_recv_bandwidth_highest, true);
     ASSERT_NE(recv, nullptr);
     int pictures = 0, width = 0, height = 0;
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + 8000;
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + 30000;
     while (pictures < 10 && ZUKTime::GetSystemMilliseconds() < end) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;

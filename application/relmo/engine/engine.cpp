@@ -1,13 +1,18 @@
 #include "engine.h"
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "enginedatavideoimage.h"
-#include "enginedevicekdr7.h"
 #include "enginestatus.h"
 #include "streamsdataancillary.h"
 #include "streamsdatablip.h"
 #include "streamsdatacontrol.h"
+#include "system/zukdebug.h"
 #include "system/zuktime.h"
 
 Engine::EngineChannel::EngineChannel()
@@ -100,7 +105,7 @@ unsigned Engine::StopRunningChannels()
 {
     unsigned mask = 0;
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (IsValidChannel(ch) && ChannelState(ch) != 0) {
+        if (IsValidChannel(ch) && ChannelState(ch) != kChannelStopped) {
             mask |= 1u << ch;
             StopChannel(ch);
         }
@@ -185,17 +190,8 @@ int Engine::SetUseTestPattern(int ch, bool use)
 
 int Engine::SetTestPattern(int ch, NDITestPattern pattern)
 {
-    if (!IsValidChannel(ch) || !mOpen || pattern < 0 || pattern > 13)
-        return 1;
-    const bool running = ChannelState(ch) != 0;
-    if (running)
-        StopChannel(ch);
-    mChannel[ch].testPattern = pattern;
-    if (running)
-        StartChannel(ch);
-    printf("---> SetTestPattern=%d %d\n", ch, pattern);
-    fflush(stdout);
-    return 0;
+    return SetChannelSetting(ch, pattern >= 0 && pattern <= 13, "SetTestPattern", pattern,
+                             [&] { mChannel[ch].testPattern = pattern; });
 }
 
 // ------------------------------------------------------------ thread stops
@@ -245,6 +241,49 @@ bool Engine::WaitForFlags(int ch, bool transfer, bool preview, bool send, bool r
         ZUKTime::Sleep(2);
     }
     return false;
+}
+
+bool Engine::WaitForThreadsPaused(int ch, ThreadSet threads)
+{
+    EngineChannel& c = mChannel[ch];
+    switch (ThreadState(ch)) {
+    case ZUK_ThreadState_Pause:
+        return true;
+    case ZUK_ThreadState_Run:
+        break;
+    default:
+        return WaitForThreadShutdown(ch);
+    }
+    SetThreadState(ch, ZUK_ThreadState_Pause);
+    // A flag left set by an earlier pause would let a thread that has just
+    // seen Run still be working: each thread sets its flag again only once it
+    // has seen the pause.
+    struct Flags {
+        bool wanted;
+        std::atomic<bool>& paused;
+        std::atomic<bool>& finished;
+    } flags[] = {{threads.transfer, c.pausedTransfer, c.finishedTransfer},
+                 {threads.preview, c.pausedPreview, c.finishedPreview},
+                 {threads.send, c.pausedSend, c.finishedSend},
+                 {threads.receive, c.pausedReceive, c.finishedReceive}};
+    for (Flags& f : flags)
+        if (f.wanted)
+            f.paused = false;
+    // The frames a thread holds are taken back only once it has paused, so
+    // a starved thread is waited for as long as it takes: giving up would
+    // hand its frame to a second thread.
+    for (int i = 0;; ++i) {
+        bool idle = true;
+        for (const Flags& f : flags)
+            idle = idle && (!f.wanted || f.paused || f.finished);
+        if (idle)
+            return true;
+        if (ThreadState(ch) == ZUK_ThreadState_Stop)
+            return WaitForThreadShutdown(ch);
+        if (i == 3000)
+            ZUK_REPORT(44, ZUK_DebugSeverity_Warning, "%s: threads still busy after 3 s, waiting on\n", c.name);
+        ZUKTime::Sleep(1);
+    }
 }
 
 // -------------------------------------------------------------- frame pool
@@ -366,8 +405,271 @@ void Engine::JoinChannelThreads(int ch)
             (*t)->Stop();
         t->reset();
     }
-    if (c.device) {
-        StreamsDataControl stop(2, 12);
-        c.device->Write(stop);
+    if (c.card)
+        c.card->stopStreaming();
+}
+
+int Engine::Flush(int ch)
+{
+    const ZUKThreadState t = ThreadState(ch);
+    if (t != ZUK_ThreadState_Pause && t != ZUK_ThreadState_Stop)
+        return 0;
+    ResetFrames(ch);
+    if (EngineCardChannel* card = mChannel[ch].card)
+        card->flushStreaming();
+    return 0;
+}
+
+// ------------------------------------------------------- thread machinery
+
+namespace {
+
+// What a thread runs, handed to its entry and freed there.
+struct ThreadStart {
+    std::function<void()> body;
+};
+
+void ThreadEntry(ZUKThread*, void* context)
+{
+    std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(context));
+    start->body();
+}
+
+bool SetRealTime(int priority)
+{
+    sched_param p{};
+    p.sched_priority = priority;
+    return pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
+}
+
+} // namespace
+
+int64_t Engine::NowUs()
+{
+    return int64_t(ZUKTime::GetSystemMicroseconds());
+}
+
+void Engine::StartChannelThreads(int ch, std::initializer_list<ChannelThread> threads)
+{
+    EngineChannel& c = mChannel[ch];
+    for (const ChannelThread& t : threads) {
+        std::unique_ptr<ZUKThread>& slot = c.*t.slot;
+        slot.reset(new ZUKThread);
+        char name[32];
+        snprintf(name, sizeof name, t.name, ch);
+        slot->SetThreadName(name);
+        slot->Attach(ThreadEntry, new ThreadStart{t.body});
+        slot->Start();
     }
+}
+
+void Engine::StartMonitor(const char* nameFormat, int periodMs, std::function<void(int ch)> look)
+{
+    mMonitorState = ZUK_ThreadState_Run;
+    mMonitorFinished = false;
+    mMonitorNext = 0;
+    mMonitorThread.reset(new ZUKThread);
+    char name[32];
+    snprintf(name, sizeof name, nameFormat, mBank);
+    mMonitorThread->SetThreadName(name);
+    mMonitorThread->SetPriority(ZUKThreadPriority(2));
+    mMonitorThread->Attach(ThreadEntry, new ThreadStart{[this, periodMs, look] {
+        mMonitorFinished = false;
+        while (mMonitorState != ZUK_ThreadState_Stop) {
+            for (int left = periodMs; left > 0 && mMonitorState != ZUK_ThreadState_Stop; left -= 50)
+                ZUKTime::Sleep(std::min(left, 50));
+            if (mMonitorState == ZUK_ThreadState_Stop)
+                break;
+            const int ch = mMonitorNext;
+            mMonitorNext = (mMonitorNext + 1) % kChannels;
+            look(ch);
+            fflush(stdout);
+        }
+        mMonitorFinished = true;
+    }});
+    mMonitorThread->Start();
+}
+
+void Engine::RunChannelThread(int ch, const char* who, int priority, std::atomic<bool>& paused,
+                              std::atomic<bool>& finished, const std::function<void()>& pass)
+{
+    EngineChannel& c = mChannel[ch];
+    if (!SetRealTime(priority))
+        printf("%s %s not able to set realtime priority\n", who, c.name);
+    finished = false;
+    paused = false;
+    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
+        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+            paused = true;
+            ZUKTime::Sleep(33);
+            continue;
+        }
+        paused = false;
+        pass();
+    }
+    finished = true;
+}
+
+void Engine::FillStatusFigures(int ch, StreamsData& st)
+{
+    EngineChannel& c = mChannel[ch];
+    st.SetType(EngineStatus::kFramesDropped, long(c.framesDropped));
+    st.SetType(EngineStatus::kBufferLevel, long(c.bufferLevel));
+    st.SetTypeDouble(EngineStatus::kCpuTotal, c.cpuTotal);
+    st.SetTypeDouble(EngineStatus::kCpuProcess, c.cpuProcess);
+    GetNetworkStatus(ch);
+    for (int i = 0; i < 8; ++i)
+        st.SetType(EngineStatus::kNet1TxDropped + i, long(c.net[i]));
+}
+
+void Engine::ResetChannelFigures(int ch)
+{
+    EngineChannel& c = mChannel[ch];
+    c.transferErrors = 0;
+    c.frameCounter = 0;
+    c.cpuCounter = 0;
+    c.cpuProcess = c.cpuTotal = 0;
+    std::memset(c.net, 0, sizeof c.net);
+    c.framesDropped = 0;
+    c.bufferLevel = 0;
+}
+
+int Engine::RestartWith(int ch, const std::function<void()>& change)
+{
+    const bool running = ChannelState(ch) != kChannelStopped;
+    if (running)
+        StopChannel(ch);
+    change();
+    if (running)
+        StartChannel(ch);
+    return 0;
+}
+
+int Engine::SetChannelSetting(int ch, bool valid, const char* name, int value, const std::function<void()>& change)
+{
+    if (!IsValidChannel(ch) || !mOpen || !valid)
+        return 1;
+    RestartWith(ch, change);
+    printf("---> %s=%d %d\n", name, ch, value);
+    fflush(stdout);
+    return 0;
+}
+
+bool Engine::BeginChannelStart(int ch, const char* direction)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return false;
+    printf("StartChannel %s %s\n", direction, mChannel[ch].name);
+    StopChannel(ch);
+    return true;
+}
+
+int Engine::FinishChannelStart(int ch)
+{
+    SetChannelState(ch, kChannelStarted);
+    SetThreadState(ch, ZUK_ThreadState_Run);
+    fflush(stdout);
+    return 0;
+}
+
+bool Engine::BeginChannelStop(int ch, const char* direction, const std::function<void()>& pause)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return false;
+    printf("StopChannel %s %s\n", direction, mChannel[ch].name);
+    SetChannelState(ch, kChannelStopped);
+    pause();
+    return true;
+}
+
+int Engine::BeginOpen(const char* className)
+{
+    if (mEngineType == kNone) {
+        printf("%s::Open()-Failed invalid engine type\n", className);
+        return 19;
+    }
+    if (mOpen) {
+        printf("%s::Open()-Engine is already open\n", className);
+        return 0;
+    }
+    return -1;
+}
+
+void Engine::CloseChannels(const std::function<void(int ch)>& release)
+{
+    StopMonitorAndChannelThreads();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (!IsValidChannel(ch))
+            continue;
+        JoinChannelThreads(ch);
+        release(ch);
+        mChannel[ch].card = nullptr;
+    }
+    mEngineType = kNone;
+    mOpen = false;
+    fflush(stdout);
+}
+
+int Engine::Write(StreamsData& data)
+{
+    if (!data.IsSameId(kStreamsDataControlId))
+        return StreamsLib::Write(data);
+    return WriteControl(data);
+}
+
+int Engine::ReadRecord(StreamsData& data, int pictureAnswer)
+{
+    if (data.IsSameId(kEngineDataVideoImageId))
+        return pictureAnswer;
+    return StreamsLib::Write(data);
+}
+
+int Engine::CloseEngine(const char* className, const std::function<void(int ch)>& release)
+{
+    if (!mOpen)
+        return 0;
+    printf("%s::Close %d %d\n", className, mCardIndex, mBank);
+    CloseChannels(release);
+    return 0;
+}
+
+int Engine::FinishOpen(const char* monitorName, int periodMs, std::function<void(int ch)> look)
+{
+    StartMonitor(monitorName, periodMs, std::move(look));
+    mOpen = true;
+    fflush(stdout);
+    return 0;
+}
+
+int Engine::WriteControl(StreamsData& data)
+{
+    using namespace EngineCommand;
+    const long command = data.QueryInt64(kKeyCommand);
+    int answer = STREAMS_STATUS_UNHANDLED;
+    if (command == kSetNdiName) {
+        const int ch = int(data.QueryInt64(kKeyChannel));
+        if (!mOpen || !IsValidChannel(ch)) {
+            printf("---> Not open or bad channel=%d\n", ch);
+            answer = 19;
+        } else {
+            StreamsPath name;
+            data.QueryType(kKeyName, name);
+            RestartWith(ch, [&] { mChannel[ch].ndiName = name; });
+            answer = 0;
+        }
+    } else if (command == kSetEngineType) {
+        const long type = data.QueryInt64(kKeyEngineType);
+        if (type < kFourChannels || type > k4K) {
+            printf("---> invalid engineType=%ld\n", type);
+            answer = 19;
+        } else {
+            mEngineType = int32_t(type);
+            printf("---> EngineType=%ld\n", type);
+            answer = 0;
+        }
+    } else {
+        printf("---> Unsupported=%ld\n", command);
+    }
+    fflush(stdout);
+    return answer;
 }

@@ -28,7 +28,8 @@
 #include "system/zukthread.h"
 #include "kdr7types.h"
 
-class DeviceKdr7;
+#include <functional>
+#include <initializer_list>
 
 // Engine vocabulary, passed as integers.
 typedef int32_t EngineChannelState;  // 0 stopped, 1 started, 2 bad input / source present, 3 prerolling, 4 running
@@ -38,6 +39,50 @@ typedef int32_t NDITestPattern;      // 0..13
 typedef int32_t StreamsDataDeviceMediaDirection;  // 0 none, 1 playout, 2 capture
 typedef int32_t SDI4KTransport;      // 0 squares, 1 two-sample interleave
 typedef int32_t SDIGenlockSource;    // 0 free run, 1 reference input
+
+// Channel states.
+enum : EngineChannelState {
+    kChannelStopped = 0,
+    kChannelStarted = 1,        // waiting for a usable input or source
+    kChannelBadInput = 2,       // SDI to NDI: input missing or unsupported
+    kChannelSourcePresent = 2,  // NDI to SDI: the source's pictures arrive
+    kChannelPrerolling = 3,     // NDI to SDI: filling the receive queue
+    kChannelRunning = 4,
+};
+
+// Control records (StreamsDataControl) the engines and their card channel
+// objects take: the command (key 2) and the keys commands read.
+namespace EngineCommand {
+constexpr long kPause = 11;
+constexpr long kStop = 12;
+constexpr long kStart = 13;
+constexpr long kResume = 30;
+constexpr long kFlush = 32;
+constexpr long kSetNdiName = 46;     // '.'
+constexpr long kSetEngineType = 47;  // '/'
+constexpr int kKeyCommand = 2;
+constexpr int kKeyChannel = 13;
+constexpr int kKeyName = 20;
+constexpr int kKeyEngineType = 21;
+} // namespace EngineCommand
+
+// Keys of the device record (StreamsDataDevice) a card channel object answers.
+namespace EngineDeviceKey {
+constexpr int kFramesDropped = 10;  // frames the card's ring dropped
+constexpr int kBufferLevel = 11;    // frames in the card's ring
+constexpr int kFrameCount = 12;     // frames the ring holds at most
+} // namespace EngineDeviceKey
+
+// What the engine base needs of a channel's card object; the engines work
+// with DeviceKdr7, which is one.
+class EngineCardChannel {
+public:
+    virtual ~EngineCardChannel() = default;
+    // Stops the channel's streaming on the card.
+    virtual void stopStreaming() = 0;
+    // Pauses, flushes and stops the channel's streaming on the card.
+    virtual void flushStreaming() = 0;
+};
 
 // A 16-bit P216 picture made from a 10-bit card frame (SDI to NDI).
 struct EngineP216VideoFrame {
@@ -62,8 +107,9 @@ public:
         EngineChannel(const EngineChannel&) = delete;
         EngineChannel& operator=(const EngineChannel&) = delete;
 
-        DeviceKdr7* device = nullptr;
-        DeviceKdr7* device2 = nullptr;
+        // The card channel object the direction made for the channel (owned
+        // by the direction): stopped when the channel's threads are joined.
+        EngineCardChannel* card = nullptr;
 
         ZUKLock threadLock;
         std::atomic<int32_t> threadState{ZUK_ThreadState_Stop};
@@ -168,6 +214,9 @@ public:
 
     int Query(StreamsData& data) override;
     int Set(StreamsData& data) override;
+    // Control records: the commands both directions take (WriteControl);
+    // any other record goes to the framework's Write.
+    int Write(StreamsData& data) override;
     virtual int StopChannel(int ch);
     virtual int StartChannel(int ch);
     virtual int SetPreviewRate(int rate);
@@ -197,6 +246,10 @@ public:
     virtual void SetChannelState(int ch, EngineChannelState state);
     virtual EngineChannelState ChannelState(int ch);
     virtual bool WaitForThreadShutdown(int ch) = 0;
+    // Only while the channel's threads are paused or stopping: every frame
+    // back to the free queues, and the card's ring paused, flushed and
+    // stopped. Always 0.
+    int Flush(int ch);
     virtual int InitFrame(StreamsDataFrame* frame);
     virtual QVariant CpuUsageTotal(int ch);
     virtual QVariant CpuUsageCurrentProcess(int ch);
@@ -225,8 +278,85 @@ protected:
     // Stops every channel whose state is not 0 and answers their mask.
     unsigned StopRunningChannels();
     void RestartChannels(unsigned mask);
+    // One channel thread: where its object lives, its name ("... %d" with
+    // the channel) and its loop.
+    struct ChannelThread {
+        std::unique_ptr<ZUKThread> EngineChannel::*slot;
+        const char* name;
+        std::function<void()> body;
+    };
+    // Creates, names and starts a channel's threads, in the given order.
+    void StartChannelThreads(int ch, std::initializer_list<ChannelThread> threads);
+    // Creates the monitor, named after `nameFormat` with the bank, at normal
+    // priority: every `periodMs` (stopping within 50 ms) it looks at the next
+    // channel in round-robin order.
+    void StartMonitor(const char* nameFormat, int periodMs, std::function<void(int ch)> look);
+    // The loop of every channel thread: asks for real-time round robin at
+    // `priority` (logging "<who> <channel name> not able to set realtime
+    // priority" when refused), then while the channel's thread state is not
+    // stop idles 33 ms per pass while paused (its paused flag set) or runs
+    // one pass; its finished flag is set when it leaves.
+    void RunChannelThread(int ch, const char* who, int priority, std::atomic<bool>& paused,
+                          std::atomic<bool>& finished, const std::function<void()>& pass);
+    // The figures both directions put into a channel status record: card
+    // ring frames dropped and level, processor loads and (refreshed first)
+    // the network counters.
+    void FillStatusFigures(int ch, StreamsData& status);
+    // Zeroes a channel's counters and figures: transfer errors, frame
+    // counter, processor and network figures, card ring figures.
+    void ResetChannelFigures(int ch);
+    // The preview thread of either direction: wakes on `ready` (at most
+    // `waitMs`), shows the first frame taken when at least `gapUs` passed
+    // since the last picture, gives the tile the audio of every other frame
+    // and returns every frame to the free queue.
+    void RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs, int64_t gapUs);
+    // Stops a channel that is not stopped, makes the change and starts the
+    // channel again.
+    int RestartWith(int ch, const std::function<void()>& change);
+    // A per-channel setter: refuses an invalid channel, a closed engine or an
+    // invalid value (1); else restarts the channel around the change and logs
+    // "---> <name>=<ch> <value>".
+    int SetChannelSetting(int ch, bool valid, const char* name, int value, const std::function<void()>& change);
+    // StartChannel's first steps: false for an invalid channel or a closed
+    // engine; else logs "StartChannel <direction> <channel name>" and stops
+    // the channel. Its last: channel state started, threads running.
+    bool BeginChannelStart(int ch, const char* direction);
+    int FinishChannelStart(int ch);
+    // StopChannel's first steps: false for an invalid channel or a closed
+    // engine; else logs "StopChannel <direction> <channel name>", sets the
+    // channel state stopped and pauses the threads (`pause`).
+    bool BeginChannelStop(int ch, const char* direction, const std::function<void()>& pause);
+    // Opening's first steps: 19 for engine type none, 0 when already open
+    // (each logged with `className`), -1 when the open goes on.
+    int BeginOpen(const char* className);
+    // Closing's common part: stops the monitor and every channel's threads,
+    // joins each valid channel's threads and stops its card, lets `release`
+    // free what the direction holds for it, then sets engine type none.
+    void CloseChannels(const std::function<void(int ch)>& release);
+    // Close of a direction: nothing on a closed engine; else logs
+    // "<className>::Close <card> <bank>" and closes the channels.
+    int CloseEngine(const char* className, const std::function<void(int ch)>& release);
+    // Opening's last steps: the monitor started, the engine open.
+    int FinishOpen(const char* monitorName, int periodMs, std::function<void(int ch)> look);
+    // The control commands both directions take (name, engine type); others
+    // answer 3. `Write` of each direction hands control records here.
+    int WriteControl(StreamsData& data);
+    // A direction's Read: `pictureAnswer` for a picture record, any other
+    // record as by the framework's Write.
+    int ReadRecord(StreamsData& data, int pictureAnswer);
+    static int64_t NowUs();
+
+    // Which of a channel's threads a direction runs.
+    struct ThreadSet {
+        bool transfer, preview, send, receive;
+    };
     // A channel's wait for its finished flags (2 ms steps, at most 3000).
     bool WaitForFlags(int ch, bool transfer, bool preview, bool send, bool receive);
+    // Pauses a running channel's threads and waits until each of them has
+    // seen the pause (or has finished): only then may its frames be taken
+    // back. A paused channel answers at once, a stopping one waits for the
+    // threads to finish.
+    bool WaitForThreadsPaused(int ch, ThreadSet threads);
     void FillChannelName(int ch);
 
     int32_t mCardIndex = -1;
@@ -245,6 +375,7 @@ protected:
     void JoinChannelThreads(int ch);
 
     std::unique_ptr<ZUKThread> mMonitorThread;
+    int mMonitorNext = 0;
     std::atomic<int32_t> mMonitorState{ZUK_ThreadState_Stop};
     std::atomic<bool> mMonitorFinished{true};
     EngineChannel mChannel[kChannels];

@@ -55,6 +55,7 @@ void EngineAudioRing::reset()
     std::memset(mRing.get(), 0, size_t(kFrames) * kMaxChannels * sizeof(int32_t));
     mWrite.store(0, std::memory_order_release);
     mRead.store(-1, std::memory_order_release);
+    mReadHigh = 0;
     for (Entry& e : mTable) {
         e.timestamp.store(0, std::memory_order_relaxed);
         e.position.store(0, std::memory_order_relaxed);
@@ -63,6 +64,8 @@ void EngineAudioRing::reset()
     mBlocksWritten = 0;
     mSamplesRead = 0;
     mFramesRead = 0;
+    mSamplesLate = 0;
+    mSamplesMissing = 0;
 }
 
 void EngineAudioRing::setChannels(int channels)
@@ -78,7 +81,7 @@ bool EngineAudioRing::write(const int32_t* samples, int frames, int channels, in
     if (frames == 0)
         return true;
     std::lock_guard<std::mutex> hold(mDataMutex);
-    const int32_t start = mWrite.load(std::memory_order_relaxed) % kFrames;
+    const int64_t start = mWrite.load(std::memory_order_relaxed);
     // The table entry is complete before its timestamp marks it used.
     Entry& entry = mTable[mBlocksWritten.load(std::memory_order_relaxed) % kTableSize];
     entry.timestamp.store(0, std::memory_order_release);
@@ -86,12 +89,17 @@ bool EngineAudioRing::write(const int32_t* samples, int frames, int channels, in
     entry.timestamp.store(timestamp, std::memory_order_release);
     mBlocksWritten.fetch_add(1, std::memory_order_relaxed);
 
+    // Samples the reader has passed already came too late for their frame.
+    const int late = int(std::clamp<int64_t>(mReadHigh - start, 0, frames));
+    if (late > 0)
+        mSamplesLate.fetch_add(late, std::memory_order_relaxed);
     const int common = std::min(channels, mChannels);
-    int pos = start;
-    int done = 0;
+    int64_t pos = start + late;
+    int done = late;
     while (done < frames) {
-        const int run = std::min(frames - done, kFrames - pos);
-        int32_t* dst = mRing.get() + size_t(pos) * size_t(mChannels);
+        const int index = int(pos % kFrames);
+        const int run = std::min(frames - done, kFrames - index);
+        int32_t* dst = mRing.get() + size_t(index) * size_t(mChannels);
         const int32_t* src = samples + size_t(done) * size_t(channels);
         if (channels == mChannels) {
             std::memcpy(dst, src, size_t(run) * size_t(channels) * sizeof(int32_t));
@@ -105,14 +113,57 @@ bool EngineAudioRing::write(const int32_t* samples, int frames, int channels, in
         }
         done += run;
         pos += run;
-        if (pos == kFrames && done < frames)
-            pos = 0;
     }
-    // A block that ends exactly at the end leaves the position at kFrames;
-    // the next block starts at 0.
-    mWrite.store(pos, std::memory_order_release);
+    mWrite.store(start + frames, std::memory_order_release);
     mSamplesWritten.fetch_add(frames, std::memory_order_relaxed);
     return true;
+}
+
+int64_t EngineAudioRing::startLocked() const
+{
+    const int64_t r = mRead.load(std::memory_order_acquire);
+    if (r >= 0)
+        return r;
+    // Nothing aligned yet: start at the oldest block the table knows.
+    const int64_t blocks = mBlocksWritten.load(std::memory_order_acquire);
+    return blocks == 0 ? 0 : mTable[blocks > kTableSize ? blocks % kTableSize : 0].position.load();
+}
+
+void EngineAudioRing::takeLocked(int32_t* out, int64_t from, int frames)
+{
+    // Only samples of the current lap that the writer has reached are read;
+    // the others are silence.
+    const int64_t w = mWrite.load(std::memory_order_relaxed);
+    const int64_t oldest = std::max<int64_t>(0, w - kFrames);
+    int64_t missing = 0;
+    int done = 0;
+    while (done < frames) {
+        const int64_t a = from + done;
+        const int index = int(a % kFrames);
+        int run = std::min(frames - done, kFrames - index);
+        const bool have = a >= oldest && a < w;
+        if (have)
+            run = int(std::min<int64_t>(run, w - a));
+        else if (a < oldest)
+            run = int(std::min<int64_t>(run, oldest - a));
+        const size_t bytes = size_t(run) * size_t(mChannels) * sizeof(int32_t);
+        int32_t* src = mRing.get() + size_t(index) * size_t(mChannels);
+        if (have) {
+            if (out)
+                std::memcpy(out + size_t(done) * size_t(mChannels), src, bytes);
+            std::memset(src, 0, bytes);
+        } else {
+            if (out)
+                std::memset(out + size_t(done) * size_t(mChannels), 0, bytes);
+            missing += run;
+        }
+        done += run;
+    }
+    if (out && missing > 0)
+        mSamplesMissing.fetch_add(missing, std::memory_order_relaxed);
+    const int64_t end = from + frames;
+    mRead.store(end, std::memory_order_release);
+    mReadHigh = std::max(mReadHigh, end);
 }
 
 bool EngineAudioRing::read(int32_t* out, int frames)
@@ -120,29 +171,30 @@ bool EngineAudioRing::read(int32_t* out, int frames)
     if (!out || frames < 0 || frames > kFrames)
         return false;
     std::lock_guard<std::mutex> hold(mDataMutex);
-    int64_t r = mRead.load(std::memory_order_acquire);
-    if (r < 0) {
-        // Nothing aligned yet: start at the oldest block the table knows.
-        const int64_t blocks = mBlocksWritten.load(std::memory_order_acquire);
-        r = blocks == 0 ? 0 : mTable[blocks > kTableSize ? blocks % kTableSize : 0].position.load();
-    }
-    r %= kFrames;
-    int done = 0;
-    while (done < frames) {
-        const int run = std::min<int>(frames - done, kFrames - int(r));
-        int32_t* src = mRing.get() + size_t(r) * size_t(mChannels);
-        const size_t bytes = size_t(run) * size_t(mChannels) * sizeof(int32_t);
-        std::memcpy(out + size_t(done) * size_t(mChannels), src, bytes);
-        std::memset(src, 0, bytes);
-        done += run;
-        r += run;
-        if (r == kFrames)
-            r = 0;
-    }
-    mRead.store(r, std::memory_order_release);
+    int64_t r = startLocked();
+    // A reader more than a lap behind lost what was overwritten: it goes on
+    // with the oldest samples the ring still holds.
+    const int64_t oldest = mWrite.load(std::memory_order_relaxed) - kFrames;
+    if (r < oldest)
+        r = oldest;
+    takeLocked(out, r, frames);
     mSamplesRead.fetch_add(frames, std::memory_order_relaxed);
     mFramesRead.fetch_add(1, std::memory_order_relaxed);
     return true;
+}
+
+void EngineAudioRing::skip(int frames)
+{
+    if (frames <= 0 || frames > kFrames)
+        return;
+    std::lock_guard<std::mutex> hold(mDataMutex);
+    takeLocked(nullptr, startLocked(), frames);
+}
+
+int64_t EngineAudioRing::available()
+{
+    std::lock_guard<std::mutex> hold(mDataMutex);
+    return std::max<int64_t>(0, mWrite.load(std::memory_order_relaxed) - startLocked());
 }
 
 void EngineAudioRing::countSilentFrame(int frames)
@@ -153,6 +205,7 @@ void EngineAudioRing::countSilentFrame(int frames)
 
 bool EngineAudioRing::findAVSyncReadSample(int64_t t)
 {
+    std::lock_guard<std::mutex> hold(mDataMutex);
     // The table is cyclic: look through it from its oldest entry on.
     const int64_t blocks = mBlocksWritten.load(std::memory_order_acquire);
     const int first = blocks > kTableSize ? int(blocks % kTableSize) : 0;
@@ -170,14 +223,25 @@ bool EngineAudioRing::findAVSyncReadSample(int64_t t)
         const int64_t s = mTable[prev].timestamp.load(std::memory_order_acquire);
         const int64_t p = mTable[prev].position.load(std::memory_order_relaxed);
         const int64_t e = int64_t(double(t - s) / 208.33333);
-        int64_t r = (p + e) % kFrames;
-        if (r < 0)
-            r += kFrames;
-        mRead.store(r, std::memory_order_release);
+        mRead.store(std::max<int64_t>(0, p + e), std::memory_order_release);
         return true;
     }
     mRead.store(0, std::memory_order_release);
     return false;
+}
+
+int64_t EngineAudioRing::readPosition() const
+{
+    const int64_t r = mRead.load(std::memory_order_acquire);
+    return r < 0 ? r : r % kFrames;
+}
+
+int64_t EngineAudioRing::writePosition() const
+{
+    // A block that ends exactly at the end leaves the position at kFrames;
+    // the next block starts at 0.
+    const int64_t w = mWrite.load(std::memory_order_acquire);
+    return w > 0 && w % kFrames == 0 ? kFrames : w % kFrames;
 }
 
 int EngineAudioRing::samplesInRing() const
@@ -185,6 +249,5 @@ int EngineAudioRing::samplesInRing() const
     const int64_t r = mRead.load(std::memory_order_acquire);
     if (r < 0)
         return 0;
-    const int64_t w = mWrite.load(std::memory_order_acquire) % kFrames;
-    return int(r <= w ? w - r : w - r + kFrames);
+    return int(std::clamp<int64_t>(mWrite.load(std::memory_order_acquire) - r, 0, kFrames));
 }

@@ -56,27 +56,42 @@ public:
     // at `sampleRate` whose first sample has NDI time `timestamp` (100 ns).
     // Extra source channels are dropped, missing ones written as 0. False,
     // storing nothing, for a rate other than 48 kHz or a bad argument.
+    // Samples the reader has already passed (audio that came too late for
+    // its frame) are not stored: they would otherwise play a lap later.
     bool write(const int32_t* samples, int frames, int channels, int sampleRate, int64_t timestamp);
     // Takes the next `frames` sample frames (ring channel count each) into
-    // `out` and zeroes them in the ring, so a ring that runs empty plays
-    // silence. An unset read position reads from the oldest audio the table
-    // knows (position 0 when none). False for a bad argument.
+    // `out` and zeroes them in the ring. Where the writer has not been yet the
+    // frame gets silence, and what the writer brings for those samples later
+    // is dropped: audio never comes out of order. An unset read position
+    // reads from the oldest audio the table knows (position 0 when none).
+    // False for a bad argument.
     bool read(int32_t* out, int frames);
+    // Moves the read position on by `frames` without playing them (a frame
+    // dropped with its audio).
+    void skip(int frames);
     // Sets the read position to the sample of NDI time t from the table.
     // False (read position 0) when no block starts after t.
     bool findAVSyncReadSample(int64_t t);
 
     bool readSet() const { return mRead.load(std::memory_order_acquire) >= 0; }
-    int64_t readPosition() const { return mRead.load(std::memory_order_acquire); }
-    int64_t writePosition() const { return mWrite.load(std::memory_order_acquire); }
+    // Ring indexes (0 .. kFrames) of the read and write positions.
+    int64_t readPosition() const;
+    int64_t writePosition() const;
     // Sample frames between the read and the write position (0 while unset).
     int samplesInRing() const;
+    // Sample frames the next read finds written (from where an unset read
+    // position would start).
+    int64_t available();
 
     // Counters: sample frames and blocks written, sample frames and frames read.
     int64_t samplesWritten() const { return mSamplesWritten.load(std::memory_order_relaxed); }
     int64_t blocksWritten() const { return mBlocksWritten.load(std::memory_order_relaxed); }
     int64_t samplesRead() const { return mSamplesRead.load(std::memory_order_relaxed); }
     int64_t framesRead() const { return mFramesRead.load(std::memory_order_relaxed); }
+    // Sample frames that came after the reader had passed them (dropped), and
+    // sample frames a read found missing (played as silence).
+    int64_t samplesLate() const { return mSamplesLate.load(std::memory_order_relaxed); }
+    int64_t samplesMissing() const { return mSamplesMissing.load(std::memory_order_relaxed); }
     // Counts a frame's samples taken without reading (a silent write).
     void countSilentFrame(int frames);
 
@@ -85,22 +100,28 @@ public:
 private:
     struct Entry {
         std::atomic<int64_t> timestamp{0};
-        std::atomic<int32_t> position{0};
+        std::atomic<int64_t> position{0};  // absolute sample frame
     };
 
-    // The writer and the reader each copy a block under this lock: a source
-    // that runs ahead of (or behind) the card by more than the ring laps the
-    // reader, and both would otherwise touch the same samples.
-    std::mutex mDataMutex;
+    int64_t startLocked() const;
+    void takeLocked(int32_t* out, int64_t from, int frames);
+
+    // Positions are absolute sample-frame counts (ring index = position modulo
+    // kFrames), so the reader can tell samples not yet written from samples
+    // of the previous lap. The writer and the reader each work under this lock.
+    mutable std::mutex mDataMutex;
     std::unique_ptr<int32_t[]> mRing;
     int mChannels = 16;
-    std::atomic<int32_t> mWrite{0};
+    std::atomic<int64_t> mWrite{0};
     std::atomic<int64_t> mRead{-1};
+    int64_t mReadHigh = 0;  // furthest position the reader has passed
     Entry mTable[kTableSize];
     std::atomic<int64_t> mSamplesWritten{0};
     std::atomic<int64_t> mBlocksWritten{0};
     std::atomic<int64_t> mSamplesRead{0};
     std::atomic<int64_t> mFramesRead{0};
+    std::atomic<int64_t> mSamplesLate{0};
+    std::atomic<int64_t> mSamplesMissing{0};
 };
 
 struct SRC_STATE_tag;

@@ -146,24 +146,38 @@ int DeviceKdr7::Write(StreamsData& data)
         return STREAMS_STATUS_UNHANDLED;
     if (mCard == nullptr)
         return STREAMS_STATUS_UNHANDLED;
-    switch (data.QueryInt64(2)) {
-    case 11:
+    switch (data.QueryInt64(EngineCommand::kKeyCommand)) {
+    case EngineCommand::kPause:
         waitForVerticalInterrupt();
         return pauseMedia(true) ? 0 : 7;
-    case 30:
+    case EngineCommand::kResume:
         waitForVerticalInterrupt();
         return pauseMedia(false) ? 0 : 7;
-    case 12:
+    case EngineCommand::kStop:
         waitForVerticalInterrupt();
         stopMedia();
         return flushMedia() ? 0 : 7;
-    case 13:
+    case EngineCommand::kStart:
         waitForVerticalInterrupt();
         return startMedia() ? 0 : 7;
-    case 32:
+    case EngineCommand::kFlush:
         return flushMedia() ? 0 : 7;
     default:
         return STREAMS_STATUS_UNHANDLED;
+    }
+}
+
+void DeviceKdr7::stopStreaming()
+{
+    StreamsDataControl stop(EngineCommand::kKeyCommand, EngineCommand::kStop);
+    Write(stop);
+}
+
+void DeviceKdr7::flushStreaming()
+{
+    for (long command : {EngineCommand::kPause, EngineCommand::kFlush, EngineCommand::kStop}) {
+        StreamsDataControl control(EngineCommand::kKeyCommand, command);
+        Write(control);
     }
 }
 
@@ -177,9 +191,9 @@ int DeviceKdr7::Query(StreamsData& data)
         VIREROROVERUZ_STATUS s;
         if (mCard->VireRoroveruzGetStatus(mChannel, s)) {
             data.SetType(9, long(s.mFramesProcessed));
-            data.SetType(10, long(s.mFramesDropped));
-            data.SetType(11, long(s.mBufferLevel));
-            data.SetType(12, long(s.mEndFrame - s.mStartFrame + 1));
+            data.SetType(EngineDeviceKey::kFramesDropped, long(s.mFramesDropped));
+            data.SetType(EngineDeviceKey::kBufferLevel, long(s.mBufferLevel));
+            data.SetType(EngineDeviceKey::kFrameCount, long(s.mEndFrame - s.mStartFrame + 1));
         } else {
             for (int t = 9; t <= 12; ++t)
                 data.SetType(t, 0L);
@@ -544,17 +558,35 @@ void DeviceKdr7::routeOutputSignalHD()
 
 int DeviceKdr7::initForStreamingHD()
 {
+    return initForStreamingOneRaster(false);
+}
+
+int DeviceKdr7::initForStreamingOneRaster(bool key)
+{
     const StreamsDataDeviceMediaDirection dir = direction();
     if (dir == 0)
         return 3;
+    if (key && uint32_t(mChannel) >= 7)
+        return 3;  // the key needs the next channel
     clearRouting(mChannel);
+    if (key)
+        clearRouting(KDR7Channel(mChannel + 1));
     int status = 0;
     if (dir == 2) {
-        if ((status = setupInputVideoHD()) != 0)
+        if ((status = key ? setupInputVideoVK() : setupInputVideoHD()) != 0)
             return status;
         if ((status = setupInputAudio()) != 0)
             return status;
-        routeInputSignalHD();
+        if (key && keyReferenceSource != KDR7_REFERENCE_INVALID) {
+            KDR7ReferenceSource now = keyReferenceSource;
+            mCard->GetReference(now);
+            if (now != keyReferenceSource)
+                mCard->SetReference(keyReferenceSource, false);
+        }
+        if (key)
+            routeInputSignalVK();
+        else
+            routeInputSignalHD();
         mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
         if (timecodeSource != 0) {
             mCard->SetRP188Mode(mChannel, KDR7_RP188_INPUT);
@@ -563,10 +595,16 @@ int DeviceKdr7::initForStreamingHD()
         mCard->SetFrameBufferOrientation(mChannel, KDR7VideoFrameBufferOrientation(0));
         return setupVireRoroveruz(true);
     }
-    setupOutputVideoHD();
+    if (key)
+        setupOutputVideoVK();
+    else
+        setupOutputVideoHD();
     if ((status = setupOutputAudio()) != 0)
         return status;
-    routeOutputSignalHD();
+    if (key)
+        routeOutputSignalVK();
+    else
+        routeOutputSignalHD();
     mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
     if (timecodeSource != 0) {
         mCard->SetRP188Mode(mChannel, KDR7_RP188_OUTPUT);

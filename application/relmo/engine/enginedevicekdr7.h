@@ -32,7 +32,7 @@ struct DevicePattern {
     uint32_t rowBytes = 0;
 };
 
-class DeviceKdr7 : public StreamsLib {
+class DeviceKdr7 : public StreamsLib, public EngineCardChannel {
 public:
     static constexpr unsigned kAncBytes = 2048;
     // Time-out of one wait on the card's vertical interrupt (a frame at 23.98 is 42 ms).
@@ -55,6 +55,10 @@ public:
     int Close() override;
     int Read(StreamsData& data) override;
     int Write(StreamsData& data) override;
+    // The stop control (ring stopped and flushed).
+    void stopStreaming() override;
+    // The pause, flush and stop controls, in this order.
+    void flushStreaming() override;
 
     void init();
     bool newDevice(long deviceIndex);
@@ -148,6 +152,9 @@ public:
     uint32_t transferCount() const { return mTransferCount; }
 
 private:
+    // The single-raster set-ups: HD, or video plus key (fill on this
+    // channel, key on the next) when `key`.
+    int initForStreamingOneRaster(bool key);
     int setupInputVideoHD();
     int setupInputVideoVK();
     int setupInputVideoUHD();

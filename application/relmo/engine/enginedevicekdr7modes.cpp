@@ -153,44 +153,7 @@ void DeviceKdr7::routeOutputSignalVK()
 
 int DeviceKdr7::initForStreamingVK()
 {
-    const StreamsDataDeviceMediaDirection dir = direction();
-    if (dir == 0)
-        return 3;
-    if (uint32_t(mChannel) >= 7)
-        return 3;  // the key needs the next channel
-    clearRouting(mChannel);
-    clearRouting(KDR7Channel(mChannel + 1));
-    int status = 0;
-    if (dir == 2) {
-        if ((status = setupInputVideoVK()) != 0)
-            return status;
-        if ((status = setupInputAudio()) != 0)
-            return status;
-        if (keyReferenceSource != KDR7_REFERENCE_INVALID) {
-            KDR7ReferenceSource now = keyReferenceSource;
-            mCard->GetReference(now);
-            if (now != keyReferenceSource)
-                mCard->SetReference(keyReferenceSource, false);
-        }
-        routeInputSignalVK();
-        mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
-        if (timecodeSource != 0) {
-            mCard->SetRP188Mode(mChannel, KDR7_RP188_INPUT);
-            mCard->SetRP188SourceFilter(mChannel, 0xFF);
-        }
-        mCard->SetFrameBufferOrientation(mChannel, KDR7VideoFrameBufferOrientation(0));
-        return setupVireRoroveruz(true);
-    }
-    setupOutputVideoVK();
-    if ((status = setupOutputAudio()) != 0)
-        return status;
-    routeOutputSignalVK();
-    mCard->SetEnableVANCData(false, false, KDR7_CHANNEL1);
-    if (timecodeSource != 0) {
-        mCard->SetRP188Mode(mChannel, KDR7_RP188_OUTPUT);
-        mCard->SetRP188SourceFilter(mChannel, 0xFF);
-    }
-    return setupVireRoroveruz(false);
+    return initForStreamingOneRaster(true);
 }
 
 // ------------------------------------------------------------------- UHD / 4K
@@ -446,129 +409,97 @@ void DeviceKdr7::routeOutputSignalUHD()
     const bool high = isHighRate(uint32_t(mVideoFormat));
     const bool interleave = output4KTransport == 1;
     const uint32_t base = uint32_t(mChannel);
-    auto run = [&](std::initializer_list<Route> routes) {
-        for (const Route& r : routes)
-            connect(r.first, r.second);
-    };
-    // The route steps per base channel (0, 2 or 4; others connect nothing).
+    // Each element by channel (frame stores, converters, SDI outputs) or by
+    // mux and link; a group of four channels starts at `base`.
+    static const KDR7InputCrosspointID kSdiIn[8] = {X(SDIOut1Input), X(SDIOut2Input), X(SDIOut3Input),
+                                                    X(SDIOut4Input), X(SDIOut5Input), X(SDIOut6Input),
+                                                    X(SDIOut7Input), X(SDIOut8Input)};
+    static const KDR7InputCrosspointID kSdiInDS2[6] = {X(SDIOut1InputDS2), X(SDIOut2InputDS2), X(SDIOut3InputDS2),
+                                                       X(SDIOut4InputDS2), X(SDIOut5InputDS2), X(SDIOut6InputDS2)};
+    static const KDR7InputCrosspointID kCscIn[8] = {X(CSC1VidInput), X(CSC2VidInput), X(CSC3VidInput),
+                                                    X(CSC4VidInput), X(CSC5VidInput), X(CSC6VidInput),
+                                                    X(CSC7VidInput), X(CSC8VidInput)};
+    static const KDR7OutputCrosspointID kCscYUV[8] = {X(CSC1VidYUV), X(CSC2VidYUV), X(CSC3VidYUV), X(CSC4VidYUV),
+                                                      X(CSC5VidYUV), X(CSC6VidYUV), X(CSC7VidYUV), X(CSC8VidYUV)};
+    static const KDR7OutputCrosspointID kStore[2][8] = {
+        {X(FrameBuffer1YUV), X(FrameBuffer2YUV), X(FrameBuffer3YUV), X(FrameBuffer4YUV), X(FrameBuffer5YUV),
+         X(FrameBuffer6YUV), X(FrameBuffer7YUV), X(FrameBuffer8YUV)},
+        {X(FrameBuffer1RGB), X(FrameBuffer2RGB), X(FrameBuffer3RGB), X(FrameBuffer4RGB), X(FrameBuffer5RGB),
+         X(FrameBuffer6RGB), X(FrameBuffer7RGB), X(FrameBuffer8RGB)}};
+    static const KDR7OutputCrosspointID kStoreDS2[2][6] = {
+        {X(FrameBuffer1_DS2YUV), X(FrameBuffer2_DS2YUV), X(FrameBuffer3_DS2YUV), X(FrameBuffer4_DS2YUV),
+         X(FrameBuffer5_DS2YUV), X(FrameBuffer6_DS2YUV)},
+        {X(FrameBuffer1_DS2RGB), X(FrameBuffer2_DS2RGB), X(FrameBuffer3_DS2RGB), X(FrameBuffer4_DS2RGB),
+         X(FrameBuffer5_DS2RGB), X(FrameBuffer6_DS2RGB)}};
+    static const KDR7InputCrosspointID kMuxIn[4][2] = {{X(425Mux1AInput), X(425Mux1BInput)},
+                                                       {X(425Mux2AInput), X(425Mux2BInput)},
+                                                       {X(425Mux3AInput), X(425Mux3BInput)},
+                                                       {X(425Mux4AInput), X(425Mux4BInput)}};
+    static const KDR7OutputCrosspointID kMuxOut[2][4][2] = {
+        {{X(425Mux1AYUV), X(425Mux1BYUV)}, {X(425Mux2AYUV), X(425Mux2BYUV)}, {X(425Mux3AYUV), X(425Mux3BYUV)},
+         {X(425Mux4AYUV), X(425Mux4BYUV)}},
+        {{X(425Mux1ARGB), X(425Mux1BRGB)}, {X(425Mux2ARGB), X(425Mux2BRGB)}, {X(425Mux3ARGB), X(425Mux3BRGB)},
+         {X(425Mux4ARGB), X(425Mux4BRGB)}}};
+    const int pix = rgb ? 1 : 0;
+    // The group's four channels of frame stores and converters (base 0 or
+    // 4; the group of channel 3 has none of its own), its two muxes (1-2 for
+    // the group of channel 1, else 3-4) and its first converter or output
+    // behind the muxes.
+    const bool ownFour = base == 0 || base == 4;
+    const bool muxGroup = ownFour || base == 2;
+    const uint32_t mux = base == 0 ? 0 : 2;
+    const uint32_t quad = base == 4 ? 4 : 0;
     auto storeToSdi = [&] {
-        if (twelveG) {
+        if (twelveG)
             connect(GetSDIOutputInputXpt(mChannel, false), GetFrameBufferOutputXptFromChannel(mChannel, false, false));
-        } else if (base == 0) {
-            run({{X(SDIOut1Input), X(FrameBuffer1YUV)},
-                 {X(SDIOut2Input), X(FrameBuffer2YUV)},
-                 {X(SDIOut3Input), X(FrameBuffer3YUV)},
-                 {X(SDIOut4Input), X(FrameBuffer4YUV)}});
-        } else if (base == 4) {
-            run({{X(SDIOut5Input), X(FrameBuffer5YUV)},
-                 {X(SDIOut6Input), X(FrameBuffer6YUV)},
-                 {X(SDIOut7Input), X(FrameBuffer7YUV)},
-                 {X(SDIOut8Input), X(FrameBuffer8YUV)}});
-        }
+        else if (ownFour)
+            for (uint32_t i = 0; i < 4; ++i)
+                connect(kSdiIn[base + i], kStore[0][base + i]);
     };
     auto storeToConverter = [&] {
-        if (base == 0)
-            run({{X(CSC1VidInput), rgb ? X(FrameBuffer1RGB) : X(FrameBuffer1YUV)},
-                 {X(CSC2VidInput), rgb ? X(FrameBuffer2RGB) : X(FrameBuffer2YUV)},
-                 {X(CSC3VidInput), rgb ? X(FrameBuffer3RGB) : X(FrameBuffer3YUV)},
-                 {X(CSC4VidInput), rgb ? X(FrameBuffer4RGB) : X(FrameBuffer4YUV)}});
-        else if (base == 4)
-            run({{X(CSC5VidInput), rgb ? X(FrameBuffer5RGB) : X(FrameBuffer5YUV)},
-                 {X(CSC6VidInput), rgb ? X(FrameBuffer6RGB) : X(FrameBuffer6YUV)},
-                 {X(CSC7VidInput), rgb ? X(FrameBuffer7RGB) : X(FrameBuffer7YUV)},
-                 {X(CSC8VidInput), rgb ? X(FrameBuffer8RGB) : X(FrameBuffer8YUV)}});
+        if (ownFour)
+            for (uint32_t i = 0; i < 4; ++i)
+                connect(kCscIn[base + i], kStore[pix][base + i]);
     };
     auto converterToFourSdi = [&] {
-        if (base == 0)
-            run({{X(SDIOut1Input), X(CSC1VidYUV)},
-                 {X(SDIOut2Input), X(CSC2VidYUV)},
-                 {X(SDIOut3Input), X(CSC3VidYUV)},
-                 {X(SDIOut4Input), X(CSC4VidYUV)}});
-        else if (base == 4)
-            run({{X(SDIOut5Input), X(CSC5VidYUV)},
-                 {X(SDIOut6Input), X(CSC6VidYUV)},
-                 {X(SDIOut7Input), X(CSC7VidYUV)},
-                 {X(SDIOut8Input), X(CSC8VidYUV)}});
+        if (ownFour)
+            for (uint32_t i = 0; i < 4; ++i)
+                connect(kSdiIn[base + i], kCscYUV[base + i]);
     };
     auto converterToTwoSdi = [&] {
-        if (base == 0)
-            run({{X(SDIOut1Input), X(CSC1VidYUV)},
-                 {X(SDIOut1InputDS2), X(CSC2VidYUV)},
-                 {X(SDIOut2Input), X(CSC3VidYUV)},
-                 {X(SDIOut2InputDS2), X(CSC4VidYUV)}});
-        else if (base == 4)
-            run({{X(SDIOut5Input), X(CSC5VidYUV)},
-                 {X(SDIOut5InputDS2), X(CSC6VidYUV)},
-                 {X(SDIOut6Input), X(CSC7VidYUV)},
-                 {X(SDIOut6InputDS2), X(CSC8VidYUV)}});
+        if (ownFour)
+            for (uint32_t link = 0; link < 2; ++link) {
+                connect(kSdiIn[base + link], kCscYUV[base + 2 * link]);
+                connect(kSdiInDS2[base + link], kCscYUV[base + 2 * link + 1]);
+            }
     };
     auto storeToMux = [&] {
-        if (base == 0)
-            run({{X(425Mux1AInput), rgb ? X(FrameBuffer1RGB) : X(FrameBuffer1YUV)},
-                 {X(425Mux1BInput), rgb ? X(FrameBuffer1_DS2RGB) : X(FrameBuffer1_DS2YUV)},
-                 {X(425Mux2AInput), rgb ? X(FrameBuffer2RGB) : X(FrameBuffer2YUV)},
-                 {X(425Mux2BInput), rgb ? X(FrameBuffer2_DS2RGB) : X(FrameBuffer2_DS2YUV)}});
-        else if (base == 2)
-            run({{X(425Mux3AInput), rgb ? X(FrameBuffer3RGB) : X(FrameBuffer3YUV)},
-                 {X(425Mux3BInput), rgb ? X(FrameBuffer3_DS2RGB) : X(FrameBuffer3_DS2YUV)},
-                 {X(425Mux4AInput), rgb ? X(FrameBuffer4RGB) : X(FrameBuffer4YUV)},
-                 {X(425Mux4BInput), rgb ? X(FrameBuffer4_DS2RGB) : X(FrameBuffer4_DS2YUV)}});
-        else if (base == 4)
-            run({{X(425Mux3AInput), rgb ? X(FrameBuffer5RGB) : X(FrameBuffer5YUV)},
-                 {X(425Mux3BInput), rgb ? X(FrameBuffer5_DS2RGB) : X(FrameBuffer5_DS2YUV)},
-                 {X(425Mux4AInput), rgb ? X(FrameBuffer6RGB) : X(FrameBuffer6YUV)},
-                 {X(425Mux4BInput), rgb ? X(FrameBuffer6_DS2RGB) : X(FrameBuffer6_DS2YUV)}});
+        if (!muxGroup)
+            return;
+        for (uint32_t m = 0; m < 2; ++m) {
+            connect(kMuxIn[mux + m][0], kStore[pix][base + m]);
+            connect(kMuxIn[mux + m][1], kStoreDS2[pix][base + m]);
+        }
     };
     auto muxToTwoSdi = [&] {
-        if (base == 0)
-            run({{X(SDIOut1Input), X(425Mux1AYUV)},
-                 {X(SDIOut1InputDS2), X(425Mux1BYUV)},
-                 {X(SDIOut2Input), X(425Mux2AYUV)},
-                 {X(SDIOut2InputDS2), X(425Mux2BYUV)}});
-        else if (base == 2)
-            run({{X(SDIOut3Input), X(425Mux3AYUV)},
-                 {X(SDIOut3InputDS2), X(425Mux3BYUV)},
-                 {X(SDIOut4Input), X(425Mux4AYUV)},
-                 {X(SDIOut4InputDS2), X(425Mux4BYUV)}});
-        else if (base == 4)
-            run({{X(SDIOut5Input), X(425Mux3AYUV)},
-                 {X(SDIOut5InputDS2), X(425Mux3BYUV)},
-                 {X(SDIOut6Input), X(425Mux4AYUV)},
-                 {X(SDIOut6InputDS2), X(425Mux4BYUV)}});
+        if (!muxGroup)
+            return;
+        for (uint32_t m = 0; m < 2; ++m) {
+            connect(kSdiIn[base + m], kMuxOut[0][mux + m][0]);
+            connect(kSdiInDS2[base + m], kMuxOut[0][mux + m][1]);
+        }
     };
     auto muxToConverter = [&] {
-        if (base == 0)
-            run({{X(CSC1VidInput), rgb ? X(425Mux1ARGB) : X(425Mux1AYUV)},
-                 {X(CSC2VidInput), rgb ? X(425Mux1BRGB) : X(425Mux1BYUV)},
-                 {X(CSC3VidInput), rgb ? X(425Mux2ARGB) : X(425Mux2AYUV)},
-                 {X(CSC4VidInput), rgb ? X(425Mux2BRGB) : X(425Mux2BYUV)}});
-        else if (base == 2)
-            run({{X(CSC1VidInput), rgb ? X(425Mux3ARGB) : X(425Mux3AYUV)},
-                 {X(CSC2VidInput), rgb ? X(425Mux3BRGB) : X(425Mux3BYUV)},
-                 {X(CSC3VidInput), rgb ? X(425Mux4ARGB) : X(425Mux4AYUV)},
-                 {X(CSC4VidInput), rgb ? X(425Mux4BRGB) : X(425Mux4BYUV)}});
-        else if (base == 4)
-            run({{X(CSC5VidInput), rgb ? X(425Mux3ARGB) : X(425Mux3AYUV)},
-                 {X(CSC6VidInput), rgb ? X(425Mux3BRGB) : X(425Mux3BYUV)},
-                 {X(CSC7VidInput), rgb ? X(425Mux4ARGB) : X(425Mux4AYUV)},
-                 {X(CSC8VidInput), rgb ? X(425Mux4BRGB) : X(425Mux4BYUV)}});
+        if (!muxGroup)
+            return;
+        for (uint32_t i = 0; i < 4; ++i)
+            connect(kCscIn[quad + i], kMuxOut[pix][mux + i / 2][i % 2]);
     };
     auto muxToFourSdi = [&] {
-        if (base == 0)
-            run({{X(SDIOut1Input), X(425Mux1AYUV)},
-                 {X(SDIOut2Input), X(425Mux1BYUV)},
-                 {X(SDIOut3Input), X(425Mux2AYUV)},
-                 {X(SDIOut4Input), X(425Mux2BYUV)}});
-        else if (base == 2)
-            run({{X(SDIOut1Input), X(425Mux3AYUV)},
-                 {X(SDIOut2Input), X(425Mux3BYUV)},
-                 {X(SDIOut3Input), X(425Mux4AYUV)},
-                 {X(SDIOut4Input), X(425Mux4BYUV)}});
-        else if (base == 4)
-            run({{X(SDIOut5Input), X(425Mux3AYUV)},
-                 {X(SDIOut6Input), X(425Mux3BYUV)},
-                 {X(SDIOut7Input), X(425Mux4AYUV)},
-                 {X(SDIOut8Input), X(425Mux4BYUV)}});
+        if (!muxGroup)
+            return;
+        for (uint32_t i = 0; i < 4; ++i)
+            connect(kSdiIn[quad + i], kMuxOut[0][mux + i / 2][i % 2]);
     };
 
     unsigned transmitters = 4;

@@ -1,8 +1,5 @@
 #include "enginenditosdi.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,26 +20,10 @@
 #include "streamsdatadevice.h"
 #include "streamsdataframe.h"
 #include "system/zuktime.h"
+#include "system/zuktimelog.h"
 #include "videoformatkdr7.h"
 
 namespace {
-
-struct ThreadStart {
-    EngineNDIToSDI* engine;
-    int ch;
-};
-
-bool setRealTime(int priority)
-{
-    sched_param p{};
-    p.sched_priority = priority;
-    return pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
-}
-
-int64_t nowUs()
-{
-    return int64_t(ZUKTime::GetSystemMicroseconds());
-}
 
 int64_t now100ns()
 {
@@ -100,13 +81,7 @@ void EngineNDIToSDI::ResetFigures(int ch)
 {
     NsChannel& n = mNs[ch];
     EngineChannel& c = mChannel[ch];
-    c.transferErrors = 0;
-    c.frameCounter = 0;
-    c.cpuCounter = 0;
-    c.cpuProcess = c.cpuTotal = 0;
-    std::memset(c.net, 0, sizeof c.net);
-    c.framesDropped = 0;
-    c.bufferLevel = 0;
+    ResetChannelFigures(ch);
     c.videoDrift = c.audioDrift = 0;
     n.framesReceived = 0;
     n.framesWritten = 0;
@@ -120,6 +95,10 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.avgCount = 0;
     n.transferSum = 0;
     n.transferCount = 0;
+    n.audioSeen = 0;
+    n.audioQuiet = 0;
+    n.audioWaits = 0;
+    n.framesDropped = 0;
     n.prevVideoSys = n.prevVideoTs = 0;
     n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
     if (n.ring)
@@ -128,14 +107,9 @@ void EngineNDIToSDI::ResetFigures(int ch)
 
 int EngineNDIToSDI::Open()
 {
-    if (mEngineType == kNone) {
-        printf("EngineNDIToSDI::Open()-Failed invalid engine type\n");
-        return 19;
-    }
-    if (mOpen) {
-        printf("EngineNDIToSDI::Open()-Engine is already open\n");
-        return 0;
-    }
+    const int refused = BeginOpen("EngineNDIToSDI");
+    if (refused >= 0)
+        return refused;
     printf("EngineNDIToSDI::Open()\n");
     const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
     mConverterType = atoi(env ? env : "2");
@@ -156,7 +130,7 @@ int EngineNDIToSDI::Open()
         n.sourceVideo = n.sourcePixel = 0;
         n.choice.reset();
         FillChannelName(ch);
-        SetChannelState(ch, 0);
+        SetChannelState(ch, kChannelStopped);
         SetThreadState(ch, ZUK_ThreadState_Pause);
         c.outputVideoFormat = c.outputPixelFormat = 0;
         c.inputStatus = 0;
@@ -173,83 +147,47 @@ int EngineNDIToSDI::Open()
         n.scale.assign(kScaleBytes, 0);
         n.syncAudio.assign(128000, 0);  // 512,000 bytes
         ResetFigures(ch);
-        for (DeviceKdr7** d : {&c.device, &c.device2}) {
+        for (DeviceKdr7** d : {&n.device, &n.device2}) {
             *d = new DeviceKdr7(mCardIndex, card);
             (*d)->Open();
             (*d)->mode = mEngineType;
             (*d)->setDirection(1);
             (*d)->captionsEnabled = false;
         }
-        n.ring->setChannels(int(c.device->audioChannelCount));
+        c.card = n.device;
+        n.ring->setChannels(int(n.device->audioChannelCount));
         AllocateFrames(ch);
         ResetFrames(ch);
-        struct {
-            std::unique_ptr<ZUKThread>* slot;
-            const char* name;
-            ZUKThreadCallback entry;
-        } threads[] = {{&c.receiveThread, "N-S REC %d", DoRecEntry},
-                       {&c.transferThread, "N-S DMA %d", DoDMAEntry},
-                       {&c.previewThread, "N-S GUI %d", DoGUIEntry}};
-        for (auto& t : threads) {
-            t.slot->reset(new ZUKThread);
-            char name[32];
-            snprintf(name, sizeof name, t.name, ch);
-            (*t.slot)->SetThreadName(name);
-            (*t.slot)->Attach(t.entry, new ThreadStart{this, ch});
-            (*t.slot)->Start();
-        }
+        StartChannelThreads(ch, {{&EngineChannel::receiveThread, "N-S REC %d", [this, ch] { DoRecThread(ch); }},
+                                 {&EngineChannel::transferThread, "N-S DMA %d", [this, ch] { DoDMAThread(ch); }},
+                                 {&EngineChannel::previewThread, "N-S GUI %d", [this, ch] { DoGUIThread(ch); }}});
     }
-    mMonitorFinished = false;
-    mMonitorState = ZUK_ThreadState_Run;
-    mMonitorThread.reset(new ZUKThread);
-    char name[32];
-    snprintf(name, sizeof name, "N-S MON %d", mBank);
-    mMonitorThread->SetThreadName(name);
-    mMonitorThread->SetPriority(ZUKThreadPriority(2));
-    mMonitorThread->Attach(DoMonEntry, this);
-    mMonitorThread->Start();
-    mOpen = true;
     mRateType = 0;
     mBufferLevel = 2;
-    fflush(stdout);
-    return 0;
+    return FinishOpen("N-S MON %d", 60, [this](int ch) { LookAtChannel(ch); });
 }
 
 int EngineNDIToSDI::Close()
 {
-    if (!mOpen)
-        return 0;
-    printf("EngineNDIToSDI::Close %d %d\n", mCardIndex, mBank);
-    StopMonitorAndChannelThreads();
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (!IsValidChannel(ch))
-            continue;
-        EngineChannel& c = mChannel[ch];
+    return CloseEngine("EngineNDIToSDI", [this](int ch) {
         NsChannel& n = mNs[ch];
-        JoinChannelThreads(ch);
         DestroyNDISource(ch);
         DeallocateFrames(ch);
         n.resampler.reset();
         n.ring.reset();
         std::vector<unsigned char>().swap(n.scale);
         std::vector<int32_t>().swap(n.syncAudio);
-        delete c.device2;
-        delete c.device;
-        c.device2 = c.device = nullptr;
-    }
-    mEngineType = kNone;
-    mOpen = false;
-    fflush(stdout);
-    return 0;
+        delete n.device2;
+        delete n.device;
+        n.device2 = n.device = nullptr;
+    });
 }
 
 int EngineNDIToSDI::StartChannel(int ch)
 {
-    if (!IsValidChannel(ch) || !mOpen)
+    if (!BeginChannelStart(ch, "NDI-SDI"))
         return 1;
     EngineChannel& c = mChannel[ch];
-    printf("StartChannel NDI-SDI %s\n", c.name);
-    StopChannel(ch);
     for (int i = 0; c.mainSlots && i < kMainFrames; ++i) {
         StreamsDataFrame* f = c.mainSlots[i].frame;
         for (const char* id : {kEngineDataVideoImageId, kStreamsDataBlipId, kStreamsDataAncillaryId})
@@ -264,23 +202,17 @@ int EngineNDIToSDI::StartChannel(int ch)
         c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     }
     SetupNDISource(ch);
-    StreamsDataControl start(2, 13);
-    c.device->Write(start);
-    SetChannelState(ch, 1);
-    SetThreadState(ch, ZUK_ThreadState_Run);
-    fflush(stdout);
-    return 0;
+    StreamsDataControl start(EngineCommand::kKeyCommand, EngineCommand::kStart);
+    mNs[ch].device->Write(start);
+    return FinishChannelStart(ch);
 }
 
 int EngineNDIToSDI::StopChannel(int ch)
 {
-    if (!IsValidChannel(ch) || !mOpen)
+    if (!BeginChannelStop(ch, "NDI-SDI", [&] { WaitForThreadIdle(ch); }))
         return 1;
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
-    printf("StopChannel NDI-SDI %s\n", c.name);
-    SetChannelState(ch, 0);
-    WaitForThreadIdle(ch);
     // The receive thread writes the statistics rows: closed once it is idle.
     if (c.statsFile.isOpen()) {
         c.statsFile.flush();
@@ -289,7 +221,7 @@ int EngineNDIToSDI::StopChannel(int ch)
     const int rc = Flush(ch);
     n.resampler->reset();
     DestroyNDISource(ch);
-    c.device->unlockAllBuffers();
+    mNs[ch].device->unlockAllBuffers();
     ResetFigures(ch);
     {
         ZUKAutoLock hold(&c.inputLock);
@@ -299,42 +231,9 @@ int EngineNDIToSDI::StopChannel(int ch)
     return rc;
 }
 
-int EngineNDIToSDI::Flush(int ch)
-{
-    const ZUKThreadState t = ThreadState(ch);
-    if (t != ZUK_ThreadState_Pause && t != ZUK_ThreadState_Stop)
-        return 0;
-    ResetFrames(ch);
-    EngineChannel& c = mChannel[ch];
-    if (c.device)
-        for (long cmd : {11L, 32L, 12L}) {
-            StreamsDataControl control(2, cmd);
-            c.device->Write(control);
-        }
-    return 0;
-}
-
 bool EngineNDIToSDI::WaitForThreadIdle(int ch)
 {
-    EngineChannel& c = mChannel[ch];
-    switch (ThreadState(ch)) {
-    case ZUK_ThreadState_Stop:
-        return WaitForThreadShutdown(ch);
-    case ZUK_ThreadState_Run:
-        SetThreadState(ch, ZUK_ThreadState_Pause);
-        // A flag left set by an earlier pause would let a thread that has
-        // just seen Run still be working: each thread sets its flag again
-        // only once it has seen the pause.
-        c.pausedReceive = c.pausedTransfer = c.pausedPreview = false;
-        for (int i = 0; i < 3000; ++i) {
-            if (c.pausedReceive && c.pausedTransfer && c.pausedPreview)
-                return true;
-            ZUKTime::Sleep(1);
-        }
-        return false;
-    default:
-        return true;
-    }
+    return WaitForThreadsPaused(ch, {true, true, false, true});
 }
 
 bool EngineNDIToSDI::WaitForThreadShutdown(int ch)
@@ -342,60 +241,30 @@ bool EngineNDIToSDI::WaitForThreadShutdown(int ch)
     return WaitForFlags(ch, true, true, false, true);
 }
 
-int EngineNDIToSDI::RestartWith(int ch, const std::function<void()>& change)
-{
-    const bool running = ChannelState(ch) != 0;
-    if (running)
-        StopChannel(ch);
-    change();
-    if (running)
-        StartChannel(ch);
-    return 0;
-}
-
 int EngineNDIToSDI::SetPixelFormat(int ch, SDIPixelFormat v)
 {
-    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
-        return 1;
-    RestartWith(ch, [&] { mNs[ch].sdiPixelFormat = v; });
-    printf("---> SetPixelFormat=%d %d\n", ch, v);
-    return 0;
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetPixelFormat", v, [&] { mNs[ch].sdiPixelFormat = v; });
 }
 
 int EngineNDIToSDI::Set4kTransport(int ch, SDI4KTransport v)
 {
-    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
-        return 1;
-    RestartWith(ch, [&] { mChannel[ch].device->output4KTransport = v; });
-    printf("---> Set4kTransport=%d %d\n", ch, v);
-    return 0;
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "Set4kTransport", v,
+                             [&] { mNs[ch].device->output4KTransport = v; });
 }
 
 int EngineNDIToSDI::SetVideoConvertMode(int ch, VideoConvertMode v)
 {
-    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
-        return 1;
-    RestartWith(ch, [&] { mNs[ch].convertMode = v; });
-    printf("---> SetVideoConvertMode=%d %d\n", ch, v);
-    return 0;
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetVideoConvertMode", v, [&] { mNs[ch].convertMode = v; });
 }
 
 int EngineNDIToSDI::SetDropFrame(int ch, TimecodeDropframe v)
 {
-    if (!IsValidChannel(ch) || !mOpen || v < 0 || v > 1)
-        return 1;
-    RestartWith(ch, [&] { mNs[ch].dropFrame = v; });
-    printf("---> SetDropFrame=%d %d\n", ch, v);
-    return 0;
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetDropFrame", v, [&] { mNs[ch].dropFrame = v; });
 }
 
 int EngineNDIToSDI::SetUseFrameSync(int ch, bool v)
 {
-    if (!IsValidChannel(ch) || !mOpen)
-        return 1;
-    RestartWith(ch, [&] { mNs[ch].useFrameSync = v; });
-    printf("---> SetUseFrameSync=%d %d\n", ch, v ? 1 : 0);
-    return 0;
+    return SetChannelSetting(ch, true, "SetUseFrameSync", v ? 1 : 0, [&] { mNs[ch].useFrameSync = v; });
 }
 
 int EngineNDIToSDI::SetBufferLevel(NDIBufferLevel level)
@@ -428,8 +297,8 @@ int EngineNDIToSDI::SetGenlockSource(SDIGenlockSource source)
         if (!IsValidChannel(ch))
             continue;
         RestartWith(ch, [&] {
-            if (mChannel[0].device)
-                mChannel[0].device->setGenlockSource(source);
+            if (mNs[0].device)
+                mNs[0].device->setGenlockSource(source);
         });
     }
     printf("---> SetGenlockSource=%d\n", source);
@@ -438,46 +307,15 @@ int EngineNDIToSDI::SetGenlockSource(SDIGenlockSource source)
 
 int EngineNDIToSDI::Read(StreamsData& data)
 {
-    if (data.IsSameId(kEngineDataVideoImageId))
-        return 0;
-    return StreamsLib::Write(data);
-}
-
-int EngineNDIToSDI::Write(StreamsData& data)
-{
-    if (!data.IsSameId(kStreamsDataControlId))
-        return StreamsLib::Write(data);
-    const long command = data.QueryInt64(2);
-    if (command == 46) {
-        const int ch = int(data.QueryInt64(13));
-        if (!mOpen || !IsValidChannel(ch)) {
-            printf("---> Not open or bad channel=%d\n", ch);
-            return 19;
-        }
-        StreamsPath path;
-        data.QueryType(20, path);
-        RestartWith(ch, [&] { mChannel[ch].ndiName = path; });
-        return 0;
-    }
-    if (command == 47) {
-        const long type = data.QueryInt64(21);
-        if (type < 0 || type > 2) {
-            printf("---> invalid engineType=%ld\n", type);
-            return 19;
-        }
-        mEngineType = int32_t(type);
-        printf("---> EngineType=%ld\n", type);
-        return 0;
-    }
-    printf("---> Unsupported=%ld\n", command);
-    return STREAMS_STATUS_UNHANDLED;
+    // Pictures are not read from this engine.
+    return ReadRecord(data, 0);
 }
 
 // ------------------------------------------------------------------ receive
 
 int EngineNDIToSDI::SetupNDISource(int ch)
 {
-    if (ChannelState(ch) != 0)
+    if (ChannelState(ch) != kChannelStopped)
         return 2;
     std::string source;
     mChannel[ch].ndiName.Query(source);
@@ -522,12 +360,6 @@ void EngineNDIToSDI::DestroyNDISource(int ch)
     n.recv = nullptr;
 }
 
-void EngineNDIToSDI::DoRecEntry(ZUKThread*, void* context)
-{
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoRecThread(s->ch);
-}
-
 bool EngineNDIToSDI::SteadyInput(int ch)
 {
     NsChannel& n = mNs[ch];
@@ -543,22 +375,12 @@ void EngineNDIToSDI::DoRecThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
-    if (!setRealTime(96))
-        printf("DoRecvThread %s not able to set realtime priority\n", c.name);
-    c.finishedReceive = false;
-    c.pausedReceive = false;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedReceive = true;
+    RunChannelThread(ch, "DoRecvThread", 96, c.pausedReceive, c.finishedReceive, [&] {
+        if (ChannelState(ch) == kChannelStopped || !n.recv) {
             ZUKTime::Sleep(33);
-            continue;
+            return;
         }
-        c.pausedReceive = false;
-        if (ChannelState(ch) == 0 || !n.recv) {
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        const int64_t t0 = nowUs();
+        const int64_t t0 = NowUs();
         AcrFrame* f = c.ready.popFront();
         int rc = -1;
         if (!f) {
@@ -569,7 +391,7 @@ void EngineNDIToSDI::DoRecThread(int ch)
             if (rc == 0 && f->slot->playCount == 0) {
                 c.ready.pushBack(f);
                 ++n.framesReceived;
-                continue;
+                return;
             }
             if (rc == 0) {
                 const int64_t r = n.framesReceived;
@@ -585,7 +407,7 @@ void EngineNDIToSDI::DoRecThread(int ch)
                 ++n.framesReceived;
                 c.received.pushBack(f);
                 c.semaphore[kSemReceived].release();
-                if (UseFrameSync(ch) && n.frameSync && c.device2) {
+                if (UseFrameSync(ch) && n.frameSync && mNs[ch].device2) {
                     // The frame synchroniser is paced by the output: wait for
                     // the next output vertical (two for interlaced), at most
                     // 100 ms.
@@ -597,17 +419,17 @@ void EngineNDIToSDI::DoRecThread(int ch)
                     const bool interlaced = source > 0 && source < ZUK_VideoFormat_Size &&
                                             !ZUKVideoFormat::QueryIsProgressive(ZUK_VideoFormat(source));
                     const uint32_t step = interlaced ? 2 : 1;
-                    const uint32_t before = c.device2->getOutputInterruptCount();
-                    const int64_t w0 = nowUs();
+                    const uint32_t before = mNs[ch].device2->getOutputInterruptCount();
+                    const int64_t w0 = NowUs();
                     uint32_t after = before;
                     for (int i = 0; i < 100 && after - before < step && ThreadState(ch) == ZUK_ThreadState_Run; ++i) {
                         ZUKTime::Sleep(1);
-                        after = c.device2->getOutputInterruptCount();
+                        after = mNs[ch].device2->getOutputInterruptCount();
                     }
                     if (after - before > step)
-                        printf("WFV %s (%ld %u %u)\n", c.name, long(nowUs() - w0), before, after);
+                        printf("WFV %s (%ld %u %u)\n", c.name, long(NowUs() - w0), before, after);
                 }
-                continue;
+                return;
             }
             c.ready.pushBack(f);
             if (rc == 11 && SteadyInput(ch)) {
@@ -616,7 +438,7 @@ void EngineNDIToSDI::DoRecThread(int ch)
             }
             if (rc == 11 && n.framesReceived != 0) {
                 ZUKTime::Sleep(33);
-                continue;
+                return;
             }
             if (rc != 11 && rc != 23)
                 printf("DoRecThread %s read error %d\n", c.name, rc);
@@ -630,14 +452,13 @@ void EngineNDIToSDI::DoRecThread(int ch)
         if (source > 0 && source < ZUK_VideoFormat_Size) {
             const double fps = ZUKVideoFormat::QueryFrameRateFps(ZUK_VideoFormat(source));
             const int64_t until = t0 + int64_t(1000000.0 / (fps > 0 ? fps : 30.0));
-            const int64_t left = until - nowUs();
+            const int64_t left = until - NowUs();
             if (left > 0)
                 ZUKTime::Sleep(int((left + 999) / 1000));
         } else {
             ZUKTime::Sleep(33);
         }
-    }
-    c.finishedReceive = true;
+    });
 }
 
 void EngineNDIToSDI::FreeNDIFrame(int ch)
@@ -673,13 +494,13 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
         return 11;
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
-    const int64_t start = nowUs();
+    const int64_t start = NowUs();
     int slot = 0;
     bool haveField = false;
     bool picture = false;
     bool audioSeen = false;
     n.twoField = false;
-    while (nowUs() - start < 2000000 && ThreadState(ch) != ZUK_ThreadState_Pause &&
+    while (NowUs() - start < 2000000 && ThreadState(ch) != ZUK_ThreadState_Pause &&
            ThreadState(ch) != ZUK_ThreadState_Stop) {
         if (n.slotHeld[slot]) {
             zuk::Ndi::receiveFreeVideo(n.recv, &n.slot[slot]);
@@ -746,7 +567,7 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
     const NDIlib_video_frame_v2_t& v0 = n.slot[0];
     if (n.lastVideoTs != 0) {
         n.deltaSum += last.timestamp - n.lastVideoTs;
-        n.recvSum += nowUs() - start;
+        n.recvSum += NowUs() - start;
         if (++n.avgCount > 50) {
             n.deltaSum = n.recvSum = 0;
             n.avgCount = 0;
@@ -767,8 +588,8 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
         if (duration > 0)
             c.videoDrift = n.framesCounted - (n.lastVideoTs - n.firstVideoTs + duration / 2) / duration;
     }
-    if (ChannelState(ch) == 1)
-        SetChannelState(ch, 2);
+    if (ChannelState(ch) == kChannelStarted)
+        SetChannelState(ch, kChannelSourcePresent);
 
     // The format is chosen again only when the picture description changes.
     NDIlib_video_frame_v2_t described = v0;
@@ -838,8 +659,8 @@ int EngineNDIToSDI::CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_aud
     StreamsData* blip = record(&frame, kStreamsDataBlipId);
     if (!blip)
         return 26;
-    const ZUKTimeBase tb = c.device->videoTimeBase();
-    const int channels = int(c.device->audioChannelCount ? c.device->audioChannelCount : 1);
+    const ZUKTimeBase tb = mNs[ch].device->videoTimeBase();
+    const int channels = int(mNs[ch].device->audioChannelCount ? mNs[ch].device->audioChannelCount : 1);
     const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
     const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
                                                              uint32_t(tb.GetFrameDuration()));
@@ -867,7 +688,7 @@ int EngineNDIToSDI::RecFrameSync(int ch, EngineDataFrame* frame)
     if (!frame)
         return 11;
     NsChannel& n = mNs[ch];
-    const int64_t start = nowUs();
+    const int64_t start = NowUs();
     n.twoField = false;
     zuk::Ndi::frameSyncCaptureVideo(n.frameSync, &n.slot[0], NDIlib_frame_format_type_progressive);
     if (!n.slot[0].p_data) {
@@ -901,7 +722,7 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     const EngineFormatChoice::Result& fmt = n.choice.result();
-    c.device->prepareOutputFrame(*frame->frame, fmt.source, mEngineType == kVideoKey ? ZUK_PixelFormat_8BitARGB
+    mNs[ch].device->prepareOutputFrame(*frame->frame, fmt.source, mEngineType == kVideoKey ? ZUK_PixelFormat_8BitARGB
                                                                                       : fmt.pixel);
     StreamsData* image = record(frame->frame, kEngineDataVideoImageId);
     if (!image)
@@ -926,7 +747,7 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
         if (!dst)
             return 11;
         if (pattern) {
-            DevicePattern* p = c.device->pattern(!mute);
+            DevicePattern* p = mNs[ch].device->pattern(!mute);
             if (!p || size_t(p->height) * p->rowBytes != size_t(dh) * dPitch || p->data.empty())
                 return 11;
             std::memcpy(dst, p->data.data(), size_t(dh) * dPitch);
@@ -973,7 +794,7 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
         return CopyCenterAndPillar(code, weave, rowBytes, sh, sw, dst, dPitch, dh, dw) ? 0 : 11;
     }
     if (pattern) {
-        DevicePattern* p = c.device->pattern(!mute);
+        DevicePattern* p = mNs[ch].device->pattern(!mute);
         if (!p || p->data.empty())
             return 11;
         src = p->data.data();
@@ -1017,22 +838,22 @@ int EngineNDIToSDI::SetupSDIOutput(int ch)
     }
     if (pixel == 0 || source == 0)
         return 19;
-    StreamsDataControl stop(2, 12);
-    c.device->Write(stop);
+    StreamsDataControl stop(EngineCommand::kKeyCommand, EngineCommand::kStop);
+    mNs[ch].device->Write(stop);
     ZUK_VideoFormat out = EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType);
     if (out == 0)
         out = EngineFormat::DefaultOutputFormat(mRateType);
-    c.device->setVideoFormat(out);
-    c.device->setPixelFormat(ZUK_PixelFormat(pixel));
-    c.device->setGenlockSource(mGenlockSource);
+    mNs[ch].device->setVideoFormat(out);
+    mNs[ch].device->setPixelFormat(ZUK_PixelFormat(pixel));
+    mNs[ch].device->setGenlockSource(mGenlockSource);
     {
         ZUKAutoLock hold(&c.inputLock);
         c.outputVideoFormat = source;
         c.outputPixelFormat = pixel;
     }
-    c.device->outputFrameCount = uint32_t(GetAcTxBufferLevel());
-    c.device->initForStreaming();
-    c.device->setPattern(c.testPattern, true);
+    mNs[ch].device->outputFrameCount = uint32_t(GetAcTxBufferLevel());
+    mNs[ch].device->initForStreaming();
+    mNs[ch].device->setPattern(c.testPattern, true);
     return 0;
 }
 
@@ -1040,11 +861,11 @@ int EngineNDIToSDI::GetACAvailableFrames(int ch)
 {
     EngineChannel& c = mChannel[ch];
     StreamsDataDevice dev;
-    c.device->Query(dev);
-    c.framesDropped = dev.QueryInt64(10);
-    const long level = dev.QueryInt64(11);
+    mNs[ch].device->Query(dev);
+    c.framesDropped = dev.QueryInt64(EngineDeviceKey::kFramesDropped);
+    const long level = dev.QueryInt64(EngineDeviceKey::kBufferLevel);
     c.bufferLevel = level;
-    const long count = dev.QueryInt64(12);
+    const long count = dev.QueryInt64(EngineDeviceKey::kFrameCount);
     return level < count ? int(count - level) : 0;
 }
 
@@ -1069,17 +890,11 @@ int EngineNDIToSDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
     st->SetType(EngineStatus::kInputStatus, status);
     st->SetType(EngineStatus::kSdiFormat, long(EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType)));
     st->SetType(EngineStatus::kNdiFormat, source);
-    st->SetType(EngineStatus::kReferenceFormat, long(c.device->referenceFormat()));
+    st->SetType(EngineStatus::kReferenceFormat, long(mNs[ch].device->referenceFormat()));
     st->SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
-    st->SetType(EngineStatus::kFramesDropped, long(c.framesDropped));
-    st->SetType(EngineStatus::kBufferLevel, long(c.bufferLevel));
     st->SetType(EngineStatus::kVideoDrift, long(c.videoDrift));
     st->SetType(EngineStatus::kAudioDrift, long(c.audioDrift));
-    st->SetTypeDouble(EngineStatus::kCpuTotal, c.cpuTotal);
-    st->SetTypeDouble(EngineStatus::kCpuProcess, c.cpuProcess);
-    GetNetworkStatus(ch);
-    for (int i = 0; i < 8; ++i)
-        st->SetType(17 + i, long(c.net[i]));
+    FillStatusFigures(ch, *st);
     return 0;
 }
 
@@ -1090,7 +905,7 @@ int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDa
     StreamsData* blip = record(&frame, kStreamsDataBlipId);
     if (!blip)
         return 26;
-    const ZUKTimeBase tb = c.device->videoTimeBase();
+    const ZUKTimeBase tb = mNs[ch].device->videoTimeBase();
     const int channels = n.ring->channels();
     const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
     const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
@@ -1113,16 +928,47 @@ int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDa
     return n.ring->read(out, frames) ? 0 : 11;
 }
 
+int EngineNDIToSDI::FrameSamples(int ch, unsigned long number)
+{
+    const ZUKTimeBase tb = mNs[ch].device->videoTimeBase();
+    const int channels = mNs[ch].ring->channels();
+    const ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
+    return int(format.GetFrameRequiredBufferSize(uint32_t(number), uint32_t(tb.GetFrameTimeScale()),
+                                                 uint32_t(tb.GetFrameDuration())) /
+               (uint32_t(channels) * 4u));
+}
+
+bool EngineNDIToSDI::AudioPending(int ch, int need)
+{
+    NsChannel& n = mNs[ch];
+    // A frame waits for its samples only while the source keeps sending
+    // audio: a source without audio, or whose audio stopped, plays silence.
+    const int64_t written = n.ring->samplesWritten();
+    if (written != n.audioSeen) {
+        n.audioSeen = written;
+        n.audioQuiet = 0;
+    } else if (n.audioQuiet < kAudioQuietVerticals) {
+        ++n.audioQuiet;
+    }
+    if (written == 0)
+        return false;
+    if (n.ring->available() >= need)
+        return false;
+    // Until a later picture has come the receive thread has simply not run
+    // yet (a source sends a picture's audio before the next picture): the
+    // frame waits. Behind later pictures it waits only while audio comes.
+    return mChannel[ch].received.size() == 0 || n.audioQuiet < kAudioQuietVerticals;
+}
+
 int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
 {
-    EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     StreamsDataFrame& frame = *f.slot->frame;
     StreamsData* image = record(&frame, kEngineDataVideoImageId);
     if (!image)
         return 0;
     if (UseFrameSync(ch) && n.frameSync)
-        return c.device->writeFrame(frame);
+        return n.device->writeFrame(frame);
     if (!n.ring->readSet() && n.framesWritten < 5) {
         const int64_t ts = image->QueryInt64(EngineDataVideoImage::kFrameTime);
         if (n.firstAudioTs == 0 || n.firstAudioTs >= ts)
@@ -1130,57 +976,72 @@ int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
         if (!n.ring->findAVSyncReadSample(ts))
             return 0;
     }
-    CopyAudioRingToFrame(ch, (unsigned long)n.framesWritten.load(), frame, !EngineAudioTakesRing(f.slot->repeat));
-    return c.device->writeFrame(frame);
+    const bool takes = EngineAudioTakesRing(f.slot->repeat);
+    const unsigned long number = (unsigned long)n.framesWritten.load();
+    // A picture goes out only with all of its audio: when the receive thread
+    // was late with the samples, the frame waits for the next vertical (the
+    // card shows the frame on air once more) instead of playing part of its
+    // audio now and dropping the rest when it comes.
+    if (takes && AudioPending(ch, FrameSamples(ch, number)))
+        return kAudioNotYet;
+    CopyAudioRingToFrame(ch, number, frame, !takes);
+    return n.device->writeFrame(frame);
 }
 
-void EngineNDIToSDI::DoDMAEntry(ZUKThread*, void* context)
+void EngineNDIToSDI::DropLateFrames(int ch)
 {
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoDMAThread(s->ch);
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    // After a stall of this thread the receive queue holds more than its
+    // depth; playing it all would keep that delay for good. The oldest frames
+    // go, each with its audio, so picture and sound stay together.
+    const int limit = std::min(GetRecQueueSize() + kQueueSlack, kMainFrames - kQueueReserve);
+    while (c.received.size() > limit) {
+        AcrFrame* f = c.received.popFront();
+        if (!f)
+            break;
+        const bool repeat = f->slot->repeat;
+        f->slot->repeat = false;
+        if (!repeat && f->slot->playCount > 0 && !(UseFrameSync(ch) && n.frameSync) && n.ring->readSet())
+            n.ring->skip(FrameSamples(ch, (unsigned long)n.framesWritten.load()));
+        if (!repeat)
+            ++n.framesDropped;
+        c.ready.pushBack(f);
+    }
 }
 
 void EngineNDIToSDI::DoDMAThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
-    if (!setRealTime(89))
-        printf("DoDMAThread %s not able to set realtime priority\n", c.name);
-    c.finishedTransfer = false;
-    c.pausedTransfer = false;
     int preroll = 0;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedTransfer = true;
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        c.pausedTransfer = false;
+    RunChannelThread(ch, "DoDMAThread", 89, c.pausedTransfer, c.finishedTransfer, [&] {
         const EngineChannelState state = ChannelState(ch);
-        if (state == 3) {
+        if (state == kChannelPrerolling) {
             const int queued = c.received.size();
             if (queued >= GetRecQueueSize()) {
                 printf("Starting SDI out with %d frames in queue %s\n", queued, c.name);
-                SetChannelState(ch, 4);
+                SetChannelState(ch, kChannelRunning);
             } else if (queued > 0 && preroll > 2 * GetRecQueueSize()) {
-                SetChannelState(ch, 4);
+                SetChannelState(ch, kChannelRunning);
             } else {
                 if (queued > 0)
                     ++preroll;
                 ZUKTime::Sleep(16);
             }
-            continue;
+            return;
         }
-        if (state != 4) {
+        if (state != kChannelRunning) {
             ZUKTime::Sleep(16);
-            continue;
+            return;
         }
         preroll = 0;
+        DropLateFrames(ch);
         int available = GetACAvailableFrames(ch);
-        while (ThreadState(ch) == ZUK_ThreadState_Run && ChannelState(ch) == 4) {
+        while (ThreadState(ch) == ZUK_ThreadState_Run && ChannelState(ch) == kChannelRunning) {
             if (available <= 1) {
                 if (n.sourceVideo != 0)
-                    c.device->waitForVerticalInterrupt();
+                    mNs[ch].device->waitForVerticalInterrupt();
                 else
                     ZUKTime::Sleep(16);
                 break;
@@ -1191,6 +1052,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
                 available = GetACAvailableFrames(ch);
                 continue;
             }
+            DropLateFrames(ch);
             AcrFrame* f = c.received.popFront();
             if (!f) {
                 ++c.transferErrors;
@@ -1204,9 +1066,19 @@ void EngineNDIToSDI::DoDMAThread(int ch)
                 continue;
             }
             SetEngineStatus(ch, *s->frame);
-            const int64_t t0 = nowUs();
+            const int64_t t0 = NowUs();
             const int rc = DMAFrame(ch, *f);
             bool requeued = false;
+            if (rc == kAudioNotYet) {
+                // Its audio is still on the way: the frame stays first in
+                // line and goes at a later vertical.
+                ++n.audioWaits;
+                c.received.pushFront(f);
+                mNs[ch].device->waitForVerticalInterrupt();
+                DropLateFrames(ch);
+                available = GetACAvailableFrames(ch);
+                continue;
+            }
             if (rc != 0) {
                 printf("DoDMAThread %s unexpected err %d\n", c.name, rc);
                 ++c.transferErrors;
@@ -1236,8 +1108,9 @@ void EngineNDIToSDI::DoDMAThread(int ch)
                     requeued = true;
                 }
             }
-            n.transferSum += nowUs() - t0;
+            n.transferSum += NowUs() - t0;
             if (++n.transferCount >= 2500) {
+                ZUKTimeLog("DMAT", 46).PrintValue(n.transferSum / n.transferCount, c.name);
                 n.transferSum = 0;
                 n.transferCount = 0;
             }
@@ -1251,106 +1124,56 @@ void EngineNDIToSDI::DoDMAThread(int ch)
             }
             available = GetACAvailableFrames(ch);
         }
-    }
-    c.finishedTransfer = true;
-}
-
-void EngineNDIToSDI::DoGUIEntry(ZUKThread*, void* context)
-{
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoGUIThread(s->ch);
+    });
 }
 
 void EngineNDIToSDI::DoGUIThread(int ch)
 {
+    RunPreviewThread(ch, 85, kSemPreview, 40, 32001);
+}
+
+void EngineNDIToSDI::LookAtChannel(int ch)
+{
+    if (!IsValidChannel(ch))
+        return;
+    const EngineChannelState state = ChannelState(ch);
+    if (state == kChannelStopped || state == kChannelStarted)
+        return;
     EngineChannel& c = mChannel[ch];
-    if (!setRealTime(85))
-        printf("DoGUIThread %s not able to set realtime priority\n", c.name);
-    c.finishedPreview = false;
-    c.pausedPreview = false;
-    int64_t last = nowUs() - 1000000;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedPreview = true;
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        c.pausedPreview = false;
-        if (!c.semaphore[kSemPreview].tryAcquire(1, 40))
-            continue;
-        bool first = true;
-        while (AcrFrame* f = c.sent.popFront()) {
-            if (first && nowUs() - last > 32000) {
-                last = nowUs();
-                AcrFrame* target = c.previewPool.popFront();
-                if (target) {
-                    DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
-                    c.previewPool.pushBack(target);
-                }
-            } else {
-                AudioOnlyFrame(ch, *f->slot->frame);
-            }
-            first = false;
-            c.ready.pushBack(f);
-        }
+    int32_t source, applied;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        source = mNs[ch].sourceVideo;
+        applied = c.outputVideoFormat;
     }
-    c.finishedPreview = true;
-}
-
-void EngineNDIToSDI::DoMonEntry(ZUKThread*, void* context)
-{
-    static_cast<EngineNDIToSDI*>(context)->DoMonThread();
-}
-
-void EngineNDIToSDI::DoMonThread()
-{
-    mMonitorFinished = false;
-    while (mMonitorState != ZUK_ThreadState_Stop) {
-        ZUKTime::Sleep(60);
-        const int ch = mMonitorNext;
-        mMonitorNext = (mMonitorNext + 1) % kChannels;
-        if (!IsValidChannel(ch))
-            continue;
-        const EngineChannelState state = ChannelState(ch);
-        if (state == 0 || state == 1)
-            continue;
-        EngineChannel& c = mChannel[ch];
-        int32_t source, applied;
+    if (source == applied)
+        return;
+    ++mNs[ch].restarts;
+    if (source != 0) {
+        printf("New source %s (%d)\n", c.name, source);
+        StartChannel(ch);
         {
             ZUKAutoLock hold(&c.inputLock);
-            source = mNs[ch].sourceVideo;
-            applied = c.outputVideoFormat;
+            mNs[ch].sourceVideo = source;
         }
-        if (source == applied)
-            continue;
-        if (source != 0) {
-            printf("New source %s (%d)\n", c.name, source);
-            StartChannel(ch);
-            {
-                ZUKAutoLock hold(&c.inputLock);
-                mNs[ch].sourceVideo = source;
-            }
-            // The card is set up again only while the channel's threads are
-            // paused: they read the device's format and transfer set-up.
-            WaitForThreadIdle(ch);
-            SetupSDIOutput(ch);
-            {
-                ZUKAutoLock hold(&c.inputLock);
-                c.inputStatus = 1;
-                mNs[ch].sourceVideo = source;
-            }
-            SetChannelState(ch, 3);
-            SetThreadState(ch, ZUK_ThreadState_Run);
-        } else {
-            printf("No source %s (%d)\n", c.name, int(state));
-            StartChannel(ch);
+        // The card is set up again only while the channel's threads are
+        // paused: they read the device's format and transfer set-up.
+        WaitForThreadIdle(ch);
+        SetupSDIOutput(ch);
+        {
             ZUKAutoLock hold(&c.inputLock);
-            c.inputStatus = 0;
-            mNs[ch].sourceVideo = 0;
+            c.inputStatus = 1;
+            mNs[ch].sourceVideo = source;
         }
-        fflush(stdout);
+        SetChannelState(ch, kChannelPrerolling);
+        SetThreadState(ch, ZUK_ThreadState_Run);
+    } else {
+        printf("No source %s (%d)\n", c.name, int(state));
+        StartChannel(ch);
+        ZUKAutoLock hold(&c.inputLock);
+        c.inputStatus = 0;
+        mNs[ch].sourceVideo = 0;
     }
-    mMonitorFinished = true;
 }
 
 // ------------------------------------------------------------- statistics

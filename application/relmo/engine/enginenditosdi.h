@@ -18,6 +18,7 @@
 #include "ndi.h"
 #include "videoformat.h"
 
+class DeviceKdr7;
 class StreamsDataFrame;
 
 typedef int32_t NDIRateType;       // 0 NTSC integer, 1 NTSC fractional, 2 PAL
@@ -39,11 +40,9 @@ public:
     int Close() override;
     int StartChannel(int ch) override;
     int StopChannel(int ch) override;
-    int Flush(int ch);
     bool WaitForThreadIdle(int ch);
     bool WaitForThreadShutdown(int ch) override;
     bool UseFrameSync(int ch);
-    int Write(StreamsData& data) override;
     int Read(StreamsData& data) override;
 
     int SetPixelFormat(int ch, SDIPixelFormat format);
@@ -67,6 +66,17 @@ public:
     // Figures for tests and benchmarks.
     int64_t FramesWritten(int ch) const { return mNs[ch].framesWritten.load(); }
     int64_t FramesReceived(int ch) const { return mNs[ch].framesReceived.load(); }
+    // Frames dropped with their audio because the receive queue ran longer
+    // than its depth, and card verticals a frame waited for its audio.
+    int64_t FramesDropped(int ch) const { return mNs[ch].framesDropped.load(); }
+    int64_t AudioWaits(int ch) const { return mNs[ch].audioWaits.load(); }
+    // Times the monitor set the channel up again for a new or lost source
+    // (the first set-up included); counted from Open.
+    int64_t Restarts(int ch) const { return mNs[ch].restarts.load(); }
+    // Audio samples that came after their frame had been played, and samples
+    // a frame played as silence because they had not come.
+    int64_t AudioSamplesLate(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesLate() : 0; }
+    int64_t AudioSamplesMissing(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesMissing() : 0; }
     int64_t WriteErrors(int ch) { return mChannel[ch].transferErrors.load(); }
     int64_t RingFill(int ch) const
     {
@@ -116,16 +126,29 @@ private:
         int64_t prevAudioTs = 0;
         int64_t transferSum = 0;
         int32_t transferCount = 0;
+        DeviceKdr7* device = nullptr;   // the channel's card channel objects, from Open to Close
+        DeviceKdr7* device2 = nullptr;  // (the second for video plus key)
+        int64_t audioSeen = 0;     // ring samples written at the last look
+        int audioQuiet = 0;        // verticals since the ring last grew
+        std::atomic<int64_t> audioWaits{0};
+        std::atomic<int64_t> framesDropped{0};
+        std::atomic<int64_t> restarts{0};
     };
 
-    static void DoRecEntry(ZUKThread* thread, void* context);
-    static void DoDMAEntry(ZUKThread* thread, void* context);
-    static void DoGUIEntry(ZUKThread* thread, void* context);
-    static void DoMonEntry(ZUKThread* thread, void* context);
+    // Verticals without new audio after which a source counts as silent.
+    static constexpr int kAudioQuietVerticals = 12;
+    // Frames the receive queue may hold beyond its depth.
+    static constexpr int kQueueSlack = 6;
+    // Frames of the pool kept out of the receive queue for the card, the
+    // preview and the receive thread.
+    static constexpr int kQueueReserve = 8;
+    // DMAFrame: the frame's audio has not all come yet (nothing written).
+    static constexpr int kAudioNotYet = -1;
+
     void DoRecThread(int ch);
     void DoDMAThread(int ch);
     void DoGUIThread(int ch);
-    void DoMonThread();
+    void LookAtChannel(int ch);
     int RecFrame(int ch, EngineDataFrame* frame);
     int RecFrameSync(int ch, EngineDataFrame* frame);
     void LogVideoFrameData(int ch, const NDIlib_video_frame_v2_t& v);
@@ -139,8 +162,10 @@ private:
     bool SteadyInput(int ch);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
     int DMAFrame(int ch, AcrFrame& f);
+    int FrameSamples(int ch, unsigned long number);
+    bool AudioPending(int ch, int need);
+    void DropLateFrames(int ch);
     int CopyAudioRingToFrame(int ch, unsigned long n, StreamsDataFrame& frame, bool silence);
-    int RestartWith(int ch, const std::function<void()>& change);
     void ResetFigures(int ch);
 
     NsChannel mNs[kChannels];
@@ -148,5 +173,4 @@ private:
     std::atomic<int32_t> mBufferLevel{2};
     std::atomic<int32_t> mGenlockSource{0};
     int mConverterType = 2;
-    int mMonitorNext = 0;
 };

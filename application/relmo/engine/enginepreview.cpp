@@ -153,3 +153,32 @@ int Engine::ScaleVideo(int ch, NDIlib_FourCC_video_type_e code, unsigned char* s
     zuk::Image out(targetWidth, targetHeight, int(targetRowBytes), k2vuy, zuk::Image::Progressive, target);
     return mChannel[ch].scaleConvert.convert(in, out, true) ? 0 : 1;
 }
+
+void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs, int64_t gapUs)
+{
+    EngineChannel& c = mChannel[ch];
+    int64_t last = NowUs() - 1000000;
+    RunChannelThread(ch, "DoGUIThread", priority, c.pausedPreview, c.finishedPreview, [&] {
+        if (!c.semaphore[ready].tryAcquire(1, waitMs))
+            return;
+        // Of the frames waiting, the first is shown when the last picture
+        // is old enough; every other frame gives the tile its audio alone.
+        bool first = true;
+        while (AcrFrame* f = c.sent.popFront()) {
+            if (first && NowUs() - last >= gapUs) {
+                last = NowUs();
+                // The preview target is taken per picture so that a flush
+                // that refills the pool never finds it held.
+                AcrFrame* target = c.previewPool.popFront();
+                if (target) {
+                    DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
+                    c.previewPool.pushBack(target);
+                }
+            } else {
+                AudioOnlyFrame(ch, *f->slot->frame);
+            }
+            first = false;
+            c.ready.pushBack(f);
+        }
+    });
+}

@@ -1,8 +1,5 @@
 #include "enginesditondi.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -21,23 +18,6 @@
 #include "system/zuktimelog.h"
 
 namespace {
-
-struct ThreadStart {
-    EngineSDIToNDI* engine;
-    int ch;
-};
-
-bool setRealTime(int priority)
-{
-    sched_param p{};
-    p.sched_priority = priority;
-    return pthread_setschedparam(pthread_self(), SCHED_RR, &p) == 0;
-}
-
-int64_t nowUs()
-{
-    return int64_t(ZUKTime::GetSystemMicroseconds());
-}
 
 StreamsData* record(StreamsDataFrame* frame, const char* id)
 {
@@ -95,14 +75,8 @@ void EngineSDIToNDI::ResetChannelRecord(int ch)
     s.gaps = 0;
 
     EngineChannel& c = mChannel[ch];
-    c.transferErrors = 0;
-    c.frameCounter = 0;
+    ResetChannelFigures(ch);
     c.nextFrameNumber = 0;
-    c.cpuCounter = 0;
-    c.cpuProcess = c.cpuTotal = 0;
-    std::memset(c.net, 0, sizeof c.net);
-    c.framesDropped = 0;
-    c.bufferLevel = 0;
     c.inputStatus = 0;
     c.inputFormat = 0;
     c.videoMute = c.audioMute = c.useTestPattern = false;
@@ -110,7 +84,7 @@ void EngineSDIToNDI::ResetChannelRecord(int ch)
     c.finishedTransfer = c.finishedSend = c.finishedPreview = true;
     c.pausedTransfer = c.pausedSend = c.pausedPreview = true;
     FillChannelName(ch);
-    SetChannelState(ch, 0);
+    SetChannelState(ch, kChannelStopped);
     SetThreadState(ch, ZUK_ThreadState_Pause);
     NDIlib_video_frame_v2_t d;
     d.FourCC = NDIlib_FourCC_video_type_UYVY;
@@ -132,14 +106,9 @@ void EngineSDIToNDI::ResetChannelRecord(int ch)
 
 int EngineSDIToNDI::Open()
 {
-    if (mEngineType == kNone) {
-        printf("EngineSDIToNDI::Open()-Failed invalid engine type\n");
-        return 19;
-    }
-    if (mOpen) {
-        printf("EngineSDIToNDI::Open()-Engine is already open\n");
-        return 0;
-    }
+    const int refused = BeginOpen("EngineSDIToNDI");
+    if (refused >= 0)
+        return refused;
     printf("EngineSDIToNDI::Open\n");
     for (int ch = 0; ch < kChannels; ++ch)
         ResetChannelRecord(ch);
@@ -148,157 +117,76 @@ int EngineSDIToNDI::Open()
             continue;
         printf("EngineSDIToNDI::Open setup channel %d\n", ch);
         EngineChannel& c = mChannel[ch];
-        c.device = new DeviceKdr7(mCardIndex, CardChannel(ch));
-        c.device->Open();
-        c.device->mode = mEngineType;
-        c.device->setDirection(2);
+        DeviceKdr7* device = new DeviceKdr7(mCardIndex, CardChannel(ch));
+        mSdi[ch].device = device;
+        c.card = device;
+        device->Open();
+        device->mode = mEngineType;
+        device->setDirection(2);
         AllocateFrames(ch);
         ResetFrames(ch);
-        struct {
-            std::unique_ptr<ZUKThread>* slot;
-            const char* name;
-            ZUKThreadCallback entry;
-        } threads[] = {{&c.transferThread, "S-N DMA %d", DoDMAEntry},
-                       {&c.sendThread, "S-N SND %d", DoSndEntry},
-                       {&c.previewThread, "S-N GUI %d", DoGUIEntry}};
-        for (auto& t : threads) {
-            t.slot->reset(new ZUKThread);
-            char name[32];
-            snprintf(name, sizeof name, t.name, ch);
-            (*t.slot)->SetThreadName(name);
-            (*t.slot)->Attach(t.entry, new ThreadStart{this, ch});
-            (*t.slot)->Start();
-        }
+        StartChannelThreads(ch, {{&EngineChannel::transferThread, "S-N DMA %d", [this, ch] { DoDMAThread(ch); }},
+                                 {&EngineChannel::sendThread, "S-N SND %d", [this, ch] { DoSndThread(ch); }},
+                                 {&EngineChannel::previewThread, "S-N GUI %d", [this, ch] { DoGUIThread(ch); }}});
     }
-    mMonitorState = ZUK_ThreadState_Run;
-    mMonitorFinished = false;
-    mMonitorThread.reset(new ZUKThread);
-    char name[32];
-    snprintf(name, sizeof name, "S-N MON %d", mBank);
-    mMonitorThread->SetThreadName(name);
-    mMonitorThread->SetPriority(ZUKThreadPriority(2));
-    mMonitorThread->Attach(DoMonEntry, this);
-    mMonitorThread->Start();
-    mOpen = true;
-    fflush(stdout);
-    return 0;
+    return FinishOpen("S-N MON %d", 250, [this](int ch) { LookAtChannel(ch); });
 }
 
 int EngineSDIToNDI::Close()
 {
-    if (!mOpen)
-        return 0;
-    printf("EngineSDIToNDI::Close %d %d\n", mCardIndex, mBank);
-    StopMonitorAndChannelThreads();
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (!IsValidChannel(ch))
-            continue;
-        EngineChannel& c = mChannel[ch];
-        JoinChannelThreads(ch);
+    return CloseEngine("EngineSDIToNDI", [this](int ch) {
         DestroyNDIDest(ch);
         DeallocateFrames(ch);
-        for (EngineP216VideoFrame& p : c.p216)
+        for (EngineP216VideoFrame& p : mChannel[ch].p216)
             DeAllocateP216Buffer(p);
-        delete c.device;
-        c.device = nullptr;
-    }
-    mEngineType = kNone;
-    mOpen = false;
-    fflush(stdout);
-    return 0;
+        delete mSdi[ch].device;
+        mSdi[ch].device = nullptr;
+    });
 }
 
 int EngineSDIToNDI::StartChannel(int ch)
 {
-    if (!IsValidChannel(ch) || !mOpen)
+    if (!BeginChannelStart(ch, "SDI-NDI"))
         return 1;
     EngineChannel& c = mChannel[ch];
-    printf("StartChannel SDI-NDI %s\n", c.name);
-    StopChannel(ch);
-    c.device->captionsEnabled = false;
+    mSdi[ch].device->captionsEnabled = false;
     SetupNDIDest(ch);
-    StreamsDataControl start(2, 13);
-    c.device->Write(start);
-    c.device->timecodeSource = mSdi[ch].timecodeSource;
-    c.device->setPixelFormat(mSdi[ch].pixelFormat == 1 ? ZUK_PixelFormat_10BitYCbCr : ZUK_PixelFormat_8BitYCbCr);
-    c.device->initForStreaming();
-    c.device->setPattern(c.testPattern, true);
+    StreamsDataControl start(EngineCommand::kKeyCommand, EngineCommand::kStart);
+    mSdi[ch].device->Write(start);
+    mSdi[ch].device->timecodeSource = mSdi[ch].timecodeSource;
+    mSdi[ch].device->setPixelFormat(mSdi[ch].pixelFormat == 1 ? ZUK_PixelFormat_10BitYCbCr : ZUK_PixelFormat_8BitYCbCr);
+    mSdi[ch].device->initForStreaming();
+    mSdi[ch].device->setPattern(c.testPattern, true);
     const int n = c.ready.size();
     for (int i = 0; i < n; ++i) {
         AcrFrame* f = c.ready.popFront();
         if (!f)
             break;
         if (f->slot && f->slot->frame)
-            c.device->prepareInputFrame(*f->slot->frame);
+            mSdi[ch].device->prepareInputFrame(*f->slot->frame);
         c.ready.pushBack(f);
     }
-    SetChannelState(ch, 1);
-    SetThreadState(ch, ZUK_ThreadState_Run);
-    fflush(stdout);
-    return 0;
+    return FinishChannelStart(ch);
 }
 
 int EngineSDIToNDI::StopChannel(int ch)
 {
-    if (!IsValidChannel(ch) || !mOpen)
+    if (!BeginChannelStop(ch, "SDI-NDI", [&] { WaitForThreadIdle(ch); }))
         return 1;
     EngineChannel& c = mChannel[ch];
-    printf("StopChannel SDI-NDI %s\n", c.name);
-    SetChannelState(ch, 0);
-    WaitForThreadIdle(ch);
     Flush(ch);
     DestroyNDIDest(ch);
-    if (c.device)
-        c.device->unlockAllBuffers();
+    if (mSdi[ch].device)
+        mSdi[ch].device->unlockAllBuffers();
     mSdi[ch].lastSentFrame = 0;
     c.nextFrameNumber = 0;
-    c.transferErrors = 0;
-    c.frameCounter = 0;
-    c.cpuCounter = 0;
-    c.cpuProcess = c.cpuTotal = 0;
-    std::memset(c.net, 0, sizeof c.net);
-    c.framesDropped = 0;
-    c.bufferLevel = 0;
-    return 0;
-}
-
-int EngineSDIToNDI::Flush(int ch)
-{
-    const ZUKThreadState t = ThreadState(ch);
-    if (t != ZUK_ThreadState_Pause && t != ZUK_ThreadState_Stop)
-        return 0;
-    ResetFrames(ch);
-    EngineChannel& c = mChannel[ch];
-    if (c.device) {
-        for (long cmd : {11L, 32L, 12L}) {
-            StreamsDataControl control(2, cmd);
-            c.device->Write(control);
-        }
-    }
+    ResetChannelFigures(ch);
     return 0;
 }
 
 bool EngineSDIToNDI::WaitForThreadIdle(int ch)
 {
-    EngineChannel& c = mChannel[ch];
-    switch (ThreadState(ch)) {
-    case ZUK_ThreadState_Run:
-        SetThreadState(ch, ZUK_ThreadState_Pause);
-        // A flag left set by an earlier pause would let a thread that has
-        // just seen Run still be working: each thread sets its flag again
-        // only once it has seen the pause.
-        c.pausedTransfer = c.pausedSend = c.pausedPreview = false;
-        for (int i = 0; i < 3000; ++i) {
-            if (c.pausedTransfer && c.pausedSend && c.pausedPreview)
-                return true;
-            ZUKTime::Sleep(1);
-        }
-        return false;
-    case ZUK_ThreadState_Pause:
-        return true;
-    default:
-        return WaitForThreadShutdown(ch);
-    }
+    return WaitForThreadsPaused(ch, {true, true, true, false});
 }
 
 bool EngineSDIToNDI::WaitForThreadShutdown(int ch)
@@ -306,40 +194,21 @@ bool EngineSDIToNDI::WaitForThreadShutdown(int ch)
     return WaitForFlags(ch, true, true, true, false);
 }
 
-int EngineSDIToNDI::RestartWith(int ch, const std::function<void()>& change)
-{
-    const bool running = ChannelState(ch) != 0;
-    if (running)
-        StopChannel(ch);
-    change();
-    if (running)
-        StartChannel(ch);
-    return 0;
-}
-
 int EngineSDIToNDI::SetPixelFormat(int ch, NDIPixelFormat format)
 {
-    if (!IsValidChannel(ch) || !mOpen || format < 0 || format > 1)
-        return 1;
-    RestartWith(ch, [&] { mSdi[ch].pixelFormat = format; });
-    printf("---> SetPixelFormat=%d %d\n", ch, format);
-    fflush(stdout);
-    return 0;
+    return SetChannelSetting(ch, format >= 0 && format <= 1, "SetPixelFormat", format,
+                             [&] { mSdi[ch].pixelFormat = format; });
 }
 
 int EngineSDIToNDI::SetTimecodeSrc(int ch, TimecodeSrc source)
 {
-    if (!IsValidChannel(ch) || !mOpen || source < 0 || source > 7)
-        return 1;
-    RestartWith(ch, [&] { mSdi[ch].timecodeSource = source; });
-    printf("---> SetTimecodeSrc=%d %d\n", ch, source);
-    fflush(stdout);
-    return 0;
+    return SetChannelSetting(ch, source >= 0 && source <= 7, "SetTimecodeSrc", source,
+                             [&] { mSdi[ch].timecodeSource = source; });
 }
 
 int EngineSDIToNDI::SetupNDIDest(int ch)
 {
-    if (ChannelState(ch) != 0)
+    if (ChannelState(ch) != kChannelStopped)
         return 2;
     EngineChannel& c = mChannel[ch];
     std::string name;
@@ -365,94 +234,27 @@ void EngineSDIToNDI::DestroyNDIDest(int ch)
 
 int EngineSDIToNDI::Read(StreamsData& data)
 {
-    if (data.IsSameId(kEngineDataVideoImageId))
-        return STREAMS_STATUS_UNHANDLED;
-    return StreamsLib::Write(data);
-}
-
-int EngineSDIToNDI::Write(StreamsData& data)
-{
-    if (!data.IsSameId(kStreamsDataControlId))
-        return StreamsLib::Write(data);
-    const long command = data.QueryInt64(2);
-    if (command == 46) {
-        const int ch = int(data.QueryInt64(13));
-        if (!mOpen || !IsValidChannel(ch)) {
-            printf("---> Not open or bad channel=%d\n", ch);
-            fflush(stdout);
-            return 19;
-        }
-        StreamsPath name;
-        data.QueryType(20, name);
-        RestartWith(ch, [&] { mChannel[ch].ndiName = name; });
-        return 0;
-    }
-    if (command == 47) {
-        const long type = data.QueryInt64(21);
-        if (type < 0 || type > 2) {
-            printf("---> invalid engineType=%ld\n", type);
-            fflush(stdout);
-            return 19;
-        }
-        mEngineType = int32_t(type);
-        printf("---> EngineType=%ld\n", type);
-        fflush(stdout);
-        return 0;
-    }
-    printf("---> Unsupported=%ld\n", command);
-    fflush(stdout);
-    return STREAMS_STATUS_UNHANDLED;
+    // Pictures are not read from this engine.
+    return ReadRecord(data, STREAMS_STATUS_UNHANDLED);
 }
 
 // ------------------------------------------------------------------ threads
 
-void EngineSDIToNDI::DoDMAEntry(ZUKThread*, void* context)
-{
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoDMAThread(s->ch);
-}
-
-void EngineSDIToNDI::DoSndEntry(ZUKThread*, void* context)
-{
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoSndThread(s->ch);
-}
-
-void EngineSDIToNDI::DoGUIEntry(ZUKThread*, void* context)
-{
-    std::unique_ptr<ThreadStart> s(static_cast<ThreadStart*>(context));
-    s->engine->DoGUIThread(s->ch);
-}
-
-void EngineSDIToNDI::DoMonEntry(ZUKThread*, void* context)
-{
-    static_cast<EngineSDIToNDI*>(context)->DoMonThread();
-}
-
 void EngineSDIToNDI::DoDMAThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
-    if (!setRealTime(90))
-        printf("DoDMAThread %s not able to set realtime priority\n", c.name);
-    c.finishedTransfer = false;
-    c.pausedTransfer = false;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedTransfer = true;
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        c.pausedTransfer = false;
-        if (ChannelState(ch) == 4 && c.device) {
+    DeviceKdr7* device = mSdi[ch].device;
+    RunChannelThread(ch, "DoDMAThread", 90, c.pausedTransfer, c.finishedTransfer, [&] {
+        if (ChannelState(ch) == kChannelRunning && device) {
             StreamsDataDevice dev;
-            c.device->Query(dev);
-            c.framesDropped = dev.QueryInt64(10);
-            long level = dev.QueryInt64(11);
+            device->Query(dev);
+            c.framesDropped = dev.QueryInt64(EngineDeviceKey::kFramesDropped);
+            long level = dev.QueryInt64(EngineDeviceKey::kBufferLevel);
             c.bufferLevel = level;
             while (level > 1 && ThreadState(ch) == ZUK_ThreadState_Run) {
                 AcrFrame* f = c.ready.popFront();
                 if (!f) {
-                    c.device->waitForVerticalInterrupt();
+                    device->waitForVerticalInterrupt();
                 } else {
                     SetEngineStatus(ch, *f->slot->frame);
                     const int rc = DMAFrame(ch, *f);
@@ -470,20 +272,19 @@ void EngineSDIToNDI::DoDMAThread(int ch)
                 --level;
             }
         }
-        if (c.device)
-            c.device->waitForVerticalInterrupt();
+        if (device)
+            device->waitForVerticalInterrupt();
         else
             ZUKTime::Sleep(16);
-    }
-    c.finishedTransfer = true;
+    });
 }
 
 int EngineSDIToNDI::DMAFrame(int ch, AcrFrame& f)
 {
     EngineChannel& c = mChannel[ch];
     StreamsDataFrame& frame = *f.slot->frame;
-    c.device->resetInputFrame(frame);
-    const int rc = c.device->readFrame(frame, long(c.nextFrameNumber), c.videoMute, c.audioMute, c.useTestPattern);
+    mSdi[ch].device->resetInputFrame(frame);
+    const int rc = mSdi[ch].device->readFrame(frame, long(c.nextFrameNumber), c.videoMute, c.audioMute, c.useTestPattern);
     if (rc == 0) {
         AdjustAudioChannels(frame);
         f.slot->frameId = c.nextFrameNumber++;
@@ -536,17 +337,11 @@ int EngineSDIToNDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
     st->SetType(EngineStatus::kInputStatus, status);
     st->SetType(EngineStatus::kSdiFormat, format);
     st->SetType(EngineStatus::kNdiFormat, format);
-    st->SetType(EngineStatus::kReferenceFormat, c.device ? long(c.device->referenceFormat()) : 0L);
+    st->SetType(EngineStatus::kReferenceFormat, mSdi[ch].device ? long(mSdi[ch].device->referenceFormat()) : 0L);
     st->SetType(EngineStatus::kFrameNumber, long(c.nextFrameNumber));
-    st->SetType(EngineStatus::kFramesDropped, long(c.framesDropped));
-    st->SetType(EngineStatus::kBufferLevel, long(c.bufferLevel));
     st->SetType(EngineStatus::kOnPreview, long(mSdi[ch].onPreview ? 1 : 0));
     st->SetType(EngineStatus::kOnProgram, long(mSdi[ch].onProgram ? 1 : 0));
-    st->SetTypeDouble(EngineStatus::kCpuTotal, c.cpuTotal);
-    st->SetTypeDouble(EngineStatus::kCpuProcess, c.cpuProcess);
-    GetNetworkStatus(ch);
-    for (int i = 0; i < 8; ++i)
-        st->SetType(17 + i, long(c.net[i]));
+    FillStatusFigures(ch, *st);
     return 0;
 }
 
@@ -554,20 +349,10 @@ void EngineSDIToNDI::DoSndThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
     SdiChannel& s = mSdi[ch];
-    if (!setRealTime(88))
-        printf("DoSndThread %s not able to set realtime priority\n", c.name);
-    c.finishedSend = false;
-    c.pausedSend = false;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedSend = true;
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        c.pausedSend = false;
+    RunChannelThread(ch, "DoSndThread", 88, c.pausedSend, c.finishedSend, [&] {
         if (!c.semaphore[kSemTransferred].tryAcquire(1, 60)) {
             ZUKTime::Sleep(33);
-            continue;
+            return;
         }
         while (AcrFrame* f = c.transferred.popFront()) {
             StreamsData* image = record(f->slot->frame, kEngineDataVideoImageId);
@@ -593,8 +378,7 @@ void EngineSDIToNDI::DoSndThread(int ch)
             c.sent.pushBack(f);
             c.semaphore[kSemSent].release();
         }
-    }
-    c.finishedSend = true;
+    });
 }
 
 bool EngineSDIToNDI::AllocateP216Buffer(int ch, EngineP216VideoFrame& f, int width, int height)
@@ -642,12 +426,12 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     d.frame_format_type = interlaced ? NDIlib_frame_format_type_interleaved : NDIlib_frame_format_type_progressive;
     d.timecode = s.timecodeSource != 0 ? int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode))
                                        : NDIlib_send_timecode_synthesize;
-    const ZUK_VideoFormat vf = c.device->videoFormat();
+    const ZUK_VideoFormat vf = mSdi[ch].device->videoFormat();
     if (vf > 0 && vf < ZUK_VideoFormat_Size) {
         d.frame_rate_N = ZUKVideoFormatTable[vf].rateNumerator;
         d.frame_rate_D = ZUKVideoFormatTable[vf].rateDenominator;
     }
-    switch (c.device->pixelFormat()) {
+    switch (mSdi[ch].device->pixelFormat()) {
     case ZUK_PixelFormat_8BitYCbCr:
         d.FourCC = NDIlib_FourCC_video_type_UYVY;
         break;
@@ -658,7 +442,7 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
         d.FourCC = NDIlib_FourCC_video_type_BGRA;
         break;
     default:
-        printf("Error: Frame buffer format not supported %d\n", int(c.device->pixelFormat()));
+        printf("Error: Frame buffer format not supported %d\n", int(mSdi[ch].device->pixelFormat()));
         break;
     }
     d.picture_aspect_ratio = 16.0f / 9.0f;
@@ -667,8 +451,8 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     if (!d.p_data || image->QueryInt64(EngineDataVideoImage::kSize) == 0 || !s.sender)
         return 3;
 
-    const int64_t t0 = nowUs();
-    if (c.device->pixelFormat() == ZUK_PixelFormat_10BitYCbCr) {
+    const int64_t t0 = NowUs();
+    if (mSdi[ch].device->pixelFormat() == ZUK_PixelFormat_10BitYCbCr) {
         EngineP216VideoFrame& p = c.p216[parity];
         p.frame.xres = d.xres;
         p.frame.yres = d.yres;
@@ -697,7 +481,7 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     } else {
         zuk::Ndi::sendVideo(s.sender, &d);
     }
-    s.videoSendSum += nowUs() - t0;
+    s.videoSendSum += NowUs() - t0;
     if (++s.videoSendCount >= 500) {
         ZUKTimeLog("SNDV", 46).PrintValue(s.videoSendSum / s.videoSendCount, c.name);
         s.videoSendCount = 0;
@@ -736,9 +520,9 @@ int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
     a.reference_level = EngineNdiReferenceLevel(c.audioRefLevel, 0);
     if (!a.p_data || a.no_samples < 1 || !s.sender)
         return 3;
-    const int64_t t0 = nowUs();
+    const int64_t t0 = NowUs();
     zuk::Ndi::sendAudio(s.sender, &a);
-    s.audioSendSum += nowUs() - t0;
+    s.audioSendSum += NowUs() - t0;
     if (++s.audioSendCount >= 500) {
         ZUKTimeLog("SNDA", 46).PrintValue(s.audioSendSum / s.audioSendCount, c.name);
         s.audioSendCount = 0;
@@ -749,102 +533,54 @@ int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
 
 void EngineSDIToNDI::DoGUIThread(int ch)
 {
-    EngineChannel& c = mChannel[ch];
-    if (!setRealTime(84))
-        printf("DoGUIThread %s not able to set realtime priority\n", c.name);
-    c.finishedPreview = false;
-    c.pausedPreview = false;
-    int64_t last = nowUs() - 1000000;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
-            c.pausedPreview = true;
-            ZUKTime::Sleep(33);
-            continue;
-        }
-        c.pausedPreview = false;
-        if (!c.semaphore[kSemSent].tryAcquire(1, 60))
-            continue;
-        bool first = true;
-        while (AcrFrame* f = c.sent.popFront()) {
-            if (first) {
-                first = false;
-                if (nowUs() - last < 33000) {
-                    AudioOnlyFrame(ch, *f->slot->frame);
-                } else {
-                    last = nowUs();
-                    // The preview target is taken per picture so that a
-                    // flush that refills the pool never finds it held.
-                    AcrFrame* target = c.previewPool.popFront();
-                    if (target) {
-                        DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
-                        c.previewPool.pushBack(target);
-                    }
-                }
-            } else {
-                AudioOnlyFrame(ch, *f->slot->frame);
-            }
-            c.ready.pushBack(f);
-        }
-    }
-    c.finishedPreview = true;
+    RunPreviewThread(ch, 84, kSemSent, 60, 33000);
 }
 
-void EngineSDIToNDI::DoMonThread()
+void EngineSDIToNDI::LookAtChannel(int ch)
 {
-    mMonitorFinished = false;
-    while (mMonitorState != ZUK_ThreadState_Stop) {
-        for (int i = 0; i < 5 && mMonitorState != ZUK_ThreadState_Stop; ++i)
-            ZUKTime::Sleep(50);
-        if (mMonitorState == ZUK_ThreadState_Stop)
-            break;
-        const int ch = mMonitorNext;
-        mMonitorNext = (mMonitorNext + 1) % kChannels;
-        if (!IsValidChannel(ch) || ChannelState(ch) == 0)
-            continue;
-        EngineChannel& c = mChannel[ch];
-        SDI4KTransport transport = 0;
-        const ZUK_VideoFormat format = c.device->inputVideoFormat(transport);
-        int32_t stored;
+    if (!IsValidChannel(ch) || ChannelState(ch) == kChannelStopped)
+        return;
+    EngineChannel& c = mChannel[ch];
+    SDI4KTransport transport = 0;
+    const ZUK_VideoFormat format = mSdi[ch].device->inputVideoFormat(transport);
+    int32_t stored;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        stored = c.inputFormat;
+    }
+    const EngineChannelState state = ChannelState(ch);
+    if (format == stored) {
+        if (state == kChannelStarted && IsValidSDIInput(format)) {
+            SetChannelState(ch, kChannelRunning);
+        } else if (state == kChannelRunning && mSdi[ch].sender) {
+            NDIlib_tally_t tally;
+            if (zuk::Ndi::sendGetTally(mSdi[ch].sender, &tally, 100)) {
+                mSdi[ch].onProgram = tally.on_program;
+                mSdi[ch].onPreview = tally.on_preview;
+            }
+        }
+        return;
+    }
+    if (mBank == 0)
+        printf("Format Changed (%d %d)\n", ch, int(format));
+    if (IsValidSDIInput(format)) {
+        printf("Valid Format (%d %d)\n", ch, int(format));
+        StartChannel(ch);
         {
             ZUKAutoLock hold(&c.inputLock);
-            stored = c.inputFormat;
-        }
-        const EngineChannelState state = ChannelState(ch);
-        if (format == stored) {
-            if (state == 1 && IsValidSDIInput(format)) {
-                SetChannelState(ch, 4);
-            } else if (state == 4 && mSdi[ch].sender) {
-                NDIlib_tally_t tally;
-                if (zuk::Ndi::sendGetTally(mSdi[ch].sender, &tally, 100)) {
-                    mSdi[ch].onProgram = tally.on_program;
-                    mSdi[ch].onPreview = tally.on_preview;
-                }
-            }
-            continue;
-        }
-        if (mBank == 0)
-            printf("Format Changed (%d %d)\n", ch, int(format));
-        if (IsValidSDIInput(format)) {
-            printf("Valid Format (%d %d)\n", ch, int(format));
-            StartChannel(ch);
-            {
-                ZUKAutoLock hold(&c.inputLock);
-                c.inputStatus = 1;
-                c.inputFormat = format;
-            }
-            SetChannelState(ch, 4);
-        } else {
-            printf("Invalid Format (%d %d)\n", ch, int(format));
-            if (state != 2) {
-                WaitForThreadIdle(ch);
-                Flush(ch);
-                SetChannelState(ch, 2);
-            }
-            ZUKAutoLock hold(&c.inputLock);
-            c.inputStatus = format != 0 ? 2 : 0;
+            c.inputStatus = 1;
             c.inputFormat = format;
         }
-        fflush(stdout);
+        SetChannelState(ch, kChannelRunning);
+    } else {
+        printf("Invalid Format (%d %d)\n", ch, int(format));
+        if (state != kChannelBadInput) {
+            WaitForThreadIdle(ch);
+            Flush(ch);
+            SetChannelState(ch, kChannelBadInput);
+        }
+        ZUKAutoLock hold(&c.inputLock);
+        c.inputStatus = format != 0 ? 2 : 0;
+        c.inputFormat = format;
     }
-    mMonitorFinished = true;
 }

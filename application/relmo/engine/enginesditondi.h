@@ -30,10 +30,8 @@ public:
     int Close() override;
     int StartChannel(int ch) override;
     int StopChannel(int ch) override;
-    int Flush(int ch);
     bool WaitForThreadIdle(int ch);
     bool WaitForThreadShutdown(int ch) override;
-    int Write(StreamsData& data) override;
     int Read(StreamsData& data) override;
 
     int SetPixelFormat(int ch, NDIPixelFormat format);
@@ -80,21 +78,16 @@ private:
         std::atomic<int64_t> gaps{0};
         uint32_t p216Width = 0;
         uint32_t p216Height = 0;
+        DeviceKdr7* device = nullptr;  // the channel's card channel object, from Open to Close
     };
 
-    static void DoDMAEntry(ZUKThread* thread, void* context);
-    static void DoSndEntry(ZUKThread* thread, void* context);
-    static void DoGUIEntry(ZUKThread* thread, void* context);
-    static void DoMonEntry(ZUKThread* thread, void* context);
     void DoDMAThread(int ch);
     void DoSndThread(int ch);
     void DoGUIThread(int ch);
-    void DoMonThread();
+    void LookAtChannel(int ch);
     void ResetChannelRecord(int ch);
     bool AllocateP216Buffer(int ch, EngineP216VideoFrame& f, int width, int height);
     void DeAllocateP216Buffer(EngineP216VideoFrame& f);
-    int RestartWith(int ch, const std::function<void()>& change);
 
     SdiChannel mSdi[kChannels];
-    int mMonitorNext = 0;
 };

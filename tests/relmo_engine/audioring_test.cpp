@@ -129,6 +129,81 @@ TEST(EngineAudioRingTest, WrapsAtTheEndAndZeroesWhatItTook)
     EXPECT_EQ(std::accumulate(again.begin(), again.end(), int64_t(0)), 0);
 }
 
+// A reader that gets ahead of the writer (the receive thread was late) plays
+// silence where nothing was written; the samples that come for that stretch
+// afterwards are dropped, never played a lap later, and the reader goes on
+// with the samples of its own position.
+TEST(EngineAudioRingTest, AReaderAheadOfTheWriterNeverReplaysOldAudio)
+{
+    EngineAudioRing ring;
+    ring.setChannels(1);
+    int64_t written = 0;  // sample k holds k + 1
+    auto writeUpTo = [&](int64_t end) {
+        std::vector<int32_t> block;
+        for (; written < end; ++written)
+            block.push_back(int32_t(written + 1));
+        if (!block.empty())
+            ring.write(block.data(), int(block.size()), 1, 48000, 1000 + written);
+    };
+    writeUpTo(1000);
+    ASSERT_TRUE(ring.findAVSyncReadSample(0));
+    std::vector<int32_t> out(800);
+    int64_t last = 0;  // newest sample value played
+    int64_t silent = 0;
+    // Three laps of the ring; now and then the writer stops for three frames
+    // and falls two frames behind the reader, then catches up.
+    for (int frame = 0; frame < 3 * EngineAudioRing::kFrames / 800; ++frame) {
+        const bool late = frame % 50 >= 10 && frame % 50 < 13;
+        if (!late)
+            writeUpTo(int64_t(frame + 2) * 800);
+        EXPECT_EQ(ring.available(), late ? std::max<int64_t>(0, written - int64_t(frame) * 800)
+                                         : written - int64_t(frame) * 800);
+        ASSERT_TRUE(ring.read(out.data(), 800));
+        for (int32_t v : out) {
+            if (v == 0) {
+                ++silent;
+                continue;
+            }
+            ASSERT_GT(v, last) << "frame " << frame << ": audio goes back";
+            last = v;
+        }
+    }
+    EXPECT_EQ(last, int64_t(3 * EngineAudioRing::kFrames / 800) * 800) << "the reader kept its own position";
+    EXPECT_EQ(ring.samplesMissing(), silent);
+    EXPECT_GT(ring.samplesMissing(), 0);
+    EXPECT_EQ(ring.samplesLate(), ring.samplesMissing()) << "what came late is what was played as silence";
+}
+
+TEST(EngineAudioRingTest, SamplesAfterTheReaderPassedAreDropped)
+{
+    EngineAudioRing ring;
+    ring.setChannels(1);
+    std::vector<int32_t> a(1600), b(1600);
+    for (int i = 0; i < 1600; ++i) {
+        a[size_t(i)] = i + 1;
+        b[size_t(i)] = 1601 + i;
+    }
+    ring.write(a.data(), 800, 1, 48000, 10);
+    ASSERT_TRUE(ring.findAVSyncReadSample(0));
+    std::vector<int32_t> out(1600, -1);
+    ASSERT_TRUE(ring.read(out.data(), 1600));  // 800 samples, then 800 missing
+    EXPECT_EQ(out[799], 800);
+    EXPECT_EQ(out[800], 0);
+    EXPECT_EQ(ring.samplesMissing(), 800);
+    // The missing stretch comes late, then the next one in time.
+    ring.write(a.data() + 800, 800, 1, 48000, 20);
+    ring.write(b.data(), 800, 1, 48000, 30);
+    EXPECT_EQ(ring.samplesLate(), 800);
+    EXPECT_EQ(ring.available(), 800);
+    ASSERT_TRUE(ring.read(out.data(), 800));
+    EXPECT_EQ(out[0], 1601) << "the reader's own next sample";
+    // A dropped frame takes its samples with it.
+    ring.write(b.data() + 800, 800, 1, 48000, 40);
+    ring.skip(400);
+    ASSERT_TRUE(ring.read(out.data(), 400));
+    EXPECT_EQ(out[0], 2401 + 400);
+}
+
 TEST(EngineAudioRingTest, AlignmentFindsTheSampleOfAPicture)
 {
     EngineAudioRing ring;

@@ -1,0 +1,147 @@
+#include "e2e_support.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <thread>
+
+#include "ndi.h"
+#include "fourcc.h"
+#include "streamsbase.h"
+#include "streamsdatawindow.h"
+
+namespace e2e {
+
+Standin& Standin::Get()
+{
+    static Standin hooks;
+    return hooks;
+}
+
+Standin::Standin()
+{
+    // The runtime the NDI binding loaded: the same library, already mapped.
+    if (!zuk::Ndi::isValid())
+        return;
+    const char* dir = std::getenv("NDI_RUNTIME_DIR_V5");
+    if (!dir)
+        return;
+    void* runtime = dlopen((std::string(dir) + "libndi.so.5").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!runtime)
+        return;
+    mDrop = reinterpret_cast<NdiStandinTestDropEntry>(dlsym(runtime, NDI_STANDIN_TEST_DROP));
+    mDelay = reinterpret_cast<NdiStandinTestDelayEntry>(dlsym(runtime, NDI_STANDIN_TEST_DELAY));
+    mSendDelay = reinterpret_cast<NdiStandinTestSendDelayEntry>(dlsym(runtime, NDI_STANDIN_TEST_SEND_DELAY));
+    mDropped = reinterpret_cast<NdiStandinTestDroppedEntry>(dlsym(runtime, NDI_STANDIN_TEST_DROPPED));
+    // The handle stays open: the binding keeps the runtime loaded anyway.
+}
+
+void Standin::Drop(int video, int audio) const
+{
+    if (mDrop)
+        mDrop(video, audio);
+}
+
+void Standin::DelayDelivery(int count, unsigned ms) const
+{
+    if (mDelay)
+        mDelay(count, ms);
+}
+
+void Standin::DelaySend(int count, unsigned ms) const
+{
+    if (mSendDelay)
+        mSendDelay(count, ms);
+}
+
+uint64_t Standin::DroppedVideo() const
+{
+    uint64_t video = 0;
+    if (mDropped)
+        mDropped(&video, nullptr);
+    return video;
+}
+
+uint64_t Standin::DroppedAudio() const
+{
+    uint64_t audio = 0;
+    if (mDropped)
+        mDropped(nullptr, &audio);
+    return audio;
+}
+
+int Tile::Query(StreamsData& data)
+{
+    if (!data.IsSameId(std::string(kStreamsDataWindowId)))
+        return 3;
+    data.SetType(3, 256L);
+    data.SetType(4, 144L);
+    data.SetType(7, long(StreamsFourccCode("rgb ")));
+    data.SetType(8, 1L);
+    return 0;
+}
+
+int Tile::Write(StreamsData&)
+{
+    ++mWrites;
+    int n = mStalls.load();
+    while (n > 0)
+        if (mStalls.compare_exchange_weak(n, n - 1)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(mStallMs.load()));
+            break;
+        }
+    return 0;
+}
+
+const char* StallName(Stall s)
+{
+    switch (s) {
+    case Stall::None: return "None";
+    case Stall::CardVertical: return "CardVertical";
+    case Stall::CardTransfer: return "CardTransfer";
+    case Stall::CardClock: return "CardClock";
+    case Stall::NdiReceive: return "NdiReceive";
+    case Stall::NdiSend: return "NdiSend";
+    case Stall::NdiLoss: return "NdiLoss";
+    case Stall::Preview: return "Preview";
+    }
+    return "?";
+}
+
+void ApplyStall(Stall s, unsigned card, Tile* tiles[], int tileCount)
+{
+    const KDR7SimStallEntry stall = KDR7SimGetStall();
+    switch (s) {
+    case Stall::None:
+        break;
+    case Stall::CardVertical:
+        if (stall)
+            stall(card, KDR7_SIM_STALL_INTERRUPT, 2, 120);
+        break;
+    case Stall::CardTransfer:
+        if (stall)
+            stall(card, KDR7_SIM_STALL_TRANSFER, 2, 120);
+        break;
+    case Stall::CardClock:
+        if (stall)
+            stall(card, KDR7_SIM_STALL_CLOCK, 0, 150);
+        break;
+    case Stall::NdiReceive:
+        Standin::Get().DelayDelivery(3, 120);
+        break;
+    case Stall::NdiSend:
+        Standin::Get().DelaySend(2, 120);
+        break;
+    case Stall::NdiLoss:
+        Standin::Get().Drop(1, 1);
+        break;
+    case Stall::Preview:
+        for (int i = 0; i < tileCount; ++i)
+            if (tiles[i])
+                tiles[i]->Stall(4, 60);
+        break;
+    }
+}
+
+} // namespace e2e

@@ -1,0 +1,88 @@
+// What the end-to-end engine tests share: waiting without timed assertions,
+// the starvation hooks of the simulated cards and of the stand-in NDI
+// runtime, and a tile that can be made slow.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "kdr7simstallapi.h"
+#include "kdr7simtestapi.h"
+#include "standin_testhooks.h"
+#include "streamslib.h"
+#include "system/zuktime.h"
+
+namespace e2e {
+
+// Polls `done` every 20 ms until it holds or `ms` passed. The time only
+// bounds a hung test; it is generous because nothing here is timed.
+template <typename Pred>
+bool WaitFor(Pred done, int ms)
+{
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
+    while (!done()) {
+        if (ZUKTime::GetSystemMilliseconds() > end)
+            return false;
+        ZUKTime::Sleep(20);
+    }
+    return true;
+}
+
+// The loaded stand-in NDI runtime's test hooks; every call does nothing when
+// the runtime has none.
+class Standin {
+public:
+    static Standin& Get();
+    bool Hooked() const { return mDrop && mDelay && mSendDelay && mDropped; }
+    void Drop(int video, int audio) const;
+    void DelayDelivery(int count, unsigned ms) const;
+    void DelaySend(int count, unsigned ms) const;
+    // Frames the runtime dropped since it was loaded.
+    uint64_t DroppedVideo() const;
+    uint64_t DroppedAudio() const;
+
+private:
+    Standin();
+    NdiStandinTestDropEntry mDrop = nullptr;
+    NdiStandinTestDelayEntry mDelay = nullptr;
+    NdiStandinTestSendDelayEntry mSendDelay = nullptr;
+    NdiStandinTestDroppedEntry mDropped = nullptr;
+};
+
+// A tile of a channel (connect it at channel + 8): answers a small preview
+// window and takes what it is given; Stall makes its next writes slow, as a
+// preview thread that lost the processor.
+class Tile : public StreamsLib {
+public:
+    int Query(StreamsData& data) override;
+    int Write(StreamsData& data) override;
+    void Stall(int writes, unsigned ms)
+    {
+        mStallMs = ms;
+        mStalls = writes;
+    }
+    int64_t Writes() const { return mWrites; }
+
+private:
+    std::atomic<int> mStalls{0};
+    std::atomic<unsigned> mStallMs{0};
+    std::atomic<int64_t> mWrites{0};
+};
+
+// One way to starve the engines, applied again and again while a test runs.
+enum class Stall {
+    None,
+    CardVertical,   // the card's interrupts reach the transfer thread late
+    CardTransfer,   // the card's frame transfers start late
+    CardClock,      // the card's clock stands still, then catches up
+    NdiReceive,     // deliveries to NDI receivers come late
+    NdiSend,        // NDI video sends take long
+    NdiLoss,        // NDI senders lose a picture and an audio block
+    Preview,        // the tiles take long to write
+};
+const char* StallName(Stall s);
+// Applies one stall: card hooks on `card`, preview stalls on the tiles.
+void ApplyStall(Stall s, unsigned card, Tile* tiles[], int tileCount);
+
+} // namespace e2e
