@@ -21,7 +21,7 @@
 #include "kdr7enumstrings.h"
 #include "kdr7messages.h"
 #include "kdr7rp188.h"
-#include "kdr7simtestapi.h"
+#include "../zukkdr7_driver/simfixture.h"
 #include "kdr7supportlogger.h"
 
 namespace {
@@ -149,27 +149,22 @@ class ScriptedCard : public CKDR7Card {
     std::vector<uint32_t> stampsRead;
 };
 
-class SupportLogger : public ::testing::Test {
+class SupportLogger : public SimTest {
    protected:
     void SetUp() override
     {
-        sim = KDR7SimGetTestAPI();
-        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
-        sim->SetManualClock(false);
-        sim->ResetAll();
+        SimTest::SetUp();
         dir = ::testing::TempDir() + "supportlog_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ::mkdir(dir.c_str(), 0700);
     }
     void TearDown() override
     {
-        if (sim) {
-            sim->ClearFailures();
+        if (sim)
             sim->ResetAll();
-        }
+        SimTest::TearDown();
         std::string command = "rm -rf '" + dir + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
-    KDR7SimTestAPI* sim = nullptr;
     std::string dir;
 };
 
