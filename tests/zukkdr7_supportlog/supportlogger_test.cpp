@@ -256,6 +256,28 @@ TEST_F(SupportLogger, HeadersFootersAndSectionTexts)
     EXPECT_EQ(Heading("Audio"), std::string(95, '=') + " Audio:\n\n");
 }
 
+// A report with the information and register sections is what the register
+// restore reads back.
+TEST_F(SupportLogger, ReportWithRegistersRestoresThroughLoadFromLog)
+{
+    CKDR7Card card(0, "");
+    ASSERT_TRUE(sim->PokeRegister(0, 137, 0x00000108));
+    CKDR7SupportLogger logger(card, KDR7_SUPPORTLOG_INFO | KDR7_SUPPORTLOG_REGISTERS);
+    const std::string text = logger.ToString();
+    EXPECT_NE(text.find(Heading("Regs")), std::string::npos);
+    const std::string path = dir + "/report.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    ASSERT_TRUE(sim->PokeRegister(0, 137, 0));
+    EXPECT_TRUE(logger.LoadFromLog(path, false));
+    uint32_t value = 0;
+    ASSERT_TRUE(sim->PeekRegister(0, 137, value));
+    EXPECT_EQ(value, 0x00000108u);
+    EXPECT_FALSE(logger.LoadFromLog(path, true));
+}
+
 TEST(SupportLoggerTime, GenerationTimesInAFixedZone)
 {
     const char* old = std::getenv("TZ");
