@@ -13,6 +13,7 @@
 
 #include "kdr7supportlogger.h"
 #include "relmodevicemodel.h"
+#include "relmosupportlogparse.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -31,28 +32,9 @@
 
 namespace {
 
-const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
-constexpr int kBootSecondsFallback = 120;
 constexpr int kCrashLogsTaken = 3;
 constexpr qint64 kCrashLogMaxBytes = 4 * 1024 * 1024;
 const char kRemoved[] = "[removed]";
-
-// What `cut -d <delimiter> -f <field>` prints for one line: the field
-// (counted from 1), or the whole line when it has no delimiter.
-QString cutField(const QString& line, QChar delimiter, int field)
-{
-    if (!line.contains(delimiter))
-        return line;
-    return line.section(delimiter, field - 1, field - 1);
-}
-
-// Line `index` (from 0) of a program's output; empty when it has fewer.
-QString lineAt(const QString& text, int index)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    return index < lines.size() && !(index == lines.size() - 1 && lines.at(index).isEmpty()) ? lines.at(index)
-                                                                                            : QString();
-}
 
 // The trimmed contents of one of the service's secret files, if any.
 QString secretIn(const QString& path)
@@ -171,24 +153,12 @@ bool RelmoAppModel::generateSupportLog(QString& text)
 
     // The journal from boot to the end of the boot (its duration, else two
     // minutes), and the newest lines.
-    int bootSeconds = kBootSecondsFallback;
-    const QString total =
-        cutField(lineAt(command(QStringLiteral("systemd-analyze"), {QStringLiteral("time")}), 0), QLatin1Char('='), 2)
-            .trimmed();
-    if (!total.isEmpty()) {
-        const QString micro = cutField(lineAt(command(QStringLiteral("systemd-analyze"),
-                                                      {QStringLiteral("timespan"), total}),
-                                              1),
-                                       QLatin1Char(':'), 2)
-                                  .trimmed();
-        bool ok = false;
-        const qulonglong us = micro.toULongLong(&ok);
-        if (ok && !micro.isEmpty())
-            bootSeconds = int(us / 1000000 + 1);
-    }
-    const QDateTime bootTime = QDateTime::fromString(command(QStringLiteral("uptime"), {QStringLiteral("-s")}).trimmed(),
-                                                     QLatin1String(kTimeFormat));
-    const QString bootEnd = bootTime.addSecs(bootSeconds).toString(QLatin1String(kTimeFormat));
+    const int bootSeconds = relmo_supportlog::bootSeconds(
+        command(QStringLiteral("systemd-analyze"), {QStringLiteral("time")}), [&command](const QString& total) {
+            return command(QStringLiteral("systemd-analyze"), {QStringLiteral("timespan"), total});
+        });
+    const QString bootEnd =
+        relmo_supportlog::bootWindowEnd(command(QStringLiteral("uptime"), {QStringLiteral("-s")}), bootSeconds);
     QJsonArray journals;
     journals.append(QJsonObject{
         {QStringLiteral("boot"),
