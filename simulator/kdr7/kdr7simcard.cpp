@@ -240,6 +240,7 @@ void KDR7SimCard::ResetLocked()
         mVirtual[v - kFirstVirtual] = 2;
     mVirtual[10260 - kFirstVirtual] = 0;
     ResetStage2Locked();
+    ResetFirmwareLocked();
     mReadFailures.clear();
     mWriteFailures.clear();
     mMessageFailures.clear();
@@ -313,6 +314,9 @@ bool KDR7SimCard::ReadLocked(uint32_t reg, uint32_t& value, bool hooks)
     }
     if (reg > kMaxHardwareRegister && !(reg >= kFirstVirtual && reg <= kLastVirtual))
         return false;
+    bool firmwareOk = true;
+    if (FirmwareReadLocked(reg, value, firmwareOk))
+        return firmwareOk;
     if (Stage2ReadLocked(reg, value))
         return true;
     if (Stage4ReadLocked(reg, value))
@@ -378,6 +382,7 @@ bool KDR7SimCard::WriteLocked(uint32_t reg, uint32_t value, uint32_t mask, uint3
     if (reg >= kVRegBA0MemorySize && reg <= kVRegBA2MemorySize)
         return true;  // sizes are the driver's: ignored
     *s = merged;
+    FirmwareWriteLocked(reg, merged);
     return true;
 }
 
@@ -860,16 +865,7 @@ int KDR7SimCard::MsgBufferLock(uint8_t* m)
     }
 }
 
-int KDR7SimCard::MsgBitstream(uint8_t* m)
-{
-    uint32_t flags = Get<uint32_t>(m, 56);
-    if (flags & 0x20) {
-        static const uint32_t status[6] = {0x00000001, 0x00000000, 0x00000001, 0x00000000, 0x00000000, 0x00000000};
-        for (unsigned i = 0; i < 6; ++i)
-            Put<uint32_t>(m, 64 + 4 * i, status[i]);
-    }
-    return 0;
-}
+int KDR7SimCard::MsgBitstream(uint8_t* m) { return FirmwareBitstreamLocked(m); }
 
 int KDR7SimCard::MsgSDIStatistics(uint8_t* m)
 {

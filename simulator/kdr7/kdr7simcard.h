@@ -119,6 +119,11 @@ class KDR7SimCard {
     void ResetStage2Locked();
     bool Stage2ReadLocked(uint32_t reg, uint32_t& value);
     bool Stage2InputReceivingLocked(unsigned input);  // 1-8: connector not transmitting
+    // Flash controller, installed firmware header, dynamic design: kdr7simfirmware.cpp.
+    void ResetFirmwareLocked();
+    bool FirmwareReadLocked(uint32_t reg, uint32_t& value, bool& ok);  // true: handled (ok: success)
+    void FirmwareWriteLocked(uint32_t reg, uint32_t value);
+    int FirmwareBitstreamLocked(uint8_t* m);
     // VireRoroveruz rings, transfers, frame stamps, audio registers: kdr7simring.cpp.
     void ResetStage3Locked();
     void DestroyStage3();

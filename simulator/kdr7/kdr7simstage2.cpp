@@ -1,5 +1,5 @@
 // What a card reads back beyond plain storage: identity, temperature, the
-// line counter, field identity, the flash controller's header reads, and the
+// line counter, field identity (the flash controller: kdr7simfirmware.cpp), and the
 // input-status, 3G-status and payload identifier registers derived from the
 // signals on the SDI inputs.
 #include <atomic>
@@ -15,7 +15,6 @@
 namespace {
 std::atomic<bool> gInputVpid[32];
 std::atomic<uint32_t> gLineReads[32];
-std::atomic<bool> gFlashStuck[32];
 
 const uint32_t kOutputFieldBit[8] = {23, 5, 3, 1, 9, 7, 5, 3};  // regs 21 (1-4), 265 (5-8)
 const uint32_t kInputFieldBit[8] = {21, 19, 21, 19, 17, 15, 13, 11};  // regs 21 (1-2), 265 (3-8)
@@ -115,43 +114,6 @@ KDR7SIM_EXPORT void ZukKdr7SimSetInputVpid(unsigned card, int on)
         gInputVpid[card] = on != 0;
 }
 
-KDR7SIM_EXPORT void ZukKdr7SimSetFlashStuckBusy(unsigned card, int on)
-{
-    if (card < 32)
-        gFlashStuck[card] = on != 0;
-}
-
-namespace {
-// Bank 0 of the configuration flash: the installed firmware's bitfile header.
-const std::vector<uint8_t>& FlashHeader()
-{
-    static const std::vector<uint8_t> image = [] {
-        std::vector<uint8_t> b = {0x00, 0x09, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x00, 0x00, 0x01};
-        auto field = [&b](char key, const std::string& text) {
-            b.push_back(uint8_t(key));
-            const size_t n = text.size() + 1;
-            b.push_back(uint8_t(n >> 8));
-            b.push_back(uint8_t(n));
-            b.insert(b.end(), text.begin(), text.end());
-            b.push_back(0);
-        };
-        field('a', "sim_kdr7;UserID=0x29000001");
-        field('b', "xc7k160tffg676");
-        field('c', "2024/01/15");
-        field('d', "12:30:00");
-        const uint32_t length = 0x00800000;
-        b.push_back('e');
-        for (int shift = 24; shift >= 0; shift -= 8)
-            b.push_back(uint8_t(length >> shift));
-        for (uint8_t x : {0xFF, 0xFF, 0xFF, 0xFF, 0xAA, 0x99, 0x55, 0x66})
-            b.push_back(x);
-        b.resize(256, 0xFF);
-        return b;
-    }();
-    return image;
-}
-}  // namespace
-
 bool KDR7SimCard::Stage2InputReceivingLocked(unsigned input)
 {
     if (input < 1 || input > 8)
@@ -222,20 +184,6 @@ bool KDR7SimCard::Stage2ReadLocked(uint32_t reg, uint32_t& value)
     };
 
     switch (reg) {
-    case 58:  // flash control: commands finish at once unless a test holds the busy bit
-        value = (stored() & ~0x100u) | (mIndex < 32 && gFlashStuck[mIndex] ? 0x100u : 0u);
-        return true;
-    case 61: {  // flash data: after a read command (0x0B), the header word at the byte address in register 59
-        uint32_t* a = Slot(59, false);
-        uint32_t* c = Slot(58, false);
-        const uint32_t address = a ? *a : 0;
-        const std::vector<uint8_t>& h = FlashHeader();
-        if (!c || (*c & 0xFF) != 0x0B || address % 4 != 0 || address + 4 > h.size())
-            return false;  // anything else reads as stored
-        value = uint32_t(h[address]) | uint32_t(h[address + 1]) << 8 | uint32_t(h[address + 2]) << 16 |
-                uint32_t(h[address + 3]) << 24;
-        return true;
-    }
     case 18: {  // line counter: moves with time, and with every read
         uint64_t num = mTickers[0].num, den = mTickers[0].den;
         if (num == 0) {

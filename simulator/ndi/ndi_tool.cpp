@@ -10,11 +10,14 @@
 //                 [--timecode synth|count] [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]
 //   ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100]
 //                 [--framesync] [--tally program|preview] [--seconds S]
-//                 [--expect-frames N]
+//                 [--expect-frames N] [--wait S]
 //   ndi-tool probe [--rounds N]
 //
 // The sender's picture carries its frame number as 32 luma blocks (16/235)
 // on the top lines; the receiver reads them back and reports missing frames.
+// Without --clock the sender is not paced: frames go out as fast as the
+// receivers take them. The receiver gives up when no connection is made
+// within --wait seconds (default 10).
 // Audio channel c carries a tone of 250 Hz x (c + 1) at -20 dBFS.
 #include "standin.h"
 
@@ -452,7 +455,9 @@ int recv(const Options& options)
     const int64_t expected = int64_t(options.number("expect-frames", -1));
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
-    uint64_t frames = 0, framesSinceReport = 0, missing = 0, audioBlocks = 0;
+    uint64_t frames = 0, framesSinceReport = 0, missing = 0, audioBlocks = 0, repeated = 0;
+    const double wait = options.number("wait", 10);
+    bool everConnected = false;
     int64_t lastNumber = -1;
     NDIlib_video_frame_v2_t lastVideo;
     NDIlib_audio_frame_v2_t lastAudio;
@@ -462,17 +467,31 @@ int recv(const Options& options)
     double avOffsetMs = NAN;
     uint32_t lastCrc = 0;
     uint64_t timestampSteps = 0;
+    // A new frame: a jump in the frame numbers counts the ones in between as missing.
+    auto countFrame = [&](const NDIlib_video_frame_v2_t& v) {
+        const int64_t number = readFrameNumber(v);
+        if (lastNumber >= 0 && number > lastNumber + 1)
+            missing += uint64_t(number - lastNumber - 1);
+        lastNumber = number;
+        ++frames;
+        ++framesSinceReport;
+    };
     while (!g_stop && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
         int type = NDIlib_frame_type_none;
         if (fs) {
+            // The synchroniser hands out a picture on every call, repeating
+            // the last one: only a new frame number counts, a jump is a skip.
             g_ndi->framesync_capture_video(fs, &v, NDIlib_frame_format_type_progressive);
             type = v.p_data ? NDIlib_frame_type_video : NDIlib_frame_type_none;
             if (v.p_data) {
+                if (readFrameNumber(v) == lastNumber)
+                    ++repeated;
+                else
+                    countFrame(v);
+                lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
                 lastVideo = v;
-                ++frames;
-                ++framesSinceReport;
             }
             g_ndi->framesync_free_video(fs, &v);
             g_ndi->framesync_capture_audio(fs, &a, 48000, 2, 800);
@@ -482,14 +501,8 @@ int recv(const Options& options)
         } else {
             type = g_ndi->recv_capture_v2(receiver, &v, &a, nullptr, 100);
             if (type == NDIlib_frame_type_video) {
-                const int64_t number = readFrameNumber(v);
-                if (v.frame_format_type != NDIlib_frame_format_type_field_1) {
-                    if (lastNumber >= 0 && number > lastNumber + 1)
-                        missing += uint64_t(number - lastNumber - 1);
-                    lastNumber = number;
-                    ++frames;
-                    ++framesSinceReport;
-                }
+                if (v.frame_format_type != NDIlib_frame_format_type_field_1)
+                    countFrame(v);
                 lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
                 if (isFlash(v) && v.timestamp != flashStamp) {
                     flashStamp = v.timestamp;
@@ -528,6 +541,24 @@ int recv(const Options& options)
             }
         }
         const auto now = std::chrono::steady_clock::now();
+        everConnected = everConnected || g_ndi->recv_get_no_connections(receiver) > 0;
+        if (!everConnected) {
+            if (now - start >= std::chrono::duration<double>(wait)) {
+                std::fprintf(stderr, "no connection to %s within %g s\n", source.empty() ? url.c_str() : source.c_str(),
+                             wait);
+                if (fs)
+                    g_ndi->framesync_destroy(fs);
+                g_ndi->recv_destroy(receiver);
+                return 1;
+            }
+            if (now - last >= std::chrono::seconds(1)) {
+                std::printf("waiting for %s\n", source.empty() ? url.c_str() : source.c_str());
+                std::fflush(stdout);
+                last = now;
+            }
+            if (fs)
+                continue; // nothing but silence and no picture to report
+        }
         if (now - last >= std::chrono::seconds(1)) {
             const double elapsed = std::chrono::duration<double>(now - last).count();
             std::printf("recv %.2f fps, %dx%d %s type %d %d/%d, frames %llu, missing %llu, connections %d, audio %d Hz "
@@ -551,16 +582,21 @@ int recv(const Options& options)
             framesSinceReport = 0;
             last = now;
         }
-        if (expected >= 0 && int64_t(frames) >= expected && !fs)
+        if (expected >= 0 && int64_t(frames) >= expected)
             break;
     }
-    std::printf("total frames %llu, missing %llu, audio blocks %llu\n", (unsigned long long)frames,
+    std::printf("total frames %llu, missing %llu, audio blocks %llu", (unsigned long long)frames,
                 (unsigned long long)missing, (unsigned long long)audioBlocks);
+    if (fs)
+        std::printf(", repeated %llu", (unsigned long long)repeated);
+    std::printf("\n");
     if (fs)
         g_ndi->framesync_destroy(fs);
     g_ndi->recv_destroy(receiver);
+    // A synchroniser skips frames by design when the capture loop runs
+    // slower than the source; there only the count of new frames decides.
     if (expected >= 0)
-        return (int64_t(frames) >= expected && missing == 0) ? 0 : 1;
+        return (int64_t(frames) >= expected && (missing == 0 || fs)) ? 0 : 1;
     return 0;
 }
 
@@ -628,7 +664,9 @@ int usage()
                  "                     [--seconds S | --frames N] [--groups G] [--timecode synth|count]\n"
                  "                     [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]\n"
                  "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
-                 "                     [--tally program|preview] [--seconds S] [--expect-frames N]\n"
+                 "                     [--tally program|preview] [--seconds S] [--expect-frames N] [--wait S]\n"
+                 "send is paced to its frame rate only with --clock; recv gives up after --wait seconds\n"
+                 "(default 10) without a connection\n"
                  "       ndi-tool probe [--rounds N]\n");
     return 2;
 }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,8 +113,14 @@ constexpr int kMaxName = 1024;
 // Bytes of a picture with its planes packed without padding; 0 when the
 // FourCC or size is not supported.
 size_t packedVideoSize(uint32_t fourcc, int xres, int yres);
-// Checks a received header before its payload is read.
+// Checks a received header before its payload is read: every length against
+// the others and the payload, for every kind.
 bool validateHeader(const WireHeader& h, std::string* why);
+// Who sent a message. A receiver only says HELLO and TALLY; a sender only
+// sends pictures, audio and metadata.
+enum class WireFrom { Receiver, Sender };
+// validateHeader, plus: the kind is one that peer may send.
+bool validateMessage(const WireHeader& h, WireFrom from, std::string* why);
 
 struct Plane
 {
@@ -137,6 +144,100 @@ using Bytes = std::shared_ptr<Block>;
 // A buffer of at least size bytes (contents undefined), returned to a pool
 // when the last reference goes.
 Bytes allocateBytes(size_t size);
+
+// ---- receiver side ----------------------------------------------------------
+
+enum ItemKind { ItemVideo = 1, ItemAudio = 2, ItemMetadata = 3, ItemStatus = 100 };
+
+// One thing a receiver hands to the application.
+struct Item
+{
+    int kind = 0;
+    WireHeader header;
+    uint32_t fourcc = 0; // delivered
+    Bytes data;
+    std::shared_ptr<std::string> metadata;
+
+    // Memory the item holds.
+    size_t bytes() const;
+};
+
+// Turns the messages of one sender into items: the metadata text, the
+// picture in the receiver's colour format and, without fields allowed, a
+// field 0 woven with the next field 1 into one picture.
+class MessageDecoder
+{
+public:
+    MessageDecoder(int colourFormat, bool allowFields);
+    // The header passed validateMessage(.., WireFrom::Sender, ..) and the
+    // payload holds its h.payload bytes. False when there is nothing to hand
+    // on (a field held for weaving, or a picture that cannot be made).
+    bool decode(const WireHeader& h, const Bytes& payload, Item& out);
+    // The connection ended: a held field is forgotten.
+    void reset();
+    // Pictures given up because they could not be made.
+    uint64_t dropped() const { return m_dropped; }
+
+private:
+    bool weave(Item& item);
+
+    int m_colour;
+    bool m_allowFields;
+    std::unique_ptr<Item> m_pendingField;
+    uint64_t m_dropped = 0;
+};
+
+// How much a receiver keeps for an application that does not capture.
+struct QueueLimits
+{
+    int videoItems = 4;
+    size_t videoBytes = size_t(256) << 20;
+    int audioItems = 256;
+    double audioSeconds = 2.0; // of samples at the item's own rate
+    size_t audioBytes = size_t(64) << 20;
+    int metadataItems = 256;
+    size_t metadataBytes = size_t(8) << 20;
+};
+
+// The items waiting for capture, in arrival order. Each kind is bounded by
+// count and bytes; beyond, the oldest of that kind is dropped and counted.
+// The newest item is always kept. Not locked: the owner locks.
+class ItemQueue
+{
+public:
+    explicit ItemQueue(const QueueLimits& limits = QueueLimits())
+        : m_limits(limits)
+    {
+    }
+    void push(Item&& item);
+    bool pop(Item& out);
+    bool empty() const { return m_fifo.empty(); }
+    int count(int kind) const;
+    size_t bytes(int kind) const;
+    // Items pushed and dropped, per kind (video, audio, metadata).
+    const NDIlib_recv_performance_t& total() const { return m_total; }
+    const NDIlib_recv_performance_t& dropped() const { return m_dropped; }
+    // A picture lost before it reached the queue.
+    void countDroppedVideo() { ++m_dropped.video_frames; }
+
+private:
+    struct Tally
+    {
+        int items = 0;
+        size_t bytes = 0;
+        int64_t samples = 0;
+    };
+    Tally& tally(int kind);
+    const Tally* tallyOf(int kind) const;
+    bool over(int kind, const Tally& t, const Item& incoming) const;
+    void counted(const Item& item, int sign);
+
+    QueueLimits m_limits;
+    std::deque<Item> m_fifo;
+    Tally m_video, m_audio, m_metadata;
+    NDIlib_recv_performance_t m_total;
+    NDIlib_recv_performance_t m_dropped;
+};
 
 // ---- conversions ------------------------------------------------------------
 

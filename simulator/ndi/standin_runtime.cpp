@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -141,6 +142,27 @@ bool receiveAll(int fd, void* buffer, size_t length)
     return true;
 }
 
+// Reads a payload of the given size in pieces: memory grows with what the
+// peer really sends, not with what its header claims.
+bool receivePayload(int fd, size_t size, Bytes& out)
+{
+    constexpr size_t kFirstPiece = size_t(16) << 20;
+    Bytes block = allocateBytes(std::min(size, kFirstPiece));
+    size_t done = 0;
+    while (done < size) {
+        if (done == block->size) {
+            Bytes larger = allocateBytes(std::min(size, 2 * block->size));
+            std::memcpy(larger->data, block->data, done);
+            block = larger;
+        }
+        if (!receiveAll(fd, block->data + done, block->size - done))
+            return false;
+        done = block->size;
+    }
+    out = block;
+    return true;
+}
+
 void setBuffers(int fd)
 {
     int size = 8 * 1024 * 1024;
@@ -189,6 +211,9 @@ struct Connection
 };
 
 std::atomic<unsigned> g_senderCounter {0};
+
+// Receivers one sender serves at a time; more are refused.
+constexpr int kMaxConnections = 64;
 
 class Sender
 {
@@ -240,7 +265,13 @@ public:
         }
         if (::rename(temporary.c_str(), m_announcementPath.c_str()) != 0)
             return false;
-        m_acceptThread = std::thread([this] { acceptLoop(); });
+        m_reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        try {
+            m_acceptThread = std::thread([this] { acceptLoop(); });
+        } catch (const std::system_error&) {
+            trace("send-create-failed", "\"reason\":\"cannot start a thread\"");
+            return false;
+        }
         trace("send-create", "\"name\":\"" + jsonEscape(m_name) + "\",\"url\":\"unix:" + m_id + "\"");
         return true;
     }
@@ -264,6 +295,8 @@ public:
         for (int& fd : m_wake)
             if (fd >= 0)
                 ::close(fd), fd = -1;
+        if (m_reserve >= 0)
+            ::close(m_reserve), m_reserve = -1;
         std::vector<std::shared_ptr<Connection>> all;
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -455,18 +488,84 @@ private:
             if (!(fds[0].revents & POLLIN))
                 continue;
             const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    refuseWithoutDescriptors();
                 continue;
+            }
+            int count = 0;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                count = int(m_connections.size());
+            }
+            if (count >= kMaxConnections) {
+                refuse(fd, "too many connections");
+                continue;
+            }
             setBuffers(fd);
             auto c = std::make_shared<Connection>();
             c->fd = fd;
             {
+                // Listed before its threads run: the HELLO's tally counts.
                 std::lock_guard<std::mutex> guard(m_lock);
                 m_connections.push_back(c);
             }
+            if (!startThreads(c)) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_connections.erase(std::find(m_connections.begin(), m_connections.end(), c));
+            }
+        }
+    }
+
+    // A connection's two threads; when either cannot be made the peer is
+    // refused, never the process.
+    bool startThreads(const std::shared_ptr<Connection>& c)
+    {
+        try {
+            if (faultEnabled("thread-create"))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             c->reader = std::thread([this, c] { readerLoop(c); });
             c->writer = std::thread([this, c] { writerLoop(c); });
+            return true;
+        } catch (const std::system_error&) {
+            traceRefusal("cannot start a thread");
+            closeConnection(c);
+            if (c->reader.joinable())
+                c->reader.join();
+            ::close(c->fd);
+            c->fd = -1;
+            return false;
         }
+    }
+
+    // The trace line comes before the peer sees its connection end.
+    void traceRefusal(const char* why)
+    {
+        trace("connection-refused", "\"sender\":\"" + jsonEscape(m_name) + "\",\"why\":\"" + why + "\"");
+    }
+
+    void refuse(int fd, const char* why)
+    {
+        traceRefusal(why);
+        ::close(fd);
+    }
+
+    // Out of file descriptors the pending peer stays in the backlog and the
+    // listening socket stays readable: take it with the descriptor kept in
+    // reserve and refuse it, then wait a little so the loop does not spin.
+    void refuseWithoutDescriptors()
+    {
+        if (m_reserve >= 0) {
+            ::close(m_reserve);
+            m_reserve = -1;
+            traceRefusal("out of file descriptors"); // while a descriptor is free for the trace file
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            m_reserve = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        }
+        pollfd wake = {m_wake[0], POLLIN, 0};
+        ::poll(&wake, 1, 100);
     }
 
     void reap()
@@ -529,7 +628,9 @@ private:
             std::string why;
             if (!receiveAll(c->fd, &h, sizeof(h)))
                 break;
-            if (!validateHeader(h, &why)) {
+            // Only HELLO and TALLY come from a receiver: a name of at most
+            // kMaxName bytes or nothing, so the body is small.
+            if (!validateMessage(h, WireFrom::Receiver, &why)) {
                 trace("bad-message", "\"side\":\"sender\",\"why\":\"" + why + "\"");
                 break;
             }
@@ -585,6 +686,7 @@ private:
     std::string m_dir, m_id, m_name, m_socketPath, m_announcementPath;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
+    int m_reserve = -1; // a descriptor given up to refuse a peer when none is left
     std::thread m_acceptThread;
     std::atomic<bool> m_stopped {false};
     std::mutex m_lock;
@@ -601,23 +703,12 @@ private:
 
 // ---- receiver -----------------------------------------------------------------
 
-enum ItemKind { ItemVideo = 1, ItemAudio = 2, ItemMetadata = 3, ItemStatus = 100 };
-
-struct Item
-{
-    int kind = 0;
-    WireHeader header;
-    uint32_t fourcc = 0; // delivered
-    Bytes data;
-    std::shared_ptr<std::string> metadata;
-};
-
 class Receiver
 {
 public:
     ~Receiver() { stop(); }
 
-    void start(const NDIlib_recv_create_v3_t& create)
+    bool start(const NDIlib_recv_create_v3_t& create)
     {
         m_sourceName = create.source_to_connect_to.p_ndi_name ? create.source_to_connect_to.p_ndi_name : "";
         m_sourceUrl = create.source_to_connect_to.p_url_address ? create.source_to_connect_to.p_url_address : "";
@@ -625,7 +716,14 @@ public:
         m_colour = int(create.color_format);
         m_bandwidth = int(create.bandwidth) == 0 ? int(NDIlib_recv_bandwidth_highest) : int(create.bandwidth);
         m_allowFields = create.allow_video_fields;
-        m_worker = std::thread([this] { run(); });
+        m_decoder = std::make_unique<MessageDecoder>(m_colour, m_allowFields);
+        try {
+            m_worker = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            trace("recv-create-failed", "\"reason\":\"cannot start a thread\"");
+            return false;
+        }
+        return true;
     }
 
     void stop()
@@ -648,10 +746,8 @@ public:
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         std::unique_lock<std::mutex> guard(m_lock);
         while (true) {
-            while (!m_fifo.empty()) {
-                Item item = std::move(m_fifo.front());
-                m_fifo.pop_front();
-                countOut(item);
+            Item item;
+            while (m_queue.pop(item)) {
                 if (item.kind == ItemStatus)
                     return NDIlib_frame_type_status_change;
                 if (item.kind == ItemVideo && video) {
@@ -669,7 +765,7 @@ public:
             }
             if (m_stopped.load())
                 return NDIlib_frame_type_none;
-            if (m_changed.wait_until(guard, deadline) == std::cv_status::timeout && m_fifo.empty())
+            if (m_changed.wait_until(guard, deadline) == std::cv_status::timeout && m_queue.empty())
                 return NDIlib_frame_type_none;
         }
     }
@@ -678,11 +774,9 @@ public:
     void drain(std::deque<Item>& out)
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        while (!m_fifo.empty()) {
-            countOut(m_fifo.front());
-            out.push_back(std::move(m_fifo.front()));
-            m_fifo.pop_front();
-        }
+        Item item;
+        while (m_queue.pop(item))
+            out.push_back(std::move(item));
     }
 
     void release(const void* data)
@@ -719,33 +813,22 @@ public:
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (total)
-            *total = m_total;
+            *total = m_queue.total();
         if (dropped)
-            *dropped = m_dropped;
+            *dropped = m_queue.dropped();
     }
 
     void queue(NDIlib_recv_queue_t* q)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (q) {
-            q->video_frames = m_queuedVideo;
-            q->audio_frames = m_queuedAudio;
-            q->metadata_frames = m_queuedMetadata;
+            q->video_frames = m_queue.count(ItemVideo);
+            q->audio_frames = m_queue.count(ItemAudio);
+            q->metadata_frames = m_queue.count(ItemMetadata);
         }
     }
 
 private:
-    void countOut(const Item& item)
-    {
-        if (item.kind == ItemVideo)
-            --m_queuedVideo;
-        else if (item.kind == ItemAudio) {
-            --m_queuedAudio;
-            m_queuedAudioSamples -= item.header.samples;
-        } else if (item.kind == ItemMetadata)
-            --m_queuedMetadata;
-    }
-
     void deliverVideo(const Item& item, NDIlib_video_frame_v2_t& v)
     {
         v.xres = item.header.xres;
@@ -849,7 +932,7 @@ private:
                     if (faultEnabled("status-change")) {
                         Item status;
                         status.kind = ItemStatus;
-                        m_fifo.push_back(std::move(status));
+                        m_queue.push(std::move(status));
                     }
                     m_changed.notify_all();
                 }
@@ -864,8 +947,8 @@ private:
             {
                 std::lock_guard<std::mutex> guard(m_lock);
                 m_connected = false;
-                m_pendingField.reset();
             }
+            m_decoder->reset();
             if (!m_stopped.load())
                 pause();
         }
@@ -878,120 +961,24 @@ private:
             std::string why;
             if (!receiveAll(fd, &h, sizeof(h)))
                 return;
-            if (!validateHeader(h, &why)) {
+            if (!validateMessage(h, WireFrom::Sender, &why)) {
                 trace("bad-message", "\"side\":\"receiver\",\"why\":\"" + why + "\"");
                 return;
             }
-            Bytes payload = allocateBytes(size_t(h.payload));
-            if (h.payload && !receiveAll(fd, payload->data, size_t(h.payload)))
+            Bytes payload;
+            if (!receivePayload(fd, size_t(h.payload), payload))
                 return;
             Item item;
-            item.header = h;
-            if (h.metadataLength > 0) {
-                const uint8_t* text = payload->data + (h.payload - uint64_t(h.metadataLength));
-                item.metadata = std::make_shared<std::string>(reinterpret_cast<const char*>(text),
-                                                              size_t(h.metadataLength));
-            }
-            if (h.kind == WireVideo) {
-                item.kind = ItemVideo;
-                item.fourcc = deliveredFourCC(h.fourcc, m_colour);
-                if (item.fourcc == h.fourcc) {
-                    item.data = payload;
-                } else {
-                    item.data = allocateBytes(packedVideoSize(item.fourcc, h.xres, h.yres));
-                    if (!convertPicture(h.fourcc, payload->data, item.fourcc, item.data->data, h.xres, h.yres)) {
-                        item.fourcc = h.fourcc;
-                        item.data = payload;
-                    }
-                }
-                if (!m_allowFields && !weave(item))
-                    continue;
-                push(std::move(item));
-            } else if (h.kind == WireAudio) {
-                item.kind = ItemAudio;
-                item.data = payload;
-                push(std::move(item));
-            } else if (h.kind == WireMetadata) {
-                item.kind = ItemMetadata;
-                if (!item.metadata)
-                    item.metadata = std::make_shared<std::string>();
-                push(std::move(item));
-            }
+            const uint64_t refused = m_decoder->dropped();
+            const bool decoded = m_decoder->decode(h, payload, item);
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_decoder->dropped() != refused)
+                m_queue.countDroppedVideo();
+            if (!decoded)
+                continue;
+            m_queue.push(std::move(item));
+            m_changed.notify_all();
         }
-    }
-
-    // Without fields allowed, a field 0 is held and woven with the next
-    // field 1 into one interleaved picture. Returns false while holding.
-    bool weave(Item& item)
-    {
-        const int type = item.header.frameFormat;
-        if (type == NDIlib_frame_format_type_field_0) {
-            m_pendingField = std::make_unique<Item>(std::move(item));
-            return false;
-        }
-        if (type != NDIlib_frame_format_type_field_1)
-            return true;
-        if (!m_pendingField || m_pendingField->header.xres != item.header.xres
-            || m_pendingField->header.yres != item.header.yres || m_pendingField->fourcc != item.fourcc) {
-            m_pendingField.reset();
-            return false;
-        }
-        const int x = item.header.xres, y = item.header.yres;
-        std::unique_ptr<Item> first = std::move(m_pendingField);
-        Item woven = *first;
-        woven.header.yres = 2 * y;
-        woven.header.frameFormat = NDIlib_frame_format_type_interleaved;
-        woven.data = allocateBytes(packedVideoSize(item.fourcc, x, 2 * y));
-        const auto in = videoPlanes(item.fourcc, x, y, 0);
-        const auto out = videoPlanes(item.fourcc, x, 2 * y, 0);
-        for (size_t p = 0; p < in.size() && p < out.size(); ++p) {
-            for (size_t row = 0; row < in[p].rows; ++row) {
-                uint8_t* even = woven.data->data + out[p].offset + (2 * row) * out[p].stride;
-                std::memcpy(even, first->data->data + in[p].offset + row * in[p].stride, in[p].rowBytes);
-                std::memcpy(even + out[p].stride, item.data->data + in[p].offset + row * in[p].stride,
-                            in[p].rowBytes);
-            }
-        }
-        item = std::move(woven);
-        return true;
-    }
-
-    void push(Item&& item)
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (item.kind == ItemVideo) {
-            ++m_total.video_frames;
-            if (m_queuedVideo >= 4) {
-                for (auto it = m_fifo.begin(); it != m_fifo.end(); ++it) {
-                    if (it->kind == ItemVideo) {
-                        m_fifo.erase(it);
-                        --m_queuedVideo;
-                        ++m_dropped.video_frames;
-                        break;
-                    }
-                }
-            }
-            ++m_queuedVideo;
-        } else if (item.kind == ItemAudio) {
-            ++m_total.audio_frames;
-            const int64_t limit = 2 * int64_t(item.header.sampleRate);
-            while (m_queuedAudioSamples + item.header.samples > limit && m_queuedAudio > 0) {
-                auto it = std::find_if(m_fifo.begin(), m_fifo.end(), [](const Item& i) { return i.kind == ItemAudio; });
-                if (it == m_fifo.end())
-                    break;
-                m_queuedAudioSamples -= it->header.samples;
-                --m_queuedAudio;
-                ++m_dropped.audio_frames;
-                m_fifo.erase(it);
-            }
-            ++m_queuedAudio;
-            m_queuedAudioSamples += item.header.samples;
-        } else if (item.kind == ItemMetadata) {
-            ++m_total.metadata_frames;
-            ++m_queuedMetadata;
-        }
-        m_fifo.push_back(std::move(item));
-        m_changed.notify_all();
     }
 
     std::string m_sourceName, m_sourceUrl, m_name;
@@ -1009,16 +996,11 @@ private:
 
     std::mutex m_lock; // guards everything below
     std::condition_variable m_changed;
-    std::deque<Item> m_fifo;
-    int m_queuedVideo = 0;
-    int m_queuedAudio = 0;
-    int m_queuedMetadata = 0;
-    int64_t m_queuedAudioSamples = 0;
+    ItemQueue m_queue;
     bool m_connected = false;
     std::unordered_map<const void*, Item> m_outstanding;
-    NDIlib_recv_performance_t m_total;
-    NDIlib_recv_performance_t m_dropped;
-    std::unique_ptr<Item> m_pendingField; // reader thread only
+
+    std::unique_ptr<MessageDecoder> m_decoder; // reader thread only
 };
 
 // ---- frame synchroniser ---------------------------------------------------------
@@ -1360,7 +1342,8 @@ NDIlib_recv_instance_t rt_recv_create_v3(const NDIlib_recv_create_v3_t* create)
     if (!create)
         create = &defaults;
     auto receiver = std::make_shared<Receiver>();
-    receiver->start(*create);
+    if (!receiver->start(*create))
+        return nullptr;
     trace("recv-create", "\"source\":\"" + jsonEscape(create->source_to_connect_to.p_ndi_name
                                                           ? create->source_to_connect_to.p_ndi_name : "")
                              + "\",\"name\":\"" + jsonEscape(create->p_ndi_recv_name ? create->p_ndi_recv_name : "")

@@ -385,10 +385,20 @@ std::vector<Announcement> scanAnnouncements(const std::string& dir)
         const std::string file = e->d_name;
         if (file.empty() || file[0] == '.' || file.size() < 6 || file.compare(file.size() - 5, 5, ".json") != 0)
             continue;
+        const std::string fileId = file.substr(0, file.size() - 5);
+        if (!validId(fileId))
+            continue;
         const std::string path = dir + "/" + file;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Never blocks (a FIFO of that name), never follows a link, and reads
+        // only regular files of this user.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+            ::close(fd);
+            continue;
+        }
         std::string text;
         char buffer[4096];
         ssize_t n;
@@ -396,11 +406,14 @@ std::vector<Announcement> scanAnnouncements(const std::string& dir)
             text.append(buffer, size_t(n));
         ::close(fd);
         Announcement a;
-        if (!parseAnnouncement(text, a))
+        // An announcement speaks only for its own id: one naming another
+        // sender's socket is ignored, and cleaning up after a dead process
+        // removes only that process's own files.
+        if (!parseAnnouncement(text, a) || a.id != fileId)
             continue;
         if (!processAlive(a.pid)) {
             ::unlink(path.c_str());
-            ::unlink((dir + "/" + a.id + ".sock").c_str());
+            ::unlink((dir + "/" + fileId + ".sock").c_str());
             continue;
         }
         list.push_back(a);
@@ -448,15 +461,16 @@ bool validateHeader(const WireHeader& h, std::string* why)
         return fail("bad magic");
     if (h.version != kWireVersion)
         return fail("bad version");
-    if (h.metadataLength < 0 || h.metadataLength > kMaxMetadata)
+    if (h.metadataLength < 0 || h.metadataLength > kMaxMetadata || uint64_t(h.metadataLength) > h.payload)
         return fail("bad metadata length");
     switch (h.kind) {
     case WireHello:
-        if (h.nameLength < 0 || h.nameLength > kMaxName || h.payload != uint64_t(h.nameLength))
+        if (h.nameLength < 0 || h.nameLength > kMaxName || h.payload != uint64_t(h.nameLength)
+            || h.metadataLength != 0)
             return fail("bad hello");
         return true;
     case WireTally:
-        if (h.payload != 0)
+        if (h.payload != 0 || h.metadataLength != 0)
             return fail("bad tally");
         return true;
     case WireVideo: {
@@ -483,6 +497,19 @@ bool validateHeader(const WireHeader& h, std::string* why)
     default:
         return fail("bad kind");
     }
+}
+
+bool validateMessage(const WireHeader& h, WireFrom from, std::string* why)
+{
+    if (!validateHeader(h, why))
+        return false;
+    const bool fromReceiver = h.kind == WireHello || h.kind == WireTally;
+    if (fromReceiver != (from == WireFrom::Receiver)) {
+        if (why)
+            *why = "unexpected kind";
+        return false;
+    }
+    return true;
 }
 
 int packedStride(uint32_t fourcc, int xres)

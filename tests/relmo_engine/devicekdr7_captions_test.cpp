@@ -13,6 +13,7 @@
 #include "ancillarylist.h"
 #include "enginedatavideoimage.h"
 #include "enginedevicekdr7.h"
+#include "kdr7captiondecoder708.h"
 #include "kdr7simcaptions.h"
 #include "kdr7simtestapi.h"
 #include "streamsdataancillary.h"
@@ -59,6 +60,25 @@ protected:
         if (sim)
             sim->ResetAll();
     }
+    // A channel opened for capture or for playout of a format, captions on.
+    static void openCapture(DeviceKdr7& d)
+    {
+        ASSERT_EQ(d.Open(), 0);
+        d.mode = 0;
+        d.setDirection(2);
+        ASSERT_EQ(d.initForStreaming(), 0);
+        d.captionsEnabled = true;
+    }
+    static void openPlayout(DeviceKdr7& d, KDR7VideoFormat format)
+    {
+        ASSERT_EQ(d.Open(), 0);
+        d.mode = 0;
+        d.setDirection(1);
+        d.setVideoFormat(toZuk(format));
+        d.setPixelFormat(ZUK_PixelFormat(2));
+        ASSERT_EQ(d.initForStreaming(), 0);
+        d.captionsEnabled = true;
+    }
     KDR7SimTestAPI* sim = nullptr;
 };
 
@@ -72,11 +92,7 @@ TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
 {
     sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_2997);
     DeviceKdr7 d(0, KDR7_CHANNEL2);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(2);
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openCapture(d));
     auto frame = makeFrame(1);
     ASSERT_EQ(d.prepareInputFrame(*frame), 0);
     StreamsDataAncillary* caption = captionOf(*frame);
@@ -118,19 +134,75 @@ TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
     EXPECT_EQ(caption->QueryInt64(11), 0);
 }
 
+// SDI to NDI to SDI: the captions captured from the simulated input (608 pairs
+// in CDPs) are played out on another channel from their 608 pairs alone; the
+// CDPs that go out carry the same pairs, and their CEA-708 service 1 carries
+// the same text.
+TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
+{
+    sim->SetInputSignal(0, 2, KDR7_FORMAT_1080p_2997);
+    DeviceKdr7 in(0, KDR7_CHANNEL2);
+    ASSERT_NO_FATAL_FAILURE(openCapture(in));
+    auto captured = makeFrame(1);
+    ASSERT_EQ(in.prepareInputFrame(*captured), 0);
+    std::vector<CaptionData> pairs;
+    for (int i = 0; i < 80 && pairs.size() < 40; ++i) {
+        in.waitForVerticalInterrupt();
+        in.resetInputFrame(*captured);
+        if (in.readFrame(*captured, i, false, false, false) != 0 || captionOf(*captured)->QueryInt64(8) == 0)
+            continue;
+        CaptionData data;
+        captionOf(*captured)->Query608CaptionData(&data);
+        pairs.push_back(data);
+    }
+    ASSERT_GE(pairs.size(), 16u) << "the simulated input delivered too few captions";
+
+    DeviceKdr7 out(0, KDR7_CHANNEL3);
+    ASSERT_NO_FATAL_FAILURE(openPlayout(out, KDR7_FORMAT_1080p_2997));
+    auto played = makeFrame(2);
+    ASSERT_EQ(out.prepareOutputFrame(*played, toZuk(KDR7_FORMAT_1080p_2997), ZUK_PixelFormat(2)), 0);
+    CKDR7CaptionDecoder708Ptr viewer;
+    ASSERT_TRUE(CKDR7CaptionDecoder708::Create(viewer));
+    std::string sent, received;
+    for (const CaptionData& pair : pairs) {
+        captionOf(*played)->Set608CaptionData(&pair);
+        captionOf(*played)->SetType(11, 0L);
+        // The ring takes one frame per vertical interrupt: wait for room.
+        int written = 7;
+        for (int attempt = 0; attempt < 50 && written == 7; ++attempt) {
+            out.waitForVerticalInterrupt();
+            written = out.writeFrame(*played);
+        }
+        ASSERT_EQ(written, 0);
+        ZUKAncillaryList list;
+        list.AddReceivedAncillaryData(static_cast<const u8*>(out.ancField1()), DeviceKdr7::kAncBytes, 0);
+        list.ParseAllAncillaryData();
+        ZUKAncillaryData* cdp = list.GetAncillaryDataWithType(ZUKAncDataType_Cea708, 0);
+        ASSERT_NE(cdp, nullptr);
+        ASSERT_TRUE(viewer->SetSMPTE334AncData(cdp->GetPayloadData(), cdp->GetDC()));
+        ASSERT_TRUE(viewer->ParseSMPTE334AncPacket());
+        const CaptionData back = viewer->GetCC608CaptionData();
+        EXPECT_EQ(back.f1Byte1, pair.f1Byte1);
+        EXPECT_EQ(back.f1Byte2, pair.f1Byte2);
+        for (uint8_t b : {pair.f1Byte1, pair.f1Byte2})
+            if ((b & 0x7F) >= 0x20 && (pair.f1Byte1 & 0x7F) >= 0x20)
+                sent += char(b & 0x7F);
+        std::vector<uint8_t> block;
+        while (viewer->GetNextServiceBlockDataFromQueue(1, block))
+            if (block.size() == 1 && block[0] >= 0x20 && block[0] < 0x7F)
+                received += char(block[0]);
+    }
+    EXPECT_FALSE(sent.empty());
+    EXPECT_EQ(sent, received);
+}
+
 // HD playout: a record with only a 608 pair goes out as a CDP (708 packet on
 // line 9) and a 608 VANC packet on line 10; the object's own field-1 buffer
 // reads back to the same pair.
 TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
 {
     DeviceKdr7 d(0, KDR7_CHANNEL3);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(1);
-    d.setVideoFormat(toZuk(KDR7_FORMAT_1080i_5994));
-    d.setPixelFormat(ZUK_PixelFormat(2));
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openPlayout(d, KDR7_FORMAT_1080i_5994));
     auto frame = makeFrame(7);
     ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_1080i_5994), ZUK_PixelFormat(2)), 0);
     StreamsDataAncillary* caption = captionOf(*frame);
@@ -173,13 +245,7 @@ TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
 TEST_F(DeviceCaptions, SdPlayoutLine21RoundTrip)
 {
     DeviceKdr7 d(0, KDR7_CHANNEL4);
-    ASSERT_EQ(d.Open(), 0);
-    d.mode = 0;
-    d.setDirection(1);
-    d.setVideoFormat(toZuk(KDR7_FORMAT_525_5994));
-    d.setPixelFormat(ZUK_PixelFormat(2));
-    ASSERT_EQ(d.initForStreaming(), 0);
-    d.captionsEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(openPlayout(d, KDR7_FORMAT_525_5994));
     auto frame = makeFrame(3);
     ASSERT_EQ(d.prepareOutputFrame(*frame, toZuk(KDR7_FORMAT_525_5994), ZUK_PixelFormat(2)), 0);
     StreamsDataAncillary* caption = captionOf(*frame);

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -57,17 +58,8 @@ public:
 
     QMap<QString, QVariant> options(bool discovery = false) const
     {
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = dir.path();
-        o["configReset"] = false;
-        o["logDir"] = dir.path() + "/logs";
+        QMap<QString, QVariant> o = modelTestOptions(dir.path());
         o["ndiDiscovery"] = discovery;
-        o["crashLogRootName"] = "ndirelmo_crash";
-        o["supportLogRootName"] = "ndirelmo_supportlog";
-        o["serialNumber"] = QString();
-        o["ndiConfigHome"] = dir.path() + "/home";
         return o;
     }
     void writeTree(const QJsonObject& tree) const
@@ -375,4 +367,37 @@ TEST(ThreadName, CutTo15Characters)
         });
         t.join();
     }
+}
+
+TEST_F(AppModelTest, StatusCycleFillsTheRowsAndEndsATimedOutReconfiguration)
+{
+    start();
+    RelmoConfig& config = model->config();
+    const OAIStatus initial = config.status();
+    EXPECT_EQ(initial.getVideoTemperature().size(), 2);
+    EXPECT_EQ(initial.getFirmwareForVideoDevices().size(), 2);
+    EXPECT_EQ(initial.getSystemAppSwVersion(), "TBD");
+    EXPECT_TRUE(initial.getSystemNdiVersion().startsWith("NDI V"));
+    EXPECT_EQ(initial.getCpuUsageApplication().getLabel(), "App CPU Usage");
+
+    config.setReconfigure(true, "switching", 0);
+    QList<qint64> rx, tx;
+    model->firstByteCounts(rx, tx);
+    // Another writer of the status record is never lost between a cycle's
+    // read and its store.
+    std::thread cycles([&]() {
+        for (int i = 0; i < 20; ++i)
+            model->updateSystemStatus(rx, tx);
+    });
+    EXPECT_TRUE(config.setEulaAsAccepted());
+    cycles.join();
+    const OAIStatus status = config.status();
+    EXPECT_TRUE(status.isEulaAccepted());
+    EXPECT_FALSE(config.systemStatus().isReconfiguring());
+    EXPECT_EQ(config.systemStatus().getReconfiguringMsg(), "");
+    EXPECT_GE(status.getMemoryUsage().getGraphHistory().size(), 1);
+    EXPECT_EQ(status.getReferenceFormat().size(), 2);
+    EXPECT_TRUE(status.getOverall().getState().isSet());
+    for (const OAIStatusInfo& card : status.getVideoTemperature())
+        EXPECT_TRUE(card.getState().isSet());
 }

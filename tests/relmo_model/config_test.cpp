@@ -32,14 +32,8 @@ public:
 
     QMap<QString, QVariant> options(bool reset = false) const
     {
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = dir.path();
+        QMap<QString, QVariant> o = modelTestOptions(dir.path());
         o["configReset"] = reset;
-        o["logDir"] = dir.path() + "/logs";
-        o["serialNumber"] = QString();  // a development unit: the host's clock is left alone
-        o["timesyncdConfPath"] = dir.path() + "/timesyncd.conf";
         return o;
     }
     QString filePath() const { return dir.path() + "/ndirelmo.json"; }

@@ -8,6 +8,8 @@
 #include "relmobankengines.h"
 
 #include <QCoreApplication>
+#include <QMap>
+#include <QVariant>
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -25,6 +27,25 @@ inline QCoreApplication* testApplication()
     static char* argv[] = {name, nullptr};
     static QCoreApplication* instance = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     return instance;
+}
+
+// The start-up options of a test store or model in a folder of its own: a
+// development unit (no serial number) whose fixed paths lie in that folder.
+inline QMap<QString, QVariant> modelTestOptions(const QString& dir)
+{
+    QMap<QString, QVariant> o;
+    o["configFileName"] = "ndirelmo";
+    o["configFileExtension"] = "json";
+    o["configDir"] = dir;
+    o["configReset"] = false;
+    o["logDir"] = dir + "/logs";
+    o["ndiDiscovery"] = false;
+    o["crashLogRootName"] = "ndirelmo_crash";
+    o["supportLogRootName"] = "ndirelmo_supportlog";
+    o["serialNumber"] = QString();
+    o["timesyncdConfPath"] = dir + "/timesyncd.conf";
+    o["ndiConfigHome"] = dir + "/home";
+    return o;
 }
 
 class CallLog

@@ -245,4 +245,31 @@ TEST_F(ConfigJsonTest, UnparsableFileIsKeptAsideNotOverwritten)
     EXPECT_EQ(fileRoot(path()).value("v2").toObject().value("a").toInt(), 1);
 }
 
+// Well-formed files that cannot be read as this store's record are kept
+// aside like unparsable ones, never replaced by the first save.
+TEST_F(ConfigJsonTest, AWellFormedFileWhoseRecordIsNotAnObjectIsKeptAside)
+{
+    const char* cases[] = {"[{\"v2\": {}}]", "{\"v2\": [1, 2]}", "{\"v2\": 5}", "{\"v2\": \"text\"}",
+                           "{\"v2\": true}"};
+    for (const char* text : cases) {
+        QTemporaryDir here;
+        const QString file = here.path() + "/ndirelmo.json";
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text);
+        }
+        ConfigJson store("ndirelmo", "json", here.path(), false, 2);
+        ASSERT_FALSE(store.keptAsidePath().isEmpty()) << text;
+        QFile aside(store.keptAsidePath());
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), QByteArray(text));
+        store.insert("a", 1);
+        ASSERT_TRUE(store.save());
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value("v2").toObject().value("a").toInt(), 1);
+    }
+}
+
 } // namespace

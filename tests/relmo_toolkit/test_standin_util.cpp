@@ -5,8 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <vector>
 
 using namespace ndistandin;
@@ -256,3 +265,264 @@ TEST(StandinWire, HeadersAreCheckedBeforeAnyPayloadIsRead)
 }
 
 } // namespace
+
+namespace {
+
+WireHeader header(uint16_t kind, uint64_t payload, int32_t metadataLength)
+{
+    WireHeader h;
+    h.kind = kind;
+    h.payload = payload;
+    h.metadataLength = metadataLength;
+    return h;
+}
+
+WireHeader videoHeader(int xres, int yres, int frameFormat)
+{
+    WireHeader h;
+    h.kind = WireVideo;
+    h.xres = xres;
+    h.yres = yres;
+    h.fourcc = NDIlib_FourCC_video_type_UYVY;
+    h.frameFormat = frameFormat;
+    h.payload = packedVideoSize(h.fourcc, xres, yres);
+    return h;
+}
+
+Bytes payloadFor(const WireHeader& h, uint8_t fill)
+{
+    Bytes b = allocateBytes(size_t(h.payload));
+    std::memset(b->data, fill, b->size);
+    return b;
+}
+
+} // namespace
+
+// Metadata lengths are checked for every kind, and each side takes only the
+// kinds its peer may send.
+TEST(StandinWire, EveryKindChecksItsMetadataLengthAndItsDirection)
+{
+    WireHeader hello = header(WireHello, 4, 0);
+    hello.nameLength = 4;
+    const struct
+    {
+        WireHeader h;
+        bool valid;
+    } cases[] = {
+        {hello, true},
+        {header(WireTally, 0, 0), true},
+        {header(WireHello, 0, 100), false},   // metadata but no payload
+        {header(WireTally, 0, 100), false},
+        {header(WireHello, 4, 4), false},     // a HELLO carries only a name
+        {header(WireMetadata, 10, 10), true},
+        {header(WireMetadata, 10, 11), false},
+        {header(WireAudio, 10, 11), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(validateHeader(c.h, nullptr), c.valid) << "kind " << c.h.kind << " metadata " << c.h.metadataLength;
+
+    const WireHeader video = videoHeader(16, 4, 1);
+    const WireHeader fromSender[] = {video, header(WireMetadata, 3, 3)};
+    const WireHeader fromReceiver[] = {hello, header(WireTally, 0, 0)};
+    std::string why;
+    for (const WireHeader& h : fromSender) {
+        EXPECT_TRUE(validateMessage(h, WireFrom::Sender, &why)) << why;
+        EXPECT_FALSE(validateMessage(h, WireFrom::Receiver, &why)) << "kind " << h.kind;
+        EXPECT_EQ(why, "unexpected kind");
+    }
+    for (const WireHeader& h : fromReceiver) {
+        EXPECT_TRUE(validateMessage(h, WireFrom::Receiver, &why)) << why;
+        EXPECT_FALSE(validateMessage(h, WireFrom::Sender, &why)) << "kind " << h.kind;
+    }
+}
+
+TEST(StandinReceive, FieldsAreWovenUnlessTheWovenPictureIsTooTall)
+{
+    MessageDecoder decoder(NDIlib_recv_color_format_fastest, false);
+    Item item;
+    // Two fields of 4 lines make one picture of 8, field 0 on the even lines.
+    const WireHeader f0 = videoHeader(16, 4, NDIlib_frame_format_type_field_0);
+    const WireHeader f1 = videoHeader(16, 4, NDIlib_frame_format_type_field_1);
+    EXPECT_FALSE(decoder.decode(f0, payloadFor(f0, 10), item));
+    ASSERT_TRUE(decoder.decode(f1, payloadFor(f1, 20), item));
+    EXPECT_EQ(item.header.yres, 8);
+    EXPECT_EQ(item.header.frameFormat, NDIlib_frame_format_type_interleaved);
+    ASSERT_EQ(item.data->size, packedVideoSize(NDIlib_FourCC_video_type_UYVY, 16, 8));
+    EXPECT_EQ(item.data->data[0], 10);
+    EXPECT_EQ(item.data->data[32], 20);
+    EXPECT_EQ(decoder.dropped(), 0u);
+
+    // Each field is within the limits, the woven picture is not.
+    const int tall = kMaxYres / 2 + 16;
+    const WireHeader t0 = videoHeader(16, tall, NDIlib_frame_format_type_field_0);
+    const WireHeader t1 = videoHeader(16, tall, NDIlib_frame_format_type_field_1);
+    ASSERT_TRUE(validateHeader(t0, nullptr));
+    EXPECT_FALSE(decoder.decode(t0, payloadFor(t0, 1), item));
+    EXPECT_FALSE(decoder.decode(t1, payloadFor(t1, 2), item));
+    EXPECT_EQ(decoder.dropped(), 1u);
+
+    // A progressive picture after that passes unchanged.
+    const WireHeader p = videoHeader(16, 4, NDIlib_frame_format_type_progressive);
+    ASSERT_TRUE(decoder.decode(p, payloadFor(p, 30), item));
+    EXPECT_EQ(item.header.yres, 4);
+}
+
+// An application that does not capture: every kind stays within its count
+// and bytes, the oldest go first and each one dropped is counted.
+TEST(StandinReceive, QueueBoundsEveryKindByCountAndBytes)
+{
+    QueueLimits limits;
+    ItemQueue queue(limits);
+    const int pushed = 1000;
+    for (int k = 0; k < pushed; ++k) {
+        Item metadata;
+        metadata.kind = ItemMetadata;
+        metadata.header.timecode = k;
+        metadata.metadata = std::make_shared<std::string>("<x/>");
+        queue.push(std::move(metadata));
+        Item silence; // an audio item without samples
+        silence.kind = ItemAudio;
+        silence.header.sampleRate = 48000;
+        silence.header.channels = 2;
+        silence.data = allocateBytes(0);
+        queue.push(std::move(silence));
+    }
+    EXPECT_EQ(queue.count(ItemMetadata), limits.metadataItems);
+    EXPECT_EQ(queue.count(ItemAudio), limits.audioItems);
+    EXPECT_EQ(queue.total().metadata_frames, pushed);
+    EXPECT_EQ(queue.dropped().metadata_frames, pushed - limits.metadataItems);
+    EXPECT_EQ(queue.dropped().audio_frames, pushed - limits.audioItems);
+    Item first;
+    ASSERT_TRUE(queue.pop(first));
+    EXPECT_EQ(first.kind, ItemMetadata);
+    EXPECT_EQ(first.header.timecode, pushed - limits.metadataItems); // the oldest went
+
+    // Large metadata items are bounded by bytes before their count.
+    ItemQueue big(limits);
+    const std::string text(size_t(kMaxMetadata), 'm');
+    for (int k = 0; k < 40; ++k) {
+        Item metadata;
+        metadata.kind = ItemMetadata;
+        metadata.metadata = std::make_shared<std::string>(text);
+        big.push(std::move(metadata));
+    }
+    EXPECT_LE(big.bytes(ItemMetadata), limits.metadataBytes);
+    EXPECT_EQ(big.count(ItemMetadata), int(limits.metadataBytes / text.size()));
+
+    // Pictures likewise; the newest is kept even when it alone is beyond.
+    QueueLimits small;
+    small.videoBytes = 1000;
+    ItemQueue pictures(small);
+    for (int k = 0; k < 3; ++k) {
+        Item v;
+        v.kind = ItemVideo;
+        v.data = allocateBytes(600);
+        v.header.timecode = k;
+        pictures.push(std::move(v));
+    }
+    EXPECT_EQ(pictures.count(ItemVideo), 1);
+    EXPECT_EQ(pictures.dropped().video_frames, 2);
+    Item last;
+    ASSERT_TRUE(pictures.pop(last));
+    EXPECT_EQ(last.header.timecode, 2);
+    EXPECT_EQ(pictures.bytes(ItemVideo), 0u);
+}
+
+namespace {
+
+struct DiscoveryDir
+{
+    std::string path;
+    DiscoveryDir()
+    {
+        char pattern[] = "/tmp/standin-discovery-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~DiscoveryDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    void announce(const std::string& file, const std::string& id, long long pid, const char* name = "HOST (A)")
+    {
+        Announcement a;
+        a.name = name;
+        a.url = "unix:" + id;
+        a.host = "HOST";
+        a.groups = "public";
+        a.pid = pid;
+        a.created = 1;
+        std::ofstream(path + "/" + file) << formatAnnouncement(a);
+    }
+    void touch(const std::string& file) { std::ofstream(path + "/" + file) << ""; }
+    bool exists(const std::string& file) const { return ::access((path + "/" + file).c_str(), F_OK) == 0; }
+};
+
+long long deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Runs a scan that must not block; a scan stuck on the directory fails the
+// test instead of hanging it (the bound only guards against a hang).
+std::vector<Announcement> scanOrFail(const std::string& dir)
+{
+    auto scan = std::async(std::launch::async, [dir] { return scanAnnouncements(dir); });
+    if (scan.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "scan of " << dir << " blocked";
+        std::_Exit(1); // the blocked thread cannot be joined
+    }
+    return scan.get();
+}
+
+} // namespace
+
+TEST(StandinDiscovery, OnlyRegularFilesOfTheUserAreRead)
+{
+    DiscoveryDir d;
+    const std::string me = std::to_string(::getpid());
+    d.announce(me + "-1.json", me + "-1", ::getpid(), "HOST (GOOD)");
+    ASSERT_EQ(::mkfifo((d.path + "/" + me + "-2.json").c_str(), 0600), 0);
+    d.announce(me + "-3.json", me + "-3", ::getpid(), "HOST (FOREIGN)");
+    if (::getuid() == 0)
+        ASSERT_EQ(::chown((d.path + "/" + me + "-3.json").c_str(), 4321, 4321), 0);
+    else
+        ::unlink((d.path + "/" + me + "-3.json").c_str()); // cannot give it away
+    ASSERT_EQ(::mkdir((d.path + "/" + me + "-4.json").c_str(), 0700), 0);
+    const auto list = scanOrFail(d.path);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "HOST (GOOD)");
+}
+
+TEST(StandinDiscovery, AnAnnouncementSpeaksOnlyForItsOwnId)
+{
+    DiscoveryDir d;
+    const std::string me = std::to_string(::getpid());
+    const std::string live = me + "-1";
+    d.announce(live + ".json", live, ::getpid(), "HOST (LIVE)");
+    d.touch(live + ".sock");
+    // A dead process's file that names the live sender's socket.
+    const long long dead = deadPid();
+    const std::string other = std::to_string(dead) + "-9";
+    d.announce(other + ".json", live, dead, "HOST (IMPOSTOR)");
+    // A live process's file that names another id is not listed either.
+    d.announce(me + "-5.json", me + "-6", ::getpid(), "HOST (MISNAMED)");
+    // A dead process's own files are cleaned up.
+    const std::string gone = std::to_string(dead) + "-2";
+    d.announce(gone + ".json", gone, dead, "HOST (GONE)");
+    d.touch(gone + ".sock");
+
+    for (int round = 0; round < 2; ++round) {
+        const auto list = scanOrFail(d.path);
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].name, "HOST (LIVE)");
+        EXPECT_TRUE(d.exists(live + ".sock"));
+        EXPECT_TRUE(d.exists(live + ".json"));
+        EXPECT_FALSE(d.exists(gone + ".sock"));
+        EXPECT_FALSE(d.exists(gone + ".json"));
+    }
+}

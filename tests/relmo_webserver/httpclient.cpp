@@ -6,6 +6,15 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+void ensureCoreApplication()
+{
+    static int argc = 1;
+    static char name[] = "relmo_tests";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
 QByteArray HttpReply::header(const QByteArray &name) const
 {
     for (const auto &h : headers)

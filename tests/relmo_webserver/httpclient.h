@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QString>
 
+// Creates the process's QCoreApplication once (the tests run on its thread).
+void ensureCoreApplication();
+
 struct HttpReply {
     bool complete = false;  // the server closed the connection
     int status = 0;

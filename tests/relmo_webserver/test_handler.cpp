@@ -10,50 +10,24 @@
 
 #include "OAIApiRouter.h"
 #include "OAISchemaCheck.h"
-#include "relmoconfig.h"
-#include "relmowebserverapihandler.h"
-#include "webfixture.h"
+#include "storefixture.h"
 
-class Handlers : public WebServerTest {
+class Handlers : public StoreServerTest {
 protected:
-    void SetUp() override
+    void configure(RelmoWebServerApiHandler &h) override
     {
-        WebServerTest::SetUp();
-        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = configDir.path();
-        o["logDir"] = configDir.path() + "/logs";
-        o["serialNumber"] = QString();
-        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
-        config.reset(new RelmoConfig(o));
-        handler.reset(new RelmoWebServerApiHandler);
-        handler->setConfig(config.get());
-        handler->setUploadPath(configDir.path() + "/upload.pkg");
-        handler->setStatsDirectory(configDir.path() + "/stats");
-        handler->setRestartRequest([this] { restarts++; });
-        handler->setRestartDelayMs(0);
-        startServer(handler);
-        handler->setAuth(server->auth());
-        apiKey = readFile(configDir.filePath("apikey")).trimmed();
+        h.setUploadPath(configDir.path() + "/upload.pkg");
+        h.setStatsDirectory(configDir.path() + "/stats");
+        h.setRestartRequest([this] { restarts++; });
+        h.setRestartDelayMs(0);
     }
-    void TearDown() override
-    {
-        WebServerTest::TearDown();
-        handler.reset();
-        config.reset();
-        RelmoConfig::setCommandRunner(nullptr);
-    }
+    QByteArray apiKey() const { return readFile(configDir.filePath("apikey")).trimmed(); }
     QJsonValue json(const HttpReply &reply)
     {
         const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
         return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
     }
 
-    std::unique_ptr<RelmoConfig> config;
-    QSharedPointer<RelmoWebServerApiHandler> handler;
-    QByteArray apiKey;
     std::atomic<int> restarts{0};
 };
 
@@ -113,17 +87,17 @@ TEST_F(Handlers, ApiKeyOperations)
     EXPECT_EQ(refused.body.size(), 40);
     EXPECT_NE(config->systemStatus().getRunningVersion(), "9.9");
     EXPECT_EQ(put("/v2/system/status", body, "X-API-KEY: wrong\r\n").status, 404);
-    EXPECT_EQ(put("/v2/system/status", body, "X-API-KEY: " + apiKey + "\r\n").status, 200);
+    EXPECT_EQ(put("/v2/system/status", body, "X-API-KEY: " + apiKey() + "\r\n").status, 200);
     EXPECT_EQ(config->systemStatus().getRunningVersion(), "9.9");
     // The key alone, without a password, passes the login and the check.
-    EXPECT_EQ(sendRaw(port, makeRequest("PUT", "/v2/discovers", "[{}]", {}, "x-api-key: " + apiKey + "\r\n")).status, 200);
+    EXPECT_EQ(sendRaw(port, makeRequest("PUT", "/v2/discovers", "[{}]", {}, "x-api-key: " + apiKey() + "\r\n")).status, 200);
     EXPECT_EQ(config->allSystemDiscovers().size(), 1);
     for (const char *path : {"/v2/net/device/0/status", "/v2/net/device/0/activeParams"})
         EXPECT_EQ(put(path, "{}").status, 404) << path;
     // No GET returns the key or a hash.
     for (const char *path : {"/v2/settings", "/v2/system/config", "/v2/system/status", "/v2/status"}) {
         const HttpReply reply = get(path);
-        EXPECT_FALSE(reply.body.contains(apiKey)) << path;
+        EXPECT_FALSE(reply.body.contains(apiKey())) << path;
         EXPECT_FALSE(reply.body.contains(readFile(configDir.filePath("password")).trimmed())) << path;
     }
 }

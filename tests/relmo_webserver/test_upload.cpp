@@ -4,10 +4,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
-#include "relmoconfig.h"
 #include "relmomultipartupload.h"
-#include "relmowebserverapihandler.h"
-#include "webfixture.h"
+#include "storefixture.h"
 
 namespace {
 
@@ -96,40 +94,17 @@ TEST(MultipartUpload, RefusedForms)
     }
 }
 
-class Upload : public WebServerTest {
+class Upload : public StoreServerTest {
 protected:
-    void SetUp() override
+    void configure(RelmoWebServerApiHandler &h) override
     {
-        WebServerTest::SetUp();
-        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = configDir.path();
-        o["logDir"] = configDir.path() + "/logs";
-        o["serialNumber"] = QString();
-        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
-        config.reset(new RelmoConfig(o));
-        handler.reset(new RelmoWebServerApiHandler);
-        handler->setConfig(config.get());
         uploadPath = uploadDir.filePath("upload.pkg");
-        handler->setUploadPath(uploadPath);
-        handler->setStatsDirectory(statsDir.path());
-        startServer(handler);
-        handler->setAuth(server->auth());
-    }
-    void TearDown() override
-    {
-        WebServerTest::TearDown();
-        handler.reset();
-        config.reset();
-        RelmoConfig::setCommandRunner(nullptr);
+        h.setUploadPath(uploadPath);
+        h.setStatsDirectory(statsDir.path());
     }
     QStringList messages() const { return config->systemStatus().getUpdateMsg(); }
     QStringList uploadFolder() const { return QDir(uploadDir.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    std::unique_ptr<RelmoConfig> config;
-    QSharedPointer<RelmoWebServerApiHandler> handler;
     QTemporaryDir uploadDir;
     QTemporaryDir statsDir;
     QString uploadPath;
@@ -174,11 +149,16 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
 
 TEST_F(Upload, UploadAboveTheLimitIs413)
 {
-    RelmoHttpLimits limits = server->httpServer()->limits();
-    limits.maxStreamedBodyBytes = 1000;
-    server->httpServer()->setLimits(limits);
+    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 4LL << 30);
+    // The limit comes from the environment when the server is built.
+    qputenv("ZUK_RELMO_MAX_UPLOAD_BYTES", "1000");
+    startServer(handler);
+    handler->setAuth(server->auth());
+    qunsetenv("ZUK_RELMO_MAX_UPLOAD_BYTES");
+    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 1000);
     EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(2000)), adminAuth())).status, 413);
     EXPECT_TRUE(uploadFolder().isEmpty());
+    EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(500)), adminAuth())).status, 200);
 }
 
 TEST_F(Upload, StatisticsArchive)

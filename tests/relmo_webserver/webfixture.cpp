@@ -2,15 +2,6 @@
 
 #include <QDir>
 
-void ensureCoreApplication()
-{
-    static int argc = 1;
-    static char name[] = "relmo_webserver_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());

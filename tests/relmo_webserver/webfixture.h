@@ -17,7 +17,6 @@
 #include "relmowebserver.h"
 #include "relmowebserverauth.h"
 
-void ensureCoreApplication();
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 

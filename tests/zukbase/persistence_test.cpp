@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persistence/zukpersistence.h"
@@ -28,12 +31,37 @@ protected:
         mkdir((dir_ + "user").c_str(), 0700);
         mkdir((dir_ + "shared").c_str(), 0700);
         ZUKPersistence::DebugLogRemoveAll();
+        busyTimeoutMs_ = ZUKPersistenceBusyTimeoutMs();
     }
     void TearDown() override
     {
+        ZUKPersistenceSetBusyTimeoutMs(busyTimeoutMs_);
         ZUKPersistence::SetStoreDirectoryOverride("", "");
         ZUKPersistence::DebugLogRemoveAll();
         std::system(("rm -rf '" + dir_ + "'").c_str());
+    }
+
+    // Another connection holding the file's exclusive lock.
+    static sqlite3* HoldExclusive(const std::string& path)
+    {
+        sqlite3* holder = nullptr;
+        if (sqlite3_open(path.c_str(), &holder) != SQLITE_OK ||
+            sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(holder);
+            return nullptr;
+        }
+        return holder;
+    }
+
+    static std::string ReadAll(const std::string& path)
+    {
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;)
+                bytes += char(c);
+            std::fclose(f);
+        }
+        return bytes;
     }
 
     // Rows of the persistence table as "name|value|dev_name|dev_num|id".
@@ -62,6 +90,7 @@ protected:
     }
 
     std::string dir_;
+    int busyTimeoutMs_ = 0;
 };
 
 }  // namespace
@@ -258,6 +287,8 @@ TEST_F(Store, BlobBounds)
 
 TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
 {
+    // The lock is held throughout: a short wait per attempt shows the same.
+    ZUKPersistenceSetBusyTimeoutMs(20);
     ZUKDebugCapture capture;
     ZUKPersistence store("prefs", "card", "0", false);
     const int32_t v = 5;
@@ -265,9 +296,8 @@ TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
     std::string path;
     store.PathToPrefFile(path);
 
-    sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3* holder = HoldExclusive(path);
+    ASSERT_NE(holder, nullptr);
     capture.Clear();
     const int32_t w = 6;
     EXPECT_FALSE(store.SetValue("kept", &w, ZUKPersistence_Int));
@@ -287,6 +317,88 @@ TEST_F(Store, LockHeldByAnotherConnectionFailsClearlyAndLosesNothing)
     EXPECT_TRUE(store.StorageHealthCheck(code, message));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(message, "");
+}
+
+// Another connection holding the file for a moment is waited for: neither
+// write is lost.
+TEST_F(Store, AShortLockIsWaitedForAndNoWriteIsLost)
+{
+    ZUKPersistence store("prefs", "card", "0", false);
+    const int32_t v = 1;
+    ASSERT_TRUE(store.SetValue("a", &v, ZUKPersistence_Int));
+    std::string path;
+    store.PathToPrefFile(path);
+    sqlite3* holder = HoldExclusive(path);
+    ASSERT_NE(holder, nullptr);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(holder, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    const int32_t a = 2, b = 3;
+    const bool first = store.SetValue("a", &a, ZUKPersistence_Int);
+    const bool second = store.SetValue("b", &b, ZUKPersistence_Int);
+    release.join();
+    sqlite3_close(holder);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    int32_t got = 0;
+    EXPECT_TRUE(store.GetValue("a", &got, ZUKPersistence_Int));
+    EXPECT_EQ(got, 2);
+    EXPECT_TRUE(store.GetValue("b", &got, ZUKPersistence_Int));
+    EXPECT_EQ(got, 3);
+}
+
+// The health check reads the file: garbage or a truncated store is reported,
+// kept aside for inspection, logged, and a fresh store takes its place.
+TEST_F(Store, HealthCheckFindsACorruptFileKeepsItAsideAndStartsAfresh)
+{
+    enum Damage { kGarbage, kTruncated };
+    for (Damage damage : {kGarbage, kTruncated}) {
+        SCOPED_TRACE(damage == kGarbage ? "garbage" : "truncated");
+        const std::string name = damage == kGarbage ? "garbage" : "truncated";
+        ZUKPersistence store(name, "card", "0", false);
+        std::string path;
+        store.PathToPrefFile(path);
+        if (damage == kGarbage) {
+            FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            for (int i = 0; i < 3000; ++i)
+                std::fputc((i * 7919) & 0xFF, f);
+            std::fclose(f);
+        } else {
+            const std::string padding(200, 'p');
+            for (int i = 0; i < 400; ++i) {
+                const std::string value = padding + std::to_string(i);
+                ASSERT_TRUE(store.SetValue("key" + std::to_string(i), &value, ZUKPersistence_String));
+            }
+            struct stat st;
+            ASSERT_EQ(stat(path.c_str(), &st), 0);
+            ASSERT_EQ(truncate(path.c_str(), st.st_size / 2), 0);
+        }
+        const std::string before = ReadAll(path);
+        ASSERT_FALSE(before.empty());
+        ZUKDebugCapture capture;
+        int32_t code = 0;
+        std::string message;
+        EXPECT_FALSE(store.StorageHealthCheck(code, message));
+        EXPECT_TRUE(code == SQLITE_CORRUPT || code == SQLITE_NOTADB) << code;
+        EXPECT_NE(message.find("corrupt"), std::string::npos) << message;
+        EXPECT_TRUE(capture.Contains("StorageHealthCheck: '" + path + "': db file is corrupt"));
+        // The damaged bytes are kept, next to the store.
+        const size_t quote = message.find("kept aside as '");
+        ASSERT_NE(quote, std::string::npos) << message;
+        const std::string aside = message.substr(quote + 15, message.find('\'', quote + 15) - quote - 15);
+        EXPECT_EQ(aside.compare(0, path.size() + 8, path + ".corrupt"), 0) << aside;
+        EXPECT_TRUE(ReadAll(aside) == before);
+        // The fresh store works and is healthy.
+        const int32_t v = 42;
+        EXPECT_TRUE(store.SetValue("after", &v, ZUKPersistence_Int));
+        int32_t got = 0;
+        EXPECT_TRUE(store.GetValue("after", &got, ZUKPersistence_Int));
+        EXPECT_EQ(got, 42);
+        EXPECT_TRUE(store.StorageHealthCheck(code, message));
+        EXPECT_EQ(code, 0);
+    }
 }
 
 TEST_F(Store, MissingFileAndDirectory)

@@ -8,8 +8,8 @@ class CardWaits : public CardTest {
    protected:
     void SetUp() override
     {
-        CardTest::SetUp();
-        OpenAs();
+        ASSERT_NO_FATAL_FAILURE(CardTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenAs());
         sim->ResetCounters();
     }
     uint64_t Waits() { return sim->Counters(0).waits; }

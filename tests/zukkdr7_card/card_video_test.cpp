@@ -28,14 +28,14 @@ class CardVideo : public CardTest, public ::testing::WithParamInterface<bool> {
    protected:
     void SetUp() override
     {
-        CardTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CardTest::SetUp());
         model = FindModel([](KDR7DeviceID id) {
             return KDR7DeviceCanDo4KVideo(id) && KDR7DeviceCanDoMultiFormat(id) && !KDR7DeviceCanDo12gRouting(id) &&
                    !KDR7DeviceCanDo8KVideo(id);
         });
         if (model == DEVICE_ID_NOTFOUND)
             GTEST_SKIP() << "no 4K multi-format model without 12G routing";
-        OpenAs(model);
+        ASSERT_NO_FATAL_FAILURE(OpenAs(model));
     }
     KDR7DeviceID model = DEVICE_ID_NOTFOUND;
 };

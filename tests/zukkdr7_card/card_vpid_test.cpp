@@ -11,10 +11,10 @@ class CardVpid : public CardTest {
    protected:
     void SetUp() override
     {
-        CardTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(CardTest::SetUp());
         setVpid = KDR7SimGetSetInputVpid();
         ASSERT_NE(setVpid, nullptr);
-        OpenAs();
+        ASSERT_NO_FATAL_FAILURE(OpenAs());
     }
     void TearDown() override
     {

@@ -14,6 +14,9 @@
 #include "kdr7devicefeatures.h"
 #include "kdr7simtestapi.h"
 
+// A fixture deriving from this one calls ASSERT_NO_FATAL_FAILURE(CardTest::SetUp())
+// (and likewise OpenAs): an assertion in a called function returns only from
+// that function, and without the simulator `sim` is null.
 class CardTest : public ::testing::Test {
    protected:
     void SetUp() override

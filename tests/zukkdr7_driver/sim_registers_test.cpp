@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kdr7messages.h"
+#include "kdr7simfirmwareapi.h"
 #include "simfixture.h"
 #include "system/zukdebugcapture.h"
 
@@ -246,10 +247,17 @@ TEST_F(SimRegisters, BitstreamMessagesAndUpdateCounts)
     EXPECT_FALSE(card.BitstreamStatus(status));
     EXPECT_TRUE(status.empty());
 
-    sim->PokeRegister(0, 61, 0xCAFE);
+    // The word read is the flash's, delivered through register 61.
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    const uint8_t cafe[4] = {0xFE, 0xCA, 0x00, 0x00};
+    ASSERT_TRUE(firmware->WriteFlash(0, 0x100, cafe, 4));
     unsigned int word = 0;
     EXPECT_TRUE(card.ReadFlashULWord(0x100, word, 1000));
     EXPECT_EQ(word, 0xCAFEu);
+    uint32_t out = 0;
+    sim->PeekRegister(0, 61, out);
+    EXPECT_EQ(out, 0xCAFEu);
     EXPECT_FALSE(card.ReadFlashULWord(0x100, word, 0));
 }
 

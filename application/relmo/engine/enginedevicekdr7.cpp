@@ -71,6 +71,8 @@ void DeviceKdr7::init()
     outputFrameCount = inputFrameCount = 7;
     mTransferCount = 0;
     mTransferTimeTotal = 0;
+    mCaptionDecoder.Reset();
+    mCaptionTranslator.Reset();
     if (mAncField1 == nullptr)
         mAncField1 = StreamsBuffer::AllocateAligned(4096, 4096);
     if (mAncField2 == nullptr)

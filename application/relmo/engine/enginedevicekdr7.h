@@ -12,6 +12,8 @@
 
 #include "engine.h"
 #include "kdr7caption608types.h"
+#include "kdr7captiondecoder708.h"
+#include "kdr7captiontranslator608to708.h"
 #include "kdr7card.h"
 #include "streamslib.h"
 #include "videoformat.h"
@@ -186,7 +188,9 @@ private:
     FRAME_STAMP mFrameStamp;
     DevicePattern mPatternA;
     DevicePattern mPatternB;
-    uint16_t mCdpSequence = 0;
+    // Caption conversion, made on first use and kept for the life of the object.
+    CKDR7CaptionDecoder708Ptr mCaptionDecoder;
+    CKDR7CaptionTranslator608to708Ptr mCaptionTranslator;
     uint32_t mTransferCount = 0;
     int64_t mTransferTimeTotal = 0;
 

@@ -1,7 +1,8 @@
 // DeviceKdr7: closed captions carried in the card's anc buffers. Capture
 // takes CEA-608 (line 21, SD) or CEA-708 CDP packets (HD and larger) out of
 // the buffers the transfer filled; playout builds them into the buffers
-// before the transfer. CEA-608 pairs and CDPs are converted both ways.
+// before the transfer. CEA-608 pairs and CDPs are converted both ways by the
+// caption library (CEA-708 decoder and 608-to-708 translator).
 #include <algorithm>
 #include <cstring>
 
@@ -42,154 +43,54 @@ bool isCdp(const uint8_t* bytes, size_t n)
     return bytes && n >= 3 && n <= 255 && bytes[0] == 0x96 && bytes[1] == 0x69 && bytes[2] == n;
 }
 
-// CDP frame-rate code and cc_data count of a frame rate (CEA-708 table).
-void cdpRate(KDR7FrameRate rate, uint8_t& code, uint8_t& count)
-{
-    switch (rate) {
-        case KDR7_FRAMERATE_2398:
-            code = 1;
-            count = 25;
-            break;
-        case KDR7_FRAMERATE_2400:
-            code = 2;
-            count = 25;
-            break;
-        case KDR7_FRAMERATE_2500:
-            code = 3;
-            count = 24;
-            break;
-        case KDR7_FRAMERATE_3000:
-            code = 5;
-            count = 20;
-            break;
-        case KDR7_FRAMERATE_5000:
-            code = 6;
-            count = 12;
-            break;
-        case KDR7_FRAMERATE_5994:
-            code = 7;
-            count = 10;
-            break;
-        case KDR7_FRAMERATE_6000:
-            code = 8;
-            count = 10;
-            break;
-        default:
-            code = 4;
-            count = 20;
-            break;  // 29.97
-    }
-}
-
 }  // namespace
 
-// CEA-608 data of a caption distribution packet: the first valid NTSC field-1
-// and field-2 pairs of its cc_data section.
+// The CEA-608 pairs of a caption distribution packet, through the channel's
+// CEA-708 decoder: the next queued pair of each field. False when no 608 data
+// was taken; absent pairs read 0xFF.
 bool DeviceKdr7::copy708To608(const void* cdp, size_t size, CaptionData& out)
 {
-    const auto* p = static_cast<const uint8_t*>(cdp);
-    if (p == nullptr || size < 11 || p[0] != 0x96 || p[1] != 0x69)
-        return false;
-    const size_t length = p[2] < size ? p[2] : size;
-    size_t i = 7;  // after identifier, length, rate, flags and sequence counter
-    uint8_t f1a = kAbsent, f1b = kAbsent, f2a = kAbsent, f2b = kAbsent;
-    while (i < length) {
-        const uint8_t section = p[i];
-        if (section == 0x71) {  // time code
-            i += 5;
-        } else if (section == 0x72) {  // cc_data
-            if (i + 1 >= length)
-                break;
-            const unsigned count = p[i + 1] & 0x1F;
-            i += 2;
-            for (unsigned k = 0; k < count && i + 2 < length; ++k, i += 3) {
-                const uint8_t marker = p[i];
-                const bool valid = (marker & 0x04) != 0;
-                const unsigned type = marker & 0x03;
-                if (!valid)
-                    continue;
-                if (type == 0 && f1a == kAbsent && f1b == kAbsent) {
-                    f1a = p[i + 1];
-                    f1b = p[i + 2];
-                } else if (type == 1 && f2a == kAbsent && f2b == kAbsent) {
-                    f2a = p[i + 1];
-                    f2b = p[i + 2];
-                }
-            }
-        } else if (section == 0x73) {  // service information
-            if (i + 1 >= length)
-                break;
-            i += 2 + 7 * size_t(p[i + 1] & 0x0F);
-        } else {
-            break;  // footer (0x74) or anything unknown ends the scan
-        }
+    if (!mCaptionDecoder) {
+        if (!CKDR7CaptionDecoder708::Create(mCaptionDecoder))
+            return false;
+        mCaptionDecoder->SetDisplayChannel(KDR7_CC608_CC1);
     }
-    out = CaptionData(f1a, f1b, f2a, f2b);
-    return f1a != kAbsent || f1b != kAbsent || f2a != kAbsent || f2b != kAbsent;
+    // A refused CDP is not parsed; the pairs queued before still come out.
+    if (mCaptionDecoder->SetSMPTE334AncData(static_cast<const uint8_t*>(cdp), size))
+        mCaptionDecoder->ParseSMPTE334AncPacket();
+    CaptionData data = mCaptionDecoder->GetCC608CaptionData();
+    if (!data.f1Present)
+        data.f1Byte1 = data.f1Byte2 = kAbsent;
+    if (!data.f2Present)
+        data.f2Byte1 = data.f2Byte2 = kAbsent;
+    data.f3024Present = false;
+    data.f3024Byte1 = data.f3024Byte2 = kAbsent;
+    out = data;
+    return data.f1Present || data.f2Present;
 }
 
-// A CDP carrying the frame's CEA-608 pairs, built as an SMPTE 334 packet and
-// packed out of its words.
+// A CDP of the frame's CEA-608 pairs translated to CEA-708 (CC1 as service 1),
+// built as an SMPTE 334 packet by the channel's translator and packed out of
+// its words.
 bool DeviceKdr7::copy608To708(ZUK_VideoFormat format, const CaptionData& data, void* out, size_t& ioSize)
 {
     if (!anyPresent(data))
         return false;
-    uint8_t code = 4, count = 20;
-    cdpRate(GetKDR7FrameRateFromVideoFormat(ZUKVideoFormatKdr7::QueryKdr7(format)), code, count);
-    const uint16_t seq = mCdpSequence++;
-    uint8_t cdp[96];
-    size_t n = 0;
-    cdp[n++] = 0x96;
-    cdp[n++] = 0x69;
-    cdp[n++] = 0;  // length
-    cdp[n++] = uint8_t(code << 4 | 0x0F);
-    cdp[n++] = 0x43;  // cc_data present, caption service active
-    cdp[n++] = uint8_t(seq >> 8);
-    cdp[n++] = uint8_t(seq);
-    cdp[n++] = 0x72;
-    cdp[n++] = uint8_t(0xE0 | count);
-    auto triplet = [&](uint8_t marker, uint8_t a, uint8_t b) {
-        cdp[n++] = marker;
-        cdp[n++] = a;
-        cdp[n++] = b;
-    };
-    unsigned used = 0;
-    if (pairPresent(data.f1Present, data.f1Byte1, data.f1Byte2)) {
-        triplet(0xFC, data.f1Byte1, data.f1Byte2);
-        ++used;
+    if (!mCaptionTranslator) {
+        if (!CKDR7CaptionTranslator608to708::Create(mCaptionTranslator))
+            return false;
+        mCaptionTranslator->SetDisplayChannel(KDR7_CC608_CC1);
+        mCaptionTranslator->Set708TranslateEnable(KDR7_CC608_CC1, true);
+        mCaptionTranslator->Set708ServiceNumber(KDR7_CC608_CC1, 1);
     }
-    if (pairPresent(data.f2Present, data.f2Byte1, data.f2Byte2)) {
-        triplet(0xFD, data.f2Byte1, data.f2Byte2);
-        ++used;
-    }
-    for (; used < count; ++used)
-        triplet(0xFA, 0x00, 0x00);
-    cdp[n++] = 0x74;
-    cdp[n++] = uint8_t(seq >> 8);
-    cdp[n++] = uint8_t(seq);
-    cdp[n++] = 0;  // checksum
-    cdp[2] = uint8_t(n);
-    unsigned sum = 0;
-    for (size_t k = 0; k < n; ++k)
-        sum += cdp[k];
-    cdp[n - 1] = uint8_t((256 - sum % 256) % 256);
-
-    // SMPTE 334 packet words: ADF, DID, SDID, DC, user data words, checksum.
-    uint16_t words[6 + sizeof(cdp) + 1];
-    size_t w = 0;
-    words[w++] = 0x000;
-    words[w++] = 0x3FF;
-    words[w++] = 0x3FF;
-    words[w++] = 0x161;
-    words[w++] = 0x101;
-    words[w++] = uint16_t(n);
-    unsigned cs = 0x61 + 0x01 + unsigned(n);
-    for (size_t k = 0; k < n; ++k) {
-        words[w++] = cdp[k];
-        cs += cdp[k];
-    }
-    words[w++] = uint16_t(cs & 0x1FF);
-    return packCdp(words, w * sizeof(uint16_t), out, ioSize);
+    if (!mCaptionTranslator->Translate608CCData(data))
+        return false;
+    uint16_t* words = nullptr;
+    size_t count = 0;
+    const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(ZUKVideoFormatKdr7::QueryKdr7(format));
+    if (!mCaptionTranslator->CreateSMPTE334Anc(rate, KDR7_CC608_Field1, words, count))
+        return false;
+    return packCdp(words, count * sizeof(uint16_t), out, ioSize);
 }
 
 bool DeviceKdr7::packCdp(const void* packet, size_t packetSize, void* out, size_t& ioSize)

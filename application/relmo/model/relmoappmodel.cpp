@@ -2,6 +2,7 @@
 
 #include "kdr7devicescanner.h"
 #include "ndi.h"
+#include "relmostatus.h"
 #include "relmodevicemodel.h"
 #include "sysstatus.h"
 
@@ -32,10 +33,28 @@ void setNameForQThread(QThread* thread, const QString& name)
 // ---------------------------------------------------------------------------
 // Construction
 
+namespace {
+QMutex s_hookLock;
+std::shared_ptr<RelmoNdiAccess> s_ndiHook;
+std::shared_ptr<RelmoClock> s_clockHook;
+} // namespace
+
+void RelmoAppModel::setTaskHooks(std::shared_ptr<RelmoNdiAccess> ndi, std::shared_ptr<RelmoClock> clock)
+{
+    QMutexLocker locker(&s_hookLock);
+    s_ndiHook = std::move(ndi);
+    s_clockHook = std::move(clock);
+}
+
 RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList<zuk::LogType>& logKinds)
     : QObject(nullptr)
     , m_options(options)
 {
+    {
+        QMutexLocker locker(&s_hookLock);
+        m_ndi = s_ndiHook ? s_ndiHook : std::make_shared<RelmoNdiAccess>();
+        m_clock = s_clockHook ? s_clockHook : std::make_shared<RelmoClock>();
+    }
     m_config = std::make_unique<RelmoConfig>(options);
     m_logRoller.setList(logKinds);
     m_configDir = options.value(QStringLiteral("configDir")).toString();
@@ -165,44 +184,290 @@ bool RelmoAppModel::pauseWhileRunning(int milliseconds)
     return m_running.load();
 }
 
+bool RelmoAppModel::getLatestSourcesFromNdi(RelmoConfig&, NDIlib_find_instance_t& finder, QList<OAISource>& sources)
+{
+    return relmoMergeDiscoveredSources(sources, m_ndi->currentSources(finder), m_clock->utcNow());
+}
+
+void RelmoAppModel::getMetadataForSource(std::atomic<bool>& running, OAISource& source)
+{
+    relmoProbeSource(*m_ndi, *m_clock, running, source);
+}
+
+void RelmoAppModel::updateSourcesInUse()
+{
+    const QList<OAIVideoDevice> devices = m_config->allVideoDevices();
+    QMutexLocker locker(&m_sourceListLock);
+    QList<OAISource> sources = m_config->allSources();
+    if (relmoMarkSourcesInUse(sources, devices))
+        m_config->insert(sources);
+}
+
 void RelmoAppModel::ndiSourcesTask(RelmoAppModel* model)
 {
     setNameForQThread(QThread::currentThread(), QStringLiteral("SCANndiSrcs"));
-    while (model->pauseWhileRunning(3000)) {
+    RelmoConfig& config = model->config();
+    NDIlib_find_instance_t finder = model->m_ndi->findCreate();
+    OAISettings settings = config.settings();
+    qint64 settingsRead = model->m_clock->monotonicMs();
+    while (model->isRunning()) {
+        if (model->m_clock->monotonicMs() - settingsRead > 5000) {
+            settings = config.settings();
+            settingsRead = model->m_clock->monotonicMs();
+        }
+        if (settings.getNdiSourceDiscoveryMode().getValue() == OAINdiSourceDiscovery::NdiSourceDiscoveryNone) {
+            model->pauseWhileRunning(2000);
+            continue;
+        }
+        QList<OAISource> sources;
+        {
+            QMutexLocker locker(&model->m_sourceListLock);
+            sources = config.allSources();
+        }
+        if (model->getLatestSourcesFromNdi(config, finder, sources)) {
+            QMutexLocker locker(&model->m_sourceListLock);
+            config.insert(sources);
+        }
+        if (model->isRunning())
+            model->pauseWhileRunning(3000);
     }
+    model->m_ndi->findDestroy(finder);
+    setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
 
 void RelmoAppModel::ndiSourceMetadataTask(RelmoAppModel* model)
 {
     setNameForQThread(QThread::currentThread(), QStringLiteral("SCANndiSrcsMeta"));
-    while (model->pauseWhileRunning(1000)) {
+    RelmoConfig& config = model->config();
+    const RelmoClock& clock = *model->m_clock;
+    qint64 inUseUpdated = clock.monotonicMs() - 2001;
+    OAISettings settings = config.settings();
+    qint64 settingsRead = clock.monotonicMs();
+    while (model->isRunning()) {
+        if (clock.monotonicMs() - inUseUpdated > 2000) {
+            model->updateSourcesInUse();
+            inUseUpdated = clock.monotonicMs();
+        }
+        if (clock.monotonicMs() - settingsRead > 5000) {
+            settings = config.settings();
+            settingsRead = clock.monotonicMs();
+        }
+        if (settings.getNdiSourceDiscoveryMode().getValue() != OAINdiSourceDiscovery::NdiSourceDiscoveryAll) {
+            model->pauseWhileRunning(2000);
+            continue;
+        }
+        const QList<OAISource> sources = config.allSources();
+        if (sources.isEmpty()) {
+            if (model->isRunning())
+                model->pauseWhileRunning(1000);
+            continue;
+        }
+        OAISource probed = sources.at(relmoNextSourceToProbe(sources, clock.utcNow()));
+        model->getMetadataForSource(model->m_running, probed);
+        QMutexLocker locker(&model->m_sourceListLock);
+        QList<OAISource> stored = config.allSources();
+        for (OAISource& record : stored) {
+            if (record.getName() == probed.getName()) {
+                record = probed;
+                config.insert(stored);
+                break;
+            }
+        }
     }
+    setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
 
 void RelmoAppModel::systemStatusTask(RelmoAppModel* model)
 {
     setNameForQThread(QThread::currentThread(), QStringLiteral("SCANsysStatus"));
-    while (model->pauseWhileRunning(1000)) {
-        qint64 elapsed = 0;
-        RelmoConfig& config = model->config();
-        if (config.systemStatus().isReconfiguring() && config.hasReconfigureTimedOut(elapsed))
-            config.setReconfigure(false, QString(""), -1);
+    QList<qint64> previousRx, previousTx;
+    model->firstByteCounts(previousRx, previousTx);
+    int cycles = 0;
+    bool refreshed = false;
+    while (model->isRunning()) {
+        if (!refreshed) {
+            if (cycles > 19) {
+                const QList<QVariant> list = zuk::SysStatus::networkDevices(QAbstractSocket::IPv4Protocol, false);
+                QMutexLocker locker(&model->m_interfacesLock);
+                model->m_interfaces = list;
+                refreshed = true;
+            }
+            ++cycles;
+        }
+        model->updateSystemStatus(previousRx, previousTx);
+        model->pauseWhileRunning(1000);
+    }
+    setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
+}
+
+QList<QVariant> RelmoAppModel::interfaces() const
+{
+    QMutexLocker locker(&m_interfacesLock);
+    return m_interfaces;
+}
+
+QString RelmoAppModel::networkControlInterfaceIP()
+{
+    return relmoControlAddress(interfaces());
+}
+
+void RelmoAppModel::firstByteCounts(QList<qint64>& rx, QList<qint64>& tx) const
+{
+    rx.clear();
+    tx.clear();
+    for (const OAINetDevice& device : m_config->allNetDevices()) {
+        long long received = 0, transmitted = 0;
+        if (device.getStatus().isConnected())
+            zuk::SysStatus::networkGetBytesForDeviceNamed(device.getStatus().getName(), received, transmitted);
+        rx.append(received);
+        tx.append(transmitted);
     }
 }
 
 void RelmoAppModel::initStatusInfo()
 {
-    OAIStatus status = m_config->status();
-    status.setSystemNdiVersion(QString::fromStdString(zuk::Ndi::ndiVersion()));
-    status.setSystemNdiMajorVersion(double(zuk::NdiBuild::majorVersion()));
-    status.setSystemAppSwVersion(m_config->buildInfo().getAppVersion());
+    OAIStatus status;
+    const QDateTime now = QDateTime::currentDateTime();
+    status.setSystemDate(now.date().toString(Qt::TextDate));
+    status.setSystemTime(now.time().toString(QStringLiteral("hh:mm:ss t")));
+    status.setSystemUptime(zuk::SysStatus::uptime().toString());
+    status.setSystemOsName(zuk::SysStatus::osProductName().toString());
+    const QString serialHook = QStringLiteral("serialNumber");
+    status.setSystemSerialNumber(m_options.contains(serialHook) ? m_options.value(serialHook).toString()
+                                                                : zuk::SysStatus::ndiRelmoSerialNumber().toString());
+    status.setSystemCatalogNumber(QString::fromLatin1(kRelmoCatalogNumber));
+    status.setSystemAppSwVersion(QStringLiteral("TBD"));
+    status.setSystemSupportInfo(QString::fromLatin1(kRelmoSupportInfo));
+    int major = 0;
+    status.setSystemNdiVersion(relmoNdiVersionText(QString::fromStdString(zuk::Ndi::ndiVersion()), major));
+    if (major != zuk::NdiBuild::majorVersion())
+        qWarning() << "RelmoAppModel::initStatusInfo() ndi version mismatch, majorVersion =" << major
+                   << " and ZUK_NDI_VERSION =" << zuk::NdiBuild::majorVersion();
+    status.setSystemNdiMajorVersion(double(major));
     status.setEulaAccepted(m_config->eulaAcceptedFileExists());
+    status.setCpuUsageApplication(relmoStatusRow(QStringLiteral("App CPU Usage"), 75, 90));
+    status.setCpuUsageSystem(relmoStatusRow(QStringLiteral("System CPU Usage"), 75, 90));
+    status.setMemoryUsage(relmoStatusRow(QStringLiteral("System RAM"), 75, 90));
+    status.setCpuTemperature(relmoStatusRow(QStringLiteral("System CPU Temp"), 80, 84));
+    QList<QString> firmware, references;
+    QList<OAIStatusInfo> temperatures;
+    for (RelmoDeviceModel* device : m_deviceModels) {
+        firmware.append(QStringLiteral("%1 %2").arg(device->getBitfileDate(), device->getBitfileTime()));
+        references.append(device->getReferenceFormat());
+        temperatures.append(relmoStatusRow(QStringLiteral("Video Engine Temp"), 80, 85));
+    }
+    status.setFirmwareForVideoDevices(firmware);
+    status.setVideoTemperature(temperatures);
+    status.setReferenceFormat(references);
+    const QList<QVariant> list = zuk::SysStatus::networkDevices(QAbstractSocket::IPv4Protocol, false);
+    {
+        QMutexLocker locker(&m_interfacesLock);
+        m_interfaces = list;
+    }
+    status.setNetworkUsage(relmoNetworkRows(list));
+    status.setOverall(relmoStatusRow(QStringLiteral("Overall Status"), 80, 84));
     m_config->insert(status);
+    if (m_devSystem)
+        m_config->insert(relmoNetDevicesFromInterfaces(list));
 }
 
-QString RelmoAppModel::networkControlInterfaceIP()
+void RelmoAppModel::updateSystemStatus(QList<qint64>& previousRx, QList<qint64>& previousTx)
 {
-    return QStringLiteral("127.0.0.1");
+    // Readings first, outside the status record's lock.
+    const QVariant appCpu = zuk::SysStatus::cpuUsageCurrentProcess();
+    const QVariant systemCpu = zuk::SysStatus::cpuUsageTotal();
+    const QVariant memory = zuk::SysStatus::memoryUsedPercentage();
+    const QVariant cpuTemperature = zuk::SysStatus::cpuTemeratureTotal(zuk::SysStatus::Celsius);
+    QList<QVariant> cardTemperatures;
+    QList<QString> references;
+    for (RelmoDeviceModel* device : m_deviceModels) {
+        double celsius = 0;
+        cardTemperatures.append(device->getDieTemperature(celsius) ? QVariant(celsius) : QVariant());
+        references.append(device->getReferenceFormat());
+    }
+    const QList<OAINetDevice> devices = m_config->allNetDevices();
+    const QList<QVariant> list = interfaces();
+    struct Counts {
+        bool read = false;
+        qint64 rx = 0, tx = 0;
+        QString speed;
+    };
+    QList<Counts> counts;
+    for (int j = 0; j < devices.size() && j < list.size(); ++j) {
+        Counts c;
+        if (devices.at(j).getStatus().isConnected()) {
+            const QVariantMap map = list.at(j).toMap();
+            long long rx = 0, tx = 0;
+            zuk::SysStatus::networkGetBytesForDeviceNamed(map.value("name").toString(), rx, tx);
+            c.read = true;
+            c.rx = rx;
+            c.tx = tx;
+            c.speed = map.value("speed").toString();
+        }
+        counts.append(c);
+    }
+    const auto text = [](const QVariant& reading, const char* unit) {
+        return QVariant(QStringLiteral("%1%2").arg(reading.toDouble(), 0, 'f', 2).arg(QLatin1String(unit)));
+    };
+
+    m_config->updateStatus([&](OAIStatus& status) {
+        const QDateTime now = QDateTime::currentDateTime();
+        status.setSystemDate(now.date().toString(Qt::TextDate));
+        status.setSystemTime(now.time().toString(QStringLiteral("hh:mm:ss t")));
+        status.setSystemUptime(zuk::SysStatus::uptime().toString());
+        OAIStatusInfo row = status.getCpuUsageApplication();
+        updateStatusInfo(row, appCpu, text(appCpu, "%"), true);
+        status.setCpuUsageApplication(row);
+        row = status.getCpuUsageSystem();
+        updateStatusInfo(row, systemCpu, text(systemCpu, "%"), true);
+        status.setCpuUsageSystem(row);
+        row = status.getMemoryUsage();
+        updateStatusInfo(row, memory, text(memory, "%"), true);
+        status.setMemoryUsage(row);
+        row = status.getCpuTemperature();
+        updateStatusInfo(row, cpuTemperature, text(cpuTemperature, " C"), true);
+        status.setCpuTemperature(row);
+
+        QList<OAIStatusInfo> temperatures = status.getVideoTemperature();
+        QList<QString> newReferences;
+        for (int i = 0; i < temperatures.size() && i < cardTemperatures.size(); ++i) {
+            updateStatusInfo(temperatures[i], cardTemperatures.at(i), text(cardTemperatures.at(i), " C"), true);
+            newReferences.append(references.at(i));
+        }
+        status.setVideoTemperature(temperatures);
+        status.setReferenceFormat(newReferences);
+
+        QList<OAIStatus_networkUsage> usage = status.getNetworkUsage();
+        for (int j = 0; j < usage.size() && j < counts.size() && j < previousRx.size() && j < previousTx.size(); ++j) {
+            if (!counts.at(j).read)
+                continue;
+            OAIStatusInfo rx = usage.at(j).getRx();
+            OAIStatusInfo tx = usage.at(j).getTx();
+            rx.setExtraValue(makeDisplayableThroughputString(counts.at(j).rx));
+            rx.setExtraLabel(QString::fromLatin1(relmoRxExtraLabel()));
+            tx.setExtraValue(makeDisplayableThroughputString(counts.at(j).tx));
+            tx.setExtraLabel(QString::fromLatin1(relmoTxExtraLabel()));
+            const RelmoInterfaceLoad load =
+                relmoMeasureLoad(previousRx[j], previousTx[j], counts.at(j).rx, counts.at(j).tx, counts.at(j).speed);
+            if (load.measured) {
+                updateStatusInfo(rx, double(load.rxLoad),
+                                 QStringLiteral("%1%").arg(double(load.rxLoad), 0, 'f', 1), true);
+                updateStatusInfo(tx, double(load.txLoad),
+                                 QStringLiteral("%1%").arg(double(load.txLoad), 0, 'f', 1), true);
+            }
+            usage[j].setRx(rx);
+            usage[j].setTx(tx);
+        }
+        status.setNetworkUsage(usage);
+
+        OAIStatusInfo overall = status.getOverall();
+        overall.setState(relmoOverallState(status));
+        status.setOverall(overall);
+    });
+
+    qint64 elapsed = 0;
+    if (m_config->systemStatus().isReconfiguring() && m_config->hasReconfigureTimedOut(elapsed))
+        m_config->setReconfigure(false, QString(""), -1);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "logpruning.h"
 #include "relmoconfig.h"
+#include "relmondisources.h"
 
 #include <QFuture>
 #include <QList>
@@ -61,6 +62,13 @@ public:
     void scanForSystemStatusChanges();
     void initStatusInfo();
     QString networkControlInterfaceIP();
+    QList<QVariant> interfaces() const;
+    // One cycle of the status task: readings into the status record, and the
+    // end of a reconfiguration whose time ran out. The byte counts of the
+    // previous cycle are the caller's.
+    void updateSystemStatus(QList<qint64>& previousRx, QList<qint64>& previousTx);
+    // The first byte counts of the stored network devices.
+    void firstByteCounts(QList<qint64>& rx, QList<qint64>& tx) const;
     void generateNdiConfigFile();
     // The support log (relmosupportlog.cpp): one JSON document with the
     // status records, a report of every card, the newest crash logs, the
@@ -107,6 +115,18 @@ public:
     // model runs. The task bodies use it as their pause.
     bool pauseWhileRunning(int milliseconds);
 
+    // One discovery cycle on the working copy with the task's finder.
+    bool getLatestSourcesFromNdi(RelmoConfig& config, NDIlib_find_instance_t& finder, QList<OAISource>& sources);
+    // Probes the source the record names and updates the record.
+    void getMetadataForSource(std::atomic<bool>& running, OAISource& source);
+    void updateSourcesInUse();
+
+    // The NDI binding and clocks of the tasks of models built from now on;
+    // null restores the real ones.
+    static void setTaskHooks(std::shared_ptr<RelmoNdiAccess> ndi, std::shared_ptr<RelmoClock> clock);
+    RelmoNdiAccess& ndiAccess() { return *m_ndi; }
+    const RelmoClock& clock() const { return *m_clock; }
+
 private:
     void onSystemConfigChanged(const OAISystemConfig& value);
     void launch(int which, QFuture<void>& handle, void (*body)(RelmoAppModel*));
@@ -116,6 +136,8 @@ private:
     static void systemStatusTask(RelmoAppModel* model);
 
     QMap<QString, QVariant> m_options;
+    std::shared_ptr<RelmoNdiAccess> m_ndi;
+    std::shared_ptr<RelmoClock> m_clock;
     bool m_devSystem = false;
     std::atomic<bool> m_running{true};
     QFuture<void> m_discoveryTask;
@@ -126,6 +148,7 @@ private:
     QList<RelmoDeviceModel*> m_deviceModels;
     std::unique_ptr<RelmoConfig> m_config;
     QTimer* m_saveTimer = nullptr;
+    mutable QMutex m_interfacesLock;
     QList<QVariant> m_interfaces;
     QString m_configDir;
     QString m_crashLogRootName;

@@ -394,28 +394,36 @@ OAITile RelmoConfig::tileAt(int device, int bank, int tile) const
     return inRange(tile, tiles.size()) ? tiles.at(tile) : OAITile();
 }
 
+namespace {
+
+// One sub-record of a stored network device; a default record for an index
+// out of range.
+template <typename Record>
+Record netPart(const QList<OAINetDevice>& devices, int index, Record (OAINetDevice::*part)() const)
+{
+    return inRange(index, devices.size()) ? (devices.at(index).*part)() : Record();
+}
+
+} // namespace
+
 OAINetStatus RelmoConfig::netStatusAt(int index) const
 {
-    const QList<OAINetDevice> devices = allNetDevices();
-    return inRange(index, devices.size()) ? devices.at(index).getStatus() : OAINetStatus();
+    return netPart(allNetDevices(), index, &OAINetDevice::getStatus);
 }
 
 OAINetConfig RelmoConfig::netConfigAt(int index) const
 {
-    const QList<OAINetDevice> devices = allNetDevices();
-    return inRange(index, devices.size()) ? devices.at(index).getConfig() : OAINetConfig();
+    return netPart(allNetDevices(), index, &OAINetDevice::getConfig);
 }
 
 OAINetParams RelmoConfig::netActiveParamsAt(int index) const
 {
-    const QList<OAINetDevice> devices = allNetDevices();
-    return inRange(index, devices.size()) ? devices.at(index).getActiveParams() : OAINetParams();
+    return netPart(allNetDevices(), index, &OAINetDevice::getActiveParams);
 }
 
 OAINetParams RelmoConfig::netStagedParamsAt(int index) const
 {
-    const QList<OAINetDevice> devices = allNetDevices();
-    return inRange(index, devices.size()) ? devices.at(index).getStagedParams() : OAINetParams();
+    return netPart(allNetDevices(), index, &OAINetDevice::getStagedParams);
 }
 
 bool RelmoConfig::eulaAcceptedFileExists() const
@@ -741,6 +749,20 @@ void RelmoConfig::setReconfigure(bool on, const QString& message, int seconds)
             m_reconfigureTimeoutSecs = seconds;
     }
     setSystemStatus(change);
+}
+
+bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)
+{
+    OAIStatus current;
+    {
+        QMutexLocker locker(&m_mergeLock);
+        current = status();
+        change(current);
+        if (!zuk::ConfigJson::insert(kStatus, current.asJsonObject()))
+            return false;
+    }
+    emit statusChanged(current);
+    return true;
 }
 
 bool RelmoConfig::setEulaAsAccepted()

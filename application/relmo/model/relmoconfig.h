@@ -151,6 +151,9 @@ public:
     // such step (the status task, the reconfiguration tasks and REST requests
     // all update "system/status" and "status").
     void setReconfigure(bool on, const QString& message, int seconds);
+    // Reads the status record, lets `change` edit it and stores it, as one
+    // step against every other change of the status record.
+    bool updateStatus(const std::function<void(OAIStatus&)>& change);
     bool setEulaAsAccepted();
 
     // Generic integer store (the counts).

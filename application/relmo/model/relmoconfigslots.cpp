@@ -12,6 +12,27 @@ bool slotIndexOk(int absIndex)
     return absIndex >= 0 && absIndex < RelmoConfig::kLiveSlots;
 }
 
+// Replaces the record of one slot under its lock.
+template <typename Slots, typename Value>
+void storeInSlot(Slots& list, int absIndex, const Value& value)
+{
+    auto& slot = *list[size_t(absIndex)];
+    QMutexLocker locker(&slot.lock);
+    slot.value = value;
+}
+
+// Copies of every slot's record in slot order, each taken under its own lock.
+template <typename Value, typename Slots>
+QList<Value> copyAllSlots(const Slots& list)
+{
+    QList<Value> copies;
+    for (const auto& slot : list) {
+        QMutexLocker locker(&slot->lock);
+        copies.append(slot->value);
+    }
+    return copies;
+}
+
 } // namespace
 
 bool RelmoConfig::insertVideoPreview(int absIndex, const QString& data, const QString& timecode)
@@ -53,11 +74,7 @@ bool RelmoConfig::insert(int absIndex, const OAITileAudioPeaks& value)
 {
     if (!slotIndexOk(absIndex))
         return false;
-    {
-        PeaksSlot& slot = *m_peaks[size_t(absIndex)];
-        QMutexLocker locker(&slot.lock);
-        slot.value = value;
-    }
+    storeInSlot(m_peaks, absIndex, value);
     emit peaksChanged(absIndex, value);
     return true;
 }
@@ -71,11 +88,7 @@ bool RelmoConfig::insert(int absIndex, const OAITileStatus& value)
 {
     if (!slotIndexOk(absIndex))
         return false;
-    {
-        StatusSlot& slot = *m_statuses[size_t(absIndex)];
-        QMutexLocker locker(&slot.lock);
-        slot.value = value;
-    }
+    storeInSlot(m_statuses, absIndex, value);
     emit tileStatusChanged(absIndex, value);
     return true;
 }
@@ -91,20 +104,10 @@ OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
 
 QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
 {
-    QList<OAITileAudioPeaks> list;
-    for (const auto& slot : m_peaks) {
-        QMutexLocker locker(&slot->lock);
-        list.append(slot->value);
-    }
-    return list;
+    return copyAllSlots<OAITileAudioPeaks>(m_peaks);
 }
 
 QList<OAITileStatus> RelmoConfig::allTileStatus() const
 {
-    QList<OAITileStatus> list;
-    for (const auto& slot : m_statuses) {
-        QMutexLocker locker(&slot->lock);
-        list.append(slot->value);
-    }
-    return list;
+    return copyAllSlots<OAITileStatus>(m_statuses);
 }

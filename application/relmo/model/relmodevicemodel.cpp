@@ -67,6 +67,7 @@ void RelmoDeviceModel::releaseControl()
     if (m_savedMode != KDR7EveryFrameTaskMode(255))
         card.SetEveryFrameServices(m_savedMode);
     m_claimed = false;
+    qInfo() << "RelmoDeviceModel: card" << m_index << "released";
 }
 
 QString RelmoDeviceModel::getReferenceFormat() const

@@ -1,8 +1,25 @@
 #include "relmotile.h"
 
+#include "enginedatavideoimage.h"
+#include "enginestatus.h"
+#include "streamsaudioanalyze.h"
+#include "streamsdataanalyze.h"
+#include "streamsdatablip.h"
+#include "streamsdataframe.h"
 #include "streamsdatawindow.h"
+#include "system/zuktimebase.h"
+#include "system/zuktimecode.h"
+#include "videoformat.h"
 
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDebug>
 #include <QMutexLocker>
+
+#include <cmath>
 
 namespace {
 
@@ -11,16 +28,44 @@ enum WindowKey : int { kWinHandle = 2, kWinWidth = 3, kWinHeight = 4, kWinZero1 
 
 // "rgb ": 24-bit RGB, first character in the most significant byte.
 constexpr long kRgbCode = (long('r') << 24) | (long('g') << 16) | (long('b') << 8) | long(' ');
+constexpr int kPeakCount = 16;
+constexpr double kNoLevel = -99.0;
+constexpr int kAnalysedPercent = 30;
+constexpr int kMonitorBufferBytes = 144000;
+
+QAudioFormat monitorFormat()
+{
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(2);
+    format.setSampleSize(24);
+    format.setCodec(QStringLiteral("audio/pcm"));
+    format.setByteOrder(QAudioFormat::LittleEndian);
+    format.setSampleType(QAudioFormat::SignedInt);
+    return format;
+}
+
+QString formatName(int32_t format)
+{
+    const QString name = QString::fromUtf8(ZUKVideoFormat::QueryDisplayName(ZUK_VideoFormat(format)));
+    return name == QLatin1String("????@????") ? QString() : name;
+}
+
+std::atomic<bool> s_noAudioOutputReported{false};
 
 } // namespace
 
 RelmoTile::RelmoTile(QObject* parent)
     : QObject(parent)
+    , m_previewImage(QImage::Format_RGB888)
 {
     SetId("RelmoTile");
 }
 
-RelmoTile::~RelmoTile() = default;
+RelmoTile::~RelmoTile()
+{
+    closeSystemAudio();
+}
 
 void RelmoTile::setIndices(int device, int bank, int tile)
 {
@@ -35,6 +80,17 @@ void RelmoTile::setConfigPointer(RelmoConfig* config)
     handleConfigChanges();
 }
 
+bool RelmoTile::selectsSlot(const QString& selectedIndicies, int slot)
+{
+    for (const QString& part : selectedIndicies.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int index = part.trimmed().toInt(&ok, 10);
+        if (ok && !part.trimmed().isEmpty() && index == slot)
+            return true;
+    }
+    return false;
+}
+
 void RelmoTile::handleConfigChanges()
 {
     if (!m_config)
@@ -43,21 +99,105 @@ void RelmoTile::handleConfigChanges()
     {
         QMutexLocker locker(&m_lock);
         m_tileRecord = m_config->tileAt(m_device, m_bank, m_tile);
+        m_enabled = m_tileRecord.isEnabled();
     }
-    connect(m_config, &RelmoConfig::tileChanged, this,
-            [this](int device, int bank, int tile, const OAITile& value) {
-                if (device != m_device || bank != m_bank || tile != m_tile)
-                    return;
-                QMutexLocker locker(&m_lock);
-                m_tileRecord = value;
+    refreshCardFacts(m_config->videoDeviceAt(m_device));
+    takeSettings(m_config->settings(), false);
+    connect(m_config, &RelmoConfig::settingsChanged, this,
+            [this](const OAISettings& value) { takeSettings(value, true); }, Qt::DirectConnection);
+    connect(m_config, &RelmoConfig::tileChanged, this, &RelmoTile::onTileChanged, Qt::DirectConnection);
+    connect(m_config, &RelmoConfig::videoDeviceChanged, this,
+            [this](int device, const OAIVideoDevice& value) {
+                if (device == m_device)
+                    refreshCardFacts(value);
             },
             Qt::DirectConnection);
+}
+
+void RelmoTile::refreshCardFacts(const OAIVideoDevice& device)
+{
+    m_ndiToSdiFractional = device.getDirection().getValue() == OAIDirection::DirectionNdiToSdi &&
+                           device.getRateType().getValue() == OAIRateType::NTSC_Fractional;
+}
+
+void RelmoTile::takeSettings(const OAISettings& settings, bool fromHandler)
+{
+    const OAISettings_audio audio = settings.getAudio();
+    if (audio.is_monitor_pair_index_Set())
+        m_monitorPair = audio.getMonitorPairIndex();
+    if (audio.is_mute_Set())
+        m_mute = audio.isMute();
+    const bool selected = selectsSlot(settings.getSelectedIndicies(), m_slot);
+    bool was = false;
+    {
+        QMutexLocker locker(&m_lock);
+        was = m_selected;
+        m_selected = selected;
+    }
+    if (selected && (!fromHandler || !was))
+        initSystemAudio();
+    else if (!selected && (!fromHandler || was))
+        closeSystemAudio();
+}
+
+void RelmoTile::onTileChanged(int device, int bank, int tile, const OAITile& value)
+{
+    if (device != m_device || bank != m_bank || tile != m_tile)
+        return;
+    bool disabled = false;
+    {
+        QMutexLocker locker(&m_lock);
+        OAITile& stored = m_tileRecord;
+#define RELMO_FOLLOW(flag, getter, setter)                                                         \
+    if (value.is_##flag##_Set() && value.is_##flag##_Valid() && value.getter() != stored.getter()) \
+        stored.setter(value.getter());
+#define RELMO_FOLLOW_ENUM(flag, getter, setter)                                                  \
+    if (value.is_##flag##_Set() && value.is_##flag##_Valid() &&                                  \
+        value.getter().getValue() != stored.getter().getValue())                                 \
+        stored.setter(value.getter());
+        RELMO_FOLLOW(audio_enabled, isAudioEnabled, setAudioEnabled)
+        RELMO_FOLLOW(description, getDescription, setDescription)
+        RELMO_FOLLOW(ndi_source, getNdiSource, setNdiSource)
+        if (value.is_enabled_Set() && value.is_enabled_Valid() && value.isEnabled() != stored.isEnabled()) {
+            stored.setEnabled(value.isEnabled());
+            disabled = !value.isEnabled();
+        }
+        RELMO_FOLLOW(video_enabled, isVideoEnabled, setVideoEnabled)
+        RELMO_FOLLOW(test_pattern_enabled, isTestPatternEnabled, setTestPatternEnabled)
+        RELMO_FOLLOW(frame_sync_enabled, isFrameSyncEnabled, setFrameSyncEnabled)
+        RELMO_FOLLOW_ENUM(test_pattern_choice, getTestPatternChoice, setTestPatternChoice)
+        RELMO_FOLLOW_ENUM(sdi_in_timecode_source, getSdiInTimecodeSource, setSdiInTimecodeSource)
+        RELMO_FOLLOW_ENUM(sdi_out_pixel_format, getSdiOutPixelFormat, setSdiOutPixelFormat)
+        RELMO_FOLLOW_ENUM(ndi_out_pixel_format, getNdiOutPixelFormat, setNdiOutPixelFormat)
+        RELMO_FOLLOW_ENUM(ndi_in_video_convert_choice, getNdiInVideoConvertChoice, setNdiInVideoConvertChoice)
+        RELMO_FOLLOW_ENUM(ndi_in_timecode, getNdiInTimecode, setNdiInTimecode)
+        RELMO_FOLLOW_ENUM(fourk_transport, getFourkTransport, setFourkTransport)
+        RELMO_FOLLOW_ENUM(audio_reference_level, getAudioReferenceLevel, setAudioReferenceLevel)
+#undef RELMO_FOLLOW
+#undef RELMO_FOLLOW_ENUM
+        m_enabled = stored.isEnabled();
+    }
+    if (disabled && m_config) {
+        m_config->insertVideoPreview(m_slot, QString(""), QString(""));
+        OAITileAudioPeaks peaks;
+        peaks.setDeviceIdx(m_device);
+        peaks.setBankIdx(m_bank);
+        peaks.setTileIdx(m_tile);
+        peaks.setData(QList<double>(QVector<double>(kPeakCount, kNoLevel).toList()));
+        m_config->insert(m_device, m_bank, m_tile, peaks);
+    }
 }
 
 OAITile RelmoTile::data() const
 {
     QMutexLocker locker(&m_lock);
     return m_tileRecord;
+}
+
+bool RelmoTile::isSelected() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_selected;
 }
 
 int RelmoTile::Open()
@@ -74,16 +214,15 @@ int RelmoTile::Query(StreamsData& data)
 {
     if (!data.IsSameId("StreamsDataWindow"))
         return StreamsIo::Query(data);
-    // Previews are not drawn yet: the engine hands the tile audio-only
-    // frames and spends nothing on scaling.
+    const bool selected = isSelected();
     StreamsDataWindow window;
     window.SetType(kWinHandle, long(reinterpret_cast<intptr_t>(this)));
-    window.SetType(kWinWidth, 256L);
-    window.SetType(kWinHeight, 144L);
+    window.SetType(kWinWidth, selected ? 512L : 256L);
+    window.SetType(kWinHeight, selected ? 288L : 144L);
     window.SetType(kWinZero1, 0L);
     window.SetType(kWinZero2, 0L);
     window.SetType(kWinCode, kRgbCode);
-    window.SetType(kWinEnabled, 0L);
+    window.SetType(kWinEnabled, 1L);
     data.Set(window);
     return 0;
 }
@@ -100,7 +239,215 @@ int RelmoTile::Read(StreamsData& data)
     return StreamsIo::Read(data);
 }
 
-int RelmoTile::Write(StreamsData&)
+int RelmoTile::Write(StreamsData& data)
 {
+    if (!data.IsSameId("StreamsDataFrame"))
+        return 0;
+    StreamsDataFrame& frame = static_cast<StreamsDataFrame&>(data);
+    StreamsData* audio = frame.QueryDataByType("StreamsDataBlip", 0);
+    StreamsData* picture = frame.QueryDataByType("EngineDataVideoImage", 0);
+    StreamsData* status = frame.QueryDataByType("EngineStatus", 0);
+    QString timecode;
+    processAudio(audio);
+    processVideo(picture, timecode);
+    processMeta(status, timecode);
     return 0;
+}
+
+QString RelmoTile::jpegDataUrl(const QByteArray& jpeg)
+{
+    return QStringLiteral("data:image/jpeg;base64, ") + QString::fromLatin1(jpeg.toBase64());
+}
+
+void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
+{
+    if (!picture || !m_enabled.load())
+        return;
+    const int width = int(picture->QueryInt64(EngineDataVideoImage::kWidth));
+    const int height = int(picture->QueryInt64(EngineDataVideoImage::kHeight));
+    const int rowBytes = int(picture->QueryInt64(EngineDataVideoImage::kRowBytes));
+    const auto* pixels = static_cast<const unsigned char*>(picture->QueryPointer(EngineDataVideoImage::kAddress));
+    if (!pixels || width <= 0 || height <= 0 || rowBytes < width * 3)
+        return;
+    m_previewImage.fillWithData(pixels, width, height, rowBytes, 0, 0);
+
+    ZUKTimeBase timeBase;
+    picture->QueryType(EngineDataVideoImage::kTimeBase, timeBase);
+    const int64_t frames = timeBase.Nanoseconds100ToFrames(picture->QueryInt64(11), false);
+    char text[12] = {};
+    ZUKTimeCode(uint32_t(frames)).QueryString(text, timeBase, picture->QueryBool(EngineDataVideoImage::kDropFrame));
+    timecode = QString::fromLatin1(text);
+
+    if (!m_config)
+        return;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_previewImage.image().save(&buffer, "JPEG", kJpegQuality))
+        return;
+    m_config->insertVideoPreview(m_slot, jpegDataUrl(jpeg), timecode);
+}
+
+void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
+{
+    if (!record || !m_config)
+        return;
+    const int32_t ndiFormat = record->QueryInt(EngineStatus::kNdiFormat);
+    const ZUK_FrameRate ndiRate = ZUKVideoFormat::QueryFrameRate(ZUK_VideoFormat(ndiFormat));
+    const bool palInput = ndiRate == ZUK_FrameRate_2500 || ndiRate == ZUK_FrameRate_5000;
+
+    OAITileStatus status;
+    status.setDeviceIdx(m_device);
+    status.setBankIdx(m_bank);
+    status.setTileIdx(m_tile);
+    status.setSdiVideoFormat(formatName(record->QueryInt(EngineStatus::kSdiFormat)));
+    status.setNdiVideoFormat(formatName(ndiFormat));
+    status.setNdiInputWarning(palInput && m_ndiToSdiFractional.load()
+                                  ? QStringLiteral("Incompatible rate configuration, device is set to NTSC "
+                                                   "Fractional while NDI input is PAL.")
+                                  : QString(""));
+    status.setTimecode(timecode);
+    status.setFrameNumber(record->QueryInt(EngineStatus::kFrameNumber));
+    status.setFramesDropped(record->QueryInt(EngineStatus::kFramesDropped));
+    status.setBufferLevel(record->QueryInt(EngineStatus::kBufferLevel));
+    status.setNdiVideoDrift(record->QueryInt(EngineStatus::kVideoDrift));
+    status.setNdiAudioDrift(record->QueryInt(EngineStatus::kAudioDrift));
+    double value = 0;
+    record->QueryTypeDouble(EngineStatus::kCpuTotal, value);
+    status.setCpuTotal(value);
+    value = 0;
+    record->QueryTypeDouble(EngineStatus::kCpuProcess, value);
+    status.setCpuApp(value);
+    status.setNetTxDroppedA(record->QueryInt64(17));
+    status.setNetRxDroppedA(record->QueryInt64(18));
+    status.setNetTxErrorsA(record->QueryInt64(19));
+    status.setNetRxErrorsA(record->QueryInt64(20));
+    status.setNetTxDroppedB(record->QueryInt64(21));
+    status.setNetRxDroppedB(record->QueryInt64(22));
+    status.setNetTxErrorsB(record->QueryInt64(23));
+    status.setNetRxErrorsB(record->QueryInt64(24));
+    status.setOnPreview(record->QueryBool(EngineStatus::kOnPreview));
+    status.setOnProgram(record->QueryBool(EngineStatus::kOnProgram));
+    status.setLastUpdateTimestamp(QDateTime::currentDateTimeUtc());
+    m_config->insert(m_slot, status);
+}
+
+// ---------------------------------------------------------------------------
+// Audio: peaks and the local monitor
+
+void RelmoTile::processAudio(StreamsData* block)
+{
+    if (!block || !m_enabled.load())
+        return;
+    const int first = std::min(std::max(2 * m_monitorPair.load(), 0), 14);
+    outputAudioToSystem(block, first);
+    generateAudioPeaks(block, first);
+}
+
+void RelmoTile::generateAudioPeaks(StreamsData* block, int firstChannel)
+{
+    if (!m_config)
+        return;
+    QList<double> levels;
+    levels.reserve(kPeakCount);
+    for (int i = 0; i < kPeakCount; ++i)
+        levels.append(kNoLevel);
+    StreamsAudioAnalyze analyser;
+    analyser.Open();
+    block->SetType(StreamsDataBlip::kTypePercent, long(kAnalysedPercent));
+    analyser.Write(*block);
+    StreamsDataAnalyze result;
+    analyser.Query(result);
+    const int count = std::min(int(result.QueryInt32(3)), kPeakCount);
+    const bool selected = isSelected();
+    for (int i = 0; i < count; ++i) {
+        if (!selected && i != firstChannel && i != firstChannel + 1)
+            continue;
+        float level = float(kNoLevel);
+        if (result.QueryType(2, level, unsigned(i)) != 0)
+            level = float(kNoLevel);
+        levels[i] = std::isnan(level) || level < kNoLevel ? kNoLevel : double(level);
+    }
+    OAITileAudioPeaks peaks;
+    peaks.setDeviceIdx(m_device);
+    peaks.setBankIdx(m_bank);
+    peaks.setTileIdx(m_tile);
+    peaks.setData(levels);
+    m_config->insert(m_device, m_bank, m_tile, peaks);
+}
+
+bool RelmoTile::shouldWriteSystemAudio() const
+{
+    return !m_mute.load() && m_audioDevice.load() != nullptr && isSelected();
+}
+
+bool RelmoTile::systemAudioOpen() const
+{
+    QMutexLocker locker(&m_audioLock);
+    return m_audioOutput != nullptr;
+}
+
+void RelmoTile::outputAudioToSystem(StreamsData* block, int firstChannel)
+{
+    if (!shouldWriteSystemAudio())
+        return;
+    m_audioBuffer.clear();
+    ZUKAudioBase description;
+    block->QueryType(StreamsDataBlip::kTypeFormat, description);
+    const int channels = int(description.GetChannelCount());
+    const int sampleSize = int(description.GetSize());
+    const long bytes = block->QueryInt64(StreamsDataBlip::kTypeSize);
+    const auto* samples = static_cast<const char*>(block->QueryPointer(StreamsDataBlip::kTypeAddress));
+    if (channels == 0 || sampleSize < 4 || bytes <= 0 || !samples || channels < firstChannel + 2)
+        return;
+    const long frameBytes = long(channels) * sampleSize;
+    const long frames = bytes / frameBytes;
+    m_audioBuffer.reserve(int(frames * 6));
+    for (long f = 0; f < frames; ++f) {
+        const char* frame = samples + f * frameBytes;
+        m_audioBuffer.append(frame + firstChannel * sampleSize + 1, 3);
+        m_audioBuffer.append(frame + (firstChannel + 1) * sampleSize + 1, 3);
+    }
+    writeSystemAudio(m_audioBuffer.constData(), m_audioBuffer.size());
+}
+
+qint64 RelmoTile::writeSystemAudio(const char* data, qint64 size)
+{
+    QMutexLocker locker(&m_audioLock);
+    QIODevice* device = m_audioDevice.load();
+    if (!device)
+        return -1;
+    return device->write(data, size);
+}
+
+void RelmoTile::initSystemAudio()
+{
+    QMutexLocker locker(&m_audioLock);
+    const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
+    const QAudioFormat format = monitorFormat();
+    if (info.isNull() || !info.isFormatSupported(format)) {
+        // A server without audio output: say so once, then cost nothing.
+        if (!s_noAudioOutputReported.exchange(true))
+            qInfo() << "RelmoTile: no usable audio output on this host; the local audio monitor is unavailable";
+        return;
+    }
+    if (m_audioOutput) {
+        m_audioOutput->stop();
+        m_audioDevice = nullptr;
+        delete m_audioOutput;
+    }
+    m_audioOutput = new QAudioOutput(info, format);
+    m_audioOutput->setBufferSize(kMonitorBufferBytes);
+    m_audioDevice = m_audioOutput->start();
+}
+
+void RelmoTile::closeSystemAudio()
+{
+    QMutexLocker locker(&m_audioLock);
+    if (!m_audioOutput)
+        return;
+    m_audioOutput->stop();
+    m_audioDevice = nullptr;
+    delete m_audioOutput;
+    m_audioOutput = nullptr;
 }

@@ -1,21 +1,43 @@
 #pragma once
 
-// The end point of one channel inside the service: the bank model connects a
-// tile to its engine as the sink of the tile's channel. The tile keeps a copy
-// of its own tile settings (the bank model reads it when it programs the
-// engine) and answers the engine's preview-window query.
+// The end point of one channel inside the service. The bank model connects a
+// tile to its engine as the sink of the tile's channel; the engine's preview
+// thread asks it for the preview window and writes picture, audio and status
+// into it. The tile turns them into a JPEG preview (a data URL with its
+// timecode), audio peak levels, the channel status record and, for a
+// selected tile, the local audio monitor, all kept in the store's live
+// slots. It also keeps a copy of its own tile settings, which the bank model
+// reads when it programs the engine.
+//
+// The preview thread never waits on the store's document lock: the JPEG and
+// data URL are built first, only the slot store takes the slot's own lock,
+// and what the status needs of the card's settings is cached and refreshed
+// when the card changes.
 
 #include "relmoconfig.h"
+#include "memoryimage.h"
 #include "streamsio.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QObject>
+
+#include <atomic>
+
+class QAudioOutput;
+class QIODevice;
+class StreamsData;
+class StreamsDataBlip;
+class EngineDataVideoImage;
+class EngineStatus;
 
 class RelmoTile : public QObject, public StreamsIo
 {
     Q_OBJECT
 
 public:
+    static constexpr int kJpegQuality = 75;
+
     explicit RelmoTile(QObject* parent = nullptr);
     ~RelmoTile() override;
 
@@ -30,6 +52,7 @@ public:
     int bankIndex() const { return m_bank; }
     int tileIndex() const { return m_tile; }
     int slotIndex() const { return m_slot; }
+    bool isSelected() const;
 
     int Open() override;
     using StreamsLib::Open;
@@ -39,12 +62,46 @@ public:
     int Read(StreamsData& data) override;
     int Write(StreamsData& data) override;
 
+    void processVideo(StreamsData* picture, QString& timecode);
+    void processMeta(StreamsData* status, const QString& timecode);
+    void processAudio(StreamsData* block);
+    void outputAudioToSystem(StreamsData* block, int firstChannel);
+    void generateAudioPeaks(StreamsData* block, int firstChannel);
+
+    void initSystemAudio();
+    void closeSystemAudio();
+    bool shouldWriteSystemAudio() const;
+    qint64 writeSystemAudio(const char* data, qint64 size);
+    bool systemAudioOpen() const;
+
+    // The tiles selected by a settings text: the listed slot indices;
+    // empty or non-numeric items select nothing.
+    static bool selectsSlot(const QString& selectedIndicies, int slot);
+    // The data URL of a JPEG picture.
+    static QString jpegDataUrl(const QByteArray& jpeg);
+
 private:
-    mutable QMutex m_lock;
+    void takeSettings(const OAISettings& settings, bool fromHandler);
+    void onTileChanged(int device, int bank, int tile, const OAITile& value);
+    void refreshCardFacts(const OAIVideoDevice& device);
+
+    mutable QMutex m_lock;  // the stored tile and the selection
     OAITile m_tileRecord;
+    bool m_selected = false;
+    std::atomic<bool> m_enabled{false};
+    std::atomic<int> m_monitorPair{0};
+    std::atomic<bool> m_mute{false};
+    // The card runs NDI to SDI with the NTSC fractional rate family.
+    std::atomic<bool> m_ndiToSdiFractional{false};
+    zuk::MemBackedQImage m_previewImage;
     RelmoConfig* m_config = nullptr;
     int m_device = 0;
     int m_bank = 0;
     int m_tile = 0;
     int m_slot = 0;
+
+    mutable QMutex m_audioLock;
+    QAudioOutput* m_audioOutput = nullptr;
+    std::atomic<QIODevice*> m_audioDevice{nullptr};
+    QByteArray m_audioBuffer;
 };

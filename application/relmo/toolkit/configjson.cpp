@@ -423,7 +423,13 @@ void ConfigJson::load(bool reset)
     const QJsonObject top = document.object();
     if (!top.contains(versionKey))
         return;
-    const QJsonObject tree = top.value(versionKey).toObject();
+    const QJsonValue record = top.value(versionKey);
+    if (!record.isObject() && !record.isNull()) {
+        // Well-formed but not ours to read: saving would replace it.
+        keepBadFileAside(QStringLiteral("record %1 is not an object").arg(versionKey));
+        return;
+    }
+    const QJsonObject tree = record.toObject();
     for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
         insert(it.key(), it.value());
 }

@@ -131,10 +131,13 @@ bool linuxReadFileContents(const QString& path, QList<QByteArray>& lines, bool t
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
-    // Pseudo-files report size 0: read line by line to the end.
+    // Pseudo-files report size 0: read line by line to the end. A line holds
+    // at least its line feed, so an empty result is the end or a read error
+    // (a sysfs file such as the speed of a link that is down refuses reads
+    // without setting an error, and would otherwise be read for ever).
     while (true) {
         QByteArray line = file.readLine();
-        if (line.isEmpty() && (file.atEnd() || file.error() != QFileDevice::NoError))
+        if (line.isEmpty())
             break;
         lines.append(trim ? line.trimmed() : line);
     }

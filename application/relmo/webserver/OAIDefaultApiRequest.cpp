@@ -67,10 +67,12 @@ bool OAIDefaultApiRequest::readJsonBody(const char *schema, bool expectArray, QJ
     // The server has refused bodies above its limit before routing (413), so
     // the whole body lies in the socket's buffer.
     const QByteArray body = socket->readAll();
+    // Repeated keys are refused before Qt's parser sees them: it leaks the
+    // value it replaces.
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    bool ok = error.error == QJsonParseError::NoError && !doc.isNull()
-              && OAIObject::isParsableJson(QString::fromUtf8(body));
+    const bool parsable = OAIObject::isParsableJson(QString::fromUtf8(body));
+    const QJsonDocument doc = parsable ? QJsonDocument::fromJson(body, &error) : QJsonDocument();
+    bool ok = parsable && error.error == QJsonParseError::NoError && !doc.isNull();
     if (ok) {
         out = expectArray ? QJsonValue(doc.array()) : QJsonValue(doc.object());
         // A body of the wrong top-level kind, or with a member of the wrong

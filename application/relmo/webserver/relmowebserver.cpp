@@ -117,6 +117,14 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
         d->auth.add(QStringLiteral("admin"), hash);
     d->handler.auth = &d->auth;
     d->server.setStreamPredicate(&streamsBody);
+    // The largest software upload, in bytes (default 4 GiB).
+    bool ok = false;
+    const qint64 maxUpload = qEnvironmentVariable("ZUK_RELMO_MAX_UPLOAD_BYTES").toLongLong(&ok);
+    if (ok && maxUpload > 0) {
+        RelmoHttpLimits limits = d->server.limits();
+        limits.maxStreamedBodyBytes = maxUpload;
+        d->server.setLimits(limits);
+    }
 }
 
 RelmoWebServer::~RelmoWebServer()

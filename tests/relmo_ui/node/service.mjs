@@ -61,12 +61,14 @@ export function makeWorld(name) {
       NDI_STANDIN_DIR: path.join(dir, 'ndi'),
       NDI_STANDIN_HOST: 'RELMOTEST',
       ZUK_DEBUG_SHM_NAME: `zuk-shm-debug-uitest-${process.pid}-${name}`,
-      ZUK_RELMO_STATS_DIR: path.join(dir, 'stats'),
-      ZUK_RELMO_UPLOAD_PATH: path.join(dir, 'upload.pkg'),
     },
     children: [],
   };
   for (const d of ['home', 'run', 'ndi', 'stats', 'config', 'log']) fs.mkdirSync(path.join(dir, d), { recursive: true, mode: 0o700 });
+  // As on the demonstration set-up: the first card SDI to NDI, the second NDI to SDI.
+  fs.writeFileSync(path.join(dir, 'config', 'ndirelmo.json'), JSON.stringify({
+    v2: { video: { devices: [{ direction: 'DirectionSdiToNdi' }, { direction: 'DirectionNdiToSdi' }] } },
+  }));
   world.cleanup = async () => {
     for (const c of world.children) if (c.exitCode === null && c.signalCode === null) c.kill('SIGKILL');
     fs.rmSync(dir, { recursive: true, force: true });

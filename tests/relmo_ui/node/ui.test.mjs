@@ -10,6 +10,7 @@ import {
 } from './service.mjs';
 
 const NEW_PASSWORD = 'operator-pass-1';
+const UPLOAD_PATH = '/tmp/upload.pkg';
 let browser;
 
 before(async () => {
@@ -247,7 +248,9 @@ describe('software upload', () => {
     await page.waitForSelector('.upload-state:has-text("Upload complete.")', { timeout: 120000 });
     assert.equal(await page.evaluate(() => document.querySelector('progress').value), 100);
     await page.waitForSelector('.update-log li:has-text("Upload complete")');
-    const stored = fs.readFileSync(svc.world.env.ZUK_RELMO_UPLOAD_PATH);
+    // The service keeps the package where the unit's updater takes it from.
+    const stored = fs.readFileSync(UPLOAD_PATH);
+    fs.rmSync(UPLOAD_PATH, { force: true });
     assert.equal(stored.length, bytes.length);
     assert.ok(stored.equals(bytes));
     await context.close();

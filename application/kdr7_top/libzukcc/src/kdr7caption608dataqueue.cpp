@@ -38,6 +38,7 @@ bool CKDR7Caption608DataQueue::Create(ZUKRefPtr<CKDR7Caption608DataQueue>& holde
 
 CKDR7Caption608DataQueue::CKDR7Caption608DataQueue(KDR7Line21Field field)
     : CKDR7CaptionLogConfig(""),
+      mQueue(kDefaultMaximumLength),
       mQueueLock(new ZUKLock(nullptr)),
       mField(ValidField(field)),
       mEnqueueTally(0),
@@ -60,14 +61,11 @@ bool CKDR7Caption608DataQueue::Push608Data(uint8_t byte1, uint8_t byte2, bool go
     mQueue.pop_front();
     ++dropped;
   }
-  try {
-    mQueue.push_back(QueueData608{gotData, byte1, byte2});
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!mQueue.push_back(QueueData608{gotData, byte1, byte2})) return false;
   ++mEnqueueTally;
   mDropTally += dropped;
   if (mQueue.size() > mMaxDepth) mMaxDepth = mQueue.size();
+  if (!ZUKDebug::IsActive(ZUK_DebugUnit_CC608DataQueue)) return true;  // no text built for nobody
   const std::string prefix = "Push608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: ";
   if (dropped)
     ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 4, kSrcFile, __LINE__,
@@ -79,11 +77,13 @@ bool CKDR7Caption608DataQueue::Push608Data(uint8_t byte1, uint8_t byte2, bool go
 
 bool CKDR7Caption608DataQueue::Pop608Data(uint8_t& byte1, uint8_t& byte2, bool& gotData) {
   ZUKAutoLock lock(mQueueLock);
-  const std::string prefix = "Pop608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: ";
+  const bool logging = ZUKDebug::IsActive(ZUK_DebugUnit_CC608DataQueue);
   if (mQueue.empty()) {
     byte1 = byte2 = 0x80;
     gotData = false;
-    ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__, prefix + "Queue empty");
+    if (logging)
+      ZUKDebug::Report(ZUK_DebugUnit_CC608DataQueue, 7, kSrcFile, __LINE__,
+                       "Pop608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: Queue empty");
     return false;
   }
   const QueueData608 entry = mQueue.front();
@@ -92,7 +92,9 @@ bool CKDR7Caption608DataQueue::Pop608Data(uint8_t& byte1, uint8_t& byte2, bool& 
   byte2 = entry.byte2;
   gotData = entry.gotData;
   ++mDequeueTally;
-  ReportPair(prefix, gotData, byte1, byte2, mQueue.size());
+  if (logging)
+    ReportPair("Pop608Data: " + GetLogLabel() + "[" + KDR7Line21FieldToStr(mField) + "]: ", gotData, byte1, byte2,
+               mQueue.size());
   return true;
 }
 
@@ -131,13 +133,11 @@ size_t CKDR7Caption608DataQueue::GetDequeueTally() const {
 }
 
 bool CKDR7Caption608DataQueue::SetMaximumLength(size_t maxLength) {
-  if (!maxLength) return false;
+  if (!maxLength || maxLength > kLargestMaximumLength) return false;
   ZUKAutoLock lock(mQueueLock);
   mMaxLength = maxLength;
-  while (mQueue.size() > mMaxLength) {
-    mQueue.pop_front();
-    ++mDropTally;
-  }
+  if (mQueue.size() > mMaxLength) mDropTally += mQueue.size() - mMaxLength;
+  mQueue.SetCapacity(mMaxLength);
   return true;
 }
 

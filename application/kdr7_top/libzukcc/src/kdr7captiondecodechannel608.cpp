@@ -592,14 +592,15 @@ bool CKDR7CaptionDecodeChannel608::Parse608Data(uint8_t byte1, uint8_t byte2, st
       ok = true;
     }
   }
-  const std::string head = GetLogLabel() + ": Parse608Data: Incoming data bytes x" + Hex2(byte1) + "|x" + Hex2(byte2);
+  // The message head is built only when a message is made.
+  auto head = [&] { return GetLogLabel() + ": Parse608Data: Incoming data bytes x" + Hex2(byte1) + "|x" + Hex2(byte2); };
   if (ok) {
     if (!debugText.empty() && ZUKDebug::IsActive(kGroupChannel))
-      ZUKDebug::Report(kGroupChannel, 7, kSrcFile, __LINE__, head + ": '" + debugText + "'");
+      ZUKDebug::Report(kGroupChannel, 7, kSrcFile, __LINE__, head() + ": '" + debugText + "'");
     Count(kParsedOK);
     return true;
   }
-  ZUKDebug::Report(kGroupChannel, 3, kSrcFile, __LINE__, debugText.empty() ? head : head + ": " + debugText);
+  ZUKDebug::Report(kGroupChannel, 3, kSrcFile, __LINE__, debugText.empty() ? head() : head() + ": " + debugText);
   Count(kParseFailed);
   return false;
 }

@@ -413,8 +413,9 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
 {
     if (!m_config)
         return;
-    // Read, change and store under the store's own lock would need its help;
-    // the upload runs on the main thread, as do all other writers of the list.
+    // Only the message list is stored back (a merge), so a change of the
+    // reconfiguring state by a pool thread in between is not lost; the list
+    // itself is written on the main thread only.
     OAISystemStatus status = m_config->systemStatus();
     QList<QString> messages = status.getUpdateMsg();
     messages.prepend(message);

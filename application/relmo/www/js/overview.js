@@ -17,6 +17,12 @@ function tileRole(mode, t) {
   if (mode === 'BankModeVideoPlusKey') return t % 2 === 0 ? 'video + key' : 'key of the channel before';
   return null;
 }
+// The name a channel publishes under while the operator has set none.
+function defaultName(tile, mode) {
+  if (mode === 'BankMode4K') return tile.default4kDescription || '';
+  if (mode === 'BankModeVideoPlusKey') return tile.defaultVpkDescription || '';
+  return tile.defaultHdDescription || '';
+}
 function tileActive(mode, t) {
   if (mode === 'BankMode4K') return t === 0;
   if (mode === 'BankModeVideoPlusKey') return t % 2 === 0;
@@ -128,7 +134,8 @@ export class Overview {
     const nameControl = dir === 'DirectionNdiToSdi'
       ? this.sourceSelect(tile.ndiSource || '', (v) => this.change('the source', () => api.setTile(d, b, t, { ndiSource: v })), `Source of card ${d + 1} bank ${b + 1} tile ${t + 1}`)
       : el('input', {
-          type: 'text', value: tile.description || '', maxlength: '128', 'aria-label': `NDI name of card ${d + 1} bank ${b + 1} tile ${t + 1}`,
+          type: 'text', value: tile.description || '', maxlength: '128', placeholder: defaultName(tile, mode),
+          'aria-label': `NDI name of card ${d + 1} bank ${b + 1} tile ${t + 1}`,
           onchange: (e) => this.change('the NDI name', () => api.setTile(d, b, t, { description: e.target.value })),
         });
 

@@ -13,7 +13,7 @@ function statusRow(info, fallbackLabel) {
   return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
     el('th', { text: info.label || fallbackLabel }),
     el('td', { text: info.value ?? '' }),
-    el('td', { text: info.extraValue ? `${info.extraLabel ? info.extraLabel + ' ' : ''}${info.extraValue}` : '' }),
+    el('td', { text: info.extraValue || '', title: info.extraLabel || '' }),
     el('td', {}, el('span', { class: `dot ${L.STATE_CLASS[state] || 'unknown'}`, text: L.STATE_TEXT[state] || state })));
 }
 

@@ -112,6 +112,21 @@ bool ReadRow(ZUKPersistenceDBImplStatement& st, void* value, ZUKPersistenceType 
     }
 }
 
+// path + tag + "_YYYY_MM_DD_HHMMSS" in local time; empty when the clock fails.
+std::string stamped_name(const std::string& path, const char* tag)
+{
+    const time_t now = std::time(nullptr);
+    if (now == static_cast<time_t>(-1))
+        return std::string();
+    struct tm local{};
+    if (!localtime_r(&now, &local))
+        return std::string();
+    char stamp[64];
+    if (std::strftime(stamp, sizeof stamp, "_%Y_%m_%d_%H%M%S", &local) == 0)
+        return std::string();
+    return path + tag + stamp;
+}
+
 }  // namespace
 
 void ZUKPersistence::initTypeLabels()
@@ -353,14 +368,37 @@ bool ZUKPersistence::StorageHealthCheck(int32_t& code, std::string& message)
         message = "db file does not exist";
         return false;
     }
-    ZUKPersistenceDBImpl db(mPath);
-    if (db.IsOpen()) {
-        code = 0;
-        message.clear();
-        return true;
+    std::string problem;
+    {
+        ZUKPersistenceDBImpl db(mPath);
+        if (!db.IsOpen()) {
+            code = db.Connection().OpenResult();
+            message = sqlite3_errstr(code);
+            return false;
+        }
+        // The open is lazy: only reading the file tells whether it is sound.
+        code = db.Connection().QuickCheck(problem);
+        if (code == SQLITE_OK) {
+            message.clear();
+            return true;
+        }
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) {
+            message = sqlite3_errstr(code); // busy, no memory, ...: the file is not to blame
+            return false;
+        }
     }
-    code = db.Connection().OpenResult();
-    message = sqlite3_errstr(code);
+    // A corrupt file is kept for inspection and a fresh store takes its place.
+    const std::string aside = stamped_name(mPath, ".corrupt");
+    if (!aside.empty() && std::rename(mPath.c_str(), aside.c_str()) == 0) {
+        const std::string journal = mPath + "-journal";
+        if (ZUKFileIO::FileExists(journal))
+            std::rename(journal.c_str(), (aside + "-journal").c_str());
+        ZUKPersistenceDBImpl fresh(mPath);
+        message = "db file is corrupt (" + problem + "), kept aside as '" + aside + "', fresh store made";
+    } else {
+        message = "db file is corrupt (" + problem + "), could not be moved aside";
+    }
+    Log(ZUK_DebugSeverity_Error, "StorageHealthCheck: '" + mPath + "': " + message);
     return false;
 }
 
@@ -369,16 +407,9 @@ bool backup_pref_file(const std::string& path, bool log)
 {
     if (!ZUKFileIO::FileExists(path))
         return false;
-    const time_t now = std::time(nullptr);
-    if (now == static_cast<time_t>(-1))
+    const std::string backup = stamped_name(path, "");
+    if (backup.empty())
         return false;
-    struct tm local{};
-    if (!localtime_r(&now, &local))
-        return false;
-    char stamp[64];
-    if (std::strftime(stamp, sizeof stamp, "_%Y_%m_%d_%H%M%S", &local) == 0)
-        return false;
-    const std::string backup = path + stamp;
     const bool ok = std::rename(path.c_str(), backup.c_str()) == 0;
     if (log) {
         if (ok)

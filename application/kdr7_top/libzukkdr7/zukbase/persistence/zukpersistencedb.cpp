@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "system/zukdebug.h"
@@ -44,6 +45,20 @@ void ReportNoHandle(const char* operation, const char* action, const std::string
 
 }  // namespace
 
+namespace {
+std::atomic<int> sBusyTimeoutMs{5000};
+}  // namespace
+
+int ZUKPersistenceBusyTimeoutMs()
+{
+    return sBusyTimeoutMs.load();
+}
+
+void ZUKPersistenceSetBusyTimeoutMs(int milliseconds)
+{
+    sBusyTimeoutMs.store(milliseconds < 0 ? 0 : milliseconds);
+}
+
 bool ZUKPersistenceLogging()
 {
     int32_t clients = 0;
@@ -58,6 +73,8 @@ ZUKPersistenceDBImplObject::ZUKPersistenceDBImplObject(const std::string& path)
 {
     mOpenResult = sqlite3_open_v2(mPath.c_str(), &mHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (mOpenResult == SQLITE_OK) {
+        // Another connection's short lock is waited for, not failed on.
+        sqlite3_busy_timeout(mHandle, ZUKPersistenceBusyTimeoutMs());
         Execute("PRAGMA journal_mode=DELETE;");
     } else if (ZUKPersistenceLogging()) {
         Log(ZUK_DebugSeverity_Error, "ZUKPersistenceDBImplObject: sqlite> error code: " + std::to_string(mOpenResult) +
@@ -89,6 +106,29 @@ int ZUKPersistenceDBImplObject::Execute(const std::string& sql)
         if (attempt < kExecuteAttempts)
             ZUKTime::SleepInMicroseconds(kExecutePause);
     }
+    return rc;
+}
+
+int ZUKPersistenceDBImplObject::QuickCheck(std::string& problem)
+{
+    problem.clear();
+    if (!mHandle)
+        return SQLITE_ERROR;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(mHandle, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            const std::string line = text ? reinterpret_cast<const char*>(text) : "";
+            if (line != "ok" && problem.empty())
+                problem = line.empty() ? "quick_check failed" : line;
+        }
+        if (rc == SQLITE_DONE)
+            rc = problem.empty() ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+    if (rc != SQLITE_OK && problem.empty())
+        problem = sqlite3_errmsg(mHandle);
+    sqlite3_finalize(st);
     return rc;
 }
 

@@ -18,6 +18,9 @@ public:
 
     // sqlite3_exec with up to six attempts; the last SQLite result code.
     int Execute(const std::string& sql);
+    // PRAGMA quick_check: SQLITE_OK with `problem` empty when the file is
+    // sound; else the error, or SQLITE_CORRUPT with the first problem found.
+    int QuickCheck(std::string& problem);
     sqlite3* Handle() const { return mHandle; }
     const std::string& Path() const { return mPath; }
     int OpenResult() const { return mOpenResult; }
@@ -102,3 +105,8 @@ private:
 
 // True when a debug-log viewer is attached (reports are formatted only then).
 bool ZUKPersistenceLogging();
+
+// How long a connection waits for another one's lock before an attempt
+// fails (sqlite3_busy_timeout), in milliseconds; 5000 unless set.
+int ZUKPersistenceBusyTimeoutMs();
+void ZUKPersistenceSetBusyTimeoutMs(int milliseconds);

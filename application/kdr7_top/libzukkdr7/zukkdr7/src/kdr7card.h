@@ -13,9 +13,10 @@
 //   kdr7cardinterrupts.cpp  interrupt enables, event subscriptions, vertical waits
 //   kdr7cardvpid.cpp        SDI VPID registers and HDR descriptors
 //   kdr7cardtiming.cpp      output timing word
+//   kdr7cardfirmware.cpp    installed firmware, dynamic loading, main-flash programming
 // Areas still to come (audio, anc engines, VireRoroveruz, DMA, reference and
 // input detection, SDI outputs, timecode, VANC, mixers, CSC/LUT, HDMI,
-// firmware, routing) add their declarations in the marked places below and
+// routing) add their declarations in the marked places below and
 // their definitions in their own source files.
 //
 // Register conventions: a field is addressed by register number, mask
@@ -41,6 +42,9 @@
 #include "kdr7signalrouter.h"
 #include "kdr7types.h"
 #include "lin/kdr7linuxdriverinterface.h"
+
+// FPGA of a card: 0 is the video-processing FPGA.
+typedef uint32_t KDR7XilinxFPGA;
 
 // Whole contents of the two video interrupt control registers (20 and 266).
 typedef uint32_t KDR7InterruptMask;
@@ -328,7 +332,22 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool IsFailSafeBitfileLoaded(bool& loaded);
     virtual bool CanWarmBootFPGA(bool& canWarmBoot);
 
-    // (dynamic firmware; codec messages; HDMI HDR)
+    // Installed firmware, dynamic firmware loading, main-flash programming
+    // (kdr7cardfirmware.cpp)
+    virtual bool GetInstalledBitfileInfo(uint32_t& programBytes, std::string& date, std::string& time);
+    virtual std::string GetFPGAVersionString(KDR7XilinxFPGA fpga = 0);
+    virtual bool IsDynamicDevice();
+    virtual bool IsDynamicFirmwareLoaded();
+    virtual KDR7DeviceID GetBaseDeviceID();
+    virtual std::vector<KDR7DeviceID> GetDynamicDeviceList();
+    virtual std::set<KDR7DeviceID> GetDynamicDeviceIDs();
+    virtual bool CanLoadDynamicDevice(KDR7DeviceID device);
+    virtual bool LoadDynamicDevice(KDR7DeviceID device);
+    virtual bool AddDynamicBitfile(const std::string& path);
+    virtual bool AddDynamicDirectory(const std::string& path);
+    virtual bool ProgramMainFlash(const std::string& bitfilePath, bool reset = false, bool quiet = false);
+
+    // (codec messages; HDMI HDR)
 
     virtual bool SetVPIDTransferCharacteristics(KDR7VPIDTransferCharacteristics value, KDR7Channel channel);
     virtual bool GetVPIDTransferCharacteristics(KDR7VPIDTransferCharacteristics& value, KDR7Channel channel);
@@ -1228,6 +1247,9 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     static uint32_t ChannelControlRegister(KDR7Channel channel);
     // Settles the cached frame-buffer size and count after an open.
     void SettleFrameBufferSize();
+    // Design ID, design version, bitfile ID and bitfile version of the
+    // running partially reconfigurable design (status word 3 given).
+    void RunningDesignIdentity(uint32_t statusWord3, uint32_t identity[4]);
     // "0x<16 lower hex>::<op>: "
     std::string CardPrefix(const char* operation) const;
 

@@ -427,28 +427,9 @@ void CKDR7DriverInterface::BumpEventCount(INTERRUPT_ENUMS kind)
 }
 
 // ---------------------------------------------------------------- firmware
-
-bool CKDR7DriverInterface::DriverGetBitFileInformation(BITFILE_INFO_STRUCT& info, KDR7BitFileType)
-{
-    // Filled from the flash header by the firmware layer; without it (and on
-    // remote devices) there is nothing to report.
-    std::memset(&info, 0, sizeof(info));
-    return false;
-}
+// (installed bitfile header and package information: kdr7firmwareinfo.cpp)
 
 bool CKDR7DriverInterface::DriverGetBuildInformation(BUILD_INFO_STRUCT& info)
-{
-    std::memset(&info, 0, sizeof(info));
-    return false;
-}
-
-bool CKDR7DriverInterface::GetPackageInformation(PACKAGE_INFO_STRUCT& info)
-{
-    info = PACKAGE_INFO_STRUCT();
-    return false;
-}
-
-bool CKDR7DriverInterface::ParseFlashHeader(BITFILE_INFO_STRUCT& info)
 {
     std::memset(&info, 0, sizeof(info));
     return false;

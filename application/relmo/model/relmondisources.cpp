@@ -1,0 +1,208 @@
+#include "relmondisources.h"
+
+#include "engine.h"
+#include "ndi.h"
+#include "nditext.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+// ---------------------------------------------------------------------------
+// The real NDI binding and clocks
+
+NDIlib_find_instance_t RelmoNdiAccess::findCreate()
+{
+    return zuk::Ndi::findCreate(true, std::string(), std::string());
+}
+
+void RelmoNdiAccess::findDestroy(NDIlib_find_instance_t finder)
+{
+    if (finder)
+        zuk::Ndi::findDestroy(finder);
+}
+
+std::vector<zuk::NdiSource> RelmoNdiAccess::currentSources(NDIlib_find_instance_t finder)
+{
+    if (!finder)
+        return {};
+    return zuk::Ndi::sourceListGet(finder, true, std::string(), std::string());
+}
+
+NDIlib_recv_instance_t RelmoNdiAccess::receiveCreate(const zuk::NdiSource& source)
+{
+    return zuk::Ndi::receiveCreate(source, std::string(), NDIlib_recv_color_format_UYVY_BGRA,
+                                   NDIlib_recv_bandwidth_highest, true);
+}
+
+int RelmoNdiAccess::receiveConnections(NDIlib_recv_instance_t receiver)
+{
+    return zuk::Ndi::receiveNumberOfConnections(receiver);
+}
+
+NDIlib_frame_type_e RelmoNdiAccess::receiveCapture(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video,
+                                                   NDIlib_audio_frame_v2_t* audio, uint32_t timeoutMs)
+{
+    return zuk::Ndi::receiveCapture(receiver, video, audio, nullptr, timeoutMs);
+}
+
+void RelmoNdiAccess::receiveFreeVideo(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video)
+{
+    zuk::Ndi::receiveFreeVideo(receiver, video);
+}
+
+void RelmoNdiAccess::receiveFreeAudio(NDIlib_recv_instance_t receiver, NDIlib_audio_frame_v2_t* audio)
+{
+    zuk::Ndi::receiveFreeAudio(receiver, audio);
+}
+
+void RelmoNdiAccess::receiveDestroy(NDIlib_recv_instance_t receiver)
+{
+    zuk::Ndi::receiveDestroy(receiver);
+}
+
+QDateTime RelmoClock::utcNow() const
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+qint64 RelmoClock::monotonicMs() const
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// ---------------------------------------------------------------------------
+// Discovery, choice of the next probe, sources in use
+
+bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::NdiSource>& reported,
+                                 const QDateTime& now)
+{
+    bool changed = false;
+    int added = 0;
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    for (const zuk::NdiSource& source : reported) {
+        const QString name = QString::fromStdString(source.name());
+        if (name.isEmpty())
+            continue;
+        bool known = false;
+        for (OAISource& record : list) {
+            if (record.getName() == name) {
+                record.setLastSeenTimestamp(now);
+                known = true;
+                break;
+            }
+        }
+        if (known)
+            continue;
+        OAISource record;
+        record.setName(name);
+        record.setUrl(QString::fromStdString(source.url()));
+        record.setLastSeenTimestamp(now);
+        record.setLastMetadataUpdateTimestamp(epoch.addMSecs(added));
+        ++added;
+        list.append(record);
+        changed = true;
+    }
+    QList<OAISource> kept;
+    for (const OAISource& record : list) {
+        if (record.getLastSeenTimestamp().secsTo(now) <= 44)
+            kept.append(record);
+    }
+    if (kept.size() != list.size()) {
+        list = kept;
+        changed = true;
+    }
+    return changed;
+}
+
+int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now)
+{
+    if (list.isEmpty())
+        return -1;
+    int best = 0;
+    qint64 bestAge = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const qint64 age = list.at(i).getLastMetadataUpdateTimestamp().msecsTo(now);
+        if (age > bestAge) {
+            bestAge = age;
+            best = i;
+        }
+    }
+    return best;
+}
+
+bool relmoMarkSourcesInUse(QList<OAISource>& list, const QList<OAIVideoDevice>& devices)
+{
+    QSet<QString> used;
+    for (const OAIVideoDevice& device : devices) {
+        if (device.getDirection().getValue() != OAIDirection::DirectionNdiToSdi)
+            continue;
+        for (const OAIBank& bank : device.getBanks()) {
+            for (const OAITile& tile : bank.getTiles()) {
+                if (!tile.getNdiSource().isEmpty())
+                    used.insert(tile.getNdiSource());
+            }
+        }
+    }
+    bool changed = false;
+    for (OAISource& record : list) {
+        const bool inUse = used.contains(record.getName());
+        if (!record.is_in_use_Set() || record.isInUse() != inUse) {
+            record.setInUse(inUse);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// Probe
+
+void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::atomic<bool>& running,
+                      OAISource& source)
+{
+    const zuk::NdiSource target(source.getName().toStdString(), source.getUrl().toStdString());
+    NDIlib_recv_instance_t receiver = ndi.receiveCreate(target);
+    bool connected = false;
+    if (receiver) {
+        bool gotVideo = false, gotAudio = false;
+        const qint64 start = clock.monotonicMs();
+        for (;;) {
+            if (!running.load() || clock.monotonicMs() - start >= 2200)
+                break;
+            if (ndi.receiveConnections(receiver) > 0)
+                connected = true;
+            NDIlib_video_frame_v2_t video;
+            NDIlib_audio_frame_v2_t audio;
+            const NDIlib_frame_type_e type = ndi.receiveCapture(receiver, &video, &audio, 300);
+            if (type == NDIlib_frame_type_video) {
+                source.setVideoFormat(QString::fromStdString(toVideoFormatString(video)));
+                source.setVideoColorSpace(QString::fromStdString(zuk::toColorSpaceString(video.FourCC)));
+                source.setVideoFourcc(qint32(uint32_t(video.FourCC)));
+                source.setVideoFrameType(qint32(video.frame_format_type));
+                ndi.receiveFreeVideo(receiver, &video);
+                gotVideo = true;
+                if (gotAudio)
+                    break;
+            } else if (type == NDIlib_frame_type_audio) {
+                source.setAudioPresent(audio.no_channels > 0);
+                source.setAudioSampleRate(audio.sample_rate);
+                source.setAudioNumChannels(audio.no_channels);
+                source.setAudioNumSamplesPerChannel(audio.no_samples);
+                ndi.receiveFreeAudio(receiver, &audio);
+                gotAudio = true;
+                if (gotVideo)
+                    break;
+            } else if (gotVideo && gotAudio) {
+                break;
+            }
+        }
+        ndi.receiveDestroy(receiver);
+    }
+    source.setOnline(connected);
+    source.setLastMetadataUpdateTimestamp(clock.utcNow());
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The NDI sources on the network as the store keeps them ("sources"): the
+// discovery cycle that adds newly seen sources and ages out vanished ones,
+// the metadata probe of one source, the choice of the next source to probe
+// and the marking of the sources that NDI-to-SDI tiles use.
+//
+// The tasks reach the NDI runtime and the clocks through RelmoNdiAccess and
+// RelmoClock, which tests replace.
+
+#include "OAISource.h"
+#include "OAIVideoDevice.h"
+#include "ndi_lib.h"
+#include "ndisource.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace OpenAPI;
+
+// The NDI binding as the discovery and metadata tasks use it.
+class RelmoNdiAccess
+{
+public:
+    virtual ~RelmoNdiAccess() = default;
+    virtual NDIlib_find_instance_t findCreate();
+    virtual void findDestroy(NDIlib_find_instance_t finder);
+    virtual std::vector<zuk::NdiSource> currentSources(NDIlib_find_instance_t finder);
+    virtual NDIlib_recv_instance_t receiveCreate(const zuk::NdiSource& source);
+    virtual int receiveConnections(NDIlib_recv_instance_t receiver);
+    virtual NDIlib_frame_type_e receiveCapture(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video,
+                                               NDIlib_audio_frame_v2_t* audio, uint32_t timeoutMs);
+    virtual void receiveFreeVideo(NDIlib_recv_instance_t receiver, NDIlib_video_frame_v2_t* video);
+    virtual void receiveFreeAudio(NDIlib_recv_instance_t receiver, NDIlib_audio_frame_v2_t* audio);
+    virtual void receiveDestroy(NDIlib_recv_instance_t receiver);
+};
+
+// Wall clock (UTC) and a monotonic millisecond clock.
+class RelmoClock
+{
+public:
+    virtual ~RelmoClock() = default;
+    virtual QDateTime utcNow() const;
+    virtual qint64 monotonicMs() const;
+};
+
+// One discovery cycle on a working copy of the list: the reported sources
+// (name, URL) refresh or add records; records whose last-seen time is 45 s or
+// more before `now` and that were not reported are dropped. True when the
+// copy gained or lost records.
+bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::NdiSource>& reported,
+                                 const QDateTime& now);
+
+// The index of the source to probe next: the greatest age of its last
+// metadata update, the earliest in the list among equals; 0 when no age is
+// above 0. -1 for an empty list.
+int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now);
+
+// Sets `inUse` of every record from the tiles of the NDI-to-SDI cards; true
+// when a value changed or was not set before.
+bool relmoMarkSourcesInUse(QList<OAISource>& list, const QList<OAIVideoDevice>& devices);
+
+// Probes one source with a short-lived receiver (at most about 2.2 s plus one
+// capture time-out) and writes what it found into the record. A receiver the
+// runtime refuses to create ends the probe at once.
+void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::atomic<bool>& running,
+                      OAISource& source);

@@ -1,0 +1,420 @@
+// The bank model on recording engines: the REST-to-engine mappings as one
+// table, start and stop per bank mode and direction, tile changes, the
+// reconfiguration tasks with their messages, and a stress run of tasks, tile
+// changes and REST-side writes on one bank (run it under ThreadSanitizer).
+#include <gtest/gtest.h>
+
+#include "recordingengines.h"
+#include "relmobankmodel.h"
+#include "relmotile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+class BankTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        RecordingEngines::install(log);
+        unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+        unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+        config = std::make_unique<RelmoConfig>(modelTestOptions(dir.path()));
+    }
+    void TearDown() override
+    {
+        bank.reset();
+        RelmoBankEngines::setFactory(nullptr);
+    }
+    void card(int device, const char* direction, const char* mode = "BankModeChannel")
+    {
+        OAIVideoDevice d;
+        d.setDirection(OAIDirection(QString(direction)));
+        OAIBank b;
+        b.setMode(OAIBankMode(QString(mode)));
+        d.setBanks(QList<OAIBank>() << b << b);
+        QList<OAIVideoDevice> devices = config->allVideoDevices();
+        updateOnlySetParams(devices[device], d);
+        config->insert(devices);
+    }
+    RelmoBankModel& build(int device = 0, int bankIndex = 0)
+    {
+        bank = std::make_unique<RelmoBankModel>(*config, device, bankIndex, 4);
+        return *bank;
+    }
+    QStringList calls(const char* prefix = "d0b0") const { return log.linesOf(prefix); }
+    // Waits for the bank's tasks and returns what reached the engines.
+    QStringList settle()
+    {
+        bank->waitForTasks();
+        return calls();
+    }
+
+    QTemporaryDir dir;
+    CallLog log;
+    std::unique_ptr<RelmoConfig> config;
+    std::unique_ptr<RelmoBankModel> bank;
+};
+
+} // namespace
+
+TEST(BankMappings, EveryRestEnumerationOntoTheEngine)
+{
+    struct Row {
+        const char* what;
+        std::function<int(const QString&)> map;
+        QList<QPair<QString, int>> values;  // "" is the unset value
+    };
+    const Row rows[] = {
+        {"genlock", [](const QString& t) { return RelmoBankModel::engineGenlockSource(OAIGenlockSource(t)); },
+         {{"GenlockSourceFreerun", 0}, {"GenlockSourceDeviceReference", 1}, {"", 0}}},
+        {"rate", [](const QString& t) { return RelmoBankModel::engineRateType(OAIRateType(t)); },
+         {{"NTSC Integer", 0}, {"NTSC Fractional", 1}, {"PAL", 2}, {"", 0}}},
+        {"buffer", [](const QString& t) { return RelmoBankModel::engineBufferLevel(OAIBankBufferLevel(t)); },
+         {{"BankBufferLevelLowest", 0}, {"BankBufferLevelLower", 1}, {"BankBufferLevelStandard", 2},
+          {"BankBufferLevelHigher", 3}, {"BankBufferLevelHighest", 4}, {"", 0}}},
+        {"sdi pixel", [](const QString& t) { return RelmoBankModel::engineSdiPixelFormat(OAISdiOutPixelFormat(t)); },
+         {{"SdiOutPixelFormat8BitYCbCr", 0}, {"", 0}}},
+        {"convert", [](const QString& t) { return RelmoBankModel::engineVideoConvertMode(OAIVideoConvertChoice(t)); },
+         {{"VideoConvertActual", 0}, {"VideoConvertScale", 1}, {"", 0}}},
+        {"drop frame", [](const QString& t) { return RelmoBankModel::engineDropFrame(OAINdiInTimecode(t)); },
+         {{"NdiInTimecodeNonDrop", 0}, {"NdiInTimecodeDrop", 1}, {"", 0}}},
+        {"4k", [](const QString& t) { return RelmoBankModel::engine4kTransport(OAIFourKTransport(t)); },
+         {{"FourKTransportSquares", 0}, {"FourKTransport2si", 1}, {"", 0}}},
+        {"ndi pixel", [](const QString& t) { return RelmoBankModel::engineNdiPixelFormat(OAINdiOutPixelFormat(t)); },
+         {{"NdiOutPixelFormat8BitUYVY", 0}, {"NdiOutPixelFormat16BitP216", 1}, {"", 0}}},
+        {"timecode", [](const QString& t) { return RelmoBankModel::engineTimecodeSource(OAISdiInTimecodeSource(t)); },
+         {{"SdiInTimecodeSourceNone", 0}, {"SdiInTimecodeSourceAuto", 1}, {"SdiInTimecodeSourceLTC", 2},
+          {"SdiInTimecodeSourceVITC1", 3}, {"SdiInTimecodeSourceVITC2", 4}, {"SdiInTimecodeSourceUTC", 5},
+          {"SdiInTimecodeSourceTOD", 6}, {"SdiInTimecodeSourceFRAME", 7}, {"", 1}}},
+        {"ref level", [](const QString& t) { return RelmoBankModel::engineAudioRefLevel(OAIAudioReferenceLevel(t)); },
+         {{"AudioReferenceLevel0dB", 0}, {"AudioReferenceLevel6dB", 1}, {"AudioReferenceLevel10dB", 2},
+          {"AudioReferenceLevel20dB", 3}, {"", 0}}},
+        {"pattern", [](const QString& t) { return RelmoBankModel::engineTestPattern(OAITestPatternChoice(t)); },
+         {{"TestPatternBars100", 0}, {"TestPatternBars75", 1}, {"TestPatternRamp", 2}, {"TestPatternMultiBurst", 3},
+          {"TestPatternLineSweep", 4}, {"TestPatternCheckField", 5}, {"TestPatternFlatField", 6},
+          {"TestPatternMultiPattern", 7}, {"TestPatternBlack", 8}, {"TestPatternWhite", 9},
+          {"TestPatternBorder", 10}, {"TestPatternLinearRamp", 11}, {"TestPatternSlantRamp", 12},
+          {"TestPatternZonePlate", 13}, {"", 0}}},
+        {"engine type", [](const QString& t) { return RelmoBankModel::engineType(OAIBankMode(t)); },
+         {{"BankModeChannel", 0}, {"BankMode4K", 2}, {"BankModeVideoPlusKey", 1}, {"", 0}}},
+    };
+    for (const Row& row : rows)
+        for (const auto& value : row.values)
+            EXPECT_EQ(row.map(value.first), value.second) << row.what << " " << value.first.toStdString();
+}
+
+TEST_F(BankTest, StartAndStopPerModeAndDirection)
+{
+    struct Case {
+        const char* direction;
+        const char* mode;
+        QStringList connected;
+    };
+    const Case cases[] = {
+        {"DirectionSdiToNdi", "BankModeChannel", {"connect 8", "connect 9", "connect 10", "connect 11"}},
+        {"DirectionSdiToNdi", "BankMode4K", {"connect 8"}},
+        {"DirectionNdiToSdi", "BankModeVideoPlusKey", {"connect 8", "connect 10"}},
+        {"DirectionNdiToSdi", "BankModeChannel", {"connect 8", "connect 9", "connect 10", "connect 11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + c.mode);
+        card(0, c.direction, c.mode);
+        log.clear();
+        build();
+        const QString side = QString(c.direction) == "DirectionNdiToSdi" ? "N2S " : "S2N ";
+        QStringList connects;
+        for (const QString& line : calls())
+            if (line.mid(4).startsWith("connect"))
+                connects.append(line.mid(4));
+        EXPECT_EQ(connects, c.connected);
+        EXPECT_EQ(calls().filter(QRegularExpression(side + "start \\d")).size(), c.connected.size());
+        EXPECT_TRUE(calls().contains(side + "previewrate 100"));
+        EXPECT_TRUE(calls().contains(side + "audiochannels 8"));
+        log.clear();
+        bank.reset();
+        QStringList expected;
+        for (const QString& connect : c.connected)
+            expected.append(side + "stop " + QString::number(connect.mid(8).toInt() - 8));
+        expected.append(side + "teardown");
+        for (const QString& connect : c.connected)
+            expected.append(side + "disconnect " + connect.mid(8));
+        expected << side + "close" << "deleted";
+        EXPECT_EQ(calls(), expected);
+    }
+}
+
+TEST_F(BankTest, SettersActOnlyWhereTheyApply)
+{
+    card(0, "DirectionSdiToNdi");
+    RelmoBankModel& b = build();
+    log.clear();
+    b.setNdiBufferLevel(OAIBankBufferLevel(QString("BankBufferLevelStandard")));
+    b.setNdiSourceName(0, "X");
+    b.setAudioMute(5, true);
+    b.setVideoMute(-1, true);
+    b.setRefreshRate(100);
+    EXPECT_TRUE(calls().isEmpty()) << calls().join('\n').toStdString();
+    b.setStatsLogging(false);
+    b.setRefreshRate(50);
+    b.setDescription(1, "");
+    EXPECT_EQ(calls(), (QStringList{"S2N stats 0", "S2N previewrate 50", "S2N name 1 HD CH 02"}));
+}
+
+TEST_F(BankTest, GenlockRateAndNamesOnAnNdiToSdiBank)
+{
+    card(0, "DirectionNdiToSdi", "BankModeVideoPlusKey");
+    RelmoBankModel& b = build();
+    log.clear();
+    b.setGenlockSource(b.genlockSource(), false);
+    EXPECT_TRUE(calls().isEmpty());
+    b.setGenlockSource(b.genlockSource(), true);
+    b.setRateType(OAIRateType(QString("PAL")));
+    b.setDescription(0, "ignored here");
+    b.setNdiSourceName(2, "");
+    EXPECT_EQ(calls(), (QStringList{"N2S genlock 0", "N2S ratetype 2", "N2S name 2 "}));
+    EXPECT_EQ(b.rateType().asJson(), "PAL");
+}
+
+TEST_F(BankTest, EngineLimitsKeepTheModelButOpenNothing)
+{
+    setenv("ZUK_RELMO_MAX_ENGINE_BANKS", "1", 1);
+    card(0, "DirectionSdiToNdi");
+    RelmoBankModel& b = build(0, 1);
+    EXPECT_TRUE(calls("d0b1").filter("open").isEmpty());
+    EXPECT_EQ(b.numTiles(), 4);
+    log.clear();
+    b.setChannelEnabled(0, true);
+    EXPECT_TRUE(calls("d0b1").isEmpty());
+    OAISettings settings;
+    settings.setEngineRefreshRate(40);
+    config->setAllSettings(settings);
+    b.waitForTasks();
+    EXPECT_EQ(b.refreshRate(), 40) << "the fields still follow the store";
+    unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+}
+
+TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString message;
+        int seconds;
+    };
+    const Case cases[] = {
+        {"direction",
+         [this]() {
+             OAIVideoDevice d;
+             d.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+             d.setRateType(OAIRateType(QString("PAL")));
+             config->insert(0, d);
+         },
+         "switching direction of engine 'A'", 10},
+        {"genlock",
+         [this]() {
+             OAIVideoDevice d;
+             d.setGenlockSource(OAIGenlockSource(QString("GenlockSourceDeviceReference")));
+             config->insert(0, d);
+         },
+         "switching genlock of engine 'A'", 5},
+        {"mode",
+         [this]() {
+             OAIBank m;
+             m.setMode(OAIBankMode(QString("BankMode4K")));
+             config->insert(0, 0, m);
+         },
+         "switching mode of bank '1'", 10},
+        {"buffer level only",
+         [this]() {
+             OAIBank m;
+             m.setNdiBufferLevel(OAIBankBufferLevel(QString("BankBufferLevelHighest")));
+             config->insert(0, 0, m);
+         },
+         "", 0},
+        {"audio channels",
+         [this]() {
+             OAISettings s;
+             OAISettings_audio a;
+             a.setMaxChannels(16);
+             s.setAudio(a);
+             config->setAllSettings(s);
+         },
+         "switching max audio channels to '16'", 10},
+    };
+    QStringList all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QString> shown;
+        QMetaObject::Connection watch = QObject::connect(config.get(), &zuk::ConfigJson::valueChanged, [&](QString key, QJsonValue v) {
+            if (key == "system/status" && v.toObject().value("reconfiguring").toBool())
+                shown.append(v.toObject().value("reconfiguringMsg").toString());
+        });
+        log.clear();
+        c.change();
+        bank->waitForTasks();
+        QObject::disconnect(watch);
+        all += calls();
+        if (c.seconds)
+            EXPECT_EQ(shown, QList<QString>{c.message});
+        else
+            EXPECT_TRUE(shown.isEmpty());
+        EXPECT_FALSE(config->systemStatus().isReconfiguring()) << "the task clears its message";
+    }
+    EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionNdiToSdi);
+    EXPECT_EQ(bank->bank().getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(bank->numAudioChannels(), 16);
+    EXPECT_TRUE(all.contains("N2S bufferlevel 4"));
+    EXPECT_TRUE(all.contains("N2S audiochannels 16"));
+}
+
+TEST_F(BankTest, DirectionSwitchClosesOneEngineAndOpensTheOther)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    log.clear();
+    OAIVideoDevice d;
+    d.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    config->insert(0, d);
+    const QStringList seen = settle();
+    const int closed = seen.indexOf("S2N close");
+    const int opened = seen.indexOf("N2S open");
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(opened, 0);
+    EXPECT_LT(closed, opened);
+    EXPECT_LT(seen.indexOf("S2N teardown"), closed);
+}
+
+TEST_F(BankTest, TileChangesAndTheStoreFromManyThreadsAtOnce)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    // REST-side writes of tiles, the bank and the card, as the handlers do
+    // them on the main thread, here from several threads at once.
+    for (int w = 0; w < 3; ++w) {
+        writers.emplace_back([this, w, &stop]() {
+            int i = 0;
+            while (!stop.load()) {
+                OAITile t;
+                t.setDescription(QString("CAM %1-%2").arg(w).arg(i));
+                t.setAudioEnabled(i % 2 == 0);
+                t.setEnabled(i % 3 != 0);
+                config->insert(0, 0, (w + i) % 4, t);
+                if (i % 7 == 0) {
+                    OAIBank m;
+                    m.setMode(OAIBankMode(QString(i % 14 == 0 ? "BankMode4K" : "BankModeChannel")));
+                    config->insert(0, 0, m);
+                }
+                if (i % 11 == 0) {
+                    OAIVideoDevice d;
+                    d.setDirection(OAIDirection(QString(i % 22 == 0 ? "DirectionNdiToSdi" : "DirectionSdiToNdi")));
+                    config->insert(0, d);
+                }
+                ++i;
+            }
+        });
+    }
+    writers.emplace_back([this, &stop]() {
+        while (!stop.load()) {
+            (void)bank->tile(1)->data();
+            config->insertVideoPreview(0, 0, 1, "data:x", "00:00:00:00");
+            QThread::usleep(100);
+        }
+    });
+    QThread::msleep(1500);
+    stop = true;
+    for (std::thread& t : writers)
+        t.join();
+    bank->waitForTasks();
+    // Every open was closed before the next open of the bank.
+    int open = 0;
+    for (const QString& line : calls()) {
+        if (line.endsWith(" open"))
+            EXPECT_EQ(++open, 1) << "an engine opened while one was open";
+        else if (line.endsWith(" close"))
+            open = 0;
+    }
+    EXPECT_FALSE(config->systemStatus().isReconfiguring());
+}
+
+TEST_F(BankTest, SecondCardNamesItsEngineBAndNumbersItsBanksFrom3)
+{
+    card(1, "DirectionNdiToSdi");
+    build(1, 1);
+    struct Case {
+        std::function<void()> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {[this]() {
+             OAIVideoDevice d;
+             d.setGenlockSource(OAIGenlockSource(QString("GenlockSourceDeviceReference")));
+             config->insert(1, d);
+         },
+         "switching genlock of engine 'B'"},
+        {[this]() {
+             OAIVideoDevice d;
+             d.setRateType(OAIRateType(QString("PAL")));
+             config->insert(1, d);
+         },
+         "switching frame rate family of engine 'B'"},
+        {[this]() {
+             OAIBank m;
+             m.setMode(OAIBankMode(QString("BankModeVideoPlusKey")));
+             config->insert(1, 1, m);
+         },
+         "switching mode of bank '4'"},
+    };
+    for (const Case& c : cases) {
+        QList<QString> shown;
+        QMetaObject::Connection watch =
+            QObject::connect(config.get(), &zuk::ConfigJson::valueChanged, [&](QString key, QJsonValue v) {
+                if (key == "system/status" && v.toObject().value("reconfiguring").toBool())
+                    shown.append(v.toObject().value("reconfiguringMsg").toString());
+            });
+        c.change();
+        bank->waitForTasks();
+        QObject::disconnect(watch);
+        EXPECT_EQ(shown, QList<QString>{c.message});
+    }
+}
+
+TEST_F(BankTest, TileChangeEnablesFirstThenAppliesTheOtherFieldsInOrder)
+{
+    card(0, "DirectionNdiToSdi");
+    OAITile off;
+    off.setEnabled(false);
+    config->insert(0, 0, 2, off);
+    build();
+    log.clear();
+    OAITile change;
+    change.setEnabled(true);
+    change.setVideoEnabled(false);
+    change.setFrameSyncEnabled(true);
+    change.setNdiSource("H (X)");
+    change.setTestPatternChoice(OAITestPatternChoice(QString("TestPatternZonePlate")));
+    change.setNdiInTimecode(OAINdiInTimecode(QString("NdiInTimecodeDrop")));
+    ASSERT_TRUE(config->insert(0, 0, 2, change));
+    EXPECT_EQ(calls(), (QStringList{"N2S start 2", "N2S name 2 H (X)", "N2S pattern 2 13", "N2S videomute 2 1",
+                                    "N2S framesync 2 1", "N2S dropframe 2 1"}));
+    log.clear();
+    ASSERT_TRUE(config->insert(0, 0, 2, change));
+    EXPECT_TRUE(calls().isEmpty()) << "nothing changed";
+    OAITile other;
+    other.setEnabled(false);
+    config->insert(0, 0, 4, other);
+    EXPECT_TRUE(calls().isEmpty()) << "tile index 4 is ignored";
+}

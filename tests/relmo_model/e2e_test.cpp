@@ -1,0 +1,146 @@
+// The application model end to end on the simulated cards and the stand-in
+// NDI runtime, with the real engines: a source sent by ndi-tool appears in
+// the model's source list and leaves it after it stops (the tasks' clock runs
+// fast so the ageing does not take 45 s), an NDI-to-SDI tile set to that
+// source goes live, and an SDI-to-NDI tile's preview and peaks follow the
+// simulated input.
+#include <gtest/gtest.h>
+
+#include "kdr7simtestapi.h"
+#include "ndi.h"
+#include "recordingengines.h"
+#include "relmoappmodel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Wall and monotonic time running `factor` times faster than real time.
+class FastClock : public RelmoClock
+{
+public:
+    explicit FastClock(int factor)
+        : m_factor(factor)
+        , m_start(QDateTime::currentDateTimeUtc())
+    {
+        m_timer.start();
+    }
+    QDateTime utcNow() const override { return m_start.addMSecs(m_timer.elapsed() * m_factor); }
+    qint64 monotonicMs() const override { return m_timer.elapsed() * m_factor; }
+
+private:
+    int m_factor;
+    QDateTime m_start;
+    QElapsedTimer m_timer;
+};
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (condition())
+            return true;
+        QThread::msleep(200);
+    }
+    return condition();
+}
+
+bool hasSource(RelmoConfig& config, const QString& name)
+{
+    for (const OAISource& s : config.allSources())
+        if (s.getName() == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ModelEndToEnd, SourcesTilesPreviewsAndPeaks)
+{
+    testApplication();
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setenv("ZUK_RELMO_MAX_ENGINE_BANKS", "1", 1);
+
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedChannels);
+    sender.start(NDI_TOOL, {"send", "--name", "SRC", "--clock"});
+    ASSERT_TRUE(sender.waitForStarted(10000));
+
+    const QJsonObject ndiTile{{"ndiSource", "MODEL (SRC)"}};
+    const QJsonObject ndiCard{{"direction", "DirectionNdiToSdi"},
+                              {"banks", QJsonArray{QJsonObject{{"tiles", QJsonArray{ndiTile}}}}}};
+    const QJsonObject tree{{"video", QJsonObject{{"devices", QJsonArray{QJsonObject(), ndiCard}}}},
+                           {"settings", QJsonObject{{"selectedIndicies", "0"}}}};
+    {
+        QFile f(dir.path() + "/ndirelmo.json");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{"v2", tree}}).toJson());
+    }
+    RelmoAppModel::setTaskHooks(nullptr, std::make_shared<FastClock>(20));
+    QMap<QString, QVariant> options = modelTestOptions(dir.path());
+    options["ndiDiscovery"] = true;
+    auto model = std::make_unique<RelmoAppModel>(options, QList<zuk::LogType>());
+    RelmoConfig& config = model->config();
+
+    EXPECT_TRUE(waitFor([&]() { return hasSource(config, "MODEL (SRC)"); }, 60000)) << "discovered";
+    EXPECT_TRUE(waitFor(
+        [&]() {
+            for (const OAISource& s : config.allSources())
+                if (s.getName() == "MODEL (SRC)")
+                    return s.isInUse() && s.is_video_format_Set();
+            return false;
+        },
+        60000))
+        << "probed and marked in use";
+
+    // The NDI-to-SDI tile (card 1, bank 0, tile 0: slot 8) goes live.
+    EXPECT_TRUE(waitFor(
+        [&]() {
+            const OAITileStatus s = config.tileStatusAt(8);
+            return s.getFrameNumber() > 10 && !s.getNdiVideoFormat().isEmpty();
+        },
+        90000))
+        << "frame " << config.tileStatusAt(8).getFrameNumber();
+
+    // The SDI-to-NDI tile of slot 0 (selected) shows a moving preview and
+    // the simulated tone in its peaks.
+    QString first, timecode;
+    EXPECT_TRUE(waitFor([&]() { return config.videoPreviewAt(0, first, timecode) && !first.isEmpty(); }, 90000));
+    EXPECT_TRUE(waitFor(
+        [&]() {
+            QString now;
+            config.videoPreviewAt(0, now, timecode);
+            return !now.isEmpty() && now != first;
+        },
+        60000))
+        << "the preview follows the input";
+    EXPECT_TRUE(waitFor([&]() { return config.allPeaks().at(0).getData().value(0, -99.0) > -60.0; }, 60000));
+
+    sender.terminate();
+    sender.waitForFinished(10000);
+    EXPECT_TRUE(waitFor([&]() { return !hasSource(config, "MODEL (SRC)"); }, 60000)) << "aged out";
+
+    model->cleanup();
+    model.reset();
+    RelmoAppModel::setTaskHooks(nullptr, nullptr);
+    unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+    sim->ResetAll();
+}

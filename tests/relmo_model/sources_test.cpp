@@ -1,0 +1,227 @@
+// NDI sources: discovery cycles with ageing, the choice of the next probe,
+// sources in use, and the probe of one source through a scripted binding.
+#include <gtest/gtest.h>
+
+#include "relmondisources.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <deque>
+
+namespace {
+
+const QDateTime kNow = QDateTime(QDate(2024, 5, 1), QTime(12, 0, 0), Qt::UTC);
+
+OAISource source(const QString& name, int seenSecondsAgo, const QString& url = "unix:1")
+{
+    OAISource s;
+    s.setName(name);
+    s.setUrl(url);
+    s.setLastSeenTimestamp(kNow.addSecs(-seenSecondsAgo));
+    s.setLastMetadataUpdateTimestamp(kNow.addSecs(-seenSecondsAgo));
+    return s;
+}
+
+QStringList names(const QList<OAISource>& list)
+{
+    QStringList out;
+    for (const OAISource& s : list)
+        out.append(s.getName());
+    return out;
+}
+
+} // namespace
+
+TEST(SourceDiscovery, NewSourcesAreAppendedInRuntimeOrderWithEpochStamps)
+{
+    QList<OAISource> list{source("HOST (A)", 1)};
+    const std::vector<zuk::NdiSource> reported = {{"HOST (C)", "u3"}, {"HOST (A)", "changed"}, {"", "u0"},
+                                                  {"HOST (B)", "u2"}, {"HOST (C)", "u4"}, {"HOST (D)", "u5"}};
+    EXPECT_TRUE(relmoMergeDiscoveredSources(list, reported, kNow));
+    EXPECT_EQ(names(list), (QStringList{"HOST (A)", "HOST (C)", "HOST (B)", "HOST (D)"}));
+    EXPECT_EQ(list.at(0).getUrl(), "unix:1") << "a known source keeps its first URL";
+    EXPECT_EQ(list.at(0).getLastSeenTimestamp(), kNow);
+    EXPECT_EQ(list.at(1).getUrl(), "u3");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(list.at(i).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), i - 1);
+        EXPECT_EQ(list.at(i).getLastSeenTimestamp(), kNow);
+    }
+    // Refreshing alone is no change.
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, reported, kNow.addSecs(3)));
+}
+
+TEST(SourceDiscovery, AgeingKeeps44AndDrops45Seconds)
+{
+    struct Case {
+        int age;
+        bool kept;
+    };
+    for (const Case c : {Case{0, true}, Case{44, true}, Case{45, false}, Case{300, false}}) {
+        QList<OAISource> list{source("HOST (OLD)", c.age), source("HOST (NEW)", 0)};
+        EXPECT_EQ(relmoMergeDiscoveredSources(list, {}, kNow), !c.kept) << c.age;
+        EXPECT_EQ(names(list).contains("HOST (OLD)"), c.kept) << c.age;
+        EXPECT_EQ(names(list).last(), "HOST (NEW)");
+    }
+    // A reported source is refreshed first and never aged out.
+    QList<OAISource> list{source("HOST (OLD)", 100)};
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (OLD)", "x"}}, kNow));
+    EXPECT_EQ(list.size(), 1);
+}
+
+TEST(SourceMetadata, OldestFirstNewOnesInListOrder)
+{
+    QList<OAISource> list{source("A", 10), source("B", 30), source("C", 30)};
+    EXPECT_EQ(relmoNextSourceToProbe(list, kNow), 1);
+    list[2].setLastMetadataUpdateTimestamp(QDateTime::fromMSecsSinceEpoch(1));
+    list[0].setLastMetadataUpdateTimestamp(QDateTime::fromMSecsSinceEpoch(0));
+    EXPECT_EQ(relmoNextSourceToProbe(list, kNow), 0);
+    QList<OAISource> future{source("A", -5), source("B", -1)};
+    EXPECT_EQ(relmoNextSourceToProbe(future, kNow), 0) << "no age above 0: the first";
+    EXPECT_EQ(relmoNextSourceToProbe({}, kNow), -1);
+}
+
+TEST(SourceMetadata, InUseFollowsTheNdiToSdiTiles)
+{
+    const auto device = [](const char* direction, const QStringList& sources) {
+        QJsonArray tiles;
+        for (const QString& s : sources)
+            tiles.append(QJsonObject{{"ndiSource", s}});
+        OAIVideoDevice d;
+        d.fromJsonObject(QJsonObject{{"direction", direction},
+                                     {"banks", QJsonArray{QJsonObject{{"tiles", tiles}}}}});
+        return d;
+    };
+    QList<OAIVideoDevice> devices{device("DirectionSdiToNdi", {"H (SDI ONLY)"}),
+                                  device("DirectionNdiToSdi", {"H (A)", "", "H (MISSING)"})};
+    QList<OAISource> list{source("H (A)", 0), source("H (SDI ONLY)", 0), source("h (a)", 0)};
+    EXPECT_TRUE(relmoMarkSourcesInUse(list, devices));
+    EXPECT_TRUE(list.at(0).isInUse());
+    EXPECT_FALSE(list.at(1).isInUse());
+    EXPECT_FALSE(list.at(2).isInUse()) << "names match exactly";
+    EXPECT_FALSE(relmoMarkSourcesInUse(list, devices)) << "nothing changed";
+    devices[1] = device("DirectionNdiToSdi", {"H (SDI ONLY)"});
+    EXPECT_TRUE(relmoMarkSourcesInUse(list, devices));
+    EXPECT_FALSE(list.at(0).isInUse());
+}
+
+namespace {
+
+// A scripted NDI binding: each capture takes the next scripted frame type and
+// advances the clock by the time-out when nothing comes.
+class ScriptedNdi : public RelmoNdiAccess, public RelmoClock
+{
+public:
+    bool refuseReceiver = false;
+    std::deque<NDIlib_frame_type_e> script;
+    int connections = 1;
+    QStringList calls;
+    mutable qint64 now = 0;
+
+    NDIlib_recv_instance_t receiveCreate(const zuk::NdiSource& source) override
+    {
+        calls.append("create " + QString::fromStdString(source.name()));
+        return refuseReceiver ? nullptr : reinterpret_cast<NDIlib_recv_instance_t>(&handle);
+    }
+    int receiveConnections(NDIlib_recv_instance_t r) override
+    {
+        check(r);
+        return connections;
+    }
+    NDIlib_frame_type_e receiveCapture(NDIlib_recv_instance_t r, NDIlib_video_frame_v2_t* v,
+                                       NDIlib_audio_frame_v2_t* a, uint32_t timeoutMs) override
+    {
+        check(r);
+        if (script.empty()) {
+            now += timeoutMs;
+            return NDIlib_frame_type_none;
+        }
+        const NDIlib_frame_type_e type = script.front();
+        script.pop_front();
+        now += 20;
+        if (type == NDIlib_frame_type_video) {
+            *v = NDIlib_video_frame_v2_t();
+            v->xres = 1920;
+            v->yres = 1080;
+            v->FourCC = NDIlib_FourCC_video_type_UYVY;
+            v->frame_rate_N = 60000;
+            v->frame_rate_D = 1001;
+            v->frame_format_type = NDIlib_frame_format_type_progressive;
+        } else if (type == NDIlib_frame_type_audio) {
+            *a = NDIlib_audio_frame_v2_t();
+            a->sample_rate = 48000;
+            a->no_channels = 2;
+            a->no_samples = 800;
+        }
+        return type;
+    }
+    void receiveFreeVideo(NDIlib_recv_instance_t r, NDIlib_video_frame_v2_t*) override { check(r), calls.append("free video"); }
+    void receiveFreeAudio(NDIlib_recv_instance_t r, NDIlib_audio_frame_v2_t*) override { check(r), calls.append("free audio"); }
+    void receiveDestroy(NDIlib_recv_instance_t r) override { check(r), calls.append("destroy"); }
+    QDateTime utcNow() const override { return kNow.addMSecs(now); }
+    qint64 monotonicMs() const override { return now; }
+
+private:
+    void check(NDIlib_recv_instance_t r) { EXPECT_EQ(static_cast<void*>(r), static_cast<void*>(&handle)); }
+    int handle = 0;
+};
+
+} // namespace
+
+TEST(SourceMetadata, ProbeEndsWhenVideoAndAudioHaveArrived)
+{
+    ScriptedNdi ndi;
+    ndi.script = {NDIlib_frame_type_none, NDIlib_frame_type_video, NDIlib_frame_type_video, NDIlib_frame_type_audio,
+                  NDIlib_frame_type_video};
+    std::atomic<bool> running{true};
+    OAISource s = source("HOST (CAM)", 0);
+    relmoProbeSource(ndi, ndi, running, s);
+    EXPECT_EQ(ndi.calls, (QStringList{"create HOST (CAM)", "free video", "free video", "free audio", "destroy"}));
+    EXPECT_TRUE(s.isOnline());
+    EXPECT_EQ(s.getVideoColorSpace(), "UYVY");
+    EXPECT_EQ(s.getVideoFourcc(), 1498831189);
+    EXPECT_EQ(s.getVideoFrameType(), 1);
+    EXPECT_FALSE(s.getVideoFormat().isEmpty());
+    EXPECT_TRUE(s.isAudioPresent());
+    EXPECT_EQ(s.getAudioSampleRate(), 48000);
+    EXPECT_EQ(s.getAudioNumChannels(), 2);
+    EXPECT_EQ(s.getAudioNumSamplesPerChannel(), 800);
+    EXPECT_EQ(s.getLastMetadataUpdateTimestamp(), ndi.utcNow());
+}
+
+TEST(SourceMetadata, ProbeOfASilentSourceEndsAfterItsTimeAndKeepsOldValues)
+{
+    ScriptedNdi ndi;
+    ndi.connections = 0;
+    ndi.script = {NDIlib_frame_type_video};
+    std::atomic<bool> running{true};
+    OAISource s = source("HOST (VIDEO ONLY)", 0);
+    s.setAudioSampleRate(44100);
+    relmoProbeSource(ndi, ndi, running, s);
+    EXPECT_GE(ndi.now, 2200);
+    EXPECT_LT(ndi.now, 2200 + 300 + 20);
+    EXPECT_FALSE(s.isOnline());
+    EXPECT_EQ(s.getAudioSampleRate(), 44100);
+    EXPECT_EQ(ndi.calls.last(), "destroy");
+}
+
+TEST(SourceMetadata, RefusedReceiverEndsTheProbeWithoutCalls)
+{
+    ScriptedNdi ndi;
+    ndi.refuseReceiver = true;
+    std::atomic<bool> running{true};
+    OAISource s = source("HOST (GONE)", 0);
+    relmoProbeSource(ndi, ndi, running, s);
+    EXPECT_EQ(ndi.calls, QStringList{"create HOST (GONE)"});
+    EXPECT_FALSE(s.isOnline());
+    EXPECT_TRUE(s.getLastMetadataUpdateTimestamp().isValid());
+}
+
+TEST(SourceMetadata, ProbeStopsWithTheRunningFlag)
+{
+    ScriptedNdi ndi;
+    std::atomic<bool> running{false};
+    OAISource s = source("HOST (CAM)", 0);
+    relmoProbeSource(ndi, ndi, running, s);
+    EXPECT_EQ(ndi.calls, (QStringList{"create HOST (CAM)", "destroy"}));
+}

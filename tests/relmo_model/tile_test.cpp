@@ -1,0 +1,278 @@
+// The tile sink: preview window from the selection, JPEG previews as data
+// URLs, disabling, channel status with the rate warning, and audio peaks.
+#include <gtest/gtest.h>
+
+#include "enginedatavideoimage.h"
+#include "enginestatus.h"
+#include "recordingengines.h"
+#include "relmotile.h"
+#include "streamsdatablip.h"
+#include "streamsdataframe.h"
+#include "streamsdatawindow.h"
+#include "system/zuktimebase.h"
+#include "videoformat.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+class TileTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        testApplication();
+        ASSERT_TRUE(dir.isValid());
+        config = std::make_unique<RelmoConfig>(modelTestOptions(dir.path()));
+    }
+    std::unique_ptr<RelmoTile> makeTile(int device, int bank, int tile)
+    {
+        auto t = std::make_unique<RelmoTile>();
+        t->setIndices(device, bank, tile);
+        t->setConfigPointer(config.get());
+        return t;
+    }
+    void select(const QString& text)
+    {
+        OAISettings s;
+        s.setSelectedIndicies(text);
+        config->setAllSettings(s);
+    }
+    void monitorPair(int pair)
+    {
+        OAISettings s;
+        OAISettings_audio audio;
+        audio.setMonitorPairIndex(pair);
+        s.setAudio(audio);
+        config->setAllSettings(s);
+    }
+    static std::pair<long, long> window(RelmoTile& tile)
+    {
+        StreamsDataWindow w;
+        EXPECT_EQ(tile.Query(w), 0);
+        EXPECT_TRUE(w.QueryBool(8));
+        return {w.QueryInt64(3), w.QueryInt64(4)};
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<RelmoConfig> config;
+};
+
+// An interleaved block of 32-bit little-endian samples, `value(ch, i)` in -1..1.
+void fillBlock(StreamsDataBlip& blip, int channels, int samples, const std::function<double(int, int)>& value)
+{
+    ZUKAudioBase format(48000, 4, uint32_t(channels), 0, 0, 1, 0);
+    format.SetType(ZUKAudioBaseType_Int32LE);
+    blip.SetType(5, format);
+    blip.SetType(3, long(samples) * channels * 4);
+    auto* out = static_cast<int32_t*>(blip.QueryPointer(2));
+    for (int i = 0; i < samples; ++i)
+        for (int ch = 0; ch < channels; ++ch)
+            out[i * channels + ch] = int32_t(std::llround(value(ch, i) * 2147483647.0));
+}
+
+QList<double> writeAudio(RelmoTile& tile, RelmoConfig& config, int channels, int samples,
+                         const std::function<double(int, int)>& value)
+{
+    StreamsDataBlip blip;
+    fillBlock(blip, channels, samples, value);
+    StreamsDataFrame frame;
+    frame.AddData(&blip, true);
+    EXPECT_EQ(tile.Write(frame), 0);
+    return config.allPeaks().at(tile.slotIndex()).getData();
+}
+
+double sine(int, int i)
+{
+    return std::sin(2 * kPi * 750.0 * i / 48000.0);  // whole periods in each 64-sample window
+}
+
+} // namespace
+
+TEST_F(TileTest, WindowSizeFollowsTheSelection)
+{
+    struct Case {
+        const char* text;
+        QList<int> selected;
+    };
+    const Case cases[] = {{"0,5", {0, 5}}, {"", {}}, {"3,", {3}}, {",,", {}}, {"x,2", {2}}, {" 7 ", {7}}, {"15", {15}}};
+    std::vector<std::unique_ptr<RelmoTile>> tiles;
+    for (int slot = 0; slot < 16; ++slot)
+        tiles.push_back(makeTile(slot / 8, (slot / 4) % 2, slot % 4));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        select(c.text);
+        for (int slot = 0; slot < 16; ++slot) {
+            const bool on = c.selected.contains(slot);
+            EXPECT_EQ(window(*tiles[size_t(slot)]), (on ? std::make_pair(512L, 288L) : std::make_pair(256L, 144L)))
+                << slot;
+        }
+    }
+}
+
+TEST_F(TileTest, PreviewIsAJpegDataUrlOfTheWindowSize)
+{
+    auto tile = makeTile(0, 1, 2);
+    for (const char* selection : {"", "6"}) {
+        select(selection);
+        const auto size = window(*tile);
+        EngineDataVideoImage picture;
+        picture.SetType(EngineDataVideoImage::kWidth, size.first);
+        picture.SetType(EngineDataVideoImage::kHeight, size.second);
+        picture.SetType(EngineDataVideoImage::kRowBytes, size.first * 3);
+        picture.SetType(EngineDataVideoImage::kSize, size.first * size.second * 3);
+        std::memset(picture.QueryPointer(EngineDataVideoImage::kAddress), 0x80, size_t(size.first * size.second * 3));
+        picture.SetType(EngineDataVideoImage::kTimeBase, ZUKTimeBase(25, 1));
+        picture.SetType(11, 10000000L * 3600 + 10000000L / 25 * 7);  // 1 h and 7 frames
+        StreamsDataFrame frame;
+        frame.AddData(&picture, true);
+        ASSERT_EQ(tile->Write(frame), 0);
+
+        QString data, timecode;
+        ASSERT_TRUE(config->videoPreviewAt(0, 1, 2, data, timecode));
+        const QString prefix = "data:image/jpeg;base64, ";
+        ASSERT_TRUE(data.startsWith(prefix)) << data.left(40).toStdString();
+        const QByteArray jpeg = QByteArray::fromBase64(data.mid(prefix.size()).toLatin1());
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(jpeg, "JPEG"));
+        EXPECT_EQ(decoded.width(), size.first);
+        EXPECT_EQ(decoded.height(), size.second);
+        EXPECT_EQ(timecode, "01:00:00:07");
+    }
+}
+
+TEST_F(TileTest, DisablingClearsPreviewAndPeaksAndKeepsStatus)
+{
+    auto tile = makeTile(0, 0, 1);
+    config->insertVideoPreview(1, "data:old", "00:00:00:01");
+    OAITile off;
+    off.setEnabled(false);
+    ASSERT_TRUE(config->insert(0, 0, 1, off));
+    QString data = "x", timecode = "y";
+    config->videoPreviewAt(1, data, timecode);
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_TRUE(timecode.isEmpty());
+    EXPECT_EQ(config->allPeaks().at(1).getData(), QList<double>(QVector<double>(16, -99.0).toList()));
+    EXPECT_FALSE(tile->data().isEnabled());
+
+    // While disabled: no new peaks, but status still stored.
+    StreamsDataBlip blip;
+    fillBlock(blip, 2, 1600, sine);
+    EngineStatus status;
+    status.SetType(EngineStatus::kFrameNumber, 42L);
+    StreamsDataFrame frame;
+    frame.AddData(&blip, true);
+    frame.AddData(&status, true);
+    tile->Write(frame);
+    EXPECT_EQ(config->allPeaks().at(1).getData().at(0), -99.0);
+    EXPECT_EQ(config->tileStatusAt(1).getFrameNumber(), 42);
+}
+
+TEST_F(TileTest, StatusCarriesFormatsAndTheRateWarning)
+{
+    OAIVideoDevice card;
+    card.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    ASSERT_TRUE(config->insert(1, card));  // rate family stays NTSC Fractional
+    auto tile = makeTile(1, 0, 0);
+    struct Case {
+        ZUK_VideoFormat sdi;
+        ZUK_VideoFormat ndi;
+        bool warning;
+    };
+    const Case cases[] = {
+        {ZUK_VideoFormat_1080p5994, ZUK_VideoFormat_1080p5994, false},
+        {ZUK_VideoFormat_1080p5994, ZUK_VideoFormat_1080p50, true},
+        {ZUK_VideoFormat(9999), ZUK_VideoFormat_1080p25, true},
+    };
+    for (const Case& c : cases) {
+        EngineStatus status;
+        status.SetType(EngineStatus::kSdiFormat, long(c.sdi));
+        status.SetType(EngineStatus::kNdiFormat, long(c.ndi));
+        status.SetType(EngineStatus::kFramesDropped, 3L);
+        status.SetType(EngineStatus::kCpuTotal, 12.5);
+        StreamsDataFrame frame;
+        frame.AddData(&status, true);
+        tile->Write(frame);
+        const OAITileStatus stored = config->tileStatusAt(8);
+        EXPECT_EQ(stored.getDeviceIdx(), 1);
+        EXPECT_EQ(stored.getSdiVideoFormat().isEmpty(), c.sdi == ZUK_VideoFormat(9999));
+        EXPECT_EQ(stored.getNdiVideoFormat(), QString(ZUKVideoFormat::QueryDisplayName(c.ndi)));
+        EXPECT_EQ(!stored.getNdiInputWarning().isEmpty(), c.warning) << stored.getNdiInputWarning().toStdString();
+        EXPECT_EQ(stored.getFramesDropped(), 3);
+        EXPECT_DOUBLE_EQ(stored.getCpuTotal(), 12.5);
+        EXPECT_TRUE(stored.getLastUpdateTimestamp().isValid());
+    }
+    // The same inputs on a card set to PAL give no warning.
+    OAIVideoDevice pal;
+    pal.setRateType(OAIRateType(QString("PAL")));
+    ASSERT_TRUE(config->insert(1, pal));
+    EngineStatus status;
+    status.SetType(EngineStatus::kNdiFormat, long(ZUK_VideoFormat_1080p50));
+    StreamsDataFrame frame;
+    frame.AddData(&status, true);
+    tile->Write(frame);
+    EXPECT_TRUE(config->tileStatusAt(8).getNdiInputWarning().isEmpty());
+}
+
+TEST_F(TileTest, PeaksOfTheMonitoredPairOrOfEveryChannelWhenSelected)
+{
+    auto tile = makeTile(0, 0, 1);
+    select("");
+    monitorPair(1);
+    const auto channelSine = [](int ch, int i) { return ch == 2 ? sine(ch, i) : 0.5 * sine(ch, i); };
+    QList<double> peaks = writeAudio(*tile, *config, 8, 1600, channelSine);
+    ASSERT_EQ(peaks.size(), 16);
+    for (int ch = 0; ch < 16; ++ch) {
+        if (ch == 2)
+            EXPECT_NEAR(peaks[ch], 0.0, 0.1) << "full-scale sine";
+        else if (ch == 3)
+            EXPECT_NEAR(peaks[ch], -6.02, 0.1);
+        else
+            EXPECT_EQ(peaks[ch], -99.0) << ch;
+    }
+
+    select("1");
+    peaks = writeAudio(*tile, *config, 8, 1600, channelSine);
+    for (int ch = 0; ch < 8; ++ch)
+        EXPECT_GT(peaks[ch], -10.0) << ch;
+    for (int ch = 8; ch < 16; ++ch)
+        EXPECT_EQ(peaks[ch], -99.0) << "the block has 8 channels";
+
+    peaks = writeAudio(*tile, *config, 8, 1600, [](int, int) { return 0.0; });
+    for (double level : peaks)
+        EXPECT_EQ(level, -99.0) << "silence";
+
+    monitorPair(8);
+    select("");
+    peaks = writeAudio(*tile, *config, 16, 1600, sine);
+    for (int ch = 0; ch < 16; ++ch)
+        EXPECT_EQ(peaks[ch] > -99.0, ch >= 14) << ch;
+}
+
+TEST_F(TileTest, BlocksTooShortToMeasure)
+{
+    auto tile = makeTile(0, 0, 0);
+    select("0");
+    QList<double> peaks = writeAudio(*tile, *config, 2, 213, sine);
+    EXPECT_EQ(peaks, QList<double>(QVector<double>(16, -99.0).toList())) << "30 % of 213 is under one window";
+    peaks = writeAudio(*tile, *config, 2, 214, sine);
+    EXPECT_GT(peaks[0], -10.0);
+    EXPECT_GT(peaks[1], -10.0);
+}
+
+TEST_F(TileTest, NoAudioOutputMeansNoMonitor)
+{
+    auto tile = makeTile(0, 0, 0);
+    select("0");
+    if (tile->systemAudioOpen())
+        GTEST_SKIP() << "this host has an audio output";
+    EXPECT_FALSE(tile->shouldWriteSystemAudio());
+    EXPECT_EQ(tile->writeSystemAudio("abc", 3), -1);
+}
