@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -153,6 +154,42 @@ TEST_F(Handlers, SupportLogIsUnavailableUntilTheLoggerExists)
     const HttpReply reply = get("/v2/supportlog");
     EXPECT_EQ(reply.status, 503);
     EXPECT_TRUE(reply.body.contains("not available"));
+}
+
+// With a writer (the application model's in the service): the file name from
+// the root name, the serial number reduced to file-name characters and the
+// time; the log's text in the reply; nothing when it could not be written.
+TEST_F(Handlers, SupportLogNamesTheFileAndReturnsTheText)
+{
+    QStringList paths;
+    bool succeed = true;
+    handler->setSupportLogWriter([&](const QString &path, QString &contents) {
+        paths << path;
+        contents = "{\"log\": 1}";
+        return succeed;
+    }, "ndirelmo_supportlog");
+    const QString logDir = config->settings().getLoggingDir();
+    const QRegularExpression stamp("^\\d{4}-\\d{2}-\\d{2}T\\d{2}-\\d{2}-\\d{2}\\.json$");
+
+    QJsonObject reply = json(get("/v2/supportlog")).toObject();
+    ASSERT_EQ(paths.size(), 1);
+    QString name = reply.value("name").toString();
+    EXPECT_EQ(paths.at(0), logDir + "/" + name);
+    ASSERT_TRUE(name.startsWith("ndirelmo_supportlog_"));
+    EXPECT_TRUE(stamp.match(name.mid(20)).hasMatch()) << name.toStdString();
+    EXPECT_EQ(reply.value("contents").toString(), "{\"log\": 1}");
+
+    ASSERT_TRUE(config->insert("status/systemSerialNumber", QStringLiteral("1A/../2B c")));
+    reply = json(get("/v2/supportlog")).toObject();
+    name = reply.value("name").toString();
+    ASSERT_TRUE(name.startsWith("ndirelmo_supportlog_1A2Bc_")) << name.toStdString();
+    EXPECT_TRUE(stamp.match(name.mid(26)).hasMatch()) << name.toStdString();
+    EXPECT_EQ(paths.at(1), logDir + "/" + name);
+
+    succeed = false;
+    const HttpReply failed = get("/v2/supportlog");
+    EXPECT_EQ(failed.status, 200);
+    EXPECT_EQ(json(failed).toObject(), QJsonObject());
 }
 
 TEST_F(Handlers, AcceptEula)

@@ -505,33 +505,7 @@ void RelmoAppModel::cleanup()
     m_config->save();
 }
 
-// ---------------------------------------------------------------------------
-// Support log
-
-bool RelmoAppModel::generateSupportLog(QString& text)
-{
-    QJsonObject document;
-    document.insert(QStringLiteral("sysStatus"), m_config->systemStatus().asJsonObject());
-    document.insert(QStringLiteral("status"), m_config->status().asJsonObject());
-    document.insert(QStringLiteral("kdr7Status"), QJsonArray());
-    document.insert(QStringLiteral("crashLogs"), QJsonArray());
-    text = QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
-    return !text.isEmpty();
-}
-
-bool RelmoAppModel::generateAndSaveSupportLog(const QString& path, QString& text)
-{
-    bool written = false;
-    if (generateSupportLog(text)) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QByteArray bytes = text.toUtf8();
-            written = file.write(bytes) == bytes.size();
-        }
-    }
-    m_logRoller.roll(true);
-    return written;
-}
+// The support log is built in relmosupportlog.cpp.
 
 // ---------------------------------------------------------------------------
 // NDI runtime configuration file

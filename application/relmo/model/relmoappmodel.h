@@ -19,12 +19,14 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -68,8 +70,27 @@ public:
     // The first byte counts of the stored network devices.
     void firstByteCounts(QList<qint64>& rx, QList<qint64>& tx) const;
     void generateNdiConfigFile();
+    // The support log (relmosupportlog.cpp): one JSON document with the
+    // status records, a report of every card, the newest crash logs, the
+    // journals and the host inventory. Host programs run without a shell,
+    // each with its time-out and a bound on its output; the secrets of the
+    // configuration directory (password hash, API key, initial password)
+    // never appear in it. Saving writes a private temporary file beside the
+    // target, renames it into place and prunes the old logs.
     bool generateSupportLog(QString& text);
     bool generateAndSaveSupportLog(const QString& path, QString& text);
+    // Runs a host program with its arguments and returns its standard output,
+    // or an empty text when it cannot start or does not end in time.
+    using SupportCommandRunner =
+        std::function<QString(const QString& program, const QStringList& arguments, int timeoutMs)>;
+    void setSupportCommandRunner(SupportCommandRunner runner) { m_supportRunner = std::move(runner); }
+    static constexpr int kSupportCommandTimeoutMs = 5000;
+    static constexpr qint64 kSupportCommandMaxBytes = 8 * 1024 * 1024;
+    // The default runner: the output is cut after maxBytes (and the program
+    // ended); a program still running at the time-out is killed and gives
+    // an empty text.
+    static QString runSupportCommand(const QString& program, const QStringList& arguments, int timeoutMs,
+                                     qint64 maxBytes = kSupportCommandMaxBytes);
 
     bool isDevSystem() const { return m_devSystem; }
     bool isRunning() const { return m_running.load(); }
@@ -133,6 +154,7 @@ private:
     QString m_crashLogRootName;
     QString m_supportLogRootName;
     zuk::LogRoller m_logRoller;
+    SupportCommandRunner m_supportRunner;
     QThreadPool m_taskPool;
     QMutex m_pauseLock;
     QWaitCondition m_pause;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -366,9 +367,12 @@ void RelmoWebServerApiHandler::getSupportLog()
     OAISupportLog log;
     const QString dir = m_config->settings().getLoggingDir();
     const OAIStatus status = m_config->status();
-    const QString serial = status.is_system_serial_number_Set() && status.is_system_serial_number_Valid()
-                               ? status.getSystemSerialNumber()
-                               : QString();
+    // The serial number becomes part of a file name: letters, digits, '-'
+    // and '_' only.
+    QString serial = status.is_system_serial_number_Set() && status.is_system_serial_number_Valid()
+                         ? status.getSystemSerialNumber()
+                         : QString();
+    serial.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
     const QString name = m_supportLogRootName + QLatin1Char('_') + (serial.isEmpty() ? QString() : serial + QLatin1Char('_'))
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh-mm-ss"))
                          + QStringLiteral(".json");
@@ -513,7 +517,10 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
 {
     m_model = model;
     m_config = model ? &model->config() : nullptr;
-    // The support log answers 503 until the support logger is part of the
-    // service; it then hands its writer over here (setSupportLogWriter with
-    // the model's generateAndSaveSupportLog and supportLogRootName()).
+    if (model)
+        setSupportLogWriter([model](const QString &path, QString &contents) {
+            return model->generateAndSaveSupportLog(path, contents);
+        }, model->supportLogRootName());
+    else
+        setSupportLogWriter(nullptr, QString());
 }

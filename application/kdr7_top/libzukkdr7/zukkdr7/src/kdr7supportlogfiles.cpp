@@ -1,0 +1,123 @@
+// The support logger's file operations: the frame-memory dump and the names
+// of log files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <ostream>
+#include <vector>
+
+#include "kdr7card.h"
+#include "kdr7devicefeatures.h"
+#include "kdr7devicescanner.h"
+#include "kdr7publicinterface.h"
+#include "kdr7sdkutils.h"
+#include "kdr7supportlogger.h"
+#include "system/zuksysteminfo.h"
+
+const char CKDR7SupportLogger::kDumpGapMarker[17] = "KDR7-UNREADABLE\n";
+
+namespace {
+
+// Writes all bytes, going on after short writes and interruptions.
+bool WriteAll(int fd, const uint8_t* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void PrintFrames(std::ostream& os, const char* what, const std::vector<uint32_t>& frames, uint32_t megabytes)
+{
+    os << "## ERROR: " << what << frames.size() << " " << megabytes << "MB frame(s): ";
+    KDR7PrintULWordVector(frames, os);
+    os << "\n";
+}
+
+}  // namespace
+
+bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fileName, std::ostream& messages)
+{
+    if (!card.IsOpen() || fileName.empty())
+        return false;
+    const KDR7DeviceID id = card.GetDeviceID();
+    const uint64_t memory = KDR7DeviceGetActiveMemorySize(id);
+    KDR7Framesize size = KDR7_FRAMESIZE_INVALID;
+    card.GetFrameBufferSize(KDR7_CHANNEL1, size);
+    const uint32_t frameBytes = KDR7FramesizeToByteCount(size);
+    if (size == KDR7_FRAMESIZE_INVALID || frameBytes == 0) {
+        messages << "## ERROR: device '" << CKDR7DeviceScanner::GetDeviceRefName(card)
+                 << "' reports no valid frame size; nothing dumped\n";
+        return false;
+    }
+    const uint32_t megabytes = frameBytes / 1048576;
+
+    // A new file only: never replace or follow what is already there.
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        messages << "## ERROR: Unable to open '" << fileName << "' for writing\n";
+        return false;
+    }
+
+    KDR7Buffer buffer(frameBytes);
+    std::vector<uint8_t> gap(frameBytes);
+    for (size_t i = 0; i < gap.size(); ++i)
+        gap[i] = static_cast<uint8_t>(kDumpGapMarker[i % (sizeof kDumpGapMarker - 1)]);
+
+    std::vector<uint32_t> written, readFailures, writeFailures;
+    const uint64_t frames = memory / frameBytes;
+    for (uint64_t n = 0; n < frames; ++n) {
+        const uint32_t frame = static_cast<uint32_t>(n);
+        const bool read = card.DMAReadFrame(frame, static_cast<uint32_t*>(buffer.GetHostPointer()), frameBytes,
+                                            KDR7_CHANNEL1);
+        if (!read)
+            readFailures.push_back(frame);
+        const uint8_t* bytes = read ? static_cast<const uint8_t*>(buffer.GetHostPointer()) : gap.data();
+        if (!WriteAll(fd, bytes, frameBytes))
+            writeFailures.push_back(frame);
+        else if (read)
+            written.push_back(frame);
+    }
+    const bool closed = ::close(fd) == 0;
+
+    if (!readFailures.empty())
+        PrintFrames(messages, "DMARead failed for ", readFailures, megabytes);
+    if (!writeFailures.empty())
+        PrintFrames(messages, "Write failures for ", writeFailures, megabytes);
+    if (!closed)
+        messages << "## ERROR: closing '" << fileName << "' failed: " << std::strerror(errno) << "\n";
+    messages << "## NOTE: " << written.size() << " x " << megabytes << "MB frames from device '"
+             << CKDR7DeviceScanner::GetDeviceRefName(card) << "' written to '" << fileName << "'\n";
+    return readFailures.empty() && writeFailures.empty() && closed;
+}
+
+std::string CKDR7SupportLogger::FileNameSafe(const std::string& text)
+{
+    std::string safe;
+    for (char c : text)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            safe += c;
+    return safe;
+}
+
+std::string CKDR7SupportLogger::InventLogFilePathAndName(CKDR7Card& card, const std::string& prefix,
+                                                         const std::string& extension)
+{
+    ZUKSystemInfo info(ZUK_SystemInfoMemoryUnit_Megabytes, ZUK_SystemInfoSection_Path);
+    std::string home;
+    info.GetValue(ZUK_SystemInfoTag_Path_UserHome, home);
+    std::string path;
+    if (!home.empty())
+        path = home + "/";
+    return path + prefix + "_" + FileNameSafe(CKDR7DeviceScanner::GetDeviceRefName(card)) + "_" +
+           std::to_string(static_cast<long long>(std::time(nullptr))) + "." + extension;
+}

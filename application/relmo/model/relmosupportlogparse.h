@@ -1,0 +1,62 @@
+#pragma once
+
+// What the support log takes out of host program output: the boot duration
+// from `systemd-analyze` and the end of the boot window from `uptime -s`.
+// Header-only on Qt Core, so the fuzz entry point needs nothing else.
+
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace relmo_supportlog {
+
+constexpr int kBootSecondsFallback = 120;
+constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+// What `cut -d <delimiter> -f <field>` prints for one line: the field
+// (counted from 1), or the whole line when it has no delimiter.
+inline QString cutField(const QString& line, QChar delimiter, int field)
+{
+    if (!line.contains(delimiter))
+        return line;
+    return line.section(delimiter, field - 1, field - 1);
+}
+
+// Line `index` (from 0) of a program's output; empty when it has fewer.
+inline QString lineAt(const QString& text, int index)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (index >= lines.size() || (index == lines.size() - 1 && lines.at(index).isEmpty()))
+        return QString();
+    return lines.at(index);
+}
+
+// Seconds of the boot: the total of `systemd-analyze time` ("... = 4.6s"),
+// converted by `timespan` (the output of `systemd-analyze timespan <total>`,
+// whose second line holds the microseconds) and rounded up to the next whole
+// second; 120 when either is missing or not a count.
+inline int bootSeconds(const QString& analyzeTime, const std::function<QString(const QString& total)>& timespan)
+{
+    const QString total = cutField(lineAt(analyzeTime, 0), QLatin1Char('='), 2).trimmed();
+    if (total.isEmpty())
+        return kBootSecondsFallback;
+    const QString micro = cutField(lineAt(timespan(total), 1), QLatin1Char(':'), 2).trimmed();
+    bool ok = false;
+    const qulonglong us = micro.toULongLong(&ok);
+    if (!ok || micro.isEmpty() || us / 1000000 >= qulonglong(24 * 3600))
+        return kBootSecondsFallback;
+    return int(us / 1000000 + 1);
+}
+
+// The end of the boot window: the boot time (`uptime -s`, local time) plus
+// the boot's seconds; empty when the boot time is not a time.
+inline QString bootWindowEnd(const QString& uptimeOutput, int seconds)
+{
+    const QDateTime boot = QDateTime::fromString(uptimeOutput.trimmed(), QLatin1String(kTimeFormat));
+    return boot.addSecs(seconds).toString(QLatin1String(kTimeFormat));
+}
+
+}  // namespace relmo_supportlog
