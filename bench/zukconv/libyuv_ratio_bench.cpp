@@ -1,0 +1,196 @@
+// The conversions of the picture paths on one thread, 1920x1080: the library's entry point (the kernel
+// it chose for this processor), the SSE4.1 kernel it replaced, libyuv at its best instruction set and
+// libswscale. Prints per conversion the time ratios entry / libyuv (the goal is at most 1.1) and
+// entry / swscale, and the output checks: the entry point's bytes against the SSE4.1 kernel's (must be
+// identical) and the largest difference from libyuv's output in codes (different arithmetic, so a
+// few codes apart; a large figure would mean a broken conversion).
+//
+// Times are the CPU time of the converting thread, the least of the repetitions: the machine is shared
+// and wall-clock time counts the time other processes held the core.
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sse/zukconv_sse.h"
+#include "zukconv.h"
+#include "zukconv_dispatch.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080, kPreviewW = 512, kPreviewH = 288;
+using Bytes = std::vector<uint8_t>;
+
+// Camera-like test pictures: smooth ramps with a little noise.
+Bytes picture(int w, int h, int bytesPerPixel, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes v(size_t(bytesPerPixel) * w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * bytesPerPixel; ++x) {
+      const int px = x / bytesPerPixel, c = x % bytesPerPixel;
+      int b = c == 0 ? 255 * px / w : c == 1 ? 255 * y / h : c == 2 ? 255 * (px + y) / (w + h) : 200;
+      b += int(rng() % 9) - 4;
+      v[size_t(y) * w * bytesPerPixel + x] = uint8_t(std::clamp(b, 16, 235));
+    }
+  return v;
+}
+
+// A whole frame through a packed row routine, row by row on this thread.
+void rows(ZUKCONV_PackedRoutine fn, Bytes& dst, size_t dstPitch, const Bytes& src, size_t srcPitch, int w, int h) {
+  for (int y = 0; y < h; ++y) fn(dst.data() + dstPitch * y, src.data() + srcPitch * y, w);
+}
+void scaleRows(ZUKCONV_ScaleRoutine fn, Bytes& dst, const Bytes& src) {
+  for (int y = 0; y < kPreviewH; ++y)
+    fn(dst.data() + size_t(4) * kPreviewW * y, y, kPreviewW, kPreviewH, src.data(), 4 * kW, kW, kH);
+}
+
+struct Sws {
+  SwsContext* ctx;
+  Sws(int sw, int sh, AVPixelFormat sf, int dw, int dh, AVPixelFormat df) {
+    ctx = sws_getContext(sw, sh, sf, dw, dh, df, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const int* coef = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(ctx, coef, 0, coef, 0, 0, 1 << 16, 1 << 16);
+  }
+  ~Sws() { sws_freeContext(ctx); }
+  void run(const Bytes& src, int srcPitch, int sh, Bytes& dst, int dstPitch) const {
+    const uint8_t* sp[4] = {src.data()};
+    const int ss[4] = {srcPitch};
+    uint8_t* dp[4] = {dst.data()};
+    const int ds[4] = {dstPitch};
+    sws_scale(ctx, sp, ss, 0, sh, dp, ds);
+  }
+};
+
+enum Side { kEntry, kSse41, kLibyuv, kSwscale, kSides };
+const char* kSideName[kSides] = {"zukconv", "sse4.1", "libyuv", "swscale"};
+
+// One conversion: how each side converts the frame (nullptr: that side has no such conversion).
+struct Conversion {
+  const char* name;
+  int srcBpp, dstBpp, dstW, dstH;
+  void (*run[kSides])(const Bytes& src, Bytes& dst);
+};
+
+const Conversion kConversions[] = {
+    {"UYVY->BGRA (601)", 2, 4, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_CbYCrY8_601_To_BGRA8, d, 4 * kW, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_CbYCrY8_601_To_BGRA8, d, 4 * kW, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { libyuv::UYVYToARGB(s.data(), 2 * kW, d.data(), 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_UYVY422, kW, kH, AV_PIX_FMT_BGRA);
+        sws.run(s, 2 * kW, kH, d, 4 * kW);
+      }}},
+    {"BGRA->UYVY (601)", 4, 2, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_BGRA8_To_CbYCrY8_601, d, 2 * kW, s, 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_BGRA8_To_CbYCrY8_601, d, 2 * kW, s, 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { libyuv::ARGBToUYVY(s.data(), 4 * kW, d.data(), 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_BGRA, kW, kH, AV_PIX_FMT_UYVY422);
+        sws.run(s, 4 * kW, kH, d, 2 * kW);
+      }}},
+    {"BGRA bilinear 1080p->512x288", 4, 4, kPreviewW, kPreviewH,
+     {[](const Bytes& s, Bytes& d) { scaleRows(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d, s); },
+      [](const Bytes& s, Bytes& d) { scaleRows(AMD64_Scale_BGRA_to_BGRA_Bilinear, d, s); },
+      [](const Bytes& s, Bytes& d) {
+        libyuv::ARGBScale(s.data(), 4 * kW, kW, kH, d.data(), 4 * kPreviewW, kPreviewW, kPreviewH,
+                          libyuv::kFilterBilinear);
+      },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_BGRA, kPreviewW, kPreviewH, AV_PIX_FMT_BGRA);
+        sws.run(s, 4 * kW, kH, d, 4 * kPreviewW);
+      }}},
+};
+
+Bytes sourceOf(const Conversion& c) { return picture(kW, kH, c.srcBpp, 7); }
+
+std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
+
+void convert(benchmark::State& st, const Conversion* c, int side) {
+  const Bytes src = sourceOf(*c);
+  Bytes dst(size_t(c->dstBpp) * c->dstW * c->dstH);
+  for (auto _ : st) {
+    c->run[side](src, dst);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+class BestReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+        const double t = r.cpu_accumulated_time / double(r.iterations);
+        auto it = g_best.find(r.run_name.function_name);
+        if (it == g_best.end() || t < it->second) g_best[r.run_name.function_name] = t;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// The output checks: entry against SSE4.1 byte for byte, and the largest difference from libyuv.
+struct Check {
+  bool identical;
+  int maxDiffLibyuv;
+};
+Check check(const Conversion& c) {
+  const Bytes src = sourceOf(c);
+  const size_t n = size_t(c.dstBpp) * c.dstW * c.dstH;
+  Bytes out[kSides];
+  for (int s = 0; s < kSides; ++s) {
+    out[s].assign(n, 0);
+    if (c.run[s]) c.run[s](src, out[s]);
+  }
+  int diff = 0;
+  for (size_t i = 0; i < n; ++i) diff = std::max(diff, std::abs(int(out[kEntry][i]) - int(out[kLibyuv][i])));
+  return {out[kEntry] == out[kSse41], diff};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZUKCONV_Initialize(false);
+  for (const Conversion& c : kConversions)
+    for (int s = 0; s < kSides; ++s)
+      benchmark::RegisterBenchmark((std::string(c.name) + "/" + kSideName[s]).c_str(), convert, &c, s)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BestReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nOne thread, 1920x1080 source; kernels of the entry points: %s\n",
+              zukconv::cpuHasAvx2() ? "AVX2" : "SSE4.1 (no AVX2 on this processor)");
+  std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "sse4.1 ms",
+              "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==sse4.1", "libyuv diff");
+  for (const Conversion& c : kConversions) {
+    double t[kSides];
+    for (int s = 0; s < kSides; ++s) {
+      const auto it = g_best.find(std::string(c.name) + "/" + kSideName[s]);
+      t[s] = it == g_best.end() ? 0 : it->second;
+    }
+    if (t[kEntry] <= 0) continue;
+    const Check k = check(c);
+    char yuv[16] = "n/a", sws[16] = "n/a";
+    if (t[kLibyuv] > 0) std::snprintf(yuv, sizeof yuv, "%.2fx", t[kEntry] / t[kLibyuv]);
+    if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
+    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12d\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
+                t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", k.maxDiffLibyuv);
+  }
+  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster.)\n");
+  return 0;
+}
