@@ -45,6 +45,14 @@ void ZUKCONV_Frame_HalfRes(ZUKCONV_PackedRoutine routine, void* dst, int dstPitc
 // image and scaled back by nearest pixel (2) or bilinear (3); the routine must produce 4-byte pixels.
 void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch,
                                int width, int height, int mode);
+// Converts and resizes a frame on the calling thread (no team), the preview path: converts into `work`
+// (the source size in the routine's output format, rows workPitch bytes apart) only the source rows that
+// the scaler will read, then scales `work` into the destination. For the library's scale routines the
+// result is byte for byte that of converting every row and then scaling; any other scale routine gets
+// every row converted. Rows of `work` that the scaler does not read are left as they were.
+void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
+                                   int dstPitch, int dstWidth, int dstHeight, const void* src, int srcPitch,
+                                   int srcWidth, int srcHeight, void* work, int workPitch);
 
 // Registry lookups by routine address: true and the entry point's name or its source and destination
 // bytes per pixel when the routine has a row; false and an empty label / zero factors otherwise.

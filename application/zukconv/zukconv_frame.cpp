@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "avx2/zukconv_avx2.h"
+#include "portable/zukconv_portable.h"
+#include "sse/zukconv_sse.h"
 #include "zukconv.h"
 #include "zukconv_team.h"
 
@@ -123,4 +126,48 @@ extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* d
       scaler(rowAt(dst, dstPitch, y), y, width, height, field, fieldPitch, width, fieldRows);
   }
   std::free(field);
+}
+
+namespace {
+
+// The source rows a scale routine reads for destination row y: the library's scalers place the row at
+// sy = (srcHeight / dstHeight) * y in single precision; bilinear ones read the row below it too.
+enum class Rows { kUnknown, kNearest, kBilinear };
+Rows rowsRead(ZUKCONV_ScaleRoutine s) {
+  if (s == ZUKCONV_Scale_BGRA_to_BGRA_Bilinear || s == ZUKCONV_Scale_BGR_to_BGR_Bilinear ||
+      s == AMD64_Scale_BGRA_to_BGRA_Bilinear || s == AVX2_Scale_BGRA_to_BGRA_Bilinear ||
+      s == C_Scale_BGRA_to_BGRA_Bilinear || s == C_Scale_BGR_to_BGR_Bilinear)
+    return Rows::kBilinear;
+  if (s == ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel || s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel ||
+      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel)
+    return Rows::kNearest;
+  return Rows::kUnknown;
+}
+
+}  // namespace
+
+extern "C" void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
+                                              int dstPitch, int dstWidth, int dstHeight, const void* src,
+                                              int srcPitch, int srcWidth, int srcHeight, void* work,
+                                              int workPitch) {
+  if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
+  const Rows kind = rowsRead(scaler);
+  if (kind == Rows::kUnknown) {
+    for (int r = 0; r < srcHeight; ++r) routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
+  } else {
+    // The rows read never go down as y goes up, so a row at or above the highest one converted so far
+    // has been converted already.
+    const float ratio = float(srcHeight) / float(dstHeight);
+    int converted = -1;
+    for (int y = 0; y < dstHeight; ++y) {
+      int row0 = int(ratio * float(y));
+      if (row0 > srcHeight - 1) row0 = srcHeight - 1;
+      const int last = kind == Rows::kBilinear && row0 + 1 < srcHeight ? row0 + 1 : row0;
+      for (int r = converted + 1 > row0 ? converted + 1 : row0; r <= last; ++r)
+        routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
+      if (last > converted) converted = last;
+    }
+  }
+  for (int y = 0; y < dstHeight; ++y)
+    scaler(rowAt(dst, dstPitch, y), y, dstWidth, dstHeight, work, workPitch, srcWidth, srcHeight);
 }
