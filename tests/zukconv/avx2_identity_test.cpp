@@ -30,6 +30,14 @@ struct Twin {
 const Twin kYuv8[] = {ZUK_TWINS(CbYCrY8, false, 601), ZUK_TWINS(CbYCrY8, false, 709),
                       ZUK_TWINS(YCbYCr8, true, 601), ZUK_TWINS(YCbYCr8, true, 709)};
 
+#define ZUK_RGB_TWIN(SRC, DST, STD) \
+  {#SRC "_To_" #DST "_" #STD, AMD64_##SRC##_To_##DST##_##STD, AVX2_##SRC##_To_##DST##_##STD, ZUKCONV_##SRC##_To_##DST##_##STD, false, 2}
+#define ZUK_RGB_TWINS(SRC)                                                                      \
+  ZUK_RGB_TWIN(SRC, CbYCrY8, 601), ZUK_RGB_TWIN(SRC, CbYCrY8, 709), ZUK_RGB_TWIN(SRC, YCbYCr8, 601), \
+      ZUK_RGB_TWIN(SRC, YCbYCr8, 709)
+// RGB to 4:2:2 twins (bpp: destination bytes per pixel; sources have four).
+const Twin kRgbTo422[] = {ZUK_RGB_TWINS(RGBA8), ZUK_RGB_TWINS(BGRA8), ZUK_RGB_TWINS(ARGB8)};
+
 bool avx2() { return zukconv::cpuHasAvx2(); }
 
 class Avx2Identity : public ::testing::Test {
@@ -98,6 +106,48 @@ TEST_F(Avx2Identity, EightBit422ToRgbOverEveryWidthRemainder) {
       const Bytes a = runPacked(t.sse, src, n, dstBytes);
       ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
       ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+    }
+}
+
+// Y0, Cb and Cr come from the first pixel of a pair and Y1 from the second: pairs of two equal pixels
+// and pairs of two different ones over every (R, G, B) triple cover every sample of every pair.
+TEST_F(Avx2Identity, RgbTo422OverEveryRgbTriple) {
+  constexpr int kPixels = 1 << 16;  // one row per red value: every green and blue
+  std::vector<uint8_t> src(size_t(4) * kPixels), a(size_t(2) * kPixels), b(a.size());
+  for (const Twin& t : kRgbTo422) {
+    SCOPED_TRACE(t.name);
+    for (int shift = 0; shift < 2; ++shift)
+      for (int r = 0; r < 256; ++r) {
+        for (int i = 0; i < kPixels; ++i) {
+          // With the shift, odd colours go to first pixels and even ones to second (an odd multiplier mod 2^16
+          // permutes the colours), so over both passes every colour is a first and a second pixel.
+          const int j = shift ? int((unsigned(i ^ 1) * 40503u) % unsigned(kPixels)) : i;
+          for (int c = 0; c < 4; ++c) src[size_t(4) * i + c] = uint8_t(c == 0 ? r : c == 1 ? j >> 8 : c == 2 ? j : 255 - r);
+        }
+        t.sse(a.data(), src.data(), kPixels);
+        t.avx2(b.data(), src.data(), kPixels);
+        if (a != b) {
+          size_t i = 0;
+          while (a[i] == b[i]) ++i;
+          FAIL() << "byte 0 = " << r << ": first difference at destination byte " << i << ": SSE4.1 " << int(a[i])
+                 << ", AVX2 " << int(b[i]);
+        }
+      }
+  }
+}
+
+TEST_F(Avx2Identity, RgbTo422OverEveryWidthRemainder) {
+  std::mt19937 rng(43);
+  for (const Twin& t : kRgbTo422)
+    for (int n = 0; n <= 70; ++n) {
+      SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
+      Bytes src(size_t(4) * size_t(n));
+      for (auto& v : src) v = uint8_t(rng());
+      const size_t dstBytes = size_t(2) * size_t(n / 2 * 2);
+      const Bytes a = runPacked(t.sse, src, n, dstBytes);
+      const Bytes head(a.begin(), a.begin() + long(dstBytes));
+      ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), head));
+      ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), head));
     }
 }
 
