@@ -1,9 +1,11 @@
 // The conversions of the picture paths on one thread, 1920x1080: the library's entry point (the kernel
-// it chose for this processor), the SSE4.1 kernel it replaced, libyuv at its best instruction set and
-// libswscale. Prints per conversion the time ratios entry / libyuv (the goal is at most 1.1) and
-// entry / swscale, and the output checks: the entry point's bytes against the SSE4.1 kernel's (must be
-// identical) and the largest difference from libyuv's output in codes (different arithmetic, so a
-// few codes apart; a large figure would mean a broken conversion).
+// it chose for this processor), the kernel it ran before (SSE4.1, or portable for 2vuy to v210), libyuv
+// at its best instruction set and libswscale; and the preview path, converting only the rows the
+// scaler reads against converting the whole frame first. Prints per conversion the time ratios
+// entry / libyuv (the goal is at most 1.1) and entry / swscale, and the output checks: the entry
+// point's bytes against the earlier kernel's (must be identical) and the largest difference from
+// libyuv's output in codes (different arithmetic, so a few codes apart; a large figure would mean a
+// broken conversion).
 //
 // Times are the CPU time of the converting thread, the least of the repetitions: the machine is shared
 // and wall-clock time counts the time other processes held the core.
@@ -11,6 +13,8 @@
 #include <libyuv.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -23,6 +27,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
 #include "zukconv_dispatch.h"
@@ -72,8 +77,67 @@ struct Sws {
   }
 };
 
+// libavcodec's v210 encoder (v210 is a codec to FFmpeg): the swscale side of 2vuy to v210 is swscale to
+// 10-bit planar 4:2:2 followed by the encoder.
+struct V210Encoder {
+  AVCodecContext* ctx = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* pkt = nullptr;
+  Sws sws{kW, kH, AV_PIX_FMT_UYVY422, kW, kH, AV_PIX_FMT_YUV422P10LE};
+  V210Encoder() {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_V210);
+    ctx = avcodec_alloc_context3(codec);
+    ctx->width = kW;
+    ctx->height = kH;
+    ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+    ctx->time_base = AVRational{1, 25};
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV422P10LE;
+    frame->width = kW;
+    frame->height = kH;
+    av_frame_get_buffer(frame, 64);
+    pkt = av_packet_alloc();
+  }
+  ~V210Encoder() {
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+  }
+  void run(const Bytes& src, Bytes& dst) {
+    const uint8_t* sp[4] = {src.data()};
+    const int ss[4] = {2 * kW};
+    sws_scale(sws.ctx, sp, ss, 0, kH, frame->data, frame->linesize);
+    avcodec_send_frame(ctx, frame);
+    if (avcodec_receive_packet(ctx, pkt) == 0) {
+      std::copy_n(pkt->data, std::min<size_t>(size_t(pkt->size), dst.size()), dst.begin());
+      av_packet_unref(pkt);
+    }
+  }
+};
+constexpr int kV210Row = (kW + 47) / 48 * 128;
+
+// The preview path: the whole 2vuy frame converted to BGRA, then scaled (before), against only the
+// source rows the scaler reads converted (ZUKCONV_Frame_ConvertAndScale). The same picture.
+Bytes& previewWork() {
+  static Bytes work(size_t(4) * kW * kH);
+  return work;
+}
+void previewWhole(const Bytes& s, Bytes& d) {
+  rows(ZUKCONV_CbYCrY8_709_To_BGRA8, previewWork(), 4 * kW, s, 2 * kW, kW, kH);
+  scaleRows(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d, previewWork());
+}
+void previewRowsRead(const Bytes& s, Bytes& d) {
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d.data(),
+                                4 * kPreviewW, kPreviewW, kPreviewH, s.data(), 2 * kW, kW, kH, previewWork().data(),
+                                4 * kW);
+}
+
+// Sides: the entry point; the kernel it ran before this processor's choice (SSE4.1, or the portable
+// one for 2vuy to v210); libyuv; swscale.
 enum Side { kEntry, kSse41, kLibyuv, kSwscale, kSides };
-const char* kSideName[kSides] = {"zukconv", "sse4.1", "libyuv", "swscale"};
+const char* kSideName[kSides] = {"zukconv", "before", "libyuv", "swscale"};
 
 // One conversion: how each side converts the frame (nullptr: that side has no such conversion).
 struct Conversion {
@@ -110,7 +174,20 @@ const Conversion kConversions[] = {
         static const Sws sws(kW, kH, AV_PIX_FMT_BGRA, kPreviewW, kPreviewH, AV_PIX_FMT_BGRA);
         sws.run(s, 4 * kW, kH, d, 4 * kPreviewW);
       }}},
+    {"UYVY->v210", 2, 0, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(C_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); }, nullptr,
+      [](const Bytes& s, Bytes& d) {
+        static V210Encoder enc;
+        enc.run(s, d);
+      }}},
+    {"preview UYVY 1080p->512x288", 2, 4, kPreviewW, kPreviewH, {previewRowsRead, previewWhole, nullptr, nullptr}},
 };
+
+// Destination bytes of a conversion (v210 rows are counted in their own unit).
+size_t dstBytes(const Conversion& c) {
+  return c.dstBpp ? size_t(c.dstBpp) * c.dstW * c.dstH : size_t(kV210Row) * c.dstH;
+}
 
 Bytes sourceOf(const Conversion& c) { return picture(kW, kH, c.srcBpp, 7); }
 
@@ -118,7 +195,7 @@ std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchm
 
 void convert(benchmark::State& st, const Conversion* c, int side) {
   const Bytes src = sourceOf(*c);
-  Bytes dst(size_t(c->dstBpp) * c->dstW * c->dstH);
+  Bytes dst(dstBytes(*c));
   for (auto _ : st) {
     c->run[side](src, dst);
     benchmark::DoNotOptimize(dst.data());
@@ -146,14 +223,17 @@ struct Check {
 };
 Check check(const Conversion& c) {
   const Bytes src = sourceOf(c);
-  const size_t n = size_t(c.dstBpp) * c.dstW * c.dstH;
+  const size_t n = dstBytes(c);
   Bytes out[kSides];
   for (int s = 0; s < kSides; ++s) {
     out[s].assign(n, 0);
     if (c.run[s]) c.run[s](src, out[s]);
   }
-  int diff = 0;
-  for (size_t i = 0; i < n; ++i) diff = std::max(diff, std::abs(int(out[kEntry][i]) - int(out[kLibyuv][i])));
+  int diff = -1;  // no libyuv side
+  if (c.run[kLibyuv]) {
+    diff = 0;
+    for (size_t i = 0; i < n; ++i) diff = std::max(diff, std::abs(int(out[kEntry][i]) - int(out[kLibyuv][i])));
+  }
   return {out[kEntry] == out[kSse41], diff};
 }
 
@@ -163,7 +243,8 @@ int main(int argc, char** argv) {
   ZUKCONV_Initialize(false);
   for (const Conversion& c : kConversions)
     for (int s = 0; s < kSides; ++s)
-      benchmark::RegisterBenchmark((std::string(c.name) + "/" + kSideName[s]).c_str(), convert, &c, s)
+      if (c.run[s])
+        benchmark::RegisterBenchmark((std::string(c.name) + "/" + kSideName[s]).c_str(), convert, &c, s)
           ->Unit(benchmark::kMillisecond)
           ->Repetitions(5)
           ->ReportAggregatesOnly(false);
@@ -175,8 +256,8 @@ int main(int argc, char** argv) {
 
   std::printf("\nOne thread, 1920x1080 source; kernels of the entry points: %s\n",
               zukconv::cpuHasAvx2() ? "AVX2" : "SSE4.1 (no AVX2 on this processor)");
-  std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "sse4.1 ms",
-              "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==sse4.1", "libyuv diff");
+  std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "before ms",
+              "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==before", "libyuv diff");
   for (const Conversion& c : kConversions) {
     double t[kSides];
     for (int s = 0; s < kSides; ++s) {
@@ -185,12 +266,16 @@ int main(int argc, char** argv) {
     }
     if (t[kEntry] <= 0) continue;
     const Check k = check(c);
-    char yuv[16] = "n/a", sws[16] = "n/a";
+    char yuv[16] = "n/a", sws[16] = "n/a", diff[16] = "n/a";
+    if (k.maxDiffLibyuv >= 0) std::snprintf(diff, sizeof diff, "%d", k.maxDiffLibyuv);
     if (t[kLibyuv] > 0) std::snprintf(yuv, sizeof yuv, "%.2fx", t[kEntry] / t[kLibyuv]);
     if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
-    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12d\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
-                t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", k.maxDiffLibyuv);
+    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12s\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
+                t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", diff);
   }
-  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster.)\n");
+  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster. \"before\": the kernel the\n"
+              " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"
+              " ==before must say yes. libyuv has no v210 conversion; swscale's v210 side includes libavcodec's\n"
+              " v210 encoder. 0 ms: no such side.)\n");
   return 0;
 }

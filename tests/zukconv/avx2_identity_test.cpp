@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "avx2/zukconv_avx2.h"
+#include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "test_util.h"
 #include "zukconv_dispatch.h"
@@ -149,6 +150,25 @@ TEST_F(Avx2Identity, RgbTo422OverEveryWidthRemainder) {
       ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), head));
       ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), head));
     }
+}
+
+// 2vuy to v210 against the portable kernel the entry point ran before, partial last groups included.
+TEST_F(Avx2Identity, TwoVuyToV210OverEveryWidthRemainder) {
+  std::mt19937 rng(44);
+  std::vector<int> widths;
+  for (int n = 0; n <= 70; ++n) widths.push_back(n);
+  for (int n : {1279, 1280, 1281, 1920, 3840}) widths.push_back(n);
+  for (int n : widths) {
+    SCOPED_TRACE("n=" + std::to_string(n));
+    Bytes src(size_t(2) * size_t(n));
+    for (auto& v : src) v = uint8_t(rng());
+    const size_t dstBytes = size_t(16) * size_t(n / 6) + (n % 6 ? size_t(4) * size_t((2 * (n % 6) + 2) / 3) : 0);
+    const Bytes a = runPacked(C_CbYCrY8_To_v210, src, n, dstBytes);
+    const Bytes head(a.begin(), a.begin() + long(dstBytes));
+    ASSERT_TRUE(writtenExactly(a, head));
+    ASSERT_TRUE(writtenExactly(runPacked(AVX2_CbYCrY8_To_v210, src, n, dstBytes), head));
+    ASSERT_TRUE(writtenExactly(runPacked(ZUKCONV_CbYCrY8_To_v210, src, n, dstBytes), head));
+  }
 }
 
 // The bilinear scaler on random images: down and up, widths with every remainder of the eight-pixel
