@@ -13,6 +13,7 @@
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
+#include "zukconv_scale_rows.h"
 #include "zukconv_team.h"
 
 namespace {
@@ -157,12 +158,11 @@ extern "C" void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUK
   } else {
     // The rows read never go down as y goes up, so a row at or above the highest one converted so far
     // has been converted already.
-    const float ratio = float(srcHeight) / float(dstHeight);
     int converted = -1;
     for (int y = 0; y < dstHeight; ++y) {
-      int row0 = int(ratio * float(y));
-      if (row0 > srcHeight - 1) row0 = srcHeight - 1;
-      const int last = kind == Rows::kBilinear && row0 + 1 < srcHeight ? row0 + 1 : row0;
+      const ScaleRows rows = scaleRows(y, dstHeight, srcHeight);
+      const int row0 = rows.upper;
+      const int last = kind == Rows::kBilinear ? rows.lower : row0;
       for (int r = converted + 1 > row0 ? converted + 1 : row0; r <= last; ++r)
         routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
       if (last > converted) converted = last;

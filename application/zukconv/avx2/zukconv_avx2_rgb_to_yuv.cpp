@@ -8,16 +8,9 @@
 // Y1 from the second pixel's red, green and blue terms. Here those products and sums are formed in the
 // registers, one sample of eight pairs per register, then limited to 16..235 (luma) and 16..240
 // (chroma) and rounded to nearest as before.
-#include <immintrin.h>
-
-#include "avx2/zukconv_avx2.h"
-#include "sse/zukconv_sse.h"
-#include "sse/zukconv_sse_internal.h"
+#include "avx2/zukconv_avx2_internal.h"
 
 namespace {
-
-using zukconv_sse::RgbToYuvTables;
-using zukconv_sse::Std;
 
 enum Src4 { kFromRGBA, kFromBGRA, kFromARGB };
 enum Dst422 { kToCbYCrY, kToYCbYCr };
@@ -32,11 +25,13 @@ struct Coefficients {
   __m256 yr, yg, yb, ur, ug, ub, vr, vg, vb;
 };
 Coefficients coefficients(Std s) {
-  const RgbToYuvTables t = zukconv_sse::rgb8ToYuv(s);
+  const auto& r = s == k601 ? r_0_255_To_cby0crx_601_Table : r_0_255_To_cby0crx_709_Table;
+  const auto& g = s == k601 ? g_0_255_To_cby0crx_601_Table : g_0_255_To_cby0crx_709_Table;
+  const auto& b = s == k601 ? b_0_255_To_cby0crx_601_Table : b_0_255_To_cby0crx_709_Table;
   // Pair-table lanes: 1 Cr (V), 2 Y0, 3 Cb (U).
-  return {_mm256_set1_ps(t.rc[1][2]), _mm256_set1_ps(t.gc[1][2]), _mm256_set1_ps(t.bc[1][2]),
-          _mm256_set1_ps(t.rc[1][3]), _mm256_set1_ps(t.gc[1][3]), _mm256_set1_ps(t.bc[1][3]),
-          _mm256_set1_ps(t.rc[1][1]), _mm256_set1_ps(t.gc[1][1]), _mm256_set1_ps(t.bc[1][1])};
+  return {_mm256_set1_ps(r[1][2]), _mm256_set1_ps(g[1][2]), _mm256_set1_ps(b[1][2]),
+          _mm256_set1_ps(r[1][3]), _mm256_set1_ps(g[1][3]), _mm256_set1_ps(b[1][3]),
+          _mm256_set1_ps(r[1][1]), _mm256_set1_ps(g[1][1]), _mm256_set1_ps(b[1][1])};
 }
 
 inline __m256 component(__m256i px, int shift) {
@@ -93,7 +88,7 @@ void rgbTo422Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(void
 
 #define ZUK_AVX2_RGB422(SRC, SRCN, DST, DSTN, STD, STDN)                                        \
   extern "C" void AVX2_##SRCN##_To_##DSTN##_##STDN(void* d, const void* s, int32_t n) {         \
-    rgbTo422Row<SRC, DST, zukconv_sse::STD>(d, s, n, AMD64_##SRCN##_To_##DSTN##_##STDN);        \
+    rgbTo422Row<SRC, DST, STD>(d, s, n, AMD64_##SRCN##_To_##DSTN##_##STDN);        \
   }
 #define ZUK_AVX2_RGB422_ALL(SRC, SRCN)                          \
   ZUK_AVX2_RGB422(SRC, SRCN, kToCbYCrY, CbYCrY8, k601, 601)     \

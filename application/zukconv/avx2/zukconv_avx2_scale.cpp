@@ -5,13 +5,11 @@
 // the image; each component is (right * fx + left * (1 - fx)) per source row, then
 // top * (1 - fy) + bottom * fy, scaled by 1/255 and 255 and rounded to nearest. The column positions
 // and weights depend on the widths only; they are worked out once per thread and width pair.
-#include <immintrin.h>
-
 #include <cstddef>
-#include <cstring>
-#include <vector>
+#include <memory>
 
-#include "avx2/zukconv_avx2.h"
+#include "avx2/zukconv_avx2_internal.h"
+#include "zukconv_scale_rows.h"
 
 namespace {
 
@@ -21,11 +19,14 @@ struct Column {
 };
 
 // The columns of one destination width, computed addition by addition as the SSE4.1 kernel does.
-const std::vector<Column>& columns(int32_t dstW, int32_t srcW) {
-  thread_local std::vector<Column> cols;
-  thread_local int32_t forDst = -1, forSrc = -1;
+const Column* columns(int32_t dstW, int32_t srcW) {
+  thread_local std::unique_ptr<Column[]> cols;
+  thread_local int32_t capacity = 0, forDst = -1, forSrc = -1;
   if (forDst != dstW || forSrc != srcW) {
-    cols.resize(size_t(dstW));
+    if (capacity < dstW) {
+      cols.reset(new Column[size_t(dstW)]);
+      capacity = dstW;
+    }
     const float step = float(srcW) / float(dstW);
     const int32_t lastCol = srcW - 1;
     float sx = 0.0f;
@@ -40,13 +41,7 @@ const std::vector<Column>& columns(int32_t dstW, int32_t srcW) {
     forDst = dstW;
     forSrc = srcW;
   }
-  return cols;
-}
-
-inline uint32_t rd32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
+  return cols.get();
 }
 
 // Left and right source pixels of a column in one row, as eight float lanes (left in the low half).
@@ -55,7 +50,7 @@ inline __m256 pixelPair(const uint8_t* row, const Column& c) {
   if (c.right == c.left + 4) {
     v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + c.left));
   } else {
-    v = _mm_insert_epi32(_mm_cvtsi32_si128(int32_t(rd32(row + c.left))), int32_t(rd32(row + c.right)), 1);
+    v = _mm_insert_epi32(_mm_cvtsi32_si128(int32_t(load32(row + c.left))), int32_t(load32(row + c.right)), 1);
   }
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(v));
 }
@@ -72,14 +67,11 @@ extern "C" void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_
   const uint8_t* base = static_cast<const uint8_t*>(src);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
 
-  const float sy = (float(srcH) / float(dstH)) * float(y);
-  int32_t row0 = int32_t(sy);
-  const float fy = sy - float(row0);
-  if (row0 > srcH - 1) row0 = srcH - 1;
-  const int32_t row1 = row0 + 1 < srcH ? row0 + 1 : srcH - 1;
-  const uint8_t* r0 = base + std::ptrdiff_t(row0) * srcPitch;
-  const uint8_t* r1 = base + std::ptrdiff_t(row1) * srcPitch;
-  const std::vector<Column>& cols = columns(dstW, srcW);
+  const ScaleRows rows = scaleRows(y, dstH, srcH);
+  const float fy = rows.fy;
+  const uint8_t* r0 = base + std::ptrdiff_t(rows.upper) * srcPitch;
+  const uint8_t* r1 = base + std::ptrdiff_t(rows.lower) * srcPitch;
+  const Column* cols = columns(dstW, srcW);
 
   const __m256 vfy = _mm256_set1_ps(fy), vfy1 = _mm256_set1_ps(1.0f - fy);
   const __m256 inv255 = _mm256_castsi256_ps(_mm256_set1_epi32(0x3B808081)), k255 = _mm256_set1_ps(255.0f);
@@ -119,7 +111,7 @@ extern "C" void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_
   // The last pixels one at a time, with the same arithmetic on four lanes.
   const __m128 fy4 = _mm_set1_ps(fy), fy14 = _mm_set1_ps(1.0f - fy);
   const __m128 inv4 = _mm_castsi128_ps(_mm_set1_epi32(0x3B808081)), k4 = _mm_set1_ps(255.0f);
-  auto px4 = [](const uint8_t* p) { return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(rd32(p))))); };
+  auto px4 = [](const uint8_t* p) { return _mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(load32(p))))); };
   for (; i < dstW; ++i) {
     const Column& c = cols[size_t(i)];
     const __m128 fx = _mm_set1_ps(c.fx), fx1 = _mm_set1_ps(c.fx1);

@@ -1,9 +1,7 @@
 // 8-bit 2vuy to 10-bit v210, two six-pixel groups a step: every source byte keeps its place in the
 // sample sequence and is multiplied by 4, exactly as the portable kernel does; the row's last groups
 // and its partial group go to the portable kernel.
-#include <immintrin.h>
-
-#include "avx2/zukconv_avx2.h"
+#include "avx2/zukconv_avx2_internal.h"
 #include "portable/zukconv_portable.h"
 
 extern "C" void AVX2_CbYCrY8_To_v210(void* dst, const void* src, int32_t n) {

@@ -6,19 +6,9 @@
 // colour component of eight pixels per register, and summed in the same order. The alpha lane of the
 // tables is zero and a zero addend changes no sum, so blue is Cb term + Y term, green is
 // (Cb term + Y term) + Cr term and red is Y term + Cr term, rounded up and limited to 0..255 as before.
-#include <immintrin.h>
-
-#include <cstring>
-
-#include "avx2/zukconv_avx2.h"
-#include "sse/zukconv_sse.h"
-#include "sse/zukconv_sse_internal.h"
+#include "avx2/zukconv_avx2_internal.h"
 
 namespace {
-
-using zukconv_sse::RgbOut;
-using zukconv_sse::Std;
-using zukconv_sse::YuvToRgbTables;
 
 enum Src422 { kCbYCrY, kYCbYCr };
 
@@ -27,9 +17,11 @@ struct Coefficients {
   __m256 luma, cbBlue, cbGreen, crGreen, crRed;
 };
 Coefficients coefficients(Std s) {
-  const YuvToRgbTables t = zukconv_sse::yuv8ToRgb8(s);
-  return {_mm256_set1_ps(t.y[17][1]), _mm256_set1_ps(t.cb[129][1]), _mm256_set1_ps(t.cb[129][2]),
-          _mm256_set1_ps(t.cr[129][2]), _mm256_set1_ps(t.cr[129][3])};
+  const auto& y = s == k601 ? y_0_255_To_rgba8_601_Table : y_0_255_To_rgba8_709_Table;
+  const auto& cb = s == k601 ? cb_0_255_To_rgba8_601_Table : cb_0_255_To_rgba8_709_Table;
+  const auto& cr = s == k601 ? cr_0_255_To_rgba8_601_Table : cr_0_255_To_rgba8_709_Table;
+  return {_mm256_set1_ps(y[17][1]), _mm256_set1_ps(cb[129][1]), _mm256_set1_ps(cb[129][2]),
+          _mm256_set1_ps(cr[129][2]), _mm256_set1_ps(cr[129][3])};
 }
 
 // Byte positions of Y, Cb and Cr of four pairs (eight pixels) in 16 source bytes; chroma repeated for
@@ -62,10 +54,10 @@ __m256i layoutMask(RgbOut o) {
   int pos[4];  // destination byte of blue, green, red, alpha within a pixel (-1: none)
   int bpp = 4;
   switch (o) {
-    case zukconv_sse::kRGBA8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = 3; break;
-    case zukconv_sse::kBGRA8: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = 3; break;
-    case zukconv_sse::kARGB8: pos[0] = 3, pos[1] = 2, pos[2] = 1, pos[3] = 0; break;
-    case zukconv_sse::kRGB8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = -1, bpp = 3; break;
+    case kRGBA8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = 3; break;
+    case kBGRA8: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = 3; break;
+    case kARGB8: pos[0] = 3, pos[1] = 2, pos[2] = 1, pos[3] = 0; break;
+    case kRGB8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = -1, bpp = 3; break;
     default: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = -1, bpp = 3; break;
   }
   alignas(32) int8_t m[32];
@@ -76,8 +68,8 @@ __m256i layoutMask(RgbOut o) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
 }
 __m256i alphaMask(RgbOut o) {
-  if (o == zukconv_sse::kRGBA8 || o == zukconv_sse::kBGRA8) return _mm256_set1_epi32(int32_t(0xFF000000u));
-  if (o == zukconv_sse::kARGB8) return _mm256_set1_epi32(0xFF);
+  if (o == kRGBA8 || o == kBGRA8) return _mm256_set1_epi32(int32_t(0xFF000000u));
+  if (o == kARGB8) return _mm256_set1_epi32(0xFF);
   return _mm256_setzero_si256();
 }
 
@@ -86,7 +78,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(vo
   if (n <= 0) return;
   const uint8_t* s = static_cast<const uint8_t*>(srcv);
   uint8_t* d = static_cast<uint8_t*>(dstv);
-  constexpr int bpp = zukconv_sse::bytesPerPixel(O);
+  constexpr int bpp = bytesPerPixel(O);
   const Coefficients k = coefficients(STD);
   const __m128i py = Positions<S>::y(), pcb = Positions<S>::cb(), pcr = Positions<S>::cr();
   const __m256i layout = layoutMask(O), alpha = alphaMask(O);
@@ -107,9 +99,9 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(vo
     } else {
       const __m128i lo = _mm256_castsi256_si128(px), hi = _mm256_extracti128_si256(px, 1);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(d), lo);
-      zukconv_sse::wr32(d + 8, uint32_t(_mm_extract_epi32(lo, 2)));
+      store32(d + 8, uint32_t(_mm_extract_epi32(lo, 2)));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 12), hi);
-      zukconv_sse::wr32(d + 20, uint32_t(_mm_extract_epi32(hi, 2)));
+      store32(d + 20, uint32_t(_mm_extract_epi32(hi, 2)));
     }
   }
   // The rest of the row (fewer than eight pixels, starting on a pair) as the SSE4.1 kernel does it.
@@ -120,7 +112,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(vo
 
 #define ZUK_AVX2_YUV8_RGB(SRC, SRCN, STD, STDN, OUT)                                               \
   extern "C" void AVX2_##SRCN##_##STDN##_To_##OUT(void* d, const void* s, int32_t n) {             \
-    yuv8ToRgb8Row<SRC, zukconv_sse::STD, zukconv_sse::k##OUT>(d, s, n, AMD64_##SRCN##_##STDN##_To_##OUT); \
+    yuv8ToRgb8Row<SRC, STD, k##OUT>(d, s, n, AMD64_##SRCN##_##STDN##_To_##OUT); \
   }
 #define ZUK_AVX2_YUV8_RGB_ALL(SRC, SRCN, STD, STDN) \
   ZUK_AVX2_YUV8_RGB(SRC, SRCN, STD, STDN, RGBA8)    \
