@@ -1,4 +1,4 @@
-// The AVX2 kernels give byte for byte what their SSE4.1 twins give: exhaustively over every
+// The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
 // (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels, and over random images and every width
 // remainder for the rest; the entry points choose them only on processors with AVX2.
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "avx2/zukconv_avx2.h"
+#include "avx512/zukconv_avx512.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "test_util.h"
@@ -21,12 +22,16 @@ struct Twin {
   ZUKCONV_PackedRoutine sse, avx2, entry;
   bool ycbycr;  // source byte order Y Cb Y Cr instead of Cb Y Cr Y
   int bpp;      // destination bytes per pixel
+  ZUKCONV_PackedRoutine avx512 = nullptr;  // AVX-512 twin, where there is one
 };
 
 #define ZUK_TWIN(SRC, YC, STD, OUT, BPP) \
   {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT, ZUKCONV_##SRC##_##STD##_To_##OUT, YC, BPP}
-#define ZUK_TWINS(SRC, YC, STD)                                                                          \
-  ZUK_TWIN(SRC, YC, STD, RGBA8, 4), ZUK_TWIN(SRC, YC, STD, BGRA8, 4), ZUK_TWIN(SRC, YC, STD, ARGB8, 4), \
+#define ZUK_TWIN512(SRC, YC, STD, OUT)                                                                      \
+  {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT,                 \
+   ZUKCONV_##SRC##_##STD##_To_##OUT, YC, 4, AVX512_##SRC##_##STD##_To_##OUT}
+#define ZUK_TWINS(SRC, YC, STD)                                                                         \
+  ZUK_TWIN512(SRC, YC, STD, RGBA8), ZUK_TWIN512(SRC, YC, STD, BGRA8), ZUK_TWIN512(SRC, YC, STD, ARGB8), \
       ZUK_TWIN(SRC, YC, STD, RGB8, 3), ZUK_TWIN(SRC, YC, STD, BGR8, 3)
 const Twin kYuv8[] = {ZUK_TWINS(CbYCrY8, false, 601), ZUK_TWINS(CbYCrY8, false, 709),
                       ZUK_TWINS(YCbYCr8, true, 601), ZUK_TWINS(YCbYCr8, true, 709)};
@@ -49,14 +54,19 @@ class Avx2Identity : public ::testing::Test {
   }
 };
 
-TEST(Avx2Dispatch, ChoosesTheSseKernelWithoutAvx2AndTheAvx2KernelWithIt) {
-  EXPECT_EQ(zukconv::chooseKernel<ZUKCONV_PackedRoutine>(false, AMD64_CbYCrY8_709_To_BGRA8,
-                                                         AVX2_CbYCrY8_709_To_BGRA8),
-            AMD64_CbYCrY8_709_To_BGRA8);
-  EXPECT_EQ(zukconv::chooseKernel<ZUKCONV_PackedRoutine>(true, AMD64_CbYCrY8_709_To_BGRA8,
-                                                         AVX2_CbYCrY8_709_To_BGRA8),
-            AVX2_CbYCrY8_709_To_BGRA8);
+TEST(Avx2Dispatch, ChoosesTheWidestKernelTheProcessorRuns) {
+  using zukconv::Simd;
+  const auto choose = [](Simd level, ZUKCONV_PackedRoutine avx512) {
+    return zukconv::chooseKernel<ZUKCONV_PackedRoutine>(level, AMD64_CbYCrY8_709_To_BGRA8, AVX2_CbYCrY8_709_To_BGRA8,
+                                                        avx512);
+  };
+  EXPECT_EQ(choose(Simd::kSse41, AVX512_CbYCrY8_709_To_BGRA8), AMD64_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx2, AVX512_CbYCrY8_709_To_BGRA8), AVX2_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx512, AVX512_CbYCrY8_709_To_BGRA8), AVX512_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx512, nullptr), AVX2_CbYCrY8_709_To_BGRA8) << "no AVX-512 twin: the AVX2 one";
   EXPECT_EQ(zukconv::cpuHasAvx2(), bool(__builtin_cpu_supports("avx2")));
+  EXPECT_EQ(zukconv::cpuSimd() == Simd::kAvx512,
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"));
 }
 
 // Source rows holding every (Y, Cb, Cr) triple: one row per Cb value, 256 Cr values by 128 pairs, the
@@ -80,6 +90,7 @@ TEST_F(Avx2Identity, EightBit422ToRgbOverEveryYCbCrTriple) {
           }
         t.sse(a.data(), src.data(), kPixels);
         t.avx2(b.data(), src.data(), kPixels);
+        if (a == b && t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) t.avx512(b.data(), src.data(), kPixels);
         if (a != b) {
           size_t i = 0;
           while (a[i] == b[i]) ++i;
@@ -106,6 +117,10 @@ TEST_F(Avx2Identity, EightBit422ToRgbOverEveryWidthRemainder) {
       const size_t dstBytes = size_t(t.bpp) * size_t(n);
       const Bytes a = runPacked(t.sse, src, n, dstBytes);
       ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+      if (t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) {
+        ASSERT_TRUE(
+            writtenExactly(runPacked(t.avx512, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+      }
       ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
     }
 }

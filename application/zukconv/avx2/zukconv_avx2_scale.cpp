@@ -13,7 +13,8 @@
 
 namespace {
 
-struct Column {
+struct alignas(32) Column {
+  float weights[8];     // fx1 four times (left pixel), fx four times (right pixel)
   int32_t left, right;  // byte offsets of the two source pixels in a row
   float fx, fx1;        // their weights: right * fx + left * fx1
 };
@@ -35,7 +36,8 @@ const Column* columns(int32_t dstW, int32_t srcW) {
       const float fx = sx - float(x0);
       if (x0 > lastCol) x0 = lastCol;
       const int32_t x1 = x0 + 1 < srcW ? x0 + 1 : x0;
-      cols[size_t(i)] = {4 * x0, 4 * x1, fx, 1.0f - fx};
+      const float fx1 = 1.0f - fx;
+      cols[size_t(i)] = {{fx1, fx1, fx1, fx1, fx, fx, fx, fx}, 4 * x0, 4 * x1, fx, fx1};
       sx += step;
     }
     forDst = dstW;
@@ -54,9 +56,7 @@ inline __m256 pixelPair(const uint8_t* row, const Column& c) {
   }
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(v));
 }
-inline __m256 weights(const Column& c) {
-  return _mm256_setr_ps(c.fx1, c.fx1, c.fx1, c.fx1, c.fx, c.fx, c.fx, c.fx);
-}
+inline __m256 weights(const Column& c) { return _mm256_load_ps(c.weights); }
 
 }  // namespace
 
