@@ -1,6 +1,6 @@
 // The conversions of the picture paths on one thread, 1920x1080: the library's entry point (the kernel
 // it chose for this processor), the kernel it ran before (SSE4.1, or portable for 2vuy to v210), libyuv
-// at its best instruction set and libswscale; and the preview path, converting only the rows the
+// at its best instruction set and libswscale; the SDK's v210 to 2vuy line converter; and the preview path, converting only the rows the
 // scaler reads against converting the whole frame first. Prints per conversion the time ratios
 // entry / libyuv (the goal is at most 1.1) and entry / swscale, and the output checks: the entry
 // point's bytes against the earlier kernel's (must be identical) and the largest difference from
@@ -22,11 +22,13 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kdr7lineconvert.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
@@ -118,6 +120,65 @@ struct V210Encoder {
 };
 constexpr int kV210Row = (kW + 47) / 48 * 128;
 
+// libavcodec's v210 decoder followed by swscale to 2vuy: swscale's side of v210 to 2vuy.
+struct V210Decoder {
+  AVCodecContext* ctx = nullptr;
+  AVPacket* pkt = nullptr;
+  AVFrame* frame = nullptr;
+  Sws sws{kW, kH, AV_PIX_FMT_YUV422P10LE, kW, kH, AV_PIX_FMT_UYVY422};
+  V210Decoder() {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
+    ctx = avcodec_alloc_context3(codec);
+    ctx->width = kW;
+    ctx->height = kH;
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    pkt = av_packet_alloc();
+    frame = av_frame_alloc();
+  }
+  ~V210Decoder() {
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+  }
+  void run(const Bytes& src, Bytes& dst) {
+    pkt->data = const_cast<uint8_t*>(src.data());
+    pkt->size = int(src.size());
+    avcodec_send_packet(ctx, pkt);
+    if (avcodec_receive_frame(ctx, frame) == 0) {
+      uint8_t* dp[4] = {dst.data()};
+      const int ds[4] = {2 * kW};
+      sws_scale(sws.ctx, frame->data, frame->linesize, 0, kH, dp, ds);
+      av_frame_unref(frame);
+    }
+  }
+};
+
+// The SDK's v210 to 2vuy line converter, and the word-by-word loop it was before it took four words a
+// step (kept here to time it and to check the new one against it).
+void v210To2vuyRows(const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kH; ++y)
+    ConvertLine_v210_to_2vuy(reinterpret_cast<const uint32_t*>(s.data() + size_t(kV210Row) * y),
+                             d.data() + size_t(2) * kW * y, kW);
+}
+void v210To2vuyRowsBefore(const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kH; ++y) {
+    const uint32_t* w = reinterpret_cast<const uint32_t*>(s.data() + size_t(kV210Row) * y);
+    uint8_t* o = d.data() + size_t(2) * kW * y;
+    const uint32_t total = 2 * kW;
+    uint32_t i = 0;
+    for (; i + 3 <= total; i += 3, ++w) {
+      o[i] = uint8_t(*w >> 2);
+      o[i + 1] = uint8_t(*w >> 12);
+      o[i + 2] = uint8_t(*w >> 22);
+    }
+    if (i < total) {
+      o[i] = uint8_t(*w >> 2);
+      if (i + 1 < total) o[i + 1] = uint8_t(*w >> 12);
+    }
+  }
+}
+
 // The preview path: the whole 2vuy frame converted to BGRA, then scaled (before), against only the
 // source rows the scaler reads converted (ZUKCONV_Frame_ConvertAndScale). The same picture.
 Bytes& previewWork() {
@@ -181,6 +242,12 @@ const Conversion kConversions[] = {
         static V210Encoder enc;
         enc.run(s, d);
       }}},
+    {"v210->UYVY (SDK)", -1, 2, kW, kH,
+     {v210To2vuyRows, v210To2vuyRowsBefore, nullptr,
+      [](const Bytes& s, Bytes& d) {
+        static V210Decoder dec;
+        dec.run(s, d);
+      }}},
     {"preview UYVY 1080p->512x288", 2, 4, kPreviewW, kPreviewH, {previewRowsRead, previewWhole, nullptr, nullptr}},
 };
 
@@ -189,7 +256,17 @@ size_t dstBytes(const Conversion& c) {
   return c.dstBpp ? size_t(c.dstBpp) * c.dstW * c.dstH : size_t(kV210Row) * c.dstH;
 }
 
-Bytes sourceOf(const Conversion& c) { return picture(kW, kH, c.srcBpp, 7); }
+// Sources: camera-like 8-bit pictures, or (srcBpp -1) v210 rows of random 10-bit samples.
+Bytes sourceOf(const Conversion& c) {
+  if (c.srcBpp > 0) return picture(kW, kH, c.srcBpp, 7);
+  Bytes v(size_t(kV210Row) * kH);
+  std::mt19937 rng(8);
+  for (size_t i = 0; i + 4 <= v.size(); i += 4) {
+    const uint32_t w = (64 + rng() % 877) | ((64 + rng() % 877) << 10) | ((64 + rng() % 877) << 20);
+    std::memcpy(&v[i], &w, 4);
+  }
+  return v;
+}
 
 std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
 
@@ -275,7 +352,7 @@ int main(int argc, char** argv) {
   }
   std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster. \"before\": the kernel the\n"
               " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"
-              " ==before must say yes. libyuv has no v210 conversion; swscale's v210 side includes libavcodec's\n"
-              " v210 encoder. 0 ms: no such side.)\n");
+              " ==before must say yes. libyuv has no v210 conversion; swscale's v210 sides include libavcodec's\n"
+              " v210 encoder or decoder. 0 ms: no such side.)\n");
   return 0;
 }

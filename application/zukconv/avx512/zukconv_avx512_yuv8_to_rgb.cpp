@@ -7,7 +7,9 @@
 // avx2/zukconv_avx2_internal.h for why no inline function may be shared with other sources).
 // GCC 12's AVX-512 intrinsics start their results from a deliberately undefined register, which its
 // maybe-uninitialized analysis reports inside the system header.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include "avx2/zukconv_avx2_internal.h"
