@@ -23,15 +23,18 @@ typedef void (*ZUKCONV_ScaleRoutine)(void* dstRow, int dstRowIndex, int dstWidth
                                      int srcPitch, int srcWidth, int srcHeight);
 
 // Fills the portable and SIMD lookup tables (every call stores the same values) and, when dynamicThreads
-// is true, switches OpenMP dynamic thread adjustment on for the calling thread. Returns 1.
+// is true, switches OpenMP dynamic thread adjustment on for the calling thread (its whole-frame drivers
+// then fit their team to the free cores). Returns 1.
 int ZUKCONV_Initialize(bool dynamicThreads);
 // As ZUKCONV_Initialize, and first sets the calling thread's OpenMP team size to maxCores clamped to
 // 1 .. omp_get_max_threads(). Returns 1.
 int ZUKCONV_Initialize_WithMaxcores(int maxCores, bool dynamicThreads);
 
 // Whole-frame drivers: share the rows of a frame among the calling thread's OpenMP team in contiguous
-// blocks (the last thread also takes the remainder) and return when every row is done. A pitch is the
-// byte distance between row starts (negative walks upwards).
+// blocks (the last thread also takes the remainder) and return when every row is done. With dynamic
+// adjustment on (ZUKCONV_Initialize(true)) the team is no larger than the cores free at the start of the
+// frame; with it off, the team size the caller set. A pitch is the byte distance between row starts
+// (negative walks upwards).
 void ZUKCONV_Frame(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch, int width,
                    int height);
 void ZUKCONV_Frame_Planar(ZUKCONV_PlanarRoutine routine, void* dstFrame, const void* srcFrame, int width, int height);
