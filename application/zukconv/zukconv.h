@@ -23,15 +23,18 @@ typedef void (*ZUKCONV_ScaleRoutine)(void* dstRow, int dstRowIndex, int dstWidth
                                      int srcPitch, int srcWidth, int srcHeight);
 
 // Fills the portable and SIMD lookup tables (every call stores the same values) and, when dynamicThreads
-// is true, switches OpenMP dynamic thread adjustment on for the calling thread. Returns 1.
+// is true, switches OpenMP dynamic thread adjustment on for the calling thread (its whole-frame drivers
+// then fit their team to the free cores). Returns 1.
 int ZUKCONV_Initialize(bool dynamicThreads);
 // As ZUKCONV_Initialize, and first sets the calling thread's OpenMP team size to maxCores clamped to
 // 1 .. omp_get_max_threads(). Returns 1.
 int ZUKCONV_Initialize_WithMaxcores(int maxCores, bool dynamicThreads);
 
 // Whole-frame drivers: share the rows of a frame among the calling thread's OpenMP team in contiguous
-// blocks (the last thread also takes the remainder) and return when every row is done. A pitch is the
-// byte distance between row starts (negative walks upwards).
+// blocks (the last thread also takes the remainder) and return when every row is done. With dynamic
+// adjustment on (ZUKCONV_Initialize(true)) the team is no larger than the cores free at the start of the
+// frame; with it off, the team size the caller set. A pitch is the byte distance between row starts
+// (negative walks upwards).
 void ZUKCONV_Frame(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch, int width,
                    int height);
 void ZUKCONV_Frame_Planar(ZUKCONV_PlanarRoutine routine, void* dstFrame, const void* srcFrame, int width, int height);
@@ -45,6 +48,14 @@ void ZUKCONV_Frame_HalfRes(ZUKCONV_PackedRoutine routine, void* dst, int dstPitc
 // image and scaled back by nearest pixel (2) or bilinear (3); the routine must produce 4-byte pixels.
 void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch,
                                int width, int height, int mode);
+// Converts and resizes a frame on the calling thread (no team), the preview path: converts into `work`
+// (the source size in the routine's output format, rows workPitch bytes apart) only the source rows that
+// the scaler will read, then scales `work` into the destination. For the library's scale routines the
+// result is byte for byte that of converting every row and then scaling; any other scale routine gets
+// every row converted. Rows of `work` that the scaler does not read are left as they were.
+void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
+                                   int dstPitch, int dstWidth, int dstHeight, const void* src, int srcPitch,
+                                   int srcWidth, int srcHeight, void* work, int workPitch);
 
 // Registry lookups by routine address: true and the entry point's name or its source and destination
 // bytes per pixel when the routine has a row; false and an empty label / zero factors otherwise.

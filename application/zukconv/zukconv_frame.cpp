@@ -1,13 +1,20 @@
 // Whole-frame drivers: run a row routine over every row of a frame inside one OpenMP parallel region
-// of the calling thread's default team. Thread t of n takes the contiguous block of rows
+// of the calling thread's team. Thread t of n takes the contiguous block of rows
 // [t * (rows / n), t * (rows / n) + rows / n); the last thread runs on to the end, taking the remainder.
+// With dynamic adjustment on, the team is no larger than the cores that are free when the frame starts
+// (zukconv_team.h), so no row waits for a worker that has no core.
 #include <omp.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "avx2/zukconv_avx2.h"
+#include "portable/zukconv_portable.h"
+#include "sse/zukconv_sse.h"
 #include "zukconv.h"
+#include "zukconv_scale_rows.h"
+#include "zukconv_team.h"
 
 namespace {
 
@@ -36,7 +43,7 @@ inline const uint8_t* rowAt(const void* base, long long pitch, long long y) {
 
 extern "C" void ZUKCONV_Frame(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src, int srcPitch,
                               int width, int height) {
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(height, false);
     for (int y = b.begin; y < b.end; ++y) routine(rowAt(dst, dstPitch, y), rowAt(src, srcPitch, y), width);
@@ -46,7 +53,7 @@ extern "C" void ZUKCONV_Frame(ZUKCONV_PackedRoutine routine, void* dst, int dstP
 extern "C" void ZUKCONV_Frame_Planar(ZUKCONV_PlanarRoutine routine, void* dstFrame, const void* srcFrame, int width,
                                      int height) {
   // Blocks start on even rows, so both rows of a 4:2:0 chroma pair go to one thread, 2k before 2k + 1.
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(height, true);
     for (int y = b.begin; y < b.end; ++y) routine(dstFrame, srcFrame, width, height, y);
@@ -55,7 +62,7 @@ extern "C" void ZUKCONV_Frame_Planar(ZUKCONV_PlanarRoutine routine, void* dstFra
 
 extern "C" void ZUKCONV_Frame_Scale(ZUKCONV_ScaleRoutine routine, void* dst, int dstPitch, int dstWidth,
                                     int dstHeight, const void* src, int srcPitch, int srcWidth, int srcHeight) {
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(dstHeight, false);
     for (int y = b.begin; y < b.end; ++y)
@@ -66,7 +73,7 @@ extern "C" void ZUKCONV_Frame_Scale(ZUKCONV_ScaleRoutine routine, void* dst, int
 extern "C" void ZUKCONV_Frame_HalfRes(ZUKCONV_PackedRoutine routine, void* dst, int dstPitch, const void* src,
                                       int srcPitch, int width, int height) {
   const int rows = height / 2;
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(rows, false);
     for (int i = b.begin; i < b.end; ++i)
@@ -81,7 +88,7 @@ extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* d
   if (mode != 2 && mode != 3) {
     // One field, line-doubled.
     const long long first = mode == 1 ? 1 : 0;
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
     {
       const Block b = myBlock(fieldRows, false);
       for (int i = b.begin; i < b.end; ++i) {
@@ -98,7 +105,7 @@ extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* d
   if (fieldRows < 1 || width < 1 || rowBytes < 4LL * width) return;
   uint8_t* field = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(rowBytes * fieldRows)));
   if (!field) return;
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(fieldRows, false);
     for (int i = b.begin; i < b.end; ++i) {
@@ -113,11 +120,54 @@ extern "C" void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* d
   const ZUKCONV_ScaleRoutine scaler =
       mode == 2 ? ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel : ZUKCONV_Scale_BGRA_to_BGRA_Bilinear;
   const int fieldPitch = static_cast<int>(rowBytes);
-#pragma omp parallel
+#pragma omp parallel num_threads(zukconv::frameTeamSize())
   {
     const Block b = myBlock(height, false);
     for (int y = b.begin; y < b.end; ++y)
       scaler(rowAt(dst, dstPitch, y), y, width, height, field, fieldPitch, width, fieldRows);
   }
   std::free(field);
+}
+
+namespace {
+
+// The source rows a scale routine reads for destination row y: the library's scalers place the row at
+// sy = (srcHeight / dstHeight) * y in single precision; bilinear ones read the row below it too.
+enum class Rows { kUnknown, kNearest, kBilinear };
+Rows rowsRead(ZUKCONV_ScaleRoutine s) {
+  if (s == ZUKCONV_Scale_BGRA_to_BGRA_Bilinear || s == ZUKCONV_Scale_BGR_to_BGR_Bilinear ||
+      s == AMD64_Scale_BGRA_to_BGRA_Bilinear || s == AVX2_Scale_BGRA_to_BGRA_Bilinear ||
+      s == C_Scale_BGRA_to_BGRA_Bilinear || s == C_Scale_BGR_to_BGR_Bilinear)
+    return Rows::kBilinear;
+  if (s == ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel || s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel ||
+      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel)
+    return Rows::kNearest;
+  return Rows::kUnknown;
+}
+
+}  // namespace
+
+extern "C" void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
+                                              int dstPitch, int dstWidth, int dstHeight, const void* src,
+                                              int srcPitch, int srcWidth, int srcHeight, void* work,
+                                              int workPitch) {
+  if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
+  const Rows kind = rowsRead(scaler);
+  if (kind == Rows::kUnknown) {
+    for (int r = 0; r < srcHeight; ++r) routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
+  } else {
+    // The rows read never go down as y goes up, so a row at or above the highest one converted so far
+    // has been converted already.
+    int converted = -1;
+    for (int y = 0; y < dstHeight; ++y) {
+      const ScaleRows rows = scaleRows(y, dstHeight, srcHeight);
+      const int row0 = rows.upper;
+      const int last = kind == Rows::kBilinear ? rows.lower : row0;
+      for (int r = converted + 1 > row0 ? converted + 1 : row0; r <= last; ++r)
+        routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
+      if (last > converted) converted = last;
+    }
+  }
+  for (int y = 0; y < dstHeight; ++y)
+    scaler(rowAt(dst, dstPitch, y), y, dstWidth, dstHeight, work, workPitch, srcWidth, srcHeight);
 }

@@ -2,6 +2,8 @@
 // work image, the FFmpeg path present and absent, field mode, and guard bytes after every target row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -139,6 +141,41 @@ TEST(ImageConvert, ResizeThroughTheWorkImage) {
           << target << " row " << y;
     }
     EXPECT_EQ(conv->workImage().width(), sw);
+  }
+}
+
+// Previews shrink the picture: the library path converts only the source rows its scaler reads. The
+// preview is the same picture as converting the whole frame and then scaling it: 0 codes apart.
+TEST(ImageConvert, PreviewShrinkIsTheSamePictureAsConvertThenScale) {
+  for (auto [quality, source, sw, sh] : {std::tuple{zuk::ImageConvert::Bilinear, "2vuy", 1920, 1080},
+                                         std::tuple{zuk::ImageConvert::Fast, "2vuy", 1920, 1080},
+                                         std::tuple{zuk::ImageConvert::Bilinear, "v210", 1920, 1080},
+                                         std::tuple{zuk::ImageConvert::Fast, "v210", 720, 486}}) {
+    std::unique_ptr<zuk::ImageConvert> conv(libraryOnly(quality));
+    const unsigned scode = zuk::fourcc(*reinterpret_cast<const char(*)[5]>(source));
+    const bool v210 = scode == zuk::fourcc("v210");
+    const int srcRow = v210 ? (sw + 47) / 48 * 128 : 2 * sw, tw = 512, th = 288, rowBytes = 4 * tw;
+    Bytes src = random2vuy(sw, sh, srcRow, 9);
+    Bytes dst = guarded(rowBytes, th);
+    zuk::Image s(sw, sh, srcRow, scode, zuk::Image::Progressive, src.data());
+    zuk::Image t(tw, th, rowBytes + kGuardBytes, zuk::fourcc("BGRA"), zuk::Image::Progressive, dst.data());
+    ASSERT_TRUE(conv->convert(s, t, false)) << source;
+    EXPECT_TRUE(guardsIntact(dst, rowBytes, th));
+
+    const auto routine = zuk::sseConvertFunction(scode, zuk::fourcc("BGRA"), sh > 625);
+    const int workRow = 4 * sw;
+    Bytes work(static_cast<size_t>(workRow) * sh);
+    for (int y = 0; y < sh; ++y) routine(work.data() + static_cast<size_t>(y) * workRow, src.data() + static_cast<size_t>(y) * srcRow, sw);
+    const ZUKCONV_ScaleRoutine scaler = quality == zuk::ImageConvert::Fast ? ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel
+                                                                           : ZUKCONV_Scale_BGRA_to_BGRA_Bilinear;
+    int maxDiff = 0;
+    for (int y = 0; y < th; ++y) {
+      Bytes row(rowBytes);
+      scaler(row.data(), y, tw, th, work.data(), workRow, sw, sh);
+      for (int i = 0; i < rowBytes; ++i)
+        maxDiff = std::max(maxDiff, std::abs(int(row[i]) - int(dst[static_cast<size_t>(y) * (rowBytes + kGuardBytes) + i])));
+    }
+    EXPECT_EQ(maxDiff, 0) << source << ": codes apart from convert-then-scale";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_util.h"
+#include "zukconv_team.h"
 
 namespace {
 
@@ -61,6 +62,52 @@ TEST(ZukConvFrame, RowsSharedInContiguousBlocks) {
     EXPECT_EQ(r.front(), 154 * t);
     EXPECT_EQ(r.back(), r.front() + static_cast<int>(r.size()) - 1);
   }
+}
+
+// With dynamic adjustment on, the team is the caller's team size limited to the cores no other thread
+// is ready to use; never below one thread.
+TEST(ZukConvFrame, DynamicTeamFitsTheFreeCores) {
+  struct Case {
+    int maxThreads, usableCpus, runnable, team;
+  };
+  const Case cases[] = {
+      {8, 16, 1, 8},     // idle machine: the whole team
+      {8, 16, 12, 5},    // eleven other threads ready: five cores left
+      {8, 16, 16, 1},    // every other core busy: this thread alone
+      {8, 16, 60, 1},    // overloaded
+      {8, 4, 1, 4},      // fewer usable cores than threads asked for
+      {0, 16, 1, 1},     // nonsense inputs still give one thread
+      {8, 0, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(zukconv::teamForFreeCores(c.maxThreads, c.usableCpus, c.runnable), c.team)
+        << c.maxThreads << " " << c.usableCpus << " " << c.runnable;
+}
+
+// Whatever team the load allows, every row is converted exactly once, in contiguous blocks; with
+// dynamic adjustment off the team is the one the caller set.
+TEST(ZukConvFrame, DynamicTeamConvertsEveryRowOnce) {
+  const int threads = omp_get_max_threads(), dynamic = omp_get_dynamic();
+  omp_set_num_threads(8);
+  omp_set_dynamic(1);
+  const int team = zukconv::frameTeamSize();
+  EXPECT_GE(team, 1);
+  EXPECT_LE(team, 8);
+  const int rows = 1080, pitch = 8;
+  Bytes src(static_cast<size_t>(rows) * pitch, 1), dst(static_cast<size_t>(rows) * pitch, 0xEE);
+  ZUKCONV_Frame(recordRow, dst.data(), pitch, src.data(), pitch, 2, rows);
+  int last = -1;
+  for (const auto& [thread, r] : rowsByThread(dst, pitch, rows)) {
+    EXPECT_LT(thread, 8);
+    EXPECT_EQ(r.front(), last + 1) << "thread " << thread;
+    EXPECT_EQ(r.back(), r.front() + static_cast<int>(r.size()) - 1) << "thread " << thread;
+    last = r.back();
+  }
+  EXPECT_EQ(last, rows - 1);
+  omp_set_dynamic(0);
+  EXPECT_EQ(zukconv::frameTeamSize(), 8);
+  omp_set_num_threads(threads);
+  omp_set_dynamic(dynamic);
 }
 
 TEST(ZukConvFrame, TeamLargerThanRowsLeavesEverythingToTheLastThread) {

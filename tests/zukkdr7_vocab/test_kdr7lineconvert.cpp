@@ -101,6 +101,30 @@ TEST(KDR7V210, RoundTripAtAnyWidthWithoutOverrun) {
     }
 }
 
+// v210 to 2vuy keeps the upper eight bits of every field, whatever the low bits and the two unused top
+// bits hold: random words, every row length from 1 to 70 and a few long ones (the vector steps and the
+// word-by-word rest), exact-size rows.
+TEST(KDR7V210, V210To2vuyTakesTheUpperEightBitsOfEveryField) {
+    std::mt19937 rng(210);
+    std::vector<uint32_t> lengths;
+    for (uint32_t n = 1; n <= 70; ++n)
+        lengths.push_back(n);
+    for (uint32_t n : {1279u, 1280u, 1281u, 1920u, 3840u})
+        lengths.push_back(n);
+    for (uint32_t n : lengths) {
+        SCOPED_TRACE(n);
+        const uint32_t words = (2 * n + 2) / 3;
+        Guarded<uint32_t> src(words);
+        for (uint32_t i = 0; i < words; ++i)
+            src.data()[i] = uint32_t(rng());
+        Guarded<uint8_t> out(2 * n);
+        ASSERT_TRUE(ConvertLine_v210_to_2vuy(src.data(), out.data(), n));
+        EXPECT_TRUE(out.Intact());
+        for (uint32_t j = 0; j < 2 * n; ++j)
+            ASSERT_EQ(out.data()[j], uint8_t(src.data()[j / 3] >> (2 + 10 * (j % 3)))) << "byte " << j;
+    }
+}
+
 TEST(KDR7V210, ArgumentChecksAndVectorForms) {
     uint32_t w = 0xDEADBEEF;
     uint8_t b[4] = {1, 2, 3, 4};

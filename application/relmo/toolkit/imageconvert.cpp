@@ -300,21 +300,31 @@ bool ImageConvert::libraryPath(const Image& source, Image& target, unsigned int 
     if (!destination) return false;
   }
 
-  if (copy)
-    copyRows(destination, destinationRow, source.buffer(), source.bytesPerRow(), source.height());
-  else
-    C_Frame_Conv(routine, destination, destinationRow, source.buffer(), source.bytesPerRow(), source.width(),
-                 source.height());
-
-  if (scale) {
-    const bool threeBytes = targetPixel == 3;
-    ScaleRowRoutine scaler;
-    if (quality_ == Fast)
-      scaler = threeBytes ? ZUKCONV_Scale_BGR_to_BGR_NearestPixel : ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel;
+  if (!scale) {
+    if (copy)
+      copyRows(destination, destinationRow, source.buffer(), source.bytesPerRow(), source.height());
     else
-      scaler = threeBytes ? ZUKCONV_Scale_BGR_to_BGR_Bilinear : ZUKCONV_Scale_BGRA_to_BGRA_Bilinear;
+      C_Frame_Conv(routine, destination, destinationRow, source.buffer(), source.bytesPerRow(), source.width(),
+                   source.height());
+    return true;
+  }
+
+  const bool threeBytes = targetPixel == 3;
+  ScaleRowRoutine scaler;
+  if (quality_ == Fast)
+    scaler = threeBytes ? ZUKCONV_Scale_BGR_to_BGR_NearestPixel : ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel;
+  else
+    scaler = threeBytes ? ZUKCONV_Scale_BGR_to_BGR_Bilinear : ZUKCONV_Scale_BGRA_to_BGRA_Bilinear;
+  if (copy) {
+    copyRows(destination, destinationRow, source.buffer(), source.bytesPerRow(), source.height());
     C_Frame_Scale(scaler, target.buffer(), target.bytesPerRow(), target.width(), target.height(), work_.buffer(),
                   work_.bytesPerRow(), work_.width(), work_.height());
+  } else {
+    // Only the source rows the scaler reads are converted: the same picture as converting every row
+    // first, at a fraction of the conversion work when the picture shrinks (previews).
+    ZUKCONV_Frame_ConvertAndScale(routine, scaler, target.buffer(), target.bytesPerRow(), target.width(),
+                                  target.height(), source.buffer(), source.bytesPerRow(), source.width(),
+                                  source.height(), work_.buffer(), work_.bytesPerRow());
   }
   return true;
 }

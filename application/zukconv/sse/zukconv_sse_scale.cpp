@@ -5,6 +5,7 @@
 // srcW / dstW. Both source columns and both source rows are clamped to the
 // image, so no read leaves it however large the scale factor.
 #include "sse/zukconv_sse_internal.h"
+#include "zukconv_scale_rows.h"
 
 using namespace zukconv_sse;
 
@@ -20,18 +21,12 @@ inline __m128 loadPixel(const uint8_t* p) {
 extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_t dstW, int32_t dstH,
                                                   const void* src, int32_t srcPitch, int32_t srcW,
                                                   int32_t srcH) {
-  if (dstW <= 0 || dstH <= 0 || srcW <= 0 || srcH <= 0 || y < 0) return;
-  if (y >= dstH) y = dstH - 1;  // rows past the end repeat the last one
-  const uint8_t* base = static_cast<const uint8_t*>(src);
+  BilinearRows rows;
+  if (!bilinearRows(y, dstW, dstH, src, srcPitch, srcW, srcH, rows)) return;
   uint8_t* d = static_cast<uint8_t*>(dstRow);
-
-  const float sy = (float(srcH) / float(dstH)) * float(y);
-  int32_t row0 = int32_t(sy);
-  const float fy = sy - float(row0);
-  if (row0 > srcH - 1) row0 = srcH - 1;
-  const int32_t row1 = row0 + 1 < srcH ? row0 + 1 : srcH - 1;
-  const uint8_t* r0 = base + std::ptrdiff_t(row0) * srcPitch;
-  const uint8_t* r1 = base + std::ptrdiff_t(row1) * srcPitch;
+  const float fy = rows.fy;
+  const uint8_t* r0 = rows.upper;
+  const uint8_t* r1 = rows.lower;
 
   const float step = float(srcW) / float(dstW);
   const __m128 vfy = _mm_set1_ps(fy);

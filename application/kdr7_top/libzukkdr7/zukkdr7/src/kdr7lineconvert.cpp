@@ -386,6 +386,20 @@ bool ConvertLine_v210_to_2vuy(const uint32_t * s, uint8_t * d, uint32_t pixels) 
         return false;
     const uint32_t total = 2 * pixels;
     uint32_t i = 0;
+#if defined(__SSE4_1__)
+    // Four words to twelve bytes a step: the upper eight bits of each field, as below. The 16-byte
+    // store stays inside the row while four more bytes follow the twelve.
+    const __m128i at0 = _mm_setr_epi8(0, -1, -1, 4, -1, -1, 8, -1, -1, 12, -1, -1, -1, -1, -1, -1);
+    const __m128i at1 = _mm_setr_epi8(-1, 0, -1, -1, 4, -1, -1, 8, -1, -1, 12, -1, -1, -1, -1, -1);
+    const __m128i at2 = _mm_setr_epi8(-1, -1, 0, -1, -1, 4, -1, -1, 8, -1, -1, 12, -1, -1, -1, -1);
+    for (; i + 16 <= total; i += 12, s += 4) {
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        const __m128i v = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(_mm_srli_epi32(w, 2), at0),
+                                                    _mm_shuffle_epi8(_mm_srli_epi32(w, 12), at1)),
+                                       _mm_shuffle_epi8(_mm_srli_epi32(w, 22), at2));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), v);
+    }
+#endif
     for (; i + 3 <= total; i += 3, ++s) {
         const uint32_t w = *s;
         d[i] = uint8_t(w >> 2);

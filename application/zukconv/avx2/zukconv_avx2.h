@@ -1,0 +1,50 @@
+/* AVX2 row kernels of the conversion library (prefix AVX2_).
+ *
+ * Each kernel gives byte for byte the output of the kernel its entry point ran before: the SSE4.1
+ * kernel of the same name (AMD64_; the same single-precision products, sums in the same order, the same
+ * rounding and limits) or, for 2vuy to v210, the portable one (C_). They run eight to sixteen pixels
+ * a step and hand the last pixels of a row to that kernel.
+ * The entry points choose them once, at first use, when the processor and the operating system
+ * support AVX2 (zukconv_dispatch.h); elsewhere the SSE4.1 kernels run as before. The colour kernels
+ * read the SSE4.1 tables, so AMD64_Init must have run first. C linkage. */
+#ifndef ZUKCONV_AVX2_ZUKCONV_AVX2_H
+#define ZUKCONV_AVX2_ZUKCONV_AVX2_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZUKCONV_AVX2_YUV8(SRC, STD)                                     \
+  void AVX2_##SRC##_##STD##_To_RGBA8(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_##STD##_To_BGRA8(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_##STD##_To_ARGB8(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_##STD##_To_RGB8(void* dst, const void* src, int32_t count);  \
+  void AVX2_##SRC##_##STD##_To_BGR8(void* dst, const void* src, int32_t count);
+ZUKCONV_AVX2_YUV8(CbYCrY8, 601)
+ZUKCONV_AVX2_YUV8(CbYCrY8, 709)
+ZUKCONV_AVX2_YUV8(YCbYCr8, 601)
+ZUKCONV_AVX2_YUV8(YCbYCr8, 709)
+#undef ZUKCONV_AVX2_YUV8
+
+#define ZUKCONV_AVX2_RGB422(SRC)                                           \
+  void AVX2_##SRC##_To_CbYCrY8_601(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_To_CbYCrY8_709(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_To_YCbYCr8_601(void* dst, const void* src, int32_t count); \
+  void AVX2_##SRC##_To_YCbYCr8_709(void* dst, const void* src, int32_t count);
+ZUKCONV_AVX2_RGB422(RGBA8)
+ZUKCONV_AVX2_RGB422(BGRA8)
+ZUKCONV_AVX2_RGB422(ARGB8)
+#undef ZUKCONV_AVX2_RGB422
+
+void AVX2_CbYCrY8_To_v210(void* dst, const void* src, int32_t count);
+
+void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
+                                      int32_t srcPitch, int32_t srcW, int32_t srcH);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZUKCONV_AVX2_ZUKCONV_AVX2_H */

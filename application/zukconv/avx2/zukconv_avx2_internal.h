@@ -1,0 +1,36 @@
+// Shared helpers of the AVX2 kernels (not part of the library's interface).
+//
+// Everything here has internal linkage on purpose, and the AVX2 sources use no inline function of the
+// SSE4.1 kernels' helpers: these sources are built for AVX2, and the linker keeps one copy of an inline
+// function with external linkage for the whole program, which could then be an AVX2 copy running in
+// SSE4.1 code on a processor without AVX2.
+#ifndef ZUKCONV_AVX2_ZUKCONV_AVX2_INTERNAL_H
+#define ZUKCONV_AVX2_ZUKCONV_AVX2_INTERNAL_H
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "avx2/zukconv_avx2.h"
+#include "sse/zukconv_sse.h"
+
+namespace {
+
+// Colour standard of the table-driven kernels.
+enum Std { k601, k709 };
+
+// Destination layouts of 8-bit RGB outputs.
+enum RgbOut { kRGBA8, kBGRA8, kARGB8, kRGB8, kBGR8 };
+constexpr int bytesPerPixel(RgbOut o) { return (o == kRGB8 || o == kBGR8) ? 3 : 4; }
+
+inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline uint32_t load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+}  // namespace
+
+#endif  // ZUKCONV_AVX2_ZUKCONV_AVX2_INTERNAL_H

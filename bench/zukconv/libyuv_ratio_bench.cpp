@@ -1,0 +1,358 @@
+// The conversions of the picture paths on one thread, 1920x1080: the library's entry point (the kernel
+// it chose for this processor), the kernel it ran before (SSE4.1, or portable for 2vuy to v210), libyuv
+// at its best instruction set and libswscale; the SDK's v210 to 2vuy line converter; and the preview path, converting only the rows the
+// scaler reads against converting the whole frame first. Prints per conversion the time ratios
+// entry / libyuv (the goal is at most 1.1) and entry / swscale, and the output checks: the entry
+// point's bytes against the earlier kernel's (must be identical) and the largest difference from
+// libyuv's output in codes (different arithmetic, so a few codes apart; a large figure would mean a
+// broken conversion).
+//
+// Times are the CPU time of the converting thread, the least of the repetitions: the machine is shared
+// and wall-clock time counts the time other processes held the core.
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kdr7lineconvert.h"
+#include "portable/zukconv_portable.h"
+#include "sse/zukconv_sse.h"
+#include "zukconv.h"
+#include "zukconv_dispatch.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080, kPreviewW = 512, kPreviewH = 288;
+using Bytes = std::vector<uint8_t>;
+
+// Camera-like test pictures: smooth ramps with a little noise.
+Bytes picture(int w, int h, int bytesPerPixel, uint32_t seed) {
+  std::mt19937 rng(seed);
+  Bytes v(size_t(bytesPerPixel) * w * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w * bytesPerPixel; ++x) {
+      const int px = x / bytesPerPixel, c = x % bytesPerPixel;
+      int b = c == 0 ? 255 * px / w : c == 1 ? 255 * y / h : c == 2 ? 255 * (px + y) / (w + h) : 200;
+      b += int(rng() % 9) - 4;
+      v[size_t(y) * w * bytesPerPixel + x] = uint8_t(std::clamp(b, 16, 235));
+    }
+  return v;
+}
+
+// A whole frame through a packed row routine, row by row on this thread.
+void rows(ZUKCONV_PackedRoutine fn, Bytes& dst, size_t dstPitch, const Bytes& src, size_t srcPitch, int w, int h) {
+  for (int y = 0; y < h; ++y) fn(dst.data() + dstPitch * y, src.data() + srcPitch * y, w);
+}
+void scaleRows(ZUKCONV_ScaleRoutine fn, Bytes& dst, const Bytes& src) {
+  for (int y = 0; y < kPreviewH; ++y)
+    fn(dst.data() + size_t(4) * kPreviewW * y, y, kPreviewW, kPreviewH, src.data(), 4 * kW, kW, kH);
+}
+
+struct Sws {
+  SwsContext* ctx;
+  Sws(int sw, int sh, AVPixelFormat sf, int dw, int dh, AVPixelFormat df) {
+    ctx = sws_getContext(sw, sh, sf, dw, dh, df, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const int* coef = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(ctx, coef, 0, coef, 0, 0, 1 << 16, 1 << 16);
+  }
+  ~Sws() { sws_freeContext(ctx); }
+  void run(const Bytes& src, int srcPitch, int sh, Bytes& dst, int dstPitch) const {
+    const uint8_t* sp[4] = {src.data()};
+    const int ss[4] = {srcPitch};
+    uint8_t* dp[4] = {dst.data()};
+    const int ds[4] = {dstPitch};
+    sws_scale(ctx, sp, ss, 0, sh, dp, ds);
+  }
+};
+
+// libavcodec's v210 encoder (v210 is a codec to FFmpeg): the swscale side of 2vuy to v210 is swscale to
+// 10-bit planar 4:2:2 followed by the encoder.
+struct V210Encoder {
+  AVCodecContext* ctx = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* pkt = nullptr;
+  Sws sws{kW, kH, AV_PIX_FMT_UYVY422, kW, kH, AV_PIX_FMT_YUV422P10LE};
+  V210Encoder() {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_V210);
+    ctx = avcodec_alloc_context3(codec);
+    ctx->width = kW;
+    ctx->height = kH;
+    ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+    ctx->time_base = AVRational{1, 25};
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_YUV422P10LE;
+    frame->width = kW;
+    frame->height = kH;
+    av_frame_get_buffer(frame, 64);
+    pkt = av_packet_alloc();
+  }
+  ~V210Encoder() {
+    av_packet_free(&pkt);
+    av_frame_free(&frame);
+    avcodec_free_context(&ctx);
+  }
+  void run(const Bytes& src, Bytes& dst) {
+    const uint8_t* sp[4] = {src.data()};
+    const int ss[4] = {2 * kW};
+    sws_scale(sws.ctx, sp, ss, 0, kH, frame->data, frame->linesize);
+    avcodec_send_frame(ctx, frame);
+    if (avcodec_receive_packet(ctx, pkt) == 0) {
+      std::copy_n(pkt->data, std::min<size_t>(size_t(pkt->size), dst.size()), dst.begin());
+      av_packet_unref(pkt);
+    }
+  }
+};
+constexpr int kV210Row = (kW + 47) / 48 * 128;
+
+// libavcodec's v210 decoder followed by swscale to 2vuy: swscale's side of v210 to 2vuy.
+struct V210Decoder {
+  AVCodecContext* ctx = nullptr;
+  AVPacket* pkt = nullptr;
+  AVFrame* frame = nullptr;
+  Sws sws{kW, kH, AV_PIX_FMT_YUV422P10LE, kW, kH, AV_PIX_FMT_UYVY422};
+  V210Decoder() {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
+    ctx = avcodec_alloc_context3(codec);
+    ctx->width = kW;
+    ctx->height = kH;
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    pkt = av_packet_alloc();
+    frame = av_frame_alloc();
+  }
+  ~V210Decoder() {
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+  }
+  void run(const Bytes& src, Bytes& dst) {
+    pkt->data = const_cast<uint8_t*>(src.data());
+    pkt->size = int(src.size());
+    avcodec_send_packet(ctx, pkt);
+    if (avcodec_receive_frame(ctx, frame) == 0) {
+      uint8_t* dp[4] = {dst.data()};
+      const int ds[4] = {2 * kW};
+      sws_scale(sws.ctx, frame->data, frame->linesize, 0, kH, dp, ds);
+      av_frame_unref(frame);
+    }
+  }
+};
+
+// The SDK's v210 to 2vuy line converter, and the word-by-word loop it was before it took four words a
+// step (kept here to time it and to check the new one against it).
+void v210To2vuyRows(const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kH; ++y)
+    ConvertLine_v210_to_2vuy(reinterpret_cast<const uint32_t*>(s.data() + size_t(kV210Row) * y),
+                             d.data() + size_t(2) * kW * y, kW);
+}
+void v210To2vuyRowsBefore(const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kH; ++y) {
+    const uint32_t* w = reinterpret_cast<const uint32_t*>(s.data() + size_t(kV210Row) * y);
+    uint8_t* o = d.data() + size_t(2) * kW * y;
+    const uint32_t total = 2 * kW;
+    uint32_t i = 0;
+    for (; i + 3 <= total; i += 3, ++w) {
+      o[i] = uint8_t(*w >> 2);
+      o[i + 1] = uint8_t(*w >> 12);
+      o[i + 2] = uint8_t(*w >> 22);
+    }
+    if (i < total) {
+      o[i] = uint8_t(*w >> 2);
+      if (i + 1 < total) o[i + 1] = uint8_t(*w >> 12);
+    }
+  }
+}
+
+// The preview path: the whole 2vuy frame converted to BGRA, then scaled (before), against only the
+// source rows the scaler reads converted (ZUKCONV_Frame_ConvertAndScale). The same picture.
+Bytes& previewWork() {
+  static Bytes work(size_t(4) * kW * kH);
+  return work;
+}
+void previewWhole(const Bytes& s, Bytes& d) {
+  rows(ZUKCONV_CbYCrY8_709_To_BGRA8, previewWork(), 4 * kW, s, 2 * kW, kW, kH);
+  scaleRows(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d, previewWork());
+}
+void previewRowsRead(const Bytes& s, Bytes& d) {
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d.data(),
+                                4 * kPreviewW, kPreviewW, kPreviewH, s.data(), 2 * kW, kW, kH, previewWork().data(),
+                                4 * kW);
+}
+
+// Sides: the entry point; the kernel it ran before this processor's choice (SSE4.1, or the portable
+// one for 2vuy to v210); libyuv; swscale.
+enum Side { kEntry, kSse41, kLibyuv, kSwscale, kSides };
+const char* kSideName[kSides] = {"zukconv", "before", "libyuv", "swscale"};
+
+// One conversion: how each side converts the frame (nullptr: that side has no such conversion).
+struct Conversion {
+  const char* name;
+  int srcBpp, dstBpp, dstW, dstH;
+  void (*run[kSides])(const Bytes& src, Bytes& dst);
+};
+
+const Conversion kConversions[] = {
+    {"UYVY->BGRA (601)", 2, 4, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_CbYCrY8_601_To_BGRA8, d, 4 * kW, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_CbYCrY8_601_To_BGRA8, d, 4 * kW, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { libyuv::UYVYToARGB(s.data(), 2 * kW, d.data(), 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_UYVY422, kW, kH, AV_PIX_FMT_BGRA);
+        sws.run(s, 2 * kW, kH, d, 4 * kW);
+      }}},
+    {"BGRA->UYVY (601)", 4, 2, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_BGRA8_To_CbYCrY8_601, d, 2 * kW, s, 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_BGRA8_To_CbYCrY8_601, d, 2 * kW, s, 4 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { libyuv::ARGBToUYVY(s.data(), 4 * kW, d.data(), 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_BGRA, kW, kH, AV_PIX_FMT_UYVY422);
+        sws.run(s, 4 * kW, kH, d, 2 * kW);
+      }}},
+    {"BGRA bilinear 1080p->512x288", 4, 4, kPreviewW, kPreviewH,
+     {[](const Bytes& s, Bytes& d) { scaleRows(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, d, s); },
+      [](const Bytes& s, Bytes& d) { scaleRows(AMD64_Scale_BGRA_to_BGRA_Bilinear, d, s); },
+      [](const Bytes& s, Bytes& d) {
+        libyuv::ARGBScale(s.data(), 4 * kW, kW, kH, d.data(), 4 * kPreviewW, kPreviewW, kPreviewH,
+                          libyuv::kFilterBilinear);
+      },
+      [](const Bytes& s, Bytes& d) {
+        static const Sws sws(kW, kH, AV_PIX_FMT_BGRA, kPreviewW, kPreviewH, AV_PIX_FMT_BGRA);
+        sws.run(s, 4 * kW, kH, d, 4 * kPreviewW);
+      }}},
+    {"UYVY->v210", 2, 0, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(C_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); }, nullptr,
+      [](const Bytes& s, Bytes& d) {
+        static V210Encoder enc;
+        enc.run(s, d);
+      }}},
+    {"v210->UYVY (SDK)", -1, 2, kW, kH,
+     {v210To2vuyRows, v210To2vuyRowsBefore, nullptr,
+      [](const Bytes& s, Bytes& d) {
+        static V210Decoder dec;
+        dec.run(s, d);
+      }}},
+    {"preview UYVY 1080p->512x288", 2, 4, kPreviewW, kPreviewH, {previewRowsRead, previewWhole, nullptr, nullptr}},
+};
+
+// Destination bytes of a conversion (v210 rows are counted in their own unit).
+size_t dstBytes(const Conversion& c) {
+  return c.dstBpp ? size_t(c.dstBpp) * c.dstW * c.dstH : size_t(kV210Row) * c.dstH;
+}
+
+// Sources: camera-like 8-bit pictures, or (srcBpp -1) v210 rows of random 10-bit samples.
+Bytes sourceOf(const Conversion& c) {
+  if (c.srcBpp > 0) return picture(kW, kH, c.srcBpp, 7);
+  Bytes v(size_t(kV210Row) * kH);
+  std::mt19937 rng(8);
+  for (size_t i = 0; i + 4 <= v.size(); i += 4) {
+    const uint32_t w = (64 + rng() % 877) | ((64 + rng() % 877) << 10) | ((64 + rng() % 877) << 20);
+    std::memcpy(&v[i], &w, 4);
+  }
+  return v;
+}
+
+std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
+
+void convert(benchmark::State& st, const Conversion* c, int side) {
+  const Bytes src = sourceOf(*c);
+  Bytes dst(dstBytes(*c));
+  for (auto _ : st) {
+    c->run[side](src, dst);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+class BestReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.iterations > 0 && r.run_type == Run::RT_Iteration) {
+        const double t = r.cpu_accumulated_time / double(r.iterations);
+        auto it = g_best.find(r.run_name.function_name);
+        if (it == g_best.end() || t < it->second) g_best[r.run_name.function_name] = t;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// The output checks: entry against SSE4.1 byte for byte, and the largest difference from libyuv.
+struct Check {
+  bool identical;
+  int maxDiffLibyuv;
+};
+Check check(const Conversion& c) {
+  const Bytes src = sourceOf(c);
+  const size_t n = dstBytes(c);
+  Bytes out[kSides];
+  for (int s = 0; s < kSides; ++s) {
+    out[s].assign(n, 0);
+    if (c.run[s]) c.run[s](src, out[s]);
+  }
+  int diff = -1;  // no libyuv side
+  if (c.run[kLibyuv]) {
+    diff = 0;
+    for (size_t i = 0; i < n; ++i) diff = std::max(diff, std::abs(int(out[kEntry][i]) - int(out[kLibyuv][i])));
+  }
+  return {out[kEntry] == out[kSse41], diff};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ZUKCONV_Initialize(false);
+  for (const Conversion& c : kConversions)
+    for (int s = 0; s < kSides; ++s)
+      if (c.run[s])
+        benchmark::RegisterBenchmark((std::string(c.name) + "/" + kSideName[s]).c_str(), convert, &c, s)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(5)
+          ->ReportAggregatesOnly(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BestReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nOne thread, 1920x1080 source; kernels of the entry points: %s\n",
+              zukconv::cpuHasAvx2() ? "AVX2" : "SSE4.1 (no AVX2 on this processor)");
+  std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "before ms",
+              "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==before", "libyuv diff");
+  for (const Conversion& c : kConversions) {
+    double t[kSides];
+    for (int s = 0; s < kSides; ++s) {
+      const auto it = g_best.find(std::string(c.name) + "/" + kSideName[s]);
+      t[s] = it == g_best.end() ? 0 : it->second;
+    }
+    if (t[kEntry] <= 0) continue;
+    const Check k = check(c);
+    char yuv[16] = "n/a", sws[16] = "n/a", diff[16] = "n/a";
+    if (k.maxDiffLibyuv >= 0) std::snprintf(diff, sizeof diff, "%d", k.maxDiffLibyuv);
+    if (t[kLibyuv] > 0) std::snprintf(yuv, sizeof yuv, "%.2fx", t[kEntry] / t[kLibyuv]);
+    if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
+    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12s\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
+                t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", diff);
+  }
+  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster. \"before\": the kernel the\n"
+              " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"
+              " ==before must say yes. libyuv has no v210 conversion; swscale's v210 sides include libavcodec's\n"
+              " v210 encoder or decoder. 0 ms: no such side.)\n");
+  return 0;
+}

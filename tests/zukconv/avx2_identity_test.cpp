@@ -1,0 +1,225 @@
+// The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
+// (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels, and over random images and every width
+// remainder for the rest; the entry points choose them only on processors with AVX2.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "avx2/zukconv_avx2.h"
+#include "avx512/zukconv_avx512.h"
+#include "portable/zukconv_portable.h"
+#include "sse/zukconv_sse.h"
+#include "test_util.h"
+#include "zukconv_dispatch.h"
+
+namespace {
+
+using namespace zukconv_test;
+
+struct Twin {
+  const char* name;
+  ZUKCONV_PackedRoutine sse, avx2, entry;
+  bool ycbycr;  // source byte order Y Cb Y Cr instead of Cb Y Cr Y
+  int bpp;      // destination bytes per pixel
+  ZUKCONV_PackedRoutine avx512 = nullptr;  // AVX-512 twin, where there is one
+};
+
+#define ZUK_TWIN(SRC, YC, STD, OUT, BPP) \
+  {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT, ZUKCONV_##SRC##_##STD##_To_##OUT, YC, BPP}
+#define ZUK_TWIN512(SRC, YC, STD, OUT)                                                                      \
+  {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT,                 \
+   ZUKCONV_##SRC##_##STD##_To_##OUT, YC, 4, AVX512_##SRC##_##STD##_To_##OUT}
+#define ZUK_TWINS(SRC, YC, STD)                                                                         \
+  ZUK_TWIN512(SRC, YC, STD, RGBA8), ZUK_TWIN512(SRC, YC, STD, BGRA8), ZUK_TWIN512(SRC, YC, STD, ARGB8), \
+      ZUK_TWIN(SRC, YC, STD, RGB8, 3), ZUK_TWIN(SRC, YC, STD, BGR8, 3)
+const Twin kYuv8[] = {ZUK_TWINS(CbYCrY8, false, 601), ZUK_TWINS(CbYCrY8, false, 709),
+                      ZUK_TWINS(YCbYCr8, true, 601), ZUK_TWINS(YCbYCr8, true, 709)};
+
+#define ZUK_RGB_TWIN(SRC, DST, STD) \
+  {#SRC "_To_" #DST "_" #STD, AMD64_##SRC##_To_##DST##_##STD, AVX2_##SRC##_To_##DST##_##STD, ZUKCONV_##SRC##_To_##DST##_##STD, false, 2}
+#define ZUK_RGB_TWINS(SRC)                                                                      \
+  ZUK_RGB_TWIN(SRC, CbYCrY8, 601), ZUK_RGB_TWIN(SRC, CbYCrY8, 709), ZUK_RGB_TWIN(SRC, YCbYCr8, 601), \
+      ZUK_RGB_TWIN(SRC, YCbYCr8, 709)
+// RGB to 4:2:2 twins (bpp: destination bytes per pixel; sources have four).
+const Twin kRgbTo422[] = {ZUK_RGB_TWINS(RGBA8), ZUK_RGB_TWINS(BGRA8), ZUK_RGB_TWINS(ARGB8)};
+
+bool avx2() { return zukconv::cpuHasAvx2(); }
+
+class Avx2Identity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initOnce();
+    if (!avx2()) GTEST_SKIP() << "this processor has no AVX2; the entry points keep the SSE4.1 kernels";
+  }
+};
+
+TEST(Avx2Dispatch, ChoosesTheWidestKernelTheProcessorRuns) {
+  using zukconv::Simd;
+  const auto choose = [](Simd level, ZUKCONV_PackedRoutine avx512) {
+    return zukconv::chooseKernel<ZUKCONV_PackedRoutine>(level, AMD64_CbYCrY8_709_To_BGRA8, AVX2_CbYCrY8_709_To_BGRA8,
+                                                        avx512);
+  };
+  EXPECT_EQ(choose(Simd::kSse41, AVX512_CbYCrY8_709_To_BGRA8), AMD64_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx2, AVX512_CbYCrY8_709_To_BGRA8), AVX2_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx512, AVX512_CbYCrY8_709_To_BGRA8), AVX512_CbYCrY8_709_To_BGRA8);
+  EXPECT_EQ(choose(Simd::kAvx512, nullptr), AVX2_CbYCrY8_709_To_BGRA8) << "no AVX-512 twin: the AVX2 one";
+  EXPECT_EQ(zukconv::cpuHasAvx2(), bool(__builtin_cpu_supports("avx2")));
+  EXPECT_EQ(zukconv::cpuSimd() == Simd::kAvx512,
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"));
+}
+
+// Source rows holding every (Y, Cb, Cr) triple: one row per Cb value, 256 Cr values by 128 pairs, the
+// pairs' lumas 2k and 2k + 1 (and, in the second row set, 2k + 1 and 2k) so that every luma sits in
+// both pixels of a pair.
+TEST_F(Avx2Identity, EightBit422ToRgbOverEveryYCbCrTriple) {
+  constexpr int kPixels = 256 * 256;
+  std::vector<uint8_t> src(size_t(2) * kPixels), a, b;
+  for (const Twin& t : kYuv8) {
+    SCOPED_TRACE(t.name);
+    a.assign(size_t(t.bpp) * kPixels, 0);
+    b.assign(size_t(t.bpp) * kPixels, 1);
+    for (int swap = 0; swap < 2; ++swap)
+      for (int cb = 0; cb < 256; ++cb) {
+        for (int cr = 0; cr < 256; ++cr)
+          for (int k = 0; k < 128; ++k) {
+            uint8_t* p = &src[size_t(4) * (size_t(cr) * 128 + size_t(k))];
+            const uint8_t y0 = uint8_t(2 * k + swap), y1 = uint8_t(2 * k + 1 - swap);
+            if (t.ycbycr) p[0] = y0, p[1] = uint8_t(cb), p[2] = y1, p[3] = uint8_t(cr);
+            else p[0] = uint8_t(cb), p[1] = y0, p[2] = uint8_t(cr), p[3] = y1;
+          }
+        t.sse(a.data(), src.data(), kPixels);
+        t.avx2(b.data(), src.data(), kPixels);
+        if (a == b && t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) t.avx512(b.data(), src.data(), kPixels);
+        if (a != b) {
+          size_t i = 0;
+          while (a[i] == b[i]) ++i;
+          FAIL() << "Cb " << cb << ": first difference at destination byte " << i << " (pixel " << i / size_t(t.bpp)
+                 << "): SSE4.1 " << int(a[i]) << ", AVX2 " << int(b[i]);
+        }
+      }
+  }
+}
+
+// Every row length from 1 to 70 and a few long ones (all remainders of the eight-pixel step), random
+// bytes, exact-size heap rows so that the sanitizer sees any read or write past them; the entry point
+// gives the same bytes as both kernels.
+TEST_F(Avx2Identity, EightBit422ToRgbOverEveryWidthRemainder) {
+  std::mt19937 rng(40);
+  std::vector<int> widths;
+  for (int n = 0; n <= 70; ++n) widths.push_back(n);
+  for (int n : {1279, 1280, 1281, 1919, 1920, 3840}) widths.push_back(n);
+  for (const Twin& t : kYuv8)
+    for (int n : widths) {
+      SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
+      Bytes src(size_t(2) * size_t((n + 1) / 2 * 2));
+      for (auto& v : src) v = uint8_t(rng());
+      const size_t dstBytes = size_t(t.bpp) * size_t(n);
+      const Bytes a = runPacked(t.sse, src, n, dstBytes);
+      ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+      if (t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) {
+        ASSERT_TRUE(
+            writtenExactly(runPacked(t.avx512, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+      }
+      ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), Bytes(a.begin(), a.begin() + long(dstBytes))));
+    }
+}
+
+// Y0, Cb and Cr come from the first pixel of a pair and Y1 from the second: pairs of two equal pixels
+// and pairs of two different ones over every (R, G, B) triple cover every sample of every pair.
+TEST_F(Avx2Identity, RgbTo422OverEveryRgbTriple) {
+  constexpr int kPixels = 1 << 16;  // one row per red value: every green and blue
+  std::vector<uint8_t> src(size_t(4) * kPixels), a(size_t(2) * kPixels), b(a.size());
+  for (const Twin& t : kRgbTo422) {
+    SCOPED_TRACE(t.name);
+    for (int shift = 0; shift < 2; ++shift)
+      for (int r = 0; r < 256; ++r) {
+        for (int i = 0; i < kPixels; ++i) {
+          // With the shift, odd colours go to first pixels and even ones to second (an odd multiplier mod 2^16
+          // permutes the colours), so over both passes every colour is a first and a second pixel.
+          const int j = shift ? int((unsigned(i ^ 1) * 40503u) % unsigned(kPixels)) : i;
+          for (int c = 0; c < 4; ++c) src[size_t(4) * i + c] = uint8_t(c == 0 ? r : c == 1 ? j >> 8 : c == 2 ? j : 255 - r);
+        }
+        t.sse(a.data(), src.data(), kPixels);
+        t.avx2(b.data(), src.data(), kPixels);
+        if (a != b) {
+          size_t i = 0;
+          while (a[i] == b[i]) ++i;
+          FAIL() << "byte 0 = " << r << ": first difference at destination byte " << i << ": SSE4.1 " << int(a[i])
+                 << ", AVX2 " << int(b[i]);
+        }
+      }
+  }
+}
+
+TEST_F(Avx2Identity, RgbTo422OverEveryWidthRemainder) {
+  std::mt19937 rng(43);
+  for (const Twin& t : kRgbTo422)
+    for (int n = 0; n <= 70; ++n) {
+      SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
+      Bytes src(size_t(4) * size_t(n));
+      for (auto& v : src) v = uint8_t(rng());
+      const size_t dstBytes = size_t(2) * size_t(n / 2 * 2);
+      const Bytes a = runPacked(t.sse, src, n, dstBytes);
+      const Bytes head(a.begin(), a.begin() + long(dstBytes));
+      ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), head));
+      ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), head));
+    }
+}
+
+// 2vuy to v210 against the portable kernel the entry point ran before, partial last groups included.
+TEST_F(Avx2Identity, TwoVuyToV210OverEveryWidthRemainder) {
+  std::mt19937 rng(44);
+  std::vector<int> widths;
+  for (int n = 0; n <= 70; ++n) widths.push_back(n);
+  for (int n : {1279, 1280, 1281, 1920, 3840}) widths.push_back(n);
+  for (int n : widths) {
+    SCOPED_TRACE("n=" + std::to_string(n));
+    Bytes src(size_t(2) * size_t(n));
+    for (auto& v : src) v = uint8_t(rng());
+    const size_t dstBytes = size_t(16) * size_t(n / 6) + (n % 6 ? size_t(4) * size_t((2 * (n % 6) + 2) / 3) : 0);
+    const Bytes a = runPacked(C_CbYCrY8_To_v210, src, n, dstBytes);
+    const Bytes head(a.begin(), a.begin() + long(dstBytes));
+    ASSERT_TRUE(writtenExactly(a, head));
+    ASSERT_TRUE(writtenExactly(runPacked(AVX2_CbYCrY8_To_v210, src, n, dstBytes), head));
+    ASSERT_TRUE(writtenExactly(runPacked(ZUKCONV_CbYCrY8_To_v210, src, n, dstBytes), head));
+  }
+}
+
+// The bilinear scaler on random images: down and up, widths with every remainder of the eight-pixel
+// step, the last column and row clamped, row indices past the end; whole destination images compared.
+TEST_F(Avx2Identity, BilinearScalerOverRandomImages) {
+  std::mt19937 rng(41);
+  struct Case {
+    int sw, sh, dw, dh;
+  };
+  std::vector<Case> cases = {{1920, 1080, 512, 288}, {1920, 1080, 1280, 720}, {1280, 720, 1920, 1080},
+                             {720, 486, 512, 288},   {3840, 2160, 512, 288},  {1, 1, 9, 3},
+                             {3, 2, 1, 1},           {17, 5, 23, 7},          {640, 480, 639, 479}};
+  for (int dw = 1; dw <= 24; ++dw) cases.push_back({37 + dw, 9, dw, 4});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" +
+                 std::to_string(c.dh));
+    const int pitch = 4 * c.sw + 12;  // rows a little apart, as in images with padding
+    Bytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(4) * size_t(c.sw));
+    for (auto& v : src) v = uint8_t(rng());
+    const size_t rowBytes = size_t(4) * size_t(c.dw);
+    for (int y = 0; y < c.dh + 2; ++y) {
+      Bytes a(rowBytes + kCanaryBytes, kCanary), b(a), e(a);
+      AMD64_Scale_BGRA_to_BGRA_Bilinear(a.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+      AVX2_Scale_BGRA_to_BGRA_Bilinear(b.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+      ZUKCONV_Scale_BGRA_to_BGRA_Bilinear(e.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+      ASSERT_EQ(a, b) << "row " << y;
+      ASSERT_EQ(a, e) << "row " << y;
+    }
+  }
+  // Sizes below 1 and negative rows write nothing.
+  Bytes none(kCanaryBytes, kCanary);
+  const Bytes px(16, 7);
+  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), 0, 0, 1, px.data(), 8, 2, 2);
+  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), -1, 2, 1, px.data(), 8, 2, 2);
+  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), 0, 2, 1, px.data(), 8, 0, 2);
+  EXPECT_EQ(none, Bytes(kCanaryBytes, kCanary));
+}
+
+}  // namespace

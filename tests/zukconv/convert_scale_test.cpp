@@ -1,0 +1,109 @@
+// The preview path's convert-and-scale: converting only the source rows the scaler reads gives the same
+// picture as converting the whole frame and then scaling it. How close: identical, 0 codes apart, for
+// every conversion, scaler and size below; and it converts about two rows per destination row when
+// shrinking instead of every source row.
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace {
+
+using namespace zukconv_test;
+
+struct Path {
+  const char* name;
+  ZUKCONV_PackedRoutine convert;
+  ZUKCONV_ScaleRoutine scale;
+  bool v210;  // source rows v210, else 2vuy
+  int bpp;    // bytes per converted pixel
+};
+const Path kPaths[] = {
+    {"2vuy 709 -> BGRA, bilinear", ZUKCONV_CbYCrY8_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, false, 4},
+    {"2vuy 601 -> BGRA, nearest", ZUKCONV_CbYCrY8_601_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, false, 4},
+    {"2vuy 709 -> BGR, bilinear", ZUKCONV_CbYCrY8_709_To_BGR8, ZUKCONV_Scale_BGR_to_BGR_Bilinear, false, 3},
+    {"2vuy 601 -> RGB, nearest", ZUKCONV_CbYCrY8_601_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, false, 3},
+    {"v210 709 -> BGRA, bilinear", ZUKCONV_v210_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, true, 4},
+    {"v210 709 -> ARGB, nearest", ZUKCONV_v210_709_To_ARGB8, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, true, 4},
+};
+
+struct Size {
+  int sw, sh, dw, dh;
+};
+const Size kSizes[] = {{1920, 1080, 512, 288}, {720, 486, 512, 288}, {1280, 720, 320, 180}, {96, 54, 160, 90},
+                       {12, 7, 5, 3},          {18, 1, 6, 4},        {6, 9, 6, 9}};
+
+int sourceRowBytes(bool v210, int w) { return v210 ? (w + 47) / 48 * 128 : 2 * w; }
+
+// Counts the work rows a conversion wrote: rows still holding the fill byte everywhere were not.
+int rowsWritten(const Bytes& work, int pitch, int rows) {
+  int n = 0;
+  for (int r = 0; r < rows; ++r) {
+    const auto b = work.begin() + long(r) * pitch;
+    n += std::any_of(b, b + pitch, [](uint8_t v) { return v != kCanary; }) ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(ZukConvConvertAndScale, SamePictureAsConvertingEveryRowFirst) {
+  initOnce();
+  std::mt19937 rng(42);
+  for (const Path& p : kPaths)
+    for (const Size& s : kSizes) {
+      SCOPED_TRACE(std::string(p.name) + " " + std::to_string(s.sw) + "x" + std::to_string(s.sh) + " -> " +
+                   std::to_string(s.dw) + "x" + std::to_string(s.dh));
+      const int srcPitch = sourceRowBytes(p.v210, s.sw), workPitch = p.bpp * s.sw + 8, dstPitch = p.bpp * s.dw;
+      Bytes src(size_t(srcPitch) * s.sh);
+      for (auto& v : src) v = uint8_t(p.v210 ? rng() : 16 + rng() % 220);
+      if (p.v210)  // keep the two top bits of every word clear, as cards write them
+        for (size_t i = 3; i < src.size(); i += 4) src[i] &= 0x3F;
+
+      // Convert every row, then scale: the reference.
+      Bytes fullWork(size_t(workPitch) * s.sh, kCanary), expect(size_t(dstPitch) * s.dh, 0);
+      for (int r = 0; r < s.sh; ++r)
+        p.convert(fullWork.data() + size_t(workPitch) * r, src.data() + size_t(srcPitch) * r, s.sw);
+      for (int y = 0; y < s.dh; ++y)
+        p.scale(expect.data() + size_t(dstPitch) * y, y, s.dw, s.dh, fullWork.data(), workPitch, s.sw, s.sh);
+
+      Bytes work(size_t(workPitch) * s.sh, kCanary), got(size_t(dstPitch) * s.dh, 0);
+      ZUKCONV_Frame_ConvertAndScale(p.convert, p.scale, got.data(), dstPitch, s.dw, s.dh, src.data(), srcPitch, s.sw,
+                                    s.sh, work.data(), workPitch);
+      int maxDiff = 0;
+      for (size_t i = 0; i < got.size(); ++i) maxDiff = std::max(maxDiff, std::abs(int(got[i]) - int(expect[i])));
+      EXPECT_EQ(maxDiff, 0) << "codes apart from convert-then-scale";
+      // Shrinking reads at most two source rows per destination row (one for nearest pixel).
+      const int written = rowsWritten(work, workPitch, s.sh);
+      EXPECT_LE(written, std::min(s.sh, 2 * s.dh));
+      const bool bilinear = std::string(p.name).find("bilinear") != std::string::npos;
+      if (s.sh == 1080) {
+        EXPECT_EQ(written, bilinear ? 2 * s.dh : s.dh);
+      }
+    }
+}
+
+// A scale routine the library does not know may read any row: every row is converted.
+void copyFirstRowScaler(void* dst, int, int dw, int, const void* src, int, int, int) {
+  std::copy_n(static_cast<const uint8_t*>(src), 4 * dw, static_cast<uint8_t*>(dst));
+}
+
+TEST(ZukConvConvertAndScale, OtherScalersGetEveryRowAndNothingHappensForEmptySizes) {
+  initOnce();
+  const int sw = 8, sh = 6, pitch = 4 * sw;
+  Bytes src(size_t(2 * sw) * sh, 128), work(size_t(pitch) * sh, kCanary), dst(size_t(4 * 2) * 2, 0);
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_BGRA8, copyFirstRowScaler, dst.data(), 8, 2, 2, src.data(),
+                                2 * sw, sw, sh, work.data(), pitch);
+  EXPECT_EQ(rowsWritten(work, pitch, sh), sh);
+
+  Bytes untouched(work.size(), kCanary), none(dst.size(), 0);
+  work = untouched;
+  dst = none;
+  for (const Size& s : {Size{0, 6, 2, 2}, Size{8, 0, 2, 2}, Size{8, 6, 0, 2}, Size{8, 6, 2, 0}})
+    ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, dst.data(), 8,
+                                  s.dw, s.dh, src.data(), 2 * sw, s.sw, s.sh, work.data(), pitch);
+  EXPECT_EQ(work, untouched);
+  EXPECT_EQ(dst, none);
+}
+
+}  // namespace
