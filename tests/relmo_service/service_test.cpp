@@ -149,7 +149,7 @@ TEST_F(ServiceTest, RunsStopsOnSigintAndReadsItsConfigurationBack)
 {
     seedConfig(QJsonObject{{"direction", "DirectionNdiToSdi"}});
     startService();
-    EXPECT_TRUE(log().contains("not part of this build")) << "the start-up line names the missing web server";
+    EXPECT_TRUE(log().contains("webserver started at:")) << log().right(2000).toStdString();
 
     const QStringList expected = {"SVC (HD CH 01)", "SVC (HD CH 02)", "SVC (HD CH 03)", "SVC (HD CH 04)"};
     QStringList names;

@@ -47,12 +47,14 @@ if command -v /usr/bin/import > /dev/null; then
   px="$(/usr/bin/convert "$out/splash.png" -format '%[fx:int(255*p{5,400}.r)],%[fx:int(255*p{5,400}.g)],%[fx:int(255*p{5,400}.b)]' info:)"
   [ "$px" = "255,0,0" ] || { echo "FAIL: pixel at the left edge, mid-height, is $px, not the image's red" >&2; kill "$pid"; exit 1; }
 fi
-# Other keys leave it open.
-xdotool key --window "$win" Escape Return
+# Other keys leave it open. Keys go through the X test extension to the
+# window under the pointer (there is no window manager to give focus).
+xdotool mousemove 640 400
+xdotool key Escape Return
 sleep 0.5
 kill -0 "$pid" 2> /dev/null || { echo "FAIL: Escape/Enter closed the window" >&2; exit 1; }
 # Space ends it with status 0.
-xdotool key --window "$win" space
+xdotool key space
 status=0
 for _ in $(seq 1 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2> /dev/null; then echo "FAIL: Space did not end the program" >&2; kill "$pid"; exit 1; fi
