@@ -24,6 +24,21 @@ enum Std { k601, k709 };
 enum RgbOut { kRGBA8, kBGRA8, kARGB8, kRGB8, kBGR8 };
 constexpr int bytesPerPixel(RgbOut o) { return (o == kRGB8 || o == kBGR8) ? 3 : 4; }
 
+// The five products of the 8-bit YCbCr to RGB tables of one standard, read back from the tables: entry v
+// holds coefficient * (v - offset), so entry offset + 1 holds the coefficient.
+struct YuvCoefficients {
+  float luma, cbBlue, cbGreen, crGreen, crRed;
+};
+inline YuvCoefficients yuv8Coefficients(Std s) {
+  const auto& y = s == k601 ? y_0_255_To_rgba8_601_Table : y_0_255_To_rgba8_709_Table;
+  const auto& cb = s == k601 ? cb_0_255_To_rgba8_601_Table : cb_0_255_To_rgba8_709_Table;
+  const auto& cr = s == k601 ? cr_0_255_To_rgba8_601_Table : cr_0_255_To_rgba8_709_Table;
+  return {y[17][1], cb[129][1], cb[129][2], cr[129][2], cr[129][3]};
+}
+
+// Source byte orders of 8-bit 4:2:2.
+enum Src422 { kCbYCrY, kYCbYCr };
+
 inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 inline uint32_t load32(const uint8_t* p) {
   uint32_t v;
