@@ -13,8 +13,6 @@
 #include <libyuv.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -28,6 +26,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "ffmpeg_v210.h"
 #include "kdr7lineconvert.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
@@ -79,40 +78,15 @@ struct Sws {
   }
 };
 
-// libavcodec's v210 encoder (v210 is a codec to FFmpeg): the swscale side of 2vuy to v210 is swscale to
-// 10-bit planar 4:2:2 followed by the encoder.
-struct V210Encoder {
-  AVCodecContext* ctx = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* pkt = nullptr;
+// swscale's side of 2vuy to v210: swscale to 10-bit planar 4:2:2, then libavcodec's v210 encoder.
+struct UyvyToV210 {
+  V210Encoder enc{kW, kH};
   Sws sws{kW, kH, AV_PIX_FMT_UYVY422, kW, kH, AV_PIX_FMT_YUV422P10LE};
-  V210Encoder() {
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_V210);
-    ctx = avcodec_alloc_context3(codec);
-    ctx->width = kW;
-    ctx->height = kH;
-    ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
-    ctx->time_base = AVRational{1, 25};
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    frame = av_frame_alloc();
-    frame->format = AV_PIX_FMT_YUV422P10LE;
-    frame->width = kW;
-    frame->height = kH;
-    av_frame_get_buffer(frame, 64);
-    pkt = av_packet_alloc();
-  }
-  ~V210Encoder() {
-    av_packet_free(&pkt);
-    av_frame_free(&frame);
-    avcodec_free_context(&ctx);
-  }
   void run(const Bytes& src, Bytes& dst) {
     const uint8_t* sp[4] = {src.data()};
     const int ss[4] = {2 * kW};
-    sws_scale(sws.ctx, sp, ss, 0, kH, frame->data, frame->linesize);
-    avcodec_send_frame(ctx, frame);
-    if (avcodec_receive_packet(ctx, pkt) == 0) {
+    sws_scale(sws.ctx, sp, ss, 0, kH, enc.frame->data, enc.frame->linesize);
+    if (AVPacket* pkt = enc.encode()) {
       std::copy_n(pkt->data, std::min<size_t>(size_t(pkt->size), dst.size()), dst.begin());
       av_packet_unref(pkt);
     }
@@ -120,37 +94,16 @@ struct V210Encoder {
 };
 constexpr int kV210Row = (kW + 47) / 48 * 128;
 
-// libavcodec's v210 decoder followed by swscale to 2vuy: swscale's side of v210 to 2vuy.
-struct V210Decoder {
-  AVCodecContext* ctx = nullptr;
-  AVPacket* pkt = nullptr;
-  AVFrame* frame = nullptr;
+// swscale's side of v210 to 2vuy: libavcodec's v210 decoder, then swscale to 2vuy.
+struct V210ToUyvy {
+  V210Decoder dec{kW, kH};
   Sws sws{kW, kH, AV_PIX_FMT_YUV422P10LE, kW, kH, AV_PIX_FMT_UYVY422};
-  V210Decoder() {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
-    ctx = avcodec_alloc_context3(codec);
-    ctx->width = kW;
-    ctx->height = kH;
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    pkt = av_packet_alloc();
-    frame = av_frame_alloc();
-  }
-  ~V210Decoder() {
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-  }
   void run(const Bytes& src, Bytes& dst) {
-    pkt->data = const_cast<uint8_t*>(src.data());
-    pkt->size = int(src.size());
-    avcodec_send_packet(ctx, pkt);
-    if (avcodec_receive_frame(ctx, frame) == 0) {
-      uint8_t* dp[4] = {dst.data()};
-      const int ds[4] = {2 * kW};
-      sws_scale(sws.ctx, frame->data, frame->linesize, 0, kH, dp, ds);
-      av_frame_unref(frame);
-    }
+    AVFrame* f = dec.decode(src);
+    uint8_t* dp[4] = {dst.data()};
+    const int ds[4] = {2 * kW};
+    sws_scale(sws.ctx, f->data, f->linesize, 0, kH, dp, ds);
+    av_frame_unref(f);
   }
 };
 
@@ -239,14 +192,14 @@ const Conversion kConversions[] = {
      {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); },
       [](const Bytes& s, Bytes& d) { rows(C_CbYCrY8_To_v210, d, kV210Row, s, 2 * kW, kW, kH); }, nullptr,
       [](const Bytes& s, Bytes& d) {
-        static V210Encoder enc;
-        enc.run(s, d);
+        static UyvyToV210 side;
+        side.run(s, d);
       }}},
     {"v210->UYVY (SDK)", -1, 2, kW, kH,
      {v210To2vuyRows, v210To2vuyRowsBefore, nullptr,
       [](const Bytes& s, Bytes& d) {
-        static V210Decoder dec;
-        dec.run(s, d);
+        static V210ToUyvy side;
+        side.run(s, d);
       }}},
     {"preview UYVY 1080p->512x288", 2, 4, kPreviewW, kPreviewH, {previewRowsRead, previewWhole, nullptr, nullptr}},
 };
@@ -331,8 +284,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
+  const zukconv::Simd level = zukconv::cpuSimd();
   std::printf("\nOne thread, 1920x1080 source; kernels of the entry points: %s\n",
-              zukconv::cpuHasAvx2() ? "AVX2" : "SSE4.1 (no AVX2 on this processor)");
+              level == zukconv::Simd::kAvx512 ? "AVX-512 for 2vuy to 4-byte RGB, AVX2 for the others"
+              : level == zukconv::Simd::kAvx2 ? "AVX2"
+                                              : "SSE4.1 and portable (no AVX2 on this processor)");
   std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "before ms",
               "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==before", "libyuv diff");
   for (const Conversion& c : kConversions) {

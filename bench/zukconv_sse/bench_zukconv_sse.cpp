@@ -24,6 +24,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "../zukconv/ffmpeg_v210.h"
 #include "sse/zukconv_sse.h"
 
 namespace {
@@ -133,35 +134,6 @@ void B_2vuy_Bgra(benchmark::State& st, Size s, int variant, bool bt709) {
   }
 }
 
-// libavcodec's v210 decoder: v210 frame to yuv422p10le.
-struct V210Decoder {
-  AVCodecContext* ctx = nullptr;
-  AVPacket* pkt = nullptr;
-  AVFrame* frame = nullptr;
-  V210Decoder(int w, int h) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
-    ctx = avcodec_alloc_context3(codec);
-    ctx->width = w;
-    ctx->height = h;
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    pkt = av_packet_alloc();
-    frame = av_frame_alloc();
-  }
-  ~V210Decoder() {
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-  }
-  AVFrame* decode(std::vector<uint8_t>& data) {
-    pkt->data = data.data();
-    pkt->size = int(data.size());
-    avcodec_send_packet(ctx, pkt);
-    avcodec_receive_frame(ctx, frame);
-    return frame;
-  }
-};
-
 // ---- v210 to BGRA ----
 void B_v210_Bgra(benchmark::State& st, Size s, int variant, bool bt709) {
   const int w = s.w, h = s.h;
@@ -239,32 +211,16 @@ void B_Bgra_v210(benchmark::State& st, Size s, int variant, bool bt709) {
   } else if (variant == 1) {
     // swscale to 10-bit planar 4:2:2, then libavcodec's v210 encoder packs it.
     SwsContext* c = swsFor(w, h, AV_PIX_FMT_BGRA, w, h, AV_PIX_FMT_YUV422P10LE, SWS_BILINEAR, bt709);
-    AVFrame* f = av_frame_alloc();
-    f->format = AV_PIX_FMT_YUV422P10LE;
-    f->width = w;
-    f->height = h;
-    av_frame_get_buffer(f, 64);
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_V210);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    ctx->width = w;
-    ctx->height = h;
-    ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
-    ctx->time_base = AVRational{1, 25};
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* pkt = av_packet_alloc();
+    V210Encoder enc(w, h);
     const uint8_t* sp[1] = {src.data()};
     const int ss[1] = {4 * w};
     for (auto _ : st) {
-      sws_scale(c, sp, ss, 0, h, f->data, f->linesize);
-      avcodec_send_frame(ctx, f);
-      avcodec_receive_packet(ctx, pkt);
-      benchmark::DoNotOptimize(pkt->data);
-      av_packet_unref(pkt);
+      sws_scale(c, sp, ss, 0, h, enc.frame->data, enc.frame->linesize);
+      if (AVPacket* pkt = enc.encode()) {
+        benchmark::DoNotOptimize(pkt->data);
+        av_packet_unref(pkt);
+      }
     }
-    av_packet_free(&pkt);
-    avcodec_free_context(&ctx);
-    av_frame_free(&f);
     sws_freeContext(c);
     report(st, dst.size());
   } else {

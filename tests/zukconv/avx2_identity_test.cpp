@@ -154,8 +154,11 @@ TEST_F(Avx2Identity, RgbTo422OverEveryRgbTriple) {
 
 TEST_F(Avx2Identity, RgbTo422OverEveryWidthRemainder) {
   std::mt19937 rng(43);
+  std::vector<int> widths;
+  for (int n = 0; n <= 70; ++n) widths.push_back(n);
+  for (int n : {1279, 1280, 1281, 1920}) widths.push_back(n);
   for (const Twin& t : kRgbTo422)
-    for (int n = 0; n <= 70; ++n) {
+    for (int n : widths) {
       SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
       Bytes src(size_t(4) * size_t(n));
       for (auto& v : src) v = uint8_t(rng());

@@ -20,18 +20,14 @@ constexpr int redShift(Src4 s) { return s == kFromRGBA ? 0 : s == kFromBGRA ? 16
 constexpr int greenShift(Src4 s) { return s == kFromARGB ? 16 : 8; }
 constexpr int blueShift(Src4 s) { return s == kFromRGBA ? 16 : s == kFromBGRA ? 0 : 24; }
 
-// Coefficient of a component in a sample, read back from the tables (entry 1 holds coefficient * 1).
 struct Coefficients {
   __m256 yr, yg, yb, ur, ug, ub, vr, vg, vb;
 };
 Coefficients coefficients(Std s) {
-  const auto& r = s == k601 ? r_0_255_To_cby0crx_601_Table : r_0_255_To_cby0crx_709_Table;
-  const auto& g = s == k601 ? g_0_255_To_cby0crx_601_Table : g_0_255_To_cby0crx_709_Table;
-  const auto& b = s == k601 ? b_0_255_To_cby0crx_601_Table : b_0_255_To_cby0crx_709_Table;
-  // Pair-table lanes: 1 Cr (V), 2 Y0, 3 Cb (U).
-  return {_mm256_set1_ps(r[1][2]), _mm256_set1_ps(g[1][2]), _mm256_set1_ps(b[1][2]),
-          _mm256_set1_ps(r[1][3]), _mm256_set1_ps(g[1][3]), _mm256_set1_ps(b[1][3]),
-          _mm256_set1_ps(r[1][1]), _mm256_set1_ps(g[1][1]), _mm256_set1_ps(b[1][1])};
+  const RgbCoefficients c = rgb8Coefficients(s);
+  return {_mm256_set1_ps(c.yr), _mm256_set1_ps(c.yg), _mm256_set1_ps(c.yb),
+          _mm256_set1_ps(c.ur), _mm256_set1_ps(c.ug), _mm256_set1_ps(c.ub),
+          _mm256_set1_ps(c.vr), _mm256_set1_ps(c.vg), _mm256_set1_ps(c.vb)};
 }
 
 inline __m256 component(__m256i px, int shift) {

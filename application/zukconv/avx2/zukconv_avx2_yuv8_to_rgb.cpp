@@ -10,18 +10,13 @@
 
 namespace {
 
-enum Src422 { kCbYCrY, kYCbYCr };
-
 // The five products of one standard, read back from the tables: entry v holds coefficient * (v - offset).
 struct Coefficients {
   __m256 luma, cbBlue, cbGreen, crGreen, crRed;
 };
 Coefficients coefficients(Std s) {
-  const auto& y = s == k601 ? y_0_255_To_rgba8_601_Table : y_0_255_To_rgba8_709_Table;
-  const auto& cb = s == k601 ? cb_0_255_To_rgba8_601_Table : cb_0_255_To_rgba8_709_Table;
-  const auto& cr = s == k601 ? cr_0_255_To_rgba8_601_Table : cr_0_255_To_rgba8_709_Table;
-  return {_mm256_set1_ps(y[17][1]), _mm256_set1_ps(cb[129][1]), _mm256_set1_ps(cb[129][2]),
-          _mm256_set1_ps(cr[129][2]), _mm256_set1_ps(cr[129][3])};
+  const YuvCoefficients c = yuv8Coefficients(s);
+  return {_mm256_set1_ps(c.luma), _mm256_set1_ps(c.cbBlue), _mm256_set1_ps(c.cbGreen), _mm256_set1_ps(c.crGreen), _mm256_set1_ps(c.crRed)};
 }
 
 // Byte positions of Y, Cb and Cr of four pairs (eight pixels) in 16 source bytes; chroma repeated for

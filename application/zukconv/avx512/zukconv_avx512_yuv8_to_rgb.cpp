@@ -17,17 +17,12 @@
 
 namespace {
 
-enum Src422 { kCbYCrY, kYCbYCr };
-
 struct Coefficients {
   __m512 luma, cbBlue, cbGreen, crGreen, crRed;
 };
 Coefficients coefficients(Std s) {
-  const auto& y = s == k601 ? y_0_255_To_rgba8_601_Table : y_0_255_To_rgba8_709_Table;
-  const auto& cb = s == k601 ? cb_0_255_To_rgba8_601_Table : cb_0_255_To_rgba8_709_Table;
-  const auto& cr = s == k601 ? cr_0_255_To_rgba8_601_Table : cr_0_255_To_rgba8_709_Table;
-  return {_mm512_set1_ps(y[17][1]), _mm512_set1_ps(cb[129][1]), _mm512_set1_ps(cb[129][2]),
-          _mm512_set1_ps(cr[129][2]), _mm512_set1_ps(cr[129][3])};
+  const YuvCoefficients c = yuv8Coefficients(s);
+  return {_mm512_set1_ps(c.luma), _mm512_set1_ps(c.cbBlue), _mm512_set1_ps(c.cbGreen), _mm512_set1_ps(c.crGreen), _mm512_set1_ps(c.crRed)};
 }
 
 // pshufb masks (per 128-bit half of 32 source bytes) gathering eight samples into the low eight bytes.
