@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
 #include "kdr7sdkutils.h"
 #include "kdr7vpidtables.h"

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "kdr7enumstrings.h"
+#include "kdr7utils.h"
 #include "system/zukmemory.h"
 
 struct KDR7BufferLayoutCheck {
@@ -796,4 +797,18 @@ std::ostream& KDR7PrintULWordVector(const std::vector<uint32_t>& words, std::ost
     for (uint32_t w : words) os << " " << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << w;
     RestoreStream(os);
     return os;
+}
+
+// ---- Audio test tone into a buffer
+
+bool AddAudioTone(unsigned int & bytesWritten, KDR7Buffer & buffer, unsigned int & currentSample,
+                  unsigned int numSamples, double sampleRate, double amplitude, double frequency,
+                  unsigned int numBits, bool byteSwap, unsigned int numChannels) {
+    bytesWritten = 0;
+    const uint64_t needed = uint64_t(numSamples) * numChannels * 4;
+    if (buffer.IsNULL() || buffer.GetByteCount() < needed)
+        return false;
+    bytesWritten = AddAudioTone(static_cast<unsigned int *>(buffer.GetHostPointer()), currentSample, numSamples,
+                                sampleRate, amplitude, frequency, numBits, byteSwap, numChannels);
+    return true;
 }

@@ -2,22 +2,27 @@
 //
 // CKDR7Card opens a card through the Linux driver interface and programs it
 // register by register. Every operation is virtual: the operations call one
-// another through the dispatch table, so a derived class (the flash
-// programmer) inherits and may replace them.
+// another through the dispatch table, so a derived class (a test's recording
+// card, for example) inherits them and may replace any of them.
 //
 // The class is built up across several source files, one per area:
-//   kdr7card.cpp            construction, opening, identity, capability wrappers
-//   kdr7cardvideo.cpp       video format, standard, geometry, multi-format mode
-//   kdr7cardquad.cpp        quad, quad-quad, square division, two-sample interleave
-//   kdr7cardframestore.cpp  frame stores, frame-buffer size and count
-//   kdr7cardinterrupts.cpp  interrupt enables, event subscriptions, vertical waits
-//   kdr7cardvpid.cpp        SDI VPID registers and HDR descriptors
-//   kdr7cardtiming.cpp      output timing word
-//   kdr7cardfirmware.cpp    installed firmware, dynamic loading, main-flash programming
-// Areas still to come (audio, anc engines, VireRoroveruz, DMA, reference and
-// input detection, SDI outputs, timecode, VANC, mixers, CSC/LUT, HDMI,
-// routing) add their declarations in the marked places below and
-// their definitions in their own source files.
+//   kdr7card.cpp              construction, opening, identity, capability wrappers
+//   kdr7cardvideo.cpp         video format, standard, geometry, multi-format mode
+//   kdr7cardquad.cpp          quad, quad-quad, square division, two-sample interleave
+//   kdr7cardframestore.cpp    frame stores, frame-buffer size and count
+//   kdr7cardinterrupts.cpp    interrupt enables, event subscriptions, vertical waits
+//   kdr7cardvpid.cpp          SDI VPID registers and HDR descriptors
+//   kdr7cardtiming.cpp        output timing word
+//   kdr7cardrouting.cpp       the crosspoint matrix
+//   kdr7cardvireroroveruz.cpp, kdr7cardaudio*.cpp, kdr7cardanc*.cpp, kdr7cardaudit.cpp
+//                             VireRoroveruz, audio systems, anc engines, frame-memory audit
+//   kdr7cardio.cpp, kdr7carddetect.cpp, kdr7carddma.cpp, kdr7cardregisters.cpp
+//                             SDI I/O, input detection, timecode registers, DMA
+//   kdr7cardmixer.cpp, kdr7cardhdmi.cpp, kdr7cardhevc.cpp, kdr7cardconverter.cpp,
+//   kdr7cardhdr.cpp, kdr7cardcsc.cpp, kdr7cardlut.cpp, kdr7cardluttables.cpp
+//                             mixers and keyers, HDMI, codec messages, converters,
+//                             HDMI HDR metadata, colour-space converters and LUTs
+//   kdr7cardfirmware.cpp      installed firmware, dynamic loading, main-flash programming
 //
 // Register conventions: a field is addressed by register number, mask
 // (already shifted into place) and shift. Registers that several parts of the
@@ -116,7 +121,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool GetDriverVersionComponents(uint16_t& major, uint16_t& minor, uint16_t& point, uint16_t& build);
     virtual uint64_t GetSerialNumber();
     virtual bool GetSerialNumberString(std::string& serial);
-    // (device registers: GetPCIDeviceID)
 
     // ------------------------------------------------------------ capabilities
     virtual KDR7BreakoutType GetBreakoutHardware();
@@ -143,10 +147,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool DeviceIsQelv();
     virtual bool DeviceHasMicInput();
 
-    // --------------------------------------------------------- DMA entry points
-    // (DMARead ... GetAncRegionOffsetFromBottom: added with the DMA entry points;
-    //  DMAReadAudio, DMAWriteAudio, DMAReadAnc, DMAWriteAnc: with audio and anc)
-
     // ------------------------------------------------------------ video format
     virtual bool SetVideoFormat(KDR7VideoFormat format, bool keepOffsets = false, bool unused = false,
                                 KDR7Channel channel = KDR7_CHANNEL1);
@@ -163,9 +163,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
                                       KDR7VPIDTransferCharacteristics transfer = KDR7VPIDTransfer_SDR,
                                       KDR7VPIDColorimetry colorimetry = KDR7VPIDColorimetry_Rec709,
                                       KDR7VPIDLuminance luminance = KDR7VPIDLuminance_YCbCr);
-
-    // (reference: SetReference ... GetFramePulseReference)
-    // (device registers: GetEveryFrameServices, SetEveryFrameServices)
 
     virtual bool SetMode(KDR7Channel channel, KDR7Mode mode, bool unused = false);
     virtual bool SetMode(const KDR7ChannelSet& channels, KDR7Mode mode);
@@ -209,28 +206,18 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool SetFrameBufferOrientation(KDR7Channel channel, KDR7VideoFrameBufferOrientation value);
     virtual bool GetFrameBufferOrientation(KDR7Channel channel, KDR7VideoFrameBufferOrientation& value);
 
-    // (device registers: SetAlphaFromInput2Bit, GetAlphaFromInput2Bit)
-
     virtual bool SetOutputFrame(KDR7Channel channel, uint32_t frame);
     virtual bool GetOutputFrame(KDR7Channel channel, uint32_t& frame);
     virtual bool SetInputFrame(KDR7Channel channel, uint32_t frame);
     virtual bool GetInputFrame(KDR7Channel channel, uint32_t& frame);
 
-    // (SDI: dual link; device registers: video limiting; VANC geometry and
-    //  shift, pulldown; line count, default output mode; active dimensions)
-
     virtual bool FlipFlopPage(KDR7Channel channel);
     virtual bool SetPCIAccessFrame(KDR7Channel channel, uint32_t frame, bool wait = true);
     virtual bool GetPCIAccessFrame(KDR7Channel channel, uint32_t& frame);
 
-    // (mixer and keyer; audio)
-
     // ------------------------------------------------------- register shortcuts
     virtual bool WriteGlobalControl(uint32_t value);
     virtual bool ReadGlobalControl(uint32_t* value);
-
-    // (device registers and firmware: flash program control, running firmware,
-    //  base addresses)
 
     virtual bool ReadStatusRegister(uint32_t* value);
     virtual bool ReadStatus2Register(uint32_t* value);
@@ -241,8 +228,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool Read3GInputStatusRegister(uint32_t* value);
     virtual bool Read3GInputStatus2Register(uint32_t* value);
     virtual bool Read3GInput5678StatusRegister(uint32_t* value);
-
-    // (device registers: P2P, LEDs; timecode registers)
 
     // ------------------------------------------------------------- interrupts
     virtual bool EnableInterrupt(INTERRUPT_ENUMS kind);
@@ -283,9 +268,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool SetRegisterWritemode(KDR7RegisterWriteMode mode, KDR7Channel channel = KDR7_CHANNEL1);
     virtual bool GetRegisterWritemode(KDR7RegisterWriteMode& mode, KDR7Channel channel = KDR7_CHANNEL1);
 
-    // (device registers: Force64; VireRoroveruz; batched/banked register access;
-    //  SDI statistics)
-
     // ------------------------------------------------------ frame-buffer size
     virtual bool SetFrameBufferSize(KDR7Framesize size);
     virtual bool SetFrameBufferSize(KDR7Channel channel, KDR7Framesize size);
@@ -300,12 +282,9 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool GetEnabledChannels(KDR7ChannelSet& channels);
     virtual bool GetDisabledChannels(KDR7ChannelSet& channels);
 
-    // (device registers: video DAC mode; output timing offsets)
-
     // ---------------------------------------------------- output timing word
     virtual bool WriteOutputTimingControl(uint32_t value, uint16_t output = 0);
     virtual bool ReadOutputTimingControl(uint32_t& value, uint16_t output = 0);
-    // (SDI 1/2 horizontal timing)
 
     // ------------------------------------------------------------------- VPID
     virtual bool SetSDIOutVPID(uint32_t linkA, uint32_t linkB, uint16_t output = 0);
@@ -314,17 +293,11 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool GetVPIDValidA(KDR7Channel channel);
     virtual bool GetVPIDValidB(KDR7Channel channel);
 
-    // (SDI output standard; converters; CSC and LUTs; secondary format below;
-    //  input detection; routing; proc-amp; HDMI; DAC; LTC; stereo compressor;
-    //  SDI transmitters and levels)
-
     virtual bool SetSecondaryVideoFormat(KDR7VideoFormat format);
     virtual bool GetSecondaryVideoFormat(KDR7VideoFormat& format);
 
     virtual bool SetMultiFormatMode(bool enable);
     virtual bool GetMultiFormatMode(bool& enabled);
-
-    // (RS-422; anc engines; mailbox lock, die temperature and voltage; firmware)
 
     virtual uint32_t GetPCIFPGAVersion();
     virtual std::string GetPCIFPGAVersionString();
@@ -347,8 +320,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool AddDynamicDirectory(const std::string& path);
     virtual bool ProgramMainFlash(const std::string& bitfilePath, bool reset = false, bool quiet = false);
 
-    // (codec messages; HDMI HDR)
-
     virtual bool SetVPIDTransferCharacteristics(KDR7VPIDTransferCharacteristics value, KDR7Channel channel);
     virtual bool GetVPIDTransferCharacteristics(KDR7VPIDTransferCharacteristics& value, KDR7Channel channel);
     virtual bool SetVPIDColorimetry(KDR7VPIDColorimetry value, KDR7Channel channel);
@@ -358,14 +329,10 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool SetVPIDRGBRange(KDR7VPIDRGBRange value, KDR7Channel channel);
     virtual bool GetVPIDRGBRange(KDR7VPIDRGBRange& value, KDR7Channel channel);
 
-    // (3D/1D LUT locations)
-
     virtual bool HasMultiRasterWidget();
     virtual bool SetMultiRasterBypassEnable(bool enable);
     virtual bool GetMultiRasterBypassEnable(bool& enabled);
     virtual bool IsMultiRasterWidgetChannel(KDR7Channel channel);
-
-    // (audio monitor source)
 
     virtual uint32_t GetSerialNumberLow();
     virtual uint32_t GetSerialNumberHigh();
@@ -373,8 +340,6 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
     virtual bool IS_CHANNEL_INVALID(KDR7Channel channel) const;
     virtual bool IS_OUTPUT_SPIGOT_INVALID(uint16_t output) const;
     virtual bool IS_INPUT_SPIGOT_INVALID(uint16_t input) const;
-
-    // (warm-boot reload; SMPTE 2110 anc)
 
     virtual bool WriteSDIInVPID(KDR7Channel channel, uint32_t linkA, uint32_t linkB);
 

@@ -606,3 +606,78 @@ std::ostream& KDR7PrintRasterLineOffsets(const std::vector<uint32_t>& offsets, s
     }
     return os;
 }
+
+// ---- SMPTE line numbers
+
+std::ostream & KDR7SmpteLineNumber::Print(std::ostream & os) const {
+    const bool valid = IsValid();
+    if (!valid)
+        os << "INVALID ";
+    os << "SMPTELineNumber(";
+    if (!valid)
+        return os << "INVALID)";
+    os << "1st=" << GetField1FirstLine() << (IsField1Top() ? "(top)" : "") << ", 2nd=" << GetField2FirstLine()
+       << (IsField1Top() ? "" : "(top)") << ", std=" << KDR7StandardToString(GetStandard(), false) << ")";
+    return os;
+}
+
+std::string KDR7SmpteLineNumber::PrintLineNumber(unsigned int lineOffset, KDR7FieldID field) const {
+    std::string text;
+    if (field <= KDR7_FIELD1 && !IsProgressiveTransport(GetStandard()))
+        text = field == KDR7_FIELD0 ? "F1 " : "F2 ";
+    return text + "L" + std::to_string(uint64_t(GetFirstActiveLine(field)) + lineOffset);
+}
+
+std::ostream & operator<<(std::ostream & os, const KDR7SmpteLineNumber & value) { return value.Print(os); }
+
+// ---- Display and frame sizes of formats (declared with the geometry and
+// format utilities)
+
+uint32_t GetKDR7FrameGeometryWidth(KDR7FrameGeometry geometry) {
+    return KDR7FormatDescriptor(GetStandardFromGeometry(geometry, true), KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF)
+        .GetRasterWidth();
+}
+
+uint32_t GetKDR7FrameGeometryHeight(KDR7FrameGeometry geometry) {
+    return KDR7FormatDescriptor(GetStandardFromGeometry(geometry, true), KDR7_FBF_8BIT_YCBCR,
+                                GetVANCModeForGeometry(geometry))
+        .GetRasterHeight();
+}
+
+KDR7FrameGeometry GetGeometryFromFrameDimensions(const KDR7FrameDimensions& dims) {
+    for (unsigned g = 0; g < 20; ++g) {
+        const KDR7FrameGeometry geometry = static_cast<KDR7FrameGeometry>(g);
+        if (GetKDR7FrameGeometryWidth(geometry) == dims.mWidth && GetKDR7FrameGeometryHeight(geometry) == dims.mHeight)
+            return geometry;
+    }
+    return KDR7_FG_INVALID;
+}
+
+uint32_t GetDisplayWidth(KDR7VideoFormat format) {
+    return KDR7FormatDescriptor(format, KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF).GetRasterWidth();
+}
+
+uint32_t GetDisplayHeight(KDR7VideoFormat format) {
+    const KDR7FormatDescriptor fd(format, KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF);
+    return fd.GetRasterHeight() - fd.GetFirstActiveLine();
+}
+
+uint32_t GetVideoActiveSize(KDR7VideoFormat format, KDR7FrameBufferFormat pixelFormat, KDR7VANCMode vancMode) {
+    return KDR7FormatDescriptor(format, pixelFormat, vancMode).GetTotalBytes();
+}
+
+uint32_t GetVideoWriteSize(KDR7VideoFormat format, KDR7FrameBufferFormat pixelFormat, KDR7VANCMode vancMode) {
+    const uint32_t active = GetVideoActiveSize(format, pixelFormat, vancMode);
+    return (active + 4095u) / 4096u * 4096u;
+}
+
+KDR7VideoFormat GetFirstMatchingVideoFormat(KDR7FrameRate rate, unsigned short heightLines, unsigned short widthPixels,
+                                            bool isInterlaced, bool isLevelB, bool isPSF) {
+    for (uint32_t v = 1; v <= 414; ++v) {
+        const KDR7VideoFormat f = KDR7VideoFormat(v);
+        if (GetKDR7FrameRateFromVideoFormat(f) == rate && GetDisplayHeight(f) == heightLines && GetDisplayWidth(f) == widthPixels &&
+            !IsProgressiveTransport(f) == isInterlaced && IsPSF(f) == isPSF && IsVideoFormatB(f) == isLevelB)
+            return f;
+    }
+    return KDR7_FORMAT_UNKNOWN;
+}

@@ -1,13 +1,17 @@
 // Driver messages: construction, accessors and text forms.
 #include "kdr7messages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iomanip>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "kdr7enumstrings.h"
 #include "kdr7rp188.h"
+#include "kdr7sdkutils.h"
 #include "kdr7utils.h"
 #include "system/zukdebug.h"
 
@@ -1270,3 +1274,54 @@ std::ostream& KDR7DebugLogging::Print(std::ostream& os) const {
 }
 
 std::ostream& operator<<(std::ostream& os, const KDR7DebugLogging& m) { return m.Print(os); }
+
+// ---------------------------------------------------------------------------
+// Register dumps
+// ---------------------------------------------------------------------------
+
+std::set<uint32_t> ToRegNumSet(const std::vector<KDR7RegInfo>& regs) {
+    std::set<uint32_t> s;
+    for (const KDR7RegInfo& r : regs) s.insert(r.registerNumber);
+    return s;
+}
+
+std::vector<KDR7RegInfo> FromRegNumSet(const std::set<uint32_t>& regNums) {
+    std::vector<KDR7RegInfo> v;
+    v.reserve(regNums.size());
+    for (uint32_t n : regNums) v.push_back(KDR7RegInfo(n, 0, 0xFFFFFFFF, 0));
+    return v;
+}
+
+bool GetChangedRegisters(const std::vector<KDR7RegInfo>& before, const std::vector<KDR7RegInfo>& after,
+                         std::set<uint32_t>& changed) {
+    changed.clear();
+    if (&before == &after) return false;
+    if (before.size() == after.size()) {
+        if (before.empty()) return false;
+        if (before.front().registerNumber == after.front().registerNumber &&
+            before.back().registerNumber == after.back().registerNumber) {
+            for (size_t n = 0; n < before.size(); ++n)
+                if (before[n].registerValue != after[n].registerValue) changed.insert(before[n].registerNumber);
+        } else {
+            for (size_t n = 0; n < before.size(); ++n) {
+                if (before[n].registerNumber == after[n].registerNumber) {
+                    if (before[n].registerValue != after[n].registerValue) changed.insert(before[n].registerNumber);
+                } else {
+                    const auto it = FindFirstMatchingRegisterNumber(before[n].registerNumber, after);
+                    if (it != after.end() && it->registerValue != before[n].registerValue)
+                        changed.insert(before[n].registerNumber);
+                }
+            }
+        }
+    } else {
+        const std::set<uint32_t> a = ToRegNumSet(before), b = ToRegNumSet(after);
+        std::set<uint32_t> common;
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(common, common.end()));
+        for (uint32_t reg : common) {
+            const auto x = FindFirstMatchingRegisterNumber(reg, before);
+            const auto y = FindFirstMatchingRegisterNumber(reg, after);
+            if (x != before.end() && y != after.end() && x->registerValue != y->registerValue) changed.insert(reg);
+        }
+    }
+    return !changed.empty();
+}

@@ -2,7 +2,6 @@
 #include "kdr7flashaccess.h"
 
 #include "kdr7driverinterface.h"
-#include "kdr7spiflash.h"
 
 #include <cstdio>
 
@@ -42,16 +41,4 @@ bool KDR7FlashRegisterAccess::ReadWord(uint32_t address, uint32_t& word)
 bool KDR7FlashPackageInfoThroughAxi(KDR7DeviceID device)
 {
     return device == 0x10710850 || device == 0x10710851 || device == 0x10710852;
-}
-
-bool KDR7ReadPackageInfoThroughAxi(uint16_t deviceIndex, std::string& text)
-{
-    text.clear();
-    CKDR7AxiSpiFlash flash(deviceIndex, false);
-    std::vector<uint8_t> bytes;
-    if (!flash.Read(flash.Offset(SPI_FLASH_SECTION_MCSINFO), bytes, 256))
-        return false;
-    const std::string raw(bytes.begin(), bytes.end());
-    text = raw.substr(0, raw.find('\0'));
-    return true;
 }

@@ -42,7 +42,8 @@ std::string KDR7Hex8(uint32_t value);
 // The three models whose package information lies in flash section 3 behind
 // the AXI SPI flash accessor rather than in bank 1.
 bool KDR7FlashPackageInfoThroughAxi(KDR7DeviceID device);
-// The package text (up to its first zero byte) of such a card, by device index.
+// The package text (up to its first zero byte) of such a card, by device index;
+// defined beside the AXI SPI flash accessor that reads it.
 bool KDR7ReadPackageInfoThroughAxi(uint16_t deviceIndex, std::string& text);
 
 #endif  // KDR7FLASHACCESS_H

@@ -367,3 +367,15 @@ bool CKDR7AxiSpiFlash::Verify(uint32_t address, const std::vector<uint8_t>& expe
         return false;
     return verify_vectors(expected, read, verbosity);
 }
+
+bool KDR7ReadPackageInfoThroughAxi(uint16_t deviceIndex, std::string& text)
+{
+    text.clear();
+    CKDR7AxiSpiFlash flash(deviceIndex, false);
+    std::vector<uint8_t> bytes;
+    if (!flash.Read(flash.Offset(SPI_FLASH_SECTION_MCSINFO), bytes, 256))
+        return false;
+    const std::string raw(bytes.begin(), bytes.end());
+    text = raw.substr(0, raw.find('\0'));
+    return true;
+}

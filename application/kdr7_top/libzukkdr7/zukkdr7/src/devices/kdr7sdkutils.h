@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kdr7formatdescriptor.h"
-#include "kdr7publicinterface.h"
 #include "kdr7types.h"
 
+struct KDR7FrameDimensions;
 struct KDR7RegInfo;
 
 // ---------------------------------------------------------------------------

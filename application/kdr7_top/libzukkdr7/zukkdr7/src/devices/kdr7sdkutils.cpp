@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "kdr7messages.h"  // KDR7RegInfo
 
 namespace {
 
@@ -143,21 +142,8 @@ std::string PercentDecode(const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------
-// Register dumps
+// Register-number sets
 // ---------------------------------------------------------------------------
-
-std::set<uint32_t> ToRegNumSet(const std::vector<KDR7RegInfo>& regs) {
-    std::set<uint32_t> s;
-    for (const KDR7RegInfo& r : regs) s.insert(r.registerNumber);
-    return s;
-}
-
-std::vector<KDR7RegInfo> FromRegNumSet(const std::set<uint32_t>& regNums) {
-    std::vector<KDR7RegInfo> v;
-    v.reserve(regNums.size());
-    for (uint32_t n : regNums) v.push_back(KDR7RegInfo(n, 0, 0xFFFFFFFF, 0));
-    return v;
-}
 
 bool GetRegNumChanges(const std::set<uint32_t>& before, const std::set<uint32_t>& after, std::set<uint32_t>& gone,
                       std::set<uint32_t>& kept, std::set<uint32_t>& added) {
@@ -168,40 +154,6 @@ bool GetRegNumChanges(const std::set<uint32_t>& before, const std::set<uint32_t>
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::inserter(added, added.end()));
     std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::inserter(kept, kept.end()));
     return true;
-}
-
-bool GetChangedRegisters(const std::vector<KDR7RegInfo>& before, const std::vector<KDR7RegInfo>& after,
-                         std::set<uint32_t>& changed) {
-    changed.clear();
-    if (&before == &after) return false;
-    if (before.size() == after.size()) {
-        if (before.empty()) return false;
-        if (before.front().registerNumber == after.front().registerNumber &&
-            before.back().registerNumber == after.back().registerNumber) {
-            for (size_t n = 0; n < before.size(); ++n)
-                if (before[n].registerValue != after[n].registerValue) changed.insert(before[n].registerNumber);
-        } else {
-            for (size_t n = 0; n < before.size(); ++n) {
-                if (before[n].registerNumber == after[n].registerNumber) {
-                    if (before[n].registerValue != after[n].registerValue) changed.insert(before[n].registerNumber);
-                } else {
-                    const auto it = FindFirstMatchingRegisterNumber(before[n].registerNumber, after);
-                    if (it != after.end() && it->registerValue != before[n].registerValue)
-                        changed.insert(before[n].registerNumber);
-                }
-            }
-        }
-    } else {
-        const std::set<uint32_t> a = ToRegNumSet(before), b = ToRegNumSet(after);
-        std::set<uint32_t> common;
-        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(common, common.end()));
-        for (uint32_t reg : common) {
-            const auto x = FindFirstMatchingRegisterNumber(reg, before);
-            const auto y = FindFirstMatchingRegisterNumber(reg, after);
-            if (x != before.end() && y != after.end() && x->registerValue != y->registerValue) changed.insert(reg);
-        }
-    }
-    return !changed.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -525,44 +477,6 @@ KDR7Standard GetQuarterSizedStandard(KDR7Standard standard) {
         case KDR7_STANDARD_4096i: return KDR7_STANDARD_2Kx1080i;
         default: return standard;
     }
-}
-
-uint32_t GetKDR7FrameGeometryWidth(KDR7FrameGeometry geometry) {
-    return KDR7FormatDescriptor(GetStandardFromGeometry(geometry, true), KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF)
-        .GetRasterWidth();
-}
-
-uint32_t GetKDR7FrameGeometryHeight(KDR7FrameGeometry geometry) {
-    return KDR7FormatDescriptor(GetStandardFromGeometry(geometry, true), KDR7_FBF_8BIT_YCBCR,
-                                GetVANCModeForGeometry(geometry))
-        .GetRasterHeight();
-}
-
-KDR7FrameGeometry GetGeometryFromFrameDimensions(const KDR7FrameDimensions& dims) {
-    for (unsigned g = 0; g < 20; ++g) {
-        const KDR7FrameGeometry geometry = static_cast<KDR7FrameGeometry>(g);
-        if (GetKDR7FrameGeometryWidth(geometry) == dims.mWidth && GetKDR7FrameGeometryHeight(geometry) == dims.mHeight)
-            return geometry;
-    }
-    return KDR7_FG_INVALID;
-}
-
-uint32_t GetDisplayWidth(KDR7VideoFormat format) {
-    return KDR7FormatDescriptor(format, KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF).GetRasterWidth();
-}
-
-uint32_t GetDisplayHeight(KDR7VideoFormat format) {
-    const KDR7FormatDescriptor fd(format, KDR7_FBF_8BIT_YCBCR, KDR7_VANCMODE_OFF);
-    return fd.GetRasterHeight() - fd.GetFirstActiveLine();
-}
-
-uint32_t GetVideoActiveSize(KDR7VideoFormat format, KDR7FrameBufferFormat pixelFormat, KDR7VANCMode vancMode) {
-    return KDR7FormatDescriptor(format, pixelFormat, vancMode).GetTotalBytes();
-}
-
-uint32_t GetVideoWriteSize(KDR7VideoFormat format, KDR7FrameBufferFormat pixelFormat, KDR7VANCMode vancMode) {
-    const uint32_t active = GetVideoActiveSize(format, pixelFormat, vancMode);
-    return (active + 4095u) / 4096u * 4096u;
 }
 
 uint32_t KDR7FramesizeToByteCount(KDR7Framesize framesize) {

@@ -200,6 +200,9 @@ bool KDR7DeviceCanDoAudio8Channels(KDR7DeviceID id);
 
 bool KDR7DeviceCanDoFrameBufferFormat(KDR7DeviceID id, KDR7FrameBufferFormat format);
 bool KDR7DeviceCanDoVideoFormat(KDR7DeviceID id, KDR7VideoFormat format);
+// Whether the device model can run the first valid format that has this rate,
+// standard and (normalised) geometry.
+bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard);
 bool KDR7DeviceCanDoWidget(KDR7DeviceID id, KDR7WidgetID widget);
 bool KDR7DeviceCanDoConversionMode(KDR7DeviceID id, KDR7ConversionMode mode);
 bool KDR7DeviceCanDoDSKMode(KDR7DeviceID id, KDR7DSKMode mode);

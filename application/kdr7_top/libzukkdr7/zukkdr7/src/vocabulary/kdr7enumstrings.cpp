@@ -2,7 +2,6 @@
 // SDK's enumeration definitions; each is sorted by value.
 #include "kdr7enumstrings.h"
 
-#include "kdr7formatdescriptor.h"
 #include "kdr7utils.h"
 
 #include <algorithm>
@@ -2129,26 +2128,3 @@ static std::ostream & PrintJoined(std::ostream & os, const C & items) {
 
 std::ostream & operator<<(std::ostream & os, const std::vector<std::string> & value) { return PrintJoined(os, value); }
 std::ostream & operator<<(std::ostream & os, const std::set<std::string> & value) { return PrintJoined(os, value); }
-
-// ---- SMPTE line numbers
-
-std::ostream & KDR7SmpteLineNumber::Print(std::ostream & os) const {
-    const bool valid = IsValid();
-    if (!valid)
-        os << "INVALID ";
-    os << "SMPTELineNumber(";
-    if (!valid)
-        return os << "INVALID)";
-    os << "1st=" << GetField1FirstLine() << (IsField1Top() ? "(top)" : "") << ", 2nd=" << GetField2FirstLine()
-       << (IsField1Top() ? "" : "(top)") << ", std=" << KDR7StandardToString(GetStandard(), false) << ")";
-    return os;
-}
-
-std::string KDR7SmpteLineNumber::PrintLineNumber(unsigned int lineOffset, KDR7FieldID field) const {
-    std::string text;
-    if (field <= KDR7_FIELD1 && !IsProgressiveTransport(GetStandard()))
-        text = field == KDR7_FIELD0 ? "F1 " : "F2 ";
-    return text + "L" + std::to_string(uint64_t(GetFirstActiveLine(field)) + lineOffset);
-}
-
-std::ostream & operator<<(std::ostream & os, const KDR7SmpteLineNumber & value) { return value.Print(os); }

@@ -1,10 +1,6 @@
 // Video-format, frame-rate, audio-cadence and connector-mapping utilities.
 #include "kdr7utils.h"
 
-#include "kdr7devicefeatures.h"
-#include "kdr7publicinterface.h"
-#include "kdr7sdkutils.h"
-
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -653,28 +649,16 @@ KDR7FrameRate GetKDR7FrameRateFromVideoFormat(KDR7VideoFormat f) {
     return i ? KDR7FrameRate(i->rate) : KDR7_FRAMERATE_UNKNOWN;
 }
 
-KDR7VideoFormat GetFirstMatchingVideoFormat(KDR7FrameRate rate, unsigned short heightLines, unsigned short widthPixels,
-                                            bool isInterlaced, bool isLevelB, bool isPSF) {
-    for (uint32_t v = 1; v <= 414; ++v) {
-        const KDR7VideoFormat f = KDR7VideoFormat(v);
-        if (kFormatInfo[v - 1].rate == rate && GetDisplayHeight(f) == heightLines && GetDisplayWidth(f) == widthPixels &&
-            !IsProgressiveTransport(f) == isInterlaced && IsPSF(f) == isPSF && IsVideoFormatB(f) == isLevelB)
-            return f;
-    }
-    return KDR7_FORMAT_UNKNOWN;
-}
-
-bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard) {
-    const KDR7FrameGeometry g = GetNormalizedFrameGeometry(geometry);
+KDR7VideoFormat GetFirstValidVideoFormat(KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard) {
     for (uint32_t v = 1; v <= 414; ++v) {
         const KDR7VideoFormat f = KDR7VideoFormat(v);
         if (!IsValidKDR7VideoFormat(f))
             continue;
         const FormatInfo & i = kFormatInfo[v - 1];
-        if (i.rate == rate && i.standard == standard && i.geometry == g)
-            return KDR7DeviceCanDoVideoFormat(id, f);
+        if (i.rate == rate && i.standard == standard && i.geometry == geometry)
+            return f;
     }
-    return false;
+    return KDR7_FORMAT_UNKNOWN;
 }
 
 KDR7VideoFormat GetQuadSizedVideoFormat(KDR7VideoFormat f, bool isSquareDivision) {
@@ -1002,19 +986,6 @@ uint32_t AddAudioTone(unsigned short * buffer, unsigned int & currentSample, uns
                            });
     return bytes;
 }
-
-bool AddAudioTone(unsigned int & bytesWritten, KDR7Buffer & buffer, unsigned int & currentSample,
-                  unsigned int numSamples, double sampleRate, double amplitude, double frequency,
-                  unsigned int numBits, bool byteSwap, unsigned int numChannels) {
-    bytesWritten = 0;
-    const uint64_t needed = uint64_t(numSamples) * numChannels * 4;
-    if (buffer.IsNULL() || buffer.GetByteCount() < needed)
-        return false;
-    bytesWritten = AddAudioTone(static_cast<unsigned int *>(buffer.GetHostPointer()), currentSample, numSamples,
-                                sampleRate, amplitude, frequency, numBits, byteSwap, numChannels);
-    return true;
-}
-
 
 uint32_t AddAudioTone(unsigned int * buffer, unsigned int & currentSample, unsigned int numSamples, double sampleRate,
                       const double * amplitudes, const double * frequencies, unsigned int numBits, bool byteSwap,

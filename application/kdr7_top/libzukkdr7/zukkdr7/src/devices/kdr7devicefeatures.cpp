@@ -704,6 +704,11 @@ bool KDR7DeviceCanDoVideoFormat(KDR7DeviceID id, KDR7VideoFormat format) {
     return kVideoFormats[RowOf(id)].Has(static_cast<unsigned>(format));
 }
 
+bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard) {
+    const KDR7VideoFormat f = GetFirstValidVideoFormat(rate, GetNormalizedFrameGeometry(geometry), standard);
+    return f != KDR7_FORMAT_UNKNOWN && KDR7DeviceCanDoVideoFormat(id, f);
+}
+
 bool KDR7DeviceCanDoWidget(KDR7DeviceID id, KDR7WidgetID widget) {
     return RowHasWidget(RowOf(id), static_cast<unsigned>(widget));
 }

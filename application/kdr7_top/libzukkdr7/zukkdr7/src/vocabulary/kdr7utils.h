@@ -26,9 +26,9 @@ KDR7FrameRate GetKDR7FrameRateFromVideoFormat(KDR7VideoFormat format);     // 1-
 KDR7VideoFormat GetFirstMatchingVideoFormat(KDR7FrameRate rate, unsigned short heightLines, unsigned short widthPixels,
                                             bool isInterlaced, bool isLevelB, bool isPSF);
 
-// Whether the device model can run the first valid format that has this rate,
-// standard and (normalised) geometry.
-bool KDR7DeviceCanDoFormat(KDR7DeviceID id, KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard);
+// First valid format 1-414 with exactly this rate, standard and geometry;
+// KDR7_FORMAT_UNKNOWN when none.
+KDR7VideoFormat GetFirstValidVideoFormat(KDR7FrameRate rate, KDR7FrameGeometry geometry, KDR7Standard standard);
 
 // Quad size: HD -> UHD/4K (single raster, or four quadrants when
 // isSquareDivision), UHD/4K -> 8K. Values without a counterpart map to themselves.
