@@ -218,6 +218,16 @@ TEST_F(ServiceTest, RunsStopsOnSigintAndReadsItsConfigurationBack)
     EXPECT_EQ(stopService(SIGQUIT), 0);
 }
 
+// A supervisor stops the service with SIGTERM: an orderly stop that releases
+// the cards, like the quit signals.
+TEST_F(ServiceTest, SigtermIsAnOrderlyStop)
+{
+    startService();
+    EXPECT_EQ(stopService(SIGTERM), 0);
+    EXPECT_TRUE(log().contains("signal 15 received")) << log().right(2000).toStdString();
+    EXPECT_TRUE(log().contains("card 0 released")) << log().right(2000).toStdString();
+}
+
 TEST_F(ServiceTest, RefusesAPortThatIsNoPortNumber)
 {
     for (const char* port : {"abc", "70000", "0", "-1"}) {

@@ -166,7 +166,7 @@ bool installSignalHandlers()
     if (!piped && ::pipe2(s_quitPipe, O_CLOEXEC | O_NONBLOCK) == 0)
         piped = true;
     if (piped) {
-        for (int signalNumber : {SIGINT, SIGHUP, SIGQUIT})
+        for (int signalNumber : {SIGINT, SIGHUP, SIGQUIT, SIGTERM})
             install(signalNumber, quitHandler, SA_RESTART);
     }
     for (int signalNumber : {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP})

@@ -3,9 +3,10 @@
 // Start-up pieces of the service program: the command line turned into the
 // options map, the log kinds, and the process's signal handling.
 //
-// Quit signals (SIGHUP, SIGINT, SIGQUIT) only write one byte into a pipe, the
-// one thing a signal handler may safely do; the event loop reads the pipe and
-// ends with code 0. A signal that arrives during start-up waits in the pipe
+// Quit signals (SIGHUP, SIGINT, SIGQUIT, and SIGTERM, the stop signal of
+// service supervisors, so that a supervised stop saves the configuration too)
+// only write one byte into a pipe, the one thing a signal handler may safely
+// do; the event loop reads the pipe and ends with code 0. A signal that arrives during start-up waits in the pipe
 // and ends the loop as soon as it runs. SIGPIPE is ignored: a closed socket
 // must not end the service. The fatal signals write a crash log and end the
 // process at once with code 1.

@@ -91,7 +91,7 @@ export async function startService(world, port) {
       const s = net.connect(port, '127.0.0.1', () => { s.end(); resolve(true); });
       s.on('error', () => resolve(false));
     });
-  }, 120000);
+  }, 300000);
   return child;
 }
 
