@@ -132,11 +132,22 @@ QString fullHost(const QString& program, const QStringList& arguments)
     return QString();
 }
 
+// A status record without the readings that the status task refreshes.
+QJsonObject withoutReadings(QJsonObject status)
+{
+    for (const char* key : {"systemDate", "systemTime", "systemUptime", "cpuUsageApplication", "cpuUsageSystem",
+                            "memoryUsage", "cpuTemperature", "videoTemperature", "referenceFormat", "networkUsage",
+                            "overall"})
+        status.remove(key);
+    return status;
+}
+
 } // namespace
 
 TEST_F(SupportLogTest, RunsEachHostProgramWithItsArgumentsAndTimeOut)
 {
     start();
+    model->config().updateStatus([](OAIStatus& status) { status.setSystemSupportInfo("support marker"); });
     answer = fullHost;
     const QJsonObject doc = document();
 
@@ -162,7 +173,14 @@ TEST_F(SupportLogTest, RunsEachHostProgramWithItsArgumentsAndTimeOut)
     EXPECT_EQ(doc.keys(), QStringList({"crashLogs", "dmi", "kdr7Status", "nvme", "status", "storage", "sysStatus",
                                        "syslogs"}));
     EXPECT_EQ(doc.value("sysStatus").toObject(), model->config().systemStatus().asJsonObject());
-    EXPECT_EQ(doc.value("status").toObject(), model->config().status().asJsonObject());
+    // The status record as stored when the log was made: the status task
+    // refreshes its readings every second, so only the fields it leaves
+    // alone can be compared with the store afterwards.
+    const QJsonObject status = doc.value("status").toObject();
+    const QJsonObject stored = model->config().status().asJsonObject();
+    EXPECT_EQ(status.keys(), stored.keys());
+    EXPECT_EQ(status.value("systemSupportInfo").toString(), "support marker");
+    EXPECT_EQ(withoutReadings(status), withoutReadings(stored));
     const QJsonArray syslogs = doc.value("syslogs").toArray();
     ASSERT_EQ(syslogs.size(), 2);
     EXPECT_EQ(syslogs.at(0).toObject(), QJsonObject({{"boot", "boot line\n"}}));

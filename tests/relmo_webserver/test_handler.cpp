@@ -149,11 +149,11 @@ TEST_F(Handlers, Previews)
     EXPECT_EQ(list.at(2).toObject().value("data").toString("unset"), "");
 }
 
-TEST_F(Handlers, SupportLogIsUnavailableUntilTheLoggerExists)
+TEST_F(Handlers, SupportLogWithoutTheModelIsEmpty)
 {
     const HttpReply reply = get("/v2/supportlog");
-    EXPECT_EQ(reply.status, 503);
-    EXPECT_TRUE(reply.body.contains("not available"));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(json(reply).toObject(), QJsonObject());
 }
 
 // With a writer (the application model's in the service): the file name from
@@ -212,10 +212,6 @@ TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
         path.replace("{devIdx}", "0").replace("{bankIdx}", "1").replace("{tileIdx}", "2");
         const HttpReply reply = get(path.toUtf8());
         const QByteArray kind = op->reply;
-        if (QByteArray(op->operationId) == "getSupportLog") {
-            EXPECT_EQ(reply.status, 503);
-            continue;
-        }
         ASSERT_EQ(reply.status, 200) << op->operationId;
         ++checked;
         if (kind == "count") {
@@ -240,5 +236,5 @@ TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
             }
         }
     }
-    EXPECT_EQ(checked, 27);  // every GET but the support log
+    EXPECT_EQ(checked, 28);  // every GET
 }

@@ -19,9 +19,11 @@
 #include "kdr7devicenames.h"
 #include "kdr7devicescanner.h"
 #include "kdr7enumstrings.h"
+#include "kdr7flashprogram.h"
 #include "kdr7messages.h"
 #include "kdr7rp188.h"
 #include "../zukkdr7_driver/simfixture.h"
+#include "kdr7simfirmwareapi.h"
 #include "kdr7supportlogger.h"
 
 namespace {
@@ -363,6 +365,117 @@ TEST_F(SupportLogger, InformationSectionOfTheSimulatedCard)
             }
         EXPECT_TRUE(found) << group;
     }
+}
+
+// The information section of card 0 as label -> value (first line of each).
+std::map<std::string, std::string> InfoValues(CKDR7Card& card)
+{
+    std::ostringstream os;
+    CKDR7SupportLogger(card, KDR7_SUPPORTLOG_INFO).FetchInfoLog(os);
+    std::map<std::string, std::string> values;
+    for (const std::string& line : Lines(os.str())) {
+        const size_t colon = line.find(':');
+        if (line.empty() || line[0] == ' ' || colon == std::string::npos)
+            continue;
+        const size_t value = line.find_first_not_of(' ', colon + 1);
+        std::string label = line.substr(0, colon);
+        values[label] = value == std::string::npos ? "" : line.substr(value);
+    }
+    return values;
+}
+
+TEST_F(SupportLogger, InstalledFirmwareFromTheFlash)
+{
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    {
+        CKDR7Card card(0, "");
+        const std::map<std::string, std::string> values = InfoValues(card);
+        EXPECT_EQ(values.at("Installed Bitfile ByteCount"), "8388608");
+        EXPECT_EQ(values.at("Installed Bitfile Build Date"), "2024/01/15 12:30:00");
+        // Not an IP card: no package, MAC addresses or DNA.
+        for (const char* label : {"Package", "MAC1", "MAC2", "Device DNA"})
+            EXPECT_EQ(values.count(label), 0u) << label;
+    }
+    // A blank flash has no installed firmware to describe.
+    firmware->EraseFlash(0);
+    CKDR7Card card(0, "");
+    const std::map<std::string, std::string> values = InfoValues(card);
+    EXPECT_EQ(values.count("Installed Bitfile ByteCount"), 0u);
+    EXPECT_EQ(values.count("Installed Bitfile Build Date"), 0u);
+    EXPECT_EQ(values.count("PCI FPGA Version"), 1u);
+}
+
+TEST_F(SupportLogger, NetworkIdentityOfAnIPCard)
+{
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    const KDR7DeviceID kMivoIP = KDR7DeviceID(0x10646706);
+    struct Case {
+        const char* what;
+        uint32_t dnaStatus;
+        bool failHighWord;
+        const char* dna;  // null: no line
+    };
+    const Case cases[] = {
+        {"DNA present", 2, false, "00ABCDEF12345678"},
+        {"no DNA flag", 0, false, nullptr},
+        {"other flags only", 0xFFFFFFFD, false, nullptr},
+        {"high word unreadable", 2, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        sim->ResetAll();
+        sim->SetBoardID(0, kMivoIP);
+        ASSERT_TRUE(firmware->SetFlashChip(0, 0x010219));
+        sim->PokeRegister(0, 0x40005, 1);  // the processor system is ready
+        sim->PokeRegister(0, 0x40004, 2);
+        MacAddr first, second;
+        const uint8_t a[6] = {0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
+        std::memcpy(first.mac, a, 6);
+        second = first;
+        second.mac[5] = 0x60;
+        {
+            CKDR7MivoFlashProgram programmer(0);
+            programmer.SetQuietMode();
+            ASSERT_TRUE(programmer.ProgramMACAddresses(&first, &second));
+        }
+        sim->PokeRegister(0, 0x40020, c.dnaStatus);
+        sim->PokeRegister(0, 0x40024, 0x12345678);
+        sim->PokeRegister(0, 0x40025, 0x00ABCDEF);
+        if (c.failHighWord)
+            sim->FailRegisterRead(0, 0x40025, 1);
+
+        CKDR7Card card(0, "");
+        ASSERT_TRUE(card.IsOpen());
+        ASSERT_TRUE(card.IsIPDevice());
+        const std::map<std::string, std::string> values = InfoValues(card);
+        EXPECT_EQ(values.at("MAC1"), "0x0A:0x1B:0x2C:0x3D:0x4E:0x5F") << c.what;
+        EXPECT_EQ(values.at("MAC2"), "0x0A:0x1B:0x2C:0x3D:0x4E:0x60") << c.what;
+        if (c.dna)
+            EXPECT_EQ(values.count("Device DNA") ? values.at("Device DNA") : "", c.dna) << c.what;
+        else
+            EXPECT_EQ(values.count("Device DNA"), 0u) << c.what;
+        sim->ClearFailures();
+    }
+}
+
+TEST_F(SupportLogger, PackageOfAnIPCard)
+{
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    sim->SetBoardID(0, KDR7DeviceID(0x10646700));
+    sim->PokeRegister(0, 0x40005, 1);
+    sim->PokeRegister(0, 0x40004, 2);
+    std::vector<uint8_t> record(256, 0xFF);
+    const std::string text = "a 2020/05/11 16:03:11\n b 42 c d 7";
+    std::memcpy(record.data(), text.c_str(), text.size() + 1);
+    ASSERT_TRUE(firmware->WriteFlash(0, 0x1F40000, record.data(), record.size()));
+    CKDR7Card card(0, "");
+    const std::map<std::string, std::string> values = InfoValues(card);
+    EXPECT_EQ(values.at("Package"), "7");
+    EXPECT_EQ(values.at("Build"), "42");
+    EXPECT_EQ(values.at("Build Date"), "2020/05/11");
+    EXPECT_EQ(values.at("Build Time"), "16:03:11");
 }
 
 // ---------------------------------------------------------------------------

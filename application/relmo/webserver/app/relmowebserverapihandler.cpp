@@ -359,12 +359,13 @@ void RelmoWebServerApiHandler::getSupportLog()
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
+    // Without the application model there is nothing to write: the reply is
+    // the SupportLog with no field set, as when writing fails.
+    OAISupportLog log;
     if (!m_config || !m_supportLog) {
-        sendStatus(request, 503, "SERVICE UNAVAILABLE",
-                   "The support log is not available in this version of the service.");
+        request->getSupportLogResponse(log);
         return;
     }
-    OAISupportLog log;
     const QString dir = m_config->settings().getLoggingDir();
     const OAIStatus status = m_config->status();
     // The serial number becomes part of a file name: letters, digits, '-'

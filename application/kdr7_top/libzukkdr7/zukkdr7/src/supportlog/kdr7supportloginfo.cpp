@@ -4,6 +4,7 @@
 
 #include "kdr7card.h"
 #include "kdr7devicenames.h"
+#include "kdr7flashprogram.h"
 #include "kdr7sdkutils.h"
 #include "kdr7supportlogger.h"
 #include "kdr7supportlogtext.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr uint32_t kRegDnaStatus = 0x40020;
 constexpr uint32_t kRegDnaLow = 0x40024;
 constexpr uint32_t kRegDnaHigh = 0x40025;
+constexpr uint32_t kDnaPresent = 2;
 
 std::string Field(const char* text, size_t size)
 {
@@ -78,6 +80,12 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
                                                 Field(bitfile.timeStr, sizeof bitfile.timeStr))
                                   : std::string("Not available"));
         ZUKSystemInfo::append(pairs, "PCI FPGA Version", mCard.GetPCIFPGAVersionString());
+        uint32_t installedBytes = 0;
+        std::string installedDate, installedTime;
+        if (mCard.GetInstalledBitfileInfo(installedBytes, installedDate, installedTime)) {
+            ZUKSystemInfo::append(pairs, "Installed Bitfile ByteCount", std::to_string(installedBytes));
+            ZUKSystemInfo::append(pairs, "Installed Bitfile Build Date", installedDate + " " + installedTime);
+        }
         if (mCard.IsIPDevice()) {
             PACKAGE_INFO_STRUCT package;
             if (mCard.GetPackageInformation(package)) {
@@ -86,9 +94,20 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
                 ZUKSystemInfo::append(pairs, "Build Date", package.date);
                 ZUKSystemInfo::append(pairs, "Build Time", package.time);
             }
+            // The MAC addresses live in the configuration flash, and the DNA
+            // words are read the way the flash tools read them: through a
+            // programmer with a card object of its own on the same device.
+            CKDR7MivoFlashProgram flash(mCard.GetIndexNumber());
+            flash.SetQuietMode();
+            MacAddr first, second;
+            if (flash.ReadMACAddresses(first, second)) {
+                ZUKSystemInfo::append(pairs, "MAC1", first.AsString());
+                ZUKSystemInfo::append(pairs, "MAC2", second.AsString());
+            }
             uint32_t status = 0, low = 0, high = 0;
-            if (mCard.ReadRegister(kRegDnaStatus, status) && (status & 2) != 0 && mCard.ReadRegister(kRegDnaLow, low) &&
-                mCard.ReadRegister(kRegDnaHigh, high))
+            mCard.ReadRegister(kRegDnaStatus, status);
+            if ((status & kDnaPresent) != 0 && flash.ReadRegister(kRegDnaLow, low) &&
+                flash.ReadRegister(kRegDnaHigh, high))
                 ZUKSystemInfo::append(pairs, "Device DNA", kdr7regtext::BareHex(high, 8) + kdr7regtext::BareHex(low, 8));
         }
     }
