@@ -3,7 +3,11 @@
 // simulated card: card anc buffers -> RTP payloads -> card anc buffers.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -15,6 +19,8 @@
 #include "kdr7card.h"
 #include "kdr7cardanc2110.h"
 #include "kdr7rp188.h"
+#include "kdr7simtestapi.h"
+#include "system/zukdebugcapture.h"
 #include "kdr7utils.h"
 
 namespace {
@@ -179,6 +185,155 @@ TEST_F(S2110Card, PlainBuffersRoundTripLeavesCapturedBuffersAlone)
     ASSERT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromDeviceAncBuffers(f1, f2, rtp));
     ASSERT_EQ(ZUK_STATUS_SUCCESS, rtp.ParseAllAncillaryData());
     ExpectCaptions(rtp);
+}
+
+// On the QoIP 2110 models each field's anc buffer is its RTP region followed
+// by a monitor region that carries the same packets in the card's format.
+// Offsets from the frame's end: F1 0x4000, F1 monitor 0x3000, F2 0x2000, F2
+// monitor 0x1000, so every part is 4096 bytes and a buffer is 8192.
+class QoIP2110Card : public S2110Card {
+   protected:
+    void SetUp() override
+    {
+        sim = KDR7SimGetTestAPI();
+        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
+        sim->ResetAll();
+        sim->SetBoardID(0, DEVICE_ID_QOIP_2110);
+        S2110Card::SetUp();
+        ASSERT_EQ(card->GetDeviceID(), DEVICE_ID_QOIP_2110);
+        const uint32_t offsets[4][2] = {{10392, 0x4000}, {10389, 0x3000}, {10393, 0x2000}, {10390, 0x1000}};
+        for (const auto& o : offsets)
+            ASSERT_TRUE(card->WriteRegister(o[0], o[1]));
+        uint32_t m2 = 0;
+        ASSERT_TRUE(card->GetAncRegionOffsetFromBottom(m2, KDR7_AncRgn_MonField2));
+        ASSERT_EQ(m2, 0x1000u);
+    }
+    void TearDown() override
+    {
+        S2110Card::TearDown();
+        if (sim)
+            sim->ResetAll();
+    }
+    static constexpr uint32_t kPart = 4096;
+    static void Grow(KDR7Buffer& b)
+    {
+        KDR7Buffer grown(2 * kPart);
+        std::memcpy(grown.GetHostPointer(), b.GetHostPointer(), std::min<uint32_t>(b.GetByteCount(), kPart));
+        b = grown;
+    }
+    static KDR7Buffer Monitor(KDR7Buffer& b)
+    {
+        return KDR7Buffer(static_cast<u8*>(b.GetHostPointer()) + kPart, kPart);
+    }
+    static KDR7Buffer Rtp(KDR7Buffer& b) { return KDR7Buffer(b.GetHostPointer(), kPart); }
+    KDR7SimTestAPI* sim = nullptr;
+};
+
+TEST_F(QoIP2110Card, MonitorCopiesOfAPlayoutFrame)
+{
+    struct Row {
+        const char* what;
+        bool callerGivesRTP;  // else the card's own format
+        uint32_t vpid;
+    };
+    const Row rows[] = {
+        {"card format in: RTP regions encoded, monitor regions the caller's bytes", false, kVPID},
+        {"RTP in: monitor regions written in the card's format, RTP kept", true, 0},
+    };
+    for (const Row& r : rows) {
+        ASSERT_TRUE(card->SetSDIOutVPID(r.vpid, 0, 0));
+        VIREROROVERUZ_TRANSFER x;
+        CardBuffers(x.acANCBuffer, x.acANCField2Buffer, true);
+        if (r.callerGivesRTP) {
+            ZUKAncillaryList list;
+            ASSERT_EQ(ZUK_STATUS_SUCCESS,
+                      ZUKAncillaryList::SetFromDeviceAncBuffers(x.acANCBuffer, x.acANCField2Buffer, list));
+            KDR7Buffer r1(kPart), r2(kPart);
+            ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetIPTransmitData(r1, r2, false, 563));
+            x.acANCBuffer = r1;
+            x.acANCField2Buffer = r2;
+        }
+        Grow(x.acANCBuffer);
+        Grow(x.acANCField2Buffer);
+        const std::vector<uint8_t> given1(static_cast<const uint8_t*>(x.acANCBuffer.GetHostPointer()),
+                                          static_cast<const uint8_t*>(x.acANCBuffer.GetHostPointer()) + kPart);
+        ASSERT_TRUE(card->S2110DeviceAncToXferBuffers(KDR7_CHANNEL1, x)) << r.what;
+
+        KDR7Buffer rtp1 = Rtp(x.acANCBuffer), rtp2 = Rtp(x.acANCField2Buffer);
+        EXPECT_TRUE(ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(rtp1)) << r.what;
+        EXPECT_TRUE(ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(rtp2)) << r.what;
+        ZUKAncillaryList rtp;
+        ASSERT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromDeviceAncBuffers(rtp1, rtp2, rtp)) << r.what;
+        ASSERT_EQ(ZUK_STATUS_SUCCESS, rtp.ParseAllAncillaryData());
+        ExpectCaptions(rtp);
+        EXPECT_EQ(r.vpid ? 2u : 0u, rtp.CountAncillaryDataWithID(0x41, 0x01)) << r.what;
+
+        KDR7Buffer mon1 = Monitor(x.acANCBuffer), mon2 = Monitor(x.acANCField2Buffer);
+        EXPECT_FALSE(ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(mon1)) << r.what;
+        EXPECT_TRUE(ZUKAncillaryList::BufferHasVURUData(mon1)) << r.what;
+        if (!r.callerGivesRTP) {
+            EXPECT_EQ(0, std::memcmp(given1.data(), mon1.GetHostPointer(), kPart)) << r.what;
+        }
+        ZUKAncillaryList monitor;
+        ASSERT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromDeviceAncBuffers(mon1, mon2, monitor)) << r.what;
+        ASSERT_EQ(ZUK_STATUS_SUCCESS, monitor.ParseAllAncillaryData());
+        ExpectCaptions(monitor);
+        EXPECT_EQ(1u, monitor.CountAncillaryDataWithType(ZUKAncDataType_Timecode_ATC)) << r.what;
+    }
+}
+
+// The converter's messages: the diagnostics only while their group is on,
+// the receive side's two failures always.
+TEST_F(QoIP2110Card, DiagnosticMessages)
+{
+    const std::string card = [this] {
+        char b[32];
+        std::snprintf(b, sizeof b, " %08" PRIXPTR "::", reinterpret_cast<uintptr_t>(this->card.get()));
+        return std::string(b);
+    }();
+    ASSERT_TRUE(this->card->SetSDIOutVPID(kVPID, 0, 0));
+    auto playout = [this] {
+        VIREROROVERUZ_TRANSFER x;
+        CardBuffers(x.acANCBuffer, x.acANCField2Buffer, false);
+        x.acOutputTimeCodes = KDR7Buffer();
+        Grow(x.acANCBuffer);
+        Grow(x.acANCField2Buffer);
+        EXPECT_TRUE(this->card->S2110DeviceAncToXferBuffers(KDR7_CHANNEL1, x));
+        return x;
+    };
+    {
+        ZUKDebugCapture capture;
+        VIREROROVERUZ_TRANSFER x = playout();
+        EXPECT_TRUE(capture.Contains(card + "S2110DeviceAncToXferBuffers: ORIG: "));
+        EXPECT_TRUE(capture.Contains(card + "S2110DeviceAncToXferBuffers: Cannot insert ATC/VITC -- Xfer struct "
+                                            "has no acOutputTimeCodes array!"));
+        // Round trip: the RTP regions back through the receive side.
+        VIREROROVERUZ_TRANSFER in;
+        ASSERT_TRUE(in.acANCBuffer.CopyFrom(x.acANCBuffer.GetHostPointer(), kPart));
+        ASSERT_TRUE(in.acANCField2Buffer.CopyFrom(x.acANCField2Buffer.GetHostPointer(), kPart));
+        capture.Clear();
+        ASSERT_TRUE(this->card->S2110DeviceAncToXferBuffers(KDR7_CHANNEL1, in));
+        EXPECT_TRUE(capture.Contains(card + "S2110DeviceAncToXferBuffers: 2 VPID packet(s) already provided, "
+                                            "won't insert any here"));
+        capture.Clear();
+        ASSERT_TRUE(this->card->S2110DeviceAncFromXferBuffers(KDR7_CHANNEL1, in));
+        EXPECT_TRUE(capture.Contains(card + "S2110DeviceAncFromXferBuffers: WriteSDIInVPID chan=1 VPIDa=0x89CA0001 "
+                                            "VPIDb=0x0000"));
+        capture.Clear();
+        KDR7Buffer f1, f2;
+        EXPECT_FALSE(this->card->S2110DeviceAncFromBuffers(KDR7Channel(40), f1, f2));
+        // No timecode slots for a channel past the card's: the second failure.
+        EXPECT_TRUE(capture.Contains(card + "S2110DeviceAncFromBuffers: GetInputTimeCodes failed"));
+    }
+    {
+        ZUKDebugCapture quiet(false);
+        ASSERT_TRUE(ZUKDebug::Enable(ZUK_DebugUnit_Anc2110Rcv, 1) >= 0);
+        playout();
+        EXPECT_EQ(quiet.Count(ZUK_DebugUnit_Anc2110Xmit), 0u);
+        KDR7Buffer f1, f2;
+        EXPECT_FALSE(this->card->S2110DeviceAncFromBuffers(KDR7Channel(40), f1, f2));
+        EXPECT_EQ(quiet.Count(ZUK_DebugUnit_Anc2110Rcv), 1u);
+    }
 }
 
 }  // namespace

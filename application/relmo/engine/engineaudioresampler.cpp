@@ -54,6 +54,7 @@ int EngineAudioResampler::process(Fetch fetch, int frames, int channels, int sam
         return -1;
     if (!bypass && !ensure(used))
         return -1;
+    mLastRatio = ratio;
     // Input pieces small enough that a call's output fits its buffer.
     const int chunk = bypass ? std::min(kChunkFrames, kOutFrames)
                              : std::max(1, std::min(kChunkFrames, int((kOutFrames - 16) / ratio)));
@@ -77,6 +78,8 @@ int EngineAudioResampler::process(Fetch fetch, int frames, int channels, int sam
                 return -1;
             produced = int(d.output_frames_gen);
             result = mOut.get();
+            mLastInput = long(d.input_frames);
+            mLastOutput = long(d.output_frames_gen);
             // Output room is sized for the whole piece, so all input is used.
         }
         if (mute)

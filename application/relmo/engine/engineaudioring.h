@@ -153,6 +153,10 @@ public:
     int converterChannels() const { return mStateChannels; }
     int converterType() const { return mType; }
     int lastError() const { return mError; }
+    // The last converter call: ratio, input frames offered, output frames made.
+    double lastRatio() const { return mLastRatio; }
+    long lastInputFrames() const { return mLastInput; }
+    long lastOutputFrames() const { return mLastOutput; }
 
     // Converts one block into the ring: `planar` holds `channels` planes of
     // `frames` floats, `channelStrideBytes` apart (0: frames x 4), at
@@ -175,6 +179,9 @@ private:
     SRC_STATE_tag* mState = nullptr;
     int mStateChannels = 0;
     int mError = 0;
+    double mLastRatio = 1.0;
+    long mLastInput = 0;
+    long mLastOutput = 0;
     std::unique_ptr<float[]> mIn;    // kChunkFrames x 16
     std::unique_ptr<float[]> mOut;   // kOutFrames x 16
     std::unique_ptr<int32_t[]> mInt; // kOutFrames x 16

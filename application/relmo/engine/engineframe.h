@@ -88,6 +88,15 @@ public:
         std::lock_guard<std::mutex> hold(mMutex);
         return mCount;
     }
+    // Calls `f` with each frame from head to tail, under the queue's lock
+    // (`f` must not touch the queue).
+    template <typename F>
+    void visit(F f)
+    {
+        std::lock_guard<std::mutex> hold(mMutex);
+        for (int i = 0; i < mCount; ++i)
+            f(static_cast<const AcrFrame*>(mRing[(mHead + i) % kCapacity]));
+    }
     void clear()
     {
         std::lock_guard<std::mutex> hold(mMutex);

@@ -93,8 +93,8 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.audioTotal = n.audioOffset = 0;
     n.deltaSum = n.recvSum = 0;
     n.avgCount = 0;
-    n.transferSum = 0;
-    n.transferCount = 0;
+    n.transferAverage.reset();
+    n.dropped = EngineDiag::DroppedFrames();
     n.audioSeen = 0;
     n.audioQuiet = 0;
     n.audioWaits = 0;
@@ -142,10 +142,8 @@ int EngineNDIToSDI::Open()
             continue;
         printf("EngineNDIToSDI::Open setup channel %d\n", ch);
         const KDR7Channel card = KDR7Channel((mBank & ~2) == 1 ? ch + 4 : ch);
-        n.ring.reset(new EngineAudioRing);
-        n.resampler.reset(new EngineAudioResampler(mConverterType));
+        AllocNDIAudioBuffers(ch);
         n.scale.assign(kScaleBytes, 0);
-        n.syncAudio.assign(128000, 0);  // 512,000 bytes
         ResetFigures(ch);
         for (DeviceKdr7** d : {&n.device, &n.device2}) {
             *d = new DeviceKdr7(mCardIndex, card);
@@ -173,10 +171,8 @@ int EngineNDIToSDI::Close()
         NsChannel& n = mNs[ch];
         DestroyNDISource(ch);
         DeallocateFrames(ch);
-        n.resampler.reset();
-        n.ring.reset();
+        DeAllocNDIAudioBuffers(ch);
         std::vector<unsigned char>().swap(n.scale);
-        std::vector<int32_t>().swap(n.syncAudio);
         delete n.device2;
         delete n.device;
         n.device2 = n.device = nullptr;
@@ -492,7 +488,6 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
 {
     if (!frame)
         return 11;
-    EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     const int64_t start = NowUs();
     int slot = 0;
@@ -512,9 +507,7 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
             LogAudioFrameData(ch, a);
             audioSeen = true;
             RecordAudio(ch, a);
-            n.resampler->processPlanar(a.p_data, a.channel_stride_in_bytes, a.no_samples, a.no_channels,
-                                       a.sample_rate, a.timestamp, EngineAudioRefGain(c.audioRefLevel),
-                                       c.audioMute, *n.ring);
+            RecAudioSRC(ch, a);
             zuk::Ndi::receiveFreeAudio(n.recv, &a);
             continue;
         }
@@ -1108,12 +1101,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
                     requeued = true;
                 }
             }
-            n.transferSum += NowUs() - t0;
-            if (++n.transferCount >= 2500) {
-                ZUKTimeLog("DMAT", 46).PrintValue(n.transferSum / n.transferCount, c.name);
-                n.transferSum = 0;
-                n.transferCount = 0;
-            }
+            n.transferAverage.add(NowUs() - t0, c.name);
             if (!requeued) {
                 // The receive queue ran dry: this frame is played again (silent)
                 // at every free slot until new frames arrive.
@@ -1232,4 +1220,134 @@ void EngineNDIToSDI::LogDrift(int ch)
              long(c.videoDrift), long(c.audioDrift), long(std::llabs(n.lastAudioTs - n.lastVideoTs)), double(c.cpuProcess),
              double(c.cpuTotal), long(n.lastAudioTs % day), long(n.lastVideoTs % day));
     WriteStatsRow(ch, row, true);
+}
+
+// ------------------------------------------------------- audio ring access
+
+int EngineNDIToSDI::RecAudioSRC(int ch, const NDIlib_audio_frame_v2_t& a)
+{
+    if (ch < 0 || ch >= kChannels || !mNs[ch].ring || !mNs[ch].resampler)
+        return -1;
+    EngineChannel& c = mChannel[ch];
+    NsChannel& n = mNs[ch];
+    const int written = n.resampler->processPlanar(a.p_data, a.channel_stride_in_bytes, a.no_samples, a.no_channels,
+                                                   a.sample_rate, a.timestamp, EngineAudioRefGain(c.audioRefLevel),
+                                                   c.audioMute, *n.ring);
+    if (written < 0 && n.resampler->lastError() != 0 && !n.resampler->hasConverter())
+        printf("RecAudioSRC %s cannot create sample rate converter %d\n", c.name, n.resampler->lastError());
+    return written;
+}
+
+bool EngineNDIToSDI::CopyAudioFrameToRing(int ch, const NDIlib_audio_frame_interleaved_32s_t* block)
+{
+    if (ch < 0 || ch >= kChannels || !mNs[ch].ring || !block)
+        return false;
+    if (block->sample_rate != EngineAudioRing::kSampleRate) {
+        printf("CopyAudioFrameToRing rate is not 48k %s (%d)\n", mChannel[ch].name, block->sample_rate);
+        return false;
+    }
+    return mNs[ch].ring->write(block->p_data, block->no_samples, block->no_channels, block->sample_rate,
+                               block->timecode);
+}
+
+bool EngineNDIToSDI::FindAVSyncReadSample(int ch, long videoTimestamp)
+{
+    if (ch < 0 || ch >= kChannels || !mNs[ch].ring)
+        return false;
+    return mNs[ch].ring->findAVSyncReadSample(videoTimestamp);
+}
+
+int EngineNDIToSDI::GetSamplesInAudioRing(int ch) const
+{
+    if (ch < 0 || ch >= kChannels || !mNs[ch].ring)
+        return 0;
+    return mNs[ch].ring->samplesInRing();
+}
+
+void EngineNDIToSDI::AllocNDIAudioBuffers(int ch)
+{
+    if (ch < 0 || ch >= kChannels)
+        return;
+    NsChannel& n = mNs[ch];
+    n.ring.reset(new EngineAudioRing);
+    n.resampler.reset(new EngineAudioResampler(mConverterType));
+    n.syncAudio.assign(128000, 0);  // 512,000 bytes
+}
+
+void EngineNDIToSDI::DeAllocNDIAudioBuffers(int ch)
+{
+    if (ch < 0 || ch >= kChannels)
+        return;
+    NsChannel& n = mNs[ch];
+    n.resampler.reset();
+    n.ring.reset();
+    std::vector<int32_t>().swap(n.syncAudio);
+}
+
+// ------------------------------------------------------------ diagnostics
+
+void EngineNDIToSDI::ShowAllLevels(int ch)
+{
+    if (ch < 0 || ch >= kChannels || !EngineDiag::Active())
+        return;
+    EngineChannel& c = mChannel[ch];
+    EngineDiag::Heading(c.name);
+    EngineDiag::ShowBufferLevels("rdy-", c.ready);
+    EngineDiag::ShowBufferLevels("rec-", c.received);
+    EngineDiag::ShowBufferLevels("dma-", c.sent);
+}
+
+void EngineNDIToSDI::ShowAllBuffers(int ch)
+{
+    if (ch < 0 || ch >= kChannels || !EngineDiag::Active())
+        return;
+    EngineChannel& c = mChannel[ch];
+    EngineDiag::Heading(c.name);
+    EngineDiag::DumpQueue("rdy-", c.ready);
+    EngineDiag::DumpQueue("rec-", c.received);
+    EngineDiag::DumpQueue("dma-", c.sent);
+}
+
+void EngineNDIToSDI::PrintVideoFrameData(int ch, const NDIlib_video_frame_v2_t& frame)
+{
+    if (ch >= 0 && ch < kChannels)
+        EngineDiag::PrintVideoFrameData(mChannel[ch].name, frame);
+}
+
+void EngineNDIToSDI::PrintAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& frame)
+{
+    if (ch >= 0 && ch < kChannels)
+        EngineDiag::PrintAudioFrameData(mChannel[ch].name, frame);
+}
+
+void EngineNDIToSDI::PrintAudioFrame32sData(int ch, const NDIlib_audio_frame_interleaved_32s_t& frame)
+{
+    if (ch >= 0 && ch < kChannels)
+        EngineDiag::PrintAudioFrame32sData(mChannel[ch].name, frame);
+}
+
+void EngineNDIToSDI::PrintSRCData(int ch)
+{
+    if (ch >= 0 && ch < kChannels && mNs[ch].resampler)
+        EngineDiag::PrintSRCData(mChannel[ch].name, *mNs[ch].resampler);
+}
+
+long EngineNDIToSDI::CheckForDroppedFrames(int ch, long frameNumber)
+{
+    if (ch < 0 || ch >= kChannels)
+        return 0;
+    return long(EngineDiag::CheckForDroppedFrames(mChannel[ch].name, mNs[ch].dropped, frameNumber));
+}
+
+void EngineNDIToSDI::AddTone(int ch, NDIlib_audio_frame_interleaved_32s_t* block)
+{
+    if (ch < 0 || ch >= kChannels || !block)
+        return;
+    EngineDiag::AddTone(block->p_data, block->no_samples, block->no_channels, block->sample_rate,
+                        mNs[ch].tonePhase);
+}
+
+EngineDiag::RateTest EngineNDIToSDI::TestRateConverter()
+{
+    return EngineDiag::TestRateConverter(44100, 240, 2000, QDir::currentPath(), mConverterType);
 }

@@ -14,6 +14,7 @@
 
 #include "engine.h"
 #include "engineaudioring.h"
+#include "enginediagnostics.h"
 #include "engineformatchoice.h"
 #include "ndi.h"
 #include "videoformat.h"
@@ -62,6 +63,52 @@ public:
     int GetACAvailableFrames(int ch);
     int SetEngineStatus(int ch, StreamsDataFrame& frame);
     int MovFrame(int ch, EngineDataFrame* frame);
+
+    // Audio of the direct receive path: a received block through the
+    // channel's converter into its ring (RecAudioSRC), a 48 kHz integer block
+    // straight into the ring (CopyAudioFrameToRing, its timecode field taken
+    // as the block's NDI time; other rates are refused with a message), the
+    // read position from the alignment table, and the ring and converter
+    // themselves (made by Open, freed by Close).
+    int RecAudioSRC(int ch, const NDIlib_audio_frame_v2_t& block);
+    bool CopyAudioFrameToRing(int ch, const NDIlib_audio_frame_interleaved_32s_t* block);
+    bool FindAVSyncReadSample(int ch, long videoTimestamp);
+    int GetSamplesInAudioRing(int ch) const;
+    void AllocNDIAudioBuffers(int ch);
+    void DeAllocNDIAudioBuffers(int ch);
+
+    // Diagnostics; nothing on the service path calls them. Texts go to the
+    // debug log (group kEngineDiagGroup), built only while it is active.
+    void ShowBufferLevels(const char* name, AcrFrameQueue& queue) { EngineDiag::ShowBufferLevels(name, queue); }
+    void DumpQueue(const char* name, AcrFrameQueue& queue) { EngineDiag::DumpQueue(name, queue); }
+    // The free ("rdy-"), receive ("rec-") and preview ("dma-") queues of a
+    // channel: their levels, or the frame numbers they hold.
+    void ShowAllLevels(int ch);
+    void ShowAllBuffers(int ch);
+    void PrintImageInfo(StreamsData* image) { EngineDiag::PrintImageInfo(image); }
+    void PrintFrameInfo(StreamsDataFrame& frame) { EngineDiag::PrintFrameInfo(&frame); }
+    void PrintVideoFrameData(int ch, const NDIlib_video_frame_v2_t& frame);
+    void PrintAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& frame);
+    void PrintAudioFrame32sData(int ch, const NDIlib_audio_frame_interleaved_32s_t& frame);
+    void PrintSRCData(int ch);
+    // Records the gap between this frame number and the channel's previous
+    // one; answers the frames missing in between.
+    long CheckForDroppedFrames(int ch, long frameNumber);
+    int64_t DroppedFrameCount(int ch) const { return mNs[ch].dropped.dropped; }
+    static void SwapFrames(AcrFrame*& a, AcrFrame*& b) { EngineDiag::SwapFrames(a, b); }
+    static void SwapContents(AcrFrame& a, AcrFrame& b) { EngineDiag::SwapContents(a, b); }
+    // Replaces the block's samples by the test tones (EngineDiag::AddTone),
+    // the phase running on across calls of the channel.
+    void AddTone(int ch, NDIlib_audio_frame_interleaved_32s_t* block);
+    // The converter check on a 44.1 kHz tone set, files in the current
+    // directory (EngineDiag::TestRateConverter).
+    EngineDiag::RateTest TestRateConverter();
+    // Nothing to set: the converter follows each block's rate by itself.
+    int SetSRC(int ch)
+    {
+        (void)ch;
+        return 0;
+    }
 
     // Figures for tests and benchmarks.
     int64_t FramesWritten(int ch) const { return mNs[ch].framesWritten.load(); }
@@ -124,8 +171,10 @@ private:
         int64_t prevAudioSys = 0;
         int64_t prevAudioTc = 0;
         int64_t prevAudioTs = 0;
-        int64_t transferSum = 0;
-        int32_t transferCount = 0;
+        // Card transfer times, averaged into the timing log.
+        EngineDiag::TransferAverage transferAverage{"DMAT", 46, 2500};
+        EngineDiag::DroppedFrames dropped;
+        unsigned int tonePhase = 0;
         DeviceKdr7* device = nullptr;   // the channel's card channel objects, from Open to Close
         DeviceKdr7* device2 = nullptr;  // (the second for video plus key)
         int64_t audioSeen = 0;     // ring samples written at the last look

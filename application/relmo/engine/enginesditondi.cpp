@@ -584,3 +584,39 @@ void EngineSDIToNDI::LookAtChannel(int ch)
         c.inputFormat = format;
     }
 }
+
+// ------------------------------------------------------------ diagnostics
+
+void EngineSDIToNDI::ShowAllLevels(int ch)
+{
+    if (ch < 0 || ch >= kChannels || !EngineDiag::Active())
+        return;
+    EngineChannel& c = mChannel[ch];
+    EngineDiag::Heading(c.name);
+    EngineDiag::ShowBufferLevels("rdy-", c.ready);
+    EngineDiag::ShowBufferLevels("dma-", c.transferred);
+    EngineDiag::ShowBufferLevels("snd-", c.sent);
+}
+
+void EngineSDIToNDI::ShowAllBuffers(int ch)
+{
+    if (ch < 0 || ch >= kChannels || !EngineDiag::Active())
+        return;
+    EngineChannel& c = mChannel[ch];
+    EngineDiag::Heading(c.name);
+    EngineDiag::DumpQueue("rdy-", c.ready);
+    EngineDiag::DumpQueue("dma-", c.transferred);
+    EngineDiag::DumpQueue("snd-", c.sent);
+}
+
+void EngineSDIToNDI::PrintVideoFrameData(int ch, const NDIlib_video_frame_v2_t& frame)
+{
+    if (ch >= 0 && ch < kChannels)
+        EngineDiag::PrintVideoFrameData(mChannel[ch].name, frame);
+}
+
+void EngineSDIToNDI::PrintAudioFrameData(int ch, const NDIlib_audio_frame_interleaved_32s_t& frame)
+{
+    if (ch >= 0 && ch < kChannels)
+        EngineDiag::PrintAudioFrame32sData(mChannel[ch].name, frame);
+}

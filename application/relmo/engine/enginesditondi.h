@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine.h"
+#include "enginediagnostics.h"
 #include "ndi.h"
 #include "videoformat.h"
 
@@ -49,6 +50,28 @@ public:
     int AdjustAudioChannels(StreamsDataFrame& frame);
     int SendVideoFrame(int ch, AcrFrame& frame);
     int SendAudioFrame(int ch, AcrFrame& frame);
+
+    // Diagnostics; nothing on the service path calls them. Texts go to the
+    // debug log (group kEngineDiagGroup), built only while it is active.
+    // Burns the picture's timecode into it: 0 drawn, 16 not (format that
+    // cannot be drawn, picture not a whole card raster).
+    int RenderTC(StreamsDataFrame& frame) { return EngineDiag::RenderTC(&frame); }
+    static bool CanRenderFormat(ZUK_PixelFormat f) { return EngineDiag::CanRenderFormat(f); }
+    static int RenderPixelCadence(ZUK_PixelFormat f) { return EngineDiag::RenderPixelCadence(f); }
+    void ShowBufferLevels(const char* name, AcrFrameQueue& queue) { EngineDiag::ShowBufferLevels(name, queue); }
+    void DumpQueue(const char* name, AcrFrameQueue& queue) { EngineDiag::DumpQueue(name, queue); }
+    // The ready ("rdy-"), transferred ("dma-") and sent ("snd-") queues of a
+    // channel: their levels, or the frame numbers they hold.
+    void ShowAllLevels(int ch);
+    void ShowAllBuffers(int ch);
+    void PrintVideoFrameData(int ch, const NDIlib_video_frame_v2_t& frame);
+    void PrintAudioFrameData(int ch, const NDIlib_audio_frame_interleaved_32s_t& frame);
+    // Writes the frame's picture bytes to kDumpFrameImageFile (or `path`).
+    static constexpr const char* kDumpFrameImageFile = "relmo_sdi_frame.raw";
+    bool DumpFrameImage(StreamsDataFrame& frame, const QString& path = QString(kDumpFrameImageFile))
+    {
+        return EngineDiag::DumpFrameImage(&frame, path);
+    }
 
     // Figures for tests and benchmarks.
     int64_t FramesSent(int ch) const { return mSdi[ch].framesSent.load(); }

@@ -4,6 +4,9 @@
 // where the card keeps them.
 #include "ancillarydata_s2110card.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -18,7 +21,9 @@
 #include "kdr7devicefeatures.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7rp188.h"
+#include "kdr7enumstrings.h"
 #include "kdr7utils.h"
+#include "system/zukdebug.h"
 #include "system/zuktimebase.h"
 #include "system/zuktimecode.h"
 
@@ -155,10 +160,177 @@ bool AddATC(ZUKAncillaryList& list, const Raster& r, uint32_t index, const KDR7_
     return list.AddAncillaryData(atc) == ZUK_STATUS_SUCCESS;
 }
 
-bool ToBuffersCommon(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7Buffer& f2,
-                     const KDR7Buffer* outputTimecodes, bool fromRegisters, KDR7Channel spigot, bool multiRTP,
-                     bool callerGaveVURU)
+// Debug lines as the card class writes them: " <card>::<operation>: <text>".
+class Log {
+   public:
+    Log(const CKDR7Card& card, const char* operation, int group)
+        : mCard(card), mOperation(operation), mGroup(group), mActive(ZUKDebug::IsActive(group))
+    {
+    }
+    // Whether the group was active when the operation started: diagnostics
+    // are built only then.
+    bool active() const { return mActive; }
+    void operator()(int severity, const std::string& text) const
+    {
+        char prefix[48];
+        std::snprintf(prefix, sizeof prefix, " %08" PRIXPTR "::", reinterpret_cast<uintptr_t>(&mCard));
+        ZUKDebug::Report(mGroup, severity, __FILE__, __LINE__, "%s%s: %s", prefix, mOperation, text.c_str());
+    }
+
+   private:
+    const CKDR7Card& mCard;
+    const char* mOperation;
+    int mGroup;
+    bool mActive;
+};
+
+constexpr int kError = 3;
+constexpr int kWarning = 4;
+constexpr int kDebug = 7;
+
+// Makes `view` borrow a byte range of a buffer; empty when the range does
+// not lie within the buffer.
+void Part(KDR7Buffer& view, KDR7Buffer& buffer, uint64_t offset, uint64_t length)
 {
+    if (buffer.IsNULL() || length == 0 || offset + length > buffer.GetByteCount())
+        view.Set(nullptr, 0);
+    else
+        view.Set(static_cast<u8*>(buffer.GetHostPointer()) + offset, static_cast<unsigned long>(length));
+}
+
+bool IsQoIP2110(KDR7DeviceID id) { return id == DEVICE_ID_QOIP_2110 || id == DEVICE_ID_QOIP_2110_RGB12; }
+
+// Adds the output VPIDs of `spigot` unless the list has one; true when any
+// was added. `logFailure` reports a failed VPID read.
+bool AddVPIDs(CKDR7Card& card, ZUKAncillaryList& list, const Raster& r, KDR7Channel spigot, const Log& log,
+              bool logFailure)
+{
+    const u32 present = list.CountAncillaryDataWithID(kVPIDDID, kVPIDSDID);
+    if (present) {
+        if (log.active())
+            log(kDebug, std::to_string(present) + " VPID packet(s) already provided, won't insert any here");
+        return false;
+    }
+    uint32_t a = 0, b = 0;
+    if (!card.GetSDIOutVPID(a, b, uint16_t(spigot))) {
+        if (logFailure && log.active())
+            log(kWarning, "GetSDIOutVPID failed for SDI spigot " + KDR7ChannelToString(spigot, true));
+        return false;
+    }
+    return InsertVPIDs(list, r, a, b);
+}
+
+bool ToXferBuffers(CKDR7Card& card, KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer)
+{
+    const Log log(card, "S2110DeviceAncToXferBuffers", ZUK_DebugUnit_Anc2110Xmit);
+    Raster r;
+    if (!CommonStart(card, channel, r))
+        return false;
+    KDR7Channel spigot = channel;
+    KDR7EveryFrameTaskMode mode;
+    if (card.GetEveryFrameServices(mode) && uint32_t(mode) == 1)
+        spigot = KDR7Channel(2);
+    KDR7Buffer& f1 = transfer.acANCBuffer;
+    KDR7Buffer& f2 = transfer.acANCField2Buffer;
+
+    // On the QoIP 2110 models each field's buffer is its RTP region followed
+    // by its monitor region, which carries the same packets in the card's
+    // format for the SDI monitor output.
+    const bool qoip = IsQoIP2110(card.GetDeviceID());
+    KDR7Buffer rtp1, rtp2, mon1, mon2;
+    if (qoip) {
+        uint32_t o1 = 0, o2 = 0, m1 = 0, m2 = 0;
+        card.GetAncRegionOffsetFromBottom(o1, KDR7_AncRgn_Field1);
+        card.GetAncRegionOffsetFromBottom(o2, KDR7_AncRgn_Field2);
+        card.GetAncRegionOffsetFromBottom(m1, KDR7_AncRgn_MonField1);
+        card.GetAncRegionOffsetFromBottom(m2, KDR7_AncRgn_MonField2);
+        if (o1 >= m1) {
+            Part(rtp1, f1, 0, o1 - m1);
+            if (m1 >= o2)
+                Part(mon1, f1, o1 - m1, m1 - o2);
+        }
+        if (o2 >= m2) {
+            Part(rtp2, f2, 0, o2 - m2);
+            Part(mon2, f2, o2 - m2, m2);
+        }
+    }
+
+    ZUKAncillaryList list;
+    if (!f1.IsNULL() || !f2.IsNULL()) {
+        if (ZUKAncillaryList::SetFromDeviceAncBuffers(f1, f2, list, 0) < 0)
+            return false;
+    }
+    bool needsRTP = false;
+    if (!list.IsEmpty()) {
+        const bool rtpF1 = ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(f1);
+        const bool rtpF2 = ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(f2);
+        if (qoip && rtpF1 && rtpF2) {
+            list.GetTransmitData(mon1, mon2, r.progressive, r.f2StartLine);
+        } else {
+            struct Field {
+                KDR7Buffer& buffer;
+                KDR7Buffer& monitor;
+                bool rtp;
+                bool first;
+            };
+            const Field fields[2] = {{f1, mon1, rtpF1, true}, {f2, mon2, rtpF2, false}};
+            for (const Field& f : fields) {
+                if (f.buffer.IsNULL())
+                    continue;
+                if (!f.rtp) {
+                    needsRTP = true;
+                    if (qoip && !f.monitor.IsNULL())
+                        std::memmove(f.monitor.GetHostPointer(), f.buffer.GetHostPointer(),
+                                     std::min(f.monitor.GetByteCount(), f.buffer.GetByteCount()));
+                } else if (qoip) {
+                    KDR7Buffer none;
+                    if (f.first)
+                        list.GetTransmitData(f.monitor, none, r.progressive, r.f2StartLine);
+                    else
+                        list.GetTransmitData(none, f.monitor, r.progressive, r.f2StartLine);
+                }
+            }
+        }
+    }
+    if (log.active()) {
+        std::ostringstream text;
+        list.Print(text, true);
+        log(kDebug, "ORIG: " + text.str());
+    }
+
+    if (AddVPIDs(card, list, r, spigot, log, true))
+        needsRTP = true;
+
+    const KDR7Buffer& codes = transfer.acOutputTimeCodes;
+    if (HasTimecodePacket(list)) {
+        if (log.active())
+            log(kDebug, "ATC and/or VITC packet(s) already provided, won't insert any here");
+    } else if (codes.IsNULL() || codes.GetByteCount() == 0) {
+        if (log.active())
+            log(kWarning, "Cannot insert ATC/VITC -- Xfer struct has no acOutputTimeCodes array!");
+    } else {
+        const u32 entries = codes.GetByteCount() / 12;
+        const uint32_t* words = static_cast<const uint32_t*>(codes.GetHostPointer());
+        for (KDR7TCIndex index : GetTCIndexesForSDIConnector(spigot)) {
+            if (uint32_t(index) >= entries)
+                continue;
+            const KDR7_RP188 value(words[3 * index], words[3 * index + 1], words[3 * index + 2]);
+            if (value.IsValid() && AddATC(list, r, uint32_t(index), value))
+                needsRTP = true;
+        }
+    }
+
+    if (!needsRTP)
+        return true;  // the buffers stay as they are
+    list.SetAllowMultiRTPTransmit(uint32_t(transfer.acTransferStatus.acState) == 7);
+    if (qoip)
+        return list.GetIPTransmitData(rtp1, rtp2, r.progressive, r.f2StartLine) == ZUK_STATUS_SUCCESS;
+    return list.GetIPTransmitData(f1, f2, r.progressive, r.f2StartLine) == ZUK_STATUS_SUCCESS;
+}
+
+bool ToBuffers(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7Buffer& f2)
+{
+    const Log log(card, "S2110DeviceAncToBuffers", ZUK_DebugUnit_Anc2110Xmit);
     Raster r;
     if (!CommonStart(card, channel, r))
         return false;
@@ -167,77 +339,32 @@ bool ToBuffersCommon(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7B
         if (ZUKAncillaryList::SetFromDeviceAncBuffers(f1, f2, list, 0) < 0)
             return false;
     }
-    bool needsRTP = callerGaveVURU && !list.IsEmpty();
-
-    // VPIDs
-    bool hasVPID = false;
-    for (u32 i = 0; i < list.CountAncillaryData(); ++i)
-        if (IsVPID(*list.GetAncillaryDataAtIndex(i)))
-            hasVPID = true;
-    if (!hasVPID) {
-        uint32_t a = 0, b = 0;
-        if (card.GetSDIOutVPID(a, b, uint16_t(spigot)) && InsertVPIDs(list, r, a, b))
-            needsRTP = true;
-    }
-
-    // Timecodes
-    if (!HasTimecodePacket(list)) {
-        const std::set<KDR7TCIndex> indexes = GetTCIndexesForSDIConnector(spigot);
-        if (outputTimecodes && !outputTimecodes->IsNULL()) {
-            const u32 entries = outputTimecodes->GetByteCount() / 12;
-            const uint32_t* words = static_cast<const uint32_t*>(outputTimecodes->GetHostPointer());
-            for (KDR7TCIndex index : indexes) {
-                if (uint32_t(index) >= entries)
-                    continue;
-                const KDR7_RP188 value(words[3 * index], words[3 * index + 1], words[3 * index + 2]);
-                if (value.IsValid() && AddATC(list, r, uint32_t(index), value))
-                    needsRTP = true;
-            }
-        } else if (fromRegisters && KDR7DeviceHasBiDirectionalSDI(card.GetDeviceID()) &&
-                   KDR7DeviceCanDoStackedAudio(card.GetDeviceID())) {
-            KDR7_RP188 value;
-            if (card.GetRP188Data(channel, value) && value.IsValid())
-                for (KDR7TCIndex index : indexes)
-                    if (AddATC(list, r, uint32_t(index), value))
-                        needsRTP = true;
-        }
-    }
-
-    if (!needsRTP)
-        return true;  // the buffers stay as they are
-    list.SetAllowMultiRTPTransmit(multiRTP);
-    return list.GetIPTransmitData(f1, f2, r.progressive, r.f2StartLine) == ZUK_STATUS_SUCCESS;
-}
-
-bool ToXferBuffers(CKDR7Card& card, KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer)
-{
-    KDR7Channel spigot = channel;
-    KDR7EveryFrameTaskMode mode;
-    if (card.GetEveryFrameServices(mode) && uint32_t(mode) == 1)
-        spigot = KDR7Channel(2);
-    // Buffers that already hold RTP payloads need no re-encoding unless
-    // something is inserted; the card's own format always does.
-    const bool vuru = (!transfer.acANCBuffer.IsNULL() &&
-                       !ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(transfer.acANCBuffer)) ||
-                      (!transfer.acANCField2Buffer.IsNULL() &&
-                       !ZUKRTPAncPayloadHeader::BufferStartsWithRTPHeader(transfer.acANCField2Buffer));
-    return ToBuffersCommon(card, channel, transfer.acANCBuffer, transfer.acANCField2Buffer,
-                           &transfer.acOutputTimeCodes, false, spigot,
-                           uint32_t(transfer.acTransferStatus.acState) == 7, vuru);
-}
-
-bool ToBuffers(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7Buffer& f2)
-{
     // The card's anc regions hold RTP payloads on a 2110 device: packets given
     // in the card's own format are always re-encoded, never written as they are.
-    const bool vuru = ZUKAncillaryList::BufferHasVURUData(f1) || ZUKAncillaryList::BufferHasVURUData(f2);
-    return ToBuffersCommon(card, channel, f1, f2, nullptr, true, channel, false, vuru);
+    bool needsRTP = !list.IsEmpty() &&
+                    (ZUKAncillaryList::BufferHasVURUData(f1) || ZUKAncillaryList::BufferHasVURUData(f2));
+    if (AddVPIDs(card, list, r, channel, log, false))
+        needsRTP = true;
+    if (HasTimecodePacket(list)) {
+        if (log.active())
+            log(kDebug, "ATC and/or VITC packet(s) already provided, won't insert any here");
+    } else if (KDR7DeviceHasBiDirectionalSDI(card.GetDeviceID()) && KDR7DeviceCanDoStackedAudio(card.GetDeviceID())) {
+        KDR7_RP188 value;
+        if (card.GetRP188Data(channel, value) && value.IsValid())
+            for (KDR7TCIndex index : GetTCIndexesForSDIConnector(channel))
+                if (AddATC(list, r, uint32_t(index), value))
+                    needsRTP = true;
+    }
+    if (!needsRTP)
+        return true;  // the buffers stay as they are
+    return list.GetIPTransmitData(f1, f2, r.progressive, r.f2StartLine) == ZUK_STATUS_SUCCESS;
 }
 
 // `received` collects the timecode indexes that an ATC packet filled.
 bool FromXferBuffersImpl(CKDR7Card& card, KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer,
                          std::set<KDR7TCIndex>& received)
 {
+    const Log log(card, "S2110DeviceAncFromXferBuffers", ZUK_DebugUnit_Anc2110Rcv);
     Raster r;
     if (!CommonStart(card, channel, r))
         return false;
@@ -289,6 +416,22 @@ bool FromXferBuffersImpl(CKDR7Card& card, KDR7Channel channel, VIREROROVERUZ_TRA
             KDR7_RP188 value;
             if (rp.GetRP188Reg(value) && transfer.acTransferStatus.acFrameStamp.SetInputTimecode(index, value))
                 received.insert(index);
+        } else if (p->GetAncillaryDataType() == ZUKAncDataType_Timecode_VITC && log.active()) {
+            log(kWarning, "Skipped VITC packet: " + p->AsString(16));
+        }
+    }
+    if (log.active()) {
+        std::map<KDR7TCIndex, KDR7_RP188> timecodes;
+        if (transfer.acTransferStatus.acFrameStamp.GetInputTimeCodes(timecodes, channel, true) && !timecodes.empty()) {
+            std::ostringstream text;
+            text << "Channel" << (uint32_t(channel) + 1) << " timecodes: " << timecodes;
+            log(kDebug, text.str());
+        }
+        if (vpidA || vpidB) {
+            char text[96];
+            std::snprintf(text, sizeof text, "WriteSDIInVPID chan=%u VPIDa=0x%04X VPIDb=0x%04X",
+                          unsigned(channel) + 1, unsigned(vpidA), unsigned(vpidB));
+            log(kDebug, text);
         }
     }
     if (vpidA || vpidB)
@@ -315,12 +458,17 @@ bool FromBuffers(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7Buffe
     if ((!f1.IsNULL() && !local.acANCBuffer.CopyFrom(f1.GetHostPointer(), f1.GetByteCount())) ||
         (!f2.IsNULL() && !local.acANCField2Buffer.CopyFrom(f2.GetHostPointer(), f2.GetByteCount())))
         return false;
+    const Log log(card, "S2110DeviceAncFromBuffers", ZUK_DebugUnit_Anc2110Rcv);
     std::set<KDR7TCIndex> received;
-    if (!FromXferBuffersImpl(card, channel, local, received))
+    if (!FromXferBuffersImpl(card, channel, local, received)) {
+        log(kError, "S2110DeviceAncFromXferBuffers failed");
         return false;
+    }
     std::map<KDR7TCIndex, KDR7_RP188> timecodes;
-    if (!local.acTransferStatus.acFrameStamp.GetInputTimeCodes(timecodes, channel, true))
+    if (!local.acTransferStatus.acFrameStamp.GetInputTimeCodes(timecodes, channel, true)) {
+        log(kError, "GetInputTimeCodes failed");
         return false;
+    }
     // Only timecodes that arrived reach the registers: the stamp's other
     // slots of the channel hold no time and must not overwrite them.
     for (const auto& entry : timecodes)
