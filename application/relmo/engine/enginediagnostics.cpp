@@ -15,7 +15,6 @@
 #include "fourcc.h"
 #include "kdr7caption608types.h"
 #include "kdr7captionrenderer.h"
-#include "kdr7ccfont.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
 #include "kdr7sdkutils.h"
@@ -264,8 +263,6 @@ int RenderTimecode(uint8_t* pixels, size_t capacity, int width, int height, int 
     const int cadence = RenderPixelCadence(format);
     const uint16_t x = uint16_t((int(0.4 * width) / cadence) * cadence);
     const uint16_t y = uint16_t(0.82 * height);
-    // The font first, so that it outlives the renderers cached after it.
-    (void)KDR7CCFont::GetInstance();
     KDR7Buffer buffer(pixels, fd.GetTotalBytes());
     return CKDR7CaptionRenderer::BurnStringAtXY(text, KDR7Line21Attributes(), buffer, fd, x, y) ? 0 : kNotDrawn;
 }

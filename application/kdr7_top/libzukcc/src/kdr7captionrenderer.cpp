@@ -40,6 +40,9 @@ KDR7Line21Attributes WithoutFlash(KDR7Line21Attributes a) {
 typedef std::tuple<uint32_t, uint32_t, uint32_t> CacheKey;  // pixel format, width, height
 std::mutex gCacheLock;
 std::map<CacheKey, CKDR7CaptionRendererPtr>& Cache() {
+  // The cached renderers use the font until they close at exit: the font is
+  // made first so that it is destroyed after them.
+  (void)KDR7CCFont::GetInstance();
   static std::map<CacheKey, CKDR7CaptionRendererPtr> cache;
   return cache;
 }
