@@ -29,49 +29,44 @@ KDR7SimClock::KDR7SimClock()
 
 uint64_t KDR7SimClock::NowNs()
 {
-    std::lock_guard<std::mutex> g(mMutex);
-    if (mManual)
-        return mManualNs;
+    if (mManual.load(std::memory_order_acquire))
+        return mManualNs.load(std::memory_order_acquire);
     int64_t now =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return static_cast<uint64_t>(now - mEpoch);
+    return static_cast<uint64_t>(now - mEpoch.load(std::memory_order_acquire));
 }
 
 void KDR7SimClock::SetManual(bool manual)
 {
-    uint64_t now = NowNs();
     {
         std::lock_guard<std::mutex> g(mMutex);
-        if (manual == mManual)
+        if (manual == mManual.load())
             return;
+        const uint64_t now = NowNs();
         if (manual) {
-            mManualNs = now;
+            mManualNs.store(now, std::memory_order_release);
         } else {
             // Real time resumes from the manual time: move the epoch so that
             // sim time never goes backwards.
             int64_t real = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();
-            mEpoch = real - static_cast<int64_t>(mManualNs);
+            mEpoch.store(real - static_cast<int64_t>(mManualNs.load()), std::memory_order_release);
         }
-        mManual = manual;
+        mManual.store(manual, std::memory_order_release);
     }
     Advance(0);  // wake every waiter so it re-reads the clock mode
 }
 
-bool KDR7SimClock::IsManual()
-{
-    std::lock_guard<std::mutex> g(mMutex);
-    return mManual;
-}
+bool KDR7SimClock::IsManual() { return mManual.load(std::memory_order_acquire); }
 
 void KDR7SimClock::Advance(uint64_t ns)
 {
     std::vector<std::pair<std::mutex*, std::condition_variable*>> listeners;
     {
         std::lock_guard<std::mutex> g(mMutex);
-        if (mManual)
-            mManualNs += ns;
+        if (mManual.load())
+            mManualNs.fetch_add(ns, std::memory_order_acq_rel);
         listeners = mListeners;
     }
     for (auto& l : listeners) {
@@ -84,13 +79,8 @@ void KDR7SimClock::Advance(uint64_t ns)
 
 void KDR7SimClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, uint64_t deadlineNs)
 {
-    int64_t epoch;
-    bool manual;
-    {
-        std::lock_guard<std::mutex> g(mMutex);
-        manual = mManual;
-        epoch = mEpoch;
-    }
+    const bool manual = mManual.load(std::memory_order_acquire);
+    const int64_t epoch = mEpoch.load(std::memory_order_acquire);
     if (manual) {
         wake.wait(lock);
         return;
@@ -488,6 +478,19 @@ uint64_t KDR7SimCard::FrameBytes()
 
 // ---------------------------------------------------------------- requests
 
+// The instant of one request, read when the request takes the card lock.
+struct KDR7SimCard::RequestClock {
+    explicit RequestClock(KDR7SimCard& card) : mCard(card)
+    {
+        mCard.mRequestNowNs = mCard.ReadCardClockNs();
+        mCard.mRequestClock = true;
+    }
+    ~RequestClock() { mCard.mRequestClock = false; }
+    RequestClock(const RequestClock&) = delete;
+    RequestClock& operator=(const RequestClock&) = delete;
+    KDR7SimCard& mCard;
+};
+
 int KDR7SimCard::Ioctl(unsigned long request, void* argument)
 {
     unsigned number = 0;
@@ -503,6 +506,7 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     if (transfer && mTransferStalls.load() > 0 && mTransferStalls.fetch_sub(1) > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(mTransferStallMs.load()));
     std::unique_lock<std::mutex> lock(mMutex);
+    RequestClock instant(*this);
     ++mCounters.requests;
     if (InjectedFailure(mRequestFailures, number))
         return Fail(EIO);
@@ -606,12 +610,16 @@ int KDR7SimCard::WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& 
         // A stalled card clock ticks again only when the stall ends.
         const uint64_t until = clock.NowNs() < mClockHeldUntilNs ? mClockHeldUntilNs : std::min(next, deadline);
         ++mWaiters;
+        mRequestClock = false;  // others run requests while this one sleeps
         clock.WaitUntil(lock, mWake, until);  // releases the card lock while blocked
         --mWaiters;
-        now = CardNowNs();
+        now = ReadCardClockNs();
+        mRequestClock = true;
+        mRequestNowNs = now;
     }
     if (success && mInterruptStalls.load() > 0 && mInterruptStalls.fetch_sub(1) > 0) {
         // The interrupt reaches the waiting thread late.
+        mRequestClock = false;
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(mInterruptStallMs.load()));
         lock.lock();

@@ -34,10 +34,12 @@ class KDR7SimClock {
 
    private:
     KDR7SimClock();
+    // Readers take no lock: NowNs runs on every card request. Writers
+    // (mode changes, manual steps) are serialised by mMutex.
     std::mutex mMutex;
-    bool mManual = false;
-    uint64_t mManualNs = 0;
-    int64_t mEpoch = 0;
+    std::atomic<bool> mManual{false};
+    std::atomic<uint64_t> mManualNs{0};
+    std::atomic<int64_t> mEpoch{0};
     std::vector<std::pair<std::mutex*, std::condition_variable*>> mListeners;
 };
 
@@ -113,8 +115,12 @@ class KDR7SimCard {
     };
 
     // All below run with mMutex held.
-    // Sim time as this card sees it: held while its clock is stalled.
+    // Sim time as this card sees it: held while its clock is stalled. Within
+    // one request the clock is read once (RequestClock) and every look at
+    // the time in that request answers the same instant.
     uint64_t CardNowNs();
+    uint64_t ReadCardClockNs();
+    struct RequestClock;
     void ResetLocked();
     bool InjectedFailure(std::map<uint32_t, int>& table, uint32_t key);
     bool ReadLocked(uint32_t reg, uint32_t& value, bool hooks);
@@ -195,6 +201,8 @@ class KDR7SimCard {
     std::map<uint32_t, Ring> mRings;
     KDR7SimCounters mCounters;
     unsigned mWaiters = 0;
+    bool mRequestClock = false;      // a request holds the card lock and its instant
+    uint64_t mRequestNowNs = 0;
     uint64_t mClockHeldNs = 0;       // card time while the clock is stalled
     uint64_t mClockHeldUntilNs = 0;  // sim time the stall ends
     std::atomic<int> mInterruptStalls{0};
