@@ -1,10 +1,12 @@
 #include "kdr7simcard.h"
 
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -478,20 +480,37 @@ uint64_t KDR7SimCard::FrameBytes()
 
 // ---------------------------------------------------------------- requests
 
-// The instant of one request, read when the request takes the card lock.
-struct KDR7SimCard::RequestClock {
-    explicit RequestClock(KDR7SimCard& card) : mCard(card)
-    {
-        mCard.mRequestNowNs = mCard.ReadCardClockNs();
-        mCard.mRequestClock = true;
-    }
-    ~RequestClock() { mCard.mRequestClock = false; }
-    RequestClock(const RequestClock&) = delete;
-    RequestClock& operator=(const RequestClock&) = delete;
-    KDR7SimCard& mCard;
-};
+namespace {
+
+bool AccountCpu()
+{
+    static const bool on = [] {
+        const char* v = getenv("ZUK_KDR7_SIM_ACCOUNT_CPU");
+        return v && v[0] == '1';
+    }();
+    return on;
+}
+
+uint64_t ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return uint64_t(t.tv_sec) * 1000000000ULL + uint64_t(t.tv_nsec);
+}
+
+}  // namespace
 
 int KDR7SimCard::Ioctl(unsigned long request, void* argument)
+{
+    if (!AccountCpu())
+        return Serve(request, argument);
+    const uint64_t start = ThreadCpuNs();
+    const int rc = Serve(request, argument);
+    mRequestCpuNs.fetch_add(ThreadCpuNs() - start, std::memory_order_relaxed);
+    return rc;
+}
+
+int KDR7SimCard::Serve(unsigned long request, void* argument)
 {
     unsigned number = 0;
     for (const RequestCode& r : kRequests)
@@ -506,7 +525,6 @@ int KDR7SimCard::Ioctl(unsigned long request, void* argument)
     if (transfer && mTransferStalls.load() > 0 && mTransferStalls.fetch_sub(1) > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(mTransferStallMs.load()));
     std::unique_lock<std::mutex> lock(mMutex);
-    RequestClock instant(*this);
     ++mCounters.requests;
     if (InjectedFailure(mRequestFailures, number))
         return Fail(EIO);
@@ -610,16 +628,12 @@ int KDR7SimCard::WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& 
         // A stalled card clock ticks again only when the stall ends.
         const uint64_t until = clock.NowNs() < mClockHeldUntilNs ? mClockHeldUntilNs : std::min(next, deadline);
         ++mWaiters;
-        mRequestClock = false;  // others run requests while this one sleeps
         clock.WaitUntil(lock, mWake, until);  // releases the card lock while blocked
         --mWaiters;
-        now = ReadCardClockNs();
-        mRequestClock = true;
-        mRequestNowNs = now;
+        now = CardNowNs();
     }
     if (success && mInterruptStalls.load() > 0 && mInterruptStalls.fetch_sub(1) > 0) {
         // The interrupt reaches the waiting thread late.
-        mRequestClock = false;
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(mInterruptStallMs.load()));
         lock.lock();
@@ -1038,13 +1052,16 @@ void KDR7SimCard::SetInputSignal(unsigned input, uint32_t format)
 KDR7SimCounters KDR7SimCard::Counters()
 {
     std::lock_guard<std::mutex> g(mMutex);
-    return mCounters;
+    KDR7SimCounters c = mCounters;
+    c.requestCpuNs = mRequestCpuNs.load(std::memory_order_relaxed);
+    return c;
 }
 
 void KDR7SimCard::ResetCounters()
 {
     std::lock_guard<std::mutex> g(mMutex);
     mCounters = KDR7SimCounters();
+    mRequestCpuNs = 0;
 }
 
 uint8_t* KDR7SimCard::Memory(uint64_t& size)

@@ -115,12 +115,8 @@ class KDR7SimCard {
     };
 
     // All below run with mMutex held.
-    // Sim time as this card sees it: held while its clock is stalled. Within
-    // one request the clock is read once (RequestClock) and every look at
-    // the time in that request answers the same instant.
+    // Sim time as this card sees it: held while its clock is stalled.
     uint64_t CardNowNs();
-    uint64_t ReadCardClockNs();
-    struct RequestClock;
     void ResetLocked();
     bool InjectedFailure(std::map<uint32_t, int>& table, uint32_t key);
     bool ReadLocked(uint32_t reg, uint32_t& value, bool hooks);
@@ -164,6 +160,7 @@ class KDR7SimCard {
     int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
 
+    int Serve(unsigned long request, void* argument);
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);
     int InterruptControl(void* argument);
@@ -201,10 +198,9 @@ class KDR7SimCard {
     std::map<uint32_t, Ring> mRings;
     KDR7SimCounters mCounters;
     unsigned mWaiters = 0;
-    bool mRequestClock = false;      // a request holds the card lock and its instant
-    uint64_t mRequestNowNs = 0;
     uint64_t mClockHeldNs = 0;       // card time while the clock is stalled
     uint64_t mClockHeldUntilNs = 0;  // sim time the stall ends
+    std::atomic<uint64_t> mRequestCpuNs{0};
     std::atomic<int> mInterruptStalls{0};
     std::atomic<unsigned> mInterruptStallMs{0};
     std::atomic<int> mTransferStalls{0};

@@ -9,13 +9,11 @@
 
 #define KDR7SIM_EXPORT extern "C" __attribute__((visibility("default")))
 
-uint64_t KDR7SimCard::ReadCardClockNs()
+uint64_t KDR7SimCard::CardNowNs()
 {
     const uint64_t now = KDR7SimClock::Get().NowNs();
     return now < mClockHeldUntilNs ? mClockHeldNs : now;
 }
-
-uint64_t KDR7SimCard::CardNowNs() { return mRequestClock ? mRequestNowNs : ReadCardClockNs(); }
 
 void KDR7SimCard::Stall(unsigned kind, unsigned count, unsigned ms)
 {
