@@ -1,5 +1,6 @@
 #include "streamsbuffer.h"
 
+#include <atomic>
 #include <cstring>
 
 #include <immintrin.h>
@@ -129,10 +130,17 @@ uint32_t MemberCount(int64_t count, uint32_t elementSize, uint32_t used, uint32_
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
 void* StreamsBuffer::AllocateAligned(uint32_t size, uint32_t alignment)
 {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
     return ZUKMemory::AllocateAligned(size, alignment);
 }
+
+uint64_t StreamsBuffer::Allocations() { return gAllocations.load(std::memory_order_relaxed); }
 
 void StreamsBuffer::FreeAligned(void* address) { ZUKMemory::FreeAligned(address); }
 

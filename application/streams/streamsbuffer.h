@@ -10,6 +10,8 @@ public:
 
     static void* AllocateAligned(uint32_t size, uint32_t alignment);
     static void FreeAligned(void* address);
+    // Blocks taken through AllocateAligned by all buffers of the process.
+    static uint64_t Allocations();
 
     StreamsBuffer() = default;
     explicit StreamsBuffer(uint32_t size);

@@ -1,16 +1,34 @@
-// Engine figures on the simulated card and the stand-in NDI runtime: process
-// CPU per 1080p59.94 channel in each direction, how many channels run with no
-// drop, and the end-to-end latency in frames. Run long (ENGINE2_BENCH_SECONDS,
-// default 10; 60 for the sustained figure) in a build without sanitizers.
+// Engine figures on the simulated cards and the stand-in NDI runtime, per
+// direction at 1, 4, 8 and 16 channels of 1080p59.94 (16: two cards, two
+// banks each). The NDI receivers (SDI to NDI) and senders (NDI to SDI) run as
+// ndi-tool processes of their own, so their cost is not the engine's. After a
+// start-up of ENGINE2_BENCH_STARTUP_SECONDS (default 4) everything is counted
+// over ENGINE2_BENCH_SECONDS (default 10) in a build without sanitizers:
+//   - frames against the frames the window holds, and drops after start-up
+//     (frames the card rings dropped or repeated, gaps in the sent numbers);
+//   - processor time per thread, from /proc/self/task/*/stat by thread name:
+//     the engine's channel and monitor threads ("S-N ..." and "N-S ..."),
+//     less the time the simulated cards spent serving their requests on those
+//     threads (counted by the simulator), and every other thread of the
+//     process (the stand-in runtime's connections), each as a share of the
+//     whole machine and per channel.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,25 +37,112 @@
 #include "enginesditondi.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
-#include "ndisource.h"
 #include "streamsdatacontrol.h"
 #include "streamspath.h"
 #include "system/zuktime.h"
 
+extern char** environ;
+
+#ifndef NDI_TOOL
+#define NDI_TOOL "ndi-tool"
+#endif
+
 namespace {
 
-int seconds()
+int envSeconds(const char* name, int fallback)
 {
-    const char* s = getenv("ENGINE2_BENCH_SECONDS");
-    return s ? std::max(1, atoi(s)) : 10;
+    const char* s = getenv(name);
+    return s ? std::max(1, atoi(s)) : fallback;
 }
 
-double cpuSeconds()
+// Processor seconds of the process's threads, split by thread name.
+struct ThreadTimes {
+    double engine = 0;  // channel and monitor threads of the engines
+    double other = 0;   // every other thread
+};
+
+ThreadTimes threadTimes()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    ThreadTimes t;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    DIR* d = opendir("/proc/self/task");
+    if (!d)
+        return t;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(in, line))
+            continue;
+        // pid (comm) state ...: the name may hold spaces; fields follow the last ')'.
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        const std::string comm = line.substr(open + 1, close - open - 1);
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14)
+                utime = atof(field.c_str());
+            if (i == 15)
+                stime = atof(field.c_str());
+        }
+        const double seconds = (utime + stime) / tick;
+        if (comm.rfind("S-N ", 0) == 0 || comm.rfind("N-S ", 0) == 0)
+            t.engine += seconds;
+        else
+            t.other += seconds;
+    }
+    closedir(d);
+    return t;
 }
+
+double simCpuSeconds(KDR7SimTestAPI* sim)
+{
+    return double(sim->Counters(0).requestCpuNs + sim->Counters(1).requestCpuNs) / 1e9;
+}
+
+uint64_t simDrops(KDR7SimTestAPI* sim) { return sim->Counters(0).drops + sim->Counters(1).drops; }
+
+// An ndi-tool process, ended (SIGTERM, then SIGKILL) with the object.
+class Tool {
+public:
+    explicit Tool(const std::vector<std::string>& args)
+    {
+        std::vector<char*> argv;
+        std::string tool = NDI_TOOL;
+        argv.push_back(const_cast<char*>(tool.c_str()));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&mPid, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Tool()
+    {
+        if (mPid <= 0)
+            return;
+        kill(mPid, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(mPid, nullptr, WNOHANG) == mPid)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+    }
+    bool Running() const { return mPid > 0; }
+
+private:
+    pid_t mPid = -1;
+};
 
 void typeAndOpen(Engine& e, long type)
 {
@@ -55,7 +160,50 @@ void name(Engine& e, int ch, const std::string& n)
     e.Write(c);
 }
 
-// SDI to NDI: k channels of 1080p59.94 (two banks for more than four).
+// Channel i of k: card i / 8, bank (i % 8) / 4, channel i % 4.
+int cardOf(int i) { return i / 8; }
+int bankOf(int i) { return (i % 8) / 4; }
+
+// The figures of one measured window.
+struct Window {
+    double wall = 0;
+    ThreadTimes times;
+    double sim = 0;
+    uint64_t drops = 0;
+};
+
+template <typename Running>
+Window measure(KDR7SimTestAPI* sim, Running&& running)
+{
+    ZUKTime::Sleep(envSeconds("ENGINE2_BENCH_STARTUP_SECONDS", 4) * 1000);
+    running(true);
+    const ThreadTimes t0 = threadTimes();
+    const double s0 = simCpuSeconds(sim);
+    const uint64_t d0 = simDrops(sim);
+    const auto w0 = std::chrono::steady_clock::now();
+    ZUKTime::Sleep(envSeconds("ENGINE2_BENCH_SECONDS", 10) * 1000);
+    Window w;
+    w.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    const ThreadTimes t1 = threadTimes();
+    w.sim = simCpuSeconds(sim) - s0;
+    w.drops = simDrops(sim) - d0;
+    running(false);
+    w.times.engine = t1.engine - t0.engine;
+    w.times.other = t1.other - t0.other;
+    return w;
+}
+
+void report(benchmark::State& state, const Window& w, int k)
+{
+    const double cores = double(std::thread::hardware_concurrency());
+    const double engineOwn = std::max(0.0, w.times.engine - w.sim);
+    state.counters["engine_pct_machine"] = 100.0 * engineOwn / w.wall / cores;
+    state.counters["engine_pct_core_per_ch"] = 100.0 * engineOwn / w.wall / k;
+    state.counters["sim_pct_core_per_ch"] = 100.0 * w.sim / w.wall / k;
+    state.counters["standin_pct_core_per_ch"] = 100.0 * w.times.other / w.wall / k;
+    state.counters["card_drops_after_startup"] = double(w.drops);
+}
+
 void BM_SdiToNdi(benchmark::State& state)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
@@ -64,142 +212,41 @@ void BM_SdiToNdi(benchmark::State& state)
         return;
     }
     const int k = int(state.range(0));
+    const std::string host = getenv("NDI_STANDIN_HOST") ? getenv("NDI_STANDIN_HOST") : "BENCH";
     for (auto _ : state) {
         sim->ResetAll();
-        for (int i = 1; i <= k; ++i)
-            sim->SetInputSignal(0, unsigned(i), KDR7_FORMAT_1080p_5994_A);
+        for (int i = 0; i < k; ++i)
+            sim->SetInputSignal(unsigned(cardOf(i)), unsigned(i % 8 + 1), KDR7_FORMAT_1080p_5994_A);
         std::vector<std::unique_ptr<EngineSDIToNDI>> engines;
-        for (int bank = 0; bank * 4 < k; ++bank) {
-            engines.emplace_back(new EngineSDIToNDI(0, bank));
-            typeAndOpen(*engines.back(), 0);
-            for (int ch = 0; ch < 4 && bank * 4 + ch < k; ++ch) {
-                name(*engines.back(), ch, "BENCH S" + std::to_string(bank * 4 + ch));
-                engines.back()->StartChannel(ch);
+        std::vector<std::unique_ptr<Tool>> receivers;
+        for (int i = 0; i < k; ++i) {
+            if (i % 4 == 0) {
+                engines.emplace_back(new EngineSDIToNDI(cardOf(i), bankOf(i)));
+                typeAndOpen(*engines.back(), 0);
             }
+            const std::string n = "BENCH S" + std::to_string(i);
+            name(*engines.back(), i % 4, n);
+            engines.back()->StartChannel(i % 4);
+            receivers.emplace_back(new Tool({"recv", "--source", host + " (" + n + ")", "--seconds", "600"}));
         }
-        ZUKTime::Sleep(2500);  // channels reach running
-        int64_t sent0 = 0;
-        for (auto& e : engines)
-            for (int ch = 0; ch < 4; ++ch)
-                sent0 += e->FramesSent(ch);
-        const double c0 = cpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        ZUKTime::Sleep(seconds() * 1000);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = cpuSeconds() - c0;
-        int64_t sent = -sent0, gaps = 0;
-        for (auto& e : engines)
-            for (int ch = 0; ch < 4; ++ch) {
-                sent += e->FramesSent(ch);
-                gaps += e->SendGaps(ch);
-            }
-        engines.clear();
-        const double expected = wall * 60000.0 / 1001.0 * k;
-        state.counters["cpu_pct_per_channel"] = 100.0 * cpu / wall / k;
-        state.counters["frames_per_expected"] = double(sent) / expected;
-        state.counters["gaps"] = double(gaps);
-        state.counters["drops"] = double(sim->Counters(0).drops);
-    }
-}
-BENCHMARK(BM_SdiToNdi)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-
-// SDI to NDI latency: frames between the card's capture counter and the
-// picture a receiver holds.
-void BM_SdiToNdiLatency(benchmark::State& state)
-{
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
-    if (!sim || !zuk::Ndi::isValid()) {
-        state.SkipWithError("no simulated card or NDI runtime");
-        return;
-    }
-    for (auto _ : state) {
-        sim->ResetAll();
-        sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
-        EngineSDIToNDI e(0, 0);
-        typeAndOpen(e, 0);
-        name(e, 0, "BENCH LAT");
-        e.StartChannel(0);
-        const char* host = getenv("NDI_STANDIN_HOST");
-        NDIlib_recv_instance_t r = zuk::Ndi::receiveCreate(
-            zuk::NdiSource(std::string(host ? host : "BENCH") + " (BENCH LAT)"), "lat",
-            NDIlib_recv_color_format_UYVY_BGRA, NDIlib_recv_bandwidth_highest, true);
-        double sum = 0;
-        int count = 0;
-        const uint64_t end = ZUKTime::GetSystemMilliseconds() + 4000 + uint64_t(seconds()) * 200;
-        while (ZUKTime::GetSystemMilliseconds() < end) {
-            NDIlib_video_frame_v2_t v;
-            NDIlib_audio_frame_v2_t a;
-            const auto t = zuk::Ndi::receiveCapture(r, &v, &a, nullptr, 200);
-            if (t == NDIlib_frame_type_video) {
-                // Sent at v.timestamp (UTC, 100 ns); received now.
-                const int64_t nowUtc = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count() / 100;
-                if (v.timestamp > 0) {
-                    sum += double(nowUtc - v.timestamp);
-                    ++count;
+        int64_t sent0 = 0, gaps0 = 0, sent = 0, gaps = 0;
+        auto count = [&](int64_t& s, int64_t& g) {
+            s = g = 0;
+            for (auto& e : engines)
+                for (int ch = 0; ch < 4; ++ch) {
+                    s += e->FramesSent(ch);
+                    g += e->SendGaps(ch);
                 }
-                zuk::Ndi::receiveFreeVideo(r, &v);
-            } else if (t == NDIlib_frame_type_audio) {
-                zuk::Ndi::receiveFreeAudio(r, &a);
-            }
-        }
-        zuk::Ndi::receiveDestroy(r);
-        e.Close();
-        // The card keeps one frame in its ring and the transfer waits for the
-        // next vertical: capture to send is one to two frames; send to the
-        // receiver is measured.
-        const double period100 = 10000000.0 * 1001.0 / 60000.0;
-        state.counters["send_to_receive_frames"] = count ? sum / count / period100 : -1;
-        state.counters["latency_frames_capture_to_receiver"] = count ? 1.5 + sum / count / period100 : -1;
+        };
+        const Window w = measure(sim, [&](bool start) { start ? count(sent0, gaps0) : count(sent, gaps); });
+        engines.clear();
+        receivers.clear();
+        report(state, w, k);
+        state.counters["frames_per_expected"] = double(sent - sent0) / (w.wall * 60000.0 / 1001.0 * k);
+        state.counters["send_gaps_after_startup"] = double(gaps - gaps0);
     }
 }
-BENCHMARK(BM_SdiToNdiLatency)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-
-// NDI to SDI: k in-process 1080p59.94 senders feeding k channels (the senders'
-// own cost is part of the figure).
-class Sender {
-public:
-    explicit Sender(std::string n) : mName(std::move(n)) { mThread = std::thread([this] { run(); }); }
-    ~Sender()
-    {
-        mRun = false;
-        mThread.join();
-    }
-
-private:
-    void run()
-    {
-        NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
-        std::vector<uint8_t> pic(size_t(1920) * 1080 * 2, 0x80);
-        std::vector<float> au(801 * 2, 0.0f);
-        auto next = std::chrono::steady_clock::now();
-        for (int64_t n = 0; mRun; ++n) {
-            NDIlib_video_frame_v2_t v;
-            v.xres = 1920;
-            v.yres = 1080;
-            v.FourCC = NDIlib_FourCC_video_type_UYVY;
-            v.frame_rate_N = 60000;
-            v.frame_rate_D = 1001;
-            v.frame_format_type = NDIlib_frame_format_type_progressive;
-            v.line_stride_in_bytes = 3840;
-            v.p_data = pic.data();
-            zuk::Ndi::sendVideo(s, &v);
-            NDIlib_audio_frame_interleaved_32f_t a;
-            a.sample_rate = 48000;
-            a.no_channels = 2;
-            a.no_samples = n % 5 == 1 || n % 5 == 3 ? 800 : 801;
-            a.p_data = au.data();
-            zuk::Ndi::sendAudio(s, &a);
-            next += std::chrono::microseconds(16683);
-            std::this_thread::sleep_until(next);
-        }
-        zuk::Ndi::sendDestroy(s);
-    }
-    std::string mName;
-    std::atomic<bool> mRun{true};
-    std::thread mThread;
-};
+BENCHMARK(BM_SdiToNdi)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 void BM_NdiToSdi(benchmark::State& state)
 {
@@ -209,64 +256,56 @@ void BM_NdiToSdi(benchmark::State& state)
         return;
     }
     const int k = int(state.range(0));
-    const char* hostEnv = getenv("NDI_STANDIN_HOST");
-    const std::string host = hostEnv ? hostEnv : "BENCH";
+    const std::string host = getenv("NDI_STANDIN_HOST") ? getenv("NDI_STANDIN_HOST") : "BENCH";
     for (auto _ : state) {
         sim->ResetAll();
-        std::vector<std::unique_ptr<Sender>> senders;
+        std::vector<std::unique_ptr<Tool>> senders;
         for (int i = 0; i < k; ++i)
-            senders.emplace_back(new Sender("BENCH N" + std::to_string(i)));
+            senders.emplace_back(new Tool({"send", "--name", "BENCH N" + std::to_string(i), "--fourcc", "UYVY",
+                                           "--size", "1920x1080", "--rate", "60000/1001", "--channels", "2",
+                                           "--clock", "--seconds", "600"}));
         std::vector<std::unique_ptr<EngineNDIToSDI>> engines;
-        for (int bank = 0; bank * 4 < k; ++bank) {
-            engines.emplace_back(new EngineNDIToSDI(0, bank));
-            typeAndOpen(*engines.back(), 0);
-            engines.back()->SetRateType(1);  // 59.94 out as it comes
-            for (int ch = 0; ch < 4 && bank * 4 + ch < k; ++ch) {
-                name(*engines.back(), ch, host + " (BENCH N" + std::to_string(bank * 4 + ch) + ")");
-                engines.back()->StartChannel(ch);
+        for (int i = 0; i < k; ++i) {
+            if (i % 4 == 0) {
+                engines.emplace_back(new EngineNDIToSDI(cardOf(i), bankOf(i)));
+                typeAndOpen(*engines.back(), 0);
+                engines.back()->SetRateType(1);  // 59.94 out as it comes
             }
+            name(*engines.back(), i % 4, host + " (BENCH N" + std::to_string(i) + ")");
+            engines.back()->StartChannel(i % 4);
         }
-        ZUKTime::Sleep(3000);
-        int64_t w0 = 0;
-        for (auto& e : engines)
-            for (int ch = 0; ch < 4; ++ch)
-                w0 += e->FramesWritten(ch);
-        const double c0 = cpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        ZUKTime::Sleep(seconds() * 1000);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = cpuSeconds() - c0;
-        int64_t written = -w0, errors = 0, dropped = 0, waits = 0, missing = 0;
-        for (auto& e : engines)
-            for (int ch = 0; ch < 4; ++ch) {
-                written += e->FramesWritten(ch);
-                errors += e->WriteErrors(ch);
-                dropped += e->FramesDropped(ch);
-                waits += e->AudioWaits(ch);
-                missing += e->AudioSamplesMissing(ch);
-            }
-        const uint64_t repeats = sim->Counters(0).drops;
-        const double depth = engines[0]->GetRecQueueSize() + engines[0]->GetAcTxBufferLevel();
+        struct Totals {
+            int64_t written = 0, errors = 0, dropped = 0, waits = 0, missing = 0;
+        } a, b;
+        auto count = [&](Totals& t) {
+            t = Totals();
+            for (auto& e : engines)
+                for (int ch = 0; ch < 4; ++ch) {
+                    t.written += e->FramesWritten(ch);
+                    t.errors += e->WriteErrors(ch);
+                    t.dropped += e->FramesDropped(ch);
+                    t.waits += e->AudioWaits(ch);
+                    t.missing += e->AudioSamplesMissing(ch);
+                }
+        };
+        const Window w = measure(sim, [&](bool start) { count(start ? a : b); });
         engines.clear();
         senders.clear();
-        state.counters["cpu_pct_per_channel_with_sender"] = 100.0 * cpu / wall / k;
-        state.counters["frames_per_expected"] = double(written) / (wall * 60000.0 / 1001.0 * k);
-        state.counters["write_errors"] = double(errors);
-        state.counters["latency_frames_queue_plus_card"] = depth;
-        // Quality under the machine's load, per channel and minute: frames
-        // dropped with their audio (receive queue over its depth), frames the
-        // card repeated on air, verticals a frame waited for its audio, and
-        // audio samples played as silence because they came late.
-        const double perMinute = 60.0 / (wall + 3.0) / k;
-        state.counters["dropped_per_min"] = double(dropped) * perMinute;
-        state.counters["repeated_on_air_per_min"] = double(repeats) * perMinute;
-        state.counters["audio_waits_per_min"] = double(waits) * perMinute;
-        state.counters["audio_missing_samples_per_min"] = double(missing) * perMinute;
+        report(state, w, k);
+        // Drops after start-up: frames the card repeated on air
+        // (card_drops_after_startup), frames dropped with their audio at the
+        // receive queue, verticals a frame waited for its audio, samples
+        // played as silence.
+        state.counters["frames_per_expected"] = double(b.written - a.written) / (w.wall * 60000.0 / 1001.0 * k);
+        state.counters["write_errors"] = double(b.errors - a.errors);
+        state.counters["receive_drops_after_startup"] = double(b.dropped - a.dropped);
+        state.counters["audio_waits_after_startup"] = double(b.waits - a.waits);
+        state.counters["audio_missing_samples"] = double(b.missing - a.missing);
     }
 }
-BENCHMARK(BM_NdiToSdi)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_NdiToSdi)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -277,6 +316,7 @@ int main(int argc, char** argv)
 #ifdef ENGINE2_NDI_DIR
     setenv("NDI_RUNTIME_DIR_V5", ENGINE2_NDI_DIR, 0);
 #endif
+    setenv("ZUK_KDR7_SIM_ACCOUNT_CPU", "1", 0);
     setenv("NDI_STANDIN_HOST", "BENCH", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,12 @@
 #include "kdr7simcard.h"
 
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -29,49 +31,44 @@ KDR7SimClock::KDR7SimClock()
 
 uint64_t KDR7SimClock::NowNs()
 {
-    std::lock_guard<std::mutex> g(mMutex);
-    if (mManual)
-        return mManualNs;
+    if (mManual.load(std::memory_order_acquire))
+        return mManualNs.load(std::memory_order_acquire);
     int64_t now =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    return static_cast<uint64_t>(now - mEpoch);
+    return static_cast<uint64_t>(now - mEpoch.load(std::memory_order_acquire));
 }
 
 void KDR7SimClock::SetManual(bool manual)
 {
-    uint64_t now = NowNs();
     {
         std::lock_guard<std::mutex> g(mMutex);
-        if (manual == mManual)
+        if (manual == mManual.load())
             return;
+        const uint64_t now = NowNs();
         if (manual) {
-            mManualNs = now;
+            mManualNs.store(now, std::memory_order_release);
         } else {
             // Real time resumes from the manual time: move the epoch so that
             // sim time never goes backwards.
             int64_t real = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
                                .count();
-            mEpoch = real - static_cast<int64_t>(mManualNs);
+            mEpoch.store(real - static_cast<int64_t>(mManualNs.load()), std::memory_order_release);
         }
-        mManual = manual;
+        mManual.store(manual, std::memory_order_release);
     }
     Advance(0);  // wake every waiter so it re-reads the clock mode
 }
 
-bool KDR7SimClock::IsManual()
-{
-    std::lock_guard<std::mutex> g(mMutex);
-    return mManual;
-}
+bool KDR7SimClock::IsManual() { return mManual.load(std::memory_order_acquire); }
 
 void KDR7SimClock::Advance(uint64_t ns)
 {
     std::vector<std::pair<std::mutex*, std::condition_variable*>> listeners;
     {
         std::lock_guard<std::mutex> g(mMutex);
-        if (mManual)
-            mManualNs += ns;
+        if (mManual.load())
+            mManualNs.fetch_add(ns, std::memory_order_acq_rel);
         listeners = mListeners;
     }
     for (auto& l : listeners) {
@@ -84,13 +81,8 @@ void KDR7SimClock::Advance(uint64_t ns)
 
 void KDR7SimClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, uint64_t deadlineNs)
 {
-    int64_t epoch;
-    bool manual;
-    {
-        std::lock_guard<std::mutex> g(mMutex);
-        manual = mManual;
-        epoch = mEpoch;
-    }
+    const bool manual = mManual.load(std::memory_order_acquire);
+    const int64_t epoch = mEpoch.load(std::memory_order_acquire);
     if (manual) {
         wake.wait(lock);
         return;
@@ -488,7 +480,37 @@ uint64_t KDR7SimCard::FrameBytes()
 
 // ---------------------------------------------------------------- requests
 
+namespace {
+
+bool AccountCpu()
+{
+    static const bool on = [] {
+        const char* v = getenv("ZUK_KDR7_SIM_ACCOUNT_CPU");
+        return v && v[0] == '1';
+    }();
+    return on;
+}
+
+uint64_t ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return uint64_t(t.tv_sec) * 1000000000ULL + uint64_t(t.tv_nsec);
+}
+
+}  // namespace
+
 int KDR7SimCard::Ioctl(unsigned long request, void* argument)
+{
+    if (!AccountCpu())
+        return Serve(request, argument);
+    const uint64_t start = ThreadCpuNs();
+    const int rc = Serve(request, argument);
+    mRequestCpuNs.fetch_add(ThreadCpuNs() - start, std::memory_order_relaxed);
+    return rc;
+}
+
+int KDR7SimCard::Serve(unsigned long request, void* argument)
 {
     unsigned number = 0;
     for (const RequestCode& r : kRequests)
@@ -1030,13 +1052,16 @@ void KDR7SimCard::SetInputSignal(unsigned input, uint32_t format)
 KDR7SimCounters KDR7SimCard::Counters()
 {
     std::lock_guard<std::mutex> g(mMutex);
-    return mCounters;
+    KDR7SimCounters c = mCounters;
+    c.requestCpuNs = mRequestCpuNs.load(std::memory_order_relaxed);
+    return c;
 }
 
 void KDR7SimCard::ResetCounters()
 {
     std::lock_guard<std::mutex> g(mMutex);
     mCounters = KDR7SimCounters();
+    mRequestCpuNs = 0;
 }
 
 uint8_t* KDR7SimCard::Memory(uint64_t& size)

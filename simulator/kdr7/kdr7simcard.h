@@ -34,10 +34,12 @@ class KDR7SimClock {
 
    private:
     KDR7SimClock();
+    // Readers take no lock: NowNs runs on every card request. Writers
+    // (mode changes, manual steps) are serialised by mMutex.
     std::mutex mMutex;
-    bool mManual = false;
-    uint64_t mManualNs = 0;
-    int64_t mEpoch = 0;
+    std::atomic<bool> mManual{false};
+    std::atomic<uint64_t> mManualNs{0};
+    std::atomic<int64_t> mEpoch{0};
     std::vector<std::pair<std::mutex*, std::condition_variable*>> mListeners;
 };
 
@@ -158,6 +160,7 @@ class KDR7SimCard {
     int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
 
+    int Serve(unsigned long request, void* argument);
     int RegisterRequest(bool write, void* argument);
     int MessageRequest(void* argument);
     int InterruptControl(void* argument);
@@ -197,6 +200,7 @@ class KDR7SimCard {
     unsigned mWaiters = 0;
     uint64_t mClockHeldNs = 0;       // card time while the clock is stalled
     uint64_t mClockHeldUntilNs = 0;  // sim time the stall ends
+    std::atomic<uint64_t> mRequestCpuNs{0};
     std::atomic<int> mInterruptStalls{0};
     std::atomic<unsigned> mInterruptStallMs{0};
     std::atomic<int> mTransferStalls{0};

@@ -36,6 +36,40 @@ struct KDR7SimSlot;
 typedef std::shared_ptr<const KDR7SimSlot> SimSlotRef;
 
 
+namespace {
+
+// The test tones of a live input: channel c carries 500 Hz x (c + 1) at
+// -20 dBFS of 24 bits, left-aligned in 32-bit words. 500 Hz x 96 samples is
+// 48000, so every tone repeats after 96 samples: the words of one period are
+// computed once and copied from then on.
+struct TestTones {
+    static constexpr uint32_t kPeriod = 96;
+    static constexpr uint32_t kChannels = 16;
+    static uint32_t Word(uint32_t ch, uint64_t index)
+    {
+        const double amplitude = 0.1 * 8388607.0;
+        const uint64_t phase = (uint64_t(500) * (ch + 1) * index) % 48000;
+        const int32_t sample =
+            static_cast<int32_t>(std::lround(amplitude * std::sin(2.0 * M_PI * double(phase) / 48000.0)));
+        return static_cast<uint32_t>(sample) << 8;
+    }
+    TestTones()
+    {
+        for (uint32_t i = 0; i < kPeriod; ++i)
+            for (uint32_t ch = 0; ch < kChannels; ++ch)
+                words[i][ch] = Word(ch, i);
+    }
+    uint32_t words[kPeriod][kChannels];
+};
+
+const TestTones& TestTonesTable()
+{
+    static const TestTones table;
+    return table;
+}
+
+}  // namespace
+
 struct KDR7SimSlot {
     bool cabled = false;   // capture: the frame came in over a cable
     bool repeat = false;   // playout: a repeat of the frame on air (carries silence)
@@ -1083,23 +1117,20 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
         const uint32_t sourceInput =
             (((source >> 23) & 1) << 1 | ((source >> 16) & 1)) + (r.audioSystem > 3 ? 4 : 0);
         const bool live = (source & 0xF) == 1 && sourceInput < 8 && mInputFormats[sourceInput] != 0;
-        const double amplitude = 0.1 * 8388607.0;  // -20 dBFS of 24 bits
-        for (uint32_t i = 0; i < fit; ++i) {
-            const uint64_t index = startSample + i;
-            uint32_t* out = reinterpret_cast<uint32_t*>(audio.address) + uint64_t(i) * audioChannels;
-            for (uint32_t ch = 0; ch < audioChannels; ++ch) {
-                int32_t v = 0;
-                if (live) {
-                    if (ch == 15) {
-                        v = static_cast<int32_t>(static_cast<uint32_t>(index) << 8);
-                    } else {
-                        const uint64_t phase = (uint64_t(500) * (ch + 1) * index) % 48000;
-                        const int32_t sample = static_cast<int32_t>(
-                            std::lround(amplitude * std::sin(2.0 * M_PI * double(phase) / 48000.0)));
-                        v = static_cast<int32_t>(static_cast<uint32_t>(sample) << 8);
-                    }
-                }
-                std::memcpy(out + ch, &v, 4);
+        uint32_t* out = reinterpret_cast<uint32_t*>(audio.address);
+        if (!live) {
+            std::memset(out, 0, size_t(fit) * frameBytes);
+        } else {
+            const TestTones& tones = TestTonesTable();
+            for (uint32_t i = 0; i < fit; ++i, out += audioChannels) {
+                const uint64_t index = startSample + i;
+                const uint32_t* row = tones.words[index % TestTones::kPeriod];
+                const uint32_t tabled = std::min<uint32_t>(audioChannels, TestTones::kChannels);
+                std::memcpy(out, row, size_t(tabled) * 4);
+                for (uint32_t ch = tabled; ch < audioChannels; ++ch)
+                    out[ch] = TestTones::Word(ch, index);
+                if (audioChannels > 15)
+                    out[15] = static_cast<uint32_t>(index) << 8;  // the sample counter
             }
         }
         audioBytes = fit * frameBytes;

@@ -34,6 +34,9 @@ struct KDR7SimCounters {
     uint64_t drops = 0;            // frames a VireRoroveruz ring dropped
     uint64_t reinits = 0;          // VireRoroveruz channels initialised again
     uint64_t unlockedTransfers = 0;  // transfers from host memory no buffer lock covers
+    // Processor time the requests took on their callers' threads, in ns;
+    // counted only when ZUK_KDR7_SIM_ACCOUNT_CPU=1 (benchmarks).
+    uint64_t requestCpuNs = 0;
 };
 
 class KDR7SimTestAPI {

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -17,9 +20,12 @@
 #include "enginedatavideoimage.h"
 #include "enginestatus.h"
 #include "fourcc.h"
+#include "image.h"
+#include "imageconvert.h"
 #include "kdr7enumstrings.h"
 #include "streamsdatablip.h"
 #include "streamsdatawindow.h"
+#include "zukconv.h"
 
 namespace {
 
@@ -370,6 +376,91 @@ TEST(EnginePreview, WritesScaledPictureWithAudioAndStatus)
     EXPECT_EQ(e.DisplayFrame(0, *frame->slot->frame, *preview->slot->frame), 1);
     EXPECT_EQ(sink.writes, 2);
     e.Disconnect(8);
+}
+
+namespace {
+
+// A 1080-line 2vuy picture with detail in both directions: a diagonal
+// gradient in luma and chroma with a fine checker on top, offset by `bias`
+// in the rows of the second field (odd rows).
+void fillDetailed(StreamsDataFrame& frame, int width, int height, long scan, int bias)
+{
+    StreamsData* v = frame.QueryDataByType(kEngineDataVideoImageId, 0);
+    const unsigned code = StreamsFourccCode("2vuy");
+    const unsigned row = StreamsFourcc(code).QueryBufferSize(unsigned(width));
+    v->SetType(2, long(width));
+    v->SetType(3, long(height));
+    v->SetType(5, long(code));
+    v->SetType(6, long(row));
+    v->SetType(9, long(row) * height);
+    v->SetType(10, scan);
+    auto* p = static_cast<unsigned char*>(v->QueryPointer(15));
+    ASSERT_NE(p, nullptr);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 2) {
+            unsigned char* q = p + size_t(y) * row + size_t(x) * 2;
+            const int luma = 16 + (x + y) * 180 / (width + height) + (((x >> 1) ^ y) & 1) * 12 + (y & 1) * bias;
+            q[0] = (unsigned char)(64 + (x * 128) / width);   // Cb
+            q[1] = (unsigned char)luma;
+            q[2] = (unsigned char)(192 - (y * 128) / height);  // Cr
+            q[3] = (unsigned char)(luma + 3);
+        }
+}
+
+std::vector<unsigned char> previewBytes(StreamsDataFrame& preview)
+{
+    StreamsData* v = preview.QueryDataByType(kEngineDataVideoImageId, 0);
+    const auto* p = static_cast<const unsigned char*>(v->QueryPointer(15));
+    return std::vector<unsigned char>(p, p + v->QueryInt64(9));
+}
+
+// The 512 x 288 picture made the long way: every row of the source (every
+// `step`-th row from `first`) converted to RGB with the HD matrix, then the
+// whole converted picture scaled with the converter's nearest-pixel scaler.
+std::vector<unsigned char> convertThenScale(StreamsDataFrame& frame, int first, int step)
+{
+    StreamsData* v = frame.QueryDataByType(kEngineDataVideoImageId, 0);
+    const auto* p = static_cast<const unsigned char*>(v->QueryPointer(15));
+    const int w = int(v->QueryInt64(2)), row = int(v->QueryInt64(6));
+    const int h = (int(v->QueryInt64(3)) - first + step - 1) / step;
+    std::vector<unsigned char> whole(size_t(w) * 3 * h), out(512 * 3 * 288);
+    zuk::C_Frame_Conv(ZUKCONV_CbYCrY8_709_To_RGB8, whole.data(), w * 3, p + size_t(first) * row, row * step, w, h);
+    zuk::C_Frame_Scale(ZUKCONV_Scale_BGR_to_BGR_NearestPixel, out.data(), 512 * 3, 512, 288, whole.data(), w * 3, w,
+                       h);
+    return out;
+}
+
+}  // namespace
+
+// The preview converts only the source rows its scaler reads: the very
+// picture of converting the whole frame and then scaling (0 codes apart).
+// Of two fields it shows one whole field (from row 1 of a 1080-line picture
+// for the first field, from row 0 for the second), never a mix of both, in
+// the HD colour matrix of the whole picture.
+TEST(EnginePreview, ScaleFirstIsTheConvertThenScalePicture)
+{
+    struct Case {
+        long scan;
+        int first, step;
+    };
+    const Case cases[] = {{0, 0, 1}, {1, 1, 2}, {2, 0, 2}};
+    TestEngine e;
+    e.AllocateFrames(0);
+    Engine::EngineChannel& c = e.Channel(0);
+    StreamsDataFrame& frame = *c.ready.popFront()->slot->frame;
+    StreamsDataFrame& preview = *c.previewPool.popFront()->slot->frame;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.scan);
+        fillDetailed(frame, 1920, 1080, k.scan, k.scan ? 40 : 0);
+        ASSERT_EQ(e.ConvertScaleFrames(0, frame, preview, StreamsFourccCode("rgb "), 512, 288), 0);
+        const std::vector<unsigned char> shown = previewBytes(preview);
+        const std::vector<unsigned char> reference = convertThenScale(frame, k.first, k.step);
+        ASSERT_EQ(shown.size(), reference.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != reference[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 TEST(EnginePreview, ScaleVideoAcceptsOnlyUyvy)

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engineframe.h"
 #include "imageconvert.h"
@@ -171,6 +172,8 @@ public:
 
         zuk::ImageConvert previewConvert{zuk::ImageConvert::Fast};
         zuk::ImageConvert scaleConvert{zuk::ImageConvert::Fast};
+        // Converted rows of one field of an interlaced preview source.
+        std::vector<unsigned char> previewWork;
 
         std::unique_ptr<ZUKThread> transferThread;
         std::unique_ptr<ZUKThread> previewThread;

@@ -2,17 +2,34 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
 
+std::atomic<uint64_t> gMade{0};
+std::atomic<uint64_t> gReleased{0};
+
 void* mapBytes(unsigned int size)
 {
     void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED)
+        return nullptr;
+    gMade.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void unmapBytes(void* address, unsigned int size)
+{
+    munmap(address, size);
+    gReleased.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
+
+uint64_t EngineBuffer::MappingsMade() { return gMade.load(std::memory_order_relaxed); }
+
+uint64_t EngineBuffer::MappingsReleased() { return gReleased.load(std::memory_order_relaxed); }
 
 EngineBuffer::EngineBuffer(unsigned int size) { SetSize(size); }
 
@@ -34,7 +51,7 @@ void* EngineBuffer::Allocate(unsigned int size)
 void EngineBuffer::Free()
 {
     if (mAddress)
-        munmap(mAddress, mActualSize);
+        unmapBytes(mAddress, mActualSize);
     mAddress = nullptr;
     mSize = 0;
     mActualSize = 0;
@@ -73,7 +90,7 @@ bool EngineBuffer::AppendSize(unsigned int extra)
     if (mAddress && mSize)
         memcpy(fresh, mAddress, mSize);
     if (mAddress)
-        munmap(mAddress, mActualSize);
+        unmapBytes(mAddress, mActualSize);
     mAddress = fresh;
     mSize = unsigned(wanted);
     mActualSize = unsigned(wanted);

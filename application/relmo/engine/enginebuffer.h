@@ -43,6 +43,11 @@ public:
     bool operator!=(const EngineBuffer& other) const { return !(*this == other); }
     EngineBuffer& operator+=(const EngineBuffer& other);
 
+    // Mappings made and released by all buffers of the process: a running
+    // channel's frame path makes and releases none.
+    static uint64_t MappingsMade();
+    static uint64_t MappingsReleased();
+
 private:
     void* mAddress = nullptr;
     unsigned int mSize = 0;

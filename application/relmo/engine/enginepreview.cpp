@@ -3,15 +3,18 @@
 // in one pass into a pooled preview frame, and picture, audio and status are
 // written to the tile.
 #include <cstdio>
+#include <vector>
 
 #include "engine.h"
 #include "enginedatavideoimage.h"
 #include "enginestatus.h"
 #include "fourcc.h"
 #include "image.h"
+#include "imageconvert.h"
 #include "streamsdatablip.h"
 #include "streamsdatawindow.h"
 #include "system/zuktimelog.h"
+#include "zukconv.h"
 
 namespace {
 
@@ -22,6 +25,42 @@ constexpr int kCarriedKeys[] = {EngineDataVideoImage::kFrameCount, EngineDataVid
                                 EngineDataVideoImage::kTimeBase,   EngineDataVideoImage::kFrameTime,
                                 EngineDataVideoImage::kDropFrame,  EngineDataVideoImage::kBitsPerComponent,
                                 EngineDataVideoImage::kVideoFormat, EngineDataVideoImage::kReserved19};
+
+// The preview converted with the conversion library, which converts only the
+// source rows its scaler reads (a fraction of the frame for a tile-sized
+// window) instead of the whole frame and then scaling. A picture of two
+// fields shows one of them, as libswscale does: the field is read as a
+// picture of half the rows at twice the row pitch, from row 1 for pictures
+// taller than 719 rows, with the colour matrix of the whole picture's height.
+// `work` holds the converted rows of a field; it grows to the largest picture
+// once and is reused.
+bool ScaleFirst(zuk::ImageConvert& convert, std::vector<unsigned char>& work, unsigned char* pixels, int width,
+                int height, int rowBytes, unsigned code, int scan, zuk::Image& target)
+{
+    if (scan != zuk::Image::FirstFieldOnly && scan != zuk::Image::SecondFieldOnly) {
+        zuk::Image in(width, height, rowBytes, code, zuk::Image::Progressive, pixels);
+        return convert.convert(in, target, false);
+    }
+    const int rows = height / 2;
+    const unsigned s = zuk::sanitizeFourcc(code);
+    const unsigned t = zuk::sanitizeFourcc(target.fourcc());
+    const zuk::PackedRowRoutine routine = zuk::sseConvertFunction(s, t, height > 625);
+    const int pixel = zuk::bytesPerPixelForFourcc(t);
+    if (rows < 1 || routine == nullptr || routine == zuk::C_SAME_to_SAME || (pixel != 3 && pixel != 4) ||
+        target.buffer() == nullptr || target.bytesPerRow() < target.width() * pixel ||
+        rowBytes < int(StreamsFourcc(code).QueryBufferSize(unsigned(width))))
+        return false;
+    if (scan == zuk::Image::FirstFieldOnly && height > 719)
+        pixels += rowBytes;
+    const size_t workRow = size_t(width) * size_t(pixel);
+    if (work.size() < workRow * size_t(rows))
+        work.resize(workRow * size_t(rows));
+    const ZUKCONV_ScaleRoutine scaler =
+        pixel == 3 ? ZUKCONV_Scale_BGR_to_BGR_NearestPixel : ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel;
+    ZUKCONV_Frame_ConvertAndScale(routine, scaler, target.buffer(), target.bytesPerRow(), target.width(),
+                                  target.height(), pixels, rowBytes * 2, width, rows, work.data(), int(workRow));
+    return true;
+}
 
 }  // namespace
 
@@ -114,10 +153,14 @@ int Engine::ConvertScaleFrames(int ch, StreamsDataFrame& source, StreamsDataFram
     if (out == nullptr || rowBytes == 0)
         return 1;
 
-    zuk::Image in(sw, sh, srow, scode, zuk::Image::Interlace(scan), pixels);
     zuk::Image target_image(width, height, int(rowBytes), code, zuk::Image::Progressive, out);
-    if (!mChannel[ch].previewConvert.convert(in, target_image, true))
-        return 1;
+    if (!ScaleFirst(mChannel[ch].previewConvert, mChannel[ch].previewWork, pixels, sw, sh, srow, scode, int(scan), target_image)) {
+        // Layouts the conversion library has no row routine for (BGRA
+        // pictures of the key channel) go through libswscale.
+        zuk::Image in(sw, sh, srow, scode, zuk::Image::Interlace(scan), pixels);
+        if (!mChannel[ch].previewConvert.convert(in, target_image, true))
+            return 1;
+    }
 
     to->SetType(EngineDataVideoImage::kScan, 0L);
     for (int key : kCarriedKeys)

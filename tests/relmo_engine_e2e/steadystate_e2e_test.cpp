@@ -1,0 +1,139 @@
+// A running channel makes no memory per frame: across many frames in steady
+// running, in both directions at once, no engine buffer is mapped or
+// unmapped, no Streams buffer is allocated, and the card never reads or
+// writes host memory outside the pooled frames' locked buffers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "enginebuffer.h"
+#include "enginenditosdi.h"
+#include "enginesditondi.h"
+#include "kdr7simtestapi.h"
+#include "ndi.h"
+#include "streamsbuffer.h"
+#include "streamsdatacontrol.h"
+#include "streamspath.h"
+
+namespace {
+
+// A 1080p59.94 UYVY source with two channels of audio, paced by the clock.
+class PacedSource {
+public:
+    explicit PacedSource(std::string name) : mName(std::move(name)) { mThread = std::thread([this] { run(); }); }
+    ~PacedSource()
+    {
+        mRun = false;
+        mThread.join();
+    }
+
+private:
+    void run()
+    {
+        NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
+        std::vector<uint8_t> picture(size_t(1920) * 1080 * 2, 0x80);
+        std::vector<float> audio(801 * 2, 0.0f);
+        auto next = std::chrono::steady_clock::now();
+        for (int64_t n = 0; mRun; ++n) {
+            NDIlib_video_frame_v2_t v;
+            v.xres = 1920;
+            v.yres = 1080;
+            v.FourCC = NDIlib_FourCC_video_type_UYVY;
+            v.frame_rate_N = 60000;
+            v.frame_rate_D = 1001;
+            v.frame_format_type = NDIlib_frame_format_type_progressive;
+            v.line_stride_in_bytes = 3840;
+            v.p_data = picture.data();
+            zuk::Ndi::sendVideo(s, &v);
+            NDIlib_audio_frame_interleaved_32f_t a;
+            a.sample_rate = 48000;
+            a.no_channels = 2;
+            a.no_samples = n % 5 == 1 || n % 5 == 3 ? 800 : 801;
+            a.p_data = audio.data();
+            zuk::Ndi::sendAudio(s, &a);
+            next += std::chrono::microseconds(16683);
+            std::this_thread::sleep_until(next);
+        }
+        zuk::Ndi::sendDestroy(s);
+    }
+    std::string mName;
+    std::atomic<bool> mRun{true};
+    std::thread mThread;
+};
+
+void typeAndOpen(Engine& e)
+{
+    StreamsDataControl t(2, 47);
+    t.SetType(21, 0L);
+    ASSERT_EQ(e.Write(t), 0);
+    ASSERT_EQ(e.Open(), 0);
+}
+
+void name(Engine& e, int ch, const std::string& n)
+{
+    StreamsDataControl c(2, 46);
+    c.SetType(13, long(ch));
+    c.SetType(20, StreamsPath(n));
+    ASSERT_EQ(e.Write(c), 0);
+}
+
+}  // namespace
+
+TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+
+    // Bank 0 captures input 1; bank 1 plays a source out.
+    PacedSource source("E2E STEADY IN");
+    EngineSDIToNDI capture(0, 0);
+    typeAndOpen(capture);
+    name(capture, 0, "E2E STEADY OUT");
+    e2e::Tile tiles[2];
+    ASSERT_EQ(capture.Connect(tiles[0], 8), 0);
+    ASSERT_EQ(capture.StartChannel(0), 0);
+    EngineNDIToSDI playout(0, 1);
+    typeAndOpen(playout);
+    ASSERT_EQ(playout.SetRateType(1), 0);
+    name(playout, 0, "E2E (E2E STEADY IN)");
+    ASSERT_EQ(playout.Connect(tiles[1], 8), 0);
+    ASSERT_EQ(playout.StartChannel(0), 0);
+
+    // Start-up makes the pools and sizes every buffer; then both channels
+    // run for a while before the counting starts.
+    ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 60 && playout.FramesWritten(0) > 60; }, 60000))
+        << "sent " << capture.FramesSent(0) << " written " << playout.FramesWritten(0);
+    const uint64_t made = EngineBuffer::MappingsMade(), released = EngineBuffer::MappingsReleased();
+    const uint64_t allocations = StreamsBuffer::Allocations();
+    ASSERT_GT(made, 0u) << "the pools' pictures are mapped at start-up";
+    ASSERT_GT(allocations, 0u) << "the pools' audio blocks are allocated at start-up";
+    const uint64_t unlocked = sim->Counters(0).unlockedTransfers;
+    const int64_t sent = capture.FramesSent(0), written = playout.FramesWritten(0);
+    const int64_t previews = tiles[0].Writes() + tiles[1].Writes();
+
+    const int kFrames = 120;
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        return capture.FramesSent(0) - sent >= kFrames && playout.FramesWritten(0) - written >= kFrames;
+    }, 60000)) << "sent " << capture.FramesSent(0) - sent << " written " << playout.FramesWritten(0) - written;
+    EXPECT_GT(tiles[0].Writes() + tiles[1].Writes(), previews) << "previews and audio went to the tiles";
+    EXPECT_EQ(EngineBuffer::MappingsMade() - made, 0u);
+    EXPECT_EQ(EngineBuffer::MappingsReleased() - released, 0u);
+    EXPECT_EQ(StreamsBuffer::Allocations() - allocations, 0u);
+    EXPECT_EQ(sim->Counters(0).unlockedTransfers - unlocked, 0u);
+
+    playout.Close();
+    capture.Close();
+    capture.Disconnect(8);
+    playout.Disconnect(8);
+    sim->ResetAll();
+}
