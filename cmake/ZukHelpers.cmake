@@ -1,11 +1,29 @@
 # Helpers shared by every library, test, fuzz and benchmark folder.
 
+# The project's warnings. Each target of the project gets them on its own
+# sources (zuk_warnings); nothing is set for the whole tree, so imported and
+# third-party code keeps its own options. ZUK_WERROR=ON (the CI build, see
+# scripts/test) turns every warning into an error.
+option(ZUK_WERROR "Treat compiler warnings as errors" OFF)
+
+# zuk_warnings(<target>...): the warning options on the targets' own sources.
+function(zuk_warnings)
+  foreach(t IN LISTS ARGN)
+    target_compile_options(${t} PRIVATE -Wall -Wextra)
+    if(ZUK_WERROR)
+      target_compile_options(${t} PRIVATE -Werror)
+    endif()
+  endforeach()
+endfunction()
+
 # zuk_library(NAME
-#   ROOT <include root exposed to users>
+#   ROOT <include roots exposed to users>
 #   DIRS <source folders, relative to the current list dir>
-#   [DEPS <libraries linked publicly>] [PRIVATE_DEPS <...>])
-# Every .cpp/.c in DIRS is compiled. A library with no sources yet is an
-# INTERFACE library so dependants can already be declared.
+#   [DEPS <libraries the public headers need: linked PUBLIC>]
+#   [PRIVATE_DEPS <libraries only the sources need: linked PRIVATE>])
+# Every .cpp/.c in DIRS is compiled. A dependency is PUBLIC only when a header
+# under ROOT includes it; anything else stays PRIVATE, so a user names what it
+# includes itself.
 function(zuk_library name)
   cmake_parse_arguments(Z "" "" "ROOT;DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(srcs)
@@ -15,67 +33,46 @@ function(zuk_library name)
       ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.c)
     list(APPEND srcs ${_s})
   endforeach()
+  if(NOT srcs)
+    message(FATAL_ERROR "${name}: no sources in ${Z_DIRS} (${CMAKE_CURRENT_SOURCE_DIR})")
+  endif()
   set(roots)
   foreach(r IN LISTS Z_ROOT)
     list(APPEND roots ${CMAKE_CURRENT_SOURCE_DIR}/${r})
   endforeach()
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${roots})
-    target_link_libraries(${name} PUBLIC ${Z_DEPS} Threads::Threads PRIVATE ${Z_PRIVATE_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${roots})
-    target_link_libraries(${name} INTERFACE ${Z_DEPS} Threads::Threads)
-  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${roots})
+  target_link_libraries(${name} PUBLIC ${Z_DEPS} PRIVATE ${Z_PRIVATE_DEPS} Threads::Threads)
+  zuk_warnings(${name})
 endfunction()
 
-# While several people work in one tree, a test folder may name a source that
-# is not there yet. Locally such a target is skipped with a warning; in CI (and
-# with -DZUK_STRICT=ON) it is an error, so a submitted tree is always complete.
-if(DEFINED ENV{CI})
-  set(_zuk_strict_default ON)
-else()
-  set(_zuk_strict_default OFF)
-endif()
-option(ZUK_STRICT "Fail on test, fuzz or benchmark targets with missing sources" ${_zuk_strict_default})
-
-function(_zuk_sources_present out name)
-  set(ok TRUE)
-  foreach(src IN LISTS ARGN)
-    if(NOT IS_ABSOLUTE ${src})
-      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-    endif()
-    if(NOT EXISTS ${src})
-      if(ZUK_STRICT)
-        message(FATAL_ERROR "${name}: missing source ${src}")
-      endif()
-      message(WARNING "skipping ${name}: missing source ${src}")
-      set(ok FALSE)
-    endif()
-  endforeach()
-  set(${out} ${ok} PARENT_SCOPE)
+# zuk_isolate_test(NAME): the test runs the debug log on a segment of its own
+# (zuk-shm-debug-test-NAME), never on the machine's zuk-shm-debug. zuk_test
+# and zuk_fuzz call it; a test registered with a plain add_test calls it
+# itself. It is an environment change of its own (ENVIRONMENT_MODIFICATION),
+# so setting the test's ENVIRONMENT later cannot drop it; the test
+# zuk_tests_isolated (tests/zuk_isolation) fails when any test lacks it.
+function(zuk_isolate_test name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ZUK_DEBUG_SHM_NAME=set:zuk-shm-debug-test-${name}")
 endfunction()
 
 # zuk_test(NAME LABEL <library> SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SIMULATOR])
 # One GoogleTest executable, registered with CTest and labelled with its library.
 # ENV adds variables to the test's environment; SIMULATOR runs it on the
 # simulated KDR7 cards (the default description, the simulator library built
-# first, its test headers visible). Add more variables later only with
-# set_property(TEST ... APPEND PROPERTY ENVIRONMENT ...), never by replacing
-# the list: it holds the test's own debug-log segment name.
+# first, its test headers visible). Every test links the header-only test
+# support (tests/support: the simulated-card fixture, bounded waits). Add
+# more variables later with set_property(TEST ... APPEND PROPERTY ENVIRONMENT
+# ...), so that those of SIMULATOR stay.
 function(zuk_test name)
   cmake_parse_arguments(Z "SIMULATOR" "LABEL" "SOURCES;LINK;ENV" ${ARGN})
-  _zuk_sources_present(_ok ${name} ${Z_SOURCES})
-  if(NOT _ok)
-    return()
-  endif()
   add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE ${Z_LINK} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${Z_LINK} zuk_test_support GTest::gtest GTest::gtest_main Threads::Threads)
+  zuk_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
-  # Tests never touch the machine's real debug-log segment.
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-test-${name}")
+  zuk_isolate_test(${name})
   if(Z_SIMULATOR)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/simulator/kdr7)
     add_dependencies(${name} zukkdr7sim)
@@ -95,12 +92,9 @@ endfunction()
 # registered as a test; with ZUK_FUZZ=ON under clang it links with libFuzzer.
 function(zuk_fuzz name)
   cmake_parse_arguments(Z "" "LABEL;CORPUS" "SOURCES;LINK" ${ARGN})
-  _zuk_sources_present(_ok ${name} ${Z_SOURCES})
-  if(NOT _ok)
-    return()
-  endif()
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK})
+  zuk_warnings(${name})
   if(NOT Z_CORPUS)
     set(Z_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   endif()
@@ -123,18 +117,15 @@ function(zuk_fuzz name)
     add_test(NAME ${name}_corpus COMMAND ${name} ${Z_CORPUS})
   endif()
   set_tests_properties(${name}_corpus PROPERTIES LABELS "${Z_LABEL};fuzz" TIMEOUT 300)
-  set_property(TEST ${name}_corpus APPEND PROPERTY ENVIRONMENT "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-test-${name}")
+  zuk_isolate_test(${name}_corpus)
 endfunction()
 
 # zuk_bench(NAME SOURCES ... [LINK ...]): a Google Benchmark program, built with
 # everything else and by the `bench` target, never run by the tests.
 function(zuk_bench name)
   cmake_parse_arguments(Z "" "" "SOURCES;LINK" ${ARGN})
-  _zuk_sources_present(_ok ${name} ${Z_SOURCES})
-  if(NOT _ok)
-    return()
-  endif()
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK} benchmark::benchmark Threads::Threads)
+  zuk_warnings(${name})
   add_dependencies(bench ${name})
 endfunction()

@@ -7,6 +7,7 @@
 //
 // Channel n's frame store is fed by SDI input n; times are sim time mapped
 // onto the wall clock when a ring is initialised.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -486,7 +487,8 @@ uint32_t RenderCaptions(uint8_t* out, uint32_t bytes, KDR7FrameRate rate, uint64
     const uint32_t line = 9;
     std::vector<uint8_t> packet = {0xFF, uint8_t(0x80 | 0x20 | ((line >> 7) & 0xF)), uint8_t(line & 0x7F), 0x61,
                                    0x01, uint8_t(cdp.size())};
-    packet.insert(packet.end(), cdp.begin(), cdp.end());
+    packet.resize(6 + cdp.size());  // (not insert: GCC 12 sees a false out-of-bounds copy there at -O2)
+    std::copy(cdp.begin(), cdp.end(), packet.begin() + 6);
     uint32_t cs = 0x61 + 0x01 + uint32_t(cdp.size());
     for (uint8_t v : cdp)
         cs += v;

@@ -10,6 +10,7 @@
 #include "ndi.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
+#include "zukwait.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,16 +45,10 @@ private:
     QElapsedTimer m_timer;
 };
 
+// The model's state is looked at every 200 ms.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (condition())
-            return true;
-        QThread::msleep(200);
-    }
-    return condition();
+    return zuktest::waitFor(condition, timeoutMs, 200);
 }
 
 bool hasSource(RelmoConfig& config, const QString& name)

@@ -6,6 +6,8 @@
 // saved configuration back.
 #include <gtest/gtest.h>
 
+#include "zukwait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,16 +38,10 @@ QCoreApplication* application()
 constexpr int kStartMs = 240000;
 constexpr int kStopMs = 120000;
 
+// The service's log and replies are looked at every 250 ms.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (condition())
-            return true;
-        QThread::msleep(250);
-    }
-    return condition();
+    return zuktest::waitFor(condition, timeoutMs, 250);
 }
 
 class ServiceTest : public ::testing::Test {

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "zukwait.h"
+
 namespace standintest {
 
 // Points the binding at the stand-in and the stand-in at the given folders
@@ -26,17 +28,11 @@ inline void useStandin(const std::string& runtimeDir, const std::string& traceFi
     ::unsetenv("NDI_STANDIN_FAULT");
 }
 
-// Polls until the predicate holds or the time is up; the result of a last try.
+// Polls every 5 ms until the predicate holds or the time is up.
 template <typename Predicate>
 bool waitFor(Predicate predicate, int timeoutMs = 5000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (predicate())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return predicate();
+    return zuktest::waitFor(predicate, timeoutMs, 5);
 }
 
 // Starts ndi-tool with the arguments; its standard output (and, when given,

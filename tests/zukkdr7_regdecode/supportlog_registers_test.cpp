@@ -12,8 +12,8 @@
 #include "kdr7devicenames.h"
 #include "kdr7messages.h"
 #include "kdr7registerexpert.h"
-#include "kdr7simtestapi.h"
 #include "kdr7supportlogregisters.h"
+#include "simcardfixture.h"
 #include "system/zuksysteminfo.h"
 
 namespace {
@@ -48,28 +48,22 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
     text.replace(at, from.size(), to);
 }
 
-class SupportLogRegisters : public ::testing::Test {
+class SupportLogRegisters : public SimCardTest {
    protected:
     void SetUp() override
     {
-        sim = KDR7SimGetTestAPI();
-        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
-        sim->SetManualClock(true);
-        sim->ResetAll();
-        card.reset(new CKDR7Card(0, ""));
-        ASSERT_TRUE(card->IsOpen());
+        ASSERT_NO_FATAL_FAILURE(SimCardTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenAs());
         device = card->GetDeviceID();
         path = ::testing::TempDir() + "regdecode_log_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     }
     void TearDown() override
     {
-        card.reset();
+        SimCardTest::TearDown();
         std::remove(path.c_str());
-        if (sim) {
-            sim->ClearFailures();
+        if (sim)
             sim->ResetAll();
-        }
     }
 
     std::string Section()
@@ -103,8 +97,6 @@ class SupportLogRegisters : public ::testing::Test {
     const std::vector<std::pair<uint32_t, uint32_t>> kPlanted = {
         {0, 0x00000103}, {5, 0x00000081}, {24, 0x00000001}, {137, 0x00000108}, {256, 0xF0000000},
         {267, 0x00000010}, {509, 0x01020304}, {377, 0x00000005}, {495, 1234}};
-    KDR7SimTestAPI* sim = nullptr;
-    std::unique_ptr<CKDR7Card> card;
     KDR7DeviceID device = DEVICE_ID_NOTFOUND;
     std::string path;
 };

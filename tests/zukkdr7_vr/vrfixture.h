@@ -1,63 +1,26 @@
-// Fixture of the VireRoroveruz, audio and audit tests: a freshly reset
-// simulated card on a manual clock, opened through the card class, with
-// helpers to step time and to read the pictures the simulated inputs send.
+// Fixture of the VireRoroveruz, audio and audit tests: the simulated-card
+// fixture (tests/support) with card 0 opened, and helpers to step time and to
+// read the pictures the simulated inputs send.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <chrono>
 #include <cstring>
-#include <future>
-#include <memory>
-#include <vector>
 
-#include "kdr7card.h"
-#include "kdr7devicefeatures.h"
-#include "kdr7simtestapi.h"
+#include "simcardfixture.h"
 
-class VrTest : public ::testing::Test {
+class VrTest : public SimCardTest {
    protected:
     void SetUp() override
     {
-        sim = KDR7SimGetTestAPI();
-        ASSERT_NE(sim, nullptr) << "the simulated cards are not loaded (ZUK_KDR7_SIMULATOR)";
-        sim->SetManualClock(true);
-        sim->ResetAll();
-        card.reset(new CKDR7Card(0, ""));
-        ASSERT_TRUE(card->IsOpen());
-    }
-    void TearDown() override
-    {
-        card.reset();
-        if (sim) {
-            sim->ClearFailures();
-            sim->SetManualClock(false);
-        }
+        ASSERT_NO_FATAL_FAILURE(SimCardTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenAs());
     }
 
-    uint32_t Peek(uint32_t reg)
-    {
-        uint32_t v = 0;
-        EXPECT_TRUE(sim->PeekRegister(0, reg, v)) << "register " << reg;
-        return v;
-    }
-    void Poke(uint32_t reg, uint32_t value) { ASSERT_TRUE(sim->PokeRegister(0, reg, value)); }
-
-    // Runs `op` on another thread, stepping sim time by `stepNs` while it is
-    // blocked in an interrupt wait, until it ends.
+    // Steps sim time whenever the operation is blocked in a wait: a wait on an
+    // input without signal times out in sim time.
     template <typename Op>
     bool RunWithClock(Op op, uint64_t stepNs)
     {
-        auto f = std::async(std::launch::async, op);
-        for (int i = 0; i < 200000; ++i) {
-            if (f.wait_for(std::chrono::microseconds(50)) == std::future_status::ready)
-                return f.get();
-            if (sim->WaitersBlocked() > 0)
-                sim->AdvanceClockNs(stepNs);  // a wait on an input without signal times out in sim time
-        }
-        ADD_FAILURE() << "operation never finished";
-        sim->AdvanceClockNs(1000000000);
-        return f.get();
+        return SimCardTest::RunWithClock(op, stepNs, ClockSteps::WhileBlocked);
     }
 
     KDR7VireRoroveruzState State(KDR7Channel channel)
@@ -93,6 +56,4 @@ class VrTest : public ::testing::Test {
     static constexpr uint64_t kFrame5994Ns = 16683334;   // 1001/60000 s, rounded up
     static constexpr uint64_t kFrame2997Ns = 33366667;   // 1001/30000 s, rounded up
     static constexpr uint32_t kV210Line1080 = 5120;      // bytes of one 1920-pixel v210 line
-    KDR7SimTestAPI* sim = nullptr;
-    std::unique_ptr<CKDR7Card> card;
 };

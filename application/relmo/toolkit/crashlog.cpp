@@ -1,6 +1,7 @@
 #include "crashlog.h"
 
 #include "sysstatus.h"
+#include "system/zukdebug.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -384,7 +385,8 @@ void setup_crashlog_path(const std::string& directory, const std::string& rootNa
     }
     if (!usable) {
         if (directory.empty())
-            std::fprintf(stderr, "[err] in zuk_setup_crashlog_path() no crash-log directory, using standard error\n");
+            ZUKDebug::Report(ZUK_DebugUnit_Application, ZUK_DebugSeverity_Warning, __FILE__, __LINE__,
+                             "zuk_setup_crashlog_path: no crash-log directory, crash logs go to standard error");
         return; // records go to standard error
     }
     fs::path prefix = dir / rootName;

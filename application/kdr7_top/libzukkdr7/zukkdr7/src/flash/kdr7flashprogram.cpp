@@ -15,6 +15,7 @@
 #include "kdr7devicefeatures.h"
 #include "kdr7devicenames.h"
 #include "kdr7flashaccess.h"
+#include "system/zukdebug.h"
 
 namespace {
 
@@ -577,7 +578,7 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
         !bitfile.ParseHeaderFromBuffer(image.data(), image.size() < 512 ? image.size() : 512).empty() ||
         !bitfile.CanFlashDevice(GetDeviceID())) {
         if (!mQuiet)
-            std::cout << "Flash image refused: not a whole image for this device" << std::endl;
+            ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Flash image refused: not a whole image for this device");
         return false;
     }
     if (!mQuiet)

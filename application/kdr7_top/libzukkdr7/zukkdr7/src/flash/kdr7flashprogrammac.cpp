@@ -7,6 +7,7 @@
 
 #include "kdr7flashaccess.h"
 #include "kdr7flashprogram.h"
+#include "system/zukdebug.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ bool InRange(const Family& f, long n)
 {
     if (n >= f.low && n <= f.high)
         return true;
-    std::cerr << "## WARNING:  serial number out of range; valid: " << f.range << std::endl;
+    ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Warning, __FILE__, __LINE__,
+                     "serial number out of range; valid: %s", f.range);
     return false;
 }
 

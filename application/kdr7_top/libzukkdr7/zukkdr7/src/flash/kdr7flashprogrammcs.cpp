@@ -15,6 +15,7 @@
 #include "kdr7devicenames.h"
 #include "kdr7flashaccess.h"
 #include "kdr7flashprogram.h"
+#include "system/zukdebug.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ bool CKDR7MivoFlashProgram::ProgramPartitionBlocks(uint32_t& h, FlashBlockID& g,
     for (uint32_t j = 0; j < blocks; ++j) {
         if (!ProgramBlock512(h, mPartitionData, size_t(j) * 512)) {
             SetBankSelect(BANK_0);
-            std::cerr << "Programming partition " << partition << " failed at 0x" << KDR7Hex8(h) << std::endl;
+            ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Programming partition %u failed at 0x%s", unsigned(partition), KDR7Hex8(h).c_str());
             return false;
         }
         if (!mQuiet)
@@ -200,8 +201,8 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
                 return false;
             }
             if (data[i].size() > mSpiFlash->Size(parts[i].section)) {
-                std::cerr << "MCS partition 0x" << KDR7Hex8(parts[i].upper) << " does not fit its flash section"
-                          << std::endl;
+                ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "MCS partition 0x%s does not fit its flash section",
+                                 KDR7Hex8(parts[i].upper).c_str());
                 return false;
             }
         }
@@ -210,7 +211,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
             const uint32_t n = uint32_t(data[i].size());
             if (!mSpiFlash->Erase(at, n) || !mSpiFlash->Write(at, data[i], n) ||
                 (verify && !mSpiFlash->Verify(at, data[i]))) {
-                std::cerr << "Programming flash section at 0x" << KDR7Hex8(at) << " failed" << std::endl;
+                ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Programming flash section at 0x%s failed", KDR7Hex8(at).c_str());
                 return false;
             }
         }
@@ -224,7 +225,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
         std::cout << "Erase SOC Bank 2" << std::endl;
     ok = EraseBlock(SOC2_FLASHBLOCK) && ok;
     if (!ok) {
-        std::cerr << "Erasing the SOC blocks failed" << std::endl;
+        ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Erasing the SOC blocks failed");
         return false;
     }
     uint32_t u = 0x200;
@@ -367,7 +368,7 @@ bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
         }
         if (!erased) {
             SetBankSelect(BANK_0);
-            std::cerr << "Erasing for partition " << i << " failed" << std::endl;
+            ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Erasing for partition %d failed", int(i));
             return false;
         }
         const FlashBlockID startBlock = g;

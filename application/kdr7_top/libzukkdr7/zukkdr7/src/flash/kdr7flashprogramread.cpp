@@ -226,7 +226,7 @@ bool CKDR7MivoFlashProgram::DumpWords(uint32_t address, uint32_t count, bool byt
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t word = 0;
         if (!ReadFlashWord(address + 4 * i, word)) {
-            std::cerr << "## ERROR:    Read failure at flash address 0x" << KDR7Hex8(address + 4 * i) << std::endl;
+            Report(ZUK_DebugSeverity_Error, "Read failure at flash address 0x" + KDR7Hex8(address + 4 * i));
             return false;
         }
         if (byteSwap)
@@ -306,12 +306,12 @@ bool CKDR7MivoFlashProgram::CreateEDIDIntelRecord()
         for (uint32_t j = 0; j < 16; ++j) {
             uint32_t value = 0;
             if (!WriteRegister(91, 0x2000050 + (16 * k + j) * 0x100)) {
-                std::cerr << "## ERROR:    EDID address write failed at byte " << (16 * k + j) << std::endl;
+                Report(ZUK_DebugSeverity_Error, "EDID address write failed at byte " + std::to_string(16 * k + j));
                 return false;
             }
             ZUKTime::Sleep(100);
             if (!ReadRegister(92, value)) {
-                std::cerr << "## ERROR:    EDID read failed at byte " << (16 * k + j) << std::endl;
+                Report(ZUK_DebugSeverity_Error, "EDID read failed at byte " + std::to_string(16 * k + j));
                 return false;
             }
             data[j] = uint8_t(value >> 8);
@@ -345,7 +345,7 @@ bool CKDR7MivoFlashProgram::DisplayData(uint32_t address, uint32_t count)
     for (uint32_t i = 0; i < count; ++i, a += 4) {
         uint32_t word = 0;
         if (!ReadFlashWord(a, word)) {
-            std::cerr << "## ERROR:    Read failure at flash address 0x" << KDR7Hex8(a + k * mBankSize) << std::endl;
+            Report(ZUK_DebugSeverity_Error, "Read failure at flash address 0x" + KDR7Hex8(a + k * mBankSize));
             return false;
         }
         word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);

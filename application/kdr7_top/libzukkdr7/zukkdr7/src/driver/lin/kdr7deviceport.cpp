@@ -8,14 +8,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
-#ifndef ZUK_KDR7_SIM_BUILD_DIR
-#define ZUK_KDR7_SIM_BUILD_DIR ""
-#endif
+#include "system/zukdebug.h"
 
 namespace {
 
@@ -80,21 +77,25 @@ void LoadDefault()
     const char* description = std::getenv("ZUK_KDR7_SIMULATOR");
     if (!description || !*description)
         return;
-    std::string lastError;
     const char* explicitPath = std::getenv("ZUK_KDR7_SIMULATOR_LIBRARY");
     if (explicitPath && *explicitPath) {
         gSimHandle = TryLoad(explicitPath);
     } else {
-        std::string folder = ProgramFolder();
+        // Beside the program, in the lib folder beside its folder, then
+        // wherever the dynamic loader looks for a bare library name.
+        const std::string folder = ProgramFolder();
         if (!folder.empty())
             gSimHandle = TryLoad(folder + "/libzukkdr7sim.so");
-        if (!gSimHandle && std::strlen(ZUK_KDR7_SIM_BUILD_DIR) > 0)
-            gSimHandle = TryLoad(std::string(ZUK_KDR7_SIM_BUILD_DIR) + "/libzukkdr7sim.so");
+        if (!gSimHandle && !folder.empty())
+            gSimHandle = TryLoad(folder + "/../lib/libzukkdr7sim.so");
+        if (!gSimHandle)
+            gSimHandle = TryLoad("libzukkdr7sim.so");
     }
     if (!gSimHandle) {
         const char* e = ::dlerror();
-        std::fprintf(stderr, "zukkdr7: ZUK_KDR7_SIMULATOR is set but the simulator library could not be loaded%s%s\n",
-                     e ? ": " : "", e ? e : "");
+        ZUKDebug::Report(ZUK_DebugUnit_DriverGeneric, ZUK_DebugSeverity_Error, __FILE__, __LINE__,
+                         "zukkdr7: ZUK_KDR7_SIMULATOR is set but the simulator library could not be loaded%s%s",
+                         e ? ": " : "", e ? e : "");
         gDefault = &gRefusingPort;
         return;
     }
@@ -102,8 +103,9 @@ void LoadDefault()
     char error[512] = {0};
     KDR7DevicePort* port = factory ? factory(description, &gSystemPort, error, sizeof(error)) : nullptr;
     if (!port) {
-        std::fprintf(stderr, "zukkdr7: simulator '%s' refused the description '%s': %s\n", gSimPath.c_str(), description,
-                     factory ? error : "no factory entry point");
+        ZUKDebug::Report(ZUK_DebugUnit_DriverGeneric, ZUK_DebugSeverity_Error, __FILE__, __LINE__,
+                         "zukkdr7: simulator '%s' refused the description '%s': %s", gSimPath.c_str(), description,
+                         factory ? error : "no factory entry point");
         gDefault = &gRefusingPort;
         return;
     }

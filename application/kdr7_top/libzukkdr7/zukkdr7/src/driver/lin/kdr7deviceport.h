@@ -9,13 +9,17 @@
 // the descriptors and mappings it hands out) to it; everything else still
 // reaches the operating system.
 //
-// The simulator library is found, in this order:
-//   1. the path in ZUK_KDR7_SIMULATOR_LIBRARY;
+// The simulator library is found at run time, in this order (nothing of the
+// build is compiled in):
+//   1. the path in ZUK_KDR7_SIMULATOR_LIBRARY (the only place looked at when set);
 //   2. "libzukkdr7sim.so" in the folder of the running program;
-//   3. "libzukkdr7sim.so" in the build's simulator folder (baked in at build time).
-// A simulator that cannot be loaded is reported on stderr once; the port then
-// refuses every device node (open fails with ENODEV), so a program never
-// falls back to real hardware when a simulator was asked for.
+//   3. "libzukkdr7sim.so" in "../lib" from that folder;
+//   4. "libzukkdr7sim.so" wherever the dynamic loader looks for a bare name
+//      (LD_LIBRARY_PATH, the program's run path, the system's library folders).
+// A simulator that cannot be loaded is reported once to the debug log (driver
+// group, error); the port then refuses every device node (open fails with
+// ENODEV), so a program never falls back to real hardware when a simulator
+// was asked for.
 #ifndef KDR7DEVICEPORT_H
 #define KDR7DEVICEPORT_H
 
