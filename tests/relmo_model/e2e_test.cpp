@@ -75,8 +75,11 @@ TEST(ModelEndToEnd, SourcesTilesPreviewsAndPeaks)
     setenv("ZUK_RELMO_MAX_ENGINE_BANKS", "1", 1);
 
     QProcess sender;
-    sender.setProcessChannelMode(QProcess::ForwardedChannels);
-    sender.start(NDI_TOOL, {"send", "--name", "SRC", "--clock"});
+    // Its output goes nowhere and it ends by itself: a test that dies must
+    // not leave a sender holding the test runner's pipe.
+    sender.setStandardOutputFile(QProcess::nullDevice());
+    sender.setStandardErrorFile(QProcess::nullDevice());
+    sender.start(NDI_TOOL, {"send", "--name", "SRC", "--clock", "--seconds", "600"});
     ASSERT_TRUE(sender.waitForStarted(10000));
 
     const QJsonObject ndiTile{{"ndiSource", "MODEL (SRC)"}};

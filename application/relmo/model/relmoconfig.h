@@ -9,6 +9,8 @@
 // keeps sixteen per-tile live slots (preview, audio peaks, tile status) that
 // are never saved.
 
+#include <mutex>
+
 #include "configjson.h"
 
 #include "OAIBank.h"
@@ -209,20 +211,23 @@ signals:
     void debugChanged(const OAIDebug& value);
 
 private:
+    // The slots are taken by the engines' preview threads and the REST
+    // handlers at once; std::mutex keeps every hand-over visible to the
+    // thread checker (Qt's mutex waits inside its uninstrumented library).
     struct PreviewSlot
     {
-        mutable QMutex lock;
+        mutable std::mutex lock;
         QString data;
         QString timecode;
     };
     struct PeaksSlot
     {
-        mutable QMutex lock;
+        mutable std::mutex lock;
         OAITileAudioPeaks value;
     };
     struct StatusSlot
     {
-        mutable QMutex lock;
+        mutable std::mutex lock;
         OAITileStatus value;
     };
 

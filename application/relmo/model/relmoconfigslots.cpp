@@ -1,9 +1,9 @@
 // Per-tile live slots: preview picture, audio peaks and tile status of each of
-// sixteen tiles, each part under its own lock, written by the engines' preview
+// sixteen tiles, each part under its own std::mutex, written by the engines' preview
 // threads and read by the REST handlers. Signals go out after the unlock.
 #include "relmoconfig.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -17,7 +17,7 @@ template <typename Slots, typename Value>
 void storeInSlot(Slots& list, int absIndex, const Value& value)
 {
     auto& slot = *list[size_t(absIndex)];
-    QMutexLocker locker(&slot.lock);
+    std::lock_guard<std::mutex> locker(slot.lock);
     slot.value = value;
 }
 
@@ -27,7 +27,7 @@ QList<Value> copyAllSlots(const Slots& list)
 {
     QList<Value> copies;
     for (const auto& slot : list) {
-        QMutexLocker locker(&slot->lock);
+        std::lock_guard<std::mutex> locker(slot->lock);
         copies.append(slot->value);
     }
     return copies;
@@ -41,7 +41,7 @@ bool RelmoConfig::insertVideoPreview(int absIndex, const QString& data, const QS
         return false;
     {
         PreviewSlot& slot = *m_previews[size_t(absIndex)];
-        QMutexLocker locker(&slot.lock);
+        std::lock_guard<std::mutex> locker(slot.lock);
         slot.data = data;
         slot.timecode = timecode;
     }
@@ -59,7 +59,7 @@ bool RelmoConfig::videoPreviewAt(int absIndex, QString& data, QString& timecode)
     if (!slotIndexOk(absIndex))
         return false;
     const PreviewSlot& slot = *m_previews[size_t(absIndex)];
-    QMutexLocker locker(&slot.lock);
+    std::lock_guard<std::mutex> locker(slot.lock);
     data = slot.data;
     timecode = slot.timecode;
     return true;
@@ -98,7 +98,7 @@ OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
     if (!slotIndexOk(absIndex))
         return OAITileStatus();
     const StatusSlot& slot = *m_statuses[size_t(absIndex)];
-    QMutexLocker locker(&slot.lock);
+    std::lock_guard<std::mutex> locker(slot.lock);
     return slot.value;
 }
 
