@@ -15,10 +15,15 @@
 
 namespace e2e {
 
+// How long a wait for progress may last before the test counts as hung.
+// Nothing here is timed: a starved machine only makes the waits longer, so
+// the bound is far above what any wait takes on a busy machine.
+constexpr int kPatienceMs = 240000;
+
 // Polls `done` every 20 ms until it holds or `ms` passed. The time only
-// bounds a hung test; it is generous because nothing here is timed.
+// bounds a hung test.
 template <typename Pred>
-bool WaitFor(Pred done, int ms)
+bool WaitFor(Pred done, int ms = kPatienceMs)
 {
     const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
     while (!done()) {
