@@ -43,13 +43,13 @@ public:
     int StartChannel(int ch) override
     {
         calls.push_back("start " + std::to_string(ch));
-        SetChannelState(ch, 4);
+        SetChannelState(ch, kChannelRunning);
         return 0;
     }
     int StopChannel(int ch) override
     {
         calls.push_back("stop " + std::to_string(ch));
-        SetChannelState(ch, 0);
+        SetChannelState(ch, kChannelStopped);
         return 0;
     }
 
@@ -211,8 +211,8 @@ TEST(EngineBase, SettersRefuseAndAccept)
 TEST(EngineBase, RestartingSettersTouchOnlyRunningChannels)
 {
     TestEngine e;
-    e.SetChannelState(1, 4);
-    e.SetChannelState(3, 2);
+    e.SetChannelState(1, kChannelRunning);
+    e.SetChannelState(3, kChannelBadInput);
     EXPECT_EQ(e.SetNumAudioChannels(2), 0);
     EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "stop 3", "start 1", "start 3"}));
     e.calls.clear();

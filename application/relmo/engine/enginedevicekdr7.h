@@ -22,6 +22,23 @@
 
 class ZUKAncillaryList;
 
+// Keys of the stamp record ("StreamsDataStamp") a card channel answers, and
+// the ring states it reports.
+namespace EngineStampKey {
+constexpr int kCookie = 2;  // user cookie of the ring's active frame
+constexpr int kState = 3;   // an EngineRingState
+} // namespace EngineStampKey
+enum EngineRingState : long { kRingIdle = 0, kRingRunning = 1, kRingPaused = 2, kRingStopping = 3 };
+
+// Keys of a frame's caption record (StreamsDataAncillary) beside its 608 pair
+// and 708 bytes: whether the capture found captions, and the frame's
+// timecode with its drop-frame flag.
+namespace EngineCaptionKey {
+constexpr int kFound = 8;
+constexpr int kTimecode = 12;
+constexpr int kDropFrame = 13;
+} // namespace EngineCaptionKey
+
 // One prepared test-pattern frame.
 struct DevicePattern {
     std::vector<unsigned char> data;
@@ -132,7 +149,7 @@ public:
     // Fields the engines set directly.
     CKDR7Card* card() { return mCard; }
     KDR7Channel channel() const { return mChannel; }
-    int32_t mode = 3;
+    int32_t mode = Engine::kNone;  // the engine type the channel is set up for
     ZUK_PixelFormat defaultPixel = ZUK_PixelFormat(2);
     int32_t timecodeSource = 1;
     bool captionsEnabled = false;
@@ -155,10 +172,9 @@ private:
     // The single-raster set-ups: HD, or video plus key (fill on this
     // channel, key on the next) when `key`.
     int initForStreamingOneRaster(bool key);
-    int setupInputVideoHD();
-    int setupInputVideoVK();
+    int setupInputVideo(bool key);
+    int setupOutputVideo(bool key);
     int setupInputVideoUHD();
-    int setupOutputVideoVK();
     int setupOutputVideoUHD();
     int setupOutputAudioUHD();
     void routeInputSignalVK();
@@ -170,7 +186,6 @@ private:
     void captureCaptions(StreamsData* caption);
     void remember(const VIREROROVERUZ_STATUS& status, const FRAME_STAMP* stamp);
     void playoutCaptions(StreamsData* caption);
-    int setupOutputVideoHD();
     int setupInputAudio();
     int setupOutputAudio();
     void routeInputSignalHD();
