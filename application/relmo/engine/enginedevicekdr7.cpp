@@ -972,7 +972,8 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
     }
     if (caption) {
         if (captionsEnabled) {
-            captureCaptions(caption);
+            captureCaptions(caption, mTransfer.acTransferStatus.acAncTransferSize,
+                            mTransfer.acTransferStatus.acAncField2TransferSize);
         } else {
             caption->SetType(StreamsDataAncillary::kType708Size, 0L);
             caption->SetType(EngineCaptionKey::kFound, 0L);
