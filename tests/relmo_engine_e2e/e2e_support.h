@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine.h"
 #include "kdr7simstallapi.h"
 #include "kdr7simtestapi.h"
 #include "standin_testhooks.h"
@@ -33,6 +34,12 @@ bool WaitFor(Pred done, int ms = kPatienceMs)
     }
     return true;
 }
+
+// Sets an engine's type and opens it (gtest assertions: call through
+// ASSERT_NO_FATAL_FAILURE).
+void OpenEngine(Engine& engine, int32_t engineType);
+// Names a channel's NDI source (NDI to SDI) or output (SDI to NDI).
+void NameChannel(Engine& engine, int ch, const std::string& name);
 
 // The loaded stand-in NDI runtime's test hooks; every call does nothing when
 // the runtime has none.

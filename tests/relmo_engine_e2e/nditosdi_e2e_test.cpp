@@ -81,24 +81,6 @@ private:
     std::thread mThread;
 };
 
-// Sets the engine type (four channels) and opens the engine.
-void OpenFourChannels(EngineNDIToSDI& engine)
-{
-    StreamsDataControl type(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);
-    type.SetType(EngineCommand::kKeyEngineType, long(Engine::kFourChannels));
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
-}
-
-// Names the channel's NDI source.
-void NameSource(EngineNDIToSDI& engine, int ch, const std::string& source)
-{
-    StreamsDataControl naming(EngineCommand::kKeyCommand, EngineCommand::kSetNdiName);
-    naming.SetType(EngineCommand::kKeyChannel, long(ch));
-    naming.SetType(EngineCommand::kKeyName, StreamsPath(source));
-    ASSERT_EQ(engine.Write(naming), 0);
-}
-
 } // namespace
 
 // Nothing here is timed: every wait is for progress (however long a loaded
@@ -118,10 +100,10 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     Source source("E2E NS");
     source.start();
     EngineNDIToSDI engine(0, 0);
-    ASSERT_NO_FATAL_FAILURE(OpenFourChannels(engine));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);  // 10 frames of preroll
     ASSERT_EQ(engine.SetStatsLogging(true), 0);
-    ASSERT_NO_FATAL_FAILURE(NameSource(engine, 0, "E2E (E2E NS)"));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E (E2E NS)"));
     ASSERT_EQ(engine.StartChannel(0), 0);
 
     ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning && engine.FramesWritten(0) > 45; }))
@@ -195,10 +177,10 @@ TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
     Source source("E2E FS");
     source.start();
     EngineNDIToSDI engine(0, 1);
-    ASSERT_NO_FATAL_FAILURE(OpenFourChannels(engine));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);
     ASSERT_EQ(engine.SetUseFrameSync(2, true), 0);
-    ASSERT_NO_FATAL_FAILURE(NameSource(engine, 2, "E2E (E2E FS)"));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 2, "E2E (E2E FS)"));
     ASSERT_EQ(engine.StartChannel(2), 0);
     EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(2) == kChannelRunning && engine.FramesWritten(2) > 45; }))
         << "state " << engine.ChannelState(2) << " written " << engine.FramesWritten(2);

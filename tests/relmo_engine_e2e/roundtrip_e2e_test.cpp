@@ -218,24 +218,6 @@ Received Receive(const std::string& source, int pictures)
 // Bit-exact pictures each case receives.
 constexpr int kPictures = 150;
 
-// Sets the engine type (four channels) and opens the engine.
-void OpenFourChannels(Engine& engine)
-{
-    StreamsDataControl type(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);
-    type.SetType(EngineCommand::kKeyEngineType, long(Engine::kFourChannels));
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
-}
-
-// Names channel 0's NDI source (NDI to SDI) or output (SDI to NDI).
-void NameChannel(Engine& engine, const std::string& name)
-{
-    StreamsDataControl naming(EngineCommand::kKeyCommand, EngineCommand::kSetNdiName);
-    naming.SetType(EngineCommand::kKeyChannel, 0L);
-    naming.SetType(EngineCommand::kKeyName, StreamsPath(name));
-    ASSERT_EQ(engine.Write(naming), 0);
-}
-
 struct CableGuard {
     ~CableGuard()
     {
@@ -282,20 +264,20 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     // Card 1: NDI to SDI, channel 0 on SDI output 1.
     e2e::Tile outTile, inTile;  // outlive the engines they are connected to
     EngineNDIToSDI out(1, 0);
-    ASSERT_NO_FATAL_FAILURE(OpenFourChannels(out));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(out, Engine::kFourChannels));
     ASSERT_EQ(out.Connect(outTile, Engine::kSinkBase), 0);
     ASSERT_EQ(out.SetBufferLevel(0), 0);
     ASSERT_EQ(out.SetRateType(1), 0);  // a 59.94 source plays out at 59.94, not 60
-    ASSERT_NO_FATAL_FAILURE(NameChannel(out, "E2E (" + sourceName + ")"));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(out, 0, "E2E (" + sourceName + ")"));
     ASSERT_EQ(out.StartChannel(0), 0);
     ASSERT_TRUE(e2e::WaitFor([&] { return out.ChannelState(0) == kChannelRunning && out.FramesWritten(0) > 10; }))
         << "state " << out.ChannelState(0) << " written " << out.FramesWritten(0);
 
     // Card 0: SDI to NDI, channel 0 on SDI input 1.
     EngineSDIToNDI in(0, 0);
-    ASSERT_NO_FATAL_FAILURE(OpenFourChannels(in));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(in, Engine::kFourChannels));
     ASSERT_EQ(in.Connect(inTile, Engine::kSinkBase), 0);
-    ASSERT_NO_FATAL_FAILURE(NameChannel(in, outName));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(in, 0, outName));
     ASSERT_EQ(in.StartChannel(0), 0);
 
     const uint64_t lostAudioBefore = e2e::Standin::Get().DroppedAudio();

@@ -108,19 +108,6 @@ Seen receive(const std::string& source, int pictures)
 // Pictures (or field pairs) each case receives.
 constexpr int kPictures = 90;
 
-// Sets the engine type, opens the engine and names channel 0's NDI output.
-void Open(EngineSDIToNDI& engine, int32_t engineType, const std::string& name)
-{
-    StreamsDataControl type(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);
-    type.SetType(EngineCommand::kKeyEngineType, long(engineType));
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
-    StreamsDataControl naming(EngineCommand::kKeyCommand, EngineCommand::kSetNdiName);
-    naming.SetType(EngineCommand::kKeyChannel, 0L);
-    naming.SetType(EngineCommand::kKeyName, StreamsPath(name));
-    ASSERT_EQ(engine.Write(naming), 0);
-}
-
 struct Case {
     uint32_t format;
     e2e::Stall stall;
@@ -159,7 +146,8 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
     e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI engine(0, 0);
     const std::string name = "E2E SDI " + std::to_string(format) + " " + e2e::StallName(stall);
-    ASSERT_NO_FATAL_FAILURE(Open(engine, Engine::kFourChannels, name));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, name));
     ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
     ASSERT_EQ(engine.StartChannel(0), 0);
     ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning; })) << engine.ChannelState(0);
@@ -229,7 +217,8 @@ TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
     for (unsigned input = 1; input <= 4; ++input)
         sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
     EngineSDIToNDI engine(0, 0);
-    ASSERT_NO_FATAL_FAILURE(Open(engine, Engine::k4K, "E2E UHD"));
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::k4K));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E UHD"));
     ASSERT_EQ(engine.StartChannel(0), 0);
 
     NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource("E2E (E2E UHD)"), "e2e-uhd",
