@@ -64,16 +64,16 @@ protected:
     static void openCapture(DeviceKdr7& d)
     {
         ASSERT_EQ(d.Open(), 0);
-        d.mode = 0;
-        d.setDirection(2);
+        d.mode = Engine::kFourChannels;
+        d.setDirection(kDirectionCapture);
         ASSERT_EQ(d.initForStreaming(), 0);
         d.captionsEnabled = true;
     }
     static void openPlayout(DeviceKdr7& d, KDR7VideoFormat format)
     {
         ASSERT_EQ(d.Open(), 0);
-        d.mode = 0;
-        d.setDirection(1);
+        d.mode = Engine::kFourChannels;
+        d.setDirection(kDirectionPlayout);
         d.setVideoFormat(toZuk(format));
         d.setPixelFormat(ZUK_PixelFormat(2));
         ASSERT_EQ(d.initForStreaming(), 0);
@@ -102,14 +102,14 @@ TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
         d.resetInputFrame(*frame);
         if (d.readFrame(*frame, i, false, false, false) != 0)
             continue;
-        if (caption->QueryInt64(8) == 0) {
-            EXPECT_EQ(caption->QueryInt64(11), 0);
+        if (caption->QueryInt64(EngineCaptionKey::kFound) == 0) {
+            EXPECT_EQ(caption->QueryInt64(StreamsDataAncillary::kType708Size), 0);
             continue;
         }
         ++withCaptions;
-        const long n = caption->QueryInt64(11);
+        const long n = caption->QueryInt64(StreamsDataAncillary::kType708Size);
         ASSERT_GT(n, 10);
-        const auto* cdp = static_cast<const uint8_t*>(caption->QueryPointer(10));
+        const auto* cdp = static_cast<const uint8_t*>(caption->QueryPointer(StreamsDataAncillary::kType708Address));
         ASSERT_NE(cdp, nullptr);
         EXPECT_EQ(cdp[0], 0x96);
         EXPECT_EQ(cdp[1], 0x69);
@@ -130,8 +130,8 @@ TEST_F(DeviceCaptions, HdCaptureExtractsTheInputsCaptions)
     d.waitForVerticalInterrupt();
     d.resetInputFrame(*frame);
     d.readFrame(*frame, 0, false, false, false);
-    EXPECT_EQ(caption->QueryInt64(8), 0);
-    EXPECT_EQ(caption->QueryInt64(11), 0);
+    EXPECT_EQ(caption->QueryInt64(EngineCaptionKey::kFound), 0);
+    EXPECT_EQ(caption->QueryInt64(StreamsDataAncillary::kType708Size), 0);
 }
 
 // SDI to NDI to SDI: the captions captured from the simulated input (608 pairs
@@ -149,7 +149,7 @@ TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
     for (int i = 0; i < 80 && pairs.size() < 40; ++i) {
         in.waitForVerticalInterrupt();
         in.resetInputFrame(*captured);
-        if (in.readFrame(*captured, i, false, false, false) != 0 || captionOf(*captured)->QueryInt64(8) == 0)
+        if (in.readFrame(*captured, i, false, false, false) != 0 || captionOf(*captured)->QueryInt64(EngineCaptionKey::kFound) == 0)
             continue;
         CaptionData data;
         captionOf(*captured)->Query608CaptionData(&data);
@@ -166,7 +166,7 @@ TEST_F(DeviceCaptions, CapturedCaptionsPlayOutAsCdpsWithTheSameText)
     std::string sent, received;
     for (const CaptionData& pair : pairs) {
         captionOf(*played)->Set608CaptionData(&pair);
-        captionOf(*played)->SetType(11, 0L);
+        captionOf(*played)->SetType(StreamsDataAncillary::kType708Size, 0L);
         // The ring takes one frame per vertical interrupt: wait for room.
         int written = 7;
         for (int attempt = 0; attempt < 50 && written == 7; ++attempt) {
@@ -208,7 +208,7 @@ TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
     StreamsDataAncillary* caption = captionOf(*frame);
     const CaptionData sent(0x94, 0x2C);
     caption->Set608CaptionData(&sent);
-    caption->SetType(11, 0L);
+    caption->SetType(StreamsDataAncillary::kType708Size, 0L);
     ASSERT_EQ(d.writeFrame(*frame), 0);
 
     ZUKAncillaryList list;
@@ -226,13 +226,13 @@ TEST_F(DeviceCaptions, HdPlayoutInsertsWhatCaptureExtracts)
     CaptionData got;
     back.Query608CaptionData(&got);
     EXPECT_EQ(got, sent);
-    EXPECT_EQ(back.QueryInt64(11), long(cea708->GetDC()));
+    EXPECT_EQ(back.QueryInt64(StreamsDataAncillary::kType708Size), long(cea708->GetDC()));
 
     // A 300-byte block is no CDP: the record's 608 data still goes out.
-    caption->SetType(11, 300L);
-    memset(caption->QueryPointer(10), 0x5A, 300);
-    static_cast<uint8_t*>(caption->QueryPointer(10))[0] = 0x96;
-    static_cast<uint8_t*>(caption->QueryPointer(10))[1] = 0x69;
+    caption->SetType(StreamsDataAncillary::kType708Size, 300L);
+    memset(caption->QueryPointer(StreamsDataAncillary::kType708Address), 0x5A, 300);
+    static_cast<uint8_t*>(caption->QueryPointer(StreamsDataAncillary::kType708Address))[0] = 0x96;
+    static_cast<uint8_t*>(caption->QueryPointer(StreamsDataAncillary::kType708Address))[1] = 0x69;
     ASSERT_EQ(d.writeFrame(*frame), 0);
     ZUKAncillaryList second;
     second.AddReceivedAncillaryData(static_cast<const u8*>(d.ancField1()), DeviceKdr7::kAncBytes, 0);
@@ -258,10 +258,10 @@ TEST_F(DeviceCaptions, SdPlayoutLine21RoundTrip)
     CaptionData got;
     back.Query608CaptionData(&got);
     EXPECT_TRUE(got.f1Present);
-    const long n = back.QueryInt64(11);
+    const long n = back.QueryInt64(StreamsDataAncillary::kType708Size);
     ASSERT_GT(n, 0);
     CaptionData fromCdp(0xFF, 0xFF, 0xFF, 0xFF);
-    EXPECT_TRUE(d.copy708To608(back.QueryPointer(10), size_t(n), fromCdp));
+    EXPECT_TRUE(d.copy708To608(back.QueryPointer(StreamsDataAncillary::kType708Address), size_t(n), fromCdp));
     EXPECT_EQ(fromCdp.f1Byte1, got.f1Byte1);
     EXPECT_EQ(fromCdp.f1Byte2, got.f1Byte2);
 }
@@ -293,7 +293,7 @@ TEST(DeviceCaptionCodec, PackCdpAndNothingExtracted)
     StreamsDataAncillary record;
     EXPECT_FALSE(d.extract708Data(anc, sizeof(anc), &record));
     EXPECT_FALSE(d.extract608Data(toZuk(KDR7_FORMAT_525_5994), anc, sizeof(anc), &record));
-    EXPECT_EQ(record.QueryInt64(11), 0);
+    EXPECT_EQ(record.QueryInt64(StreamsDataAncillary::kType708Size), 0);
 
     // An absent pair makes no CDP.
     CaptionData none(0xFF, 0xFF, 0xFF, 0xFF);
@@ -309,8 +309,8 @@ TEST_F(DeviceCaptions, ControlWritesAndQueriesWhileTheTransferThreadRuns)
     sim->SetInputSignal(0, 1, KDR7_FORMAT_720p_5994);
     auto d = std::make_unique<DeviceKdr7>(0, KDR7_CHANNEL1);
     ASSERT_EQ(d->Open(), 0);
-    d->mode = 0;
-    d->setDirection(2);
+    d->mode = Engine::kFourChannels;
+    d->setDirection(kDirectionCapture);
     ASSERT_EQ(d->initForStreaming(), 0);
     d->captionsEnabled = true;
     auto frame = makeFrame(11);
@@ -335,8 +335,9 @@ TEST_F(DeviceCaptions, ControlWritesAndQueriesWhileTheTransferThreadRuns)
             d->getOutputInterruptCount();
         }
     });
-    for (int command : {11, 30, 32, 11, 30}) {
-        StreamsDataControl control(2, command);
+    for (long command : {EngineCommand::kPause, EngineCommand::kResume, EngineCommand::kFlush, EngineCommand::kPause,
+                          EngineCommand::kResume}) {
+        StreamsDataControl control(EngineCommand::kKeyCommand, command);
         EXPECT_EQ(d->Write(control), 0) << command;
     }
     for (int i = 0; i < 200 && moved < 3; ++i)
@@ -347,7 +348,7 @@ TEST_F(DeviceCaptions, ControlWritesAndQueriesWhileTheTransferThreadRuns)
     EXPECT_GE(moved.load(), 3);
     // Stop, then flush: the flush of a stopped ring may be refused (7); the
     // ring stops either way.
-    StreamsDataControl stop(2, 12);
+    StreamsDataControl stop(EngineCommand::kKeyCommand, EngineCommand::kStop);
     const int stopped = d->Write(stop);
     EXPECT_TRUE(stopped == 0 || stopped == 7) << stopped;
     EXPECT_NE(sim->RingState(0, uint32_t(DeviceKdr7::getCrossPt(KDR7_CHANNEL1, true))),

@@ -774,3 +774,45 @@ TEST_F(DeviceSetup, UhdPlayoutRoutesOfEveryKind)
         d->Close();
     }
 }
+
+// Every UHD capture route the simulated model reaches: four inputs in
+// squares into YCbCr or RGB frame stores, for the groups of channels 1 and 5.
+// The connections are those the set-up made before its route tables were
+// shared between the two groups.
+TEST_F(DeviceSetup, UhdCaptureRoutesOfEveryKind)
+{
+    const KDR7DeviceID id = KDR7DeviceID(0x10538200);
+    if (KDR7DeviceCanDo12gRouting(id) || !KDR7DeviceHasBiDirectionalSDI(id))
+        GTEST_SKIP() << "the simulated model routes 12G or has no bidirectional SDI";
+    struct Case {
+        KDR7Channel channel;
+        bool interleave, rgb, high;
+        const char* routes;
+    } cases[] = {
+#include "devicekdr7_uhdcaptureroutes.inc"
+    };
+    for (const Case& c : cases) {
+        sim->ResetAll();
+        const unsigned first = c.channel == KDR7_CHANNEL1 ? 1 : 5;
+        for (unsigned in = first; in < first + 4; ++in)
+            sim->SetInputSignal(0, in, c.high ? KDR7_FORMAT_1080p_5994_A : KDR7_FORMAT_1080p_2997);
+        auto d = make(c.channel);
+        ASSERT_EQ(d->Open(), 0);
+        d->mode = Engine::k4K;
+        d->defaultPixel = ZUK_PixelFormat(c.rgb ? 3 : 2);
+        d->setDirection(kDirectionCapture);
+        log.clear();
+        d->initForStreaming();
+        std::string made;
+        for (const auto& call : madeConnections(log))
+            made += call + " ";
+        if (std::getenv("ZUK_PRINT_UHD_ROUTES"))
+            printf("{KDR7_CHANNEL%d, %s, %s, %s, \"%s\"},\n", int(c.channel) + 1, c.interleave ? "true" : "false",
+                   c.rgb ? "true" : "false", c.high ? "true" : "false", made.c_str());
+        else
+            EXPECT_EQ(made, c.routes) << "channel " << int(c.channel) + 1 << (c.interleave ? " interleave" : " squares")
+                                      << (c.rgb ? " RGB" : " YCbCr") << (c.high ? " high" : "");
+        EXPECT_FALSE(made.empty()) << "no route made";
+        d->Close();
+    }
+}

@@ -14,7 +14,7 @@ TEST(DeviceKdr7, NoCardAnswersNoCard)
     EXPECT_EQ(d.Open(), 6);
     StreamsDataDevice device;
     EXPECT_EQ(d.Query(device), 3);
-    StreamsDataControl stop(2, 12);
+    StreamsDataControl stop(EngineCommand::kKeyCommand, EngineCommand::kStop);
     EXPECT_EQ(d.Write(stop), 3);
     EXPECT_EQ(d.initForStreaming(), 7);
     EXPECT_EQ(d.waitForVerticalInterrupt(), 3);

@@ -49,13 +49,13 @@ public:
     int StartChannel(int ch) override
     {
         calls.push_back("start " + std::to_string(ch));
-        SetChannelState(ch, 4);
+        SetChannelState(ch, kChannelRunning);
         return 0;
     }
     int StopChannel(int ch) override
     {
         calls.push_back("stop " + std::to_string(ch));
-        SetChannelState(ch, 0);
+        SetChannelState(ch, kChannelStopped);
         return 0;
     }
 
@@ -151,13 +151,13 @@ public:
         ++writes;
         lastCount = data.QueryDataCount();
         if (StreamsData* image = data.QueryData(0); image && image->IsSameId(std::string(kEngineDataVideoImageId))) {
-            pictureWidth = image->QueryInt64(2);
-            pictureHeight = image->QueryInt64(3);
-            scan = image->QueryInt64(10);
-            timecode = image->QueryInt64(11);
-            rowBytes = image->QueryInt64(6);
-            size = image->QueryInt64(9);
-            const auto* p = static_cast<const unsigned char*>(image->QueryPointer(15));
+            pictureWidth = image->QueryInt64(EngineDataVideoImage::kWidth);
+            pictureHeight = image->QueryInt64(EngineDataVideoImage::kHeight);
+            scan = image->QueryInt64(EngineDataVideoImage::kScan);
+            timecode = image->QueryInt64(EngineDataVideoImage::kTimecode);
+            rowBytes = image->QueryInt64(EngineDataVideoImage::kRowBytes);
+            size = image->QueryInt64(EngineDataVideoImage::kSize);
+            const auto* p = static_cast<const unsigned char*>(image->QueryPointer(EngineDataVideoImage::kAddress));
             firstPixel = p ? p[0] : -1;
         }
         return 0;
@@ -217,8 +217,8 @@ TEST(EngineBase, SettersRefuseAndAccept)
 TEST(EngineBase, RestartingSettersTouchOnlyRunningChannels)
 {
     TestEngine e;
-    e.SetChannelState(1, 4);
-    e.SetChannelState(3, 2);
+    e.SetChannelState(1, kChannelRunning);
+    e.SetChannelState(3, kChannelBadInput);
     EXPECT_EQ(e.SetNumAudioChannels(2), 0);
     EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "stop 3", "start 1", "start 3"}));
     e.calls.clear();
@@ -316,13 +316,13 @@ void fillSource(StreamsDataFrame& frame, int width, int height)
     StreamsData* v = frame.QueryDataByType(kEngineDataVideoImageId, 0);
     const unsigned code = StreamsFourccCode("2vuy");
     const unsigned row = StreamsFourcc(code).QueryBufferSize(unsigned(width));
-    v->SetType(2, long(width));
-    v->SetType(3, long(height));
-    v->SetType(5, long(code));
-    v->SetType(6, long(row));
-    v->SetType(9, long(row) * height);
-    v->SetType(11, 36000000000L);
-    auto* p = static_cast<unsigned char*>(v->QueryPointer(15));
+    v->SetType(EngineDataVideoImage::kWidth, long(width));
+    v->SetType(EngineDataVideoImage::kHeight, long(height));
+    v->SetType(EngineDataVideoImage::kFourcc, long(code));
+    v->SetType(EngineDataVideoImage::kRowBytes, long(row));
+    v->SetType(EngineDataVideoImage::kSize, long(row) * height);
+    v->SetType(EngineDataVideoImage::kTimecode, 36000000000L);
+    auto* p = static_cast<unsigned char*>(v->QueryPointer(EngineDataVideoImage::kAddress));
     if (p)
         for (long i = 0; i < long(row) * height; i += 2) {
             p[i] = 128;
@@ -583,10 +583,10 @@ namespace {
 void makeBlock(EngineDataBlip& b, unsigned frames, unsigned channels, bool interleaved, long span,
                float (*value)(unsigned frame, unsigned channel))
 {
-    b.SetType(5, ZUKAudioBase(48000, 4, channels, 0, 1, interleaved ? 1 : 0, 0));
-    b.SetType(3, long(frames * channels * 4));
-    b.SetType(14, span);
-    auto* p = static_cast<float*>(b.QueryPointer(2));
+    b.SetType(EngineDataBlip::kFormat, ZUKAudioBase(48000, 4, channels, 0, 1, interleaved ? 1 : 0, 0));
+    b.SetType(EngineDataBlip::kSize, long(frames * channels * 4));
+    b.SetType(EngineDataBlip::kSpan, span);
+    auto* p = static_cast<float*>(b.QueryPointer(EngineDataBlip::kAddress));
     for (unsigned i = 0; i < frames; ++i)
         for (unsigned c = 0; c < channels; ++c)
             p[interleaved ? i * channels + c : c * frames + i] = value(i, c);
@@ -636,7 +636,7 @@ TEST(EngineAudioAnalyzer, PlanarChannelsAtEverySpanFactor)
     r.QueryType(2, l1, 1);
     EXPECT_NEAR(l0, 3.0, 0.01);
     EXPECT_TRUE(std::isinf(l1));
-    block.SetType(14, 50L);
+    block.SetType(EngineDataBlip::kSpan, 50L);
     ASSERT_EQ(EngineAudioAnalyze::ComputeLevels(block, r), 0);
     r.QueryType(2, l0, 0);
     r.QueryType(2, l1, 1);

@@ -11,16 +11,16 @@ namespace {
 
 int setType(Engine& e, long type)
 {
-    StreamsDataControl c(2, 47);
-    c.SetType(21, type);
+    StreamsDataControl c(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);
+    c.SetType(EngineCommand::kKeyEngineType, type);
     return e.Write(c);
 }
 
 int setName(Engine& e, long ch, const char* name)
 {
-    StreamsDataControl c(2, 46);
-    c.SetType(13, ch);
-    c.SetType(20, StreamsPath(name));
+    StreamsDataControl c(EngineCommand::kKeyCommand, EngineCommand::kSetNdiName);
+    c.SetType(EngineCommand::kKeyChannel, ch);
+    c.SetType(EngineCommand::kKeyName, StreamsPath(name));
     return e.Write(c);
 }
 
@@ -37,7 +37,7 @@ TYPED_TEST(EngineCommands, TypeOpenCloseAndCommandAnswers)
     EXPECT_EQ(e.Open(), 19) << "no engine type yet";
     EXPECT_EQ(setType(e, 5), 19);
     EXPECT_EQ(e.EngineType(), 3);
-    StreamsDataControl unknown(2, 48);
+    StreamsDataControl unknown(EngineCommand::kKeyCommand, 48);  // no command
     EXPECT_EQ(e.Write(unknown), 3);
     EXPECT_EQ(setName(e, 0, "closed"), 19) << "closed engine";
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <chrono>
 #include <thread>
@@ -9,9 +11,27 @@
 #include "ndi.h"
 #include "fourcc.h"
 #include "streamsbase.h"
+#include "streamsdatacontrol.h"
 #include "streamsdatawindow.h"
+#include "streamspath.h"
 
 namespace e2e {
+
+void OpenEngine(Engine& engine, int32_t engineType)
+{
+    StreamsDataControl type(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);
+    type.SetType(EngineCommand::kKeyEngineType, long(engineType));
+    ASSERT_EQ(engine.Write(type), 0);
+    ASSERT_EQ(engine.Open(), 0);
+}
+
+void NameChannel(Engine& engine, int ch, const std::string& name)
+{
+    StreamsDataControl naming(EngineCommand::kKeyCommand, EngineCommand::kSetNdiName);
+    naming.SetType(EngineCommand::kKeyChannel, long(ch));
+    naming.SetType(EngineCommand::kKeyName, StreamsPath(name));
+    ASSERT_EQ(engine.Write(naming), 0);
+}
 
 Standin& Standin::Get()
 {

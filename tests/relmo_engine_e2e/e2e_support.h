@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine.h"
 #include "kdr7simstallapi.h"
 #include "kdr7simtestapi.h"
 #include "standin_testhooks.h"
@@ -15,10 +16,15 @@
 
 namespace e2e {
 
+// How long a wait for progress may last before the test counts as hung.
+// Nothing here is timed: a starved machine only makes the waits longer, so
+// the bound is far above what any wait takes on a busy machine.
+constexpr int kPatienceMs = 240000;
+
 // Polls `done` every 20 ms until it holds or `ms` passed. The time only
-// bounds a hung test; it is generous because nothing here is timed.
+// bounds a hung test.
 template <typename Pred>
-bool WaitFor(Pred done, int ms)
+bool WaitFor(Pred done, int ms = kPatienceMs)
 {
     const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(ms);
     while (!done()) {
@@ -28,6 +34,12 @@ bool WaitFor(Pred done, int ms)
     }
     return true;
 }
+
+// Sets an engine's type and opens it (gtest assertions: call through
+// ASSERT_NO_FATAL_FAILURE).
+void OpenEngine(Engine& engine, int32_t engineType);
+// Names a channel's NDI source (NDI to SDI) or output (SDI to NDI).
+void NameChannel(Engine& engine, int ch, const std::string& name);
 
 // The loaded stand-in NDI runtime's test hooks; every call does nothing when
 // the runtime has none.

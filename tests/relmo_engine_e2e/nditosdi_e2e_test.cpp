@@ -3,6 +3,7 @@
 // is repeated and then restarted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -82,6 +83,11 @@ private:
 
 } // namespace
 
+// Nothing here is timed: every wait is for progress (however long a loaded
+// machine takes), and what is checked holds under any load. While the source
+// is gone the channel goes on playing out (what was queued, then the last
+// frame again) until it starts over and waits; frames written only grow
+// until then.
 TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
@@ -94,24 +100,23 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     Source source("E2E NS");
     source.start();
     EngineNDIToSDI engine(0, 0);
-    StreamsDataControl type(2, 47);
-    type.SetType(21, 0L);
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);  // 10 frames of preroll
     ASSERT_EQ(engine.SetStatsLogging(true), 0);
-    StreamsDataControl naming(2, 46);
-    naming.SetType(13, 0L);
-    naming.SetType(20, StreamsPath("E2E (E2E NS)"));
-    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E (E2E NS)"));
     ASSERT_EQ(engine.StartChannel(0), 0);
 
-    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 45; }, 30000))
+    ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning && engine.FramesWritten(0) > 45; }))
         << "state " << engine.ChannelState(0) << " written " << engine.FramesWritten(0);
     EXPECT_EQ(engine.WriteErrors(0), 0);
-    EXPECT_LT(std::llabs(engine.RingFill(0)), 48000) << "the ring holds well under a second";
+    // The ring never holds more audio than the frames of the pool carry (and
+    // the block on its way): a stalled card transfer drops frames with their
+    // audio rather than letting the ring run ahead.
+    EXPECT_LT(std::llabs(engine.RingFill(0)), int64_t(Engine::kMainFrames + 2) * 1600);
     {
-        // Statistics rows of this channel (file index 1 after logging was switched on).
+        // Statistics rows of this channel (file index 1 after logging was
+        // switched on); the receive thread writes one per picture and audio
+        // block, and flushes the picture rows.
         std::ifstream in("stats/D0_B0_C0_1.csv");
         std::string line;
         int video = 0, audio = 0, drift = 0;
@@ -125,19 +130,37 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
         EXPECT_GT(drift, 10);
     }
 
-    // The source goes away: the last frame keeps going out.
+    // The source goes away. Until the channel starts over, frames written and
+    // received only grow (the counters are read in this order, the restart
+    // count last: a restart zeroes them after counting itself).
     source.stop();
-    const int64_t before = engine.FramesWritten(0);
-    EXPECT_TRUE(e2e::WaitFor([&] { return engine.FramesWritten(0) - before >= 15; }, 30000))
-        << "the last frame is repeated";
-    // After two seconds without pictures the channel starts again and waits.
-    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 1; }, 30000)) << engine.ChannelState(0);
+    const int64_t restartsAtStop = engine.Restarts(0);
+    int64_t written = 0, received = 0, dropped = 0, wentBack = 0;
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        const int64_t r = engine.FramesReceived(0);
+        const int64_t w = engine.FramesWritten(0);
+        const int64_t d = engine.FramesDropped(0);
+        if (engine.Restarts(0) != restartsAtStop)
+            return engine.ChannelState(0) == kChannelStarted;
+        wentBack += w < written || r < received;
+        written = std::max(written, w);
+        received = std::max(received, r);
+        dropped = std::max(dropped, d);
+        return false;
+    })) << "without pictures the channel starts again and waits; state " << engine.ChannelState(0);
+    EXPECT_EQ(wentBack, 0) << "frames written or received went back without a restart";
+    // Every frame received went out once or was dropped (counted); anything
+    // written beyond is the last frame played again while the source was gone.
+    EXPECT_GT(written, received - dropped) << "the last frame is repeated (received " << received << ", dropped "
+                                           << dropped << ", written " << written << ")";
+    EXPECT_EQ(engine.WriteErrors(0), 0);
 
     // The source returns and plays out again.
     Source again("E2E NS");
     again.start();
-    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4 && engine.FramesWritten(0) > 20; }, 30000))
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning && engine.FramesWritten(0) > 20; }))
         << "state " << engine.ChannelState(0) << " written " << engine.FramesWritten(0);
+    EXPECT_EQ(engine.WriteErrors(0), 0);
     engine.Close();
     again.stop();
     sim->ResetAll();
@@ -154,18 +177,12 @@ TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
     Source source("E2E FS");
     source.start();
     EngineNDIToSDI engine(0, 1);
-    StreamsDataControl type(2, 47);
-    type.SetType(21, 0L);
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);
     ASSERT_EQ(engine.SetUseFrameSync(2, true), 0);
-    StreamsDataControl naming(2, 46);
-    naming.SetType(13, 2L);
-    naming.SetType(20, StreamsPath("E2E (E2E FS)"));
-    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 2, "E2E (E2E FS)"));
     ASSERT_EQ(engine.StartChannel(2), 0);
-    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(2) == 4 && engine.FramesWritten(2) > 45; }, 30000))
+    EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(2) == kChannelRunning && engine.FramesWritten(2) > 45; }))
         << "state " << engine.ChannelState(2) << " written " << engine.FramesWritten(2);
     EXPECT_EQ(engine.WriteErrors(2), 0);
     engine.Close();

@@ -157,7 +157,9 @@ struct Received {
     int audioChannels = 0;
 };
 
-Received Receive(const std::string& source, int pictures, int timeoutMs)
+// Receives until `pictures` bit-exact pictures came; the patience only ends a
+// hung test.
+Received Receive(const std::string& source, int pictures)
 {
     Received got;
     NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource(source), "roundtrip",
@@ -166,7 +168,7 @@ Received Receive(const std::string& source, int pictures, int timeoutMs)
     if (!recv)
         return got;
     std::vector<uint8_t> expected = BasePicture();
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(timeoutMs);
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(e2e::kPatienceMs);
     while (int(got.numbers.size()) < pictures && ZUKTime::GetSystemMilliseconds() < end) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
@@ -212,6 +214,9 @@ Received Receive(const std::string& source, int pictures, int timeoutMs)
         if ((restarts) == 0)                          \
             ADD_FAILURE() << message;                 \
     } while (0)
+
+// Bit-exact pictures each case receives.
+constexpr int kPictures = 150;
 
 struct CableGuard {
     ~CableGuard()
@@ -259,40 +264,20 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     // Card 1: NDI to SDI, channel 0 on SDI output 1.
     e2e::Tile outTile, inTile;  // outlive the engines they are connected to
     EngineNDIToSDI out(1, 0);
-    {
-        StreamsDataControl type(2, 47);
-        type.SetType(21, 0L);
-        ASSERT_EQ(out.Write(type), 0);
-    }
-    ASSERT_EQ(out.Open(), 0);
-    ASSERT_EQ(out.Connect(outTile, 8), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(out, Engine::kFourChannels));
+    ASSERT_EQ(out.Connect(outTile, Engine::kSinkBase), 0);
     ASSERT_EQ(out.SetBufferLevel(0), 0);
     ASSERT_EQ(out.SetRateType(1), 0);  // a 59.94 source plays out at 59.94, not 60
-    {
-        StreamsDataControl naming(2, 46);
-        naming.SetType(13, 0L);
-        naming.SetType(20, StreamsPath("E2E (" + sourceName + ")"));
-        ASSERT_EQ(out.Write(naming), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(out, 0, "E2E (" + sourceName + ")"));
     ASSERT_EQ(out.StartChannel(0), 0);
-    ASSERT_TRUE(e2e::WaitFor([&] { return out.ChannelState(0) == 4 && out.FramesWritten(0) > 10; }, 30000))
+    ASSERT_TRUE(e2e::WaitFor([&] { return out.ChannelState(0) == kChannelRunning && out.FramesWritten(0) > 10; }))
         << "state " << out.ChannelState(0) << " written " << out.FramesWritten(0);
 
     // Card 0: SDI to NDI, channel 0 on SDI input 1.
     EngineSDIToNDI in(0, 0);
-    {
-        StreamsDataControl type(2, 47);
-        type.SetType(21, 0L);
-        ASSERT_EQ(in.Write(type), 0);
-    }
-    ASSERT_EQ(in.Open(), 0);
-    ASSERT_EQ(in.Connect(inTile, 8), 0);
-    {
-        StreamsDataControl naming(2, 46);
-        naming.SetType(13, 0L);
-        naming.SetType(20, StreamsPath(outName));
-        ASSERT_EQ(in.Write(naming), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(in, Engine::kFourChannels));
+    ASSERT_EQ(in.Connect(inTile, Engine::kSinkBase), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(in, 0, outName));
     ASSERT_EQ(in.StartChannel(0), 0);
 
     const uint64_t lostAudioBefore = e2e::Standin::Get().DroppedAudio();
@@ -306,7 +291,7 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
                 ZUKTime::Sleep(20);
         }
     });
-    const Received got = Receive("E2E (" + outName + ")", 150, 40000);
+    const Received got = Receive("E2E (" + outName + ")", kPictures);
     receiving = false;
     staller.join();
     const int64_t lostAudio = int64_t(e2e::Standin::Get().DroppedAudio() - lostAudioBefore);
@@ -324,7 +309,7 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     EXPECT_EQ(gaps, 0);
     EXPECT_EQ(got.wrongFormat, 0);
     EXPECT_EQ(got.badPictures, 0) << got.firstBad;
-    ASSERT_GE(got.numbers.size(), 30u) << "pictures received bit-exact";
+    ASSERT_EQ(got.numbers.size(), size_t(kPictures)) << "pictures received bit-exact";
     // Pictures come in order; a picture may come again (the card repeated
     // it on air) or be skipped (dropped with its audio), never go back.
     int skipped = 0;

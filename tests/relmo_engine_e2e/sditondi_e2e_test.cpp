@@ -45,11 +45,11 @@ struct Seen {
     int audioChannels = 0;
 };
 
-// Receives until `pictures` pictures (or field pairs) came or `timeoutMs`
-// passed. Each field is numbered 2 x picture + field: a field pair that
+// Receives until `pictures` pictures (or field pairs) came; the patience only
+// ends a hung test. Each field is numbered 2 x picture + field: a field pair that
 // arrives whole counts as a picture; every field or picture that does not
 // follow the one before it is counted as missing.
-Seen receive(const std::string& source, int pictures, int timeoutMs)
+Seen receive(const std::string& source, int pictures)
 {
     Seen seen;
     NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource(source), "e2e",
@@ -57,7 +57,7 @@ Seen receive(const std::string& source, int pictures, int timeoutMs)
                                                           NDIlib_recv_bandwidth_highest, true);
     if (!recv)
         return seen;
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(timeoutMs);
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(e2e::kPatienceMs);
     int64_t lastField = -1;     // 2 n + f of the field before
     int64_t lastPicture = -1;
     while (int(seen.numbers.size()) < pictures && ZUKTime::GetSystemMilliseconds() < end) {
@@ -105,6 +105,9 @@ Seen receive(const std::string& source, int pictures, int timeoutMs)
     return seen;
 }
 
+// Pictures (or field pairs) each case receives.
+constexpr int kPictures = 90;
+
 struct Case {
     uint32_t format;
     e2e::Stall stall;
@@ -142,18 +145,12 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
     sim->SetInputSignal(0, 1, format);
     e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI engine(0, 0);
-    StreamsDataControl type(2, 47);
-    type.SetType(21, 0L);
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
-    ASSERT_EQ(engine.Connect(tile, 8), 0);
     const std::string name = "E2E SDI " + std::to_string(format) + " " + e2e::StallName(stall);
-    StreamsDataControl naming(2, 46);
-    naming.SetType(13, 0L);
-    naming.SetType(20, StreamsPath(name));
-    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, name));
+    ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
     ASSERT_EQ(engine.StartChannel(0), 0);
-    ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == 4; }, 20000)) << engine.ChannelState(0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning; })) << engine.ChannelState(0);
 
     const uint64_t transportBefore = e2e::Standin::Get().DroppedVideo();
     std::atomic<bool> receiving{true};
@@ -165,7 +162,7 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
                 ZUKTime::Sleep(20);
         }
     });
-    const Seen seen = receive("E2E (" + name + ")", 90, 30000);
+    const Seen seen = receive("E2E (" + name + ")", kPictures);
     receiving = false;
     staller.join();
     const uint64_t cardDrops = sim->Counters(0).drops;
@@ -174,7 +171,7 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
     engine.Close();
 
     EXPECT_EQ(gaps, 0) << "the engine sends every frame it captured, in order";
-    ASSERT_GE(seen.numbers.size(), 20u) << "pictures received";
+    ASSERT_EQ(seen.numbers.size(), size_t(kPictures)) << "pictures received";
     EXPECT_EQ(seen.fieldsOutOfOrder, 0);
     const bool interlaced = format == KDR7_FORMAT_1080i_5994;
     if (interlaced) {
@@ -220,14 +217,8 @@ TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
     for (unsigned input = 1; input <= 4; ++input)
         sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
     EngineSDIToNDI engine(0, 0);
-    StreamsDataControl type(2, 47);
-    type.SetType(21, 2L);
-    ASSERT_EQ(engine.Write(type), 0);
-    ASSERT_EQ(engine.Open(), 0);
-    StreamsDataControl naming(2, 46);
-    naming.SetType(13, 0L);
-    naming.SetType(20, StreamsPath("E2E UHD"));
-    ASSERT_EQ(engine.Write(naming), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::k4K));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E UHD"));
     ASSERT_EQ(engine.StartChannel(0), 0);
 
     NDIlib_recv_instance_t recv = zuk::Ndi::receiveCreate(zuk::NdiSource("E2E (E2E UHD)"), "e2e-uhd",
@@ -235,7 +226,7 @@ TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
                                                           NDIlib_recv_bandwidth_highest, true);
     ASSERT_NE(recv, nullptr);
     int pictures = 0, width = 0, height = 0;
-    const uint64_t end = ZUKTime::GetSystemMilliseconds() + 30000;
+    const uint64_t end = ZUKTime::GetSystemMilliseconds() + uint64_t(e2e::kPatienceMs);
     while (pictures < 10 && ZUKTime::GetSystemMilliseconds() < end) {
         NDIlib_video_frame_v2_t v;
         NDIlib_audio_frame_v2_t a;
@@ -252,7 +243,7 @@ TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
     zuk::Ndi::receiveDestroy(recv);
     engine.Close();
     sim->ResetAll();
-    EXPECT_GE(pictures, 10);
+    EXPECT_EQ(pictures, 10);
     EXPECT_EQ(width, 3840);
     EXPECT_EQ(height, 2160);
 }

@@ -91,7 +91,7 @@ EngineChannelState Engine::ChannelState(int ch)
 {
     EngineChannel& c = mChannel[ch];
     ZUKAutoLock hold(&c.channelLock);
-    return c.channelState.load();
+    return EngineChannelState(c.channelState.load());
 }
 
 void Engine::FillChannelName(int ch)

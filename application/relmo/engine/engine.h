@@ -33,16 +33,16 @@
 #include <initializer_list>
 
 // Engine vocabulary, passed as integers.
-typedef int32_t EngineChannelState;  // 0 stopped, 1 started, 2 bad input / source present, 3 prerolling, 4 running
 typedef int32_t NDIBankNum;
 typedef int32_t NDIAudioRefLevel;    // 0..3: 0, 6, 10, 20 dB
 typedef int32_t NDITestPattern;      // 0..13
-typedef int32_t StreamsDataDeviceMediaDirection;  // 0 none, 1 playout, 2 capture
+typedef int32_t StreamsDataDeviceMediaDirection;
+enum : StreamsDataDeviceMediaDirection { kDirectionNone = 0, kDirectionPlayout = 1, kDirectionCapture = 2 };
 typedef int32_t SDI4KTransport;      // 0 squares, 1 two-sample interleave
 typedef int32_t SDIGenlockSource;    // 0 free run, 1 reference input
 
 // Channel states.
-enum : EngineChannelState {
+enum EngineChannelState : int32_t {
     kChannelStopped = 0,
     kChannelStarted = 1,        // waiting for a usable input or source
     kChannelBadInput = 2,       // SDI to NDI: input missing or unsupported
@@ -69,6 +69,7 @@ constexpr int kKeyEngineType = 21;
 
 // Keys of the device record (StreamsDataDevice) a card channel object answers.
 namespace EngineDeviceKey {
+constexpr int kFramesProcessed = 9; // frames the card's ring moved
 constexpr int kFramesDropped = 10;  // frames the card's ring dropped
 constexpr int kBufferLevel = 11;    // frames in the card's ring
 constexpr int kFrameCount = 12;     // frames the ring holds at most

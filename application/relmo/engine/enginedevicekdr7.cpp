@@ -58,7 +58,7 @@ DeviceKdr7::~DeviceKdr7()
 void DeviceKdr7::init()
 {
     SetId("DeviceKdr7");
-    mode = 3;
+    mode = Engine::kNone;
     mAudioSystem = KDR7_AUDIOSYSTEM_INVALID;
     mFrameBufferFormat = KDR7_FBF_INVALID;
     mVideoFormat = KDR7_FORMAT_UNKNOWN;
@@ -186,17 +186,18 @@ int DeviceKdr7::Query(StreamsData& data)
     if (data.IsSameId(std::string(kStreamsDataDeviceId))) {
         if (mCard == nullptr)
             return STREAMS_STATUS_UNHANDLED;
-        data.SetType(8, long(ZUKVideoFormatKdr7(mVideoFormat).Query()));
-        data.SetType(7, long(ZUKPixelFormatKdr7(mFrameBufferFormat).Query()));
+        data.SetType(StreamsDataDevice::kTypeVideoFormat, long(ZUKVideoFormatKdr7(mVideoFormat).Query()));
+        data.SetType(StreamsDataDevice::kTypePixelFormat, long(ZUKPixelFormatKdr7(mFrameBufferFormat).Query()));
         VIREROROVERUZ_STATUS s;
         if (mCard->VireRoroveruzGetStatus(mChannel, s)) {
-            data.SetType(9, long(s.mFramesProcessed));
+            data.SetType(EngineDeviceKey::kFramesProcessed, long(s.mFramesProcessed));
             data.SetType(EngineDeviceKey::kFramesDropped, long(s.mFramesDropped));
             data.SetType(EngineDeviceKey::kBufferLevel, long(s.mBufferLevel));
             data.SetType(EngineDeviceKey::kFrameCount, long(s.mEndFrame - s.mStartFrame + 1));
         } else {
-            for (int t = 9; t <= 12; ++t)
-                data.SetType(t, 0L);
+            for (int key : {EngineDeviceKey::kFramesProcessed, EngineDeviceKey::kFramesDropped,
+                            EngineDeviceKey::kBufferLevel, EngineDeviceKey::kFrameCount})
+                data.SetType(key, 0L);
         }
         return 0;
     }
@@ -207,17 +208,17 @@ int DeviceKdr7::Query(StreamsData& data)
         // runs: each works on its own copies.
         VIREROROVERUZ_STATUS status;
         mCard->VireRoroveruzGetStatus(mChannel, status);
-        long state = 0;
+        EngineRingState state = kRingIdle;
         if (status.mState == KDR7_VIREROROVERUZSTATE_PAUSED)
-            state = 2;
+            state = kRingPaused;
         else if (status.mState == KDR7_VIREROROVERUZSTATE_STOPPING)
-            state = 3;
+            state = kRingStopping;
         else if (status.mState == KDR7_VIREROROVERUZSTATE_RUNNING)
-            state = 1;
-        data.SetType(3, state);
+            state = kRingRunning;
+        data.SetType(EngineStampKey::kState, long(state));
         FRAME_STAMP stamp;
         mCard->VireRoroveruzGetFrameStamp(mChannel, uint32_t(status.mActiveFrame), stamp);
-        data.SetType(2, long(stamp.acCurrentUserCookie));
+        data.SetType(EngineStampKey::kCookie, long(stamp.acCurrentUserCookie));
         remember(status, &stamp);
         return 0;
     }
@@ -242,17 +243,17 @@ VIREROROVERUZ_STATUS DeviceKdr7::lastStatus()
 
 void DeviceKdr7::setDirection(StreamsDataDeviceMediaDirection direction)
 {
-    if (mCard && direction != 0)
-        mCard->SetMode(mChannel, direction == 1 ? KDR7_MODE_DISPLAY : KDR7_MODE_CAPTURE, false);
+    if (mCard && direction != kDirectionNone)
+        mCard->SetMode(mChannel, direction == kDirectionPlayout ? KDR7_MODE_DISPLAY : KDR7_MODE_CAPTURE, false);
 }
 
 StreamsDataDeviceMediaDirection DeviceKdr7::direction()
 {
     if (mCard == nullptr)
-        return 0;
+        return kDirectionNone;
     KDR7Mode m = KDR7_MODE_DISPLAY;
     mCard->GetMode(mChannel, m);
-    return m == KDR7_MODE_CAPTURE ? 2 : 1;
+    return m == KDR7_MODE_CAPTURE ? kDirectionCapture : kDirectionPlayout;
 }
 
 void DeviceKdr7::setVideoFormat(ZUK_VideoFormat format)
@@ -261,7 +262,7 @@ void DeviceKdr7::setVideoFormat(ZUK_VideoFormat format)
     if (mCard == nullptr)
         return;
     mCard->SetVideoFormat(mVideoFormat, false, false, mChannel);
-    if (mode == 1)
+    if (mode == Engine::kVideoKey)
         mCard->SetVideoFormat(mVideoFormat, false, false, KDR7Channel(mChannel + 1));
     const bool frameSync = !IsProgressivePicture(mVideoFormat) || IsPSF(mVideoFormat);
     mCard->SetRegisterWriteMode(frameSync ? KDR7_REGWRITE_SYNCTOFRAME : KDR7_REGWRITE_SYNCTOFIELD, KDR7_CHANNEL1);
@@ -290,7 +291,7 @@ void DeviceKdr7::setPixelFormat(ZUK_PixelFormat format)
         return;
     mCard->SetFrameBufferFormat(mChannel, mFrameBufferFormat, true, KDR7VPIDTransferCharacteristics(0),
                                 KDR7VPIDColorimetry(0), KDR7VPIDLuminance(0));
-    if (mode == 1)
+    if (mode == Engine::kVideoKey)
         mCard->SetFrameBufferFormat(KDR7Channel(mChannel + 1), mFrameBufferFormat, true,
                                     KDR7VPIDTransferCharacteristics(0), KDR7VPIDColorimetry(0), KDR7VPIDLuminance(0));
 }
@@ -306,9 +307,9 @@ ZUK_PixelFormat DeviceKdr7::defaultPixelFormat()
 {
     if (mCard == nullptr)
         return ZUK_PixelFormat(0);
-    if (mode == 1)
+    if (mode == Engine::kVideoKey)
         return ZUK_PixelFormat(3);
-    if (mode == 0 || mode == 2)
+    if (mode == Engine::kFourChannels || mode == Engine::k4K)
         return defaultPixel;
     return ZUK_PixelFormat(0);
 }
@@ -444,7 +445,7 @@ void DeviceKdr7::clearRouting(KDR7Channel ch)
 void DeviceKdr7::setupBToAConverter(KDR7VideoFormat format)
 {
     const bool on = format == 18 || format == 19 || format == 20;
-    int count = mode == 0 ? 1 : mode == 1 ? 2 : mode == 2 ? 4 : 0;
+    int count = mode == Engine::kFourChannels ? 1 : mode == Engine::kVideoKey ? 2 : mode == Engine::k4K ? 4 : 0;
     for (int i = 0; i < count; ++i)
         mCard->SetSDIInLevelBtoLevelAConversion(uint16_t(mChannel + i), on);
 }
@@ -456,25 +457,33 @@ ZUK_VideoFormat DeviceKdr7::inputVideoFormat(SDI4KTransport& transport)
         return ZUK_VideoFormat_Unknown;
     KDR7VideoFormat f = mCard->GetInputVideoFormat(KDR7ChannelToInputSource(mChannel, KDR7_INPUTSOURCES_SDI), false);
     setupBToAConverter(f);
-    if (mode == 0) {
+    if (mode == Engine::kFourChannels) {
         if (!isHdSd2K(uint32_t(f)))
             f = KDR7_FORMAT_UNKNOWN;
-    } else if (mode == 1) {
+    } else if (mode == Engine::kVideoKey) {
         f = isHdSd2K(uint32_t(f)) ? validVideoKeyInput(f) : KDR7_FORMAT_UNKNOWN;
-    } else if (mode == 2) {
+    } else if (mode == Engine::k4K) {
         f = validUHDInput(f, transport);
     }
     return ZUKVideoFormatKdr7(f).Query();
 }
 
-int DeviceKdr7::setupInputVideoHD()
+// The single-raster video set-ups; with `key` the next channel carries the
+// key: it is enabled and switched like the fill, and the fill's converter is
+// set up for it.
+int DeviceKdr7::setupInputVideo(bool key)
 {
+    const KDR7Channel keyChannel = KDR7Channel(mChannel + 1);
     mCard->EnableChannel(mChannel);
+    if (key)
+        mCard->EnableChannel(keyChannel);
     mCard->EnableInputInterrupt(mChannel);
     mCard->SubscribeInputVerticalEvent(mChannel);
     mCard->SubscribeOutputVerticalEvent(mChannel);
     if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
         mCard->SetSDITransmitEnable(mChannel, false);
+        if (key)
+            mCard->SetSDITransmitEnable(keyChannel, false);
         mCard->WaitForInputVerticalInterrupt(mChannel, 15);
     }
     SDI4KTransport transport = 0;
@@ -483,16 +492,26 @@ int DeviceKdr7::setupInputVideoHD()
         return 11;
     setVideoFormat(format);
     setPixelFormat(defaultPixelFormat());
+    if (key)
+        setupColorSpaceForKey();
     return 0;
 }
 
-int DeviceKdr7::setupOutputVideoHD()
+int DeviceKdr7::setupOutputVideo(bool key)
 {
+    const KDR7Channel keyChannel = KDR7Channel(mChannel + 1);
     mCard->EnableChannel(mChannel);
+    if (key)
+        mCard->EnableChannel(keyChannel);
     mCard->EnableOutputInterrupt(mChannel);
     mCard->SubscribeOutputVerticalEvent(mChannel);
-    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID))
+    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
         mCard->SetSDITransmitEnable(mChannel, true);
+        if (key)
+            mCard->SetSDITransmitEnable(keyChannel, true);
+    }
+    if (key)
+        setupColorSpaceForKey();
     return 0;
 }
 
@@ -564,7 +583,7 @@ int DeviceKdr7::initForStreamingHD()
 int DeviceKdr7::initForStreamingOneRaster(bool key)
 {
     const StreamsDataDeviceMediaDirection dir = direction();
-    if (dir == 0)
+    if (dir == kDirectionNone)
         return 3;
     if (key && uint32_t(mChannel) >= 7)
         return 3;  // the key needs the next channel
@@ -572,8 +591,8 @@ int DeviceKdr7::initForStreamingOneRaster(bool key)
     if (key)
         clearRouting(KDR7Channel(mChannel + 1));
     int status = 0;
-    if (dir == 2) {
-        if ((status = key ? setupInputVideoVK() : setupInputVideoHD()) != 0)
+    if (dir == kDirectionCapture) {
+        if ((status = setupInputVideo(key)) != 0)
             return status;
         if ((status = setupInputAudio()) != 0)
             return status;
@@ -595,10 +614,7 @@ int DeviceKdr7::initForStreamingOneRaster(bool key)
         mCard->SetFrameBufferOrientation(mChannel, KDR7VideoFrameBufferOrientation(0));
         return setupVireRoroveruz(true);
     }
-    if (key)
-        setupOutputVideoVK();
-    else
-        setupOutputVideoHD();
+    setupOutputVideo(key);
     if ((status = setupOutputAudio()) != 0)
         return status;
     if (key)
@@ -618,11 +634,11 @@ int DeviceKdr7::initForStreaming()
     if (mCard == nullptr)
         return 7;
     int status;
-    if (mode == 1)
+    if (mode == Engine::kVideoKey)
         status = initForStreamingVK();
-    else if (mode == 2)
+    else if (mode == Engine::k4K)
         status = initForStreamingUHD();
-    else if (mode == 0)
+    else if (mode == Engine::kFourChannels)
         status = initForStreamingHD();
     else
         status = 3;
@@ -755,15 +771,17 @@ int DeviceKdr7::prepareInputFrame(StreamsData& frame)
             if (old)
                 unlockBuffer(old);
             r->ResetAllTypes();
-            r->SetType(2, long(width));
-            r->SetType(3, long(height));
-            r->SetType(5, long(code.Query()));
-            r->SetType(17, long(code.QueryBitsPerComponent()));
-            r->SetType(6, long(code.QueryBufferSize(unsigned(width))));
-            r->SetType(8, tb);
-            r->SetType(9, long(GetVideoWriteSize(mVideoFormat, mFrameBufferFormat, KDR7VANCMode(0))));
-            r->SetType(10, ZUKVideoFormat::QueryIsProgressive(video) ? 0L : 1L);
-            lockBuffer(r->QueryPointer(EngineDataVideoImage::kAddress), uint32_t(r->QueryInt64(9)));
+            r->SetType(EngineDataVideoImage::kWidth, long(width));
+            r->SetType(EngineDataVideoImage::kHeight, long(height));
+            r->SetType(EngineDataVideoImage::kFourcc, long(code.Query()));
+            r->SetType(EngineDataVideoImage::kBitsPerComponent, long(code.QueryBitsPerComponent()));
+            r->SetType(EngineDataVideoImage::kRowBytes, long(code.QueryBufferSize(unsigned(width))));
+            r->SetType(EngineDataVideoImage::kTimeBase, tb);
+            r->SetType(EngineDataVideoImage::kSize,
+                       long(GetVideoWriteSize(mVideoFormat, mFrameBufferFormat, KDR7VANCMode(0))));
+            r->SetType(EngineDataVideoImage::kScan, ZUKVideoFormat::QueryIsProgressive(video) ? 0L : 1L);
+            lockBuffer(r->QueryPointer(EngineDataVideoImage::kAddress),
+                       uint32_t(r->QueryInt64(EngineDataVideoImage::kSize)));
             handled = 0;
         } else if (r->IsSameId(std::string(kStreamsDataBlipId))) {
             r->ResetAllTypes();
@@ -784,16 +802,16 @@ int DeviceKdr7::resetInputFrame(StreamsData& frame)
         return STREAMS_STATUS_UNHANDLED;
     const ZUKTimeBase tb = videoTimeBase();
     const ZUKAudioBase format(48000, 4, audioChannelCount, 0, 0, 1, 0);
-    const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(audio->QueryInt64(4)),
+    const uint32_t bytes = format.GetFrameRequiredBufferSize(uint32_t(audio->QueryInt64(StreamsDataBlip::kType4)),
                                                              uint32_t(tb.GetFrameTimeScale()),
                                                              uint32_t(tb.GetFrameDuration()));
     // Room for 2.52 frames of audio, in whole sample frames (the card moves
     // whole samples of every channel).
     const uint32_t sampleFrame = 4u * (audioChannelCount ? audioChannelCount : 1u);
     const uint32_t room = uint32_t(double(bytes) * 2.52);
-    audio->SetType(3, long(room / sampleFrame * sampleFrame));
-    audio->SetType(6, tb);
-    audio->SetType(5, format);
+    audio->SetType(StreamsDataBlip::kTypeSize, long(room / sampleFrame * sampleFrame));
+    audio->SetType(StreamsDataBlip::kTypeTimeBase, tb);
+    audio->SetType(StreamsDataBlip::kTypeFormat, format);
     return 0;
 }
 
@@ -807,25 +825,25 @@ int DeviceKdr7::prepareOutputFrame(StreamsData& frame, ZUK_VideoFormat video, ZU
         if (r == nullptr || !r->IsSameId(std::string(kEngineDataVideoImageId)))
             continue;
         handled = 0;
-        if (r->QueryInt64(18) != long(video)) {
+        if (r->QueryInt64(EngineDataVideoImage::kVideoFormat) != long(video)) {
             const StreamsFourcc code(pixel);
             const int width = ZUKVideoFormat::QueryWidth(video);
-            r->SetType(18, long(video));
-            r->SetType(2, long(width));
-            r->SetType(3, long(ZUKVideoFormat::QueryHeight(video)));
-            r->SetType(6, long(code.QueryBufferSize(unsigned(width))));
-            r->SetType(8, ZUKVideoFormat::QueryTimebase(video));
-            r->SetType(17, long(code.QueryBitsPerComponent()));
-            r->SetType(5, long(code.QueryPrimary()));
-            r->SetType(10, ZUKVideoFormat::QueryIsProgressive(video) ? 0L : 1L);
+            r->SetType(EngineDataVideoImage::kVideoFormat, long(video));
+            r->SetType(EngineDataVideoImage::kWidth, long(width));
+            r->SetType(EngineDataVideoImage::kHeight, long(ZUKVideoFormat::QueryHeight(video)));
+            r->SetType(EngineDataVideoImage::kRowBytes, long(code.QueryBufferSize(unsigned(width))));
+            r->SetType(EngineDataVideoImage::kTimeBase, ZUKVideoFormat::QueryTimebase(video));
+            r->SetType(EngineDataVideoImage::kBitsPerComponent, long(code.QueryBitsPerComponent()));
+            r->SetType(EngineDataVideoImage::kFourcc, long(code.QueryPrimary()));
+            r->SetType(EngineDataVideoImage::kScan, ZUKVideoFormat::QueryIsProgressive(video) ? 0L : 1L);
         }
         const long need = long(GetVideoWriteSize(ZUKVideoFormatKdr7::QueryKdr7(video),
                                                  ZUKPixelFormatKdr7::QueryKdr7(pixel), KDR7VANCMode(0)));
-        if (need != r->QueryInt64(9)) {
-            if (void* old = r->QueryPointer(15))
+        if (need != r->QueryInt64(EngineDataVideoImage::kSize)) {
+            if (void* old = r->QueryPointer(EngineDataVideoImage::kAddress))
                 unlockBuffer(old);
-            r->SetType(9, need);
-            lockBuffer(r->QueryPointer(15), uint32_t(need));
+            r->SetType(EngineDataVideoImage::kSize, need);
+            lockBuffer(r->QueryPointer(EngineDataVideoImage::kAddress), uint32_t(need));
         }
     }
     return handled;
@@ -860,13 +878,13 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
         return 11;
     const bool useAnc = caption && captionsEnabled;
     const bool interlaced = !ZUKVideoFormat::QueryIsProgressive(ZUKVideoFormatKdr7(mVideoFormat).Query());
-    const ZUKTimeBase tb = video->QueryTimeBase(8);
+    const ZUKTimeBase tb = video->QueryTimeBase(EngineDataVideoImage::kTimeBase);
 
     mTransfer.Clear();
     mTransfer.acCrosspoint = getCrossPt(mChannel, !output);
     mTransfer.acInUserCookie = uint64_t(f->QueryFrameId());
-    void* pixels = video->QueryPointer(15);
-    const uint32_t size = uint32_t(video->QueryInt64(9));
+    void* pixels = video->QueryPointer(EngineDataVideoImage::kAddress);
+    const uint32_t size = uint32_t(video->QueryInt64(EngineDataVideoImage::kSize));
     if (pixels == nullptr || size == 0)
         return 11;
     if (!output && (black || showPattern))
@@ -874,7 +892,8 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
     else
         mTransfer.SetVideoBuffer(static_cast<unsigned int*>(pixels), size);
     if (audio)
-        mTransfer.SetAudioBuffer(static_cast<unsigned int*>(audio->QueryPointer(2)), uint32_t(audio->QueryInt64(3)));
+        mTransfer.SetAudioBuffer(static_cast<unsigned int*>(audio->QueryPointer(StreamsDataBlip::kTypeAddress)),
+                                 uint32_t(audio->QueryInt64(StreamsDataBlip::kTypeSize)));
     if (useAnc) {
         memset(mAncField1, 0, kAncBytes);
         if (interlaced)
@@ -890,9 +909,9 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
     if (timecodeSource != 0) {
         // Nearest frame: a sender's 100 ns timecode of a frame at a 1001 rate
         // is usually truncated, a hair before the frame's start.
-        const long frames = tb.Nanoseconds100ToFrames(video->QueryInt64(11), true);
+        const long frames = tb.Nanoseconds100ToFrames(video->QueryInt64(EngineDataVideoImage::kTimecode), true);
         const long fps = lround(tb.GetFramesPerSecond());
-        const bool drop = video->QueryBool(14);
+        const bool drop = video->QueryBool(EngineDataVideoImage::kDropFrame);
         TimecodeFormat tf = TimecodeFormat(0);
         switch (fps) {
         case 24: tf = TimecodeFormat(1); break;
@@ -927,10 +946,10 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
     long timecode = 0;
     bool dropFrame = false;
     getInputTimeCode(timecode, frameCount, dropFrame, tb);
-    video->SetType(11, timecode);
-    video->SetType(14, dropFrame ? 1L : 0L);
-    video->SetType(18, long(ZUKVideoFormatKdr7(mVideoFormat).Query()));
-    video->SetType(13, long(mTransfer.acTransferStatus.acFrameStamp.acFrameTime));
+    video->SetType(EngineDataVideoImage::kTimecode, timecode);
+    video->SetType(EngineDataVideoImage::kDropFrame, dropFrame ? 1L : 0L);
+    video->SetType(EngineDataVideoImage::kVideoFormat, long(ZUKVideoFormatKdr7(mVideoFormat).Query()));
+    video->SetType(EngineDataVideoImage::kFrameTime, long(mTransfer.acTransferStatus.acFrameStamp.acFrameTime));
     if (black || showPattern) {
         const DevicePattern* p = black ? &mPatternB : &mPatternA;
         if (!p->data.empty()) {
@@ -946,20 +965,21 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
         uint32_t bytes = mTransfer.acTransferStatus.acAudioTransferSize;
         if (bytes > 1048576)
             bytes = 0;
-        audio->SetType(3, long(bytes));
+        audio->SetType(StreamsDataBlip::kTypeSize, long(bytes));
         if (muteAudio && bytes)
-            if (void* a = audio->QueryPointer(2))
+            if (void* a = audio->QueryPointer(StreamsDataBlip::kTypeAddress))
                 memset(a, 0, bytes);
     }
     if (caption) {
         if (captionsEnabled) {
-            captureCaptions(caption);
+            captureCaptions(caption, mTransfer.acTransferStatus.acAncTransferSize,
+                            mTransfer.acTransferStatus.acAncField2TransferSize);
         } else {
-            caption->SetType(11, 0L);
-            caption->SetType(8, 0L);
+            caption->SetType(StreamsDataAncillary::kType708Size, 0L);
+            caption->SetType(EngineCaptionKey::kFound, 0L);
         }
-        caption->SetType(12, timecode);
-        caption->SetType(13, dropFrame ? 1L : 0L);
+        caption->SetType(EngineCaptionKey::kTimecode, timecode);
+        caption->SetType(EngineCaptionKey::kDropFrame, dropFrame ? 1L : 0L);
     }
     return status;
 }

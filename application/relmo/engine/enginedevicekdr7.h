@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "ancillarydata_cea608.h"
+#include "ancillarydata_cea708.h"
 #include "engine.h"
 #include "kdr7caption608types.h"
 #include "kdr7captiondecoder708.h"
@@ -20,7 +22,23 @@
 #include "system/zukpixelformat.h"
 #include "system/zuktimebase.h"
 
-class ZUKAncillaryList;
+
+// Keys of the stamp record ("StreamsDataStamp") a card channel answers, and
+// the ring states it reports.
+namespace EngineStampKey {
+constexpr int kCookie = 2;  // user cookie of the ring's active frame
+constexpr int kState = 3;   // an EngineRingState
+} // namespace EngineStampKey
+enum EngineRingState : long { kRingIdle = 0, kRingRunning = 1, kRingPaused = 2, kRingStopping = 3 };
+
+// Keys of a frame's caption record (StreamsDataAncillary) beside its 608 pair
+// and 708 bytes: whether the capture found captions, and the frame's
+// timecode with its drop-frame flag.
+namespace EngineCaptionKey {
+constexpr int kFound = 8;
+constexpr int kTimecode = 12;
+constexpr int kDropFrame = 13;
+} // namespace EngineCaptionKey
 
 // One prepared test-pattern frame.
 struct DevicePattern {
@@ -120,11 +138,16 @@ public:
     // Captions carried in the anc buffers (only while captionsEnabled).
     bool extract608Data(ZUK_VideoFormat format, const void* ancBuffer, unsigned size, StreamsData* captionRecord);
     bool extract708Data(const void* ancBuffer, unsigned size, StreamsData* captionRecord);
-    void insert608Data(ZUKAncillaryList& list, StreamsData* captionRecord);
-    void insert708Data(ZUKAncillaryList& list, ZUK_VideoFormat format, StreamsData* captionRecord);
     bool copy708To608(const void* cdp, size_t size, CaptionData& out);
     bool copy608To708(ZUK_VideoFormat format, const CaptionData& data, void* out, size_t& ioSize);
     static bool packCdp(const void* packet, size_t packetSize, void* out, size_t& ioSize);
+    // The caption steps of a transfer (also run alone by tests): before a
+    // playout transfer the record's captions into the anc buffers; after a
+    // capture transfer the captions of the anc buffers (the bytes the
+    // transfer filled in each field) into the record. Neither allocates once
+    // the caption converters are made and their buffers have grown.
+    void playoutCaptions(StreamsData* caption);
+    void captureCaptions(StreamsData* caption, uint32_t field1Bytes, uint32_t field2Bytes);
     // The card's anc buffers of the last transfer (field 1, field 2).
     const void* ancField1() const { return mAncField1; }
     const void* ancField2() const { return mAncField2; }
@@ -132,7 +155,7 @@ public:
     // Fields the engines set directly.
     CKDR7Card* card() { return mCard; }
     KDR7Channel channel() const { return mChannel; }
-    int32_t mode = 3;
+    int32_t mode = Engine::kNone;  // the engine type the channel is set up for
     ZUK_PixelFormat defaultPixel = ZUK_PixelFormat(2);
     int32_t timecodeSource = 1;
     bool captionsEnabled = false;
@@ -155,10 +178,9 @@ private:
     // The single-raster set-ups: HD, or video plus key (fill on this
     // channel, key on the next) when `key`.
     int initForStreamingOneRaster(bool key);
-    int setupInputVideoHD();
-    int setupInputVideoVK();
+    int setupInputVideo(bool key);
+    int setupOutputVideo(bool key);
     int setupInputVideoUHD();
-    int setupOutputVideoVK();
     int setupOutputVideoUHD();
     int setupOutputAudioUHD();
     void routeInputSignalVK();
@@ -167,10 +189,21 @@ private:
     void routeOutputSignalUHD();
     void setupColorSpaceForKey();
     void connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID output);
-    void captureCaptions(StreamsData* caption);
+    // Caption packets written one after another into the anc buffers.
+    struct AncWriter {
+        u8* field1;
+        u8* field2;  // null: progressive, one buffer
+        bool progressive;
+        uint32_t field2First;  // first line of field 2
+        uint32_t field1Used = 0;
+        uint32_t field2Used = 0;
+        void write(ZUKAncillaryData& packet);
+    };
+    bool findAncPacket(const void* ancBuffer, unsigned size, ZUKAncDataType type, ZUKAncillaryData& found);
+    CaptionData playoutPair(StreamsData* record, const uint8_t*& bytes, size_t& byteCount);
+    void insert608Data(StreamsData* captionRecord, AncWriter& out);
+    void insert708Data(StreamsData* captionRecord, ZUK_VideoFormat format, AncWriter& out);
     void remember(const VIREROROVERUZ_STATUS& status, const FRAME_STAMP* stamp);
-    void playoutCaptions(StreamsData* caption);
-    int setupOutputVideoHD();
     int setupInputAudio();
     int setupOutputAudio();
     void routeInputSignalHD();
@@ -198,6 +231,14 @@ private:
     // Caption conversion, made on first use and kept for the life of the object.
     CKDR7CaptionDecoder708Ptr mCaptionDecoder;
     CKDR7CaptionTranslator608to708Ptr mCaptionTranslator;
+    // Caption packets reused from frame to frame: their payloads keep their
+    // capacity, so the caption steps allocate nothing once running.
+    ZUKAncillaryData mAncScratch;
+    ZUKAncillaryData mAncFound;
+    ZUKAncillaryData_Cea608_Line21 mLine21In;
+    ZUKAncillaryData_Cea608_Line21 mLine21Out;
+    ZUKAncillaryData_Cea608_Vanc mVanc608;
+    ZUKAncillaryData_Cea708 mCdpPacket;
     uint32_t mTransferCount = 0;
     int64_t mTransferTimeTotal = 0;
 

@@ -8,7 +8,7 @@
 
 #include "ancillarydata_cea608.h"
 #include "ancillarydata_cea708.h"
-#include "ancillarylist.h"
+#include "ancillarydatafactory.h"
 #include "enginedevicekdr7.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7utils.h"
@@ -41,6 +41,13 @@ bool anyPresent(const CaptionData& c)
 bool isCdp(const uint8_t* bytes, size_t n)
 {
     return bytes && n >= 3 && n <= 255 && bytes[0] == 0x96 && bytes[1] == 0x69 && bytes[2] == n;
+}
+
+// Analog lines read as CEA-608 line 21 data: around line 21 of each field
+// (the ancillary list's default caption lines).
+bool isCaptionLine(uint32_t line)
+{
+    return (line >= 20 && line <= 22) || (line >= 283 && line <= 285);
 }
 
 }  // namespace
@@ -109,33 +116,73 @@ bool DeviceKdr7::packCdp(const void* packet, size_t packetSize, void* out, size_
     return dataCount != 0;
 }
 
+// The first packet of `type` in a received anc buffer, into `found`. Pieces
+// of one analog line in a row are joined into one packet, as an ancillary
+// list would; packets without payload do not count. The scratch
+// and `found` keep their payload capacity, so once they have grown nothing
+// is allocated.
+bool DeviceKdr7::findAncPacket(const void* ancBuffer, unsigned size, ZUKAncDataType type, ZUKAncillaryData& found)
+{
+    static const ZUKAncDataLoc kFirst(ZUKAncDataLink_A, ZUKAncDataChannel_Y, 9, 0, ZUKAncDataStream_1);
+    const auto* position = static_cast<const u8*>(ancBuffer);
+    int64_t left = size;
+    bool joining = false;  // `found` holds an analog line of `type` that may go on
+    while (left > 0) {
+        u32 consumed = 0;
+        mAncScratch.Clear();
+        if (mAncScratch.InitWithReceivedData(position, size_t(left), kFirst, consumed) < 0 || consumed == 0)
+            break;
+        position += consumed;
+        left -= consumed;
+        const bool sameLine = joining && mAncScratch.IsRaw() &&
+                              mAncScratch.GetLocationLineNumber() == found.GetLocationLineNumber() &&
+                              mAncScratch.GetLocationHorizOffset() == found.GetLocationHorizOffset() &&
+                              mAncScratch.GetLocationVideoLink() == found.GetLocationVideoLink() &&
+                              mAncScratch.GetLocationDataStream() == found.GetLocationDataStream() &&
+                              mAncScratch.GetLocationDataChannel() == found.GetLocationDataChannel();
+        if (sameLine) {
+            found.AppendPayloadData(mAncScratch.GetPayloadData(), mAncScratch.GetPayloadByteCount());
+            continue;
+        }
+        if (joining && found.GetDC() != 0)
+            return true;  // the analog line is whole
+        joining = false;
+        if (mAncScratch.IsDigital()) {
+            if (ZUKAncillaryDataFactory::GuessAncillaryDataType(mAncScratch) == type && mAncScratch.GetDC() != 0) {
+                found = mAncScratch;
+                return true;
+            }
+        } else if (mAncScratch.IsRaw() && type == ZUKAncDataType_Cea608_Line21 &&
+                   isCaptionLine(mAncScratch.GetLocationLineNumber())) {
+            found = mAncScratch;
+            joining = true;
+        }
+    }
+    return joining && found.GetDC() != 0;
+}
+
 bool DeviceKdr7::extract608Data(ZUK_VideoFormat format, const void* ancBuffer, unsigned size, StreamsData* record)
 {
     if (ancBuffer == nullptr || size == 0 || record == nullptr)
         return false;
-    ZUKAncillaryList list;
-    list.AddReceivedAncillaryData(static_cast<const u8*>(ancBuffer), size, 0);
-    list.ParseAllAncillaryData();
-    ZUKAncillaryData* found = list.GetAncillaryDataWithType(ZUKAncDataType_Cea608_Line21, 0);
-    if (found == nullptr)
+    if (!findAncPacket(ancBuffer, size, ZUKAncDataType_Cea608_Line21, mLine21In))
         return false;
-    ZUKAncillaryData_Cea608_Line21 line21(found);
-    line21.ParsePayloadData();
+    mLine21In.ParsePayloadData();
     uint8_t c1 = 0x80, c2 = 0x80;
     bool got = false;
-    line21.GetCEA608Characters(c1, c2, got);
+    mLine21In.GetCEA608Characters(c1, c2, got);
     if (!got)
         return false;
     auto* caption = dynamic_cast<StreamsDataAncillary*>(record);
     const CaptionData data(c1, c2);
     if (caption)
         caption->Set608CaptionData(&data);
-    record->SetType(11, long(kAncBytes));
+    record->SetType(StreamsDataAncillary::kType708Size, long(kAncBytes));
     size_t cdpSize = kAncBytes;
-    void* cdp = record->QueryPointer(10);
+    void* cdp = record->QueryPointer(StreamsDataAncillary::kType708Address);
     const bool made = cdp && copy608To708(format, data, cdp, cdpSize);
     // Nothing produced: no 708 bytes (never the stale contents of the buffer).
-    record->SetType(11, made ? long(cdpSize) : 0L);
+    record->SetType(StreamsDataAncillary::kType708Size, made ? long(cdpSize) : 0L);
     return true;
 }
 
@@ -143,19 +190,15 @@ bool DeviceKdr7::extract708Data(const void* ancBuffer, unsigned size, StreamsDat
 {
     if (ancBuffer == nullptr || size == 0 || record == nullptr)
         return false;
-    ZUKAncillaryList list;
-    list.AddReceivedAncillaryData(static_cast<const u8*>(ancBuffer), size, 0);
-    list.ParseAllAncillaryData();
-    ZUKAncillaryData* packet = list.GetAncillaryDataWithType(ZUKAncDataType_Cea708, 0);
-    if (packet == nullptr)
+    if (!findAncPacket(ancBuffer, size, ZUKAncDataType_Cea708, mAncFound))
         return false;
-    const uint32_t length = packet->GetDC();
-    const uint8_t* payload = packet->GetPayloadData();
-    if (record->SetType(11, long(length)) != 0 || length == 0 || payload == nullptr) {
-        record->SetType(11, 0L);
+    const uint32_t length = mAncFound.GetDC();
+    const uint8_t* payload = mAncFound.GetPayloadData();
+    if (record->SetType(StreamsDataAncillary::kType708Size, long(length)) != 0 || length == 0 || payload == nullptr) {
+        record->SetType(StreamsDataAncillary::kType708Size, 0L);
         return false;
     }
-    memcpy(record->QueryPointer(10), payload, length);
+    memcpy(record->QueryPointer(StreamsDataAncillary::kType708Address), payload, length);
     CaptionData data = absentCaptions();
     const bool found = copy708To608(payload, length, data);
     if (auto* caption = dynamic_cast<StreamsDataAncillary*>(record))
@@ -163,96 +206,95 @@ bool DeviceKdr7::extract708Data(const void* ancBuffer, unsigned size, StreamsDat
     return found;
 }
 
-void DeviceKdr7::insert608Data(ZUKAncillaryList& list, StreamsData* record)
+// The 608 pair of a playout record: from its 708 bytes when they are a CDP,
+// else (other bytes, or none) the record's own 608 data.
+CaptionData DeviceKdr7::playoutPair(StreamsData* record, const uint8_t*& bytes, size_t& byteCount)
 {
-    auto* caption = dynamic_cast<StreamsDataAncillary*>(record);
-    if (caption == nullptr)
-        return;
     CaptionData data = absentCaptions();
-    const long n = record->QueryInt64(11);
-    const auto* bytes = static_cast<const uint8_t*>(record->QueryPointer(10));
-    if (n > 0 && isCdp(bytes, size_t(n)))
-        copy708To608(bytes, size_t(n), data);
-    else
-        caption->Query608CaptionData(&data);  // other bytes, or none: the record's own 608 data
+    const long n = record->QueryInt64(StreamsDataAncillary::kType708Size);
+    bytes = n > 0 ? static_cast<const uint8_t*>(record->QueryPointer(StreamsDataAncillary::kType708Address)) : nullptr;
+    byteCount = bytes ? size_t(n) : 0;
+    if (byteCount > 0 && isCdp(bytes, byteCount))
+        copy708To608(bytes, byteCount, data);
+    else if (auto* caption = dynamic_cast<StreamsDataAncillary*>(record))
+        caption->Query608CaptionData(&data);
+    return data;
+}
+
+// SD: the pair as a line-21 packet and as a 608 VANC packet on line 10 (in
+// line order: the VANC packet first). The typed packets keep what their
+// construction set; each frame sets their location and bytes again.
+void DeviceKdr7::insert608Data(StreamsData* record, AncWriter& out)
+{
+    if (dynamic_cast<StreamsDataAncillary*>(record) == nullptr)
+        return;
+    const uint8_t* bytes = nullptr;
+    size_t byteCount = 0;
+    const CaptionData data = playoutPair(record, bytes, byteCount);
     if (!anyPresent(data))
         return;
     const bool f1 = pairPresent(data.f1Present, data.f1Byte1, data.f1Byte2);
-    ZUKAncillaryData_Cea608_Line21 line21;
-    line21.SetCEA608Characters(f1 ? data.f1Byte1 : 0x80, f1 ? data.f1Byte2 : 0x80);
-    line21.SetLocationLineNumber(21);
-    line21.SetLocationVideoLink(ZUKAncDataLink_A);
-    line21.SetLocationHorizOffset(0xFFD);
-    line21.SetLocationDataChannel(ZUKAncDataChannel_Y);
-    list.AddAncillaryData(line21);
-    ZUKAncillaryData_Cea608_Vanc vanc;
-    vanc.SetLocationLineNumber(10);
-    vanc.SetLocationVideoLink(ZUKAncDataLink_A);
-    vanc.SetLocationDataChannel(ZUKAncDataChannel_Y);
-    vanc.SetCEA608Bytes(data.f1Byte1, data.f1Byte2);
-    list.AddAncillaryData(vanc);
+    mVanc608.SetLocationLineNumber(10);
+    mVanc608.SetLocationVideoLink(ZUKAncDataLink_A);
+    mVanc608.SetLocationDataChannel(ZUKAncDataChannel_Y);
+    mVanc608.SetCEA608Bytes(data.f1Byte1, data.f1Byte2);
+    out.write(mVanc608);
+    mLine21Out.SetCEA608Characters(f1 ? data.f1Byte1 : 0x80, f1 ? data.f1Byte2 : 0x80);
+    mLine21Out.SetLocationLineNumber(21);
+    mLine21Out.SetLocationVideoLink(ZUKAncDataLink_A);
+    mLine21Out.SetLocationHorizOffset(0xFFD);
+    mLine21Out.SetLocationDataChannel(ZUKAncDataChannel_Y);
+    out.write(mLine21Out);
 }
 
-void DeviceKdr7::insert708Data(ZUKAncillaryList& list, ZUK_VideoFormat format, StreamsData* record)
+// HD and larger: the CDP (the record's own, or one translated from its 608
+// pair) on line 9 and the pair as a 608 VANC packet on line 10.
+void DeviceKdr7::insert708Data(StreamsData* record, ZUK_VideoFormat format, AncWriter& out)
 {
-    auto* caption = dynamic_cast<StreamsDataAncillary*>(record);
-    if (caption == nullptr)
+    if (dynamic_cast<StreamsDataAncillary*>(record) == nullptr)
         return;
-    CaptionData data = absentCaptions();
-    const long n = record->QueryInt64(11);
     const uint8_t* payload = nullptr;
     size_t payloadSize = 0;
-    if (n > 0) {
-        payload = static_cast<const uint8_t*>(record->QueryPointer(10));
-        payloadSize = size_t(n);
-        if (isCdp(payload, payloadSize))
-            copy708To608(payload, payloadSize, data);
-        else
-            caption->Query608CaptionData(&data);
-    } else {
-        caption->Query608CaptionData(&data);
-        if (anyPresent(data)) {
-            auto* scratch = static_cast<uint8_t*>(mAncField2) + kAncBytes;
-            size_t made = kAncBytes;
-            if (copy608To708(format, data, scratch, made)) {
-                payload = scratch;
-                payloadSize = made;
-            }
+    const CaptionData data = playoutPair(record, payload, payloadSize);
+    if (payloadSize == 0 && anyPresent(data)) {
+        auto* scratch = static_cast<uint8_t*>(mAncField2) + kAncBytes;
+        size_t made = kAncBytes;
+        if (copy608To708(format, data, scratch, made)) {
+            payload = scratch;
+            payloadSize = made;
         }
     }
     if (payload && payloadSize > 0 && payloadSize <= 255) {
-        ZUKAncillaryData_Cea708 packet;
-        packet.Clear();
-        packet.SetDID(0x61);
-        packet.SetSID(0x01);
-        packet.SetDataLocation(ZUKAncDataLoc(ZUKAncDataLink_A, ZUKAncDataChannel_Y, 9, 0, ZUKAncDataStream_1));
-        packet.SetDataCoding(ZUKAncDataCoding_Digital);
-        packet.SetPayloadData(payload, uint32_t(payloadSize));
-        packet.SetChecksum(packet.Calculate8BitChecksum());
-        list.AddAncillaryData(packet);
+        mCdpPacket.Clear();
+        mCdpPacket.SetDID(0x61);
+        mCdpPacket.SetSID(0x01);
+        mCdpPacket.SetDataLocation(ZUKAncDataLoc(ZUKAncDataLink_A, ZUKAncDataChannel_Y, 9, 0, ZUKAncDataStream_1));
+        mCdpPacket.SetDataCoding(ZUKAncDataCoding_Digital);
+        mCdpPacket.SetPayloadData(payload, uint32_t(payloadSize));
+        mCdpPacket.SetChecksum(mCdpPacket.Calculate8BitChecksum());
+        out.write(mCdpPacket);
     }
     if (anyPresent(data)) {
-        ZUKAncillaryData_Cea608_Vanc vanc;
-        vanc.SetLocationLineNumber(10);
-        vanc.SetLocationVideoLink(ZUKAncDataLink_A);
-        vanc.SetLocationDataChannel(ZUKAncDataChannel_Y);
-        vanc.SetCEA608Bytes(data.f1Byte1, data.f1Byte2);
-        list.AddAncillaryData(vanc);
+        mVanc608.SetLocationLineNumber(10);
+        mVanc608.SetLocationVideoLink(ZUKAncDataLink_A);
+        mVanc608.SetLocationDataChannel(ZUKAncDataChannel_Y);
+        mVanc608.SetCEA608Bytes(data.f1Byte1, data.f1Byte2);
+        out.write(mVanc608);
     }
 }
 
 // After a capture transfer: the captions of the anc buffers into the record.
-void DeviceKdr7::captureCaptions(StreamsData* record)
+void DeviceKdr7::captureCaptions(StreamsData* record, uint32_t field1Bytes, uint32_t field2Bytes)
 {
     // Start from no captions, so a frame without any never repeats the
     // previous frame's bytes.
-    record->SetType(11, 0L);
+    record->SetType(StreamsDataAncillary::kType708Size, 0L);
     if (auto* caption = dynamic_cast<StreamsDataAncillary*>(record)) {
         const CaptionData none = absentCaptions();
         caption->Set608CaptionData(&none);
     }
-    const uint32_t f1 = std::min<uint32_t>(mTransfer.acTransferStatus.acAncTransferSize, kAncBytes);
-    const uint32_t f2 = std::min<uint32_t>(mTransfer.acTransferStatus.acAncField2TransferSize, kAncBytes);
+    const uint32_t f1 = std::min<uint32_t>(field1Bytes, kAncBytes);
+    const uint32_t f2 = std::min<uint32_t>(field2Bytes, kAncBytes);
     const bool interlaced = !IsProgressivePicture(mVideoFormat);
     const void* field2 = interlaced ? mAncField2 : nullptr;
     const uint32_t f2Size = interlaced ? f2 : 0;
@@ -265,23 +307,36 @@ void DeviceKdr7::captureCaptions(StreamsData* record)
     } else {
         found = extract708Data(field2, f2Size, record);
     }
-    record->SetType(8, found ? 1L : 0L);
+    record->SetType(EngineCaptionKey::kFound, found ? 1L : 0L);
 }
 
-// Before a playout transfer: the record's captions into the anc buffers.
+// Before a playout transfer: the record's captions into the anc buffers,
+// each packet written straight into its field's buffer in line order.
 void DeviceKdr7::playoutCaptions(StreamsData* record)
 {
-    ZUKAncillaryList list;
     const ZUK_VideoFormat format = ZUKVideoFormatKdr7(mVideoFormat).Query();
-    if (ZUKVideoFormat::QueryIsSD(format))
-        insert608Data(list, record);
-    else
-        insert708Data(list, format, record);
     const uint32_t f = uint32_t(mVideoFormat);
     const bool progressive = !((f >= 1 && f <= 3) || f == 32 || f == 33);
     const KDR7SmpteLineNumber lines(GetKDR7StandardFromVideoFormat(mVideoFormat));
-    const uint32_t field2First = lines.GetLastLine(KDR7_FIELD0) + 1;
-    KDR7Buffer field1(mAncField1, kAncBytes);
-    KDR7Buffer field2 = progressive ? KDR7Buffer() : KDR7Buffer(mAncField2, kAncBytes);
-    list.GetTransmitData(field1, field2, progressive, field2First);
+    AncWriter out{static_cast<u8*>(mAncField1), progressive ? nullptr : static_cast<u8*>(mAncField2),
+                  progressive, lines.GetLastLine(KDR7_FIELD0) + 1};
+    std::memset(mAncField1, 0, kAncBytes);
+    if (!progressive)
+        std::memset(mAncField2, 0, kAncBytes);
+    if (ZUKVideoFormat::QueryIsSD(format))
+        insert608Data(record, out);
+    else
+        insert708Data(record, format, out);
+}
+
+void DeviceKdr7::AncWriter::write(ZUKAncillaryData& packet)
+{
+    const bool toField2 = !progressive && packet.GetLocationLineNumber() >= field2First;
+    u8* base = toField2 ? field2 : field1;
+    uint32_t& used = toField2 ? field2Used : field1Used;
+    if (base == nullptr || used >= kAncBytes)
+        return;  // no room in that field: dropped
+    u32 written = 0;
+    if (packet.GenerateTransmitData(base + used, kAncBytes - used, written) >= 0)
+        used += written;
 }

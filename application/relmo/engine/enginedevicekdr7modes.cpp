@@ -89,44 +89,6 @@ KDR7VideoFormat DeviceKdr7::validUHDInput(KDR7VideoFormat format, SDI4KTransport
 
 // ------------------------------------------------------------- video plus key
 
-int DeviceKdr7::setupInputVideoVK()
-{
-    const KDR7Channel key = KDR7Channel(mChannel + 1);
-    mCard->EnableChannel(mChannel);
-    mCard->EnableChannel(key);
-    mCard->EnableInputInterrupt(mChannel);
-    mCard->SubscribeInputVerticalEvent(mChannel);
-    mCard->SubscribeOutputVerticalEvent(mChannel);
-    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
-        mCard->SetSDITransmitEnable(mChannel, false);
-        mCard->SetSDITransmitEnable(key, false);
-        mCard->WaitForInputVerticalInterrupt(mChannel, 15);
-    }
-    SDI4KTransport transport = 0;
-    const ZUK_VideoFormat format = inputVideoFormat(transport);
-    if (ZUKVideoFormatKdr7::QueryKdr7(format) == KDR7_FORMAT_UNKNOWN)
-        return 11;
-    setVideoFormat(format);
-    setPixelFormat(defaultPixelFormat());
-    setupColorSpaceForKey();
-    return 0;
-}
-
-int DeviceKdr7::setupOutputVideoVK()
-{
-    const KDR7Channel key = KDR7Channel(mChannel + 1);
-    mCard->EnableChannel(mChannel);
-    mCard->EnableChannel(key);
-    mCard->EnableOutputInterrupt(mChannel);
-    mCard->SubscribeOutputVerticalEvent(mChannel);
-    if (KDR7DeviceHasBiDirectionalSDI(mDeviceID)) {
-        mCard->SetSDITransmitEnable(mChannel, true);
-        mCard->SetSDITransmitEnable(key, true);
-    }
-    setupColorSpaceForKey();
-    return 0;
-}
-
 void DeviceKdr7::routeInputSignalVK()
 {
     if (!IsRGBFormat(mFrameBufferFormat))
@@ -215,106 +177,58 @@ void DeviceKdr7::routeInputSignalUHD()
     const bool rgb = IsRGBFormat(mFrameBufferFormat);
     const bool interleave = input4KTransport == 1;
     const bool high = isHighRate(uint32_t(mVideoFormat));
-    const bool low = mChannel == 0;  // any other channel means the group of channel 4
-    auto run = [&](std::initializer_list<Route> routes) {
-        for (const Route& r : routes)
-            connect(r.first, r.second);
-    };
-    if (!interleave && !rgb) {
-        if (low)
-            run({{X(FrameBuffer1Input), X(SDIIn1)},
-                 {X(FrameBuffer2Input), X(SDIIn2)},
-                 {X(FrameBuffer3Input), X(SDIIn3)},
-                 {X(FrameBuffer4Input), X(SDIIn4)}});
-        else
-            run({{X(FrameBuffer5Input), X(SDIIn5)},
-                 {X(FrameBuffer6Input), X(SDIIn6)},
-                 {X(FrameBuffer7Input), X(SDIIn7)},
-                 {X(FrameBuffer8Input), X(SDIIn8)}});
+    // Elements by channel (SDI inputs, converters, frame stores) or by mux
+    // and link. The group of channel 1 takes channels 1-4 and muxes 1-2; any
+    // other channel means the group of channel 5, with muxes 3-4.
+    static const KDR7OutputCrosspointID kSdi[8] = {X(SDIIn1), X(SDIIn2), X(SDIIn3), X(SDIIn4),
+                                                   X(SDIIn5), X(SDIIn6), X(SDIIn7), X(SDIIn8)};
+    static const KDR7OutputCrosspointID kSdiDS2[8] = {X(SDIIn1DS2), X(SDIIn2DS2), X(SDIIn3DS2), X(SDIIn4DS2),
+                                                      X(SDIIn5DS2), X(SDIIn6DS2), X(SDIIn7DS2), X(SDIIn8DS2)};
+    static const KDR7InputCrosspointID kCscIn[8] = {X(CSC1VidInput), X(CSC2VidInput), X(CSC3VidInput),
+                                                    X(CSC4VidInput), X(CSC5VidInput), X(CSC6VidInput),
+                                                    X(CSC7VidInput), X(CSC8VidInput)};
+    static const KDR7OutputCrosspointID kCscRGB[8] = {X(CSC1VidRGB), X(CSC2VidRGB), X(CSC3VidRGB), X(CSC4VidRGB),
+                                                      X(CSC5VidRGB), X(CSC6VidRGB), X(CSC7VidRGB), X(CSC8VidRGB)};
+    static const KDR7InputCrosspointID kStore[8] = {X(FrameBuffer1Input), X(FrameBuffer2Input), X(FrameBuffer3Input),
+                                                    X(FrameBuffer4Input), X(FrameBuffer5Input), X(FrameBuffer6Input),
+                                                    X(FrameBuffer7Input), X(FrameBuffer8Input)};
+    static const KDR7InputCrosspointID kStoreDS2[8] = {
+        X(FrameBuffer1DS2Input), X(FrameBuffer2DS2Input), X(FrameBuffer3DS2Input), X(FrameBuffer4DS2Input),
+        X(FrameBuffer5DS2Input), X(FrameBuffer6DS2Input), X(FrameBuffer7DS2Input), X(FrameBuffer8DS2Input)};
+    static const KDR7InputCrosspointID kMuxIn[4][2] = {{X(425Mux1AInput), X(425Mux1BInput)},
+                                                       {X(425Mux2AInput), X(425Mux2BInput)},
+                                                       {X(425Mux3AInput), X(425Mux3BInput)},
+                                                       {X(425Mux4AInput), X(425Mux4BInput)}};
+    static const KDR7OutputCrosspointID kMuxOut[2][4][2] = {
+        {{X(425Mux1AYUV), X(425Mux1BYUV)}, {X(425Mux2AYUV), X(425Mux2BYUV)}, {X(425Mux3AYUV), X(425Mux3BYUV)},
+         {X(425Mux4AYUV), X(425Mux4BYUV)}},
+        {{X(425Mux1ARGB), X(425Mux1BRGB)}, {X(425Mux2ARGB), X(425Mux2BRGB)}, {X(425Mux3ARGB), X(425Mux3BRGB)},
+         {X(425Mux4ARGB), X(425Mux4BRGB)}}};
+    const uint32_t base = mChannel == 0 ? 0 : 4;
+    const uint32_t mux = mChannel == 0 ? 0 : 2;
+    const int pix = rgb ? 1 : 0;
+
+    if (rgb)
+        for (uint32_t i = 0; i < 4; ++i)
+            connect(kCscIn[base + i], kSdi[base + i]);
+    if (!interleave) {
+        // Squares: each input (or its converter) to its own frame store.
+        for (uint32_t i = 0; i < 4; ++i)
+            connect(kStore[base + i], rgb ? kCscRGB[base + i] : kSdi[base + i]);
         return;
     }
-    if (!interleave && rgb) {
-        if (low)
-            run({{X(CSC1VidInput), X(SDIIn1)},
-                 {X(CSC2VidInput), X(SDIIn2)},
-                 {X(CSC3VidInput), X(SDIIn3)},
-                 {X(CSC4VidInput), X(SDIIn4)},
-                 {X(FrameBuffer1Input), X(CSC1VidRGB)},
-                 {X(FrameBuffer2Input), X(CSC2VidRGB)},
-                 {X(FrameBuffer3Input), X(CSC3VidRGB)},
-                 {X(FrameBuffer4Input), X(CSC4VidRGB)}});
-        else
-            run({{X(CSC5VidInput), X(SDIIn5)},
-                 {X(CSC6VidInput), X(SDIIn6)},
-                 {X(CSC7VidInput), X(SDIIn7)},
-                 {X(CSC8VidInput), X(SDIIn8)},
-                 {X(FrameBuffer5Input), X(CSC5VidRGB)},
-                 {X(FrameBuffer6Input), X(CSC6VidRGB)},
-                 {X(FrameBuffer7Input), X(CSC7VidRGB)},
-                 {X(FrameBuffer8Input), X(CSC8VidRGB)}});
-        return;
+    // Two-sample interleave: the converters, or the four links at high
+    // rates, or two dual-stream links, into the two muxes.
+    for (uint32_t i = 0; i < 4; ++i) {
+        const KDR7OutputCrosspointID from = rgb    ? kCscRGB[base + i]
+                                            : high ? kSdi[base + i]
+                                            : i % 2 == 0 ? kSdi[base + i / 2]
+                                                         : kSdiDS2[base + i / 2];
+        connect(kMuxIn[mux + i / 2][i % 2], from);
     }
-    if (rgb) {
-        if (low)
-            run({{X(CSC1VidInput), X(SDIIn1)},
-                 {X(CSC2VidInput), X(SDIIn2)},
-                 {X(CSC3VidInput), X(SDIIn3)},
-                 {X(CSC4VidInput), X(SDIIn4)},
-                 {X(425Mux1AInput), X(CSC1VidRGB)},
-                 {X(425Mux1BInput), X(CSC2VidRGB)},
-                 {X(425Mux2AInput), X(CSC3VidRGB)},
-                 {X(425Mux2BInput), X(CSC4VidRGB)},
-                 {X(FrameBuffer1Input), X(425Mux1ARGB)},
-                 {X(FrameBuffer1DS2Input), X(425Mux1BRGB)},
-                 {X(FrameBuffer2Input), X(425Mux2ARGB)},
-                 {X(FrameBuffer2DS2Input), X(425Mux2BRGB)}});
-        else
-            run({{X(CSC5VidInput), X(SDIIn5)},
-                 {X(CSC6VidInput), X(SDIIn6)},
-                 {X(CSC7VidInput), X(SDIIn7)},
-                 {X(CSC8VidInput), X(SDIIn8)},
-                 {X(425Mux3AInput), X(CSC5VidRGB)},
-                 {X(425Mux3BInput), X(CSC6VidRGB)},
-                 {X(425Mux4AInput), X(CSC7VidRGB)},
-                 {X(425Mux4BInput), X(CSC8VidRGB)},
-                 {X(FrameBuffer5Input), X(425Mux3ARGB)},
-                 {X(FrameBuffer5DS2Input), X(425Mux3BRGB)},
-                 {X(FrameBuffer6Input), X(425Mux4ARGB)},
-                 {X(FrameBuffer6DS2Input), X(425Mux4BRGB)}});
-        return;
-    }
-    // YUV, two-sample interleave: four links at high rates, otherwise two
-    // dual-stream links.
-    if (low) {
-        if (high)
-            run({{X(425Mux1AInput), X(SDIIn1)},
-                 {X(425Mux1BInput), X(SDIIn2)},
-                 {X(425Mux2AInput), X(SDIIn3)},
-                 {X(425Mux2BInput), X(SDIIn4)}});
-        else
-            run({{X(425Mux1AInput), X(SDIIn1)},
-                 {X(425Mux1BInput), X(SDIIn1DS2)},
-                 {X(425Mux2AInput), X(SDIIn2)},
-                 {X(425Mux2BInput), X(SDIIn2DS2)}});
-        connect(X(FrameBuffer1Input), X(425Mux1AYUV));
-        connect(X(FrameBuffer1DS2Input), X(425Mux1BYUV));
-        connect(X(FrameBuffer2Input), X(425Mux2AYUV));
-        connect(X(FrameBuffer2DS2Input), X(425Mux2BYUV));
-    } else {
-        if (high)
-            run({{X(425Mux3AInput), X(SDIIn5)},
-                 {X(425Mux3BInput), X(SDIIn6)},
-                 {X(425Mux4AInput), X(SDIIn7)},
-                 {X(425Mux4BInput), X(SDIIn8)}});
-        else
-            run({{X(425Mux3AInput), X(SDIIn5)},
-                 {X(425Mux3BInput), X(SDIIn5DS2)},
-                 {X(425Mux4AInput), X(SDIIn6)},
-                 {X(425Mux4BInput), X(SDIIn6DS2)}});
-        connect(X(FrameBuffer5Input), X(425Mux3AYUV));
-        connect(X(FrameBuffer5DS2Input), X(425Mux3BYUV));
-        connect(X(FrameBuffer6Input), X(425Mux4AYUV));
-        connect(X(FrameBuffer6DS2Input), X(425Mux4BYUV));
+    for (uint32_t m = 0; m < 2; ++m) {
+        connect(kStore[base + m], kMuxOut[pix][mux + m][0]);
+        connect(kStoreDS2[base + m], kMuxOut[pix][mux + m][1]);
     }
 }
 
@@ -538,7 +452,7 @@ void DeviceKdr7::routeOutputSignalUHD()
 int DeviceKdr7::initForStreamingUHD()
 {
     const StreamsDataDeviceMediaDirection dir = direction();
-    if (dir == 0)
+    if (dir == kDirectionNone)
         return 3;
     const bool twelveG = KDR7DeviceCanDo12gRouting(mDeviceID);
     auto clearGroup = [&] {
@@ -546,7 +460,7 @@ int DeviceKdr7::initForStreamingUHD()
             clearRouting(KDR7Channel(i));
     };
     int status = 0;
-    if (dir == 2) {
+    if (dir == kDirectionCapture) {
         mChannel = mChannel < 4 ? KDR7_CHANNEL1 : KDR7_CHANNEL5;
         clearGroup();
         for (uint32_t i = uint32_t(mChannel); i < uint32_t(mChannel) + 4; ++i)
