@@ -24,7 +24,9 @@ QString g_fileRoot;
 SysStatus::CommandRunner g_runner;
 SysStatus::InterfaceLister g_lister;
 
-// Saved values of the load probes (called from one status thread).
+// Saved values of the load probes, under one lock: the status task reads
+// them every cycle and a support log or a test may read at the same time.
+std::mutex g_probeLock;
 int g_numProcessors = 0;
 std::once_flag g_numProcessorsOnce;
 clock_t g_lastCPU = 0;
@@ -180,6 +182,7 @@ void SysStatus::setInterfaceLister(InterfaceLister lister)
 
 void SysStatus::resetSavedValues()
 {
+    std::lock_guard<std::mutex> locker(g_probeLock);
     g_lastCPU = g_lastSysCPU = g_lastUserCPU = 0;
     g_prevIdleTime = g_prevTotalTime = 0;
     g_lastProcessTotalTime = g_lastTotalTimeCpuUsage = 0;
@@ -325,6 +328,7 @@ QVariant SysStatus::cpuUsageTotal()
     unsigned long long idle = 0, total = 0;
     if (!readCpuLine(path(QStringLiteral("/proc/stat")), idle, total))
         return QVariant();
+    std::lock_guard<std::mutex> locker(g_probeLock);
     const unsigned long long prevIdle = g_prevIdleTime;
     const unsigned long long prevTotal = g_prevTotalTime;
     g_prevIdleTime = idle;
@@ -338,6 +342,7 @@ QVariant SysStatus::cpuUsageTotal()
 QVariant SysStatus::cpuUsageCurrentProcess()
 {
     std::call_once(g_numProcessorsOnce, [] { g_numProcessors = static_cast<int>(cpuNumCores().toLongLong()); });
+    std::lock_guard<std::mutex> locker(g_probeLock);
     struct tms t;
     const clock_t now = ::times(&t);
     QVariant result;
@@ -365,6 +370,7 @@ QVariant SysStatus::cpuUsageForPID(const long long& pid)
     const unsigned long long processTime =
         pieces.at(13).toULongLong() + pieces.at(14).toULongLong() + pieces.at(15).toULongLong()
         + pieces.at(16).toULongLong();
+    std::lock_guard<std::mutex> locker(g_probeLock);
     const unsigned long long lastProcess = g_lastProcessTotalTime;
     const unsigned long long lastTotal = g_lastTotalTimeCpuUsage;
     g_lastProcessTotalTime = processTime;
