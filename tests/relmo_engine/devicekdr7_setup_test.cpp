@@ -733,6 +733,13 @@ TEST_F(DeviceSetup, VideoKeySetUpProgramsTheConverter)
     }
 }
 
+// One UHD route set-up and the connections it made, in the order made.
+struct UhdRouteCase {
+    KDR7Channel channel;
+    bool interleave, rgb, high;
+    const char* routes;
+};
+
 // Every UHD playout route: squares or two-sample interleave, YCbCr or RGB,
 // up to 30 or above, from each group's first channel. The connections are
 // those the set-up made before its route tables were shared between the
@@ -742,14 +749,10 @@ TEST_F(DeviceSetup, UhdPlayoutRoutesOfEveryKind)
     const KDR7DeviceID id = KDR7DeviceID(0x10538200);
     if (KDR7DeviceCanDo12gRouting(id) || !KDR7DeviceHasBiDirectionalSDI(id))
         GTEST_SKIP() << "the simulated model routes 12G or has no bidirectional SDI";
-    struct Case {
-        KDR7Channel channel;
-        bool interleave, rgb, high;
-        const char* routes;
-    } cases[] = {
+    const UhdRouteCase cases[] = {
 #include "devicekdr7_uhdroutes.inc"
     };
-    for (const Case& c : cases) {
+    for (const UhdRouteCase& c : cases) {
         const KDR7VideoFormat uhd =
             GetQuadSizedVideoFormat(c.high ? KDR7_FORMAT_1080p_5994_A : KDR7_FORMAT_1080p_2997, c.interleave);
         auto d = make(c.channel);
@@ -784,14 +787,10 @@ TEST_F(DeviceSetup, UhdCaptureRoutesOfEveryKind)
     const KDR7DeviceID id = KDR7DeviceID(0x10538200);
     if (KDR7DeviceCanDo12gRouting(id) || !KDR7DeviceHasBiDirectionalSDI(id))
         GTEST_SKIP() << "the simulated model routes 12G or has no bidirectional SDI";
-    struct Case {
-        KDR7Channel channel;
-        bool interleave, rgb, high;
-        const char* routes;
-    } cases[] = {
+    const UhdRouteCase cases[] = {
 #include "devicekdr7_uhdcaptureroutes.inc"
     };
-    for (const Case& c : cases) {
+    for (const UhdRouteCase& c : cases) {
         sim->ResetAll();
         const unsigned first = c.channel == KDR7_CHANNEL1 ? 1 : 5;
         for (unsigned in = first; in < first + 4; ++in)

@@ -17,8 +17,6 @@
 #include "kdr7simtestapi.h"
 #include "ndi.h"
 #include "streamsbuffer.h"
-#include "streamsdatacontrol.h"
-#include "streamspath.h"
 
 namespace {
 
@@ -66,22 +64,6 @@ private:
     std::thread mThread;
 };
 
-void typeAndOpen(Engine& e)
-{
-    StreamsDataControl t(2, 47);
-    t.SetType(21, 0L);
-    ASSERT_EQ(e.Write(t), 0);
-    ASSERT_EQ(e.Open(), 0);
-}
-
-void name(Engine& e, int ch, const std::string& n)
-{
-    StreamsDataControl c(2, 46);
-    c.SetType(13, long(ch));
-    c.SetType(20, StreamsPath(n));
-    ASSERT_EQ(e.Write(c), 0);
-}
-
 }  // namespace
 
 TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
@@ -97,15 +79,15 @@ TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
     // Bank 0 captures input 1; bank 1 plays a source out.
     PacedSource source("E2E STEADY IN");
     EngineSDIToNDI capture(0, 0);
-    typeAndOpen(capture);
-    name(capture, 0, "E2E STEADY OUT");
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E STEADY OUT"));
     e2e::Tile tiles[2];
     ASSERT_EQ(capture.Connect(tiles[0], 8), 0);
     ASSERT_EQ(capture.StartChannel(0), 0);
     EngineNDIToSDI playout(0, 1);
-    typeAndOpen(playout);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(playout, Engine::kFourChannels));
     ASSERT_EQ(playout.SetRateType(1), 0);
-    name(playout, 0, "E2E (E2E STEADY IN)");
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(playout, 0, "E2E (E2E STEADY IN)"));
     ASSERT_EQ(playout.Connect(tiles[1], 8), 0);
     ASSERT_EQ(playout.StartChannel(0), 0);
 

@@ -77,14 +77,20 @@ class SimCardTest : public ::testing::Test {
     };
 
     // Runs `op` on another thread and moves sim time by `stepNs` as `steps`
-    // says until it ends.
+    // says until it ends. A waiter still blocked a second of real time after
+    // a step gets another step, so one step that did not answer a wait cannot
+    // stall the run on a busy machine; the whole run is bounded by real time,
+    // not by a count of polls (each poll can oversleep on a loaded machine).
     template <typename Op>
     bool RunWithClock(Op op, uint64_t stepNs, ClockSteps steps = ClockSteps::PerAnsweredWait)
     {
+        using Clock = std::chrono::steady_clock;
         auto f = std::async(std::launch::async, op);
         bool advanced = false;
         uint64_t answeredAtAdvance = 0;
-        for (int i = 0; i < 200000; ++i) {
+        Clock::time_point lastAdvance = Clock::now();
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(120);
+        while (Clock::now() < end) {
             if (f.wait_for(std::chrono::microseconds(50)) == std::future_status::ready)
                 return f.get();
             if (sim->WaitersBlocked() == 0)
@@ -94,9 +100,10 @@ class SimCardTest : public ::testing::Test {
                 continue;
             }
             const uint64_t answered = sim->Counters(0).waits;
-            if (!advanced || answered != answeredAtAdvance) {
+            if (!advanced || answered != answeredAtAdvance || Clock::now() - lastAdvance > std::chrono::seconds(1)) {
                 answeredAtAdvance = answered;
                 advanced = true;
+                lastAdvance = Clock::now();
                 sim->AdvanceClockNs(stepNs);
             }
         }
