@@ -11,7 +11,16 @@
 //     less the time the simulated cards spent serving their requests on those
 //     threads (counted by the simulator), and every other thread of the
 //     process (the stand-in runtime's connections), each as a share of the
-//     whole machine and per channel.
+//     whole machine and per channel;
+//   - latency, measured per frame and printed as median and 99th percentile
+//     over the frames of all channels: SDI to NDI from the simulated card's
+//     capture of a frame (the vertical at which it is complete) to the
+//     runtime's send stamp and to the receiving ndi-tool getting it; NDI to
+//     SDI from the sending ndi-tool handing a frame to its runtime to the
+//     simulated card putting it on air. Frames are matched by their timecode
+//     (the card's input RP 188 as the engine sends it on; the sender's frame
+//     count as the engine writes it to the output), all times on the system
+//     clock.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -21,7 +30,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,11 +46,13 @@
 
 #include "enginenditosdi.h"
 #include "enginesditondi.h"
+#include "kdr7simstage3api.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
 #include "streamsdatacontrol.h"
 #include "streamspath.h"
 #include "system/zuktime.h"
+#include "system/zuktimecode.h"
 
 extern char** environ;
 
@@ -53,6 +66,13 @@ int envSeconds(const char* name, int fallback)
 {
     const char* s = getenv(name);
     return s ? std::max(1, atoi(s)) : fallback;
+}
+
+// The system clock in 100 ns units, the clock of the tools' logs and the card's frame times.
+int64_t wall100ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+               .count() / 100;
 }
 
 // Processor seconds of the process's threads, split by thread name.
@@ -160,6 +180,96 @@ void name(Engine& e, int ch, const std::string& n)
     e.Write(c);
 }
 
+// A scratch directory for the tools' frame logs, removed with the object.
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        char pattern[] = "/tmp/engine2_bench_XXXXXX";
+        if (mkdtemp(pattern))
+            mPath = pattern;
+    }
+    ~ScratchDir()
+    {
+        for (const std::string& f : mFiles)
+            unlink(f.c_str());
+        if (!mPath.empty())
+            rmdir(mPath.c_str());
+    }
+    std::string File(const std::string& name)
+    {
+        mFiles.push_back(mPath + "/" + name);
+        return mFiles.back();
+    }
+
+private:
+    std::string mPath;
+    std::vector<std::string> mFiles;
+};
+
+// A tool's frame log: (timecode, runtime stamp, wall time), 100 ns units.
+struct LoggedFrame {
+    int64_t timecode = 0, timestamp = 0, wall = 0;
+};
+
+std::vector<LoggedFrame> readFrameLog(const std::string& path)
+{
+    std::vector<LoggedFrame> frames;
+    std::ifstream in(path);
+    LoggedFrame f;
+    while (in >> f.timecode >> f.timestamp >> f.wall)
+        frames.push_back(f);
+    return frames;
+}
+
+const ZUKTimeBase& rate5994()
+{
+    static const ZUKTimeBase tb(60000, 1001);
+    return tb;
+}
+
+// The frame count of RP 188 words as the engine reads them; -1 for none.
+int64_t framesOfRp188(const KDR7SimFrameTime& t)
+{
+    if (t.tcLo == 0xFFFFFFFF && t.tcHi == 0xFFFFFFFF)
+        return -1;
+    ZUKTimeCode tc;
+    tc.SetRP188(t.tcDBB, t.tcLo, t.tcHi, rate5994());
+    return int64_t(tc.QueryFrame());
+}
+
+// The simulated card's kept frames of a channel (1-8) by their timecode's
+// frame count, each count's frames in order. At 59.94 a timecode without its
+// field flag names a frame pair: both frames of the pair then share a count.
+std::map<int64_t, std::vector<int64_t>> cardFrameTimes(unsigned card, unsigned channel, bool output)
+{
+    std::map<int64_t, std::vector<int64_t>> byFrame;
+    KDR7SimFrameTimesEntry get = KDR7SimGetFrameTimes();
+    if (!get)
+        return byFrame;
+    std::vector<KDR7SimFrameTime> times(4096);
+    times.resize(get(card, channel, output ? 1 : 0, times.data(), times.size()));
+    for (const KDR7SimFrameTime& t : times) {
+        const int64_t f = framesOfRp188(t);
+        if (f >= 0)
+            byFrame[f].push_back(t.wallNs);
+    }
+    return byFrame;
+}
+
+// Median and 99th percentile in ms (NaN without samples).
+void reportLatency(benchmark::State& state, const std::string& name, std::vector<double> ms)
+{
+    double p50 = NAN, p99 = NAN;
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        p50 = ms[ms.size() / 2];
+        p99 = ms[std::min(ms.size() - 1, size_t(std::ceil(0.99 * double(ms.size()))) - 1)];
+    }
+    state.counters[name + "_p50_ms"] = p50;
+    state.counters[name + "_p99_ms"] = p99;
+}
+
 // Channel i of k: card i / 8, bank (i % 8) / 4, channel i % 4.
 int cardOf(int i) { return i / 8; }
 int bankOf(int i) { return (i % 8) / 4; }
@@ -167,6 +277,7 @@ int bankOf(int i) { return (i % 8) / 4; }
 // The figures of one measured window.
 struct Window {
     double wall = 0;
+    int64_t from100ns = 0, to100ns = 0;  // the window on the system clock
     ThreadTimes times;
     double sim = 0;
     uint64_t drops = 0;
@@ -181,8 +292,11 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
     const double s0 = simCpuSeconds(sim);
     const uint64_t d0 = simDrops(sim);
     const auto w0 = std::chrono::steady_clock::now();
+    const int64_t from100ns = wall100ns();
     ZUKTime::Sleep(envSeconds("ENGINE2_BENCH_SECONDS", 10) * 1000);
     Window w;
+    w.from100ns = from100ns;
+    w.to100ns = wall100ns();
     w.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     const ThreadTimes t1 = threadTimes();
     w.sim = simCpuSeconds(sim) - s0;
@@ -213,8 +327,13 @@ void BM_SdiToNdi(benchmark::State& state)
     }
     const int k = int(state.range(0));
     const std::string host = getenv("NDI_STANDIN_HOST") ? getenv("NDI_STANDIN_HOST") : "BENCH";
+    KDR7SimKeepFrameTimesEntry keepFrameTimes = KDR7SimGetKeepFrameTimes();
     for (auto _ : state) {
         sim->ResetAll();
+        if (keepFrameTimes)
+            keepFrameTimes(1);
+        ScratchDir logs;
+        std::vector<std::string> logFiles;
         for (int i = 0; i < k; ++i)
             sim->SetInputSignal(unsigned(cardOf(i)), unsigned(i % 8 + 1), KDR7_FORMAT_1080p_5994_A);
         std::vector<std::unique_ptr<EngineSDIToNDI>> engines;
@@ -227,7 +346,9 @@ void BM_SdiToNdi(benchmark::State& state)
             const std::string n = "BENCH S" + std::to_string(i);
             name(*engines.back(), i % 4, n);
             engines.back()->StartChannel(i % 4);
-            receivers.emplace_back(new Tool({"recv", "--source", host + " (" + n + ")", "--seconds", "600"}));
+            logFiles.push_back(logs.File("S" + std::to_string(i)));
+            receivers.emplace_back(new Tool(
+                {"recv", "--source", host + " (" + n + ")", "--seconds", "600", "--frame-log", logFiles.back()}));
         }
         int64_t sent0 = 0, gaps0 = 0, sent = 0, gaps = 0;
         auto count = [&](int64_t& s, int64_t& g) {
@@ -244,6 +365,33 @@ void BM_SdiToNdi(benchmark::State& state)
         report(state, w, k);
         state.counters["frames_per_expected"] = double(sent - sent0) / (w.wall * 60000.0 / 1001.0 * k);
         state.counters["send_gaps_after_startup"] = double(gaps - gaps0);
+        // Frames received within the window, matched to their capture by timecode.
+        std::vector<double> toSend, toReceive;
+        int64_t unmatched = 0;
+        for (int i = 0; i < k; ++i) {
+            // The j-th frame received with a timecode is the j-th captured with it.
+            const auto captured = cardFrameTimes(unsigned(cardOf(i)), unsigned(i % 8 + 1), false);
+            std::map<int64_t, size_t> seen;
+            for (const LoggedFrame& f : readFrameLog(logFiles[size_t(i)])) {
+                const int64_t frame = rate5994().Nanoseconds100ToFrames(f.timecode, true);
+                const size_t j = seen[frame]++;
+                if (f.wall < w.from100ns || f.wall > w.to100ns)
+                    continue;
+                const auto it = captured.find(frame);
+                if (it == captured.end() || j >= it->second.size()) {
+                    ++unmatched;
+                    continue;
+                }
+                toSend.push_back(double(f.timestamp * 100 - it->second[j]) / 1e6);
+                toReceive.push_back(double(f.wall * 100 - it->second[j]) / 1e6);
+            }
+        }
+        if (keepFrameTimes)
+            keepFrameTimes(0);
+        reportLatency(state, "capture_to_send", toSend);
+        reportLatency(state, "capture_to_receive", toReceive);
+        state.counters["latency_frames"] = double(toReceive.size());
+        state.counters["latency_unmatched"] = double(unmatched);
     }
 }
 BENCHMARK(BM_SdiToNdi)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
@@ -257,13 +405,21 @@ void BM_NdiToSdi(benchmark::State& state)
     }
     const int k = int(state.range(0));
     const std::string host = getenv("NDI_STANDIN_HOST") ? getenv("NDI_STANDIN_HOST") : "BENCH";
+    KDR7SimKeepFrameTimesEntry keepFrameTimes = KDR7SimGetKeepFrameTimes();
     for (auto _ : state) {
         sim->ResetAll();
+        if (keepFrameTimes)
+            keepFrameTimes(1);
+        ScratchDir logs;
+        std::vector<std::string> logFiles;
         std::vector<std::unique_ptr<Tool>> senders;
-        for (int i = 0; i < k; ++i)
+        for (int i = 0; i < k; ++i) {
+            logFiles.push_back(logs.File("N" + std::to_string(i)));
             senders.emplace_back(new Tool({"send", "--name", "BENCH N" + std::to_string(i), "--fourcc", "UYVY",
                                            "--size", "1920x1080", "--rate", "60000/1001", "--channels", "2",
-                                           "--clock", "--seconds", "600"}));
+                                           "--clock", "--seconds", "600", "--timecode", "count", "--frame-log",
+                                           logFiles.back()}));
+        }
         std::vector<std::unique_ptr<EngineNDIToSDI>> engines;
         for (int i = 0; i < k; ++i) {
             if (i % 4 == 0) {
@@ -301,6 +457,34 @@ void BM_NdiToSdi(benchmark::State& state)
         state.counters["receive_drops_after_startup"] = double(b.dropped - a.dropped);
         state.counters["audio_waits_after_startup"] = double(b.waits - a.waits);
         state.counters["audio_missing_samples"] = double(b.missing - a.missing);
+        // Frames put on air within the window, matched to their sending by timecode.
+        std::vector<double> toAir;
+        int64_t unmatched = 0;
+        for (int i = 0; i < k; ++i) {
+            std::map<int64_t, int64_t> sentAt;
+            for (const LoggedFrame& f : readFrameLog(logFiles[size_t(i)]))
+                sentAt[rate5994().Nanoseconds100ToFrames(f.timecode, true)] = f.wall * 100;
+            // The j-th frame on air with a timecode's count is the sender's frame count + j
+            // (j > 0 only where the output timecode names frame pairs).
+            const auto onAir = cardFrameTimes(unsigned(cardOf(i)), unsigned(i % 8 + 1), true);
+            for (const auto& air : onAir)
+                for (size_t j = 0; j < air.second.size(); ++j) {
+                    const int64_t at = air.second[j];
+                    if (at < w.from100ns * 100 || at > w.to100ns * 100)
+                        continue;
+                    const auto it = sentAt.find(air.first + int64_t(j));
+                    if (it == sentAt.end()) {
+                        ++unmatched;
+                        continue;
+                    }
+                    toAir.push_back(double(at - it->second) / 1e6);
+                }
+        }
+        if (keepFrameTimes)
+            keepFrameTimes(0);
+        reportLatency(state, "send_to_output", toAir);
+        state.counters["latency_frames"] = double(toAir.size());
+        state.counters["latency_unmatched"] = double(unmatched);
     }
 }
 BENCHMARK(BM_NdiToSdi)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "kdr7devicefeatures.h"
@@ -224,6 +225,26 @@ void TimecodeOf(uint64_t frame, KDR7FrameRate rate, uint32_t& lo, uint32_t& hi)
         else
             lo |= 1u << 27;
     }
+}
+
+// Frame times for latency figures, kept only while switched on: per card,
+// channel and direction the last kFrameTimesKept frames with their RP 188
+// words and the wall time of their vertical (capture: the frame is complete
+// and ready for transfer; playout: the frame goes on air).
+constexpr size_t kFrameTimesKept = 4096;
+std::atomic<bool> gFrameTimesOn{false};
+std::mutex gFrameTimesMutex;  // taken after a card's lock, never before
+std::map<std::tuple<unsigned, unsigned, bool>, std::deque<KDR7SimFrameTime>> gFrameTimes;
+
+void KeepFrameTime(unsigned card, unsigned channel, bool output, const KDR7SimFrameTime& t)
+{
+    if (!gFrameTimesOn.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard<std::mutex> g(gFrameTimesMutex);
+    std::deque<KDR7SimFrameTime>& q = gFrameTimes[std::make_tuple(card, channel, output)];
+    if (q.size() >= kFrameTimesKept)
+        q.pop_front();
+    q.push_back(t);
 }
 
 uint32_t TimecodeIndex(uint32_t channel, bool ltc, bool field2)
@@ -676,6 +697,8 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                 st.tcDBB = 0;
                 st.tcLo = lo;
                 st.tcHi = hi;
+                KeepFrameTime(mIndex, c + 1, false,
+                              KDR7SimFrameTime{k, 0, lo, hi, r.wallAnchorNs + int64_t(when)});
             } else {
                 if (!r.queue.empty()) {
                     r.air = std::move(r.queue.front());
@@ -688,6 +711,14 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     r.stamps[r.active].timeNs = when;
                     r.stamps[r.active].cookie = r.air.cookie;
                     PublishOutputsLocked(c, r.air, false);
+                    if (gFrameTimesOn.load(std::memory_order_relaxed)) {
+                        const std::vector<uint32_t>& w = r.air.timecodes;
+                        KeepFrameTime(mIndex, c + 1, true,
+                                      KDR7SimFrameTime{r.processed, w.size() >= 3 ? w[0] : 0xFFFFFFFF,
+                                                       w.size() >= 3 ? w[1] : 0xFFFFFFFF,
+                                                       w.size() >= 3 ? w[2] : 0xFFFFFFFF,
+                                                       r.wallAnchorNs + int64_t(when)});
+                    }
                 } else if (r.begun) {
                     ++r.dropped;  // the frame on air repeats (with silence)
                     ++mCounters.drops;
@@ -1206,6 +1237,25 @@ KDR7SIM_EXPORT void ZukKdr7SimSetInputTimecodes(unsigned card, unsigned input, u
 {
     if (card < 32 && input >= 1 && input <= 8 && mode <= 3)
         gTimecodeMode[card][input - 1] = mode;
+}
+
+KDR7SIM_EXPORT void ZukKdr7SimKeepFrameTimes(int on)
+{
+    std::lock_guard<std::mutex> g(gFrameTimesMutex);
+    gFrameTimes.clear();
+    gFrameTimesOn = on != 0;
+}
+
+KDR7SIM_EXPORT size_t ZukKdr7SimFrameTimes(unsigned card, unsigned channel, int output, KDR7SimFrameTime* times,
+                                           size_t capacity)
+{
+    std::lock_guard<std::mutex> g(gFrameTimesMutex);
+    auto it = gFrameTimes.find(std::make_tuple(card, channel, output != 0));
+    if (it == gFrameTimes.end())
+        return 0;
+    const size_t n = std::min(capacity, it->second.size());
+    std::copy(it->second.end() - std::ptrdiff_t(n), it->second.end(), times);
+    return n;
 }
 
 KDR7SIM_EXPORT int ZukKdr7SimConnectCable(unsigned srcCard, unsigned srcOutput, unsigned dstCard, unsigned dstInput)

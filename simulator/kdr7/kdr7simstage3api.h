@@ -3,6 +3,9 @@
 #ifndef KDR7SIMSTAGE3API_H
 #define KDR7SIMSTAGE3API_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "lin/kdr7deviceport.h"
 
 // Timecodes an SDI input carries: embedded LTC and VITC (the default), one of
@@ -42,6 +45,35 @@ inline KDR7SimDisconnectCableEntry KDR7SimGetDisconnectCable()
 {
     return reinterpret_cast<KDR7SimDisconnectCableEntry>(
         KDR7DevicePortSimulatorSymbol(KDR7_SIM_DISCONNECT_CABLE_NAME));
+}
+
+// Frame times for latency figures. While switched on (which also forgets
+// what was kept), the cards keep per channel (1-8) and direction the last 4096
+// frames: for a capture the frame's number and the RP 188 words it carries,
+// with the wall time (ns since the epoch, the system clock) of the vertical at
+// which the frame is complete; for playout the frame's count on air, the RP 188
+// words of the transfer's default output timecode (all ones: none), with the
+// wall time it went on air. Repeats are not kept.
+struct KDR7SimFrameTime {
+    uint64_t frame;
+    uint32_t tcDBB, tcLo, tcHi;
+    int64_t wallNs;
+};
+
+#define KDR7_SIM_KEEP_FRAME_TIMES_NAME "ZukKdr7SimKeepFrameTimes"
+#define KDR7_SIM_FRAME_TIMES_NAME "ZukKdr7SimFrameTimes"
+typedef void (*KDR7SimKeepFrameTimesEntry)(int on);
+// Copies up to capacity of the newest kept frames (oldest first); returns how many.
+typedef size_t (*KDR7SimFrameTimesEntry)(unsigned card, unsigned channel, int output, KDR7SimFrameTime* times,
+                                         size_t capacity);
+
+inline KDR7SimKeepFrameTimesEntry KDR7SimGetKeepFrameTimes()
+{
+    return reinterpret_cast<KDR7SimKeepFrameTimesEntry>(KDR7DevicePortSimulatorSymbol(KDR7_SIM_KEEP_FRAME_TIMES_NAME));
+}
+inline KDR7SimFrameTimesEntry KDR7SimGetFrameTimes()
+{
+    return reinterpret_cast<KDR7SimFrameTimesEntry>(KDR7DevicePortSimulatorSymbol(KDR7_SIM_FRAME_TIMES_NAME));
 }
 
 #endif  // KDR7SIMSTAGE3API_H

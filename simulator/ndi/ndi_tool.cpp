@@ -8,9 +8,10 @@
 //                 [--rate N/D] [--scan progressive|fields] [--channels C]
 //                 [--level DB] [--clock] [--seconds S | --frames N] [--groups G]
 //                 [--timecode synth|count] [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]
+//                 [--frame-log FILE]
 //   ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100]
 //                 [--framesync] [--tally program|preview] [--seconds S]
-//                 [--expect-frames N] [--wait S]
+//                 [--expect-frames N] [--wait S] [--frame-log FILE]
 //   ndi-tool probe [--rounds N]
 //
 // The sender's picture carries its frame number as 32 luma blocks (16/235)
@@ -120,6 +121,33 @@ uint32_t fourccFromText(const std::string& text)
     if (text.size() != 4)
         return 0;
     return ZUK_NDI_FOURCC(text[0], text[1], text[2], text[3]);
+}
+
+// --frame-log FILE: one line per video frame, "timecode timestamp wall" in
+// 100 ns units (wall: the system clock when the frame was handed to the
+// runtime or came out of it), for latency figures. Null without the option.
+FILE* openFrameLog(const Options& options)
+{
+    if (!options.has("frame-log"))
+        return nullptr;
+    FILE* f = std::fopen(options.get("frame-log").c_str(), "w");
+    if (!f)
+        std::fprintf(stderr, "cannot write %s\n", options.get("frame-log").c_str());
+    return f;
+}
+
+int64_t wallNow100ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+               .count() / 100;
+}
+
+void logFrame(FILE* f, int64_t timecode, int64_t timestamp, int64_t wall)
+{
+    if (!f)
+        return;
+    std::fprintf(f, "%lld %lld %lld\n", (long long)timecode, (long long)timestamp, (long long)wall);
+    std::fflush(f);
 }
 
 std::string fourccText(uint32_t code)
@@ -278,6 +306,7 @@ int send(const Options& options)
     std::vector<double> phase(size_t(channels), 0.0);
     const double amplitude = std::pow(10.0, -20.0 / 20.0);
     const bool countTimecode = options.get("timecode", "synth") == "count";
+    FILE* frameLog = openFrameLog(options);
     const int64_t jumpAt = int64_t(options.number("jump-at", -1));
     const int64_t jump = int64_t(options.number("jump-ms", 0) * 10000.0);
     // The click follows the flash by this many samples (negative: it leads).
@@ -316,7 +345,9 @@ int send(const Options& options)
             v.line_stride_in_bytes = pic.stride;
             v.frame_format_type = NDIlib_frame_format_type_progressive;
             v.p_data = pic.data.data();
+            const int64_t wall = frameLog ? wallNow100ns() : 0;
             g_ndi->send_send_video_v2(sender, &v);
+            logFrame(frameLog, v.timecode, v.timestamp, wall);
         }
         // One frame's worth of 48 kHz samples (800/801 at 59.94).
         const int64_t before = int64_t(frame) * 48000 * rateD / rateN;
@@ -360,6 +391,8 @@ int send(const Options& options)
         }
     }
     g_ndi->send_destroy(sender);
+    if (frameLog)
+        std::fclose(frameLog);
     return 0;
 }
 
@@ -453,6 +486,7 @@ int recv(const Options& options)
     NDIlib_framesync_instance_t fs = options.has("framesync") ? g_ndi->framesync_create(receiver) : nullptr;
     const double seconds = options.number("seconds", 1e9);
     const int64_t expected = int64_t(options.number("expect-frames", -1));
+    FILE* frameLog = openFrameLog(options);
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     uint64_t frames = 0, framesSinceReport = 0, missing = 0, audioBlocks = 0, repeated = 0;
@@ -501,6 +535,7 @@ int recv(const Options& options)
         } else {
             type = g_ndi->recv_capture_v2(receiver, &v, &a, nullptr, 100);
             if (type == NDIlib_frame_type_video) {
+                logFrame(frameLog, v.timecode, v.timestamp, wallNow100ns());
                 if (v.frame_format_type != NDIlib_frame_format_type_field_1)
                     countFrame(v);
                 lastCrc = crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres));
@@ -549,6 +584,8 @@ int recv(const Options& options)
                 if (fs)
                     g_ndi->framesync_destroy(fs);
                 g_ndi->recv_destroy(receiver);
+                if (frameLog)
+                    std::fclose(frameLog);
                 return 1;
             }
             if (now - last >= std::chrono::seconds(1)) {
@@ -593,6 +630,8 @@ int recv(const Options& options)
     if (fs)
         g_ndi->framesync_destroy(fs);
     g_ndi->recv_destroy(receiver);
+    if (frameLog)
+        std::fclose(frameLog);
     // A synchroniser skips frames by design when the capture loop runs
     // slower than the source; there only the count of new frames decides.
     if (expected >= 0)
@@ -662,9 +701,10 @@ int usage()
                  "       ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH] [--rate N/D]\n"
                  "                     [--scan progressive|fields] [--channels C] [--level DB] [--clock]\n"
                  "                     [--seconds S | --frames N] [--groups G] [--timecode synth|count]\n"
-                 "                     [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS]\n"
+                 "                     [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS] [--frame-log FILE]\n"
                  "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
                  "                     [--tally program|preview] [--seconds S] [--expect-frames N] [--wait S]\n"
+                 "                     [--frame-log FILE]\n"
                  "send is paced to its frame rate only with --clock; recv gives up after --wait seconds\n"
                  "(default 10) without a connection\n"
                  "       ndi-tool probe [--rounds N]\n");
