@@ -200,6 +200,9 @@ TEST(ZUKTimeCodeTest, BcdAndRp188Landmarks)
     Rp188Words(0, 0, 0, 12, false, low, high);
     fifty.SetRP188(0, low, high | (1u << 27), ZUKTimeBase(50, 1));
     EXPECT_EQ(fifty.QueryFrame(), 25u);
+    ZUKTimeCode fiftyPairs;  // counting in pairs: the same frame
+    fiftyPairs.SetRP188(0, low, high | (1u << 27), ZUKTimeBase(50, 1));
+    EXPECT_EQ(fiftyPairs.QueryFrame(), 25u);
     EXPECT_TRUE(ZUKTimeCode::QueryIsRP188DropFrame(0, 1u << 10, 0));
     uint32_t d = 1, l = 1, h = 1;
     tc.QueryRP188(d, l, h, tb, true);
@@ -257,6 +260,11 @@ TEST_P(DropFrameDay, WholeDayRoundTrip)
             field.SetFramePairs(false);
             field.SetRP188(0, low | (1u << 27), high, tb);
             ASSERT_EQ(field.QueryFrame() % 2, 1u);
+            // Counting in pairs, the field bit is the second frame of the
+            // pair: consecutive frames never share a count.
+            ZUKTimeCode second;
+            second.SetRP188(0, low | (1u << 27), high, tb);
+            ASSERT_EQ(second.QueryFrame(), count + 1) << text;
         }
     }
     (void)prevH;

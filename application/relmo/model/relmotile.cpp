@@ -17,7 +17,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
-#include <QMutexLocker>
+#include <mutex>
 
 #include <cmath>
 
@@ -97,7 +97,7 @@ void RelmoTile::handleConfigChanges()
         return;
     m_slot = m_config->absIndexForTile(m_device, m_bank, m_tile);
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_tileRecord = m_config->tileAt(m_device, m_bank, m_tile);
         m_enabled = m_tileRecord.isEnabled();
     }
@@ -130,7 +130,7 @@ void RelmoTile::takeSettings(const OAISettings& settings, bool fromHandler)
     const bool selected = selectsSlot(settings.getSelectedIndicies(), m_slot);
     bool was = false;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         was = m_selected;
         m_selected = selected;
     }
@@ -146,7 +146,7 @@ void RelmoTile::onTileChanged(int device, int bank, int tile, const OAITile& val
         return;
     bool disabled = false;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         OAITile& stored = m_tileRecord;
 #define RELMO_FOLLOW(flag, getter, setter)                                                         \
     if (value.is_##flag##_Set() && value.is_##flag##_Valid() && value.getter() != stored.getter()) \
@@ -190,13 +190,13 @@ void RelmoTile::onTileChanged(int device, int bank, int tile, const OAITile& val
 
 OAITile RelmoTile::data() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_tileRecord;
 }
 
 bool RelmoTile::isSelected() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_selected;
 }
 
@@ -383,7 +383,7 @@ bool RelmoTile::shouldWriteSystemAudio() const
 
 bool RelmoTile::systemAudioOpen() const
 {
-    QMutexLocker locker(&m_audioLock);
+    std::lock_guard<std::mutex> locker(m_audioLock);
     return m_audioOutput != nullptr;
 }
 
@@ -413,7 +413,7 @@ void RelmoTile::outputAudioToSystem(StreamsData* block, int firstChannel)
 
 qint64 RelmoTile::writeSystemAudio(const char* data, qint64 size)
 {
-    QMutexLocker locker(&m_audioLock);
+    std::lock_guard<std::mutex> locker(m_audioLock);
     QIODevice* device = m_audioDevice.load();
     if (!device)
         return -1;
@@ -422,7 +422,7 @@ qint64 RelmoTile::writeSystemAudio(const char* data, qint64 size)
 
 void RelmoTile::initSystemAudio()
 {
-    QMutexLocker locker(&m_audioLock);
+    std::lock_guard<std::mutex> locker(m_audioLock);
     const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
     const QAudioFormat format = monitorFormat();
     if (info.isNull() || !info.isFormatSupported(format)) {
@@ -443,7 +443,7 @@ void RelmoTile::initSystemAudio()
 
 void RelmoTile::closeSystemAudio()
 {
-    QMutexLocker locker(&m_audioLock);
+    std::lock_guard<std::mutex> locker(m_audioLock);
     if (!m_audioOutput)
         return;
     m_audioOutput->stop();

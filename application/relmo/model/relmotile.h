@@ -19,7 +19,7 @@
 #include "streamsio.h"
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 
 #include <atomic>
@@ -85,7 +85,9 @@ private:
     void onTileChanged(int device, int bank, int tile, const OAITile& value);
     void refreshCardFacts(const OAIVideoDevice& device);
 
-    mutable QMutex m_lock;  // the stored tile and the selection
+    // std::mutex rather than QMutex: the engines' threads and the REST
+    // handlers meet here, and the thread checker sees only std::mutex waits.
+    mutable std::mutex m_lock;  // the stored tile and the selection
     OAITile m_tileRecord;
     bool m_selected = false;
     std::atomic<bool> m_enabled{false};
@@ -100,7 +102,7 @@ private:
     int m_tile = 0;
     int m_slot = 0;
 
-    mutable QMutex m_audioLock;
+    mutable std::mutex m_audioLock;
     QAudioOutput* m_audioOutput = nullptr;
     std::atomic<QIODevice*> m_audioDevice{nullptr};
     QByteArray m_audioBuffer;
