@@ -33,6 +33,22 @@ void NameChannel(Engine& engine, int ch, const std::string& name)
     ASSERT_EQ(engine.Write(naming), 0);
 }
 
+void SendUyvy(NDIlib_send_instance_t sender, uint8_t* picture, int width, int height, int rateN, int rateD,
+              int64_t timecode)
+{
+    NDIlib_video_frame_v2_t v;
+    v.xres = width;
+    v.yres = height;
+    v.FourCC = NDIlib_FourCC_video_type_UYVY;
+    v.frame_rate_N = rateN;
+    v.frame_rate_D = rateD;
+    v.frame_format_type = NDIlib_frame_format_type_progressive;
+    v.line_stride_in_bytes = width * 2;
+    v.timecode = timecode;
+    v.p_data = picture;
+    zuk::Ndi::sendVideo(sender, &v);
+}
+
 Standin& Standin::Get()
 {
     static Standin hooks;

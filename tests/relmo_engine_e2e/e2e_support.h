@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine.h"
+#include "ndi.h"
 #include "kdr7simstallapi.h"
 #include "kdr7simtestapi.h"
 #include "standin_testhooks.h"
@@ -40,6 +41,12 @@ bool WaitFor(Pred done, int ms = kPatienceMs)
 void OpenEngine(Engine& engine, int32_t engineType);
 // Names a channel's NDI source (NDI to SDI) or output (SDI to NDI).
 void NameChannel(Engine& engine, int ch, const std::string& name);
+
+// Sends one progressive UYVY picture of `width` x `height` (rows packed) at
+// rateN/rateD frames per second, with `timecode` (the runtime makes one up
+// by default).
+void SendUyvy(NDIlib_send_instance_t sender, uint8_t* picture, int width, int height, int rateN, int rateD,
+              int64_t timecode = NDIlib_send_timecode_synthesize);
 
 // The loaded stand-in NDI runtime's test hooks; every call does nothing when
 // the runtime has none.

@@ -52,16 +52,7 @@ private:
             for (int i = 0; i < 1600; ++i, ++sample)
                 audio[size_t(i) * 2] = audio[size_t(i) * 2 + 1] = 0.1f * float(std::sin(sample * 0.0654));
             picture[1] = uint8_t(16 + n % 200);
-            NDIlib_video_frame_v2_t v;
-            v.xres = 1920;
-            v.yres = 1080;
-            v.FourCC = NDIlib_FourCC_video_type_UYVY;
-            v.frame_rate_N = 30;
-            v.frame_rate_D = 1;
-            v.frame_format_type = NDIlib_frame_format_type_progressive;
-            v.line_stride_in_bytes = 3840;
-            v.p_data = picture.data();
-            zuk::Ndi::sendVideo(s, &v);
+            e2e::SendUyvy(s, picture.data(), 1920, 1080, 30, 1);
             NDIlib_audio_frame_interleaved_32f_t a;
             a.sample_rate = 48000;
             a.no_channels = 2;

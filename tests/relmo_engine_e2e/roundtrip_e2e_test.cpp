@@ -112,17 +112,8 @@ private:
         int64_t sample = 0;
         for (int64_t n = 0; mRun; ++n) {
             StampNumber(picture.data(), uint32_t(n));
-            NDIlib_video_frame_v2_t v;
-            v.xres = kWidth;
-            v.yres = kHeight;
-            v.FourCC = NDIlib_FourCC_video_type_UYVY;
-            v.frame_rate_N = kRateN;
-            v.frame_rate_D = kRateD;
-            v.frame_format_type = NDIlib_frame_format_type_progressive;
-            v.line_stride_in_bytes = kStride;
-            v.timecode = tb.FramesToNanoseconds100(kFirstTimecodeFrame + n, false);
-            v.p_data = picture.data();
-            zuk::Ndi::sendVideo(s, &v);
+            const int64_t timecode = tb.FramesToNanoseconds100(kFirstTimecodeFrame + n, false);
+            e2e::SendUyvy(s, picture.data(), kWidth, kHeight, kRateN, kRateD, timecode);
             // 4004 samples every 5 frames at 59.94.
             const int count = int((n + 1) * 4004 / 5 - n * 4004 / 5);
             for (int i = 0; i < count; ++i)
@@ -133,7 +124,7 @@ private:
             a.sample_rate = 48000;
             a.no_channels = kChannels;
             a.no_samples = count;
-            a.timecode = v.timecode;
+            a.timecode = timecode;
             a.p_data = audio.data();
             zuk::Ndi::sendAudio(s, &a);
             next += std::chrono::nanoseconds(int64_t(1000000000) * kRateD / kRateN);

@@ -38,16 +38,7 @@ private:
         std::vector<float> audio(801 * 2, 0.0f);
         auto next = std::chrono::steady_clock::now();
         for (int64_t n = 0; mRun; ++n) {
-            NDIlib_video_frame_v2_t v;
-            v.xres = 1920;
-            v.yres = 1080;
-            v.FourCC = NDIlib_FourCC_video_type_UYVY;
-            v.frame_rate_N = 60000;
-            v.frame_rate_D = 1001;
-            v.frame_format_type = NDIlib_frame_format_type_progressive;
-            v.line_stride_in_bytes = 3840;
-            v.p_data = picture.data();
-            zuk::Ndi::sendVideo(s, &v);
+            e2e::SendUyvy(s, picture.data(), 1920, 1080, 60000, 1001);
             NDIlib_audio_frame_interleaved_32f_t a;
             a.sample_rate = 48000;
             a.no_channels = 2;

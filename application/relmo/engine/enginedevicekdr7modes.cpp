@@ -33,6 +33,19 @@ bool is4096Wide(uint32_t f)
 
 using Route = std::pair<KDR7InputCrosspointID, KDR7OutputCrosspointID>;
 
+// The four SMPTE 425 two-sample-interleave muxes: their A and B inputs, and
+// their A and B outputs in YCbCr and in RGB. Capture and playout of UHD use
+// the same muxes.
+const KDR7InputCrosspointID kMuxIn[4][2] = {{X(425Mux1AInput), X(425Mux1BInput)},
+                                            {X(425Mux2AInput), X(425Mux2BInput)},
+                                            {X(425Mux3AInput), X(425Mux3BInput)},
+                                            {X(425Mux4AInput), X(425Mux4BInput)}};
+const KDR7OutputCrosspointID kMuxOut[2][4][2] = {
+    {{X(425Mux1AYUV), X(425Mux1BYUV)}, {X(425Mux2AYUV), X(425Mux2BYUV)}, {X(425Mux3AYUV), X(425Mux3BYUV)},
+     {X(425Mux4AYUV), X(425Mux4BYUV)}},
+    {{X(425Mux1ARGB), X(425Mux1BRGB)}, {X(425Mux2ARGB), X(425Mux2BRGB)}, {X(425Mux3ARGB), X(425Mux3BRGB)},
+     {X(425Mux4ARGB), X(425Mux4BRGB)}}};
+
 }  // namespace
 
 void DeviceKdr7::connect(KDR7InputCrosspointID input, KDR7OutputCrosspointID output)
@@ -195,15 +208,6 @@ void DeviceKdr7::routeInputSignalUHD()
     static const KDR7InputCrosspointID kStoreDS2[8] = {
         X(FrameBuffer1DS2Input), X(FrameBuffer2DS2Input), X(FrameBuffer3DS2Input), X(FrameBuffer4DS2Input),
         X(FrameBuffer5DS2Input), X(FrameBuffer6DS2Input), X(FrameBuffer7DS2Input), X(FrameBuffer8DS2Input)};
-    static const KDR7InputCrosspointID kMuxIn[4][2] = {{X(425Mux1AInput), X(425Mux1BInput)},
-                                                       {X(425Mux2AInput), X(425Mux2BInput)},
-                                                       {X(425Mux3AInput), X(425Mux3BInput)},
-                                                       {X(425Mux4AInput), X(425Mux4BInput)}};
-    static const KDR7OutputCrosspointID kMuxOut[2][4][2] = {
-        {{X(425Mux1AYUV), X(425Mux1BYUV)}, {X(425Mux2AYUV), X(425Mux2BYUV)}, {X(425Mux3AYUV), X(425Mux3BYUV)},
-         {X(425Mux4AYUV), X(425Mux4BYUV)}},
-        {{X(425Mux1ARGB), X(425Mux1BRGB)}, {X(425Mux2ARGB), X(425Mux2BRGB)}, {X(425Mux3ARGB), X(425Mux3BRGB)},
-         {X(425Mux4ARGB), X(425Mux4BRGB)}}};
     const uint32_t base = mChannel == 0 ? 0 : 4;
     const uint32_t mux = mChannel == 0 ? 0 : 2;
     const int pix = rgb ? 1 : 0;
@@ -345,15 +349,6 @@ void DeviceKdr7::routeOutputSignalUHD()
          X(FrameBuffer5_DS2YUV), X(FrameBuffer6_DS2YUV)},
         {X(FrameBuffer1_DS2RGB), X(FrameBuffer2_DS2RGB), X(FrameBuffer3_DS2RGB), X(FrameBuffer4_DS2RGB),
          X(FrameBuffer5_DS2RGB), X(FrameBuffer6_DS2RGB)}};
-    static const KDR7InputCrosspointID kMuxIn[4][2] = {{X(425Mux1AInput), X(425Mux1BInput)},
-                                                       {X(425Mux2AInput), X(425Mux2BInput)},
-                                                       {X(425Mux3AInput), X(425Mux3BInput)},
-                                                       {X(425Mux4AInput), X(425Mux4BInput)}};
-    static const KDR7OutputCrosspointID kMuxOut[2][4][2] = {
-        {{X(425Mux1AYUV), X(425Mux1BYUV)}, {X(425Mux2AYUV), X(425Mux2BYUV)}, {X(425Mux3AYUV), X(425Mux3BYUV)},
-         {X(425Mux4AYUV), X(425Mux4BYUV)}},
-        {{X(425Mux1ARGB), X(425Mux1BRGB)}, {X(425Mux2ARGB), X(425Mux2BRGB)}, {X(425Mux3ARGB), X(425Mux3BRGB)},
-         {X(425Mux4ARGB), X(425Mux4BRGB)}}};
     const int pix = rgb ? 1 : 0;
     // The group's four channels of frame stores and converters (base 0 or
     // 4; the group of channel 3 has none of its own), its two muxes (1-2 for
