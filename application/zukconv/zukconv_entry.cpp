@@ -14,7 +14,9 @@
 zukconv::Simd zukconv::cpuSimd() {
   static const Simd level = [] {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return Simd::kAvx512;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+      return Simd::kAvx512;
     return __builtin_cpu_supports("avx2") ? Simd::kAvx2 : Simd::kSse41;
   }();
   return level;

@@ -66,7 +66,8 @@ TEST(Avx2Dispatch, ChoosesTheWidestKernelTheProcessorRuns) {
   EXPECT_EQ(choose(Simd::kAvx512, nullptr), AVX2_CbYCrY8_709_To_BGRA8) << "no AVX-512 twin: the AVX2 one";
   EXPECT_EQ(zukconv::cpuHasAvx2(), bool(__builtin_cpu_supports("avx2")));
   EXPECT_EQ(zukconv::cpuSimd() == Simd::kAvx512,
-            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"));
+            __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                __builtin_cpu_supports("avx512vbmi"));
 }
 
 // Source rows holding every (Y, Cb, Cr) triple: one row per Cb value, 256 Cr values by 128 pairs, the

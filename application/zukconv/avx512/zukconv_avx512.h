@@ -1,7 +1,7 @@
 /* AVX-512 row kernels of the conversion library (prefix AVX512_): the 8-bit 4:2:2 to 4-byte RGB
  * kernels, sixteen pixels a step, byte for byte the output of the SSE4.1 kernel of the same name
- * (AMD64_) and of its AVX2 twin. They need AVX-512 F and BW; the entry points choose them once, at first
- * use, where the processor and the operating system support both (zukconv_dispatch.h). They read the
+ * (AMD64_) and of its AVX2 twin. They need AVX-512 F, BW and VBMI; the entry points choose them once, at
+ * first use, where the processor and the operating system support all three (zukconv_dispatch.h). They read the
  * SSE4.1 tables, so AMD64_Init must have run first. C linkage. */
 #ifndef ZUKCONV_AVX512_ZUKCONV_AVX512_H
 #define ZUKCONV_AVX512_ZUKCONV_AVX512_H

@@ -1,7 +1,8 @@
-// 8-bit 4:2:2 YCbCr to 4-byte RGB with AVX-512, sixteen pixels a step: the arithmetic of the AVX2 twin
+// 8-bit 4:2:2 YCbCr to 4-byte RGB with AVX-512, the arithmetic of the AVX2 twin
 // (zukconv_avx2_yuv8_to_rgb.cpp) on registers twice as wide, with the rounding up folded into the
 // conversion to integers (a conversion rounding toward plus infinity gives what rounding up and then
-// truncating gives). The last pixels of a row go to the AVX2 kernel.
+// truncating gives). Thirty-two pixels a step, a pair per 32-bit lane; a two-source byte permutation
+// (VBMI) puts the packed results in pixel order. The last pixels of a row go to the AVX2 kernel.
 //
 // Internal linkage for everything but the kernels: this source is built for AVX-512 (see
 // avx2/zukconv_avx2_internal.h for why no inline function may be shared with other sources).
@@ -25,65 +26,78 @@ Coefficients coefficients(Std s) {
   return {_mm512_set1_ps(c.luma), _mm512_set1_ps(c.cbBlue), _mm512_set1_ps(c.cbGreen), _mm512_set1_ps(c.crGreen), _mm512_set1_ps(c.crRed)};
 }
 
-// pshufb masks (per 128-bit half of 32 source bytes) gathering eight samples into the low eight bytes.
-template <Src422 S>
-__m256i positions(int which) {  // 0 luma, 1 Cb, 2 Cr; chroma repeated for both pixels of its pair
-  static const int8_t kY[2][8] = {{1, 3, 5, 7, 9, 11, 13, 15}, {0, 2, 4, 6, 8, 10, 12, 14}};
-  static const int8_t kCb[2][8] = {{0, 0, 4, 4, 8, 8, 12, 12}, {1, 1, 5, 5, 9, 9, 13, 13}};
-  static const int8_t kCr[2][8] = {{2, 2, 6, 6, 10, 10, 14, 14}, {3, 3, 7, 7, 11, 11, 15, 15}};
-  const int8_t* p = (which == 0 ? kY : which == 1 ? kCb : kCr)[S == kCbYCrY ? 0 : 1];
-  alignas(32) int8_t m[32];
-  for (int h = 0; h < 2; ++h)
-    for (int i = 0; i < 16; ++i) m[16 * h + i] = i < 8 ? p[i] : -1;
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
-}
-
-// Sixteen samples picked by `mask` from 32 bytes, minus an offset, as exact floats.
-inline __m512 centred(__m256i v, __m256i mask, int offset) {
-  const __m256i picked = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, mask), 0x08);  // qwords 0, 2
-  return _mm512_cvtepi32_ps(
-      _mm512_sub_epi32(_mm512_cvtepu8_epi32(_mm256_castsi256_si128(picked)), _mm512_set1_epi32(offset)));
+// Each 32-bit lane of 64 source bytes holds one pair (two pixels sharing Cb and Cr), so the pair's
+// four samples come out by shifts and masks: each one dropped into the low byte of the float 2^23 (whose
+// low mantissa bits are zero), giving 2^23 + sample, and the subtraction of 2^23 + offset leaves the
+// sample minus its offset, exactly. The chroma products are then formed once per pair.
+template <int BYTE>
+inline __m512 sample(__m512i pairs, __m512 bias) {
+  const __m512i magic = _mm512_set1_epi32(0x4B000000);  // 2^23
+  __m512i v;
+  if (BYTE == 3) {
+    v = _mm512_or_si512(_mm512_srli_epi32(pairs, 24), magic);
+  } else {
+    const __m512i shifted = BYTE == 0 ? pairs : _mm512_srli_epi32(pairs, 8 * BYTE);
+    v = _mm512_ternarylogic_epi32(shifted, _mm512_set1_epi32(0xFF), magic, 0xEA);  // (a & b) | c
+  }
+  // m * 1 - bias with one rounding: the exact difference is a small integer, so the result is the same
+  // as a subtraction; the fused form runs on the multiplier ports, which this kernel leaves less busy.
+  return _mm512_fmsub_ps(_mm512_castsi512_ps(v), _mm512_set1_ps(1.0f), bias);
 }
 inline __m512i ceilInt(__m512 v) { return _mm512_cvt_roundps_epi32(v, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC); }
 
-// Within each 128-bit quarter the packs leave B0..B3 G0..G3 R0..R3 0 0 0 0 of four pixels.
-__m512i layoutMask(RgbOut o) {
-  int pos[3];  // destination byte of blue, green, red within a pixel
-  switch (o) {
-    case kRGBA8: pos[0] = 2, pos[1] = 1, pos[2] = 0; break;
-    case kBGRA8: pos[0] = 0, pos[1] = 1, pos[2] = 2; break;
-    default: pos[0] = 3, pos[1] = 2, pos[2] = 1; break;  // ARGB8
-  }
+// Byte positions of blue, green, red and alpha within a destination pixel.
+struct Layout {
+  int blue, green, red, alpha;
+};
+constexpr Layout layoutOf(RgbOut o) {
+  return o == kRGBA8 ? Layout{2, 1, 0, 3} : o == kBGRA8 ? Layout{0, 1, 2, 3} : Layout{3, 2, 1, 0};  // else ARGB8
+}
+
+// The packs leave, in each 128-bit quarter q of `bg`, the blue (bytes 0..7) and green (8..15) of pixels
+// 8q + 0, 2, 4, 6, 1, 3, 5, 7 (even pixels first), and in `ra` their red and then 255s. These indices
+// (two-source byte permutation: 64 + i is byte i of `ra`) put pixels 16h..16h+15 in destination order.
+__m512i outputIndex(RgbOut o, int h) {
+  const Layout l = layoutOf(o);
   alignas(64) int8_t m[64];
-  for (int i = 0; i < 64; ++i) m[i] = -1;
-  for (int q = 0; q < 4; ++q)
-    for (int p = 0; p < 4; ++p)
-      for (int c = 0; c < 3; ++c) m[16 * q + 4 * p + pos[c]] = int8_t(4 * c + p);
+  for (int k = 0; k < 16; ++k) {
+    const int pixel = 16 * h + k, q = pixel / 8, within = pixel % 8;
+    const int j = 16 * q + within / 2 + 4 * (within & 1);
+    m[4 * k + l.blue] = int8_t(j);
+    m[4 * k + l.green] = int8_t(j + 8);
+    m[4 * k + l.red] = int8_t(64 + j);
+    m[4 * k + l.alpha] = int8_t(64 + 16 * q + 8);
+  }
   return _mm512_load_si512(m);
 }
 
 template <Src422 S, Std STD, RgbOut O>
 void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(void*, const void*, int32_t)) {
   if (n <= 0) return;
+  constexpr int kCb = S == kCbYCrY ? 0 : 1, kY0 = S == kCbYCrY ? 1 : 0, kCr = S == kCbYCrY ? 2 : 3,
+                kY1 = S == kCbYCrY ? 3 : 2;
   const uint8_t* s = static_cast<const uint8_t*>(srcv);
   uint8_t* d = static_cast<uint8_t*>(dstv);
   const Coefficients k = coefficients(STD);
-  const __m256i py = positions<S>(0), pcb = positions<S>(1), pcr = positions<S>(2);
-  const __m512i layout = layoutMask(O);
-  const __m512i alpha = _mm512_set1_epi32(O == kARGB8 ? 0xFF : int32_t(0xFF000000u));
+  const __m512 lumaBias = _mm512_set1_ps(8388608.0f + 16.0f), chromaBias = _mm512_set1_ps(8388608.0f + 128.0f);
+  const __m512i out0 = outputIndex(O, 0), out1 = outputIndex(O, 1);
+  const __m512i opaque = _mm512_set1_epi16(255);
   int32_t i = 0;
-  for (; i + 16 <= n; i += 16, s += 32, d += 64) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m512 yl = _mm512_mul_ps(k.luma, centred(v, py, 16));
-    const __m512 cb = centred(v, pcb, 128);
-    const __m512 cr = centred(v, pcr, 128);
-    const __m512 blue = _mm512_add_ps(_mm512_mul_ps(k.cbBlue, cb), yl);
-    const __m512 green = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(k.cbGreen, cb), yl), _mm512_mul_ps(k.crGreen, cr));
-    const __m512 red = _mm512_add_ps(yl, _mm512_mul_ps(k.crRed, cr));
-    const __m512i bg = _mm512_packs_epi32(ceilInt(blue), ceilInt(green));
-    const __m512i r0 = _mm512_packs_epi32(ceilInt(red), _mm512_setzero_si512());
-    const __m512i px = _mm512_or_si512(_mm512_shuffle_epi8(_mm512_packus_epi16(bg, r0), layout), alpha);
-    _mm512_storeu_si512(d, px);
+  for (; i + 32 <= n; i += 32, s += 64, d += 128) {
+    const __m512i pairs = _mm512_loadu_si512(s);
+    const __m512 cb = sample<kCb>(pairs, chromaBias), cr = sample<kCr>(pairs, chromaBias);
+    const __m512 y0 = _mm512_mul_ps(k.luma, sample<kY0>(pairs, lumaBias));
+    const __m512 y1 = _mm512_mul_ps(k.luma, sample<kY1>(pairs, lumaBias));
+    const __m512 cbBlue = _mm512_mul_ps(k.cbBlue, cb), cbGreen = _mm512_mul_ps(k.cbGreen, cb);
+    const __m512 crGreen = _mm512_mul_ps(k.crGreen, cr), crRed = _mm512_mul_ps(k.crRed, cr);
+    const __m512i blue = _mm512_packs_epi32(ceilInt(_mm512_add_ps(cbBlue, y0)), ceilInt(_mm512_add_ps(cbBlue, y1)));
+    const __m512i green =
+        _mm512_packs_epi32(ceilInt(_mm512_add_ps(_mm512_add_ps(cbGreen, y0), crGreen)),
+                           ceilInt(_mm512_add_ps(_mm512_add_ps(cbGreen, y1), crGreen)));
+    const __m512i red = _mm512_packs_epi32(ceilInt(_mm512_add_ps(y0, crRed)), ceilInt(_mm512_add_ps(y1, crRed)));
+    const __m512i bg = _mm512_packus_epi16(blue, green), ra = _mm512_packus_epi16(red, opaque);
+    _mm512_storeu_si512(d, _mm512_permutex2var_epi8(bg, out0, ra));
+    _mm512_storeu_si512(d + 64, _mm512_permutex2var_epi8(bg, out1, ra));
   }
   if (i < n) tailKernel(d, s, n - i);
 }
