@@ -1,7 +1,11 @@
 // The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
 // (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels, and over random images and every width
 // remainder for the rest; the entry points choose them only on processors with AVX2.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <random>
 #include <string>
@@ -199,15 +203,38 @@ std::string describe(const ScaleCase& c) {
   return std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" + std::to_string(c.dh);
 }
 
+// Bytes that end where an inaccessible page begins: a read past them faults, however wide (the
+// sanitizer does not see every vector load).
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(size_t n) : size_(n) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    mapped_ = (n + page - 1) / page * page + page;
+    void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    base_ = static_cast<uint8_t*>(m);
+    mprotect(base_ + mapped_ - page, page, PROT_NONE);
+  }
+  ~GuardedBytes() { munmap(base_, mapped_); }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  uint8_t* data() { return base_ + mapped_ - size_t(sysconf(_SC_PAGESIZE)) - size_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* base_;
+  size_t size_, mapped_;
+};
+
 // Scales random images (or, with extremes, images of 0 and 255 only, the largest sums) with the SSE4.1
 // kernel and with `twin`, every destination row and two past the end; rows must match byte for byte
-// and nothing after a row may be written. The source ends where its last row does, so reads past it
-// would leave the allocation.
+// and nothing after a row may be written. The source ends where its last row does, right before an
+// inaccessible page.
 void expectSameScale(ZUKCONV_ScaleRoutine twin, const ScaleCase& c, std::mt19937& rng, bool extremes) {
   SCOPED_TRACE(describe(c) + (extremes ? " (0 and 255)" : ""));
   const int pitch = 4 * c.sw + 12;  // rows a little apart, as in images with padding
-  Bytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(4) * size_t(c.sw));
-  for (auto& v : src) v = extremes ? uint8_t(rng() & 1 ? 255 : 0) : uint8_t(rng());
+  GuardedBytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(4) * size_t(c.sw));
+  for (size_t i = 0; i < src.size(); ++i) src.data()[i] = extremes ? uint8_t(rng() & 1 ? 255 : 0) : uint8_t(rng());
   const size_t rowBytes = size_t(4) * size_t(c.dw);
   for (int y = 0; y < c.dh + 2; ++y) {
     Bytes a(rowBytes + kCanaryBytes, kCanary), b(a);

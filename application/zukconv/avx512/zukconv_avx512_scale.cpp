@@ -63,7 +63,8 @@ struct Layout {
   std::unique_ptr<Step[]> steps;
   std::unique_ptr<Window[]> windows;
   int32_t capacity = 0, forDst = -1, forSrc = -1;
-  bool all64 = false;  // every window 64 bytes wide
+  bool all64 = false;   // every window 64 bytes wide
+  bool inside = false;  // and every one inside its row
 };
 
 uint64_t bytesBelow(int64_t n) {  // mask of the first n bytes of 64
@@ -92,15 +93,21 @@ const Layout& layout(int32_t dstW, int32_t srcW) {
     sx += step;
   }
   const int64_t rowBytes = 4 * int64_t(srcW);
-  l.all64 = true;
+  l.all64 = l.inside = true;
   for (int32_t s = 0; s < dstW / kStep; ++s) {
     const Pixel* p = &l.pixels[size_t(kStep) * size_t(s)];
     // Source columns never go down as destination columns go up.
-    const int32_t base = p[0].left, span = p[kStep - 1].right + 4 - base;
+    int32_t base = p[0].left;
+    const int32_t span = p[kStep - 1].right + 4 - base;
+    const Width width = span <= 64 ? k64 : span <= 128 ? k128 : kPixelByPixel;
+    // Windows reaching past the row move left where the row is wide enough to hold them.
+    const int32_t windowBytes = width == k64 ? 64 : 128;
+    if (width != kPixelByPixel && base + windowBytes > rowBytes && rowBytes >= windowBytes)
+      base = int32_t(rowBytes) - windowBytes;
     Window& w = l.windows[size_t(s)];
-    w = {base, span <= 64 ? k64 : span <= 128 ? k128 : kPixelByPixel, bytesBelow(rowBytes - base),
-         bytesBelow(rowBytes - base - 64)};
+    w = {base, width, bytesBelow(rowBytes - base), bytesBelow(rowBytes - base - 64)};
     if (w.width != k64) l.all64 = false;
+    if (base + 64 > rowBytes) l.inside = false;
     Step& st = l.steps[size_t(s)];
     std::memset(st.index, 0, sizeof st.index);
     for (int q = 0; q < kStep; ++q)
@@ -120,9 +127,9 @@ const Layout& layout(int32_t dstW, int32_t srcW) {
 }
 
 // The components of the left and the right (times 65536) source pixels of a step in one row, as floats.
-template <Width W>
+template <Width W, bool kInside>
 inline void sources(const uint8_t* row, const Window& w, const __m512i index, __m512& left, __m512& right) {
-  const __m512i a = _mm512_maskz_loadu_epi8(w.mask0, row + w.base);
+  const __m512i a = kInside ? _mm512_loadu_si512(row + w.base) : _mm512_maskz_loadu_epi8(w.mask0, row + w.base);
   const __mmask64 byte0 = 0x1111111111111111ULL, byte2 = 0x4444444444444444ULL;
   if (W == k64) {
     left = _mm512_cvtepi32_ps(_mm512_maskz_permutexvar_epi8(byte0, index, a));
@@ -138,14 +145,15 @@ struct RowConstants {
   __m512 fy, fy1, inv255, k255;
 };
 
-// Four destination pixels as sixteen 32-bit lanes (0 to 255).
-template <Width W>
+// Four destination pixels as sixteen 32-bit lanes (0 to 255); kInside: the window lies inside the
+// rows, and plain loads read it.
+template <Width W, bool kInside = false>
 inline __m512i fourPixels(const uint8_t* r0, const uint8_t* r1, const Window& w, const Step& s,
                           const RowConstants& k) {
   __m512 l0, q0, l1, q1;
   const __m512i index = _mm512_load_si512(s.index);
-  sources<W>(r0, w, index, l0, q0);
-  sources<W>(r1, w, index, l1, q1);
+  sources<W, kInside>(r0, w, index, l0, q0);
+  sources<W, kInside>(r1, w, index, l1, q1);
   const __m512 fx = _mm512_load_ps(s.fxRight), fx1 = _mm512_load_ps(s.fx1);
   const __m512 top = _mm512_add_ps(_mm512_mul_ps(q0, fx), _mm512_mul_ps(l0, fx1));
   const __m512 bottom = _mm512_add_ps(_mm512_mul_ps(l1, fx1), _mm512_mul_ps(q1, fx));
@@ -185,7 +193,7 @@ extern "C" void AVX512_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int3
   const Pixel* const pixels = l.pixels.get();
   const Step* const stepsOf = l.steps.get();
   const Window* const windows = l.windows.get();
-  const bool all64 = l.all64;
+  const bool all64 = l.all64, inside = l.inside;
   const RowConstants k = {_mm512_set1_ps(rows.fy), _mm512_set1_ps(1.0f - rows.fy),
                           _mm512_castsi512_ps(_mm512_set1_epi32(0x3B808081)), _mm512_set1_ps(255.0f)};
   const int32_t steps = dstW / kStep;
@@ -194,6 +202,16 @@ extern "C" void AVX512_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int3
     // 32-bit slot 4i + j the pixel 4j + i.
     const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
     int32_t s = 0;
+    if (inside) {
+      for (; s + 4 <= steps; s += 4) {
+        const __m512i a = fourPixels<k64, true>(r0, r1, windows[s], stepsOf[s], k);
+        const __m512i b = fourPixels<k64, true>(r0, r1, windows[s + 1], stepsOf[s + 1], k);
+        const __m512i c = fourPixels<k64, true>(r0, r1, windows[s + 2], stepsOf[s + 2], k);
+        const __m512i e = fourPixels<k64, true>(r0, r1, windows[s + 3], stepsOf[s + 3], k);
+        const __m512i bytes = _mm512_packus_epi16(_mm512_packus_epi32(a, b), _mm512_packus_epi32(c, e));
+        _mm512_storeu_si512(d + 16 * s, _mm512_permutexvar_epi32(order, bytes));
+      }
+    }
     for (; s + 4 <= steps; s += 4) {
       const __m512i a = fourPixels<k64>(r0, r1, windows[s], stepsOf[s], k);
       const __m512i b = fourPixels<k64>(r0, r1, windows[s + 1], stepsOf[s + 1], k);
