@@ -7,6 +7,7 @@
 
 #include "avx2/zukconv_avx2.h"
 #include "avx512/zukconv_avx512.h"
+#include "avx512/zukconv_avx512_scale.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv_dispatch.h"
@@ -50,6 +51,15 @@ zukconv::Simd zukconv::cpuSimd() {
                                  int sh) {                                                           \
     static const ZUKCONV_ScaleRoutine chosen =                                                       \
         zukconv::chooseKernel<ZUKCONV_ScaleRoutine>(zukconv::cpuSimd(), kernel, avx2);                  \
+    chosen(dst, y, dw, dh, src, pitch, sw, sh);                                                      \
+  }
+
+// The AVX-512 scaler also needs VBMI (byte permutations across the register).
+#define ZUKCONV_BIND_SCALE_AVX512(name, kernel, avx2, avx512)                                        \
+  extern "C" void ZUKCONV_##name(void* dst, int y, int dw, int dh, const void* src, int pitch, int sw, \
+                                 int sh) {                                                           \
+    static const ZUKCONV_ScaleRoutine chosen = zukconv::chooseKernel<ZUKCONV_ScaleRoutine>(          \
+        zukconv::cpuSimd(), kernel, avx2, __builtin_cpu_supports("avx512vbmi") ? avx512 : nullptr);  \
     chosen(dst, y, dw, dh, src, pitch, sw, sh);                                                      \
   }
 

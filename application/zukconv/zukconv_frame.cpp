@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "avx2/zukconv_avx2.h"
+#include "avx512/zukconv_avx512_scale.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
@@ -137,6 +138,7 @@ enum class Rows { kUnknown, kNearest, kBilinear };
 Rows rowsRead(ZUKCONV_ScaleRoutine s) {
   if (s == ZUKCONV_Scale_BGRA_to_BGRA_Bilinear || s == ZUKCONV_Scale_BGR_to_BGR_Bilinear ||
       s == AMD64_Scale_BGRA_to_BGRA_Bilinear || s == AVX2_Scale_BGRA_to_BGRA_Bilinear ||
+      s == AVX512_Scale_BGRA_to_BGRA_Bilinear ||
       s == C_Scale_BGRA_to_BGRA_Bilinear || s == C_Scale_BGR_to_BGR_Bilinear)
     return Rows::kBilinear;
   if (s == ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel || s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel ||

@@ -1,6 +1,11 @@
 // The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
 // (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels, and over random images and every width
 // remainder for the rest; the entry points choose them only on processors with AVX2.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <new>
 #include <cstring>
 #include <random>
 #include <string>
@@ -8,6 +13,7 @@
 
 #include "avx2/zukconv_avx2.h"
 #include "avx512/zukconv_avx512.h"
+#include "avx512/zukconv_avx512_scale.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "test_util.h"
@@ -190,40 +196,123 @@ TEST_F(Avx2Identity, TwoVuyToV210OverEveryWidthRemainder) {
   }
 }
 
+// Source and destination sizes of a bilinear scale.
+struct ScaleCase {
+  int sw, sh, dw, dh;
+};
+std::string describe(const ScaleCase& c) {
+  return std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" + std::to_string(c.dh);
+}
+
+// Bytes that end where an inaccessible page begins: a read past them faults, however wide (the
+// sanitizer does not see every vector load).
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(size_t n) : size_(n) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    mapped_ = (n + page - 1) / page * page + page;
+    void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    base_ = static_cast<uint8_t*>(m);
+    mprotect(base_ + mapped_ - page, page, PROT_NONE);
+  }
+  ~GuardedBytes() { munmap(base_, mapped_); }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  uint8_t* data() { return base_ + mapped_ - size_t(sysconf(_SC_PAGESIZE)) - size_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* base_;
+  size_t size_, mapped_;
+};
+
+// Scales random images (or, with extremes, images of 0 and 255 only, the largest sums) with the SSE4.1
+// kernel and with `twin`, every destination row and two past the end; rows must match byte for byte
+// and nothing after a row may be written. The source ends where its last row does, right before an
+// inaccessible page.
+void expectSameScale(ZUKCONV_ScaleRoutine twin, const ScaleCase& c, std::mt19937& rng, bool extremes) {
+  SCOPED_TRACE(describe(c) + (extremes ? " (0 and 255)" : ""));
+  const int pitch = 4 * c.sw + 12;  // rows a little apart, as in images with padding
+  GuardedBytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(4) * size_t(c.sw));
+  for (size_t i = 0; i < src.size(); ++i) src.data()[i] = extremes ? uint8_t(rng() & 1 ? 255 : 0) : uint8_t(rng());
+  const size_t rowBytes = size_t(4) * size_t(c.dw);
+  for (int y = 0; y < c.dh + 2; ++y) {
+    Bytes a(rowBytes + kCanaryBytes, kCanary), b(a);
+    AMD64_Scale_BGRA_to_BGRA_Bilinear(a.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+    twin(b.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+    ASSERT_TRUE(writtenExactly(b, Bytes(a.begin(), a.begin() + long(rowBytes)))) << "row " << y;
+  }
+}
+
+// Sizes below 1 and negative rows write nothing.
+void expectNothingWritten(ZUKCONV_ScaleRoutine twin) {
+  Bytes none(kCanaryBytes, kCanary);
+  const Bytes px(16, 7);
+  twin(none.data(), 0, 0, 1, px.data(), 8, 2, 2);
+  twin(none.data(), -1, 2, 1, px.data(), 8, 2, 2);
+  twin(none.data(), 0, 2, 1, px.data(), 8, 0, 2);
+  twin(none.data(), 0, 2, 0, px.data(), 8, 2, 2);
+  twin(none.data(), 0, 2, 1, px.data(), 8, 2, 0);
+  EXPECT_EQ(none, Bytes(kCanaryBytes, kCanary));
+}
+
 // The bilinear scaler on random images: down and up, widths with every remainder of the eight-pixel
 // step, the last column and row clamped, row indices past the end; whole destination images compared.
 TEST_F(Avx2Identity, BilinearScalerOverRandomImages) {
   std::mt19937 rng(41);
-  struct Case {
-    int sw, sh, dw, dh;
-  };
-  std::vector<Case> cases = {{1920, 1080, 512, 288}, {1920, 1080, 1280, 720}, {1280, 720, 1920, 1080},
-                             {720, 486, 512, 288},   {3840, 2160, 512, 288},  {1, 1, 9, 3},
-                             {3, 2, 1, 1},           {17, 5, 23, 7},          {640, 480, 639, 479}};
+  std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 1080, 1280, 720}, {1280, 720, 1920, 1080},
+                                  {720, 486, 512, 288},   {3840, 2160, 512, 288},  {1, 1, 9, 3},
+                                  {3, 2, 1, 1},           {17, 5, 23, 7},          {640, 480, 639, 479}};
   for (int dw = 1; dw <= 24; ++dw) cases.push_back({37 + dw, 9, dw, 4});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" +
-                 std::to_string(c.dh));
-    const int pitch = 4 * c.sw + 12;  // rows a little apart, as in images with padding
-    Bytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(4) * size_t(c.sw));
-    for (auto& v : src) v = uint8_t(rng());
-    const size_t rowBytes = size_t(4) * size_t(c.dw);
-    for (int y = 0; y < c.dh + 2; ++y) {
-      Bytes a(rowBytes + kCanaryBytes, kCanary), b(a), e(a);
-      AMD64_Scale_BGRA_to_BGRA_Bilinear(a.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
-      AVX2_Scale_BGRA_to_BGRA_Bilinear(b.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
-      ZUKCONV_Scale_BGRA_to_BGRA_Bilinear(e.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
-      ASSERT_EQ(a, b) << "row " << y;
-      ASSERT_EQ(a, e) << "row " << y;
-    }
+  for (const ScaleCase& c : cases) {
+    expectSameScale(AVX2_Scale_BGRA_to_BGRA_Bilinear, c, rng, false);
+    expectSameScale(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, c, rng, false);
   }
-  // Sizes below 1 and negative rows write nothing.
-  Bytes none(kCanaryBytes, kCanary);
-  const Bytes px(16, 7);
-  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), 0, 0, 1, px.data(), 8, 2, 2);
-  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), -1, 2, 1, px.data(), 8, 2, 2);
-  AVX2_Scale_BGRA_to_BGRA_Bilinear(none.data(), 0, 2, 1, px.data(), 8, 0, 2);
-  EXPECT_EQ(none, Bytes(kCanaryBytes, kCanary));
+  expectNothingWritten(AVX2_Scale_BGRA_to_BGRA_Bilinear);
+}
+
+// The AVX-512 scaler takes four destination pixels a step from a 64-byte window of each source row, a
+// 128-byte one where four pixels span more, one pixel at a time where they span more still, and packs
+// sixteen pixels at once. Down and up by many factors, so windows of every kind and mixes of them;
+// every destination width from 1 to 70 (every remainder of four and of sixteen); sources narrower than
+// a window; odd sizes; layouts changing between calls.
+TEST_F(Avx2Identity, Avx512BilinearScalerOverRandomImages) {
+  if (zukconv::cpuSimd() != zukconv::Simd::kAvx512 || !__builtin_cpu_supports("avx512vbmi"))
+    GTEST_SKIP() << "this processor has no AVX-512 VBMI; the entry point keeps the AVX2 scaler";
+  std::mt19937 rng(43);
+  std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 1080, 1280, 720}, {1280, 720, 1920, 1080},
+                                  {3840, 2160, 512, 8},   {7680, 4, 512, 3},       {1000, 3, 40, 2},
+                                  {4800, 3, 1000, 2},     {10200, 3, 1000, 2},      {1, 1, 9, 3},
+                                  {3, 2, 1, 1},           {15, 3, 4, 2},           {16, 2, 70, 5},
+                                  {17, 5, 23, 7},         {640, 480, 639, 479},    {33, 7, 3, 9}};
+  // Factors from 12.5-fold down (past 128-byte windows) to 5-fold up.
+  const double factors[] = {0.2, 0.37, 0.75, 1.0, 1.3, 2.7, 3.75, 4.6, 4.8, 5.2, 6.1, 8.0, 9.5, 10.2, 12.5};
+  for (int dw = 1; dw <= 70; ++dw)
+    for (double f : factors) {
+      const int sw = std::max(1, int(dw * f + 0.5) + int(rng() % 3));
+      cases.push_back({sw, 2 + int(rng() % 5), dw, 1 + int(rng() % 4)});
+    }
+  const ZUKCONV_ScaleRoutine twin = AVX512_Scale_BGRA_to_BGRA_Bilinear;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    expectSameScale(twin, cases[i], rng, i % 3 == 2);
+    if (HasFatalFailure()) return;
+  }
+  // The entry point chose it.
+  for (const ScaleCase& c : {cases[0], cases[4]}) expectSameScale(ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, c, rng, false);
+  // Two width pairs in turn, row by row: each call must use the columns of its own widths.
+  const ScaleCase pair[2] = {{200, 6, 50, 5}, {203, 6, 50, 5}};
+  Bytes src(size_t(4) * 203 * 6);
+  for (auto& v : src) v = uint8_t(rng());
+  for (int y = 0; y < 5; ++y)
+    for (const ScaleCase& c : pair) {
+      SCOPED_TRACE(describe(c) + " in turn, row " + std::to_string(y));
+      Bytes a(size_t(4) * 50), b(a);
+      AMD64_Scale_BGRA_to_BGRA_Bilinear(a.data(), y, c.dw, c.dh, src.data(), 4 * c.sw, c.sw, c.sh);
+      twin(b.data(), y, c.dw, c.dh, src.data(), 4 * c.sw, c.sw, c.sh);
+      ASSERT_EQ(a, b);
+    }
+  expectNothingWritten(twin);
 }
 
 }  // namespace

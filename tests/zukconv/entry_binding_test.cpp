@@ -36,6 +36,7 @@ struct ScaleBinding {
 #define ZUKCONV_BIND_PACKED_AVX2(name, kernel, avx2) ZUKCONV_BIND_PACKED(name, kernel)
 #define ZUKCONV_BIND_PACKED_AVX512(name, kernel, avx2, avx512) ZUKCONV_BIND_PACKED(name, kernel)
 #define ZUKCONV_BIND_SCALE_AVX2(name, kernel, avx2) ZUKCONV_BIND_SCALE(name, kernel)
+#define ZUKCONV_BIND_SCALE_AVX512(name, kernel, avx2, avx512) ZUKCONV_BIND_SCALE(name, kernel)
 #define ZUKCONV_BIND_PLANAR(name, kernel)
 #define ZUKCONV_BIND_SCALE(name, kernel)
 const PackedBinding kPacked[] = {
