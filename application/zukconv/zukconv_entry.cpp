@@ -54,12 +54,11 @@ zukconv::Simd zukconv::cpuSimd() {
     chosen(dst, y, dw, dh, src, pitch, sw, sh);                                                      \
   }
 
-// The AVX-512 scaler also needs VBMI (byte permutations across the register).
 #define ZUKCONV_BIND_SCALE_AVX512(name, kernel, avx2, avx512)                                        \
   extern "C" void ZUKCONV_##name(void* dst, int y, int dw, int dh, const void* src, int pitch, int sw, \
                                  int sh) {                                                           \
     static const ZUKCONV_ScaleRoutine chosen = zukconv::chooseKernel<ZUKCONV_ScaleRoutine>(          \
-        zukconv::cpuSimd(), kernel, avx2, __builtin_cpu_supports("avx512vbmi") ? avx512 : nullptr);  \
+        zukconv::cpuSimd(), kernel, avx2, avx512);                                                   \
     chosen(dst, y, dw, dh, src, pitch, sw, sh);                                                      \
   }
 

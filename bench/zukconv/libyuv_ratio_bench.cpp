@@ -21,6 +21,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
@@ -246,6 +247,33 @@ class BestReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// The entry point and libyuv head to head: one frame of each in turn, many rounds, the least CPU time
+// of each side. Both sides then ran beside the same other load, so their ratio holds on a busy machine
+// where one side measured after the other may not.
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+struct HeadToHead {
+  double entry, libyuv;  // least seconds per frame
+};
+HeadToHead headToHead(const Conversion& c, int rounds) {
+  const Bytes src = sourceOf(c);
+  Bytes dst(dstBytes(c));
+  HeadToHead best{1e9, 1e9};
+  for (int r = 0; r < rounds; ++r)
+    for (int side : {kEntry, kLibyuv}) {
+      const double t0 = threadSeconds();
+      c.run[side](src, dst);
+      benchmark::DoNotOptimize(dst.data());
+      const double t = threadSeconds() - t0;
+      double& b = side == kEntry ? best.entry : best.libyuv;
+      b = std::min(b, t);
+    }
+  return best;
+}
+
 // The output checks: entry against SSE4.1 byte for byte, and the largest difference from libyuv.
 struct Check {
   bool identical;
@@ -302,12 +330,16 @@ int main(int argc, char** argv) {
     const Check k = check(c);
     char yuv[16] = "n/a", sws[16] = "n/a", diff[16] = "n/a";
     if (k.maxDiffLibyuv >= 0) std::snprintf(diff, sizeof diff, "%d", k.maxDiffLibyuv);
-    if (t[kLibyuv] > 0) std::snprintf(yuv, sizeof yuv, "%.2fx", t[kEntry] / t[kLibyuv]);
+    if (c.run[kLibyuv]) {
+      const HeadToHead h = headToHead(c, 400);
+      std::snprintf(yuv, sizeof yuv, "%.2fx", h.entry / h.libyuv);
+    }
     if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
     std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12s\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
                 t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", diff);
   }
-  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster. \"before\": the kernel the\n"
+  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster; it is measured head to head,\n"
+              " a frame of each in turn over 400 rounds, least CPU time of each. \"before\": the kernel the\n"
               " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"
               " ==before must say yes. libyuv has no v210 conversion; swscale's v210 sides include libavcodec's\n"
               " v210 encoder or decoder. 0 ms: no such side.)\n");

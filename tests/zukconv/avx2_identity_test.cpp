@@ -278,7 +278,7 @@ TEST_F(Avx2Identity, BilinearScalerOverRandomImages) {
 // every destination width from 1 to 70 (every remainder of four and of sixteen); sources narrower than
 // a window; odd sizes; layouts changing between calls.
 TEST_F(Avx2Identity, Avx512BilinearScalerOverRandomImages) {
-  if (zukconv::cpuSimd() != zukconv::Simd::kAvx512 || !__builtin_cpu_supports("avx512vbmi"))
+  if (zukconv::cpuSimd() != zukconv::Simd::kAvx512)
     GTEST_SKIP() << "this processor has no AVX-512 VBMI; the entry point keeps the AVX2 scaler";
   std::mt19937 rng(43);
   std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 1080, 1280, 720}, {1280, 720, 1920, 1080},
