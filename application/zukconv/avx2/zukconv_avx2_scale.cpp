@@ -28,18 +28,10 @@ const Column* columns(int32_t dstW, int32_t srcW) {
       cols.reset(new Column[size_t(dstW)]);
       capacity = dstW;
     }
-    const float step = float(srcW) / float(dstW);
-    const int32_t lastCol = srcW - 1;
-    float sx = 0.0f;
-    for (int32_t i = 0; i < dstW; ++i) {
-      int32_t x0 = int32_t(sx);
-      const float fx = sx - float(x0);
-      if (x0 > lastCol) x0 = lastCol;
-      const int32_t x1 = x0 + 1 < srcW ? x0 + 1 : x0;
+    forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
       const float fx1 = 1.0f - fx;
       cols[size_t(i)] = {{fx1, fx1, fx1, fx1, fx, fx, fx, fx}, 4 * x0, 4 * x1, fx, fx1};
-      sx += step;
-    }
+    });
     forDst = dstW;
     forSrc = srcW;
   }

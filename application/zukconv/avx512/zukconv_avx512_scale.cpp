@@ -81,17 +81,9 @@ const Layout& layout(int32_t dstW, int32_t srcW) {
     l.windows.reset(new Window[size_t(dstW / kStep + 1)]);
     l.capacity = dstW;
   }
-  const float step = float(srcW) / float(dstW);
-  const int32_t lastCol = srcW - 1;
-  float sx = 0.0f;
-  for (int32_t i = 0; i < dstW; ++i) {
-    int32_t x0 = int32_t(sx);
-    const float fx = sx - float(x0);
-    if (x0 > lastCol) x0 = lastCol;
-    const int32_t x1 = x0 + 1 < srcW ? x0 + 1 : x0;
+  forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
     l.pixels[size_t(i)] = {4 * x0, 4 * x1, fx, 1.0f - fx};
-    sx += step;
-  }
+  });
   const int64_t rowBytes = 4 * int64_t(srcW);
   l.all64 = l.inside = true;
   for (int32_t s = 0; s < dstW / kStep; ++s) {

@@ -28,18 +28,11 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32
   const uint8_t* r0 = rows.upper;
   const uint8_t* r1 = rows.lower;
 
-  const float step = float(srcW) / float(dstW);
   const __m128 vfy = _mm_set1_ps(fy);
   const __m128 vfy1 = _mm_set1_ps(1.0f - fy);
   const __m128 inv255 = _mm_castsi128_ps(_mm_set1_epi32(0x3B808081));
   const __m128 k255 = _mm_set1_ps(255.0f);
-  const int32_t lastCol = srcW - 1;
-  float sx = 0.0f;
-  for (int32_t i = 0; i < dstW; ++i) {
-    int32_t x0 = int32_t(sx);
-    const float fx = sx - float(x0);
-    if (x0 > lastCol) x0 = lastCol;
-    const int32_t x1 = x0 + 1 < srcW ? x0 + 1 : x0;
+  forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
     const __m128 vfx = _mm_set1_ps(fx);
     const __m128 vfx1 = _mm_set1_ps(1.0f - fx);
     const __m128 p00 = loadPixel(r0 + 4 * x0), p01 = loadPixel(r0 + 4 * x1);
@@ -49,6 +42,5 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32
     const __m128 v = _mm_add_ps(_mm_mul_ps(top, vfy1), _mm_mul_ps(bottom, vfy));
     const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(v, inv255), k255));
     wr32(d + 4 * i, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(q, putBGRAFloatMask()))));
-    sx += step;
-  }
+  });
 }
