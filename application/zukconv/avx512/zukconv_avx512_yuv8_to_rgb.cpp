@@ -44,6 +44,8 @@ inline __m512 sample(__m512i pairs, __m512 bias) {
   // as a subtraction; the fused form runs on the multiplier ports, which this kernel leaves less busy.
   return _mm512_fmsub_ps(_mm512_castsi512_ps(v), _mm512_set1_ps(1.0f), bias);
 }
+// a + b as a * 1 + b with one rounding: the same sum, on the multiplier ports.
+inline __m512 addOnMultiplier(__m512 a, __m512 b) { return _mm512_fmadd_ps(a, _mm512_set1_ps(1.0f), b); }
 inline __m512i ceilInt(__m512 v) { return _mm512_cvt_roundps_epi32(v, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC); }
 
 // Byte positions of blue, green, red and alpha within a destination pixel.
@@ -94,7 +96,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(v
     const __m512i green =
         _mm512_packs_epi32(ceilInt(_mm512_add_ps(_mm512_add_ps(cbGreen, y0), crGreen)),
                            ceilInt(_mm512_add_ps(_mm512_add_ps(cbGreen, y1), crGreen)));
-    const __m512i red = _mm512_packs_epi32(ceilInt(_mm512_add_ps(y0, crRed)), ceilInt(_mm512_add_ps(y1, crRed)));
+    const __m512i red = _mm512_packs_epi32(ceilInt(addOnMultiplier(y0, crRed)), ceilInt(addOnMultiplier(y1, crRed)));
     const __m512i bg = _mm512_packus_epi16(blue, green), ra = _mm512_packus_epi16(red, opaque);
     _mm512_storeu_si512(d, _mm512_permutex2var_epi8(bg, out0, ra));
     _mm512_storeu_si512(d + 64, _mm512_permutex2var_epi8(bg, out1, ra));
