@@ -37,9 +37,9 @@ StreamsData* record(StreamsDataFrame* frame, const char* id)
 }
 
 // Sizes a pooled frame's audio record for the longest frame of the rate's
-// sample cadence (801 samples at 59.94) before the frame's own size is set:
-// the buffer is then made once, with the frame's first use, and never grows
-// on a later frame of the cadence.
+// sample cadence (801 samples at 59.94): done for every pooled frame when
+// the output is set up, and again before a frame's own size is set, so no
+// frame of the cadence grows the buffer on the frame path.
 void reserveFrameAudio(StreamsData& blip, const ZUKAudioBase& format, const ZUKTimeBase& tb)
 {
     const uint64_t scale = uint64_t(tb.GetFrameTimeScale() > 0 ? tb.GetFrameTimeScale() : 0);
@@ -865,6 +865,16 @@ int EngineNDIToSDI::SetupSDIOutput(int ch)
     mNs[ch].device->outputFrameCount = uint32_t(GetAcTxBufferLevel());
     mNs[ch].device->initForStreaming();
     mNs[ch].device->setPattern(c.testPattern, true);
+    // Every pooled frame's audio record gets its room for the output rate now,
+    // while the channel's threads are paused: a frame that first goes out
+    // long after start-up allocates nothing then.
+    if (c.mainSlots) {
+        const ZUKAudioBase most(48000, 4, ZUKAudioBase::kMaxChannels, 0, 0, 1, 0);
+        const ZUKTimeBase tb = mNs[ch].device->videoTimeBase();
+        for (int i = 0; i < kMainFrames; ++i)
+            if (StreamsData* blip = record(c.mainSlots[i].frame, kStreamsDataBlipId))
+                reserveFrameAudio(*blip, most, tb);
+    }
     return 0;
 }
 
