@@ -6,12 +6,17 @@
 // over ENGINE2_BENCH_SECONDS (default 10) in a build without sanitizers:
 //   - frames against the frames the window holds, and drops after start-up
 //     (frames the card rings dropped or repeated, gaps in the sent numbers);
-//   - processor time per thread, from /proc/self/task/*/stat by thread name:
-//     the engine's channel and monitor threads ("S-N ..." and "N-S ..."),
-//     less the time the simulated cards spent serving their requests on those
-//     threads (counted by the simulator), and every other thread of the
-//     process (the stand-in runtime's connections), each as a share of the
-//     whole machine and per channel;
+//   - processor time per thread, from /proc/self/task/*/schedstat by thread
+//     name, split three ways, each as a share of the whole machine and of one
+//     core per channel:
+//       engine: the engine's channel and monitor threads ("S-N ..." and
+//         "N-S ..."), less the time the simulated cards spent serving their
+//         requests on those threads (counted by the simulator) and the time
+//         the stand-in runtime spent inside its functions there (counted by
+//         the runtime: sending, receiving, conversions);
+//       sim: the simulated cards' time on the engine's threads;
+//       standin: the runtime's time inside its functions plus every other
+//         thread of the process (the runtime's connections);
 //   - latency, measured per frame and printed as median and 99th percentile
 //     over the frames of all channels: SDI to NDI from the simulated card's
 //     capture of a frame (the vertical at which it is complete) to the
@@ -24,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -49,6 +55,7 @@
 #include "kdr7simstage3api.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
+#include "standin_testhooks.h"
 #include "streamsdatacontrol.h"
 #include "streamspath.h"
 #include "system/zuktime.h"
@@ -91,7 +98,8 @@ ThreadTimes threadTimes()
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.')
             continue;
-        std::ifstream in(std::string("/proc/self/task/") + e->d_name + "/stat");
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream in(task + "/stat");
         std::string line;
         if (!std::getline(in, line))
             continue;
@@ -100,16 +108,25 @@ ThreadTimes threadTimes()
         if (open == std::string::npos || close == std::string::npos)
             continue;
         const std::string comm = line.substr(open + 1, close - open - 1);
-        std::istringstream rest(line.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i) {
-            if (i == 14)
-                utime = atof(field.c_str());
-            if (i == 15)
-                stime = atof(field.c_str());
+        // The scheduler's run time in ns (the clock the simulator and the
+        // runtime count with); the tick-counted times where it is missing.
+        double seconds = -1;
+        std::ifstream sched(task + "/schedstat");
+        double runNs = 0;
+        if (sched >> runNs)
+            seconds = runNs / 1e9;
+        if (seconds < 0) {
+            std::istringstream rest(line.substr(close + 2));
+            std::string field;
+            double utime = 0, stime = 0;
+            for (int i = 3; i <= 15 && rest >> field; ++i) {
+                if (i == 14)
+                    utime = atof(field.c_str());
+                if (i == 15)
+                    stime = atof(field.c_str());
+            }
+            seconds = (utime + stime) / tick;
         }
-        const double seconds = (utime + stime) / tick;
         if (comm.rfind("S-N ", 0) == 0 || comm.rfind("N-S ", 0) == 0)
             t.engine += seconds;
         else
@@ -122,6 +139,30 @@ ThreadTimes threadTimes()
 double simCpuSeconds(KDR7SimTestAPI* sim)
 {
     return double(sim->Counters(0).requestCpuNs + sim->Counters(1).requestCpuNs) / 1e9;
+}
+
+// Processor seconds the stand-in runtime spent inside its functions (on the
+// engine's threads), calls and conversions; 0 when it does not count them.
+struct StandinCalls {
+    double calls = 0, conversions = 0;
+};
+
+StandinCalls standinCallSeconds()
+{
+    static NdiStandinTestCallCpuEntry entry = [] {
+        const char* dir = getenv("NDI_RUNTIME_DIR_V5");
+        void* runtime = dir ? dlopen((std::string(dir) + "libndi.so.5").c_str(), RTLD_NOW | RTLD_NOLOAD) : nullptr;
+        return runtime ? reinterpret_cast<NdiStandinTestCallCpuEntry>(dlsym(runtime, NDI_STANDIN_TEST_CALL_CPU))
+                       : nullptr;
+    }();
+    StandinCalls c;
+    if (!entry)
+        return c;
+    uint64_t calls = 0, conversions = 0;
+    entry(&calls, &conversions);
+    c.calls = double(calls) / 1e9;
+    c.conversions = double(conversions) / 1e9;
+    return c;
 }
 
 uint64_t simDrops(KDR7SimTestAPI* sim) { return sim->Counters(0).drops + sim->Counters(1).drops; }
@@ -280,6 +321,7 @@ struct Window {
     int64_t from100ns = 0, to100ns = 0;  // the window on the system clock
     ThreadTimes times;
     double sim = 0;
+    StandinCalls standin;
     uint64_t drops = 0;
 };
 
@@ -290,6 +332,7 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
     running(true);
     const ThreadTimes t0 = threadTimes();
     const double s0 = simCpuSeconds(sim);
+    const StandinCalls n0 = standinCallSeconds();
     const uint64_t d0 = simDrops(sim);
     const auto w0 = std::chrono::steady_clock::now();
     const int64_t from100ns = wall100ns();
@@ -300,6 +343,9 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
     w.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     const ThreadTimes t1 = threadTimes();
     w.sim = simCpuSeconds(sim) - s0;
+    const StandinCalls n1 = standinCallSeconds();
+    w.standin.calls = n1.calls - n0.calls;
+    w.standin.conversions = n1.conversions - n0.conversions;
     w.drops = simDrops(sim) - d0;
     running(false);
     w.times.engine = t1.engine - t0.engine;
@@ -310,11 +356,21 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
 void report(benchmark::State& state, const Window& w, int k)
 {
     const double cores = double(std::thread::hardware_concurrency());
-    const double engineOwn = std::max(0.0, w.times.engine - w.sim);
-    state.counters["engine_pct_machine"] = 100.0 * engineOwn / w.wall / cores;
-    state.counters["engine_pct_core_per_ch"] = 100.0 * engineOwn / w.wall / k;
-    state.counters["sim_pct_core_per_ch"] = 100.0 * w.sim / w.wall / k;
-    state.counters["standin_pct_core_per_ch"] = 100.0 * w.times.other / w.wall / k;
+    const double inCalls = w.standin.calls + w.standin.conversions;
+    const double engineOwn = std::max(0.0, w.times.engine - w.sim - inCalls);
+    const double standin = w.times.other + inCalls;
+    auto machine = [&](double seconds) { return 100.0 * seconds / w.wall / cores; };
+    auto perChannel = [&](double seconds) { return 100.0 * seconds / w.wall / k; };
+    state.counters["engine_pct_machine"] = machine(engineOwn);
+    state.counters["engine_pct_core_per_ch"] = perChannel(engineOwn);
+    state.counters["sim_pct_machine"] = machine(w.sim);
+    state.counters["sim_pct_core_per_ch"] = perChannel(w.sim);
+    state.counters["standin_pct_machine"] = machine(standin);
+    state.counters["standin_pct_core_per_ch"] = perChannel(standin);
+    // Of the stand-in's share: inside its functions on the engine's threads,
+    // and of that the conversion utilities.
+    state.counters["standin_calls_pct_core_per_ch"] = perChannel(inCalls);
+    state.counters["standin_conv_pct_core_per_ch"] = perChannel(w.standin.conversions);
     state.counters["card_drops_after_startup"] = double(w.drops);
 }
 
@@ -501,6 +557,7 @@ int main(int argc, char** argv)
     setenv("NDI_RUNTIME_DIR_V5", ENGINE2_NDI_DIR, 0);
 #endif
     setenv("ZUK_KDR7_SIM_ACCOUNT_CPU", "1", 0);
+    setenv("NDI_STANDIN_ACCOUNT_CPU", "1", 0);
     setenv("NDI_STANDIN_HOST", "BENCH", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -256,7 +256,8 @@ void audioFromInterleaved32f(const NDIlib_audio_frame_interleaved_32f_t* src, ND
 void interleaved32sToPlanar(const int32_t* src, int channels, int samples, int referenceLevel, float* dst);
 void interleaved16sToPlanar(const int16_t* src, int channels, int samples, int referenceLevel, float* dst);
 
-// The function table of this runtime (also when built without the entry point).
+// The function table of this runtime (also when built without the entry point);
+// with NDI_STANDIN_ACCOUNT_CPU=1 one whose functions count their processor time.
 const NDIlib_v4* standinTable();
 
 } // namespace ndistandin

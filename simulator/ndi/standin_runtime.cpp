@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <sstream>
 #include <system_error>
+#include <ctime>
 #include <thread>
 #include <unordered_map>
 
@@ -88,6 +90,14 @@ void misuse(const char* function, const void* handle)
     std::ostringstream fields;
     fields << "\"function\":\"" << function << "\",\"handle\":" << reinterpret_cast<uintptr_t>(handle);
     trace("bad-handle", fields.str());
+}
+
+// The runtime's own threads carry names of their own, not the name of the
+// application thread that happened to start them: per-thread figures then
+// tell the runtime's work from the application's.
+void nameThread(const char* name)
+{
+    pthread_setname_np(pthread_self(), name);
 }
 
 // ---- socket helpers -----------------------------------------------------------
@@ -482,6 +492,7 @@ private:
 
     void acceptLoop()
     {
+        nameThread("ndi-accept");
         while (!m_stopped.load()) {
             pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             const int ready = ::poll(fds, 2, 200);
@@ -628,6 +639,7 @@ private:
 
     void readerLoop(std::shared_ptr<Connection> c)
     {
+        nameThread("ndi-send-read");
         while (true) {
             WireHeader h;
             std::string why;
@@ -669,6 +681,7 @@ private:
 
     void writerLoop(std::shared_ptr<Connection> c)
     {
+        nameThread("ndi-send-write");
         while (true) {
             Message m;
             {
@@ -895,6 +908,7 @@ private:
 
     void run()
     {
+        nameThread("ndi-recv");
         while (!m_stopped.load()) {
             const std::string path = resolve();
             sockaddr_un address;
@@ -1629,11 +1643,107 @@ const NDIlib_v4 g_table = {
     v210ToP216,
 };
 
+// ---- processor time of the calls ------------------------------------------------
+
+// Benchmarks tell the runtime's work on the application's threads apart from
+// the application's own: with NDI_STANDIN_ACCOUNT_CPU=1 the entry point hands
+// out a table whose functions count the thread's processor time around each
+// call. Calls from inside the runtime go to the plain functions, so nothing
+// is counted twice; without the variable the plain table is handed out.
+bool accountCpu()
+{
+    static const bool on = [] {
+        const char* v = std::getenv("NDI_STANDIN_ACCOUNT_CPU");
+        return v && v[0] == '1';
+    }();
+    return on;
+}
+
+uint64_t threadCpuNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return uint64_t(t.tv_sec) * 1000000000ULL + uint64_t(t.tv_nsec);
+}
+
+template <bool Conversion>
+class CallTimer
+{
+public:
+    CallTimer()
+        : m_start(threadCpuNs())
+    {
+    }
+    ~CallTimer() { testhooks::countCallCpu(Conversion, threadCpuNs() - m_start); }
+    CallTimer(const CallTimer&) = delete;
+    CallTimer& operator=(const CallTimer&) = delete;
+
+private:
+    uint64_t m_start;
+};
+
+template <bool Conversion, auto Function>
+struct Timed;
+
+template <bool Conversion, typename R, typename... Args, R (*Function)(Args...)>
+struct Timed<Conversion, Function>
+{
+    static R call(Args... args)
+    {
+        CallTimer<Conversion> timer;
+        return Function(args...);
+    }
+};
+
+template <auto Function>
+using Calling = Timed<false, Function>;
+template <auto Function>
+using Converting = Timed<true, Function>;
+
+const NDIlib_v4 g_accountedTable = {
+    Calling<rt_initialize>::call,
+    Calling<rt_destroy>::call,
+    Calling<rt_version>::call,
+    Calling<rt_find_create_v2>::call,
+    Calling<rt_find_destroy>::call,
+    Calling<rt_find_get_current_sources>::call,
+    Calling<rt_recv_create_v3>::call,
+    Calling<rt_recv_destroy>::call,
+    Calling<rt_recv_capture_v2>::call,
+    Calling<rt_recv_free_video_v2>::call,
+    Calling<rt_recv_free_audio_v2>::call,
+    Calling<rt_recv_free_metadata>::call,
+    Calling<rt_recv_set_tally>::call,
+    Calling<rt_recv_get_no_connections>::call,
+    Calling<rt_recv_get_performance>::call,
+    Calling<rt_recv_get_queue>::call,
+    Calling<rt_framesync_create>::call,
+    Calling<rt_framesync_destroy>::call,
+    Calling<rt_framesync_capture_audio>::call,
+    Calling<rt_framesync_free_audio>::call,
+    Calling<rt_framesync_capture_video>::call,
+    Calling<rt_framesync_free_video>::call,
+    Calling<rt_send_create>::call,
+    Calling<rt_send_destroy>::call,
+    Calling<rt_send_send_video_v2>::call,
+    Calling<rt_send_send_video_async_v2>::call,
+    Calling<rt_send_audio_16s>::call,
+    Calling<rt_send_audio_32s>::call,
+    Calling<rt_send_audio_32f>::call,
+    Calling<rt_send_get_no_connections>::call,
+    Calling<rt_send_get_tally>::call,
+    Converting<audioToInterleaved32s>::call,
+    Converting<audioToInterleaved32f>::call,
+    Converting<audioFromInterleaved32f>::call,
+    Converting<v210ToP216>::call,
+};
+
+
 } // namespace
 
 const NDIlib_v4* standinTable()
 {
-    return &g_table;
+    return accountCpu() ? &g_accountedTable : &g_table;
 }
 
 } // namespace ndistandin

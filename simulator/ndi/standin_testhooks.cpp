@@ -17,6 +17,8 @@ std::atomic<int> gSendDelayCount{0};
 std::atomic<unsigned> gSendDelayMs{0};
 std::atomic<uint64_t> gDroppedVideo{0};
 std::atomic<uint64_t> gDroppedAudio{0};
+std::atomic<uint64_t> gCallCpuNs{0};
+std::atomic<uint64_t> gConversionCpuNs{0};
 
 // Takes one from a pending count; false when none was left.
 bool takeOne(std::atomic<int>& pending)
@@ -58,6 +60,11 @@ void delaySend()
         std::this_thread::sleep_for(std::chrono::milliseconds(gSendDelayMs.load()));
 }
 
+void countCallCpu(bool conversion, uint64_t ns)
+{
+    (conversion ? gConversionCpuNs : gCallCpuNs).fetch_add(ns, std::memory_order_relaxed);
+}
+
 } // namespace testhooks
 } // namespace ndistandin
 
@@ -85,4 +92,12 @@ NDI_STANDIN_EXPORT void NdiStandinTestDropped(uint64_t* video, uint64_t* audio)
         *video = gDroppedVideo.load();
     if (audio)
         *audio = gDroppedAudio.load();
+}
+
+NDI_STANDIN_EXPORT void NdiStandinTestCallCpu(uint64_t* calls, uint64_t* conversions)
+{
+    if (calls)
+        *calls = gCallCpuNs.load(std::memory_order_relaxed);
+    if (conversions)
+        *conversions = gConversionCpuNs.load(std::memory_order_relaxed);
 }

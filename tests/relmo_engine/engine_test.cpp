@@ -517,12 +517,17 @@ TEST(EngineFigures, ProcessLoadNetworkAndClock)
     }
     EXPECT_TRUE(sameTick);
     Engine::EngineChannel& c = e.Channel(0);
-    c.frameCounter = 49;
+    // The interfaces are read on the first ask and every 50th after, whatever
+    // the frame counter (which only one direction moves).
+    c.frameCounter = 0;
+    c.netCounter = 1;
     c.net[0] = 77;
-    EXPECT_EQ(e.GetNetworkStatus(0), 0);
+    for (int i = 1; i < 50; ++i)
+        EXPECT_EQ(e.GetNetworkStatus(0), 0);
     EXPECT_EQ(c.net[0], 77);
-    c.frameCounter = 50;
+    EXPECT_EQ(c.netCounter, 50);
     EXPECT_EQ(e.GetNetworkStatus(0), 0);
+    EXPECT_EQ(c.netCounter, 51);
     EXPECT_GT(e.GetSystemRealTime(), 1600000000000L);
 }
 

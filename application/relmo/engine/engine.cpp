@@ -530,6 +530,7 @@ void Engine::ResetChannelFigures(int ch)
     c.cpuCounter = 0;
     c.cpuProcess = c.cpuTotal = 0;
     std::memset(c.net, 0, sizeof c.net);
+    c.netCounter = 0;
     c.framesDropped = 0;
     c.bufferLevel = 0;
 }

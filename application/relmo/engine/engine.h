@@ -142,6 +142,7 @@ public:
 
         // Network: first interface then second: rx dropped, tx dropped, rx errors, tx errors.
         int64_t net[8] = {};
+        int64_t netCounter = 0;  // status fills; the network figures are read every 50th
 
         std::atomic<int64_t> framesDropped{0};
         std::atomic<int64_t> bufferLevel{0};

@@ -94,8 +94,10 @@ bool Engine::LinuxReadFileContents(const QString& path, QList<QByteArray>& lines
 
 int Engine::GetNetworkStatus(int ch)
 {
+    // Asked with every frame's status: the interfaces are read with the first
+    // and then every 50th (a netlink dump each time).
     EngineChannel& c = mChannel[ch];
-    if (c.frameCounter % 50 != 0)
+    if (c.netCounter++ % 50 != 0)
         return 0;
     struct ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {

@@ -19,6 +19,7 @@
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
 #include "streamsdataframe.h"
+#include "system/zukmemory.h"
 #include "system/zuktime.h"
 #include "system/zuktimelog.h"
 #include "videoformatkdr7.h"
@@ -33,6 +34,21 @@ int64_t now100ns()
 StreamsData* record(StreamsDataFrame* frame, const char* id)
 {
     return frame ? frame->QueryDataByType(id, 0) : nullptr;
+}
+
+// Sizes a pooled frame's audio record for the longest frame of the rate's
+// sample cadence (801 samples at 59.94): done for every pooled frame when
+// the output is set up, and again before a frame's own size is set, so no
+// frame of the cadence grows the buffer on the frame path.
+void reserveFrameAudio(StreamsData& blip, const ZUKAudioBase& format, const ZUKTimeBase& tb)
+{
+    const uint64_t scale = uint64_t(tb.GetFrameTimeScale() > 0 ? tb.GetFrameTimeScale() : 0);
+    const uint64_t duration = uint64_t(tb.GetFrameDuration() > 0 ? tb.GetFrameDuration() : 0);
+    if (scale == 0)
+        return;
+    const uint64_t most = (uint64_t(format.GetRate()) * duration + scale - 1) / scale;
+    if (most <= UINT32_MAX)
+        blip.SetType(StreamsDataBlip::kTypeSize, long(format.GetRequiredBufferSize(uint32_t(most))));
 }
 
 QString statsDirectory()
@@ -660,6 +676,7 @@ int EngineNDIToSDI::CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_aud
     blip->SetType(StreamsDataBlip::kType4, long(number));
     blip->SetType(StreamsDataBlip::kTypeFormat, format);
     blip->SetType(StreamsDataBlip::kTypeTimeBase, tb);
+    reserveFrameAudio(*blip, format, tb);
     blip->SetType(StreamsDataBlip::kTypeSize, long(bytes));
     auto* out = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
     const int frames = int(bytes / (uint32_t(channels) * 4u));
@@ -801,7 +818,8 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
         return 11;
     }
     if (size_t(srcH) * srcPitch == size_t(dh) * dPitch) {
-        std::memcpy(dst, src, size_t(dh) * dPitch);
+        // The card reads the frame, this thread does not: bypass the caches.
+        ZUKMemory::CopyStreaming(dst, src, size_t(dh) * dPitch);
         return 0;
     }
     if (n.convertMode == 0)
@@ -847,6 +865,16 @@ int EngineNDIToSDI::SetupSDIOutput(int ch)
     mNs[ch].device->outputFrameCount = uint32_t(GetAcTxBufferLevel());
     mNs[ch].device->initForStreaming();
     mNs[ch].device->setPattern(c.testPattern, true);
+    // Every pooled frame's audio record gets its room for the output rate now,
+    // while the channel's threads are paused: a frame that first goes out
+    // long after start-up allocates nothing then.
+    if (c.mainSlots) {
+        const ZUKAudioBase most(48000, 4, ZUKAudioBase::kMaxChannels, 0, 0, 1, 0);
+        const ZUKTimeBase tb = mNs[ch].device->videoTimeBase();
+        for (int i = 0; i < kMainFrames; ++i)
+            if (StreamsData* blip = record(c.mainSlots[i].frame, kStreamsDataBlipId))
+                reserveFrameAudio(*blip, most, tb);
+    }
     return 0;
 }
 
@@ -906,6 +934,7 @@ int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDa
     blip->SetType(StreamsDataBlip::kType4, long(number));
     blip->SetType(StreamsDataBlip::kTypeFormat, format);
     blip->SetType(StreamsDataBlip::kTypeTimeBase, tb);
+    reserveFrameAudio(*blip, format, tb);
     blip->SetType(StreamsDataBlip::kTypeSize, long(bytes));
     const int frames = int(bytes / (uint32_t(channels) * 4u));
     auto* out = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
@@ -1166,10 +1195,15 @@ void EngineNDIToSDI::LookAtChannel(int ch)
 
 // ------------------------------------------------------------- statistics
 
+bool EngineNDIToSDI::StatsRowWanted(int ch) const
+{
+    return mStatsLogging && mChannel[ch].statsFile.isOpen();
+}
+
 void EngineNDIToSDI::WriteStatsRow(int ch, const char* row, bool flush)
 {
     EngineChannel& c = mChannel[ch];
-    if (!mStatsLogging || !c.statsFile.isOpen())
+    if (!StatsRowWanted(ch))
         return;
     c.statsFile.write(row);
     if (flush)
@@ -1180,7 +1214,8 @@ void EngineNDIToSDI::LogVideoFrameData(int ch, const NDIlib_video_frame_v2_t& v)
 {
     NsChannel& n = mNs[ch];
     const int64_t sys = now100ns();
-    if (n.prevVideoSys != 0) {
+    // Rows are formatted only while they are written.
+    if (n.prevVideoSys != 0 && StatsRowWanted(ch)) {
         char row[256];
         snprintf(row, sizeof row, "Video, SYS, %ld, TC, %ld, TS, %ld,\n", long(sys - n.prevVideoSys), long(v.timecode),
                  long(v.timestamp - n.prevVideoTs));
@@ -1194,7 +1229,7 @@ void EngineNDIToSDI::LogAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& a)
 {
     NsChannel& n = mNs[ch];
     const int64_t sys = now100ns();
-    if (n.prevAudioSys != 0) {
+    if (n.prevAudioSys != 0 && StatsRowWanted(ch)) {
         const int64_t tc = a.timecode - n.prevAudioTc;
         const int64_t ts = a.timestamp - n.prevAudioTs;
         char row[256];
@@ -1211,7 +1246,7 @@ void EngineNDIToSDI::LogDrift(int ch)
 {
     NsChannel& n = mNs[ch];
     EngineChannel& c = mChannel[ch];
-    if (n.prevVideoSys == 0)
+    if (n.prevVideoSys == 0 || !StatsRowWanted(ch))
         return;
     const int64_t day = 864000000000LL;
     char row[256];

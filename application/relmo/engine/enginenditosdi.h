@@ -203,6 +203,7 @@ private:
     void LogVideoFrameData(int ch, const NDIlib_video_frame_v2_t& v);
     void LogAudioFrameData(int ch, const NDIlib_audio_frame_v2_t& a);
     void LogDrift(int ch);
+    bool StatsRowWanted(int ch) const;
     void WriteStatsRow(int ch, const char* row, bool flush);
     int FinishPicture(int ch, EngineDataFrame* frame, int64_t start, bool direct);
     void FreeNDIFrameSync(int ch);

@@ -16,6 +16,13 @@ public:
     static void* AllocateAligned(size_t size, size_t alignment);
     static void FreeAligned(void* p);
 
+    // memcpy for large blocks the copying thread does not read again (whole
+    // pictures handed on to another thread or a device): the stores bypass
+    // the processor's caches, which spares reading the destination in and
+    // evicting everything else. Blocks under 256 KiB are copied normally.
+    // The copy is complete and visible to other threads on return.
+    static void CopyStreaming(void* dst, const void* src, size_t size);
+
     // Maps the named shared segment "/<name>", creating it (mode 0660) when it
     // does not exist and sizing it to *size rounded up to 4096. A name already
     // mapped by this process returns the same address with one more reference.
