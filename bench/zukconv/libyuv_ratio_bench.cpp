@@ -314,8 +314,8 @@ int main(int argc, char** argv) {
 
   const zukconv::Simd level = zukconv::cpuSimd();
   std::printf("\nOne thread, 1920x1080 source; kernels of the entry points: %s\n",
-              level == zukconv::Simd::kAvx512 ? "AVX-512 for 2vuy to 4-byte RGB and the bilinear scaler, AVX2 for the"
-                                                " others"
+              level == zukconv::Simd::kAvx512 ? "AVX-512 for 8-bit 4:2:2 to and from 4-byte RGB and the bilinear"
+                                                " scaler, AVX2 for the others"
               : level == zukconv::Simd::kAvx2 ? "AVX2"
                                               : "SSE4.1 and portable (no AVX2 on this processor)");
   std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "before ms",

@@ -42,8 +42,9 @@ struct Twin {
 const Twin kYuv8[] = {ZUK_TWINS(CbYCrY8, false, 601), ZUK_TWINS(CbYCrY8, false, 709),
                       ZUK_TWINS(YCbYCr8, true, 601), ZUK_TWINS(YCbYCr8, true, 709)};
 
-#define ZUK_RGB_TWIN(SRC, DST, STD) \
-  {#SRC "_To_" #DST "_" #STD, AMD64_##SRC##_To_##DST##_##STD, AVX2_##SRC##_To_##DST##_##STD, ZUKCONV_##SRC##_To_##DST##_##STD, false, 2}
+#define ZUK_RGB_TWIN(SRC, DST, STD)                                                                     \
+  {#SRC "_To_" #DST "_" #STD, AMD64_##SRC##_To_##DST##_##STD, AVX2_##SRC##_To_##DST##_##STD,             \
+   ZUKCONV_##SRC##_To_##DST##_##STD, false, 2, AVX512_##SRC##_To_##DST##_##STD}
 #define ZUK_RGB_TWINS(SRC)                                                                      \
   ZUK_RGB_TWIN(SRC, CbYCrY8, 601), ZUK_RGB_TWIN(SRC, CbYCrY8, 709), ZUK_RGB_TWIN(SRC, YCbYCr8, 601), \
       ZUK_RGB_TWIN(SRC, YCbYCr8, 709)
@@ -97,7 +98,10 @@ TEST_F(Avx2Identity, EightBit422ToRgbOverEveryYCbCrTriple) {
           }
         t.sse(a.data(), src.data(), kPixels);
         t.avx2(b.data(), src.data(), kPixels);
-        if (a == b && t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) t.avx512(b.data(), src.data(), kPixels);
+        if (a == b && t.avx512 && zukconv::cpuSimd() == zukconv::Simd::kAvx512) {
+          std::fill(b.begin(), b.end(), uint8_t(~a[0]));  // a kernel that writes nothing cannot pass
+          t.avx512(b.data(), src.data(), kPixels);
+        }
         if (a != b) {
           size_t i = 0;
           while (a[i] == b[i]) ++i;
@@ -149,11 +153,16 @@ TEST_F(Avx2Identity, RgbTo422OverEveryRgbTriple) {
         }
         t.sse(a.data(), src.data(), kPixels);
         t.avx2(b.data(), src.data(), kPixels);
+        const bool wide = a == b && zukconv::cpuSimd() == zukconv::Simd::kAvx512;
+        if (wide) {
+          std::fill(b.begin(), b.end(), uint8_t(~a[0]));  // a kernel that writes nothing cannot pass
+          t.avx512(b.data(), src.data(), kPixels);
+        }
         if (a != b) {
           size_t i = 0;
           while (a[i] == b[i]) ++i;
           FAIL() << "byte 0 = " << r << ": first difference at destination byte " << i << ": SSE4.1 " << int(a[i])
-                 << ", AVX2 " << int(b[i]);
+                 << (wide ? ", AVX-512 " : ", AVX2 ") << int(b[i]);
         }
       }
   }
@@ -173,6 +182,9 @@ TEST_F(Avx2Identity, RgbTo422OverEveryWidthRemainder) {
       const Bytes a = runPacked(t.sse, src, n, dstBytes);
       const Bytes head(a.begin(), a.begin() + long(dstBytes));
       ASSERT_TRUE(writtenExactly(runPacked(t.avx2, src, n, dstBytes), head));
+      if (zukconv::cpuSimd() == zukconv::Simd::kAvx512) {
+        ASSERT_TRUE(writtenExactly(runPacked(t.avx512, src, n, dstBytes), head));
+      }
       ASSERT_TRUE(writtenExactly(runPacked(t.entry, src, n, dstBytes), head));
     }
 }
