@@ -1,6 +1,6 @@
 // NDI to SDI end to end: a stand-in NDI sender feeds a channel of the real
 // engine, whose frames and audio go out on the simulated card; a lost source
-// is repeated and then restarted.
+// makes the channel play out what it has, start over and wait.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,9 +77,9 @@ private:
 // Nothing here is timed: every wait is for progress (however long a loaded
 // machine takes), and what is checked holds under any load. While the source
 // is gone the channel goes on playing out (what was queued, then the last
-// frame again) until it starts over and waits; frames written only grow
-// until then.
-TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
+// frame again, as far as the output gets before the loss is seen) until it
+// starts over and waits; frames written only grow until then.
+TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
     if (!sim)
@@ -126,24 +126,23 @@ TEST(NdiToSdiE2E, SourcePlaysOutRepeatsWhenLostAndRestarts)
     // count last: a restart zeroes them after counting itself).
     source.stop();
     const int64_t restartsAtStop = engine.Restarts(0);
-    int64_t written = 0, received = 0, dropped = 0, wentBack = 0;
+    int64_t written = 0, received = 0, wentBack = 0;
     ASSERT_TRUE(e2e::WaitFor([&] {
         const int64_t r = engine.FramesReceived(0);
         const int64_t w = engine.FramesWritten(0);
-        const int64_t d = engine.FramesDropped(0);
         if (engine.Restarts(0) != restartsAtStop)
             return engine.ChannelState(0) == kChannelStarted;
         wentBack += w < written || r < received;
         written = std::max(written, w);
         received = std::max(received, r);
-        dropped = std::max(dropped, d);
         return false;
     })) << "without pictures the channel starts again and waits; state " << engine.ChannelState(0);
     EXPECT_EQ(wentBack, 0) << "frames written or received went back without a restart";
-    // Every frame received went out once or was dropped (counted); anything
-    // written beyond is the last frame played again while the source was gone.
-    EXPECT_GT(written, received - dropped) << "the last frame is repeated (received " << received << ", dropped "
-                                           << dropped << ", written " << written << ")";
+    // How much of the queue, and how many repeats of the last frame, go out
+    // before the loss is seen (two seconds without a picture) depends on the
+    // output getting its verticals in that time, which a loaded machine does
+    // not promise (a run beside other tests saw the restart with one frame
+    // still queued), so it is not checked here.
     EXPECT_EQ(engine.WriteErrors(0), 0);
 
     // The source returns and plays out again.
