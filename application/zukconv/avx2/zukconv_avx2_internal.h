@@ -51,6 +51,15 @@ inline RgbCoefficients rgb8Coefficients(Std s) {
 // Source byte orders of 8-bit 4:2:2.
 enum Src422 { kCbYCrY, kYCbYCr };
 
+// 4-byte RGB sources and 8-bit 4:2:2 destinations of the RGB to 4:2:2 kernels.
+enum Src4 { kFromRGBA, kFromBGRA, kFromARGB };
+enum Dst422 { kToCbYCrY, kToYCbYCr };
+
+// Bit offsets of red, green and blue in a little-endian 32-bit pixel.
+constexpr int redShift(Src4 s) { return s == kFromRGBA ? 0 : s == kFromBGRA ? 16 : 8; }
+constexpr int greenShift(Src4 s) { return s == kFromARGB ? 16 : 8; }
+constexpr int blueShift(Src4 s) { return s == kFromRGBA ? 16 : s == kFromBGRA ? 0 : 24; }
+
 inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 inline uint32_t load32(const uint8_t* p) {
   uint32_t v;

@@ -16,14 +16,6 @@
 
 namespace {
 
-enum Src4 { kFromRGBA, kFromBGRA, kFromARGB };
-enum Dst422 { kToCbYCrY, kToYCbYCr };
-
-// Bit offsets of red, green and blue in a little-endian 32-bit pixel.
-constexpr int redShift(Src4 s) { return s == kFromRGBA ? 0 : s == kFromBGRA ? 16 : 8; }
-constexpr int greenShift(Src4 s) { return s == kFromARGB ? 16 : 8; }
-constexpr int blueShift(Src4 s) { return s == kFromRGBA ? 16 : s == kFromBGRA ? 0 : 24; }
-
 struct Coefficients {
   __m512 yr, yg, yb, ur, ug, ub, vr, vg, vb;
 };
