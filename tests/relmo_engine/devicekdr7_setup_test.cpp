@@ -733,12 +733,32 @@ TEST_F(DeviceSetup, VideoKeySetUpProgramsTheConverter)
     }
 }
 
+namespace {
+
 // One UHD route set-up and the connections it made, in the order made.
 struct UhdRouteCase {
     KDR7Channel channel;
     bool interleave, rgb, high;
     const char* routes;
 };
+
+// The connections a set-up made, against those of its case (or, with
+// ZUK_PRINT_UHD_ROUTES set, printed as a table row to record them anew).
+std::string checkRoutes(const UhdRouteCase& c, const Calls& log)
+{
+    std::string made;
+    for (const auto& call : madeConnections(log))
+        made += call + " ";
+    if (std::getenv("ZUK_PRINT_UHD_ROUTES"))
+        printf("{KDR7_CHANNEL%d, %s, %s, %s, \"%s\"},\n", int(c.channel) + 1, c.interleave ? "true" : "false",
+               c.rgb ? "true" : "false", c.high ? "true" : "false", made.c_str());
+    else
+        EXPECT_EQ(made, c.routes) << "channel " << int(c.channel) + 1 << (c.interleave ? " interleave" : " squares")
+                                  << (c.rgb ? " RGB" : " YCbCr") << (c.high ? " high" : "");
+    return made;
+}
+
+}  // namespace
 
 // Every UHD playout route: squares or two-sample interleave, YCbCr or RGB,
 // up to 30 or above, from each group's first channel. The connections are
@@ -765,15 +785,7 @@ TEST_F(DeviceSetup, UhdPlayoutRoutesOfEveryKind)
         d->setPixelFormat(ZUK_PixelFormat(c.rgb ? 3 : 2));
         log.clear();
         d->initForStreaming();
-        std::string made;
-        for (const auto& call : madeConnections(log))
-            made += call + " ";
-        if (std::getenv("ZUK_PRINT_UHD_ROUTES"))
-            printf("{KDR7_CHANNEL%d, %s, %s, %s, \"%s\"},\n", int(c.channel) + 1, c.interleave ? "true" : "false",
-                   c.rgb ? "true" : "false", c.high ? "true" : "false", made.c_str());
-        else
-            EXPECT_EQ(made, c.routes) << "channel " << int(c.channel) + 1 << (c.interleave ? " interleave" : " squares")
-                                      << (c.rgb ? " RGB" : " YCbCr") << (c.high ? " high" : "");
+        checkRoutes(c, log);
         d->Close();
     }
 }
@@ -802,16 +814,7 @@ TEST_F(DeviceSetup, UhdCaptureRoutesOfEveryKind)
         d->setDirection(kDirectionCapture);
         log.clear();
         d->initForStreaming();
-        std::string made;
-        for (const auto& call : madeConnections(log))
-            made += call + " ";
-        if (std::getenv("ZUK_PRINT_UHD_ROUTES"))
-            printf("{KDR7_CHANNEL%d, %s, %s, %s, \"%s\"},\n", int(c.channel) + 1, c.interleave ? "true" : "false",
-                   c.rgb ? "true" : "false", c.high ? "true" : "false", made.c_str());
-        else
-            EXPECT_EQ(made, c.routes) << "channel " << int(c.channel) + 1 << (c.interleave ? " interleave" : " squares")
-                                      << (c.rgb ? " RGB" : " YCbCr") << (c.high ? " high" : "");
-        EXPECT_FALSE(made.empty()) << "no route made";
+        EXPECT_FALSE(checkRoutes(c, log).empty()) << "no route made";
         d->Close();
     }
 }
