@@ -155,6 +155,26 @@ TEST_F(CardTest, CopyVideoFormatWithAnEmptyRangeWritesNothing)
     EXPECT_FALSE(card->CopyVideoFormat(KDR7_CHANNEL1, KDR7_CHANNEL1, KDR7_CHANNEL_INVALID));
 }
 
+// The format, mode and ring-status queries an engine makes every frame take
+// the model read at open: none of them asks the driver for the board ID again.
+TEST_F(CardTest, PerFrameQueriesDoNotReadTheBoardIDAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAs());
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+    sim->FailRegisterRead(0, 50, 1);  // the next board-ID read fails
+    KDR7VideoFormat format = KDR7_FORMAT_UNKNOWN;
+    EXPECT_TRUE(card->GetVideoFormat(format, KDR7_CHANNEL1));
+    EXPECT_NE(format, KDR7_FORMAT_UNKNOWN);
+    KDR7Mode mode;
+    EXPECT_TRUE(card->GetMode(KDR7_CHANNEL1, mode));
+    EXPECT_EQ(card->GetSDIInputVideoFormat(KDR7_CHANNEL1), KDR7_FORMAT_1080p_5994_A);
+    VIREROROVERUZ_STATUS status;
+    card->VireRoroveruzGetStatus(KDR7_CHANNEL1, status);
+    // The armed failure is still there for the call that does read it.
+    EXPECT_EQ(card->GetDeviceID(), DEVICE_ID_NOTFOUND);
+    EXPECT_NE(card->GetDeviceID(), DEVICE_ID_NOTFOUND);
+}
+
 TEST(CardStatic, InputStatusToFormat)
 {
     EXPECT_EQ(CKDR7Card::GetKDR7VideoFormat(KDR7_FRAMERATE_2500, KDR7_STANDARD_1080, false, 8, true, true),

@@ -232,7 +232,7 @@ KDR7VideoFormat CKDR7Card::GetSDIInputVideoFormat(KDR7Channel channel, bool prog
 {
     if (IS_CHANNEL_INVALID(channel))
         return KDR7_FORMAT_UNKNOWN;
-    const KDR7DeviceID id = GetDeviceID();
+    const KDR7DeviceID id = OpenedDeviceID();
     CKDR7VPID vpid;
     bool vpidValid = false;
     if (GetVPIDValidA(channel)) {

@@ -258,7 +258,7 @@ bool CKDR7Card::GetSDIOut12GEnable(KDR7Channel channel, bool& enabled)
 
 bool CKDR7Card::SetSDIInLevelBtoLevelAConversion(uint16_t input, bool enable)
 {
-    if (!KDR7DeviceCanDo3GLevelConversion(GetDeviceID()) || input > 7 || IS_INPUT_SPIGOT_INVALID(input))
+    if (!KDR7DeviceCanDo3GLevelConversion(OpenedDeviceID()) || input > 7 || IS_INPUT_SPIGOT_INVALID(input))
         return false;
     return SetOutBit(*this, kLevelBtoARegs[input], kLevelBtoAShifts[input], enable);
 }
@@ -271,7 +271,7 @@ bool CKDR7Card::SetSDIInLevelBtoLevelAConversion(const KDR7ChannelSet& inputs, b
 
 bool CKDR7Card::GetSDIInLevelBtoLevelAConversion(uint16_t input, bool& enabled)
 {
-    if (!KDR7DeviceCanDo3GLevelConversion(GetDeviceID()) || input > 7 || IS_INPUT_SPIGOT_INVALID(input))
+    if (!KDR7DeviceCanDo3GLevelConversion(OpenedDeviceID()) || input > 7 || IS_INPUT_SPIGOT_INVALID(input))
         return false;
     return GetOutBit(*this, kLevelBtoARegs[input], kLevelBtoAShifts[input], enabled);
 }

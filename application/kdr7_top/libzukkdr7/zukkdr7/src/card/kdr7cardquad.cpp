@@ -36,7 +36,7 @@ bool CKDR7Card::GetQuadFrameEnable(bool& enabled, KDR7Channel channel)
 {
     bool squares = false;
     const bool squaresRead = Get4kSquaresEnable(squares, channel);
-    const KDR7DeviceID id = GetDeviceID();
+    const KDR7DeviceID id = OpenedDeviceID();
     if (KDR7DeviceCanDo425Mux(id) || KDR7DeviceCanDo12gRouting(id)) {
         bool tsi = false;
         const bool tsiRead = GetTsiFrameEnable(tsi, channel);
@@ -165,7 +165,7 @@ bool CKDR7Card::SetTsiFrameEnable(bool enable, KDR7Channel channel)
 bool CKDR7Card::GetTsiFrameEnable(bool& enabled, KDR7Channel channel)
 {
     enabled = false;
-    const KDR7DeviceID id = GetDeviceID();
+    const KDR7DeviceID id = OpenedDeviceID();
     const bool routing12G = KDR7DeviceCanDo12gRouting(id);
     if (!routing12G && !KDR7DeviceCanDo425Mux(id))
         return false;
@@ -197,7 +197,7 @@ bool CKDR7Card::GetTsiFrameEnable(bool& enabled, KDR7Channel channel)
 bool CKDR7Card::GetTsiMuxSyncFail(bool& failed, KDR7Channel channel)
 {
     failed = false;
-    if (!KDR7DeviceCanDo425Mux(GetDeviceID()) || IS_CHANNEL_INVALID(channel))
+    if (!KDR7DeviceCanDo425Mux(OpenedDeviceID()) || IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
     if (!ReadRegister(kRegSDI3G, v, 0xF0000, 16))
@@ -257,7 +257,7 @@ bool CKDR7Card::SetQuadQuadFrameEnable(bool enable, KDR7Channel channel)
 bool CKDR7Card::GetQuadQuadFrameEnable(bool& enabled, KDR7Channel channel)
 {
     enabled = false;
-    if (!KDR7DeviceCanDo8KVideo(GetDeviceID()))
+    if (!KDR7DeviceCanDo8KVideo(OpenedDeviceID()))
         return true;
     uint32_t v = 0;
     const unsigned bit = channel <= KDR7_CHANNEL2 ? 2 : 3;
@@ -283,7 +283,7 @@ bool CKDR7Card::SetQuadQuadSquaresEnable(bool enable, KDR7Channel)
 
 bool CKDR7Card::GetQuadQuadSquaresEnable(bool& enabled, KDR7Channel)
 {
-    if (!KDR7DeviceCanDo8KVideo(GetDeviceID()))
+    if (!KDR7DeviceCanDo8KVideo(OpenedDeviceID()))
         return false;
     uint32_t v = 0;
     if (!ReadRegister(kGC3, v, 0x10, 4))

@@ -31,7 +31,7 @@ uint32_t CKDR7Card::GlobalControlRegister(KDR7Channel channel)
 
 bool CKDR7Card::IsMultiFormatActive()
 {
-    if (!KDR7DeviceCanDoMultiFormat(GetDeviceID()))
+    if (!KDR7DeviceCanDoMultiFormat(OpenedDeviceID()))
         return false;
     uint32_t on = 0;
     return ReadRegister(kRegGlobalControl2Num, on, kMultiFormatMask, 16) && on != 0;
@@ -46,7 +46,7 @@ bool CKDR7Card::SetMultiFormatMode(bool enable)
 
 bool CKDR7Card::GetMultiFormatMode(bool& enabled)
 {
-    if (!KDR7DeviceCanDoMultiFormat(GetDeviceID()))
+    if (!KDR7DeviceCanDoMultiFormat(OpenedDeviceID()))
         return false;
     uint32_t on = 0;
     if (!ReadRegister(kRegGlobalControl2Num, on, kMultiFormatMask, 16))
@@ -57,7 +57,7 @@ bool CKDR7Card::GetMultiFormatMode(bool& enabled)
 
 bool CKDR7Card::HasMultiRasterWidget()
 {
-    if (!KDR7DeviceCanDoHDMIMultiView(GetDeviceID()))
+    if (!KDR7DeviceCanDoHDMIMultiView(OpenedDeviceID()))
         return false;
     uint32_t value = 0;
     return ReadRegister(kRegMultiRasterStatus, value, 0x7, 0) && value != 0;
@@ -65,7 +65,7 @@ bool CKDR7Card::HasMultiRasterWidget()
 
 bool CKDR7Card::IsMultiRasterWidgetChannel(KDR7Channel channel)
 {
-    return HasMultiRasterWidget() && channel == KDR7DeviceGetNumVideoChannels(GetDeviceID());
+    return HasMultiRasterWidget() && channel == KDR7DeviceGetNumVideoChannels(OpenedDeviceID());
 }
 
 // ---------------------------------------------------------------- format
@@ -179,7 +179,7 @@ bool CKDR7Card::GetVideoFormat(KDR7VideoFormat& format, KDR7Channel channel)
     GetProgressivePicture(progressive);
     bool squares = false;
     if (geometry == KDR7_FG_4x1920x1080 || geometry == KDR7_FG_4x2048x1080) {
-        if (KDR7DeviceCanDo12gRouting(GetDeviceID()))
+        if (KDR7DeviceCanDo12gRouting(OpenedDeviceID()))
             Get4kSquaresEnable(squares, channel);
         else
             squares = true;
@@ -247,7 +247,7 @@ bool CKDR7Card::GetStandard(KDR7Standard& standard, KDR7Channel channel)
     if (!ReadRegister(reg, v, 0x380, 7))
         return false;
     standard = static_cast<KDR7Standard>(v);
-    const KDR7DeviceID id = GetDeviceID();
+    const KDR7DeviceID id = OpenedDeviceID();
     bool result = true;
     if (KDR7DeviceCanDo4KVideo(id)) {
         bool quad = false;
@@ -349,7 +349,7 @@ bool CKDR7Card::GetFrameGeometry(KDR7FrameGeometry& geometry, KDR7Channel channe
     if (!ReadRegister(reg, v, 0x78, 3))
         return false;
     geometry = static_cast<KDR7FrameGeometry>(v);
-    const KDR7DeviceID id = GetDeviceID();
+    const KDR7DeviceID id = OpenedDeviceID();
     bool result = true;
     if (KDR7DeviceCanDo4KVideo(id) || KDR7DeviceCanDo425Mux(id)) {
         bool quad = false;

@@ -454,7 +454,7 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
         }
     }
 
-    const bool is2110 = KDR7DeviceCanDo2110(GetDeviceID());
+    const bool is2110 = KDR7DeviceCanDo2110(OpenedDeviceID());
     KDR7Buffer savedF1, savedF2;
     bool allocatedF1 = false, allocatedF2 = false;
     if (is2110) {
@@ -466,7 +466,7 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
                 size1 = o1 > o2 ? o1 - o2 : o2 - o1;
                 size2 = o2;
             }
-            const KDR7DeviceID id = GetDeviceID();
+            const KDR7DeviceID id = OpenedDeviceID();
             if (id == DEVICE_ID_QOIP_2110 || id == DEVICE_ID_QOIP_2110_RGB12) {
                 uint32_t m1 = 0, m2 = 0;
                 const bool rm1 = VrAncRegionOffset(m1, KDR7_AncRgn_MonField1);

@@ -240,6 +240,12 @@ class CKDR7DriverInterface {
     static constexpr uint32_t kVRegDynFirmwareUpdateCounts = 10643;
 
    protected:
+    // The board ID read when the card was opened (DEVICE_ID_NOTFOUND while
+    // closed). The queries a frame path makes several times per frame take
+    // the model from here: it never changes while the card is open, and
+    // reading register 50 again costs a driver request each time.
+    KDR7DeviceID OpenedDeviceID() const { return mOpen ? _boardID : DEVICE_ID_NOTFOUND; }
+
     // The card's texts in the debug log: "<16 upper hex>::<op>: ".
     std::string LogPrefix(const char* operation) const;
 
