@@ -183,6 +183,29 @@ bool TrailerAt(const uint8_t* m, uint32_t size)
     return Get<uint32_t>(m, size - 4) == kTrailerTag || Get<uint32_t>(m, size - 8) == kTrailerTag;
 }
 
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// A message of a known type and size, with its header and trailer. The size
+// is checked against the type's own before the trailer is read, so a damaged
+// size never sends the check outside the message.
+bool WellFormedMessage(const uint8_t* m)
+{
+    if (!m)
+        return false;
+    const uint32_t tag = Get<uint32_t>(m, 0), type = Get<uint32_t>(m, 4), size = Get<uint32_t>(m, 16),
+                   pointerSize = Get<uint32_t>(m, 20);
+    bool known = false;
+    for (const MessageKind& k : kMessageKinds)
+        if (k.type == type && k.size == size)
+            known = true;
+    return tag == kHeaderTag && known && pointerSize == 8 && TrailerAt(m, size);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- card
@@ -524,7 +547,29 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
                           (number == 255 && argument && Get<uint32_t>(static_cast<uint8_t*>(argument), 4) == FourCC("xfer"));
     if (transfer && mTransferStalls.load() > 0 && mTransferStalls.fetch_sub(1) > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(mTransferStallMs.load()));
-    std::unique_lock<std::mutex> lock(mMutex);
+    KDR7SimPictureCopy picture;
+    if (transfer && number == 255 && WellFormedMessage(static_cast<const uint8_t*>(argument)))
+        picture.Prepare(static_cast<const uint8_t*>(argument));
+    int rc;
+    {
+        // Requests hold the lock for a microsecond or two, but the channels
+        // of a card all wake at the same vertical and ask at once: a short
+        // spin before sleeping spares most of them two context switches.
+        std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
+        for (int spin = 0; spin < 200 && !lock.try_lock(); ++spin)
+            CpuRelax();
+        if (!lock.owns_lock())
+            lock.lock();
+        rc = ServeLocked(number, request, argument, lock, picture);
+    }
+    if (rc == 0)
+        picture.Finish();
+    return rc;
+}
+
+int KDR7SimCard::ServeLocked(unsigned number, unsigned long request, void* argument,
+                             std::unique_lock<std::mutex>& lock, KDR7SimPictureCopy& picture)
+{
     ++mCounters.requests;
     if (InjectedFailure(mRequestFailures, number))
         return Fail(EIO);
@@ -536,7 +581,7 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
     case 48:
     case 49:
     case 255: {
-        int rc = number == 255 ? MessageRequest(argument) : RegisterRequest(number == 48, argument);
+        int rc = number == 255 ? MessageRequest(argument, picture) : RegisterRequest(number == 48, argument);
         // A write may change a rate: what follows counts at the new one.
         AdvanceLocked(CardNowNs());
         return rc;
@@ -757,19 +802,11 @@ int KDR7SimCard::RingStatus(void* argument)
 
 // ---------------------------------------------------------------- messages
 
-int KDR7SimCard::MessageRequest(void* argument)
+int KDR7SimCard::MessageRequest(void* argument, KDR7SimPictureCopy& picture)
 {
     uint8_t* m = static_cast<uint8_t*>(argument);
-    uint32_t tag = Get<uint32_t>(m, 0), type = Get<uint32_t>(m, 4), size = Get<uint32_t>(m, 16),
-             pointerSize = Get<uint32_t>(m, 20);
-    bool known = false;
-    for (const MessageKind& k : kMessageKinds)
-        if (k.type == type && k.size == size)
-            known = true;
-    // The size is checked against the type's own before the trailer is read,
-    // so a damaged size never sends the check outside the message.
-    if (tag != kHeaderTag || !known || pointerSize != 8 || !TrailerAt(m, size) ||
-        InjectedFailure(mMessageFailures, type)) {
+    const uint32_t type = Get<uint32_t>(m, 4);
+    if (!WellFormedMessage(m) || InjectedFailure(mMessageFailures, type)) {
         ++mCounters.messagesRefused;
         return Fail(EINVAL);
     }
@@ -791,7 +828,7 @@ int KDR7SimCard::MessageRequest(void* argument)
     else if (type == FourCC("sdiS"))
         rc = MsgSDIStatistics(m);
     else if (type == FourCC("stat") || type == FourCC("stmp") || type == FourCC("xfer"))
-        rc = Stage3Message(type, m);
+        rc = Stage3Message(type, m, picture);
     else
         rc = Fail(EOPNOTSUPP);
     if (rc == 0)

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,33 @@ struct KDR7SimCardConfig {
     uint32_t inputFormats[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // KDR7VideoFormat per SDI input, 0 = no signal
 };
 
-struct KDR7SimStage3;  // VireRoroveruz rings and audio: kdr7simring.cpp
+struct KDR7SimStage3;      // VireRoroveruz rings and audio: kdr7simring.cpp
+struct KDR7SimBackground;  // a raster's pre-rendered bars: kdr7simring.cpp
+
+// A picture held by the card: shared between a ring, what an output
+// publishes and the captures of a cable.
+typedef std::shared_ptr<const std::vector<uint8_t>> KDR7SimPicture;
+
+// The bulk of a frame transfer, the picture copy between host memory and the
+// card. It runs without the card's lock, so that other channels' requests and
+// the card's verticals don't queue behind a whole frame: a playout picture is
+// copied before the lock is taken, a captured one once the ring is settled
+// and the lock released.
+struct KDR7SimPictureCopy {
+    KDR7SimPicture prepared;  // playout: the host's picture
+    // Capture: the host buffer and what goes into it.
+    uint8_t* out = nullptr;
+    uint32_t bytes = 0;
+    const KDR7SimBackground* background = nullptr;  // drawn: bars stamped with frame, card and input
+    uint64_t frame = 0;
+    uint32_t card = 0, input = 0;
+    bool cabled = false;  // what came in over a cable: `far`, black beyond it
+    KDR7SimPicture far;
+    // Copies the playout picture of transfer message `m`, if it has one.
+    void Prepare(const uint8_t* m);
+    // Writes the captured picture, if any.
+    void Finish();
+};
 
 class KDR7SimCard {
    public:
@@ -145,8 +172,8 @@ class KDR7SimCard {
     int Stage3RingControl(void* argument);
     int Stage3LegacyStatus(void* argument);
     int Stage3LegacyStamp(void* argument);
-    int Stage3Message(uint32_t type, uint8_t* m);
-    int Stage3Transfer(uint8_t* m, uint64_t nowNs);
+    int Stage3Message(uint32_t type, uint8_t* m, KDR7SimPictureCopy& picture);
+    int Stage3Transfer(uint8_t* m, uint64_t nowNs, KDR7SimPictureCopy& picture);
     uint32_t Stage3RingState(uint32_t crosspoint);
     uint32_t FieldsOfSource(unsigned source);
     uint64_t TickTimeNs(unsigned source, uint64_t count);
@@ -161,8 +188,10 @@ class KDR7SimCard {
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
 
     int Serve(unsigned long request, void* argument);
+    int ServeLocked(unsigned number, unsigned long request, void* argument, std::unique_lock<std::mutex>& lock,
+                    KDR7SimPictureCopy& picture);
     int RegisterRequest(bool write, void* argument);
-    int MessageRequest(void* argument);
+    int MessageRequest(void* argument, KDR7SimPictureCopy& picture);
     int InterruptControl(void* argument);
     int WaitForInterrupt(void* argument, std::unique_lock<std::mutex>& lock);
     int DmaRequest(unsigned number, void* argument);

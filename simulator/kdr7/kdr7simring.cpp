@@ -30,6 +30,7 @@
 #include "kdr7simstage3api.h"
 #include "kdr7testpatterngen.h"
 #include "kdr7utils.h"
+#include "system/zukmemory.h"
 
 #define KDR7SIM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -80,7 +81,7 @@ struct KDR7SimSlot {
     uint64_t timeNs = 0;  // sim time of the frame's vertical
     // The picture is shared between the ring, what the output publishes and
     // the captures of a cable: a frame is copied once, when it is transferred.
-    std::shared_ptr<const std::vector<uint8_t>> video;
+    KDR7SimPicture video;
     std::vector<uint8_t> audio, anc1, anc2;
     std::vector<uint32_t> timecodes;  // 27 × 3 words (playout)
     uint64_t cookie = 0;
@@ -283,18 +284,19 @@ struct SimRing {
     }
 };
 
-// Pre-rendered 75% bars, one per pixel format and raster.
-struct Background {
+}  // namespace
+
+// Pre-rendered 75% bars, one per pixel format and raster. Never changed once
+// made: captures draw from it without the card's lock.
+struct KDR7SimBackground {
     uint32_t width = 0, height = 0, format = 0, pitch = 0, bytes = 0;
     std::vector<uint8_t> frame;
 };
 
-}  // namespace
-
 struct KDR7SimStage3 {
     SimRing rings[8];
     uint64_t armFrame = 0;
-    std::deque<Background> backgrounds;  // stable addresses while new ones are added
+    std::deque<KDR7SimBackground> backgrounds;  // stable addresses while new ones are added
 };
 
 namespace {
@@ -358,12 +360,12 @@ void DrawSpan(uint8_t* row, uint32_t format, uint32_t width, uint32_t x0, uint32
     }
 }
 
-const Background& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height)
+const KDR7SimBackground& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height)
 {
-    for (const Background& b : s.backgrounds)
+    for (const KDR7SimBackground& b : s.backgrounds)
         if (b.format == format && b.width == width && b.height == height)
             return b;
-    Background b;
+    KDR7SimBackground b;
     b.format = format;
     b.width = width;
     b.height = height;
@@ -419,13 +421,14 @@ void DrawBar(uint8_t* row, const uint8_t* background, uint32_t format, uint32_t 
     }
 }
 
-// Renders frame `frame` into `out` (at most `bytes`); returns bytes written.
-uint32_t RenderPicture(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height, uint64_t frame,
-                       uint32_t card, uint32_t input, uint8_t* out, uint32_t bytes)
+// Renders frame `frame` on background `b` into `out` (at most `bytes`);
+// returns bytes written.
+uint32_t RenderPicture(const KDR7SimBackground& b, uint64_t frame, uint32_t card, uint32_t input, uint8_t* out,
+                       uint32_t bytes)
 {
-    const Background& b = BackgroundFor(s, format, width, height);
+    const uint32_t format = b.format, width = b.width, height = b.height;
     const uint32_t n = std::min(bytes, b.bytes);
-    std::memcpy(out, b.frame.data(), n);
+    ZUKMemory::CopyStreaming(out, b.frame.data(), n);
     std::vector<uint16_t> y(width + 6), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
     auto lineFits = [&](uint32_t line) { return uint64_t(line + 1) * b.pitch <= n; };
     // Lines 0-15: the frame number; lines 16-31: card and input; 32 blocks of
@@ -521,6 +524,93 @@ uint32_t RenderCaptions(uint8_t* out, uint32_t bytes, KDR7FrameRate rate, uint64
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+// Played-out pictures are recycled: a frame's buffer goes back to the pool
+// when the last ring, output or cable lets go of it, so steady playout neither
+// allocates nor faults in fresh pages per frame.
+class PicturePool : public std::enable_shared_from_this<PicturePool> {
+   public:
+    static const std::shared_ptr<PicturePool>& Get()
+    {
+        static const std::shared_ptr<PicturePool> pool = std::make_shared<PicturePool>();
+        return pool;
+    }
+
+    // A copy of `bytes` bytes at `src`.
+    KDR7SimPicture Copy(const uint8_t* src, uint32_t bytes)
+    {
+        std::vector<uint8_t>* v = nullptr;
+        {
+            std::lock_guard<std::mutex> g(mMutex);
+            for (auto it = mFree.begin(); it != mFree.end(); ++it)
+                if ((*it)->size() == bytes) {
+                    v = it->release();
+                    mFree.erase(it);
+                    mFreeBytes -= bytes;
+                    break;
+                }
+        }
+        std::unique_ptr<std::vector<uint8_t>> fresh;
+        if (!v) {
+            fresh.reset(new std::vector<uint8_t>(bytes));
+            v = fresh.get();
+        }
+        ZUKMemory::CopyStreaming(v->data(), src, bytes);
+        std::shared_ptr<PicturePool> self = shared_from_this();
+        KDR7SimPicture picture(v, [self](const std::vector<uint8_t>* done) {
+            self->Return(const_cast<std::vector<uint8_t>*>(done));
+        });
+        fresh.release();
+        return picture;
+    }
+
+   private:
+    static constexpr size_t kKeptBytes = size_t(128) << 20;  // free buffers kept; beyond, the oldest go
+
+    void Return(std::vector<uint8_t>* v)
+    {
+        std::unique_ptr<std::vector<uint8_t>> owned(v);
+        std::lock_guard<std::mutex> g(mMutex);
+        mFreeBytes += owned->size();
+        mFree.push_back(std::move(owned));
+        while (mFreeBytes > kKeptBytes) {
+            mFreeBytes -= mFree.front()->size();
+            mFree.pop_front();  // the oldest: likely a raster no longer played
+        }
+    }
+
+    std::mutex mMutex;
+    std::deque<std::unique_ptr<std::vector<uint8_t>>> mFree;
+    size_t mFreeBytes = 0;
+};
+
+}  // namespace
+
+void KDR7SimPictureCopy::Prepare(const uint8_t* m)
+{
+    uint32_t channel;
+    bool input;
+    const HostBuf video = BufAt(m, 32);
+    if (ChannelOfCrosspoint(Get<uint32_t>(m, 584), channel, input) && !input && video.address && video.bytes)
+        prepared = PicturePool::Get()->Copy(video.address, video.bytes);
+}
+
+void KDR7SimPictureCopy::Finish()
+{
+    if (!out || !bytes)
+        return;
+    if (cabled) {
+        const uint32_t n = far ? uint32_t(std::min<size_t>(bytes, far->size())) : 0;
+        ZUKMemory::CopyStreaming(out, far ? far->data() : nullptr, n);
+        std::memset(out + n, 0, bytes - n);  // black beyond what came in
+    } else if (background) {
+        RenderPicture(*background, frame, card, input, out, bytes);
+    }
+}
 
 // ---------------------------------------------------------------- state
 
@@ -930,7 +1020,7 @@ int KDR7SimCard::Stage3LegacyStamp(void* argument)
 
 // ---------------------------------------------------------------- messages
 
-int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m)
+int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m, KDR7SimPictureCopy& picture)
 {
     const uint64_t now = CardNowNs();
     Stage3AdvanceLocked(now);
@@ -991,10 +1081,10 @@ int KDR7SimCard::Stage3Message(uint32_t type, uint8_t* m)
         Put<uint32_t>(m, 188, st.tcHi);
         return 0;
     }
-    return Stage3Transfer(m, now);
+    return Stage3Transfer(m, now, picture);
 }
 
-int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
+int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now, KDR7SimPictureCopy& picture)
 {
     const uint32_t crosspoint = Get<uint32_t>(m, 584);
     uint32_t channel;
@@ -1018,8 +1108,7 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
         if (r.Level() >= r.Size())
             return Fail(EAGAIN);
         KDR7SimSlot slot;
-        if (video.address && video.bytes)
-            slot.video = std::make_shared<const std::vector<uint8_t>>(video.address, video.address + video.bytes);
+        slot.video = std::move(picture.prepared);  // copied before the card was locked
         if (audio.address && audio.bytes)
             slot.audio.assign(audio.address, audio.address + audio.bytes);
         if (anc1.address && anc1.bytes)
@@ -1113,16 +1202,20 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now)
         }
     }
     const KDR7SimSlot* far = slot.cabled ? slot.source.get() : nullptr;
+    // The picture itself is written once the card is unlocked.
     if (slot.cabled) {
-        if (video.address && video.bytes) {
-            const size_t n = far && far->video ? std::min<size_t>(video.bytes, far->video->size()) : 0;
-            if (n)
-                std::memcpy(video.address, far->video->data(), n);
-            std::memset(video.address + n, 0, video.bytes - n);  // black beyond what came in
-        }
+        picture.out = video.address;
+        picture.bytes = video.bytes;
+        picture.cabled = true;
+        if (far)
+            picture.far = far->video;
     } else if (video.address && video.bytes && width && height) {
-        RenderPicture(*mStage3, pixelFormat, width, height, slot.frame, mIndex, channel + 1, video.address,
-                      video.bytes);
+        picture.out = video.address;
+        picture.bytes = video.bytes;
+        picture.background = &BackgroundFor(*mStage3, pixelFormat, width, height);
+        picture.frame = slot.frame;
+        picture.card = mIndex;
+        picture.input = channel + 1;
     }
 
     // Audio: exact cadence, absolute sample index.
