@@ -1062,7 +1062,12 @@ void EngineNDIToSDI::DoDMAThread(int ch)
         int available = GetACAvailableFrames(ch);
         while (ThreadState(ch) == ZUK_ThreadState_Run && ChannelState(ch) == kChannelRunning) {
             if (available <= 1) {
-                if (n.sourceVideo != 0)
+                int32_t source;
+                {
+                    ZUKAutoLock hold(&c.inputLock);
+                    source = n.sourceVideo;
+                }
+                if (source != 0)
                     mNs[ch].device->waitForVerticalInterrupt();
                 else
                     ZUKTime::Sleep(16);
