@@ -125,10 +125,11 @@ public:
     int64_t AudioSamplesLate(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesLate() : 0; }
     int64_t AudioSamplesMissing(int ch) const { return mNs[ch].ring ? mNs[ch].ring->samplesMissing() : 0; }
     int64_t WriteErrors(int ch) { return mChannel[ch].transferErrors.load(); }
-    int64_t RingFill(int ch) const
-    {
-        return mNs[ch].ring ? mNs[ch].ring->samplesWritten() - mNs[ch].ring->samplesRead() : 0;
-    }
+    // Audio samples the ring holds: from where the next frame reads (or the
+    // oldest block, before the picture and sound are aligned) to the newest.
+    // Not samples written less samples read: aligning jumps the read position
+    // over audio that is never read.
+    int64_t RingFill(int ch) const { return mNs[ch].ring ? mNs[ch].ring->available() : 0; }
     int32_t RateType() const { return mRateType; }
     int32_t BufferLevel() const { return mBufferLevel; }
 
