@@ -7,7 +7,7 @@
 
 #include "system/zukmemory.h"
 
-TEST(ZUKMemoryCopyStreaming, CopiesExactlyTheBlock)
+TEST(ZUKMemoryStreaming, CopiesExactlyTheBlock)
 {
     struct Row {
         size_t size, dstOffset, srcOffset;
@@ -21,16 +21,28 @@ TEST(ZUKMemoryCopyStreaming, CopiesExactlyTheBlock)
         {(256 << 10) + 17, 15, 9},    // both unaligned
         {1920 * 1080 * 2, 0, 3},      // a 1080 UYVY picture, unaligned source
         {1920 * 1080 * 2 + 33, 9, 1}, // odd length
+        {5, 13, 2},                   // shorter than the way to the first boundary
+        {3840, 0, 0},                 // one 1080 UYVY line
+        {5120 + 70, 3, 1},            // a v210 line and some, unaligned
     };
     const size_t guard = 64;
+    // The unfenced stores (for blocks of any size, fenced at the end of a run)
+    // and the fenced copy.
+    for (bool store : {false, true})
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "size " << r.size << " dst+" << r.dstOffset << " src+" << r.srcOffset);
+        SCOPED_TRACE(testing::Message() << (store ? "StoreStreaming" : "CopyStreaming") << " size " << r.size
+                                        << " dst+" << r.dstOffset << " src+" << r.srcOffset);
         std::vector<uint8_t> src(r.size + r.srcOffset);
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = uint8_t(i * 131 + (i >> 8) * 7 + 1);
         std::vector<uint8_t> dst(guard + r.dstOffset + r.size + guard, 0xA5);
         uint8_t* to = dst.data() + guard + r.dstOffset;
-        ZUKMemory::CopyStreaming(to, src.data() + r.srcOffset, r.size);
+        if (store) {
+            ZUKMemory::StoreStreaming(to, src.data() + r.srcOffset, r.size);
+            ZUKMemory::StreamFence();
+        } else {
+            ZUKMemory::CopyStreaming(to, src.data() + r.srcOffset, r.size);
+        }
         size_t wrong = 0;
         for (size_t i = 0; i < r.size; ++i)
             wrong += to[i] != src[r.srcOffset + i];

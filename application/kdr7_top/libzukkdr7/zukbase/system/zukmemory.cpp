@@ -1,5 +1,6 @@
 #include "system/zukmemory.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -196,39 +197,55 @@ bool ZUKMemory::RemoveShared(const char* name)
     return shm_unlink(fullName.c_str()) == 0;
 }
 
-void ZUKMemory::CopyStreaming(void* dst, const void* src, size_t size)
+void ZUKMemory::StoreStreaming(void* dst, const void* src, size_t size)
 {
     if (size == 0)
         return;
     auto* d = static_cast<unsigned char*>(dst);
     const auto* s = static_cast<const unsigned char*>(src);
 #if defined(__SSE2__)
-    if (size >= kStreamingMinimum) {
-        // Up to the destination's first 16-byte boundary normally, then 64
-        // bytes a step with non-temporal stores, the rest normally.
-        const size_t head = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
-        std::memcpy(d, s, head);
-        d += head;
-        s += head;
-        size -= head;
-        const size_t body = size & ~size_t(63);
-        for (size_t i = 0; i < body; i += 64) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
-            const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
-        }
-        // Non-temporal stores are weakly ordered: fence them before whatever
-        // hands the block on.
-        _mm_sfence();
-        d += body;
-        s += body;
-        size -= body;
+    // Up to the destination's first 16-byte boundary normally, then 64
+    // bytes a step with non-temporal stores, the rest normally.
+    const size_t head = std::min(size, (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15);
+    std::memcpy(d, s, head);
+    d += head;
+    s += head;
+    size -= head;
+    const size_t body = size & ~size_t(63);
+    for (size_t i = 0; i < body; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + i + 48), e);
     }
+    d += body;
+    s += body;
+    size -= body;
 #endif
     std::memcpy(d, s, size);
+}
+
+void ZUKMemory::StreamFence()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+void ZUKMemory::CopyStreaming(void* dst, const void* src, size_t size)
+{
+    if (size == 0)
+        return;
+    if (size < kStreamingMinimum) {
+        std::memcpy(dst, src, size);
+        return;
+    }
+    StoreStreaming(dst, src, size);
+    // Non-temporal stores are weakly ordered: fence them before whatever
+    // hands the block on.
+    StreamFence();
 }

@@ -22,6 +22,12 @@ public:
     // evicting everything else. Blocks under 256 KiB are copied normally.
     // The copy is complete and visible to other threads on return.
     static void CopyStreaming(void* dst, const void* src, size_t size);
+    // The same stores for a block of any size, without the closing fence:
+    // for a picture written out a row at a time from a buffer the thread
+    // keeps in its cache. StreamFence() ends such a run before the picture
+    // is handed on.
+    static void StoreStreaming(void* dst, const void* src, size_t size);
+    static void StreamFence();
 
     // Maps the named shared segment "/<name>", creating it (mode 0660) when it
     // does not exist and sizing it to *size rounded up to 4096. A name already
