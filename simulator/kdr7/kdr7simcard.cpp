@@ -549,14 +549,14 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
         std::this_thread::sleep_for(std::chrono::milliseconds(mTransferStallMs.load()));
     KDR7SimPictureCopy picture;
     if (transfer && number == 255 && WellFormedMessage(static_cast<const uint8_t*>(argument)))
-        picture.Prepare(static_cast<const uint8_t*>(argument));
+        picture.Prepare(static_cast<const uint8_t*>(argument), mIndex);
     int rc;
     {
         // Requests hold the lock for a microsecond or two, but the channels
         // of a card all wake at the same vertical and ask at once: a short
         // spin before sleeping spares most of them two context switches.
         std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
-        for (int spin = 0; spin < 200 && !lock.try_lock(); ++spin)
+        for (int spin = 0; spin < 2000 && !lock.try_lock(); ++spin)
             CpuRelax();
         if (!lock.owns_lock())
             lock.lock();

@@ -64,7 +64,7 @@ typedef std::shared_ptr<const std::vector<uint8_t>> KDR7SimPicture;
 // copied before the lock is taken, a captured one once the ring is settled
 // and the lock released.
 struct KDR7SimPictureCopy {
-    KDR7SimPicture prepared;  // playout: the host's picture
+    KDR7SimPicture prepared;  // playout: the host's picture (kept only for a cable)
     // Capture: the host buffer and what goes into it.
     uint8_t* out = nullptr;
     uint32_t bytes = 0;
@@ -73,8 +73,9 @@ struct KDR7SimPictureCopy {
     uint32_t card = 0, input = 0;
     bool cabled = false;  // what came in over a cable: `far`, black beyond it
     KDR7SimPicture far;
-    // Copies the playout picture of transfer message `m`, if it has one.
-    void Prepare(const uint8_t* m);
+    // Copies the playout picture of transfer message `m` to card `card`, if
+    // it has one and a cable from the card can show it.
+    void Prepare(const uint8_t* m, unsigned card);
     // Writes the captured picture, if any.
     void Finish();
 };

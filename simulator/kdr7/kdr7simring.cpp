@@ -290,6 +290,7 @@ struct SimRing {
 // made: captures draw from it without the card's lock.
 struct KDR7SimBackground {
     uint32_t width = 0, height = 0, format = 0, pitch = 0, bytes = 0;
+    bool uniformRows = false;  // every line as the first (bars): lines are drawn from the first
     std::vector<uint8_t> frame;
 };
 
@@ -382,6 +383,9 @@ const KDR7SimBackground& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32
     b.frame.assign(b.bytes, 0);
     if (drawn.size() >= raw)
         std::memcpy(b.frame.data(), drawn.data(), raw);
+    b.uniformRows = b.pitch > 0;
+    for (uint32_t line = 1; line < height && b.uniformRows; ++line)
+        b.uniformRows = std::memcmp(b.frame.data(), b.frame.data() + uint64_t(line) * b.pitch, b.pitch) == 0;
     s.backgrounds.push_back(std::move(b));
     return s.backgrounds.back();
 }
@@ -422,40 +426,58 @@ void DrawBar(uint8_t* row, const uint8_t* background, uint32_t format, uint32_t 
 }
 
 // Renders frame `frame` on background `b` into `out` (at most `bytes`);
-// returns bytes written.
+// returns bytes written. Each line is put together in a buffer that stays in
+// the cache and stored from there, so the picture's memory is written once
+// and never read.
 uint32_t RenderPicture(const KDR7SimBackground& b, uint64_t frame, uint32_t card, uint32_t input, uint8_t* out,
                        uint32_t bytes)
 {
-    const uint32_t format = b.format, width = b.width, height = b.height;
+    const uint32_t format = b.format, width = b.width, height = b.height, pitch = b.pitch;
     const uint32_t n = std::min(bytes, b.bytes);
-    ZUKMemory::CopyStreaming(out, b.frame.data(), n);
-    std::vector<uint16_t> y(width + 6), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
-    auto lineFits = [&](uint32_t line) { return uint64_t(line + 1) * b.pitch <= n; };
     // Lines 0-15: the frame number; lines 16-31: card and input; 32 blocks of
     // 16 pixels, most significant bit first. An ultra-HD picture is four
     // quadrants, quadrant k coming from input `input` + k, each with its own
     // data lines at its top left.
     const bool quadrants = width >= 3840 && height >= 2160;
     const uint32_t qw = quadrants ? width / 2 : width, qh = quadrants ? height / 2 : height;
-    for (uint32_t q = 0; q < (quadrants ? 4u : 1u); ++q) {
-        const uint32_t left = (q % 2) * qw, top = (q / 2) * qh;
+    const uint32_t quads = quadrants ? 4 : 1;
+    // The values of each quadrant's data lines, band by band, from one array
+    // filled quadrant after quadrant: a v210 group across a quadrant's edge
+    // takes its neighbour's pixels from what the array held at that point.
+    const size_t span = width + 6;
+    std::vector<uint16_t> y(span), bands(size_t(quads) * 2 * span), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
+    for (uint32_t q = 0; q < quads; ++q) {
+        const uint32_t left = (q % 2) * qw;
         const uint32_t words[2] = {static_cast<uint32_t>(frame), (card << 16) | (input + q)};
         for (uint32_t band = 0; band < 2; ++band) {
             for (uint32_t x = 0; x < qw; ++x) {
                 const uint32_t bit = x / 16;
                 y[left + x] = bit < 32 && ((words[band] >> (31 - bit)) & 1) ? 940 : 64;
             }
-            for (uint32_t line = top + band * 16; line < top + band * 16 + 16 && line < height; ++line)
-                if (lineFits(line))
-                    DrawSpan(out + uint64_t(line) * b.pitch, format, width, left, left + qw, y.data(), cb.data(),
-                             cr.data());
+            std::copy(y.begin(), y.end(), bands.begin() + std::ptrdiff_t((q * 2 + band) * span));
         }
     }
     // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
     const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
-    for (uint32_t line = 32; line < height && lineFits(line); ++line)
-        if (!quadrants || (line < qh || line >= qh + 32))
-            DrawBar(out + uint64_t(line) * b.pitch, b.frame.data() + uint64_t(line) * b.pitch, format, width, x0);
+    std::vector<uint8_t> row(pitch);
+    const uint32_t lines = static_cast<uint32_t>(std::min<uint64_t>(height, pitch ? n / pitch : 0));
+    for (uint32_t line = 0; line < lines; ++line) {
+        const uint8_t* background = b.frame.data() + (b.uniformRows ? 0 : uint64_t(line) * pitch);
+        std::memcpy(row.data(), background, pitch);
+        for (uint32_t q = 0; q < quads; ++q) {
+            const uint32_t top = (q / 2) * qh, left = (q % 2) * qw;
+            if (line >= top && line < top + 32)
+                DrawSpan(row.data(), format, width, left, left + qw, &bands[(q * 2 + (line - top) / 16) * span],
+                         cb.data(), cr.data());
+        }
+        if (line >= 32 && (!quadrants || line < qh || line >= qh + 32))
+            DrawBar(row.data(), background, format, width, x0);
+        ZUKMemory::StoreStreaming(out + uint64_t(line) * pitch, row.data(), pitch);
+    }
+    // Beyond the last whole line: the background as it is.
+    const uint64_t done = uint64_t(lines) * pitch;
+    ZUKMemory::StoreStreaming(out + done, b.frame.data() + done, n - done);
+    ZUKMemory::StreamFence();
     return n;
 }
 
@@ -590,12 +612,33 @@ class PicturePool : public std::enable_shared_from_this<PicturePool> {
 
 }  // namespace
 
-void KDR7SimPictureCopy::Prepare(const uint8_t* m)
+namespace {
+
+// Whether a cable runs from one of `card`'s SDI outputs.
+bool FeedsACable(unsigned card)
+{
+    std::lock_guard<std::mutex> g(gCableMutex);
+    for (const auto& c : gCables)
+        if (c.second.srcCard == card)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void KDR7SimPictureCopy::Prepare(const uint8_t* m, unsigned card)
 {
     uint32_t channel;
     bool input;
     const HostBuf video = BufAt(m, 32);
-    if (ChannelOfCrosspoint(Get<uint32_t>(m, 584), channel, input) && !input && video.address && video.bytes)
+    if (!ChannelOfCrosspoint(Get<uint32_t>(m, 584), channel, input) || input || !video.address || !video.bytes)
+        return;
+    // Only a cable's far input ever sees a played-out picture. Without a
+    // cable from this card the picture isn't kept: a card reads it from the
+    // host at no cost to the host's processor, and copying it here would
+    // only charge that read to the simulator. A frame queued before a cable
+    // is plugged in reaches it as black, like an input still locking.
+    if (FeedsACable(card))
         prepared = PicturePool::Get()->Copy(video.address, video.bytes);
 }
 
