@@ -64,7 +64,7 @@ bool KDR7SimClock::IsManual() { return mManual.load(std::memory_order_acquire); 
 
 void KDR7SimClock::Advance(uint64_t ns)
 {
-    std::vector<std::pair<std::mutex*, std::condition_variable*>> listeners;
+    std::vector<std::pair<std::mutex*, std::condition_variable_any*>> listeners;
     {
         std::lock_guard<std::mutex> g(mMutex);
         if (mManual.load())
@@ -79,20 +79,52 @@ void KDR7SimClock::Advance(uint64_t ns)
     }
 }
 
-void KDR7SimClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, uint64_t deadlineNs)
+namespace {
+
+void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Takes a card's lock. Requests hold it for a microsecond or two, but the
+// channels of a card all wake at the same vertical and ask at once: a short
+// spin before sleeping spares most of them two context switches.
+void LockSpinning(std::unique_lock<std::mutex>& lock)
+{
+    for (int spin = 0; spin < 2000; ++spin)
+        if (lock.try_lock())
+            return;
+        else
+            CpuRelax();
+    lock.lock();
+}
+
+// A card's lock as a condition variable's wait releases and retakes it.
+struct SpinningLock {
+    std::unique_lock<std::mutex>& held;
+    void unlock() { held.unlock(); }
+    void lock() { LockSpinning(held); }
+};
+
+}  // namespace
+
+void KDR7SimClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wake, uint64_t deadlineNs)
 {
     const bool manual = mManual.load(std::memory_order_acquire);
     const int64_t epoch = mEpoch.load(std::memory_order_acquire);
+    SpinningLock relock{lock};
     if (manual) {
-        wake.wait(lock);
+        wake.wait(relock);
         return;
     }
     auto when = std::chrono::steady_clock::time_point(
         std::chrono::nanoseconds(epoch + static_cast<int64_t>(std::min<uint64_t>(deadlineNs, INT64_MAX / 2))));
-    wake.wait_until(lock, when);
+    wake.wait_until(relock, when);
 }
 
-void KDR7SimClock::AddListener(std::mutex* m, std::condition_variable* cv)
+void KDR7SimClock::AddListener(std::mutex* m, std::condition_variable_any* cv)
 {
     std::lock_guard<std::mutex> g(mMutex);
     mListeners.emplace_back(m, cv);
@@ -181,13 +213,6 @@ int Fail(int e)
 bool TrailerAt(const uint8_t* m, uint32_t size)
 {
     return Get<uint32_t>(m, size - 4) == kTrailerTag || Get<uint32_t>(m, size - 8) == kTrailerTag;
-}
-
-void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
 }
 
 // A message of a known type and size, with its header and trailer. The size
@@ -552,14 +577,8 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
         picture.Prepare(static_cast<const uint8_t*>(argument), mIndex);
     int rc;
     {
-        // Requests hold the lock for a microsecond or two, but the channels
-        // of a card all wake at the same vertical and ask at once: a short
-        // spin before sleeping spares most of them two context switches.
         std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
-        for (int spin = 0; spin < 2000 && !lock.try_lock(); ++spin)
-            CpuRelax();
-        if (!lock.owns_lock())
-            lock.lock();
+        LockSpinning(lock);
         rc = ServeLocked(number, request, argument, lock, picture);
     }
     if (rc == 0)

@@ -29,9 +29,9 @@ class KDR7SimClock {
     void Advance(uint64_t ns);
     // Blocks until `deadlineNs` (sim time) passes or `wake` is notified;
     // the caller holds `lock`.
-    void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, uint64_t deadlineNs);
+    void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wake, uint64_t deadlineNs);
     // Cards register their condition variables so a manual step wakes waiters.
-    void AddListener(std::mutex* m, std::condition_variable* cv);
+    void AddListener(std::mutex* m, std::condition_variable_any* cv);
 
    private:
     KDR7SimClock();
@@ -41,7 +41,7 @@ class KDR7SimClock {
     std::atomic<bool> mManual{false};
     std::atomic<uint64_t> mManualNs{0};
     std::atomic<int64_t> mEpoch{0};
-    std::vector<std::pair<std::mutex*, std::condition_variable*>> mListeners;
+    std::vector<std::pair<std::mutex*, std::condition_variable_any*>> mListeners;
 };
 
 struct KDR7SimCardConfig {
@@ -127,7 +127,7 @@ class KDR7SimCard {
 
     unsigned Index() const { return mIndex; }
     std::mutex& Mutex() { return mMutex; }
-    std::condition_variable& Wake() { return mWake; }
+    std::condition_variable_any& Wake() { return mWake; }
 
    private:
     struct Ticker {  // one vertical-interrupt source
@@ -210,7 +210,7 @@ class KDR7SimCard {
     unsigned mIndex;
     KDR7SimCardConfig mConfig;
     std::mutex mMutex;
-    std::condition_variable mWake;
+    std::condition_variable_any mWake;  // waits take the lock back through LockSpinning
 
     uint32_t mBoardID = 0;
     uint32_t mDriverVersion = 0;
