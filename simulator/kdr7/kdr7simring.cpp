@@ -458,10 +458,21 @@ uint32_t RenderPicture(const KDR7SimBackground& b, uint64_t frame, uint32_t card
         }
     }
     // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
+    // On a background whose lines are all alike, every line of the bar is the
+    // same line, put together once.
     const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
-    std::vector<uint8_t> row(pitch);
+    std::vector<uint8_t> row(pitch), barLine;
+    if (b.uniformRows) {
+        barLine.assign(b.frame.begin(), b.frame.begin() + pitch);
+        DrawBar(barLine.data(), b.frame.data(), format, width, x0);
+    }
     const uint32_t lines = static_cast<uint32_t>(std::min<uint64_t>(height, pitch ? n / pitch : 0));
     for (uint32_t line = 0; line < lines; ++line) {
+        const bool bar = line >= 32 && (!quadrants || line < qh || line >= qh + 32);
+        if (bar && b.uniformRows) {
+            ZUKMemory::StoreStreaming(out + uint64_t(line) * pitch, barLine.data(), pitch);
+            continue;
+        }
         const uint8_t* background = b.frame.data() + (b.uniformRows ? 0 : uint64_t(line) * pitch);
         std::memcpy(row.data(), background, pitch);
         for (uint32_t q = 0; q < quads; ++q) {
@@ -470,7 +481,7 @@ uint32_t RenderPicture(const KDR7SimBackground& b, uint64_t frame, uint32_t card
                 DrawSpan(row.data(), format, width, left, left + qw, &bands[(q * 2 + (line - top) / 16) * span],
                          cb.data(), cr.data());
         }
-        if (line >= 32 && (!quadrants || line < qh || line >= qh + 32))
+        if (bar)
             DrawBar(row.data(), background, format, width, x0);
         ZUKMemory::StoreStreaming(out + uint64_t(line) * pitch, row.data(), pitch);
     }
