@@ -602,7 +602,8 @@ int KDR7SimCard::ServeLocked(unsigned number, unsigned long request, void* argum
     case 255: {
         int rc = number == 255 ? MessageRequest(argument, picture) : RegisterRequest(number == 48, argument);
         // A write may change a rate: what follows counts at the new one.
-        AdvanceLocked(CardNowNs());
+        if (number != 49)
+            AdvanceLocked(CardNowNs());
         return rc;
     }
     case 220:
