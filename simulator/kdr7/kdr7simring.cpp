@@ -556,75 +556,6 @@ uint32_t RenderCaptions(uint8_t* out, uint32_t bytes, KDR7FrameRate rate, uint64
     return uint32_t(packet.size());
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- pictures
-
-namespace {
-
-// Played-out pictures are recycled: a frame's buffer goes back to the pool
-// when the last ring, output or cable lets go of it, so steady playout neither
-// allocates nor faults in fresh pages per frame.
-class PicturePool : public std::enable_shared_from_this<PicturePool> {
-   public:
-    static const std::shared_ptr<PicturePool>& Get()
-    {
-        static const std::shared_ptr<PicturePool> pool = std::make_shared<PicturePool>();
-        return pool;
-    }
-
-    // A copy of `bytes` bytes at `src`.
-    KDR7SimPicture Copy(const uint8_t* src, uint32_t bytes)
-    {
-        std::vector<uint8_t>* v = nullptr;
-        {
-            std::lock_guard<std::mutex> g(mMutex);
-            for (auto it = mFree.begin(); it != mFree.end(); ++it)
-                if ((*it)->size() == bytes) {
-                    v = it->release();
-                    mFree.erase(it);
-                    mFreeBytes -= bytes;
-                    break;
-                }
-        }
-        std::unique_ptr<std::vector<uint8_t>> fresh;
-        if (!v) {
-            fresh.reset(new std::vector<uint8_t>(bytes));
-            v = fresh.get();
-        }
-        ZUKMemory::CopyStreaming(v->data(), src, bytes);
-        std::shared_ptr<PicturePool> self = shared_from_this();
-        KDR7SimPicture picture(v, [self](const std::vector<uint8_t>* done) {
-            self->Return(const_cast<std::vector<uint8_t>*>(done));
-        });
-        fresh.release();
-        return picture;
-    }
-
-   private:
-    static constexpr size_t kKeptBytes = size_t(128) << 20;  // free buffers kept; beyond, the oldest go
-
-    void Return(std::vector<uint8_t>* v)
-    {
-        std::unique_ptr<std::vector<uint8_t>> owned(v);
-        std::lock_guard<std::mutex> g(mMutex);
-        mFreeBytes += owned->size();
-        mFree.push_back(std::move(owned));
-        while (mFreeBytes > kKeptBytes) {
-            mFreeBytes -= mFree.front()->size();
-            mFree.pop_front();  // the oldest: likely a raster no longer played
-        }
-    }
-
-    std::mutex mMutex;
-    std::deque<std::unique_ptr<std::vector<uint8_t>>> mFree;
-    size_t mFreeBytes = 0;
-};
-
-}  // namespace
-
-namespace {
-
 // Whether a cable runs from one of `card`'s SDI outputs.
 bool FeedsACable(unsigned card)
 {
@@ -636,6 +567,8 @@ bool FeedsACable(unsigned card)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- pictures
 
 void KDR7SimPictureCopy::Prepare(const uint8_t* m, unsigned card)
 {
@@ -650,7 +583,7 @@ void KDR7SimPictureCopy::Prepare(const uint8_t* m, unsigned card)
     // only charge that read to the simulator. A frame queued before a cable
     // is plugged in reaches it as black, like an input still locking.
     if (FeedsACable(card))
-        prepared = PicturePool::Get()->Copy(video.address, video.bytes);
+        prepared = std::make_shared<const std::vector<uint8_t>>(video.address, video.address + video.bytes);
 }
 
 void KDR7SimPictureCopy::Finish()
