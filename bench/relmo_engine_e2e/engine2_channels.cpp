@@ -14,7 +14,9 @@
 //         requests on those threads (counted by the simulator) and the time
 //         the stand-in runtime spent inside its functions there (counted by
 //         the runtime: sending, receiving, conversions);
-//       sim: the simulated cards' time on the engine's threads;
+//       sim: the simulated cards' time on the engine's threads; of it,
+//         sim_picture: storing captured pictures into the engine's frames,
+//         the bytes a card's DMA engine writes without the processor;
 //       standin: the runtime's time inside its functions plus every other
 //         thread of the process (the runtime's connections);
 //   - latency, measured per frame and printed as median and 99th percentile
@@ -139,6 +141,11 @@ ThreadTimes threadTimes()
 double simCpuSeconds(KDR7SimTestAPI* sim)
 {
     return double(sim->Counters(0).requestCpuNs + sim->Counters(1).requestCpuNs) / 1e9;
+}
+
+double simPictureSeconds(KDR7SimTestAPI* sim)
+{
+    return double(sim->Counters(0).pictureCpuNs + sim->Counters(1).pictureCpuNs) / 1e9;
 }
 
 // Processor seconds the stand-in runtime spent inside its functions (on the
@@ -320,7 +327,7 @@ struct Window {
     double wall = 0;
     int64_t from100ns = 0, to100ns = 0;  // the window on the system clock
     ThreadTimes times;
-    double sim = 0;
+    double sim = 0, simPicture = 0;
     StandinCalls standin;
     uint64_t drops = 0;
 };
@@ -331,7 +338,7 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
     ZUKTime::Sleep(envSeconds("ENGINE2_BENCH_STARTUP_SECONDS", 4) * 1000);
     running(true);
     const ThreadTimes t0 = threadTimes();
-    const double s0 = simCpuSeconds(sim);
+    const double s0 = simCpuSeconds(sim), p0 = simPictureSeconds(sim);
     const StandinCalls n0 = standinCallSeconds();
     const uint64_t d0 = simDrops(sim);
     const auto w0 = std::chrono::steady_clock::now();
@@ -343,6 +350,7 @@ Window measure(KDR7SimTestAPI* sim, Running&& running)
     w.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     const ThreadTimes t1 = threadTimes();
     w.sim = simCpuSeconds(sim) - s0;
+    w.simPicture = simPictureSeconds(sim) - p0;
     const StandinCalls n1 = standinCallSeconds();
     w.standin.calls = n1.calls - n0.calls;
     w.standin.conversions = n1.conversions - n0.conversions;
@@ -365,6 +373,8 @@ void report(benchmark::State& state, const Window& w, int k)
     state.counters["engine_pct_core_per_ch"] = perChannel(engineOwn);
     state.counters["sim_pct_machine"] = machine(w.sim);
     state.counters["sim_pct_core_per_ch"] = perChannel(w.sim);
+    state.counters["sim_picture_pct_machine"] = machine(w.simPicture);
+    state.counters["sim_picture_pct_core_per_ch"] = perChannel(w.simPicture);
     state.counters["standin_pct_machine"] = machine(standin);
     state.counters["standin_pct_core_per_ch"] = perChannel(standin);
     // Of the stand-in's share: inside its functions on the engine's threads,

@@ -581,8 +581,15 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
         LockSpinning(lock);
         rc = ServeLocked(number, request, argument, lock, picture);
     }
-    if (rc == 0)
-        picture.Finish();
+    if (rc == 0) {
+        if (AccountCpu() && picture.out) {
+            const uint64_t start = ThreadCpuNs();
+            picture.Finish();
+            mPictureCpuNs.fetch_add(ThreadCpuNs() - start, std::memory_order_relaxed);
+        } else {
+            picture.Finish();
+        }
+    }
     return rc;
 }
 
@@ -1111,6 +1118,7 @@ KDR7SimCounters KDR7SimCard::Counters()
     std::lock_guard<std::mutex> g(mMutex);
     KDR7SimCounters c = mCounters;
     c.requestCpuNs = mRequestCpuNs.load(std::memory_order_relaxed);
+    c.pictureCpuNs = mPictureCpuNs.load(std::memory_order_relaxed);
     return c;
 }
 
@@ -1119,6 +1127,7 @@ void KDR7SimCard::ResetCounters()
     std::lock_guard<std::mutex> g(mMutex);
     mCounters = KDR7SimCounters();
     mRequestCpuNs = 0;
+    mPictureCpuNs = 0;
 }
 
 uint8_t* KDR7SimCard::Memory(uint64_t& size)

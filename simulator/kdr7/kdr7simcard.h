@@ -231,6 +231,7 @@ class KDR7SimCard {
     uint64_t mClockHeldNs = 0;       // card time while the clock is stalled
     uint64_t mClockHeldUntilNs = 0;  // sim time the stall ends
     std::atomic<uint64_t> mRequestCpuNs{0};
+    std::atomic<uint64_t> mPictureCpuNs{0};
     std::atomic<int> mInterruptStalls{0};
     std::atomic<unsigned> mInterruptStallMs{0};
     std::atomic<int> mTransferStalls{0};

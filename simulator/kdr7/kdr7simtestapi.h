@@ -37,6 +37,10 @@ struct KDR7SimCounters {
     // Processor time the requests took on their callers' threads, in ns;
     // counted only when ZUK_KDR7_SIM_ACCOUNT_CPU=1 (benchmarks).
     uint64_t requestCpuNs = 0;
+    // Of that, the picture stores of captures and copies from cables: the
+    // bytes a card's DMA engine writes into host memory without the host's
+    // processor.
+    uint64_t pictureCpuNs = 0;
 };
 
 class KDR7SimTestAPI {
