@@ -582,13 +582,13 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
         rc = ServeLocked(number, request, argument, lock, picture);
     }
     if (rc == 0) {
-        if (AccountCpu() && picture.out) {
-            const uint64_t start = ThreadCpuNs();
-            picture.Finish();
+        // Timed apart when the card counts its time: these are the stores a
+        // card's DMA engine makes without the host's processor.
+        const bool timed = picture.out && AccountCpu();
+        const uint64_t start = timed ? ThreadCpuNs() : 0;
+        picture.Finish();
+        if (timed)
             mPictureCpuNs.fetch_add(ThreadCpuNs() - start, std::memory_order_relaxed);
-        } else {
-            picture.Finish();
-        }
     }
     return rc;
 }
