@@ -76,7 +76,12 @@ QHostAddress peerAddress(QHttpSocket *socket)
 {
     // The HTTP socket owns the TCP socket it reads from (through its private part).
     const auto *tcp = socket->findChild<QTcpSocket *>();
-    return tcp ? tcp->peerAddress() : QHostAddress();
+    if (!tcp)
+        return QHostAddress();
+    // A dual-stack server sees IPv4 clients as IPv4-mapped IPv6 addresses.
+    bool isV4 = false;
+    const quint32 v4 = tcp->peerAddress().toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : tcp->peerAddress();
 }
 
 RelmoRequestGuard::BodyKind bodyKind(const OpenAPI::OAIApiRouter *router, const QByteArray &method,
