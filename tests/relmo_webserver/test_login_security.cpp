@@ -463,3 +463,26 @@ TEST_F(LoginSecurity, CrossSiteWritesAreRefused)
     EXPECT_NE(accepted.status, 415);
     EXPECT_NE(accepted.status, 0);
 }
+
+TEST_F(LoginSecurity, SlowChecksFromAllClientsAreBounded)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    RelmoLoginBackoff::Policy lenient;
+    lenient.freeFailures = 1000;  // as if every guess came from another address
+    auth->backoff() = RelmoLoginBackoff(lenient);
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    for (int i = 1; i < RelmoWebServerAuth::kSlowChecksPerSecond; ++i)
+        EXPECT_EQ(getAs("admin:guess-" + QByteArray::number(i)).status, 401) << i;
+    const HttpReply busy = getAs("admin:one-more-guess");
+    EXPECT_EQ(busy.status, 429);
+    EXPECT_EQ(busy.header("Retry-After"), "1");
+    // A remembered password needs no slow check; unknown users need none either.
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    EXPECT_EQ(getAs("root:guess").status, 401);
+    // The budget refills with time.
+    now += 1000 / RelmoWebServerAuth::kSlowChecksPerSecond;
+    EXPECT_EQ(getAs("admin:later-guess").status, 401);
+    EXPECT_EQ(getAs("admin:still-later-guess").status, 429);
+}

@@ -325,6 +325,27 @@ bool RelmoWebServerAuth::verify(const QString &user, const QString &password)
     return true;
 }
 
+bool RelmoWebServerAuth::remembered(const QString &user, const QString &password) const
+{
+    const auto it = users.constFind(user);
+    if (it == users.constEnd())
+        return false;
+    const auto known = m_verified.constFind(credentialTag(user, password, it.value()));
+    return known != m_verified.constEnd() && known.value() > nowMs();
+}
+
+bool RelmoWebServerAuth::takeSlowCheck(qint64 now)
+{
+    if (m_slowChecksAtMs >= 0 && now > m_slowChecksAtMs)
+        m_slowChecks = qMin<double>(kSlowChecksPerSecond,
+                                    m_slowChecks + double(now - m_slowChecksAtMs) * kSlowChecksPerSecond / 1000.0);
+    m_slowChecksAtMs = now;
+    if (m_slowChecks < 1.0)
+        return false;
+    m_slowChecks -= 1.0;
+    return true;
+}
+
 void RelmoWebServerAuth::upgradeStoredHash(const QString &user, const QString &password)
 {
     const QString stored = users.value(user);
@@ -405,9 +426,15 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
     const bool hasAuthorization = RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0;
     QString user;
     QString password;
-    if (hasAuthorization &&
-        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password) &&
-        verify(user, password)) {
+    const bool parsed =
+        hasAuthorization &&
+        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password);
+    if (parsed && users.contains(user) && !remembered(user, password) && !takeSlowCheck(now)) {
+        answer(socket, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
+               {{"Retry-After", "1"}});
+        return false;
+    }
+    if (parsed && verify(user, password)) {
         m_backoff.succeeded(client);
         upgradeStoredHash(user, password);
         if (!initialInForce || !path.startsWith(QLatin1String("/v2")) || path == QLatin1String("/v2/system/password") ||

@@ -33,6 +33,12 @@ public:
     // how many such entries are kept.
     static constexpr qint64 kVerifiedLifetimeMs = 60 * 1000;
     static constexpr int kVerifiedEntries = 32;
+    // Password checks that need the slow hash, from all clients together:
+    // at most this many in a burst, refilled at this many a second. Beyond
+    // them a login is answered 429 (Retry-After 1) without being checked, so
+    // that guessers from many addresses cannot keep the event loop busy;
+    // remembered passwords pass without the hash and are not held up.
+    static constexpr int kSlowChecksPerSecond = 10;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
 
@@ -78,6 +84,8 @@ public:
     // password and stored hash, never the password), so that a client that
     // sends its credentials with every request pays the slow hash once.
     bool verify(const QString &user, const QString &password);
+    // True when verify would take the password without the slow hash.
+    bool remembered(const QString &user, const QString &password) const;
 
     // Gives the request checks the operations of the REST API, to tell which
     // requests carry a JSON body and which is the upload.
@@ -117,6 +125,7 @@ private:
     void upgradeStoredHash(const QString &user, const QString &password);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;
+    bool takeSlowCheck(qint64 nowMs);
 
     QString realm;
     QDir passwordDir;
@@ -131,4 +140,6 @@ private:
     std::function<qint64()> m_clock;
     QByteArray m_tagKey;                  // random per process, for credentialTag and apiKeyMatches
     QHash<QByteArray, qint64> m_verified;  // tag -> expiry
+    double m_slowChecks = kSlowChecksPerSecond;  // left in the bucket
+    qint64 m_slowChecksAtMs = -1;                // when the bucket was last filled
 };
