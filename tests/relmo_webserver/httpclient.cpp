@@ -98,6 +98,9 @@ QByteArray makeRequest(const QByteArray &method, const QByteArray &path, const Q
     if (!auth.isEmpty())
         r += "Authorization: Basic " + auth.toBase64() + "\r\n";
     r += extraHeaders;
+    // The service takes bodies of its operations as JSON only.
+    if ((method == "PUT" || method == "POST") && !extraHeaders.toLower().contains("content-type:"))
+        r += "Content-Type: application/json\r\n";
     if (!body.isNull() || method == "PUT" || method == "POST")
         r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     r += "\r\n" + body;

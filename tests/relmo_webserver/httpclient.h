@@ -29,6 +29,7 @@ HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs =
 HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs = 20000);
 
 // A request with the usual headers; `auth` is "user:password" for Basic, or
-// empty for none; extra header lines end in \r\n.
+// empty for none; extra header lines end in \r\n. A PUT or POST gets
+// Content-Type application/json unless the extra lines bring a Content-Type.
 QByteArray makeRequest(const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray(),
                        const QByteArray &auth = QByteArray(), const QByteArray &extraHeaders = QByteArray());

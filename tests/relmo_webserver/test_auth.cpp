@@ -19,20 +19,20 @@ mode_t fileMode(const QString &path)
 
 }  // namespace
 
-TEST(PasswordHash, KnownAnswer)
+TEST(PasswordHash, LegacyKnownAnswer)
 {
     // SHA3-512 of the raw SHA3-512 digest of "admin", computed independently.
-    EXPECT_EQ(RelmoWebServerAuth::hashPassword("admin"),
+    EXPECT_EQ(RelmoWebServerAuth::legacyHashPassword("admin"),
               "65446b518834600eccd506e9c7979b7d9266ce41d4fdcabe6bed0499391fb2ef"
               "c10bf5b8db376686ed308de3969ebc73cb736fd30c5d37a70fd9066d0c9d8e4d");
 }
 
-TEST(PasswordHash, Form)
+TEST(PasswordHash, LegacyForm)
 {
-    const QString hash = RelmoWebServerAuth::hashPassword(QString::fromUtf8("p\xc3\xa4ss:word"));
+    const QString hash = RelmoWebServerAuth::legacyHashPassword(QString::fromUtf8("p\xc3\xa4ss:word"));
     EXPECT_EQ(hash.size(), 128);
     EXPECT_EQ(hash, hash.toLower());
-    EXPECT_NE(hash, RelmoWebServerAuth::hashPassword("pass:word"));
+    EXPECT_NE(hash, RelmoWebServerAuth::legacyHashPassword("pass:word"));
 }
 
 TEST(ConstantTimeEquals, Cases)
@@ -56,8 +56,9 @@ TEST_F(Login, FirstStartMakesAnInitialPasswordAndAnApiKey)
     EXPECT_EQ(fileMode(configDir.filePath("initial-password")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("apikey")), mode_t(0600));
-    EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(),
-              RelmoWebServerAuth::hashPassword(QString::fromUtf8(password)).toUtf8());
+    const QString stored = QString::fromUtf8(readFile(configDir.filePath("password")).trimmed());
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, QString::fromUtf8(password)));
     EXPECT_EQ(apiKey().size(), 64);
     EXPECT_EQ(server->initialPasswordHint(), configDir.filePath("initial-password"));
     // No temporary files are left beside them.
@@ -137,7 +138,9 @@ TEST_F(Login, PasswordChange)
     ASSERT_TRUE(auth->updatePassword("admin", QString::fromUtf8(password), "longer password", message));
     EXPECT_EQ(message, "Password successfully updated.");
     // The file is replaced whole: the new hash and its line end, nothing of the old.
-    EXPECT_EQ(readFile(configDir.filePath("password")), RelmoWebServerAuth::hashPassword("longer password").toUtf8() + "\n");
+    const QByteArray stored = readFile(configDir.filePath("password"));
+    EXPECT_TRUE(stored.startsWith("$argon2id$") && stored.endsWith("\n") && stored.count('\n') == 1);
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(QString::fromUtf8(stored.trimmed()), "longer password"));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
     EXPECT_FALSE(QFile::exists(configDir.filePath("initial-password")));
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 401);
@@ -146,7 +149,8 @@ TEST_F(Login, PasswordChange)
     // After the file was deleted (its folder still there) a change creates it.
     QFile::remove(configDir.filePath("password"));
     ASSERT_TRUE(auth->updatePassword("admin", "longer password", "third password", message));
-    EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), RelmoWebServerAuth::hashPassword("third password").toUtf8());
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(QString::fromUtf8(readFile(configDir.filePath("password")).trimmed()),
+                                               "third password"));
 }
 
 TEST_F(Login, AnEmptyPasswordFileGetsAnInitialPassword)

@@ -45,7 +45,7 @@ QByteArray multipartBody(const QByteArray &file, const QByteArray &type = "appli
 QByteArray uploadRequest(const QByteArray &body, const QByteArray &auth, bool withLength = true)
 {
     QByteArray r = "POST /v2/upload HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic " + auth.toBase64() +
-                   "\r\nContent-Type: multipart/form-data; boundary=" + kBoundary + "\r\n";
+                   "\r\nContent-Type: multipart/form-data; boundary=" + kBoundary + "\r\nX-Requested-With: XMLHttpRequest\r\n";
     if (withLength)
         r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return r + "\r\n" + body;

@@ -6,6 +6,15 @@
 
 #include "OAIApiRouter.h"
 
+namespace {
+const char *const kHeaderBlockProperty = "relmoRequestHeaderBlock";
+}
+
+QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket)
+{
+    return socket ? socket->property(kHeaderBlockProperty).toByteArray() : QByteArray();
+}
+
 // Watches one connection: counts header bytes before the HTTP socket parses
 // them, checks the declared body against the limits, and closes connections
 // that stay idle before their request is complete.
@@ -55,11 +64,19 @@ private:
         }
         m_seen += fresh.size();
         m_tail = window.right(3);
+        if (!m_block.contains("\r\n\r\n")) {
+            m_block += fresh;
+            const int blockEnd = m_block.indexOf("\r\n\r\n");
+            if (blockEnd >= 0)
+                m_block.truncate(blockEnd + 4);
+        }
     }
 
     void headersParsed()
     {
         const RelmoHttpLimits &limits = m_server->m_limits;
+        m_http->setProperty(kHeaderBlockProperty, m_block);
+        m_block.clear();
         const QString path = OpenAPI::OAIApiRouter::requestPath(m_http);
         if (!path.startsWith(QLatin1Char('/'))) {
             m_http->writeError(QHttpSocket::BadRequest);
@@ -91,6 +108,7 @@ private:
     QHttpSocket *m_http = nullptr;
     QTimer m_idle;
     QByteArray m_tail;
+    QByteArray m_block;  // request line and headers, for relmoRequestHeaderBlock
     qint64 m_seen = 0;
     bool m_refused = false;
 };

@@ -16,6 +16,11 @@ struct RelmoHttpLimits {
     int maxConnections = 64;                     // open connections; more are answered 503
 };
 
+// The request line and header lines of a request as they arrived (empty for a
+// socket of another server): the parsed header map keeps one value per name,
+// the login's checks need to see repeated headers.
+QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket);
+
 class RelmoHttpServer : public QTcpServer {
     Q_OBJECT
 

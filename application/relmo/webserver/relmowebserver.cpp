@@ -115,6 +115,7 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     const QString hash = d->auth.hashedPasswordFromFile();
     if (!hash.isEmpty())
         d->auth.add(QStringLiteral("admin"), hash);
+    d->auth.setRouter(d->router);
     d->handler.auth = &d->auth;
     d->server.setStreamPredicate(&streamsBody);
     // The largest software upload, in bytes (default 4 GiB).

@@ -2,18 +2,42 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 
+#include <sodium.h>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "OAIApiRouter.h"
+#include "relmohttpserver.h"
+#include "relmowebserverauthrequest.h"
+
+Q_LOGGING_CATEGORY(lcRelmoLogin, "relmo.login")
 
 namespace {
 
 const QString kInitialPasswordFile = QStringLiteral("initial-password");
 const QString kApiKeyFile = QStringLiteral("apikey");
+
+// Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
+// login that needs the hash takes a few tens of milliseconds on the event
+// loop; the back-off keeps a guesser to a few of them.
+constexpr unsigned long long kHashOps = 2;
+constexpr size_t kHashMemory = 19u * 1024u * 1024u;
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 QByteArray readTrimmed(const QString &path, bool *ok)
 {
@@ -28,9 +52,63 @@ QByteArray readTrimmed(const QString &path, bool *ok)
     return bytes.trimmed();
 }
 
+bool isArgon2(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2"));
+}
+
+void answer(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &message,
+            const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {})
+{
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("message"), QString::fromUtf8(message)}}).toJson(QJsonDocument::Compact);
+    socket->setStatusCode(status, reason);
+    for (const auto &header : extraHeaders)
+        socket->setHeader(header.first, header.second);
+    socket->setHeader("Content-Type", "application/json");
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->writeHeaders();
+    socket->write(body);
+    socket->close();
+}
+
+QHostAddress peerAddress(QHttpSocket *socket)
+{
+    // The HTTP socket owns the TCP socket it reads from (through its private part).
+    const auto *tcp = socket->findChild<QTcpSocket *>();
+    if (!tcp)
+        return QHostAddress();
+    // A dual-stack server sees IPv4 clients as IPv4-mapped IPv6 addresses.
+    bool isV4 = false;
+    const quint32 v4 = tcp->peerAddress().toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : tcp->peerAddress();
+}
+
+RelmoRequestGuard::BodyKind bodyKind(const OpenAPI::OAIApiRouter *router, const QByteArray &method,
+                                     const QString &path)
+{
+    if (!router || !path.startsWith(QLatin1String("/v2")))
+        return RelmoRequestGuard::BodyKind::None;
+    QStringList params;
+    const OpenAPI::OAIApiOperation *op = router->match(method, path, &params);
+    if (!op || !op->body || !*op->body)
+        return RelmoRequestGuard::BodyKind::None;
+    if (qstrcmp(op->body, "upload") == 0)
+        return RelmoRequestGuard::BodyKind::Upload;
+    return RelmoRequestGuard::BodyKind::Json;
+}
+
 }  // namespace
 
-RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObject(parent), realm(r) {}
+RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObject(parent), realm(r)
+{
+    m_monotonic.start();
+    m_tagKey.resize(crypto_generichash_KEYBYTES);
+    if (sodiumReady())
+        randombytes_buf(m_tagKey.data(), size_t(m_tagKey.size()));
+    else
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_tagKey.data()), m_tagKey.size() / 4);
+}
 
 void RelmoWebServerAuth::setFilePath(const QString &dir, const QString &fileName)
 {
@@ -50,8 +128,42 @@ QString RelmoWebServerAuth::initialPasswordFilePath() const
 
 QString RelmoWebServerAuth::hashPassword(const QString &password)
 {
+    if (!sodiumReady())
+        return QString();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, utf8.constData(), quint64(utf8.size()), kHashOps, kHashMemory,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+QString RelmoWebServerAuth::legacyHashPassword(const QString &password)
+{
     const QByteArray inner = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha3_512);
     return QString::fromLatin1(QCryptographicHash::hash(inner, QCryptographicHash::Sha3_512).toHex());
+}
+
+bool RelmoWebServerAuth::verifyHash(const QString &stored, const QString &password)
+{
+    if (stored.isEmpty())
+        return false;
+    const QByteArray utf8 = password.toUtf8();
+    if (isArgon2(stored)) {
+        const QByteArray text = stored.toLatin1();  // NUL-terminated
+        return sodiumReady() && text.size() < int(crypto_pwhash_STRBYTES) &&
+               crypto_pwhash_str_verify(text.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    }
+    // The earlier form: the stored text is compared exactly, whatever it holds.
+    return constantTimeEquals(legacyHashPassword(password).toUtf8(), stored.toUtf8());
+}
+
+bool RelmoWebServerAuth::needsRehash(const QString &stored)
+{
+    if (!stored.startsWith(QLatin1String("$argon2id$")) || !sodiumReady())
+        return true;
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(text.constData(), kHashOps, kHashMemory) != 0;
 }
 
 QString RelmoWebServerAuth::hashedPasswordFromFile() const
@@ -85,7 +197,13 @@ bool RelmoWebServerAuth::writeFileAtomically(const QString &path, const QByteArr
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return false;
     temp.setAutoRemove(false);
-    return true;
+    // The rename is on disk once the folder is.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0)
+        return false;
+    const bool synced = ::fsync(dir) == 0;
+    ::close(dir);
+    return synced;
 }
 
 bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
@@ -97,8 +215,7 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
         // An initial password that was never changed is still in force.
         bool ok = false;
         const QByteArray initial = readTrimmed(initialPasswordFilePath(), &ok);
-        initialInForce = ok && !initial.isEmpty() &&
-                         constantTimeEquals(hashPassword(QString::fromUtf8(initial)).toLatin1(), stored.toUtf8());
+        initialInForce = ok && !initial.isEmpty() && verifyHash(stored, QString::fromUtf8(initial));
         return true;
     }
     if (!passwordDir.exists() && !passwordDir.mkpath(QStringLiteral(".")))
@@ -109,9 +226,12 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
     QString password;
     for (int i = 0; i < kInitialPasswordLength; ++i)
         password.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(alphabetSize)]));
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty())
+        return false;
     if (!writeFileAtomically(initialPasswordFilePath(), password.toUtf8() + '\n'))
         return false;
-    if (!writeFileAtomically(passwordFilePath(), hashPassword(password).toUtf8() + '\n')) {
+    if (!writeFileAtomically(passwordFilePath(), hash.toUtf8() + '\n')) {
         QFile::remove(initialPasswordFilePath());
         return false;
     }
@@ -139,62 +259,192 @@ bool RelmoWebServerAuth::ensureApiKey()
 
 bool RelmoWebServerAuth::apiKeyMatches(const QByteArray &presented) const
 {
-    return !apiKey.isEmpty() && constantTimeEquals(presented, apiKey);
+    if (apiKey.isEmpty())
+        return false;
+    // Equal-length keyed digests: neither the length nor the bytes of the
+    // presented value change the time the comparison takes.
+    auto digest = [this](const QByteArray &bytes) {
+        QByteArray out(crypto_generichash_BYTES, '\0');
+        crypto_generichash(reinterpret_cast<unsigned char *>(out.data()), size_t(out.size()),
+                           reinterpret_cast<const unsigned char *>(bytes.constData()), size_t(bytes.size()),
+                           reinterpret_cast<const unsigned char *>(m_tagKey.constData()), size_t(m_tagKey.size()));
+        return out;
+    };
+    return sodiumReady() && constantTimeEquals(digest(presented), digest(apiKey));
 }
 
 void RelmoWebServerAuth::add(const QString &user, const QString &hash)
 {
     users.insert(user, hash);
+    m_verified.clear();
 }
 
-bool RelmoWebServerAuth::verify(const QString &user, const QString &password) const
+QByteArray RelmoWebServerAuth::credentialTag(const QString &user, const QString &password, const QString &hash) const
 {
-    if (!users.contains(user))
-        return false;
-    return constantTimeEquals(hashPassword(password).toLatin1(), users.value(user).toUtf8());
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(m_tagKey.constData()),
+                            size_t(m_tagKey.size()), crypto_generichash_BYTES);
+    for (const QString &part : {user, password, hash}) {
+        const QByteArray utf8 = part.toUtf8();
+        const quint32 length = quint32(utf8.size());  // lengths keep the parts apart
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(&length), sizeof length);
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(utf8.constData()),
+                                  size_t(utf8.size()));
+    }
+    QByteArray tag(crypto_generichash_BYTES, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(tag.data()), size_t(tag.size()));
+    return tag;
 }
 
-bool RelmoWebServerAuth::checkBasic(const QByteArray &authorization) const
+void RelmoWebServerAuth::rememberVerified(const QByteArray &tag, qint64 now)
 {
-    const QList<QByteArray> parts = authorization.split(' ');
-    if (parts.size() != 2 || parts.at(0).toLower() != "basic")
+    for (auto it = m_verified.begin(); it != m_verified.end();) {
+        if (it.value() <= now)
+            it = m_verified.erase(it);
+        else
+            ++it;
+    }
+    if (m_verified.size() >= kVerifiedEntries)
+        m_verified.erase(m_verified.begin());
+    m_verified.insert(tag, now + kVerifiedLifetimeMs);
+}
+
+bool RelmoWebServerAuth::verify(const QString &user, const QString &password)
+{
+    const auto it = users.constFind(user);
+    if (it == users.constEnd() || !sodiumReady())
         return false;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(parts.at(1), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    const qint64 now = nowMs();
+    const QByteArray tag = credentialTag(user, password, it.value());
+    const auto known = m_verified.constFind(tag);
+    if (known != m_verified.constEnd() && known.value() > now)
+        return true;
+    if (!verifyHash(it.value(), password))
         return false;
-    const int colon = decoded.decoded.indexOf(':');
-    if (colon < 0)
+    rememberVerified(tag, now);
+    return true;
+}
+
+bool RelmoWebServerAuth::remembered(const QString &user, const QString &password) const
+{
+    const auto it = users.constFind(user);
+    if (it == users.constEnd())
         return false;
-    return verify(QString::fromUtf8(decoded.decoded.left(colon)), QString::fromUtf8(decoded.decoded.mid(colon + 1)));
+    const auto known = m_verified.constFind(credentialTag(user, password, it.value()));
+    return known != m_verified.constEnd() && known.value() > nowMs();
+}
+
+bool RelmoWebServerAuth::takeSlowCheck(qint64 now)
+{
+    if (m_slowChecksAtMs >= 0 && now > m_slowChecksAtMs)
+        m_slowChecks = qMin<double>(kSlowChecksPerSecond,
+                                    m_slowChecks + double(now - m_slowChecksAtMs) * kSlowChecksPerSecond / 1000.0);
+    m_slowChecksAtMs = now;
+    if (m_slowChecks < 1.0)
+        return false;
+    m_slowChecks -= 1.0;
+    return true;
+}
+
+void RelmoWebServerAuth::upgradeStoredHash(const QString &user, const QString &password)
+{
+    const QString stored = users.value(user);
+    if (!needsRehash(stored) || passwordFileName.isEmpty() || !passwordDir.exists() ||
+        hashedPasswordFromFile() != stored)
+        return;
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty() || !writeFileAtomically(passwordFilePath(), hash.toUtf8() + '\n')) {
+        qCWarning(lcRelmoLogin).noquote() << "could not store the password in its current form in"
+                                          << passwordFilePath();
+        return;
+    }
+    users.insert(user, hash);
+    // The password is unchanged: what was verified stays verified.
+    m_verified.clear();
+    rememberVerified(credentialTag(user, password, hash), nowMs());
+    qCInfo(lcRelmoLogin).noquote() << "password file" << passwordFilePath() << "rewritten in the current form";
+}
+
+qint64 RelmoWebServerAuth::nowMs() const
+{
+    return m_clock ? m_clock() : m_monotonic.elapsed();
+}
+
+void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddress &address, const char *what,
+                                     qint64 now)
+{
+    const int refused = m_backoff.takeRefusals(client);
+    const qint64 lock = m_backoff.failed(client, now);
+    QString text = QStringLiteral("failed login (%1) from %2, failure %3")
+                       .arg(QLatin1String(what), address.toString())
+                       .arg(m_backoff.failures(client));
+    if (refused > 0)
+        text += QStringLiteral(", %1 attempts refused before it").arg(refused);
+    if (lock > 0)
+        text += QStringLiteral("; its logins are refused for %1 s").arg((lock + 999) / 1000);
+    qCWarning(lcRelmoLogin).noquote() << text;
 }
 
 bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
 {
     const QHttpHeaderMap headers = socket->headers();
-    if (!apiKey.isEmpty()) {
-        for (auto it = headers.begin(); it != headers.end(); ++it)
-            if (it.key().toLower() == "x-api-key" && apiKeyMatches(it.value()))
-                return true;
-    }
     const QString path = OpenAPI::OAIApiRouter::requestPath(socket);
+    RelmoRequestRefusal refusal = RelmoRequestGuard::checkSingleHeaders(relmoRequestHeaderBlock(socket), headers);
+    if (!refusal.refused())
+        refusal = RelmoRequestGuard::checkCrossSite(socket->method(), headers,
+                                                    bodyKind(m_router, socket->method(), path));
+    if (refusal.refused()) {
+        answer(socket, refusal.status, refusal.reason, refusal.message);
+        return false;
+    }
+
+    const QHostAddress address = peerAddress(socket);
+    const QByteArray client = RelmoLoginBackoff::clientKey(address);
+    const qint64 now = nowMs();
+    // The API key is long and random: it is checked even while the client is
+    // locked out, which tells a guesser nothing.
+    bool wrongKey = false;
+    if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(QByteArray(), headers, "X-API-KEY") > 0) {
+        // A right key leaves the client's failed passwords as they are: it
+        // proves nothing about the one who guesses them.
+        if (apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY")))
+            return true;
+        wrongKey = true;
+    }
     if (path == QLatin1String("/relmo-ndi_upnp_ssdp_1.xml") || path == QLatin1String("/files/relmo-ndi_upnp_ssdp_1.xml"))
         return true;
-    for (auto it = headers.begin(); it != headers.end(); ++it) {
-        if (it.key().toLower() != "authorization" || !checkBasic(it.value()))
-            continue;
+
+    const qint64 locked = m_backoff.lockedForMs(client, now);
+    if (locked > 0) {
+        const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
+        answer(socket, 429, "TOO MANY REQUESTS",
+               "Too many failed logins from this address; try again in " + seconds + " s.",
+               {{"Retry-After", seconds}});
+        return false;
+    }
+
+    const bool hasAuthorization = RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0;
+    QString user;
+    QString password;
+    const bool parsed =
+        hasAuthorization &&
+        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password);
+    if (parsed && users.contains(user) && !remembered(user, password) && !takeSlowCheck(now)) {
+        answer(socket, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
+               {{"Retry-After", "1"}});
+        return false;
+    }
+    if (parsed && verify(user, password)) {
+        m_backoff.succeeded(client);
+        upgradeStoredHash(user, password);
         if (!initialInForce || !path.startsWith(QLatin1String("/v2")) || path == QLatin1String("/v2/system/password") ||
             path == QLatin1String("/v2/buildInfo"))
             return true;
-        const QByteArray body = "{\"message\": \"The initial password must be changed before the service can be used.\"}";
-        socket->setStatusCode(403, "FORBIDDEN");
-        socket->setHeader("Content-Type", "application/json");
-        socket->setHeader("Content-Length", QByteArray::number(body.size()));
-        socket->writeHeaders();
-        socket->write(body);
-        socket->close();
+        answer(socket, 403, "FORBIDDEN", "The initial password must be changed before the service can be used.");
         return false;
     }
+    if (hasAuthorization || wrongKey)
+        loginFailed(client, address, hasAuthorization ? "password" : "API key", now);
     socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
     socket->writeError(401, "UNAUTHORIZED");
     return false;
@@ -219,16 +469,16 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
         message = QStringLiteral("The new password must differ from the current one.");
         return false;
     }
-    const QString newHash = hashPassword(newPassword);
     if (!passwordDir.exists()) {
         message = QStringLiteral("Can not find password file, not updating password.");
         return false;
     }
-    if (!writeFileAtomically(passwordFilePath(), newHash.toUtf8() + '\n')) {
+    const QString newHash = hashPassword(newPassword);
+    if (newHash.isEmpty() || !writeFileAtomically(passwordFilePath(), newHash.toUtf8() + '\n')) {
         message = QStringLiteral("Can not write new password to file, not updating password.");
         return false;
     }
-    users.insert(user, newHash);
+    add(user, newHash);  // forgets every verified password
     QFile::remove(initialPasswordFilePath());
     initialInForce = false;
     message = QStringLiteral("Password successfully updated.");

@@ -1,14 +1,27 @@
 // Login of the web server: HTTP Basic for the user "admin" against the hash in
-// the password file, or the API key in the X-API-KEY header.
+// the password file, or the API key in the X-API-KEY header. Before the login
+// every request passes the cross-site checks (relmowebserverauthrequest.h);
+// failed logins slow their client down (relmowebserverauthbackoff.h).
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QHostAddress>
 #include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <QHttpEngine/QHttpSocket>
+
+#include "relmowebserverauthbackoff.h"
+
+namespace OpenAPI {
+class OAIApiRouter;
+}
 
 class RelmoWebServerAuth : public QObject {
     Q_OBJECT
@@ -16,6 +29,16 @@ class RelmoWebServerAuth : public QObject {
 public:
     static constexpr int kMinPasswordLength = 8;
     static constexpr int kInitialPasswordLength = 20;
+    // How long a verified password is taken without the slow hash again, and
+    // how many such entries are kept.
+    static constexpr qint64 kVerifiedLifetimeMs = 60 * 1000;
+    static constexpr int kVerifiedEntries = 32;
+    // Password checks that need the slow hash, from all clients together:
+    // at most this many in a burst, refilled at this many a second. Beyond
+    // them a login is answered 429 (Retry-After 1) without being checked, so
+    // that guessers from many addresses cannot keep the event loop busy;
+    // remembered passwords pass without the hash and are not held up.
+    static constexpr int kSlowChecksPerSecond = 10;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
 
@@ -24,8 +47,19 @@ public:
     // The file that holds the initial password in clear while it is unchanged.
     QString initialPasswordFilePath() const;
 
-    // Hex text of SHA3-512 over the raw SHA3-512 digest of the UTF-8 password.
+    // The stored form of a password: Argon2id with a random salt (libsodium),
+    // as its self-describing text "$argon2id$v=19$m=...,t=...,p=1$salt$hash".
+    // Cost: a few tens of milliseconds on one core. Empty when it fails.
     static QString hashPassword(const QString &password);
+    // The earlier stored form, still accepted: hex text of SHA3-512 over the
+    // raw SHA3-512 digest of the UTF-8 password (unsalted).
+    static QString legacyHashPassword(const QString &password);
+    // Whether `password` matches a stored hash of either form; the comparison
+    // takes the same time wherever the two differ.
+    static bool verifyHash(const QString &stored, const QString &password);
+    // True when a stored hash is not Argon2id with the current cost.
+    static bool needsRehash(const QString &stored);
+
     // The stored hash: the file's text up to a NUL, trimmed; empty when the
     // file is missing or unreadable.
     QString hashedPasswordFromFile() const;
@@ -40,13 +74,28 @@ public:
     // there (32 random bytes as hex, mode 0600) when missing or empty.
     bool ensureApiKey();
     void setApiKey(const QString &key) { apiKey = key.toUtf8(); }
+    // Compared through keyed hashes of both sides: the time taken does not
+    // depend on the presented value.
     bool apiKeyMatches(const QByteArray &presented) const;
 
     void add(const QString &user, const QString &hash);
-    bool verify(const QString &user, const QString &password) const;
+    // True when the user is registered and the password matches its hash. A
+    // match is remembered for a short time (keyed by a keyed hash of user,
+    // password and stored hash, never the password), so that a client that
+    // sends its credentials with every request pays the slow hash once.
+    bool verify(const QString &user, const QString &password);
+    // True when verify would take the password without the slow hash.
+    bool remembered(const QString &user, const QString &password) const;
 
-    // True lets the request go on; false means it has been answered (401, or
-    // 403 for an API request signed in with the initial password).
+    // Gives the request checks the operations of the REST API, to tell which
+    // requests carry a JSON body and which is the upload.
+    void setRouter(const OpenAPI::OAIApiRouter *router) { m_router = router; }
+
+    // True lets the request go on; false means it has been answered: 400 for a
+    // repeated Authorization, X-API-KEY, Origin, Host or Content-Type header,
+    // 403 or 415 for a cross-site write, 429 with Retry-After while the client
+    // is locked out after failed logins, 401, or 403 for an API request signed
+    // in with the initial password.
     bool process(QHttpSocket *socket, const QString &path);
 
     // While the initial password is in force, a browser signed in with it may
@@ -59,11 +108,24 @@ public:
     // Equal length and bytes, in time that does not depend on where they differ.
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
     // Writes bytes to a file through a private temporary file in the same
-    // folder (mode 0600) that replaces the file whole.
+    // folder (mode 0600) that replaces the file whole; the file and the folder
+    // are synced before it returns true.
     static bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 
+    // The failed-login back-off, and the clock it runs on (milliseconds of a
+    // monotonic clock; tests replace it).
+    RelmoLoginBackoff &backoff() { return m_backoff; }
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // Verified passwords remembered now.
+    int verifiedEntries() const { return m_verified.size(); }
+
 private:
-    bool checkBasic(const QByteArray &authorization) const;
+    QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
+    void rememberVerified(const QByteArray &tag, qint64 nowMs);
+    void upgradeStoredHash(const QString &user, const QString &password);
+    void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
+    qint64 nowMs() const;
+    bool takeSlowCheck(qint64 nowMs);
 
     QString realm;
     QDir passwordDir;
@@ -71,4 +133,13 @@ private:
     QMap<QString, QString> users;
     QByteArray apiKey;
     bool initialInForce = false;
+
+    const OpenAPI::OAIApiRouter *m_router = nullptr;
+    RelmoLoginBackoff m_backoff;
+    QElapsedTimer m_monotonic;
+    std::function<qint64()> m_clock;
+    QByteArray m_tagKey;                  // random per process, for credentialTag and apiKeyMatches
+    QHash<QByteArray, qint64> m_verified;  // tag -> expiry
+    double m_slowChecks = kSlowChecksPerSecond;  // left in the bucket
+    qint64 m_slowChecksAtMs = -1;                // when the bucket was last filled
 };

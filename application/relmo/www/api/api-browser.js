@@ -7,5 +7,11 @@ window.addEventListener('load', () => {
     presets: [SwaggerUIBundle.presets.apis],
     layout: 'BaseLayout',
     validatorUrl: null,
+    // The service takes an upload only with this header, which no other web
+    // site can make a browser send.
+    requestInterceptor: (request) => {
+      request.headers['X-Requested-With'] = 'XMLHttpRequest';
+      return request;
+    },
   });
 });

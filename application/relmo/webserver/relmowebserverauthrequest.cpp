@@ -1,0 +1,166 @@
+#include "relmowebserverauthrequest.h"
+
+#include <QUrl>
+
+namespace RelmoRequestGuard {
+
+namespace {
+
+RelmoRequestRefusal refusal(int status, const char *reason, const char *message)
+{
+    RelmoRequestRefusal r;
+    r.status = status;
+    r.reason = reason;
+    r.message = message;
+    return r;
+}
+
+bool sameName(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && qstrnicmp(a.constData(), b.constData(), a.size()) == 0;
+}
+
+// The media type of a Content-Type value, lower case, without parameters.
+QByteArray mediaType(const QByteArray &contentType)
+{
+    const int semicolon = contentType.indexOf(';');
+    return (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
+}
+
+}  // namespace
+
+int headerCount(const QByteArray &rawHeaderBlock, const QHttpHeaderMap &headers, const QByteArray &name)
+{
+    int inMap = 0;
+    for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
+        if (sameName(it.key(), name))
+            ++inMap;
+    if (rawHeaderBlock.isEmpty())
+        return inMap;
+    int inBlock = 0;
+    int at = rawHeaderBlock.indexOf('\n');  // the request line is no header
+    while (at >= 0 && at < rawHeaderBlock.size()) {
+        const int start = at + 1;
+        int end = rawHeaderBlock.indexOf('\n', start);
+        if (end < 0)
+            end = rawHeaderBlock.size();
+        const int colon = rawHeaderBlock.indexOf(':', start);
+        if (colon > start && colon < end && sameName(rawHeaderBlock.mid(start, colon - start).trimmed(), name))
+            ++inBlock;
+        at = end;
+    }
+    return qMax(inMap, inBlock);
+}
+
+QByteArray headerValue(const QHttpHeaderMap &headers, const QByteArray &name)
+{
+    for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
+        if (sameName(it.key(), name))
+            return it.value();
+    return QByteArray();
+}
+
+RelmoRequestRefusal checkSingleHeaders(const QByteArray &rawHeaderBlock, const QHttpHeaderMap &headers)
+{
+    static const char *const single[] = {"Authorization", "X-API-KEY", "Origin", "Host", "Content-Type"};
+    for (const char *name : single) {
+        if (headerCount(rawHeaderBlock, headers, QByteArray(name)) > 1) {
+            RelmoRequestRefusal r = refusal(400, "BAD REQUEST", "");
+            r.message = "The header " + QByteArray(name) + " may come only once.";
+            return r;
+        }
+    }
+    return RelmoRequestRefusal();
+}
+
+bool isJsonContentType(const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    if (parts.first().trimmed().toLower() != "application/json")
+        return false;
+    for (int i = 1; i < parts.size(); ++i) {
+        const QByteArray parameter = parts.at(i).trimmed();
+        if (parameter.isEmpty() && i == parts.size() - 1)
+            continue;  // a trailing ';'
+        const int equals = parameter.indexOf('=');
+        if (equals < 0 || parameter.left(equals).trimmed().toLower() != "charset")
+            return false;
+        QByteArray value = parameter.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        if (value.toLower() != "utf-8")
+            return false;
+    }
+    return true;
+}
+
+bool originMatchesHost(const QByteArray &origin, const QByteArray &host)
+{
+    const QByteArray trimmedOrigin = origin.trimmed();
+    const QByteArray trimmedHost = host.trimmed();
+    if (trimmedOrigin.isEmpty() || trimmedHost.isEmpty() || trimmedOrigin == "null")
+        return false;
+    const QUrl from(QString::fromLatin1(trimmedOrigin), QUrl::StrictMode);
+    if (!from.isValid() || (from.scheme() != QLatin1String("http") && from.scheme() != QLatin1String("https")) ||
+        from.host().isEmpty() || !from.userInfo().isEmpty() || !from.path().isEmpty() || from.hasQuery() ||
+        from.hasFragment())
+        return false;
+    // Host carries no scheme: its port defaults to that of the origin's scheme,
+    // so that a TLS proxy in front of the service keeps working.
+    const QUrl to(QStringLiteral("http://") + QString::fromLatin1(trimmedHost), QUrl::StrictMode);
+    if (!to.isValid() || to.host().isEmpty() || !to.userInfo().isEmpty() || !to.path().isEmpty() || to.hasQuery() ||
+        to.hasFragment())
+        return false;
+    const int fromPort = from.port(defaultPort(from.scheme()));
+    const int toPort = to.port(defaultPort(from.scheme()));
+    return from.host().compare(to.host(), Qt::CaseInsensitive) == 0 && fromPort == toPort;
+}
+
+RelmoRequestRefusal checkCrossSite(const QByteArray &method, const QHttpHeaderMap &headers, BodyKind body)
+{
+    const QByteArray upper = method.toUpper();
+    if (upper == "GET" || upper == "HEAD")
+        return RelmoRequestRefusal();
+    if (headerCount(QByteArray(), headers, "Origin") > 0 &&
+        !originMatchesHost(headerValue(headers, "Origin"), headerValue(headers, "Host")))
+        return refusal(403, "FORBIDDEN", "Requests from another origin may not change the service.");
+    const QByteArray contentType = headerValue(headers, "Content-Type");
+    if (body == BodyKind::Upload) {
+        if (mediaType(contentType) != "multipart/form-data")
+            return refusal(415, "UNSUPPORTED MEDIA TYPE", "The upload must be sent as multipart/form-data.");
+        if (headerValue(headers, "X-Requested-With").trimmed().isEmpty())
+            return refusal(403, "FORBIDDEN", "The upload needs the header X-Requested-With.");
+        return RelmoRequestRefusal();
+    }
+    bool lengthOk = false;
+    const qint64 length = headerValue(headers, "Content-Length").trimmed().toLongLong(&lengthOk);
+    const bool carriesBody = (lengthOk && length > 0) ||
+                             headerCount(QByteArray(), headers, "Transfer-Encoding") > 0;
+    if ((body == BodyKind::Json || carriesBody) && !isJsonContentType(contentType))
+        return refusal(415, "UNSUPPORTED MEDIA TYPE", "The body must be sent as Content-Type application/json.");
+    return RelmoRequestRefusal();
+}
+
+bool parseBasic(const QByteArray &authorization, QString *user, QString *password)
+{
+    const QList<QByteArray> parts = authorization.split(' ');
+    if (parts.size() != 2 || parts.at(0).toLower() != "basic")
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(parts.at(1), QByteArray::Base64Encoding |
+                                                                         QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    const int colon = decoded.decoded.indexOf(':');
+    if (colon < 0)
+        return false;
+    *user = QString::fromUtf8(decoded.decoded.left(colon));
+    *password = QString::fromUtf8(decoded.decoded.mid(colon + 1));
+    return true;
+}
+
+}  // namespace RelmoRequestGuard

@@ -1,0 +1,488 @@
+// What slows password guessing and keeps other web sites out: the salted slow
+// password hash and the migration from the earlier form, the failed-login
+// back-off, the cache of verified passwords, repeated headers and the
+// cross-site rules.
+#include <QLoggingCategory>
+#include <QMutex>
+
+#include <sys/stat.h>
+
+#include "relmowebserverauthbackoff.h"
+#include "relmowebserverauthrequest.h"
+#include "webfixture.h"
+
+namespace {
+
+mode_t fileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+QHttpHeaderMap headerMap(std::initializer_list<std::pair<const char *, const char *>> list)
+{
+    QHttpHeaderMap map;
+    for (const auto &h : list)
+        map.insert(QByteArray(h.first), QByteArray(h.second));
+    return map;
+}
+
+// Collects the messages of the login's logging category.
+struct LoginLog {
+    struct Entry {
+        QtMsgType type;
+        QString text;
+    };
+    static QList<Entry> &entries()
+    {
+        static QList<Entry> list;
+        return list;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && QByteArray(context.category) == "relmo.login")
+            entries().append({type, text});
+    }
+    LoginLog() : previous(qInstallMessageHandler(&LoginLog::handler)) { entries().clear(); }
+    ~LoginLog() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+
+}  // namespace
+
+TEST(PasswordHash, Argon2idIsSaltedAndVerifies)
+{
+    const QString password = QString::fromUtf8("p\xc3\xa4ss:word");
+    const QString a = RelmoWebServerAuth::hashPassword(password);
+    const QString b = RelmoWebServerAuth::hashPassword(password);
+    ASSERT_TRUE(a.startsWith("$argon2id$v=19$")) << a.toStdString();
+    EXPECT_NE(a, b);  // a fresh salt each time
+    EXPECT_FALSE(a.contains(password));
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(a, password));
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(b, password));
+    EXPECT_FALSE(RelmoWebServerAuth::verifyHash(a, "pass:word"));
+    EXPECT_FALSE(RelmoWebServerAuth::verifyHash(a, QString()));
+    EXPECT_FALSE(RelmoWebServerAuth::needsRehash(a));
+}
+
+TEST(PasswordHash, StoredFormsAndRehash)
+{
+    const QString legacy = RelmoWebServerAuth::legacyHashPassword("secret-pass");
+    struct Case {
+        const char *what;
+        QString stored;
+        QString password;
+        bool verifies;
+        bool needsRehash;
+    } cases[] = {
+        {"earlier form", legacy, "secret-pass", true, true},
+        {"earlier form, wrong password", legacy, "secret-pas", false, true},
+        {"earlier form in upper case", legacy.toUpper(), "secret-pass", false, true},
+        {"empty", QString(), "", false, true},
+        {"broken argon2 text", "$argon2id$v=19$m=19456,t=2,p=1$broken", "secret-pass", false, true},
+        {"argon2i, not argon2id", "$argon2i$v=19$m=19456,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaA", "x", false, true},
+        {"cheaper argon2id", "$argon2id$v=19$m=1024,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaA", "x", false,
+         true},
+        {"any other text", "not a hash", "not a hash", false, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RelmoWebServerAuth::verifyHash(c.stored, c.password), c.verifies) << c.what;
+        EXPECT_EQ(RelmoWebServerAuth::needsRehash(c.stored), c.needsRehash) << c.what;
+    }
+}
+
+TEST(LoginBackoff, FreeFailuresThenDoublingUpToTheCap)
+{
+    RelmoLoginBackoff::Policy policy;
+    policy.freeFailures = 3;
+    policy.firstLockMs = 1000;
+    policy.maxLockMs = 5000;
+    RelmoLoginBackoff backoff(policy);
+    const QByteArray a = "a";
+    qint64 now = 100;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backoff.lockedForMs(a, now), 0);
+        EXPECT_EQ(backoff.failed(a, now), 0) << i;
+    }
+    const qint64 expected[] = {1000, 2000, 4000, 5000, 5000};
+    for (qint64 lock : expected) {
+        EXPECT_EQ(backoff.failed(a, now), lock);
+        EXPECT_EQ(backoff.lockedForMs(a, now + 1), lock - 1);  // refused while locked
+        EXPECT_EQ(backoff.lockedForMs(a, now + lock), 0);
+        now += lock;
+    }
+    EXPECT_EQ(backoff.failures(a), 8);
+    EXPECT_EQ(backoff.takeRefusals(a), 5);
+    EXPECT_EQ(backoff.takeRefusals(a), 0);
+    // Another client is not affected; a success clears the client.
+    EXPECT_EQ(backoff.failed("b", now), 0);
+    backoff.succeeded(a);
+    EXPECT_EQ(backoff.failures(a), 0);
+    EXPECT_EQ(backoff.failed(a, now), 0);
+}
+
+TEST(LoginBackoff, FailuresAreForgottenAndClientsBounded)
+{
+    RelmoLoginBackoff::Policy policy;
+    policy.freeFailures = 1;
+    policy.forgetMs = 10000;
+    policy.maxClients = 3;
+    RelmoLoginBackoff backoff(policy);
+    EXPECT_EQ(backoff.failed("a", 0), 0);
+    EXPECT_GT(backoff.failed("a", 1), 0);
+    // Long after its last failure the count starts again.
+    EXPECT_EQ(backoff.failed("a", 20000), 0);
+    EXPECT_EQ(backoff.failures("a"), 1);
+    backoff.failed("b", 20001);
+    backoff.failed("c", 20002);
+    backoff.failed("d", 20003);  // full: the oldest, "a", goes
+    EXPECT_EQ(backoff.trackedClients(), 3);
+    EXPECT_EQ(backoff.failures("a"), 0);
+    EXPECT_EQ(backoff.failures("d"), 1);
+}
+
+TEST(LoginBackoff, ClientKeys)
+{
+    using B = RelmoLoginBackoff;
+    EXPECT_EQ(B::clientKey(QHostAddress("192.0.2.7")), B::clientKey(QHostAddress("::ffff:192.0.2.7")));
+    EXPECT_NE(B::clientKey(QHostAddress("192.0.2.7")), B::clientKey(QHostAddress("192.0.2.8")));
+    // One IPv6 network of 64 bits is one client.
+    EXPECT_EQ(B::clientKey(QHostAddress("2001:db8:1:2::1")), B::clientKey(QHostAddress("2001:db8:1:2:ffff::9")));
+    EXPECT_NE(B::clientKey(QHostAddress("2001:db8:1:2::1")), B::clientKey(QHostAddress("2001:db8:1:3::1")));
+    EXPECT_NE(B::clientKey(QHostAddress("::1")), B::clientKey(QHostAddress("127.0.0.1")));
+}
+
+TEST(RequestGuard, JsonContentTypes)
+{
+    struct Case {
+        const char *type;
+        bool json;
+    } cases[] = {
+        {"application/json", true},
+        {"Application/JSON", true},
+        {"application/json; charset=utf-8", true},
+        {"application/json;charset=\"UTF-8\"", true},
+        {"application/json;", true},
+        {"application/json; charset=iso-8859-1", false},
+        {"application/json; boundary=x", false},
+        {"application/jsonx", false},
+        {"text/plain", false},
+        {"application/x-www-form-urlencoded", false},
+        {"multipart/form-data; boundary=x", false},
+        {"text/plain; application/json", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RelmoRequestGuard::isJsonContentType(c.type), c.json) << c.type;
+}
+
+TEST(RequestGuard, OriginAgainstHost)
+{
+    struct Case {
+        const char *origin;
+        const char *host;
+        bool match;
+    } cases[] = {
+        {"http://unit.local:8080", "unit.local:8080", true},
+        {"http://UNIT.local:8080", "unit.LOCAL:8080", true},
+        {"http://unit.local", "unit.local", true},
+        {"http://unit.local", "unit.local:80", true},
+        {"https://unit.local", "unit.local", true},  // behind a TLS proxy
+        {"http://[::1]:8080", "[::1]:8080", true},
+        {"http://127.0.0.1:8080", "127.0.0.1:8080", true},
+        {"http://unit.local:8081", "unit.local:8080", false},
+        {"http://evil.example", "unit.local", false},
+        {"http://unit.local.evil.example", "unit.local", false},
+        {"https://unit.local", "unit.local:80", false},
+        {"null", "unit.local", false},
+        {"", "unit.local", false},
+        {"http://unit.local", "", false},
+        {"file://unit.local", "unit.local", false},
+        {"http://user@unit.local", "unit.local", false},
+        {"http://unit.local/path", "unit.local", false},
+        {"unit.local", "unit.local", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RelmoRequestGuard::originMatchesHost(c.origin, c.host), c.match) << c.origin << " / " << c.host;
+}
+
+TEST(RequestGuard, CrossSiteRules)
+{
+    using K = RelmoRequestGuard::BodyKind;
+    const char *json = "application/json";
+    const char *multipart = "multipart/form-data; boundary=b";
+    struct Case {
+        const char *what;
+        const char *method;
+        QHttpHeaderMap headers;
+        K body;
+        int status;
+    } cases[] = {
+        {"JSON write", "PUT", headerMap({{"Content-Type", json}, {"Content-Length", "2"}}), K::Json, 0},
+        {"text/plain", "PUT", headerMap({{"Content-Type", "text/plain"}, {"Content-Length", "2"}}), K::Json, 415},
+        {"form", "POST", headerMap({{"content-type", "application/x-www-form-urlencoded"}}), K::Json, 415},
+        {"no content type", "PUT", headerMap({{"Content-Length", "2"}}), K::Json, 415},
+        {"no content type, empty body", "PUT", headerMap({}), K::Json, 415},
+        {"body on an operation without one", "POST", headerMap({{"Content-Length", "5"}}), K::None, 415},
+        {"chunked body", "POST", headerMap({{"Transfer-Encoding", "chunked"}}), K::None, 415},
+        {"no body, no type", "POST", headerMap({{"Content-Length", "0"}}), K::None, 0},
+        {"DELETE with a body", "DELETE", headerMap({{"Content-Length", "3"}}), K::None, 415},
+        {"same origin", "PUT", headerMap({{"Content-Type", json}, {"Origin", "http://h:1"}, {"Host", "h:1"}}), K::Json, 0},
+        {"foreign origin", "PUT", headerMap({{"Content-Type", json}, {"Origin", "http://x"}, {"Host", "h"}}), K::Json, 403},
+        {"empty origin", "POST", headerMap({{"Origin", ""}, {"Host", "h"}}), K::None, 403},
+        {"foreign origin, no body", "POST", headerMap({{"Origin", "http://x"}, {"Host", "h"}}), K::None, 403},
+        {"foreign origin, OPTIONS", "OPTIONS", headerMap({{"Origin", "http://x"}, {"Host", "h"}}), K::None, 403},
+        {"foreign origin, GET", "GET", headerMap({{"Origin", "http://x"}, {"Host", "h"}}), K::Json, 0},
+        {"foreign origin, HEAD", "HEAD", headerMap({{"Origin", "http://x"}, {"Host", "h"}}), K::None, 0},
+        {"GET with text body", "GET", headerMap({{"Content-Type", "text/plain"}, {"Content-Length", "2"}}), K::None, 0},
+        {"upload", "POST", headerMap({{"Content-Type", multipart}, {"X-Requested-With", "XMLHttpRequest"}}), K::Upload, 0},
+        {"upload without the header", "POST", headerMap({{"Content-Type", multipart}}), K::Upload, 403},
+        {"upload with an empty header", "POST", headerMap({{"Content-Type", multipart}, {"X-Requested-With", " "}}),
+         K::Upload, 403},
+        {"upload as text", "POST", headerMap({{"Content-Type", "text/plain"}, {"X-Requested-With", "x"}}), K::Upload, 415},
+        {"upload from another origin", "POST",
+         headerMap({{"Content-Type", multipart}, {"X-Requested-With", "x"}, {"Origin", "http://x"}, {"Host", "h"}}),
+         K::Upload, 403},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RelmoRequestGuard::checkCrossSite(c.method, c.headers, c.body).status, c.status) << c.what;
+}
+
+TEST(RequestGuard, RepeatedHeadersAndBasicCredentials)
+{
+    const QHttpHeaderMap one = headerMap({{"Authorization", "Basic x"}, {"Host", "h"}});
+    const QByteArray twice = "GET / HTTP/1.1\r\nHost: h\r\nAuthorization: Basic x\r\nauthorization : Basic y\r\n\r\n";
+    EXPECT_EQ(RelmoRequestGuard::headerCount("GET / HTTP/1.1\r\nHost: h\r\n\r\n", one, "authorization"), 1);
+    EXPECT_EQ(RelmoRequestGuard::headerCount(twice, one, "Authorization"), 2);
+    EXPECT_EQ(RelmoRequestGuard::headerCount(QByteArray(), one, "X-API-KEY"), 0);
+    // Spellings that differ in case are apart in the parsed map.
+    EXPECT_EQ(RelmoRequestGuard::checkSingleHeaders(QByteArray(), headerMap({{"Origin", "a"}, {"ORIGIN", "b"}})).status,
+              400);
+    EXPECT_EQ(RelmoRequestGuard::checkSingleHeaders(twice, one).status, 400);
+    EXPECT_EQ(RelmoRequestGuard::checkSingleHeaders("GET / HTTP/1.1\r\nX-Api-Key: a\r\nX-API-KEY: b\r\n\r\n", one).status,
+              400);
+    EXPECT_EQ(RelmoRequestGuard::checkSingleHeaders("GET / HTTP/1.1\r\nHost: h\r\nAccept: a\r\nAccept: b\r\n\r\n", one)
+                  .status,
+              0);
+
+    struct Case {
+        QByteArray value;
+        bool ok;
+        QString user;
+        QString password;
+    } cases[] = {
+        {"Basic " + QByteArray("admin:pa:ss").toBase64(), true, "admin", "pa:ss"},
+        {"basic " + QByteArray("admin:").toBase64(), true, "admin", ""},
+        {"Basic", false, {}, {}},
+        {"Basic " + QByteArray("admin").toBase64(), false, {}, {}},
+        {"Basic !!!!", false, {}, {}},
+        {"Bearer " + QByteArray("admin:x").toBase64(), false, {}, {}},
+        {"Basic  " + QByteArray("admin:x").toBase64(), false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        QString user;
+        QString password;
+        EXPECT_EQ(RelmoRequestGuard::parseBasic(c.value, &user, &password), c.ok) << c.value.constData();
+        if (c.ok) {
+            EXPECT_EQ(user, c.user);
+            EXPECT_EQ(password, c.password);
+        }
+    }
+}
+
+class LoginSecurity : public WebServerTest {
+protected:
+    QByteArray apiKey() const { return readFile(configDir.filePath("apikey")).trimmed(); }
+    HttpReply getAs(const QByteArray &auth, const QByteArray &extra = QByteArray())
+    {
+        return sendRaw(port, makeRequest("GET", "/v2/settings", {}, auth, extra));
+    }
+    qint64 now = 1000;
+};
+
+TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
+{
+    const QString legacy = RelmoWebServerAuth::legacyHashPassword("s3cret-pass");
+    writeFile(configDir.filePath("password"), legacy.toUtf8() + "\n");
+    ::chmod(QFile::encodeName(configDir.filePath("password")).constData(), 0644);
+    startServer();
+    EXPECT_EQ(getAs("admin:wrong-pass").status, 401);
+    EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), legacy.toUtf8());  // untouched by a failure
+
+    EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
+    const QString stored = QString::fromUtf8(readFile(configDir.filePath("password")).trimmed());
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    EXPECT_FALSE(RelmoWebServerAuth::needsRehash(stored));
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, "s3cret-pass"));
+    EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
+    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 2);  // password and apikey, no leftovers
+    EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
+    EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
+    EXPECT_EQ(getAs("admin:wrong-pass").status, 401);
+}
+
+TEST_F(LoginSecurity, PasswordChangeWritesTheNewFormAndForgetsVerifiedPasswords)
+{
+    writeFile(configDir.filePath("password"), RelmoWebServerAuth::legacyHashPassword("old-password").toUtf8());
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    EXPECT_EQ(getAs("admin:old-password").status, 200);
+    EXPECT_EQ(getAs("admin:old-password").status, 200);
+    EXPECT_EQ(auth->verifiedEntries(), 1);
+    QString message;
+    ASSERT_TRUE(auth->updatePassword("admin", "old-password", "new-password", message)) << message.toStdString();
+    EXPECT_EQ(auth->verifiedEntries(), 0);
+    EXPECT_FALSE(RelmoWebServerAuth::needsRehash(QString::fromUtf8(readFile(configDir.filePath("password")).trimmed())));
+    EXPECT_EQ(getAs("admin:old-password").status, 401);
+    EXPECT_EQ(getAs("admin:new-password").status, 200);
+}
+
+TEST_F(LoginSecurity, FailedLoginsBackOffAndAreLogged)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
+    LoginLog log;
+    const QByteArray wrong = "admin:not-the-password";
+    for (int i = 0; i < policy.freeFailures; ++i)
+        EXPECT_EQ(getAs(wrong).status, 401) << i;
+    // Requests without credentials are challenges, not failures.
+    EXPECT_EQ(getAs(QByteArray()).status, 401);
+    EXPECT_EQ(getAs(wrong).status, 401);  // this one starts the lock-out
+
+    // While locked out nothing is checked, not even the right password.
+    for (const QByteArray &credentials : {wrong, adminAuth()}) {
+        const HttpReply reply = getAs(credentials);
+        EXPECT_EQ(reply.status, 429);
+        EXPECT_EQ(reply.header("Retry-After"), QByteArray::number(policy.firstLockMs / 1000));
+        EXPECT_TRUE(reply.body.contains("Too many failed logins")) << reply.body.constData();
+    }
+    // The API key is no guess: it passes, and leaves the lock-out as it is.
+    EXPECT_EQ(getAs(QByteArray(), "X-API-KEY: " + apiKey() + "\r\n").status, 200);
+    EXPECT_EQ(getAs(QByteArray(), "X-API-KEY: wrong\r\n").status, 429);
+    // Once the lock-out is over, a wrong key counts like a wrong password.
+    now += policy.firstLockMs;
+    EXPECT_EQ(getAs(QByteArray(), "X-API-KEY: wrong\r\n").status, 401);
+    const HttpReply longer = getAs(adminAuth());
+    EXPECT_EQ(longer.status, 429);
+    EXPECT_EQ(longer.header("Retry-After"), QByteArray::number(2 * policy.firstLockMs / 1000));
+
+    now += policy.maxLockMs;
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost)), 0);
+
+    // Each failure is a warning with the address and without the password.
+    int warnings = 0;
+    for (const LoginLog::Entry &entry : LoginLog::entries()) {
+        EXPECT_FALSE(entry.text.contains("not-the-password")) << entry.text.toStdString();
+        if (entry.type == QtWarningMsg && entry.text.contains("failed login") && entry.text.contains("127.0.0.1"))
+            ++warnings;
+    }
+    EXPECT_EQ(warnings, policy.freeFailures + 2);
+    EXPECT_TRUE(LoginLog::entries().last().text.contains("refused")) << LoginLog::entries().last().text.toStdString();
+}
+
+TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)
+{
+    startServer();
+    const QByteArray basic = "Authorization: Basic " + adminAuth().toBase64() + "\r\n";
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    struct Case {
+        const char *what;
+        QByteArray headers;
+        int status;
+    } cases[] = {
+        {"one Authorization", basic, 200},
+        {"the same Authorization twice", basic + basic, 400},
+        {"a wrong and a right one", "Authorization: Basic " + QByteArray("admin:x").toBase64() + "\r\n" + basic, 400},
+        {"in another case", basic + basic.toLower(), 400},
+        {"two API keys", "X-API-KEY: nope\r\n" + key, 400},
+        {"two Host headers", basic + "Host: other\r\n", 400},
+    };
+    for (const Case &c : cases) {
+        const HttpReply reply = sendRaw(port, makeRequest("GET", "/v2/settings", {}, {}, c.headers));
+        EXPECT_EQ(reply.status, c.status) << c.what;
+    }
+    EXPECT_EQ(server->auth()->backoff().trackedClients(), 0);  // a 400 is no login attempt
+}
+
+TEST_F(LoginSecurity, CrossSiteWritesAreRefused)
+{
+    startServer();
+    const QByteArray basic = "Authorization: Basic " + adminAuth().toBase64() + "\r\n";
+    const QByteArray body = "{\"statsLogging\": true}";
+    auto raw = [&](const QByteArray &method, const QByteArray &path, const QByteArray &headers,
+                   const QByteArray &content) {
+        return sendRaw(port, method + ' ' + path + " HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) +
+                                 "\r\n" + basic + headers + "Content-Length: " + QByteArray::number(content.size()) +
+                                 "\r\n\r\n" + content);
+    };
+    const QByteArray self = "Origin: http://localhost:" + QByteArray::number(port) + "\r\n";
+    const QByteArray multipart = "Content-Type: multipart/form-data; boundary=b\r\n";
+    const QByteArray upload = "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f\"\r\n"
+                              "Content-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n";
+    struct Case {
+        const char *what;
+        QByteArray method;
+        QByteArray path;
+        QByteArray headers;
+        QByteArray content;
+        int status;
+    } cases[] = {
+        {"JSON", "PUT", "/v2/debug", "Content-Type: application/json\r\n", body, 200},
+        {"JSON with charset", "PUT", "/v2/debug", "Content-Type: application/json; charset=UTF-8\r\n", body, 200},
+        {"JSON from this origin", "PUT", "/v2/debug", "Content-Type: application/json\r\n" + self, body, 200},
+        {"text/plain", "PUT", "/v2/debug", "Content-Type: text/plain\r\n", body, 415},
+        {"form", "PUT", "/v2/debug", "Content-Type: application/x-www-form-urlencoded\r\n", body, 415},
+        {"no content type", "PUT", "/v2/debug", "", body, 415},
+        {"foreign origin", "PUT", "/v2/debug", "Content-Type: application/json\r\nOrigin: http://evil.example\r\n", body,
+         403},
+        {"POST without a body", "POST", "/v2/acceptEula", "", "", 200},
+        {"POST without a body, foreign origin", "POST", "/v2/acceptEula", "Origin: http://evil.example\r\n", "", 403},
+        {"GET from a foreign origin", "GET", "/v2/settings", "Origin: http://evil.example\r\n", "", 200},
+        {"upload without X-Requested-With", "POST", "/v2/upload", multipart, upload, 403},
+        {"upload as text/plain", "POST", "/v2/upload", "Content-Type: text/plain\r\nX-Requested-With: XMLHttpRequest\r\n",
+         upload, 415},
+        {"upload from a foreign origin", "POST", "/v2/upload",
+         multipart + "X-Requested-With: XMLHttpRequest\r\nOrigin: http://evil.example\r\n", upload, 403},
+    };
+    for (const Case &c : cases) {
+        const HttpReply reply = raw(c.method, c.path, c.headers, c.content);
+        EXPECT_EQ(reply.status, c.status) << c.what;
+        if (c.status == 403 || c.status == 415) {
+            EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.what;
+        }
+    }
+    // The upload that the user interface sends gets through to the handler.
+    const HttpReply accepted =
+        raw("POST", "/v2/upload", multipart + "X-Requested-With: XMLHttpRequest\r\n" + self, upload);
+    EXPECT_NE(accepted.status, 403);
+    EXPECT_NE(accepted.status, 415);
+    EXPECT_NE(accepted.status, 0);
+}
+
+TEST_F(LoginSecurity, SlowChecksFromAllClientsAreBounded)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    RelmoLoginBackoff::Policy lenient;
+    lenient.freeFailures = 1000;  // as if every guess came from another address
+    auth->backoff() = RelmoLoginBackoff(lenient);
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    for (int i = 1; i < RelmoWebServerAuth::kSlowChecksPerSecond; ++i)
+        EXPECT_EQ(getAs("admin:guess-" + QByteArray::number(i)).status, 401) << i;
+    const HttpReply busy = getAs("admin:one-more-guess");
+    EXPECT_EQ(busy.status, 429);
+    EXPECT_EQ(busy.header("Retry-After"), "1");
+    // A remembered password needs no slow check; unknown users need none either.
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    EXPECT_EQ(getAs("root:guess").status, 401);
+    // The budget refills with time.
+    now += 1000 / RelmoWebServerAuth::kSlowChecksPerSecond;
+    EXPECT_EQ(getAs("admin:later-guess").status, 401);
+    EXPECT_EQ(getAs("admin:still-later-guess").status, 429);
+}

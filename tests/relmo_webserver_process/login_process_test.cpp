@@ -1,0 +1,240 @@
+// The service program's login against a guesser and other web sites: wrong
+// logins held back, repeated Authorization headers, cross-site writes, and a
+// password file of the earlier form taken and rewritten.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "httpclient.h"
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+mode_t fileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
+
+// SHA3-512 over the raw SHA3-512 digest of "legacy-password": a password file
+// as the service wrote it before its hashes were salted.
+const QByteArray kLegacyHash =
+    QCryptographicHash::hash(QCryptographicHash::hash("legacy-password", QCryptographicHash::Sha3_512),
+                             QCryptographicHash::Sha3_512)
+        .toHex();
+
+class LoginProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureCoreApplication();
+        ASSERT_TRUE(configDir.isValid() && ndiDir.isValid());
+    }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(30000);
+        }
+    }
+
+    bool start()
+    {
+        port = freePort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZUK_KDR7_SIMULATOR", "default");
+        env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
+        env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
+        env.insert("NDI_STANDIN_DIR", ndiDir.path());
+        env.insert("HOME", configDir.path());
+        env.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
+        env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
+        env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-login-process");
+        // Every log line says its level.
+        env.insert("QT_MESSAGE_PATTERN", "[%{type}] %{if-category}%{category}: %{endif}%{message}");
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(RELMO_PROGRAM, {"-p", QString::number(port), "-c", configDir.path(), "-l",
+                                      configDir.path() + "/logs"});
+        if (!process.waitForStarted(30000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!output.contains("webserver started at:")) {
+            if (process.state() == QProcess::NotRunning || clock.elapsed() > 240000)
+                return false;
+            process.waitForReadyRead(200);
+            output += process.readAll();
+        }
+        return true;
+    }
+    QByteArray log() { return output += process.readAll(); }
+    // The output so far, once it holds `needle` `times` times or after `ms`.
+    QByteArray logOnce(const QByteArray &needle, int times = 1, int ms = 20000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (log().count(needle) < times && clock.elapsed() < ms && process.state() != QProcess::NotRunning)
+            process.waitForReadyRead(100);
+        return output;
+    }
+
+    HttpReply send(const QByteArray &request) { return sendRaw(port, request, 60000); }
+    HttpReply getAs(const QByteArray &auth) { return send(makeRequest("GET", "/v2/status", {}, auth)); }
+
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    QProcess process;
+    QByteArray output;
+    quint16 port = 0;
+};
+
+}  // namespace
+
+TEST_F(LoginProcess, EarlierPasswordFileIsTakenAndRewritten)
+{
+    {
+        QFile file(configDir.filePath("password"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kLegacyHash + "\n");
+    }
+    ASSERT_TRUE(start()) << output.constData();
+    EXPECT_EQ(getAs("admin:not-it-at-all").status, 401);
+    EXPECT_EQ(QFile(configDir.filePath("password")).size(), kLegacyHash.size() + 1);
+
+    EXPECT_EQ(getAs("admin:legacy-password").status, 200);
+    QFile file(configDir.filePath("password"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    EXPECT_TRUE(stored.startsWith("$argon2id$v=19$")) << stored.constData();
+    EXPECT_FALSE(stored.contains(kLegacyHash));
+    EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
+    EXPECT_EQ(getAs("admin:legacy-password").status, 200);
+    EXPECT_EQ(getAs("admin:not-it-at-all").status, 401);
+
+    // The failed logins are warnings with the address, without the password.
+    const QByteArray warning = "[warning] relmo.login: failed login (password) from 127.0.0.1, failure 1";
+    const QByteArray text = logOnce(warning, 2);
+    EXPECT_EQ(text.count(warning), 2) << text.constData();
+    EXPECT_FALSE(text.contains("not-it-at-all"));
+    EXPECT_FALSE(text.contains("legacy-password"));
+}
+
+TEST_F(LoginProcess, RepeatedAuthorizationAndCrossSiteWritesAreRefused)
+{
+    {
+        QFile file(configDir.filePath("password"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kLegacyHash + "\n");
+    }
+    ASSERT_TRUE(start()) << output.constData();
+    const QByteArray basic = "Authorization: Basic " + QByteArray("admin:legacy-password").toBase64() + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    auto request = [&](const QByteArray &method, const QByteArray &path, const QByteArray &headers,
+                       const QByteArray &body) {
+        return method + ' ' + path + " HTTP/1.1\r\n" + host + basic + headers +
+               "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    EXPECT_EQ(send(request("GET", "/v2/status", basic, {})).status, 400);
+    EXPECT_EQ(send(request("GET", "/v2/status", "authorization: Basic " + QByteArray("admin:x").toBase64() + "\r\n", {}))
+                  .status,
+              400);
+
+    const QByteArray settings = send(request("GET", "/v2/settings", {}, {})).body;
+    ASSERT_TRUE(QJsonDocument::fromJson(settings).isObject()) << settings.constData();
+    const QByteArray multipart = "Content-Type: multipart/form-data; boundary=b\r\n";
+    const QByteArray upload = "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f\"\r\n"
+                              "Content-Type: application/octet-stream\r\n\r\nabc\r\n--b--\r\n";
+    struct Case {
+        const char *what;
+        QByteArray method;
+        QByteArray path;
+        QByteArray headers;
+        QByteArray body;
+        int status;
+    } cases[] = {
+        {"text/plain", "PUT", "/v2/settings", "Content-Type: text/plain\r\n", settings, 415},
+        {"form", "PUT", "/v2/settings", "Content-Type: application/x-www-form-urlencoded\r\n", settings, 415},
+        {"no content type", "PUT", "/v2/settings", "", settings, 415},
+        {"foreign origin", "PUT", "/v2/settings",
+         "Content-Type: application/json\r\nOrigin: http://evil.example\r\n", settings, 403},
+        {"POST from a foreign origin", "POST", "/v2/acceptEula", "Origin: http://evil.example\r\n", {}, 403},
+        {"POST as a form", "POST", "/v2/acceptEula", "Content-Type: application/x-www-form-urlencoded\r\n", "a=b", 415},
+        {"upload without X-Requested-With", "POST", "/v2/upload", multipart, upload, 403},
+        {"upload from a foreign origin", "POST", "/v2/upload",
+         multipart + "X-Requested-With: XMLHttpRequest\r\nOrigin: http://evil.example\r\n", upload, 403},
+        {"JSON from this origin", "PUT", "/v2/settings",
+         "Content-Type: application/json\r\nOrigin: http://127.0.0.1:" + QByteArray::number(port) + "\r\n", settings,
+         200},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(send(request(c.method, c.path, c.headers, c.body)).status, c.status) << c.what;
+}
+
+TEST_F(LoginProcess, ThousandWrongLoginsAreHeldBackThenTheRightOnePasses)
+{
+    {
+        QFile file(configDir.filePath("password"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kLegacyHash + "\n");
+    }
+    ASSERT_TRUE(start()) << output.constData();
+    ASSERT_EQ(getAs("admin:legacy-password").status, 200);  // stored in the slow form from here on
+
+    QElapsedTimer clock;
+    clock.start();
+    int checked = 0;  // answered 401: the password was looked at
+    int heldBack = 0;  // answered 429
+    QByteArray retryAfter;
+    for (int i = 0; i < 1000; ++i) {
+        const HttpReply reply = getAs("admin:guess-" + QByteArray::number(i));
+        if (reply.status == 401) {
+            ++checked;
+        } else if (reply.status == 429) {
+            ++heldBack;
+            retryAfter = reply.header("Retry-After");
+        } else {
+            ADD_FAILURE() << "status " << reply.status << " for guess " << i;
+        }
+    }
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    EXPECT_EQ(checked + heldBack, 1000);
+    // Five free failures, then lock-outs of 1, 2, 4, ... s: however slow the
+    // machine, no more than one check a second gets through after the first five.
+    EXPECT_LE(checked, 5 + seconds) << "in " << seconds << " s";
+    EXPECT_GE(heldBack, 1000 - 5 - seconds);
+    ASSERT_FALSE(retryAfter.isEmpty());
+
+    // The right password passes once the client waits as told.
+    int status = 0;
+    for (int attempt = 0; attempt < 4 && status != 200; ++attempt) {
+        const HttpReply reply = getAs("admin:legacy-password");
+        status = reply.status;
+        if (status == 429)
+            QThread::msleep(1000 * reply.header("Retry-After").toULong() + 100);
+    }
+    EXPECT_EQ(status, 200);
+    const QByteArray text = logOnce("logins are refused for");
+    EXPECT_FALSE(text.contains("guess-")) << "a password reached the log";
+    EXPECT_TRUE(text.contains("logins are refused for"));
+}
