@@ -6,6 +6,7 @@
 
 #include "kdr7card.h"
 #include "kdr7devicescanner.h"
+#include "kdr7simfirmwareapi.h"
 #include "kdr7simtestapi.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
@@ -148,6 +149,23 @@ TEST_F(AppModelTest, ClaimsTheCardsAndReleasesThemAtCleanup)
     sim->GetOwner(0, code, pid, references);
     EXPECT_EQ(code, 0u);
     model.reset();
+}
+
+TEST_F(AppModelTest, DeviceModelsReadTheInstalledFirmwareDateAndTime)
+{
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    firmware->EraseFlash(1);  // no installed header on the second card
+    start();
+    ASSERT_EQ(model->deviceModels().size(), 2);
+    const RelmoDeviceModel* first = model->deviceModels().at(0);
+    EXPECT_EQ(first->getBitfileDate(), "2024/01/15");
+    EXPECT_EQ(first->getBitfileTime(), "12:30:00");
+    const RelmoDeviceModel* second = model->deviceModels().at(1);
+    EXPECT_EQ(second->getBitfileDate(), "");
+    EXPECT_EQ(second->getBitfileTime(), "");
+    EXPECT_EQ(model->config().status().getFirmwareForVideoDevices(),
+              (QList<QString>{"2024/01/15 12:30:00", " "}));
 }
 
 TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
