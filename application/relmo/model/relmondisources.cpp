@@ -178,8 +178,8 @@ void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::a
     constexpr qint64 kProbeMs = 2200;
     constexpr uint32_t kCaptureMs = 300;
     const zuk::NdiSource target(source.getName().toStdString(), source.getUrl().toStdString());
-    const qint64 start = clock.monotonicMs();
     NDIlib_recv_instance_t receiver = ndi.receiveCreate(target);
+    const qint64 start = clock.monotonicMs();
     bool connected = false;
     if (!receiver) {
         // Nothing to capture from: the probe still takes its time.
