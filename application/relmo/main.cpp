@@ -17,6 +17,24 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+RelmoAppModel* s_model = nullptr;
+
+// The orderly stop: engines and tasks stopped, cards released, the
+// configuration saved, then the NDI runtime and the debug log let go. Runs
+// when the event loop ends (a quit signal) and when start-up fails after the
+// model was built, so that nothing of the model outlives main.
+void shutdownService()
+{
+    if (s_model)
+        s_model->cleanup();
+    zuk::Ndi::destroy();
+    ZUKDebug::Close(false);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     qSetMessagePattern("%{time ddd dd hh:mm:ss.zzz} %{appname}[%{threadid}]: (%{type}) %{message}");
@@ -42,11 +60,8 @@ int main(int argc, char** argv)
 
     qInfo() << "-- Loading Config --";
     static RelmoAppModel* model = new RelmoAppModel(options, logKinds);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, []() {
-        model->cleanup();
-        zuk::Ndi::destroy();
-        ZUKDebug::Close(false);
-    }, Qt::DirectConnection);
+    s_model = model;
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &shutdownService, Qt::DirectConnection);
 
     const int port = commandLine.port;
     QHostAddress listenAddress(QHostAddress::Any);
@@ -69,6 +84,10 @@ int main(int argc, char** argv)
     if (!server->start()) {
         qCritical().noquote() << "error: Could not load the webserver! Check to make sure port" << port
                               << "not already being used. Maybe a zombie process?";
+        // The model's engines and tasks are running: stop them in order,
+        // as a quit signal does, before the process ends.
+        server.reset();
+        shutdownService();
         return 1;
     }
     qInfo().noquote() << "webserver started at:" << report;

@@ -209,6 +209,7 @@ struct Connection
     bool preview = false;
     bool hello = false;
     std::atomic<bool> closed {false};
+    std::chrono::steady_clock::time_point accepted = std::chrono::steady_clock::now();
 
     std::mutex queueLock;
     std::condition_variable queueChanged;
@@ -223,8 +224,12 @@ struct Connection
 
 std::atomic<unsigned> g_senderCounter {0};
 
-// Receivers one sender serves at a time; more are refused.
+// Receivers one sender serves at a time; more are refused. A connection
+// must say HELLO within kHelloDeadline or it is closed, and at the limit a
+// newcomer takes the place of the oldest connection that has not said HELLO
+// yet: silent peers cannot lock the real receivers out.
 constexpr int kMaxConnections = 64;
+constexpr std::chrono::milliseconds kHelloDeadline {2000};
 
 class Sender
 {
@@ -496,6 +501,7 @@ private:
         while (!m_stopped.load()) {
             pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
             const int ready = ::poll(fds, 2, 200);
+            dropSilent();
             reap();
             if (ready <= 0)
                 continue;
@@ -514,7 +520,7 @@ private:
                 std::lock_guard<std::mutex> guard(m_lock);
                 count = int(m_connections.size());
             }
-            if (count >= kMaxConnections) {
+            if (count >= kMaxConnections && !makeRoom()) {
                 refuse(fd, "too many connections");
                 continue;
             }
@@ -531,6 +537,50 @@ private:
                 m_connections.erase(std::find(m_connections.begin(), m_connections.end(), c));
             }
         }
+    }
+
+    // Closes the connections that have not said HELLO within the deadline.
+    void dropSilent()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<std::shared_ptr<Connection>> late;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (const auto& c : m_connections)
+                if (!c->hello && !c->closed && now - c->accepted >= kHelloDeadline)
+                    late.push_back(c);
+        }
+        for (auto& c : late) {
+            traceDrop("no hello in time");
+            closeConnection(c);
+        }
+    }
+
+    // At the limit: closes the oldest connection without HELLO and takes it
+    // out of the list. False when every connection has said HELLO.
+    bool makeRoom()
+    {
+        std::shared_ptr<Connection> oldest;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (const auto& c : m_connections) {
+                if (!c->hello && !c->closed) {
+                    oldest = c; // the list is in the order of arrival
+                    break;
+                }
+            }
+        }
+        if (!oldest)
+            return false;
+        traceDrop("no hello, room for a newcomer");
+        closeConnection(oldest);
+        reap();
+        return true;
+    }
+
+    void traceDrop(const char* why)
+    {
+        trace("connection-dropped", "\"sender\":\"" + jsonEscape(m_name) + "\",\"why\":\"" + why + "\"");
     }
 
     // A connection's two threads; when either cannot be made the peer is

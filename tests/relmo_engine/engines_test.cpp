@@ -83,7 +83,13 @@ TEST(EngineNDIToSDICommands, EngineSettingsAndDepths)
     EngineNDIToSDI e(5, 0);
     ASSERT_EQ(setType(e, 1), 0);
     EXPECT_EQ(e.SetBufferLevel(1), 1) << "closed";
+    EXPECT_EQ(e.ResetAudioParams(0), 1) << "closed";
+    EXPECT_EQ(e.ResetVideoParams(0), 1) << "closed";
     ASSERT_EQ(e.Open(), 0);
+    EXPECT_EQ(e.ResetAudioParams(1), 1) << "channel 1 is not valid in video plus key";
+    EXPECT_EQ(e.ResetVideoParams(4), 1);
+    EXPECT_EQ(e.ResetAudioParams(2), 0);
+    EXPECT_EQ(e.ResetVideoParams(2), 0);
     EXPECT_EQ(e.RateType(), 0);
     EXPECT_EQ(e.BufferLevel(), 2);
     struct Depth {

@@ -179,3 +179,57 @@ TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
     source.stop();
     sim->ResetAll();
 }
+
+// Resetting a running channel's figures starts them over without stopping
+// the channel: frames received and written, which otherwise only grow until a
+// restart, go back and grow again, and playout goes on. A restart by the
+// monitor (a loaded machine that misses pictures for two seconds) also zeroes
+// them, so a reset that saw one is tried again.
+TEST(NdiToSdiE2E, ResetFiguresOfARunningChannelStartsThemOver)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+
+    Source source("E2E RS");
+    source.start();
+    EngineNDIToSDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 1, "E2E (E2E RS)"));
+    ASSERT_EQ(engine.StartChannel(1), 0);
+    ASSERT_TRUE(e2e::WaitFor([&] {
+        return engine.ChannelState(1) == kChannelRunning && engine.FramesWritten(1) > 60 &&
+               engine.FramesReceived(1) > 60;
+    })) << "state " << engine.ChannelState(1) << " written " << engine.FramesWritten(1);
+
+    bool startedOver = false;
+    for (int attempt = 0; attempt < 5 && !startedOver; ++attempt) {
+        const int64_t restarts = engine.Restarts(1);
+        int64_t written = engine.FramesWritten(1), received = engine.FramesReceived(1);
+        ASSERT_EQ(engine.ResetAudioParams(1), 0);
+        ASSERT_EQ(engine.ResetVideoParams(1), 0);
+        bool writtenBack = false, receivedBack = false;
+        ASSERT_TRUE(e2e::WaitFor([&] {
+            const int64_t r = engine.FramesReceived(1);
+            const int64_t w = engine.FramesWritten(1);
+            writtenBack = writtenBack || w < written;
+            receivedBack = receivedBack || r < received;
+            written = std::max(written, w);
+            received = std::max(received, r);
+            return (writtenBack && receivedBack) || engine.Restarts(1) != restarts;
+        }));
+        startedOver = engine.Restarts(1) == restarts;
+    }
+    ASSERT_TRUE(startedOver) << "the monitor restarted the channel at every attempt";
+    EXPECT_TRUE(e2e::WaitFor([&] {
+        return engine.ChannelState(1) == kChannelRunning && engine.FramesWritten(1) > 30 &&
+               engine.FramesReceived(1) > 30;
+    })) << "the figures grow again; state " << engine.ChannelState(1) << " written " << engine.FramesWritten(1);
+    EXPECT_EQ(engine.WriteErrors(1), 0);
+    engine.Close();
+    source.stop();
+    sim->ResetAll();
+}

@@ -6,12 +6,14 @@
 
 #include "kdr7card.h"
 #include "kdr7devicescanner.h"
+#include "kdr7simfirmwareapi.h"
 #include "kdr7simtestapi.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
 #include "relmobankmodel.h"
 #include "relmodevicemodel.h"
 #include "relmotile.h"
+#include "zukwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +23,15 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <memory>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -148,6 +154,23 @@ TEST_F(AppModelTest, ClaimsTheCardsAndReleasesThemAtCleanup)
     sim->GetOwner(0, code, pid, references);
     EXPECT_EQ(code, 0u);
     model.reset();
+}
+
+TEST_F(AppModelTest, DeviceModelsReadTheInstalledFirmwareDateAndTime)
+{
+    KDR7SimFirmwareAPI* firmware = KDR7SimGetFirmwareAPI();
+    ASSERT_NE(firmware, nullptr);
+    firmware->EraseFlash(1);  // no installed header on the second card
+    start();
+    ASSERT_EQ(model->deviceModels().size(), 2);
+    const RelmoDeviceModel* first = model->deviceModels().at(0);
+    EXPECT_EQ(first->getBitfileDate(), "2024/01/15");
+    EXPECT_EQ(first->getBitfileTime(), "12:30:00");
+    const RelmoDeviceModel* second = model->deviceModels().at(1);
+    EXPECT_EQ(second->getBitfileDate(), "");
+    EXPECT_EQ(second->getBitfileTime(), "");
+    EXPECT_EQ(model->config().status().getFirmwareForVideoDevices(),
+              (QList<QString>{"2024/01/15 12:30:00", " "}));
 }
 
 TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
@@ -298,6 +321,90 @@ TEST_F(AppModelTest, ResetTileStatusParamsIsAOneShotCommand)
     EXPECT_EQ(log.lines().filter("resetvideo").size(), 16);
     EXPECT_TRUE(model->config().systemConfig().is_reset_tile_status_params_Set());
     EXPECT_FALSE(model->config().systemConfig().isResetTileStatusParams());
+}
+
+namespace {
+
+// A clock that moves only when the tasks wait on it (one real millisecond
+// per wait, so a running task does not hog a core).
+class SteppedClock : public RelmoClock
+{
+public:
+    QDateTime utcNow() const override
+    {
+        return QDateTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC).addMSecs(m_ms.load());
+    }
+    qint64 monotonicMs() const override { return m_ms.load(); }
+    void waitWhileRunning(const std::atomic<bool>& running, qint64 ms) const override
+    {
+        if (running.load())
+            m_ms += ms;
+        QThread::msleep(1);
+    }
+
+private:
+    mutable std::atomic<qint64> m_ms{0};
+};
+
+// A runtime that finds one source but refuses every receiver; notes the
+// clock's time of each attempt.
+class RefusingNdi : public RelmoNdiAccess
+{
+public:
+    explicit RefusingNdi(const RelmoClock& clock)
+        : m_clock(clock)
+    {
+    }
+    NDIlib_find_instance_t findCreate() override { return nullptr; }
+    void findDestroy(NDIlib_find_instance_t) override {}
+    std::vector<zuk::NdiSource> currentSources(NDIlib_find_instance_t) override
+    {
+        return {zuk::NdiSource("HOST (REFUSED)", "unix:/nowhere")};
+    }
+    NDIlib_recv_instance_t receiveCreate(const zuk::NdiSource&) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_attempts.push_back(m_clock.monotonicMs());
+        return nullptr;
+    }
+    std::vector<qint64> attempts() const
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_attempts;
+    }
+
+private:
+    const RelmoClock& m_clock;
+    mutable std::mutex m_lock;
+    std::vector<qint64> m_attempts;
+};
+
+} // namespace
+
+// One source whose receiver the runtime refuses: each probe still takes its
+// 2.2 s, so the metadata task probes it 28 times in a minute (at 0, 2.2, ...
+// 59.4 s) instead of spinning on it.
+TEST_F(AppModelTest, RefusedSourceIsProbedOncePerProbeTime)
+{
+    auto clock = std::make_shared<SteppedClock>();
+    auto ndi = std::make_shared<RefusingNdi>(*clock);
+    RelmoAppModel::setTaskHooks(ndi, clock);
+    start(true);
+    EXPECT_TRUE(zuktest::waitFor(
+        [&]() {
+            const std::vector<qint64> a = ndi->attempts();
+            return a.size() > 1000 || (!a.empty() && a.back() - a.front() >= 60000);
+        },
+        60000));
+    model->cleanup();
+    model.reset();
+    RelmoAppModel::setTaskHooks(nullptr, nullptr);
+    const std::vector<qint64> attempts = ndi->attempts();
+    ASSERT_FALSE(attempts.empty());
+    const size_t inFirstMinute = size_t(std::count_if(attempts.begin(), attempts.end(), [&](qint64 t) {
+        return t - attempts.front() < 60000;
+    }));
+    EXPECT_EQ(inFirstMinute, 28u);
 }
 
 TEST_F(AppModelTest, NdiConfigFileOfADevelopmentUnit)

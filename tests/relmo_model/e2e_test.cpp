@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -117,6 +118,32 @@ TEST(ModelEndToEnd, SourcesTilesPreviewsAndPeaks)
         },
         90000))
         << "frame " << config.tileStatusAt(8).getFrameNumber();
+
+    // A system configuration with resetTileStatusParams starts the tile's
+    // figures over on the running engine: the frame number, which otherwise
+    // only grows while the channel plays, goes back and grows again.
+    {
+        qint64 highest = 0;
+        EXPECT_TRUE(waitFor(
+            [&]() {
+                highest = std::max<qint64>(highest, config.tileStatusAt(8).getFrameNumber());
+                return highest > 60;
+            },
+            90000));
+        OAISystemConfig command;
+        command.setResetTileStatusParams(true);
+        ASSERT_TRUE(config.setSystemConfig(command));
+        EXPECT_TRUE(zuktest::waitFor(
+            [&]() {
+                const qint64 now = config.tileStatusAt(8).getFrameNumber();
+                const bool back = now < highest;
+                highest = std::max(highest, now);
+                return back;
+            },
+            90000, 20))
+            << "frame " << config.tileStatusAt(8).getFrameNumber();
+        EXPECT_TRUE(waitFor([&]() { return config.tileStatusAt(8).getFrameNumber() > 10; }, 90000));
+    }
 
     // The SDI-to-NDI tile of slot 0 (selected) shows a moving preview and
     // the simulated tone in its peaks.

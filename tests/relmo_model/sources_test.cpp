@@ -117,6 +117,7 @@ public:
     int connections = 1;
     QStringList calls;
     mutable qint64 now = 0;
+    int captures = 0;
 
     NDIlib_recv_instance_t receiveCreate(const zuk::NdiSource& source) override
     {
@@ -132,6 +133,7 @@ public:
                                        NDIlib_audio_frame_v2_t* a, uint32_t timeoutMs) override
     {
         check(r);
+        ++captures;
         if (script.empty()) {
             now += timeoutMs;
             return NDIlib_frame_type_none;
@@ -160,6 +162,11 @@ public:
     void receiveDestroy(NDIlib_recv_instance_t r) override { check(r), calls.append("destroy"); }
     QDateTime utcNow() const override { return kNow.addMSecs(now); }
     qint64 monotonicMs() const override { return now; }
+    void waitWhileRunning(const std::atomic<bool>& running, qint64 ms) const override
+    {
+        if (running.load())
+            now += ms;
+    }
 
 private:
     void check(NDIlib_recv_instance_t r) { EXPECT_EQ(static_cast<void*>(r), static_cast<void*>(&handle)); }
@@ -205,7 +212,7 @@ TEST(SourceMetadata, ProbeOfASilentSourceEndsAfterItsTimeAndKeepsOldValues)
     EXPECT_EQ(ndi.calls.last(), "destroy");
 }
 
-TEST(SourceMetadata, RefusedReceiverEndsTheProbeWithoutCalls)
+TEST(SourceMetadata, RefusedReceiverProbeTakesItsTimeWithoutCalls)
 {
     ScriptedNdi ndi;
     ndi.refuseReceiver = true;
@@ -213,8 +220,28 @@ TEST(SourceMetadata, RefusedReceiverEndsTheProbeWithoutCalls)
     OAISource s = source("HOST (GONE)", 0);
     relmoProbeSource(ndi, ndi, running, s);
     EXPECT_EQ(ndi.calls, QStringList{"create HOST (GONE)"});
+    EXPECT_EQ(ndi.now, 2200) << "the probe lasts its full time";
     EXPECT_FALSE(s.isOnline());
-    EXPECT_TRUE(s.getLastMetadataUpdateTimestamp().isValid());
+    EXPECT_EQ(s.getLastMetadataUpdateTimestamp(), kNow.addMSecs(2200));
+
+    // Stopping the model does not wait for the probe's time.
+    ScriptedNdi stopped;
+    stopped.refuseReceiver = true;
+    std::atomic<bool> off{false};
+    relmoProbeSource(stopped, stopped, off, s);
+    EXPECT_EQ(stopped.now, 0);
+}
+
+TEST(SourceMetadata, FailingCapturesCountTheirTimeOut)
+{
+    ScriptedNdi ndi;
+    ndi.script.assign(100, NDIlib_frame_type_error);  // each fails after 20 ms
+    std::atomic<bool> running{true};
+    OAISource s = source("HOST (BROKEN)", 0);
+    relmoProbeSource(ndi, ndi, running, s);
+    EXPECT_EQ(ndi.now, 2200);
+    EXPECT_EQ(ndi.captures, 8) << "one capture per 300 ms, not a spin";
+    EXPECT_EQ(ndi.calls.last(), "destroy");
 }
 
 TEST(SourceMetadata, ProbeStopsWithTheRunningFlag)

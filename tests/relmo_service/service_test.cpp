@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -236,4 +240,42 @@ TEST_F(ServiceTest, RefusesAPortThatIsNoPortNumber)
         EXPECT_TRUE(QString::fromUtf8(process.readAll()).contains("port must be a number from 1 to 65535")) << port;
     }
     EXPECT_FALSE(QFile::exists(configFile())) << "nothing started";
+}
+
+// Another program holds the port: the service says why it cannot serve, stops
+// what it had started in order (engines, tasks, both cards released) and ends
+// with code 1, without a crash or a sanitizer report.
+TEST_F(ServiceTest, TakenPortStopsInOrderAndEndsWithCode1)
+{
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = 0;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    service.setProcessEnvironment(environment);
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.setWorkingDirectory(dir.path());
+    service.start(SERVICE_PROGRAM,
+                  {"-c", dir.path() + "/cfg", "-l", dir.path() + "/log", "-p", QString::number(port)});
+    ASSERT_TRUE(service.waitForStarted(30000));
+    EXPECT_TRUE(service.waitForFinished(kStartMs + kStopMs)) << log().toStdString();
+    ::close(holder);
+    const QString text = log();
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit) << text.right(4000).toStdString();
+    EXPECT_EQ(service.exitCode(), 1);
+    EXPECT_TRUE(text.contains(QString("error: Could not load the webserver! Check to make sure port %1 not already "
+                                      "being used. Maybe a zombie process?")
+                                  .arg(port)))
+        << text.right(4000).toStdString();
+    EXPECT_TRUE(text.contains("card 0 released")) << text.right(4000).toStdString();
+    EXPECT_TRUE(text.contains("card 1 released")) << text.right(4000).toStdString();
+    for (const char* report : {"Sanitizer", "runtime error:", "crash"})
+        EXPECT_FALSE(text.contains(report, Qt::CaseInsensitive)) << report << "\n" << text.right(4000).toStdString();
 }

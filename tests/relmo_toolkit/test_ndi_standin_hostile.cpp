@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -17,6 +18,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -301,6 +303,47 @@ TEST(NdiStandinHostile, SenderRefusesConnectionsBeyondItsLimit)
         ::close(fd);
     EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 0; }));
     sender.servesAGoodReceiver();
+}
+
+// Connections that never say HELLO cannot lock the receivers out: with 64 of
+// them held open a real receiver is still served (it takes the place of the
+// oldest silent one, or finds them gone), and each silent one is closed by
+// the sender once its time for the HELLO has passed.
+TEST(NdiStandinHostile, SilentConnectionsDoNotLockReceiversOut)
+{
+    RealSender sender("SILENT");
+    ASSERT_FALSE(sender.socket.empty());
+    const int before = countInTrace("\"why\":\"no hello");
+    std::vector<int> silent;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = connectTo(sender.socket);
+        ASSERT_GE(fd, 0);
+        silent.push_back(fd);
+    }
+    sender.servesAGoodReceiver();
+    // Within a generous bound for a loaded machine (not a timing check).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int closed = 0;
+    for (int fd : silent) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd p {fd, POLLIN, 0};
+        char byte;
+        closed += ::poll(&p, 1, int(std::max<int64_t>(0, left.count()))) == 1 && ::recv(fd, &byte, 1, 0) == 0;
+        ::close(fd);
+    }
+    EXPECT_EQ(closed, 64);
+    EXPECT_EQ(countInTrace("\"why\":\"no hello"), before + 64);
+    EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 0; }));
+
+    // A connection that said HELLO has no deadline.
+    const int prompt = connectTo(sender.socket);
+    ASSERT_GE(prompt, 0);
+    ASSERT_TRUE(sendHeader(prompt, hello("prompt"), "prompt"));
+    EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(Ndi::sendNumberOfConnections(sender.handle, 0), 1);
+    ::close(prompt);
+    EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 0; }));
 }
 
 // When a connection's threads cannot be made, that peer is refused and the

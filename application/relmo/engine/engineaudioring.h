@@ -92,6 +92,13 @@ public:
     // sample frames a read found missing (played as silence).
     int64_t samplesLate() const { return mSamplesLate.load(std::memory_order_relaxed); }
     int64_t samplesMissing() const { return mSamplesMissing.load(std::memory_order_relaxed); }
+    // Starts the late and missing counts again (from any thread); positions,
+    // table and contents stay.
+    void resetLossCounters()
+    {
+        mSamplesLate.store(0, std::memory_order_relaxed);
+        mSamplesMissing.store(0, std::memory_order_relaxed);
+    }
     // Counts a frame's samples taken without reading (a silent write).
     void countSilentFrame(int frames);
 

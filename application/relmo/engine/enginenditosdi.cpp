@@ -119,6 +119,72 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
     if (n.ring)
         n.ring->reset();
+    n.cardDropsBase = 0;
+    n.resetRequests = 0;
+}
+
+int EngineNDIToSDI::ResetAudioParams(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    mNs[ch].resetRequests.fetch_or(kResetAudioReceive | kResetAudioTransfer);
+    return 0;
+}
+
+int EngineNDIToSDI::ResetVideoParams(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    mNs[ch].resetRequests.fetch_or(kResetVideoReceive | kResetVideoTransfer);
+    return 0;
+}
+
+void EngineNDIToSDI::TakeFigureResets(int ch, bool receiveThread)
+{
+    NsChannel& n = mNs[ch];
+    EngineChannel& c = mChannel[ch];
+    const uint32_t video = receiveThread ? kResetVideoReceive : kResetVideoTransfer;
+    const uint32_t audio = receiveThread ? kResetAudioReceive : kResetAudioTransfer;
+    if ((n.resetRequests.load(std::memory_order_relaxed) & (video | audio)) == 0)
+        return;
+    const uint32_t taken = n.resetRequests.fetch_and(~(video | audio)) & (video | audio);
+    if (receiveThread) {
+        if (taken & video) {
+            // The next picture is frame 0 again and the drift is measured
+            // from it.
+            n.framesReceived = 0;
+            n.lastFrameId = -1;
+            n.framesCounted = 0;
+            n.firstVideoTs = n.lastVideoTs = n.firstVideoSys = n.lastVideoSys = 0;
+            n.deltaSum = n.recvSum = 0;
+            n.avgCount = 0;
+            n.dropped = EngineDiag::DroppedFrames();
+            c.videoDrift = 0;
+        }
+        if (taken & audio) {
+            n.firstAudioTs = 0;
+            n.lastAudioTs = 0;
+            n.audioTotal = n.audioOffset = 0;
+            c.audioDrift = 0;
+            if (n.ring)
+                n.ring->resetLossCounters();
+        }
+    } else {
+        if (taken & video) {
+            n.framesWritten = 0;
+            n.framesDropped = 0;
+            c.transferErrors = 0;
+            n.transferAverage.reset();
+            // The card counts its drops since the output started: shown from
+            // here on.
+            StreamsDataDevice dev;
+            n.device->Query(dev);
+            n.cardDropsBase = dev.QueryInt64(EngineDeviceKey::kFramesDropped);
+            c.framesDropped = 0;
+        }
+        if (taken & audio)
+            n.audioWaits = 0;
+    }
 }
 
 int EngineNDIToSDI::Open()
@@ -388,6 +454,7 @@ void EngineNDIToSDI::DoRecThread(int ch)
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     RunChannelThread(ch, "DoRecvThread", 96, c.pausedReceive, c.finishedReceive, [&] {
+        TakeFigureResets(ch, true);
         if (ChannelState(ch) == kChannelStopped || !n.recv) {
             ZUKTime::Sleep(33);
             return;
@@ -883,7 +950,7 @@ int EngineNDIToSDI::GetACAvailableFrames(int ch)
     EngineChannel& c = mChannel[ch];
     StreamsDataDevice dev;
     mNs[ch].device->Query(dev);
-    c.framesDropped = dev.QueryInt64(EngineDeviceKey::kFramesDropped);
+    c.framesDropped = std::max<int64_t>(0, dev.QueryInt64(EngineDeviceKey::kFramesDropped) - mNs[ch].cardDropsBase);
     const long level = dev.QueryInt64(EngineDeviceKey::kBufferLevel);
     c.bufferLevel = level;
     const long count = dev.QueryInt64(EngineDeviceKey::kFrameCount);
@@ -1038,6 +1105,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
     NsChannel& n = mNs[ch];
     int preroll = 0;
     RunChannelThread(ch, "DoDMAThread", 89, c.pausedTransfer, c.finishedTransfer, [&] {
+        TakeFigureResets(ch, false);
         const EngineChannelState state = ChannelState(ch);
         if (state == kChannelPrerolling) {
             const int queued = c.received.size();

@@ -55,6 +55,18 @@ public:
     int SetRateType(NDIRateType type);
     int SetGenlockSource(SDIGenlockSource source);
 
+    // Start a channel's figures over while it runs, for the status page.
+    // ResetAudioParams: the audio counters (samples received, late and
+    // missing samples, waits for audio) and the audio/video drift history.
+    // ResetVideoParams: the video counters (frames received and written,
+    // dropped, transfer errors), the video drift history and the last frame
+    // numbers. Each figure is zeroed by the channel thread that writes it, at
+    // the start of its next pass (a stopped channel's figures are zero
+    // already); the audio ring's positions and alignment stay, so playout is
+    // not disturbed. 1 when the channel is not valid or the engine not open.
+    int ResetAudioParams(int ch);
+    int ResetVideoParams(int ch);
+
     int SetupNDISource(int ch);
     void DestroyNDISource(int ch);
     int SetupSDIOutput(int ch);
@@ -183,7 +195,13 @@ private:
         std::atomic<int64_t> audioWaits{0};
         std::atomic<int64_t> framesDropped{0};
         std::atomic<int64_t> restarts{0};
+        int64_t cardDropsBase = 0;  // the card's drop count at the last video reset
+        std::atomic<uint32_t> resetRequests{0};  // kReset* bits not yet taken
     };
+
+    // Figure resets asked for, one bit per writing thread.
+    static constexpr uint32_t kResetVideoReceive = 1, kResetVideoTransfer = 2, kResetAudioReceive = 4,
+                              kResetAudioTransfer = 8;
 
     // Verticals without new audio after which a source counts as silent.
     static constexpr int kAudioQuietVerticals = 12;
@@ -218,6 +236,9 @@ private:
     void DropLateFrames(int ch);
     int CopyAudioRingToFrame(int ch, unsigned long n, StreamsDataFrame& frame, bool silence);
     void ResetFigures(int ch);
+    // Zeroes the figures of the resets asked for that the calling thread
+    // (receive or transfer) writes.
+    void TakeFigureResets(int ch, bool receiveThread);
 
     NsChannel mNs[kChannels];
     std::atomic<int32_t> mRateType{0};

@@ -75,10 +75,8 @@ public:
     int setDropFrame(int channel, int drop) override { return m_ndiToSdi.SetDropFrame(channel, drop); }
     int set4kTransport(int channel, int transport) override { return m_ndiToSdi.Set4kTransport(channel, transport); }
     int setUseFrameSync(int channel, bool use) override { return m_ndiToSdi.SetUseFrameSync(channel, use); }
-    // The engine offers no public reset of a channel's counters yet: the
-    // request is answered as unsupported.
-    int resetAudioParams(int) override { return 3; }
-    int resetVideoParams(int) override { return 3; }
+    int resetAudioParams(int channel) override { return m_ndiToSdi.ResetAudioParams(channel); }
+    int resetVideoParams(int channel) override { return m_ndiToSdi.ResetVideoParams(channel); }
 
     int setNdiPixelFormat(int channel, int format) override { return m_sdiToNdi.SetPixelFormat(channel, format); }
     int setTimecodeSrc(int channel, int source) override { return m_sdiToNdi.SetTimecodeSrc(channel, source); }

@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <string>
+
 namespace {
 
 bool openCard(int index, CKDR7Card& card)
@@ -31,8 +33,14 @@ RelmoDeviceModel::RelmoDeviceModel(RelmoConfig& config, int index)
     } else {
         qWarning() << "RelmoDeviceModel: no card at index" << index;
     }
-    // The installed firmware's build date and time come from the card's
-    // flash; this SDK has no firmware reader yet, so both stay empty.
+    // The installed firmware's build date and time, read from the header in
+    // the card's flash; they stay empty when the card or header is unreadable.
+    uint32_t programBytes = 0;
+    std::string date, time;
+    if (card.GetInstalledBitfileInfo(programBytes, date, time)) {
+        m_bitfileDate = QString::fromStdString(date);
+        m_bitfileTime = QString::fromStdString(time);
+    }
     card.Close();
 }
 

@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------------------
 // The real NDI binding and clocks
@@ -63,6 +66,13 @@ void RelmoNdiAccess::receiveDestroy(NDIlib_recv_instance_t receiver)
 QDateTime RelmoClock::utcNow() const
 {
     return QDateTime::currentDateTimeUtc();
+}
+
+void RelmoClock::waitWhileRunning(const std::atomic<bool>& running, qint64 ms) const
+{
+    const qint64 end = monotonicMs() + ms;
+    for (qint64 left = ms; left > 0 && running.load(); left = end - monotonicMs())
+        QThread::msleep(ulong(std::min<qint64>(left, 50)));
 }
 
 qint64 RelmoClock::monotonicMs() const
@@ -165,20 +175,28 @@ bool relmoMarkSourcesInUse(QList<OAISource>& list, const QList<OAIVideoDevice>& 
 void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::atomic<bool>& running,
                       OAISource& source)
 {
+    constexpr qint64 kProbeMs = 2200;
+    constexpr uint32_t kCaptureMs = 300;
     const zuk::NdiSource target(source.getName().toStdString(), source.getUrl().toStdString());
     NDIlib_recv_instance_t receiver = ndi.receiveCreate(target);
+    const qint64 start = clock.monotonicMs();
     bool connected = false;
-    if (receiver) {
+    if (!receiver) {
+        // Nothing to capture from: the probe still takes its time.
+        const qint64 left = kProbeMs - (clock.monotonicMs() - start);
+        if (left > 0)
+            clock.waitWhileRunning(running, left);
+    } else {
         bool gotVideo = false, gotAudio = false;
-        const qint64 start = clock.monotonicMs();
         for (;;) {
-            if (!running.load() || clock.monotonicMs() - start >= 2200)
+            if (!running.load() || clock.monotonicMs() - start >= kProbeMs)
                 break;
             if (ndi.receiveConnections(receiver) > 0)
                 connected = true;
             NDIlib_video_frame_v2_t video;
             NDIlib_audio_frame_v2_t audio;
-            const NDIlib_frame_type_e type = ndi.receiveCapture(receiver, &video, &audio, 300);
+            const qint64 captureStart = clock.monotonicMs();
+            const NDIlib_frame_type_e type = ndi.receiveCapture(receiver, &video, &audio, kCaptureMs);
             if (type == NDIlib_frame_type_video) {
                 source.setVideoFormat(QString::fromStdString(toVideoFormatString(video)));
                 source.setVideoColorSpace(QString::fromStdString(zuk::toColorSpaceString(video.FourCC)));
@@ -199,6 +217,13 @@ void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::a
                     break;
             } else if (gotVideo && gotAudio) {
                 break;
+            } else if (type == NDIlib_frame_type_error) {
+                // A capture that failed at once counts its whole time-out.
+                const qint64 left =
+                    std::min(qint64(kCaptureMs) - (clock.monotonicMs() - captureStart),
+                             kProbeMs - (clock.monotonicMs() - start));
+                if (left > 0)
+                    clock.waitWhileRunning(running, left);
             }
         }
         ndi.receiveDestroy(receiver);

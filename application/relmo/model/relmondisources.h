@@ -49,6 +49,9 @@ public:
     virtual ~RelmoClock() = default;
     virtual QDateTime utcNow() const;
     virtual qint64 monotonicMs() const;
+    // Waits `ms` milliseconds of monotonicMs(), less when `running` turns
+    // false (looked at every 50 ms at most).
+    virtual void waitWhileRunning(const std::atomic<bool>& running, qint64 ms) const;
 };
 
 // One discovery cycle on a working copy of the list: the reported sources
@@ -68,7 +71,10 @@ int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now);
 bool relmoMarkSourcesInUse(QList<OAISource>& list, const QList<OAIVideoDevice>& devices);
 
 // Probes one source with a short-lived receiver (at most about 2.2 s plus one
-// capture time-out) and writes what it found into the record. A receiver the
-// runtime refuses to create ends the probe at once.
+// capture time-out) and writes what it found into the record. The probe lasts
+// its full 2.2 s unless both a picture and sound arrived (or `running` turned
+// false): a receiver the runtime refuses to create, and captures that fail at
+// once, are waited out on the clock, so that probing one bad source again and
+// again does not spin.
 void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::atomic<bool>& running,
                       OAISource& source);
