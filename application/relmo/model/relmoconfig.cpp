@@ -172,6 +172,7 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
             }
         }
     }
+    m_saver = std::make_unique<zuk::ConfigSaver>(*this);
     addKeyToExcludeFromSaveList(kSources);
     addKeyToExcludeFromSaveList(kStatus);
     addKeyToExcludeFromSaveList(kDiscovers);
@@ -193,7 +194,10 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
     insert(current);
 }
 
-RelmoConfig::~RelmoConfig() = default;
+RelmoConfig::~RelmoConfig()
+{
+    m_saver->stop();
+}
 
 void RelmoConfig::load(bool reset)
 {
@@ -259,6 +263,8 @@ void RelmoConfig::load(bool reset)
     insert(config);
     OAISystemStatus sysStatus = systemStatus();
     filloutDefaults(sysStatus);
+    if (sysStatus.getUpdateMsg().size() > kMaxUpdateMessages)
+        sysStatus.setUpdateMsg(sysStatus.getUpdateMsg().mid(0, kMaxUpdateMessages));
     insert(sysStatus);
 
     insert(allSystemDiscovers());
@@ -725,7 +731,9 @@ bool RelmoConfig::setSystemStatus(const OAISystemStatus& value)
     RELMO_MERGE(mainboot_version, getMainbootVersion, setMainbootVersion)
     RELMO_MERGE(running_version, getRunningVersion, setRunningVersion)
     RELMO_MERGE(safeboot, isSafeboot, setSafeboot)
-    RELMO_MERGE(update_msg, getUpdateMsg, setUpdateMsg)
+    // Newest first: the oldest messages beyond the bound go.
+    if (source.is_update_msg_Set())
+        target.setUpdateMsg(source.getUpdateMsg().mid(0, kMaxUpdateMessages));
     RELMO_MERGE(reconfiguring, isReconfiguring, setReconfiguring)
     RELMO_MERGE(reconfiguring_msg, getReconfiguringMsg, setReconfiguringMsg)
     RELMO_MERGE(reconfiguring_timestamp, getReconfiguringTimestamp, setReconfiguringTimestamp)
