@@ -42,8 +42,10 @@ int main(int argc, char** argv)
 
     qInfo() << "-- Loading Config --";
     static RelmoAppModel* model = new RelmoAppModel(options, logKinds);
+    // An orderly stop that could not save the configuration ends with code 1.
+    static bool configurationSaved = true;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, []() {
-        model->cleanup();
+        configurationSaved = model->cleanup();
         zuk::Ndi::destroy();
         ZUKDebug::Close(false);
     }, Qt::DirectConnection);
@@ -79,5 +81,5 @@ int main(int argc, char** argv)
 
     const int code = app.exec();
     server.reset();
-    return code;
+    return code == 0 && !configurationSaved ? 1 : code;
 }
