@@ -127,34 +127,39 @@ void ConfigSaver::run()
             m_retryAt = Clock::now() + std::chrono::milliseconds(m_retryDelayMs);
         }
         // The writers are answered on the saver's own thread.
-        QMetaObject::invokeMethod(
-            this,
-            [this, outcome, wasFailing] {
-                finished(outcome);
-                if (wasFailing && outcome.ok)
-                    qInfo().noquote() << "ConfigSaver: the configuration is saved again:" << m_store.configFilePath();
-                if (wasFailing == outcome.ok)
-                    emit failingChanged(!outcome.ok);
-            },
-            Qt::QueuedConnection);
+        m_ended.push_back(outcome);
+        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
     }
 }
 
-void ConfigSaver::finished(const ConfigJson::SaveOutcome& outcome)
+void ConfigSaver::deliver()
 {
-    std::vector<Waiter> ready;
+    std::vector<ConfigJson::SaveOutcome> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopped)
             return;
-        auto split = std::stable_partition(m_waiters.begin(), m_waiters.end(),
-                                           [&](const Waiter& waiter) { return waiter.stamp > outcome.stamp; });
-        std::move(split, m_waiters.end(), std::back_inserter(ready));
-        m_waiters.erase(split, m_waiters.end());
+        ended.swap(m_ended);
     }
-    for (Waiter& waiter : ready) {
-        if (waiter.context)
-            waiter.done(outcome);
+    for (const ConfigJson::SaveOutcome& outcome : ended) {
+        std::vector<Waiter> ready;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto split = std::stable_partition(m_waiters.begin(), m_waiters.end(),
+                                               [&](const Waiter& waiter) { return waiter.stamp > outcome.stamp; });
+            std::move(split, m_waiters.end(), std::back_inserter(ready));
+            m_waiters.erase(split, m_waiters.end());
+        }
+        for (Waiter& waiter : ready) {
+            if (waiter.context)
+                waiter.done(outcome);
+        }
+        if (m_reportedFailing == outcome.ok) {
+            m_reportedFailing = !outcome.ok;
+            if (outcome.ok)
+                qInfo().noquote() << "ConfigSaver: the configuration is saved again:" << m_store.configFilePath();
+            emit failingChanged(m_reportedFailing);
+        }
     }
 }
 

@@ -71,6 +71,12 @@ signals:
     // Saving began to fail, or works again.
     void failingChanged(bool failing);
 
+private slots:
+    // Answers the writers of the saves that ended (queued from the worker;
+    // the outcomes themselves pass under m_mutex, where the thread checker
+    // sees the hand-over).
+    void deliver();
+
 private:
     struct Waiter
     {
@@ -81,10 +87,10 @@ private:
 
     void startLocked();
     void run();
-    void finished(const ConfigJson::SaveOutcome& outcome);
 
     ConfigJson& m_store;
     std::vector<Waiter> m_waiters;  // this object's thread only
+    bool m_reportedFailing = false; // this object's thread only
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -94,6 +100,7 @@ private:
     bool m_urgent = false;      // a writer waits: save at once
     bool m_background = false;  // a save without a writer waiting
     Failure m_failure;
+    std::vector<ConfigJson::SaveOutcome> m_ended;  // saves whose writers are not yet answered
     int m_retryDelayMs = kFirstRetryMs;
     std::chrono::steady_clock::time_point m_retryAt;
     quint64 m_saves = 0;
