@@ -1,5 +1,6 @@
 // The operation handlers on a configuration store: reads, merges, indexes out
 // of range, the API-key operations, restart, password, previews, support log.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -199,6 +200,16 @@ TEST_F(Handlers, AcceptEula)
     EXPECT_EQ(sendRaw(port, makeRequest("POST", "/v2/acceptEula", QByteArray(), adminAuth())).status, 200);
     EXPECT_TRUE(QFile::exists(eulaPath(config.get())));
     EXPECT_TRUE(config->status().isEulaAccepted());
+}
+
+// A marker that cannot be made is reported, not acknowledged.
+TEST_F(Handlers, AcceptEulaThatCannotBeRecordedIs500)
+{
+    ASSERT_TRUE(QDir().mkpath(eulaPath(config.get()) + "/in-the-way"));
+    const HttpReply reply = sendRaw(port, makeRequest("POST", "/v2/acceptEula", QByteArray(), adminAuth()));
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_TRUE(reply.body.contains("could not be recorded")) << reply.body.constData();
+    EXPECT_FALSE(config->status().isEulaAccepted());
 }
 
 // Every GET of the API description answers, on a store with its defaults, a

@@ -7,6 +7,8 @@
 #include <QMetaType>
 #include <QMutexLocker>
 
+#include <system_error>
+
 namespace {
 
 const QString kCount = QStringLiteral("video/count");
@@ -773,12 +775,17 @@ bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)
     return true;
 }
 
-bool RelmoConfig::setEulaAsAccepted()
+bool RelmoConfig::setEulaAsAccepted(int* error)
 {
-    QFile marker(eulaPath(this));
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QString step;
+    const int failed = zuk::ConfigJson::writeFileDurably(eulaPath(this), QByteArray(), step);
+    if (error)
+        *error = failed;
+    if (failed != 0) {
+        qWarning().noquote() << "RelmoConfig: could not create" << eulaPath(this) << "-"
+                             << QString::fromStdString(std::generic_category().message(failed)) << "(" + step + ")";
         return false;
-    marker.close();
+    }
     OAIStatus current;
     {
         QMutexLocker locker(&m_mergeLock);

@@ -170,7 +170,10 @@ public:
     // Reads the status record, lets `change` edit it and stores it, as one
     // step against every other change of the status record.
     bool updateStatus(const std::function<void(OAIStatus&)>& change);
-    bool setEulaAsAccepted();
+    // Creates the user-agreement marker durably (synced with its folder) and
+    // marks the agreement in the status. False, with the errno of the failed
+    // step in `error` when given, when the marker could not be made.
+    bool setEulaAsAccepted(int* error = nullptr);
 
     // Generic integer store (the counts).
     using zuk::ConfigJson::insert;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 #include "OAIDefaultApiRequest.h"
@@ -397,8 +398,15 @@ void RelmoWebServerApiHandler::acceptEula()
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
-    if (m_config)
-        m_config->setEulaAsAccepted();
+    int error = 0;
+    if (m_config && !m_config->setEulaAsAccepted(&error)) {
+        const bool noSpace = error == ENOSPC || error == EDQUOT;
+        sendStatus(request, noSpace ? 507 : 500, noSpace ? "Insufficient Storage" : "Internal Server Error",
+                   QStringLiteral("The user agreement could not be recorded: %1.\n")
+                       .arg(QString::fromStdString(std::generic_category().message(error)))
+                       .toUtf8());
+        return;
+    }
     request->acceptEulaResponse();
 }
 
