@@ -51,10 +51,10 @@ public:
     ConfigSaver(const ConfigSaver&) = delete;
     ConfigSaver& operator=(const ConfigSaver&) = delete;
 
-    // Calls `done` once every change made before this call is on disk, or
-    // the save that should have carried it failed. When nothing is unsaved it
-    // is called before this returns. It is never called once `context` has
-    // been destroyed, nor after stop().
+    // Call on the saver's thread. Calls `done` once every change made before
+    // this call is on disk, or the save that should have carried it failed.
+    // When nothing is unsaved it is called before this returns. It is never
+    // called once `context` has been destroyed, nor after stop().
     void saveThen(QObject* context, Callback done);
     // A save of the changes not yet on disk, without waiting for it; while
     // saving fails, only at the next retry.
