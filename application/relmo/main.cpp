@@ -20,6 +20,8 @@
 namespace {
 
 RelmoAppModel* s_model = nullptr;
+// An orderly stop that could not save the configuration ends with code 1.
+bool s_configurationSaved = true;
 
 // The orderly stop: engines and tasks stopped, cards released, the
 // configuration saved, then the NDI runtime and the debug log let go. Runs
@@ -28,7 +30,7 @@ RelmoAppModel* s_model = nullptr;
 void shutdownService()
 {
     if (s_model)
-        s_model->cleanup();
+        s_configurationSaved = s_model->cleanup();
     zuk::Ndi::destroy();
     ZUKDebug::Close(false);
 }
@@ -98,5 +100,5 @@ int main(int argc, char** argv)
 
     const int code = app.exec();
     server.reset();
-    return code;
+    return code == 0 && !s_configurationSaved ? 1 : code;
 }

@@ -1,5 +1,7 @@
 // Application model figures. Each is printed as a ratio to a plain reference
 // taken on the same machine in the same run, so a busy host changes little.
+// RELMO_BENCH_WRITE_MS sets the length of each acknowledged-writes run
+// (default 2000 ms per mode).
 #include <benchmark/benchmark.h>
 
 #include "enginedatavideoimage.h"
@@ -15,11 +17,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -174,6 +180,113 @@ void BM_StatusCycleTwoCards(benchmark::State& state)
     RelmoBankEngines::setFactory(nullptr);
 }
 BENCHMARK(BM_StatusCycleTwoCards)->Unit(benchmark::kMillisecond);
+
+// Acknowledged settings writes from 1, 8 and 64 concurrent clients, each
+// handled on the main thread as the REST handler does it: merged into the
+// store, then answered once the save that carries it has ended (the saver's
+// group commit). The reference is the same writes answered right after the
+// merge, with the file written by the one-second timer only (the behaviour
+// before writes were made durable). Printed: the acknowledged writes per
+// second and the 99th percentile of the latency, each as a ratio to the
+// reference, and the writes per save.
+struct WriteRun {
+    double perSecond = 0;
+    double p99Ms = 0;
+    double writesPerSave = 0;
+};
+
+WriteRun runWrites(int clients, bool durable, int msPerRun)
+{
+    QTemporaryDir dir;
+    RelmoConfig config(modelTestOptions(dir.path()));
+    config.save();
+    QObject server;
+    QTimer tick;
+    tick.setInterval(1000);
+    QObject::connect(&tick, &QTimer::timeout, [&config] { config.saver().requestSave(); });
+    tick.start();
+    const quint64 savesBefore = config.saver().saveCount();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> running{clients};
+    std::mutex latencyLock;
+    std::vector<double> latencies;
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            std::vector<double> mine;
+            for (int i = 0; !stop.load(); ++i) {
+                std::mutex lock;
+                std::condition_variable answered;
+                bool done = false;
+                const auto acknowledge = [&] {
+                    std::lock_guard<std::mutex> guard(lock);
+                    done = true;
+                    answered.notify_one();
+                };
+                const auto start = std::chrono::steady_clock::now();
+                QMetaObject::invokeMethod(
+                    &server,
+                    [&, c, i] {
+                        OAISettings change;
+                        change.setSystemLocation(QStringLiteral("client %1 write %2").arg(c).arg(i));
+                        config.setAllSettings(change);
+                        if (durable)
+                            config.saver().saveThen(&server, [&](const zuk::ConfigJson::SaveOutcome&) { acknowledge(); });
+                        else
+                            acknowledge();
+                    },
+                    Qt::QueuedConnection);
+                std::unique_lock<std::mutex> guard(lock);
+                answered.wait(guard, [&] { return done; });
+                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
+            std::lock_guard<std::mutex> guard(latencyLock);
+            latencies.insert(latencies.end(), mine.begin(), mine.end());
+            --running;
+        });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < msPerRun)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    stop = true;
+    while (running.load() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (std::thread& t : threads)
+        t.join();
+    WriteRun run;
+    run.perSecond = double(latencies.size()) / seconds;
+    std::sort(latencies.begin(), latencies.end());
+    run.p99Ms = latencies.empty() ? 0 : latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+    const quint64 saves = config.saver().saveCount() - savesBefore;
+    run.writesPerSave = saves ? double(latencies.size()) / double(saves) : 0;
+    config.saver().stop();
+    return run;
+}
+
+void BM_AcknowledgedWrites(benchmark::State& state)
+{
+    testApplication();
+    RelmoConfig::setCommandRunner([](const QString&, const QStringList&) { return 0; });
+    const int clients = int(state.range(0));
+    const char* seconds = std::getenv("RELMO_BENCH_WRITE_MS");
+    const int ms = seconds ? std::atoi(seconds) : 2000;
+    WriteRun before, durable;
+    for (auto _ : state) {
+        before = runWrites(clients, false, ms);
+        durable = runWrites(clients, true, ms);
+    }
+    state.counters["clients"] = clients;
+    state.counters["acked_per_s_ratio"] = before.perSecond > 0 ? durable.perSecond / before.perSecond : 0;
+    state.counters["p99_ratio"] = before.p99Ms > 0 ? durable.p99Ms / before.p99Ms : 0;
+    state.counters["acked_per_s"] = durable.perSecond;
+    state.counters["p99_ms"] = durable.p99Ms;
+    state.counters["writes_per_save"] = durable.writesPerSave;
+    RelmoConfig::setCommandRunner(nullptr);
+}
+BENCHMARK(BM_AcknowledgedWrites)->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

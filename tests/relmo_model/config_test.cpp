@@ -439,6 +439,35 @@ TEST_F(ConfigTest, FailedWriteIsRetried)
     EXPECT_TRUE(savedTree().value("debug").toObject().value("statsLogging").toBool());
 }
 
+// The update messages (newest first) keep the newest ones only, whether
+// they come one by one, as a whole list, or from an older, longer file.
+TEST_F(ConfigTest, UpdateMessagesKeepTheNewestOnly)
+{
+    const int bound = RelmoConfig::kMaxUpdateMessages;
+    {
+        auto config = make();
+        for (int i = 0; i < bound + 20; ++i) {
+            QList<QString> messages = config->systemStatus().getUpdateMsg();
+            messages.prepend(QStringLiteral("m%1").arg(i));
+            OAISystemStatus change;
+            change.setUpdateMsg(messages);
+            ASSERT_TRUE(config->setSystemStatus(change));
+        }
+        const QList<QString> kept = config->systemStatus().getUpdateMsg();
+        ASSERT_EQ(kept.size(), bound);
+        EXPECT_EQ(kept.first(), QStringLiteral("m%1").arg(bound + 19));
+        EXPECT_EQ(kept.last(), QStringLiteral("m20"));
+    }
+    QJsonArray long618;
+    for (int i = 0; i < 618; ++i)
+        long618.append(QStringLiteral("old%1").arg(i));
+    writeTree(QJsonObject{{"system", QJsonObject{{"status", QJsonObject{{"updateMsg", long618}}}}}});
+    auto config = make();
+    const QList<QString> kept = config->systemStatus().getUpdateMsg();
+    ASSERT_EQ(kept.size(), bound);
+    EXPECT_EQ(kept.first(), QStringLiteral("old0"));
+}
+
 TEST_F(ConfigTest, KilledWriterLeavesAWholeFile)
 {
     {

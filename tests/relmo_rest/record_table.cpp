@@ -887,6 +887,7 @@ void fillOAISystemStatus(OAISystemStatus &r)
     r.setReconfiguring(true);
     r.setReconfiguringMsg(QStringLiteral("reconfiguringMsg-text"));
     r.setReconfiguringTimestamp(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::UTC));
+    r.setConfigSave(makeOAIStatusInfo());
 }
 
 [[maybe_unused]] OAISystemStatus makeOAISystemStatus()
@@ -907,6 +908,7 @@ std::vector<FieldFlags> flagsOAISystemStatus(const OAISystemStatus &r)
         {"reconfiguring", r.is_reconfiguring_Set(), r.is_reconfiguring_Valid()},
         {"reconfiguringMsg", r.is_reconfiguring_msg_Set(), r.is_reconfiguring_msg_Valid()},
         {"reconfiguringTimestamp", r.is_reconfiguring_timestamp_Set(), r.is_reconfiguring_timestamp_Valid()},
+        {"configSave", r.is_config_save_Set(), r.is_config_save_Valid()},
     };
 }
 

@@ -1,5 +1,6 @@
 // The operation handlers on a configuration store: reads, merges, indexes out
 // of range, the API-key operations, restart, password, previews, support log.
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <cerrno>
+#include <functional>
 
 #include "OAIApiRouter.h"
 #include "OAISchemaCheck.h"
@@ -199,6 +202,16 @@ TEST_F(Handlers, AcceptEula)
     EXPECT_TRUE(config->status().isEulaAccepted());
 }
 
+// A marker that cannot be made is reported, not acknowledged.
+TEST_F(Handlers, AcceptEulaThatCannotBeRecordedIs500)
+{
+    ASSERT_TRUE(QDir().mkpath(eulaPath(config.get()) + "/in-the-way"));
+    const HttpReply reply = sendRaw(port, makeRequest("POST", "/v2/acceptEula", QByteArray(), adminAuth()));
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_TRUE(reply.body.contains("could not be recorded")) << reply.body.constData();
+    EXPECT_FALSE(config->status().isEulaAccepted());
+}
+
 // Every GET of the API description answers, on a store with its defaults, a
 // reply that fits the schema the description gives it (the route table and
 // the description are checked to agree by the openapi routes test).
@@ -237,4 +250,106 @@ TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
         }
     }
     EXPECT_EQ(checked, 28);  // every GET
+}
+
+// Every write that changes the stored configuration is in the file when it
+// is answered, not a timer tick later.
+TEST_F(Handlers, WritesAreOnDiskWhenAnswered)
+{
+    const auto saved = [this] {
+        return QJsonDocument::fromJson(readFile(configDir.filePath("ndirelmo.json"))).object().value("v2").toObject();
+    };
+    const QByteArray key = "x-api-key: " + apiKey() + "\r\n";
+    const struct {
+        const char *path;
+        const char *body;
+        QByteArray extra;
+        std::function<bool(const QJsonObject &)> check;
+    } cases[] = {
+        {"/v2/settings", "{\"systemLocation\": \"rack 9\"}", {},
+         [](const QJsonObject &t) { return t["settings"].toObject()["systemLocation"] == "rack 9"; }},
+        {"/v2/video/device/1/bank/0/tile/3", "{\"ndiLabel\": \"CAM 11\"}", {},
+         [](const QJsonObject &t) {
+             return t["video"].toObject()["devices"].toArray()[1].toObject()["banks"].toArray()[0].toObject()["tiles"]
+                        .toArray()[3].toObject()["ndiLabel"] == "CAM 11";
+         }},
+        {"/v2/video/device/0/bank/1", "{\"ndiBufferLevel\": \"BankBufferLevelHigher\"}", {},
+         [](const QJsonObject &t) {
+             return t["video"].toObject()["devices"].toArray()[0].toObject()["banks"].toArray()[1].toObject()
+                        ["ndiBufferLevel"] == "BankBufferLevelHigher";
+         }},
+        {"/v2/debug", "{\"statsLogging\": true}", {},
+         [](const QJsonObject &t) { return t["debug"].toObject()["statsLogging"] == true; }},
+        {"/v2/favorites", "[{\"name\": \"FAV A\"}]", {},
+         [](const QJsonObject &t) { return t["favorites"].toArray()[0].toObject()["name"] == "FAV A"; }},
+        {"/v2/timeConfig", "{\"ntpAddress1\": \"ntp.example.org\"}", {},
+         [](const QJsonObject &t) { return t["timeConfig"].toObject()["ntpAddress1"] == "ntp.example.org"; }},
+        {"/v2/net/device/1/stagedParams", "{\"address\": \"10.1.2.3\"}", {},
+         [](const QJsonObject &t) {
+             return t["net"].toObject()["devices"].toArray()[1].toObject()["stagedParams"].toObject()["address"]
+                    == "10.1.2.3";
+         }},
+        {"/v2/system/status", "{\"runningVersion\": \"9.9.9\"}", key,
+         [](const QJsonObject &t) { return t["system"].toObject()["status"].toObject()["runningVersion"] == "9.9.9"; }},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = put(c.path, c.body, c.extra);
+        EXPECT_EQ(reply.status, 200) << c.path << reply.raw.left(300).constData();
+        EXPECT_TRUE(c.check(saved())) << c.path;
+    }
+}
+
+// A save that fails answers its write 507 (no space) or 500 with the reason,
+// shows a status row until a save works again, and keeps the old file.
+TEST_F(Handlers, AFailedSaveIsReportedToTheWriterAndInTheSystemStatus)
+{
+    ASSERT_EQ(put("/v2/settings", "{\"systemLocation\": \"before\"}").status, 200);
+    const QByteArray before = readFile(configDir.filePath("ndirelmo.json"));
+    const struct {
+        int error;
+        int status;
+        const char *reason;
+    } cases[] = {{ENOSPC, 507, "No space left on device"}, {EIO, 500, "Input/output error"}};
+    for (const auto &c : cases) {
+        config->setFileWriter([&](const QString &, const QByteArray &, QString &step) {
+            step = "write";
+            return c.error;
+        });
+        const HttpReply reply = put("/v2/settings", "{\"systemLocation\": \"after\"}");
+        EXPECT_EQ(reply.status, c.status);
+        EXPECT_TRUE(reply.body.contains(c.reason)) << reply.body.constData();
+        EXPECT_EQ(readFile(configDir.filePath("ndirelmo.json")), before);
+        const QJsonObject row = json(get("/v2/system/status")).toObject()["configSave"].toObject();
+        EXPECT_EQ(row["state"], "StatusStateBad");
+        EXPECT_TRUE(row["value"].toString().contains(c.reason)) << row["value"].toString().toStdString();
+        // The stored record never holds the row.
+        EXPECT_FALSE(readFile(configDir.filePath("ndirelmo.json")).contains("configSave"));
+    }
+    config->setFileWriter(nullptr);
+    EXPECT_EQ(put("/v2/settings", "{\"systemLocation\": \"again\"}").status, 200);
+    EXPECT_TRUE(readFile(configDir.filePath("ndirelmo.json")).contains("again"));
+    EXPECT_FALSE(json(get("/v2/system/status")).toObject().contains("configSave"));
+}
+
+TEST_F(Handlers, ListsAClientCanGrowAreBounded)
+{
+    const auto list = [](int n, const QByteArray &element) {
+        QByteArray body = "[";
+        for (int i = 0; i < n; ++i)
+            body += (i ? "," : "") + element;
+        return body + "]";
+    };
+    const QByteArray key = "x-api-key: " + apiKey() + "\r\n";
+    EXPECT_EQ(put("/v2/favorites", list(RelmoConfig::kMaxFavorites, "{}")).status, 200);
+    const HttpReply favorites = put("/v2/favorites", list(RelmoConfig::kMaxFavorites + 1, "{}"));
+    EXPECT_EQ(favorites.status, 400);
+    EXPECT_TRUE(favorites.body.contains("favorites"));
+    EXPECT_EQ(config->allFavorites().size(), RelmoConfig::kMaxFavorites);
+    EXPECT_EQ(put("/v2/discovers", list(RelmoConfig::kMaxSystemDiscovers + 1, "{}"), key).status, 400);
+    EXPECT_EQ(put("/v2/discovers", list(3, "{}"), key).status, 200);
+    EXPECT_EQ(config->allSystemDiscovers().size(), 3);
+    const QByteArray servers = "{\"ndiConfig\": {\"discoveryServers\": "
+                               + list(RelmoConfig::kMaxDiscoveryServers + 1, "\"10.0.0.1\"") + "}}";
+    EXPECT_EQ(put("/v2/settings", servers).status, 400);
+    EXPECT_LE(config->settings().getNdiConfig().getDiscoveryServers().size(), 1);
 }

@@ -1,7 +1,9 @@
 // Software upload and statistics archive.
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include "relmomultipartupload.h"
@@ -185,4 +187,22 @@ TEST_F(Upload, StatisticsArchive)
     QStringList names = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     names.sort();
     EXPECT_EQ(names, (QStringList{"-rf.csv", "B.csv", "a.csv"}));
+}
+
+// Every upload adds two messages; the list keeps the newest ones only, and
+// so does the file.
+TEST_F(Upload, EmptyUploadsDoNotGrowTheMessageList)
+{
+    const QByteArray request = "POST /v2/upload HTTP/1.1\r\nHost: x\r\nAuthorization: Basic "
+                               + adminAuth().toBase64() + "\r\nContent-Length: 0\r\n\r\n";
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(sendRaw(port, request).status, 400) << i;
+    const QStringList kept = messages();
+    EXPECT_EQ(kept.size(), RelmoConfig::kMaxUpdateMessages);
+    EXPECT_EQ(kept.mid(0, 2), (QStringList{"Error: Content-Length not set", "Upload started"}));
+    ASSERT_TRUE(config->save());
+    const QJsonArray saved = QJsonDocument::fromJson(readFile(configDir.filePath("ndirelmo.json")))
+                                 .object()["v2"].toObject()["system"].toObject()["status"].toObject()["updateMsg"]
+                                 .toArray();
+    EXPECT_EQ(saved.size(), RelmoConfig::kMaxUpdateMessages);
 }

@@ -1,7 +1,9 @@
 // The service program behind its login: start on simulated cards, the REST
 // API over HTTP, a setting that reaches the engine and survives a restart,
-// and the restart operation's orderly exit.
+// the restart operation's orderly exit, acknowledged writes that survive
+// SIGKILL, and a configuration folder on a full file system.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,8 +15,15 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVector>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "httpclient.h"
 
@@ -30,7 +39,10 @@ quint16 freePort()
 // One run of ndirelmo in this test's folders.
 class Service {
 public:
-    Service(const QString &configDir, const QString &ndiDir) : m_configDir(configDir), m_ndiDir(ndiDir) {}
+    Service(const QString &configDir, const QString &ndiDir, const QString &homeDir = QString())
+        : m_configDir(configDir), m_ndiDir(ndiDir), m_homeDir(homeDir.isEmpty() ? configDir : homeDir)
+    {
+    }
     ~Service()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -47,7 +59,7 @@ public:
         env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
         env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
         env.insert("NDI_STANDIN_DIR", m_ndiDir);
-        env.insert("HOME", m_configDir);  // a development unit writes its NDI file there
+        env.insert("HOME", m_homeDir);  // a development unit writes its NDI file there
         // One bank drives an engine; the others keep their model only.
         env.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
         env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
@@ -55,7 +67,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_output.clear();
-        m_process.start(RELMO_PROGRAM, {"-p", QString::number(m_port), "-c", m_configDir, "-l", m_configDir + "/logs"});
+        m_process.start(RELMO_PROGRAM, {"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"});
         if (!m_process.waitForStarted(30000))
             return false;
         QElapsedTimer clock;
@@ -85,6 +97,22 @@ public:
     }
 
     QByteArray output() { return m_output += m_process.readAll(); }
+    // Waits (bounded) until the output holds the text.
+    bool waitForOutput(const QByteArray &text, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output().contains(text) && clock.elapsed() < ms)
+            m_process.waitForReadyRead(100);
+        return m_output.contains(text);
+    }
+    void kill9()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(30000);
+        m_output += m_process.readAll();
+    }
+    void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
     quint16 port() const { return m_port; }
     QByteArray initialPassword() const
     {
@@ -111,6 +139,7 @@ public:
 private:
     QString m_configDir;
     QString m_ndiDir;
+    QString m_homeDir;
     QProcess m_process;
     QByteArray m_output;
     quint16 m_port = 0;
@@ -215,4 +244,169 @@ TEST_F(ServiceProcess, RefreshEndsInAnOrderlyExitWithTheConfigurationSaved)
     EXPECT_TRUE(saved.readAll().contains("unit-42"));
     // The engines were stopped on the way out.
     EXPECT_TRUE(service->output().contains("EngineSDIToNDI::Close")) << service->output().right(2000).constData();
+}
+
+namespace {
+
+// One kind of acknowledged write and where its value reads back.
+struct WriteKind {
+    QByteArray path;
+    std::function<QByteArray(const QString &value)> body;
+    QByteArray readPath;
+    std::function<QString(const QJsonValue &reply)> read;
+    bool needsApiKey = false;
+};
+
+QList<WriteKind> writeKinds()
+{
+    const auto object = [](const QJsonValue &v) { return v.toObject(); };
+    return {
+        {"/v2/settings", [](const QString &v) { return "{\"systemLocation\": \"" + v.toUtf8() + "\"}"; },
+         "/v2/settings", [=](const QJsonValue &r) { return object(r)["systemLocation"].toString(); }},
+        {"/v2/video/device/1/bank/1/tile/2", [](const QString &v) { return "{\"ndiLabel\": \"" + v.toUtf8() + "\"}"; },
+         "/v2/video/device/1/bank/1/tile/2", [=](const QJsonValue &r) { return object(r)["ndiLabel"].toString(); }},
+        {"/v2/video/device/1/bank/0/tile/0",
+         [](const QString &v) { return "{\"description\": \"" + v.toUtf8() + "\"}"; },
+         "/v2/video/device/1/bank/0/tile/0", [=](const QJsonValue &r) { return object(r)["description"].toString(); }},
+        {"/v2/favorites", [](const QString &v) { return "[{\"name\": \"" + v.toUtf8() + "\"}]"; }, "/v2/favorites",
+         [](const QJsonValue &r) { return r.toArray().at(0).toObject()["name"].toString(); }},
+        {"/v2/system/status", [](const QString &v) { return "{\"runningVersion\": \"" + v.toUtf8() + "\"}"; },
+         "/v2/system/status", [=](const QJsonValue &r) { return object(r)["runningVersion"].toString(); }, true},
+        {"/v2/system/config", [](const QString &v) { return "{\"hostName\": \"" + v.toUtf8() + "\"}"; },
+         "/v2/system/config", [=](const QJsonValue &r) { return object(r)["hostName"].toString(); }},
+        {"/v2/timeConfig", [](const QString &v) { return "{\"ntpAddress1\": \"" + v.toUtf8() + ".example.org\"}"; },
+         "/v2/timeConfig", [=](const QJsonValue &r) { return object(r)["ntpAddress1"].toString().remove(".example.org"); }},
+    };
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QJsonValue jsonOf(const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+}  // namespace
+
+// Each round sends one write of every kind at once, and the service is
+// killed with SIGKILL as soon as the last is acknowledged; after the restart
+// every acknowledged value is there. RELMO_DURABLE_ROUNDS sets the number of
+// rounds (default 4; the acceptance run uses 50).
+TEST_F(ServiceProcess, AcknowledgedWritesSurviveSigkill)
+{
+    const int rounds = qEnvironmentVariableIsSet("RELMO_DURABLE_ROUNDS") ? qEnvironmentVariableIntValue("RELMO_DURABLE_ROUNDS") : 4;
+    const QList<WriteKind> kinds = writeKinds();
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    for (int round = 0; round < rounds; ++round) {
+        const QString value = QStringLiteral("r%1-%2").arg(round).arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+        QVector<int> statuses(kinds.size(), 0);
+        std::vector<std::unique_ptr<QThread>> clients;
+        const quint16 port = service->port();
+        const QByteArray auth = "admin:" + service->password();
+        const QByteArray key = "X-API-KEY: " + readFileBytes(configDir.filePath("apikey")).trimmed() + "\r\n";
+        for (int k = 0; k < kinds.size(); ++k) {
+            const QByteArray request =
+                makeRequest("PUT", kinds[k].path, kinds[k].body(value), auth, kinds[k].needsApiKey ? key : QByteArray());
+            clients.emplace_back(QThread::create([&statuses, k, port, request] {
+                statuses[k] = sendRaw(port, request, 60000).status;
+            }));
+            clients.back()->start();
+        }
+        for (auto &client : clients)
+            client->wait();
+        service->kill9();
+        for (int k = 0; k < kinds.size(); ++k)
+            ASSERT_EQ(statuses[k], 200) << kinds[k].path.constData() << " round " << round;
+        ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+        for (const WriteKind &kind : kinds) {
+            const HttpReply reply = call("GET", kind.readPath);
+            ASSERT_EQ(reply.status, 200) << kind.readPath.constData();
+            EXPECT_EQ(kind.read(jsonOf(reply.body)), value) << kind.path.constData() << " round " << round;
+        }
+    }
+    service->kill9();
+}
+
+namespace {
+
+// A small tmpfs of its own; mounting needs root (CI runs as root).
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString &path) : m_path(path)
+    {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=1m") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    // Fills the file system up with one file.
+    void fill()
+    {
+        QFile filler(m_path + "/filler");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void free() { QFile::remove(m_path + "/filler"); }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+}  // namespace
+
+// The configuration folder on a full file system: writes are answered 507
+// with the reason, the system status shows a row, a warning names the file,
+// the old file stays whole, and the stop with the change unsaved ends with
+// code 1.
+TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
+{
+    QTemporaryDir mountPoint;
+    QTemporaryDir home;
+    SmallFileSystem fs(mountPoint.path());
+    if (!fs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the in-process tests inject the failure";
+    service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    ASSERT_EQ(call("PUT", "/v2/settings", "{\"systemLocation\": \"kept\"}").status, 200);
+
+    fs.fill();
+    HttpReply reply = call("PUT", "/v2/settings", "{\"systemLocation\": \"not saved\"}");
+    EXPECT_EQ(reply.status, 507) << reply.raw.left(400).constData();
+    EXPECT_TRUE(reply.body.contains("No space left on device")) << reply.body.constData();
+    QJsonObject row = QJsonDocument::fromJson(call("GET", "/v2/system/status").body).object()["configSave"].toObject();
+    EXPECT_EQ(row["state"].toString(), "StatusStateBad");
+    EXPECT_TRUE(row["value"].toString().contains("No space left on device"));
+    const QByteArray warning = "could not save " + mountPoint.filePath("ndirelmo.json").toUtf8();
+    EXPECT_TRUE(service->waitForOutput(warning)) << service->output().right(3000).constData();
+
+    // Space again: the next write saves, and the row goes.
+    fs.free();
+    EXPECT_EQ(call("PUT", "/v2/settings", "{\"systemLocation\": \"saved again\"}").status, 200);
+    EXPECT_FALSE(QJsonDocument::fromJson(call("GET", "/v2/system/status").body).object().contains("configSave"));
+
+    // Full again, and stopped with a change not on disk.
+    fs.fill();
+    EXPECT_EQ(call("PUT", "/v2/settings", "{\"systemLocation\": \"lost\"}").status, 507);
+    service->terminate();
+    EXPECT_EQ(service->waitForExit(120000), 1);
+    EXPECT_TRUE(service->output().contains("could not be saved at shutdown")) << service->output().right(3000).constData();
+    QFile saved(mountPoint.filePath("ndirelmo.json"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QJsonObject tree = QJsonDocument::fromJson(saved.readAll()).object()["v2"].toObject();
+    EXPECT_EQ(tree["settings"].toObject()["systemLocation"].toString(), "saved again");
+    service.reset();
 }

@@ -85,7 +85,9 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     m_saveTimer = new QTimer(this);
     m_saveTimer->setInterval(1000);
     RelmoConfig* config = m_config.get();
-    connect(m_saveTimer, &QTimer::timeout, this, [config]() { config->save(); }, Qt::DirectConnection);
+    // Changes the service makes itself; REST writes are saved before they
+    // are answered.
+    connect(m_saveTimer, &QTimer::timeout, this, [config]() { config->saver().requestSave(); }, Qt::DirectConnection);
     m_saveTimer->start();
 
     connect(m_config.get(), &RelmoConfig::systemConfigChanged, this, &RelmoAppModel::onSystemConfigChanged,
@@ -484,7 +486,7 @@ void RelmoAppModel::onSystemConfigChanged(const OAISystemConfig& value)
     m_config->setSystemConfig(copy);
 }
 
-void RelmoAppModel::cleanup()
+bool RelmoAppModel::cleanup()
 {
     for (RelmoDeviceModel* device : m_deviceModels)
         device->signalStopBanks();
@@ -502,7 +504,15 @@ void RelmoAppModel::cleanup()
         delete m_deviceModels.takeFirst();
     if (m_saveTimer)
         m_saveTimer->stop();
-    m_config->save();
+    m_config->saver().stop();
+    const zuk::ConfigJson::SaveOutcome outcome = m_config->saveNow();
+    if (!outcome.ok) {
+        qCritical().noquote() << "RelmoAppModel: the configuration could not be saved at shutdown -"
+                              << outcome.errorText << "- the changes not yet in" << m_config->configFilePath()
+                              << "are lost";
+        return false;
+    }
+    return true;
 }
 
 // The support log is built in relmosupportlog.cpp.

@@ -54,7 +54,9 @@ public:
     RelmoConfig& config() { return *m_config; }
     const RelmoConfig& config() const { return *m_config; }
 
-    void cleanup();
+    // Stops everything in order and saves the configuration a last time.
+    // False (with an error logged) when changes could not be saved.
+    bool cleanup();
 
     void scanForZUKDevices();
     void scanForNdiSources();

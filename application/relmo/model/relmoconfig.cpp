@@ -7,6 +7,8 @@
 #include <QMetaType>
 #include <QMutexLocker>
 
+#include <system_error>
+
 namespace {
 
 const QString kCount = QStringLiteral("video/count");
@@ -172,6 +174,7 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
             }
         }
     }
+    m_saver = std::make_unique<zuk::ConfigSaver>(*this);
     addKeyToExcludeFromSaveList(kSources);
     addKeyToExcludeFromSaveList(kStatus);
     addKeyToExcludeFromSaveList(kDiscovers);
@@ -193,7 +196,10 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
     insert(current);
 }
 
-RelmoConfig::~RelmoConfig() = default;
+RelmoConfig::~RelmoConfig()
+{
+    m_saver->stop();
+}
 
 void RelmoConfig::load(bool reset)
 {
@@ -259,6 +265,8 @@ void RelmoConfig::load(bool reset)
     insert(config);
     OAISystemStatus sysStatus = systemStatus();
     filloutDefaults(sysStatus);
+    if (sysStatus.getUpdateMsg().size() > kMaxUpdateMessages)
+        sysStatus.setUpdateMsg(sysStatus.getUpdateMsg().mid(0, kMaxUpdateMessages));
     insert(sysStatus);
 
     insert(allSystemDiscovers());
@@ -725,7 +733,9 @@ bool RelmoConfig::setSystemStatus(const OAISystemStatus& value)
     RELMO_MERGE(mainboot_version, getMainbootVersion, setMainbootVersion)
     RELMO_MERGE(running_version, getRunningVersion, setRunningVersion)
     RELMO_MERGE(safeboot, isSafeboot, setSafeboot)
-    RELMO_MERGE(update_msg, getUpdateMsg, setUpdateMsg)
+    // Newest first: the oldest messages beyond the bound go.
+    if (source.is_update_msg_Set())
+        target.setUpdateMsg(source.getUpdateMsg().mid(0, kMaxUpdateMessages));
     RELMO_MERGE(reconfiguring, isReconfiguring, setReconfiguring)
     RELMO_MERGE(reconfiguring_msg, getReconfiguringMsg, setReconfiguringMsg)
     RELMO_MERGE(reconfiguring_timestamp, getReconfiguringTimestamp, setReconfiguringTimestamp)
@@ -765,12 +775,17 @@ bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)
     return true;
 }
 
-bool RelmoConfig::setEulaAsAccepted()
+bool RelmoConfig::setEulaAsAccepted(int* error)
 {
-    QFile marker(eulaPath(this));
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QString step;
+    const int failed = zuk::ConfigJson::writeFileDurably(eulaPath(this), QByteArray(), step);
+    if (error)
+        *error = failed;
+    if (failed != 0) {
+        qWarning().noquote() << "RelmoConfig: could not create" << eulaPath(this) << "-"
+                             << QString::fromStdString(std::generic_category().message(failed)) << "(" + step + ")";
         return false;
-    marker.close();
+    }
     OAIStatus current;
     {
         QMutexLocker locker(&m_mergeLock);

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "configjson.h"
+#include "configsaver.h"
 
 #include "OAIBank.h"
 #include "OAIBankMode.h"
@@ -57,6 +58,14 @@ public:
     // Number of per-tile live slots: two cards of two banks of four tiles.
     static constexpr int kLiveSlots = 16;
 
+    // Bounds of the lists a client can grow through the API. The update
+    // messages (newest first) keep the newest kMaxUpdateMessages; longer
+    // lists of the others are refused.
+    static constexpr int kMaxUpdateMessages = 50;
+    static constexpr int kMaxFavorites = 256;
+    static constexpr int kMaxSystemDiscovers = 256;
+    static constexpr int kMaxDiscoveryServers = 16;
+
     // Runs a program with its arguments as separate arguments (never through
     // a shell) and waits for it; the result is its exit code (-1 when it could
     // not be started). Tests replace it to record the commands.
@@ -75,6 +84,11 @@ public:
     void load(bool reset) override;
 
     const QMap<QString, QVariant>& options() const { return m_options; }
+
+    // Saves the store on a thread of its own: writers that answer only once
+    // their change is on disk wait through it, and the save timer asks it
+    // for the changes the service makes itself.
+    zuk::ConfigSaver& saver() { return *m_saver; }
 
     // ---- Counts and index arithmetic (read from the store at every call) ----
     int numVideoDevices() const;
@@ -156,7 +170,10 @@ public:
     // Reads the status record, lets `change` edit it and stores it, as one
     // step against every other change of the status record.
     bool updateStatus(const std::function<void(OAIStatus&)>& change);
-    bool setEulaAsAccepted();
+    // Creates the user-agreement marker durably (synced with its folder) and
+    // marks the agreement in the status. False, with the errno of the failed
+    // step in `error` when given, when the marker could not be made.
+    bool setEulaAsAccepted(int* error = nullptr);
 
     // Generic integer store (the counts).
     using zuk::ConfigJson::insert;
@@ -248,6 +265,8 @@ private:
     mutable QMutex m_mergeLock;
     mutable QMutex m_messageLock;
     QString m_timeConfigMessage;
+    // Last, so that its thread ends before anything else of the store goes.
+    std::unique_ptr<zuk::ConfigSaver> m_saver;
 };
 
 QJsonArray videoDeviceListAsJsonArray(const QList<OAIVideoDevice>& devices);

@@ -23,7 +23,9 @@ OAISystemStatus::OAISystemStatus()
       m_reconfiguring_msg_isSet(false),
       m_reconfiguring_msg_isValid(false),
       m_reconfiguring_timestamp_isSet(false),
-      m_reconfiguring_timestamp_isValid(false)
+      m_reconfiguring_timestamp_isValid(false),
+      m_config_save_isSet(false),
+      m_config_save_isValid(false)
 {
     initializeModel();
 }
@@ -54,6 +56,8 @@ void OAISystemStatus::initializeModel()
     m_reconfiguring_msg_isValid = false;
     m_reconfiguring_timestamp_isSet = false;
     m_reconfiguring_timestamp_isValid = false;
+    m_config_save_isSet = false;
+    m_config_save_isValid = false;
 }
 
 void OAISystemStatus::fromJsonObject(const QJsonObject &json)
@@ -66,6 +70,7 @@ void OAISystemStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("reconfiguring"), m_reconfiguring, m_reconfiguring_isSet, m_reconfiguring_isValid);
     readJsonField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
     readJsonField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
+    readJsonField(json, QStringLiteral("configSave"), m_config_save, m_config_save_isSet, m_config_save_isValid);
     this->applyMinMaxConstraints();
 }
 
@@ -88,6 +93,8 @@ QJsonObject OAISystemStatus::asJsonObject() const
         obj.insert(QStringLiteral("reconfiguringMsg"), ::OpenAPI::toJsonValue(m_reconfiguring_msg));
     if (m_reconfiguring_timestamp_isSet)
         obj.insert(QStringLiteral("reconfiguringTimestamp"), ::OpenAPI::toJsonValue(m_reconfiguring_timestamp));
+    if (m_config_save.isSet())
+        obj.insert(QStringLiteral("configSave"), ::OpenAPI::toJsonValue(m_config_save));
     return obj;
 }
 
@@ -259,6 +266,27 @@ bool OAISystemStatus::is_reconfiguring_timestamp_Valid() const
     return m_reconfiguring_timestamp_isValid;
 }
 
+OAIStatusInfo OAISystemStatus::getConfigSave() const
+{
+    return m_config_save;
+}
+
+void OAISystemStatus::setConfigSave(const OAIStatusInfo &config_save)
+{
+    m_config_save = config_save;
+    m_config_save_isSet = true;
+}
+
+bool OAISystemStatus::is_config_save_Set() const
+{
+    return m_config_save_isSet;
+}
+
+bool OAISystemStatus::is_config_save_Valid() const
+{
+    return m_config_save_isValid;
+}
+
 bool OAISystemStatus::isSet() const
 {
     return m_safeboot_version_isSet
@@ -268,7 +296,8 @@ bool OAISystemStatus::isSet() const
         || !m_update_msg.isEmpty()
         || m_reconfiguring_isSet
         || m_reconfiguring_msg_isSet
-        || m_reconfiguring_timestamp_isSet;
+        || m_reconfiguring_timestamp_isSet
+        || m_config_save.isSet();
 }
 
 }  // namespace OpenAPI

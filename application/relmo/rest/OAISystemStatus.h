@@ -11,6 +11,7 @@
 
 #include "OAIHelpers.h"
 #include "OAIObject.h"
+#include "OAIStatusInfo.h"
 
 namespace OpenAPI {
 
@@ -65,6 +66,11 @@ public:
     bool is_reconfiguring_timestamp_Set() const;
     bool is_reconfiguring_timestamp_Valid() const;
 
+    OAIStatusInfo getConfigSave() const;
+    void setConfigSave(const OAIStatusInfo &config_save);
+    bool is_config_save_Set() const;
+    bool is_config_save_Valid() const;
+
 private:
     void initializeModel();
 
@@ -99,6 +105,10 @@ private:
     QDateTime m_reconfiguring_timestamp;
     bool m_reconfiguring_timestamp_isSet;
     bool m_reconfiguring_timestamp_isValid;
+
+    OAIStatusInfo m_config_save;
+    bool m_config_save_isSet;
+    bool m_config_save_isValid;
 };
 
 }  // namespace OpenAPI

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zuk {
 
@@ -353,32 +357,104 @@ QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) c
     return QString::fromUtf8(QJsonDocument(copy).toJson(format));
 }
 
-bool ConfigJson::save()
+int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, QString& step)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray temp = target + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        step = QStringLiteral("create");
+        return errno;
+    }
+    const auto fail = [&](const char* what) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.constData());
+        step = QString::fromLatin1(what);
+        return error;
+    };
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777); // the file keeps its permissions
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("write");
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        return fail("sync");
+    const int closing = ::close(fd);
+    fd = -1;
+    if (closing != 0)
+        return fail("close");
+    if (::rename(temp.constData(), target.constData()) != 0)
+        return fail("rename");
+    // The rename is durable once the folder is synced.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        step = QStringLiteral("open folder");
+        return errno;
+    }
+    if (::fsync(dir) != 0) {
+        const int error = errno;
+        ::close(dir);
+        step = QStringLiteral("sync folder");
+        return error;
+    }
+    ::close(dir);
+    return 0;
+}
+
+void ConfigJson::setFileWriter(FileWriter writer)
 {
     QMutexLocker saveLocker(&m_saveLock);
+    m_writer = std::move(writer);
+}
+
+bool ConfigJson::save()
+{
+    return saveNow().ok;
+}
+
+ConfigJson::SaveOutcome ConfigJson::saveNow()
+{
+    QMutexLocker saveLocker(&m_saveLock);
+    SaveOutcome outcome;
     // Take the change stamp before the snapshot: a change made while this
     // save runs raises the counter past the stamp and is saved next time.
-    const quint64 stamp = m_changeCounter.load();
-    if (stamp == m_savedCounter.load())
-        return true;
+    outcome.stamp = m_changeCounter.load();
+    if (outcome.stamp == m_savedCounter.load())
+        return outcome;
     if (m_saveBlocked) {
-        qWarning() << "ConfigJson::save() not saving: the unreadable file was not moved aside:" << m_configFilePath;
-        return false;
+        outcome.ok = false;
+        outcome.errorNumber = EPERM;
+        outcome.errorText = QStringLiteral("the unreadable file was not moved aside");
+        qWarning().noquote() << "ConfigJson::save() not saving" << m_configFilePath << "-" << outcome.errorText;
+        return outcome;
     }
     const QByteArray bytes = asJson(true, QJsonDocument::Indented).toUtf8();
-    QSaveFile file(m_configFilePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "ConfigJson::save() problem writing: " << m_configFilePath;
-        return false;
+    QString step;
+    const int error = m_writer ? m_writer(m_configFilePath, bytes, step) : writeFileDurably(m_configFilePath, bytes, step);
+    if (error != 0) {
+        outcome.ok = false;
+        outcome.errorNumber = error;
+        outcome.errorText = QStringLiteral("%1 (%2)").arg(QString::fromStdString(std::generic_category().message(error)), step);
+        qWarning().noquote() << "ConfigJson::save() could not save" << m_configFilePath << "-" << outcome.errorText;
+        return outcome;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        qDebug() << "ConfigJson::save() problem writing: " << m_configFilePath;
-        file.cancelWriting();
-        return false;
-    }
-    m_savedCounter.store(stamp);
+    outcome.wrote = true;
+    m_savedCounter.store(outcome.stamp);
     updateSaveTime();
-    return true;
+    return outcome;
 }
 
 void ConfigJson::keepBadFileAside(const QString& reason)

@@ -20,6 +20,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 namespace zuk {
 
@@ -84,10 +85,38 @@ public:
 
     QString asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const;
 
+    // What one save did. `stamp` is the change stamp the save covered: every
+    // change whose stamp (changeStamp() right after it) is not above it is on
+    // disk when `ok`, and still only in memory when not.
+    struct SaveOutcome
+    {
+        bool ok = true;
+        bool wrote = false;   // false: nothing had changed since the last save
+        quint64 stamp = 0;
+        int errorNumber = 0;  // errno of the failed step
+        QString errorText;    // its text, with the failed step
+    };
+
     virtual void load(bool reset);
-    // Writes the store when it changed since the last successful save.
-    // Returns false when a needed write failed (the store stays changed).
+    // Writes the store when it changed since the last successful save: into
+    // a new file beside the old one, synced, renamed over it, and the folder
+    // synced, so the file is whole and the change durable once this returns
+    // true. A failure leaves the old file as it was, keeps the store marked
+    // as changed and logs a warning with the path and the reason.
     bool save();
+    SaveOutcome saveNow();
+
+    // Counts every change of a saved key; savedStamp() is the count the last
+    // successful save covered.
+    quint64 changeStamp() const { return m_changeCounter.load(); }
+    quint64 savedStamp() const { return m_savedCounter.load(); }
+
+    // Writes bytes durably to a path; returns 0 or the errno of the failed
+    // step (named in `step`). Tests replace it to fail on purpose; a null
+    // writer restores the real one.
+    using FileWriter = std::function<int(const QString& path, const QByteArray& bytes, QString& step)>;
+    void setFileWriter(FileWriter writer);
+    static int writeFileDurably(const QString& path, const QByteArray& bytes, QString& step);
 
     // Where a file that could not be read or parsed at load was moved; empty
     // when that did not happen.
@@ -117,6 +146,7 @@ private:
     QStringList m_excluded;
     QString m_keptAsidePath;
     bool m_saveBlocked = false;
+    FileWriter m_writer; // guarded by m_saveLock
 };
 
 } // namespace zuk

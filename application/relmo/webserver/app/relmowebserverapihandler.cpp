@@ -10,8 +10,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <system_error>
 #include <unistd.h>
 
 #include "OAIDefaultApiRequest.h"
@@ -140,6 +142,45 @@ void RelmoWebServerApiHandler::sendStatus(OAIDefaultApiRequest *request, int sta
     request->sendCustomResponse(body, QNetworkReply::NoError);
 }
 
+void RelmoWebServerApiHandler::replyWhenSaved(OAIDefaultApiRequest *request,
+                                              std::function<void(OAIDefaultApiRequest *)> reply)
+{
+    if (!m_config) {
+        reply(request);
+        return;
+    }
+    QPointer<OAIDefaultApiRequest> guard(request);
+    QPointer<RelmoWebServerApiHandler> self(this);
+    m_config->saver().saveThen(request, [guard, self, reply](const zuk::ConfigJson::SaveOutcome &outcome) {
+        if (!guard)
+            return;
+        if (outcome.ok) {
+            reply(guard);
+            return;
+        }
+        if (!self)
+            return;
+        const bool noSpace = outcome.errorNumber == ENOSPC || outcome.errorNumber == EDQUOT;
+        const QByteArray text = QStringLiteral("The configuration could not be saved: %1. The change is in effect "
+                                               "but not on disk; saving is retried.\n")
+                                    .arg(outcome.errorText)
+                                    .toUtf8();
+        if (noSpace)
+            self->sendStatus(guard, 507, "Insufficient Storage", text);
+        else
+            self->sendStatus(guard, 500, "Internal Server Error", text);
+    });
+}
+
+bool RelmoWebServerApiHandler::refuseLongList(OAIDefaultApiRequest *request, int size, int bound, const char *what)
+{
+    if (size <= bound)
+        return false;
+    sendStatus(request, 400, "BAD REQUEST",
+               QStringLiteral("At most %1 %2, not %3.\n").arg(bound).arg(QLatin1String(what)).arg(size).toUtf8());
+    return true;
+}
+
 // ---- reads -------------------------------------------------------------------
 
 #define RELMO_GET(op, Type, expr)                                   \
@@ -179,7 +220,6 @@ RELMO_GET(getBanksPerVideoDevice, qint32, m_config->numBanksPerDevice())
 RELMO_GET(getBuildInfo, OAIBuildInfo, m_config->buildInfo())
 RELMO_GET(getDebug, OAIDebug, m_config->debug())
 RELMO_GET(getSystemConfig, OAISystemConfig, m_config->systemConfig())
-RELMO_GET(getSystemStatus, OAISystemStatus, m_config->systemStatus())
 RELMO_GET(getTilesPerBank, qint32, m_config->numTilesPerBank())
 RELMO_GET(getTimeConfig, OAITimeConfig, m_config->timeConfig())
 RELMO_GET(getVideoDeviceCount, qint32, m_config->numVideoDevices())
@@ -192,6 +232,30 @@ RELMO_GET_1(getVideoDeviceAtIndex, OAIVideoDevice, m_config->videoDeviceAt(devId
 
 #undef RELMO_GET
 #undef RELMO_GET_1
+
+void RelmoWebServerApiHandler::getSystemStatus()
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    OAISystemStatus value;
+    if (m_config) {
+        value = m_config->systemStatus();
+        // A row of its own while the configuration cannot be saved; it is
+        // never stored.
+        const zuk::ConfigSaver::Failure failure = m_config->saver().failure();
+        if (failure.failing) {
+            OAIStatusInfo row;
+            row.setLabel(QStringLiteral("Configuration save"));
+            row.setValue(failure.last.errorText);
+            row.setExtraLabel(QStringLiteral("Failing since"));
+            row.setExtraValue(QDateTime::fromMSecsSinceEpoch(failure.sinceMs).toUTC().toString(Qt::ISODate));
+            row.setState(OAIStatusState(QStringLiteral("StatusStateBad")));
+            value.setConfigSave(row);
+        }
+    }
+    request->getSystemStatusResponse(value);
+}
 
 void RelmoWebServerApiHandler::getAllTilesForGivenVideoDeviceAndBankIndex(qint32 devIdx, qint32 bankIdx)
 {
@@ -229,7 +293,7 @@ void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32
             return;                                      \
         if (m_config)                                    \
             store;                                       \
-        request->op##Response();                         \
+        replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->op##Response(); }); \
     }
 
 // Reserved for clients that present the API key, also after a login.
@@ -246,10 +310,9 @@ void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32
         }                                                \
         if (m_config)                                    \
             store;                                       \
-        request->op##Response();                         \
+        replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->op##Response(); }); \
     }
 
-RELMO_WRITE(setAllFavoriteSources, (QList<OAIFavoriteSource> body), m_config->insert(body))
 RELMO_WRITE(setBankForGivenVideoDeviceAndBankIndex, (qint32 devIdx, qint32 bankIdx, OAIBank body),
             m_config->insert(devIdx, bankIdx, body))
 RELMO_WRITE(setConfigForGivenNetDeviceIndex, (qint32 devIdx, OAINetConfig body), m_config->insert(devIdx, body))
@@ -261,12 +324,41 @@ RELMO_WRITE(setTileForGivenVideoDeviceBankAndTileIndex, (qint32 devIdx, qint32 b
 RELMO_WRITE(setVideoDeviceAtIndex, (qint32 devIdx, OAIVideoDevice body), m_config->insert(devIdx, body))
 RELMO_WRITE_KEY(setActiveParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body),
                 m_config->insert(devIdx, true, body))
-RELMO_WRITE_KEY(setAllSystemDiscovers, (QList<OAISystemDiscover> body), m_config->setAllSystemDiscovers(body))
 RELMO_WRITE_KEY(setStatusForGivenNetDeviceIndex, (qint32 devIdx, OAINetStatus body), m_config->insert(devIdx, body))
 RELMO_WRITE_KEY(setSystemStatus, (OAISystemStatus body), m_config->setSystemStatus(body))
 
 #undef RELMO_WRITE
 #undef RELMO_WRITE_KEY
+
+void RelmoWebServerApiHandler::setAllFavoriteSources(QList<OAIFavoriteSource> body)
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    if (refuseLongList(request, body.size(), RelmoConfig::kMaxFavorites, "favorites"))
+        return;
+    if (m_config)
+        m_config->insert(body);
+    replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->setAllFavoriteSourcesResponse(); });
+}
+
+// The discovered systems live in memory only: nothing to wait for.
+void RelmoWebServerApiHandler::setAllSystemDiscovers(QList<OAISystemDiscover> body)
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    if (!hasApiKey(request)) {
+        QString text = kRefusalText;
+        request->setAllSystemDiscoversError(QNetworkReply::ContentAccessDenied, text);
+        return;
+    }
+    if (refuseLongList(request, body.size(), RelmoConfig::kMaxSystemDiscovers, "discovered systems"))
+        return;
+    if (m_config)
+        m_config->setAllSystemDiscovers(body);
+    request->setAllSystemDiscoversResponse();
+}
 
 void RelmoWebServerApiHandler::setAllSettings(OAISettings body)
 {
@@ -278,9 +370,13 @@ void RelmoWebServerApiHandler::setAllSettings(OAISettings body)
         // not point the support logs (and their pruning) at another folder.
         if (body.is_logging_dir_Set())
             body.setLoggingDir(m_config->settings().getLoggingDir());
+        if (body.is_ndi_config_Set() && body.getNdiConfig().is_discovery_servers_Set()
+            && refuseLongList(request, body.getNdiConfig().getDiscoveryServers().size(),
+                              RelmoConfig::kMaxDiscoveryServers, "discovery servers"))
+            return;
         m_config->setAllSettings(body);
     }
-    request->setAllSettingsResponse();
+    replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->setAllSettingsResponse(); });
 }
 
 void RelmoWebServerApiHandler::setTimeConfig(OAITimeConfig body)
@@ -293,9 +389,8 @@ void RelmoWebServerApiHandler::setTimeConfig(OAITimeConfig body)
             sendStatus(request, 400, "BAD REQUEST", m_config->timeConfigMessage().toUtf8());
             return;
         }
-        m_config->save();
     }
-    request->setTimeConfigResponse();
+    replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->setTimeConfigResponse(); });
 }
 
 void RelmoWebServerApiHandler::acceptEula()
@@ -303,8 +398,15 @@ void RelmoWebServerApiHandler::acceptEula()
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
-    if (m_config)
-        m_config->setEulaAsAccepted();
+    int error = 0;
+    if (m_config && !m_config->setEulaAsAccepted(&error)) {
+        const bool noSpace = error == ENOSPC || error == EDQUOT;
+        sendStatus(request, noSpace ? 507 : 500, noSpace ? "Insufficient Storage" : "Internal Server Error",
+                   QStringLiteral("The user agreement could not be recorded: %1.\n")
+                       .arg(QString::fromStdString(std::generic_category().message(error)))
+                       .toUtf8());
+        return;
+    }
     request->acceptEulaResponse();
 }
 
@@ -315,21 +417,28 @@ void RelmoWebServerApiHandler::setSystemConfig(OAISystemConfig body)
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
-    if (m_config) {
-        m_config->setSystemConfig(body);
-        m_config->save();
-        if (body.is_refresh_Set() && body.isRefresh()) {
-            m_config->setReconfigure(true, kRestartMessage, 20);
-            const RestartRequest restart = m_restart;
-            const int delay = m_restartDelayMs;
+    if (!m_config) {
+        request->setSystemConfigResponse();
+        return;
+    }
+    m_config->setSystemConfig(body);
+    const bool restartRequested = body.is_refresh_Set() && body.isRefresh();
+    RelmoConfig *config = m_config;
+    const RestartRequest restart = m_restart;
+    const int delay = m_restartDelayMs;
+    // The restart follows only once the change is on disk: a stop with
+    // unsaved changes would lose them.
+    replyWhenSaved(request, [config, restartRequested, restart, delay](OAIDefaultApiRequest *r) {
+        if (restartRequested) {
+            config->setReconfigure(true, kRestartMessage, 20);
             QtConcurrent::run([restart, delay] {
                 QThread::msleep(static_cast<unsigned long>(delay));
                 if (restart)
                     restart();
             });
         }
-    }
-    request->setSystemConfigResponse();
+        r->setSystemConfigResponse();
+    });
 }
 
 void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
@@ -448,14 +557,35 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
         return;
     }
     setUpdateStatusMessage(kUploadComplete);
-    if (m_config) {
-        OAISystemConfig change;
-        change.setUpdateRequest(true);
-        m_config->setSystemConfig(change);
+    const auto answer = [](QHttpSocket *s) {
+        s->setStatusCode(QHttpSocket::OK);
+        s->writeHeaders();
+        s->close();
+    };
+    if (!m_config) {
+        answer(socket);
+        return;
     }
-    socket->setStatusCode(QHttpSocket::OK);
-    socket->writeHeaders();
-    socket->close();
+    OAISystemConfig change;
+    change.setUpdateRequest(true);
+    m_config->setSystemConfig(change);
+    QPointer<QHttpSocket> guard(socket);
+    m_config->saver().saveThen(socket, [guard, answer](const zuk::ConfigJson::SaveOutcome &outcome) {
+        if (!guard || !guard->isOpen())
+            return;
+        if (outcome.ok) {
+            answer(guard);
+            return;
+        }
+        const bool noSpace = outcome.errorNumber == ENOSPC || outcome.errorNumber == EDQUOT;
+        const QByteArray text = QStringLiteral("The configuration could not be saved: %1.\n").arg(outcome.errorText).toUtf8();
+        guard->setStatusCode(noSpace ? 507 : 500, noSpace ? "Insufficient Storage" : "Internal Server Error");
+        guard->setHeader("Content-Type", "text/plain; charset=utf-8");
+        guard->setHeader("Content-Length", QByteArray::number(text.size()));
+        guard->writeHeaders();
+        guard->write(text);
+        guard->close();
+    });
 }
 
 void RelmoWebServerApiHandler::uploadFile(OAIHttpFileElement)

@@ -98,6 +98,12 @@ private:
     bool hasApiKey(OpenAPI::OAIDefaultApiRequest *request) const;
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
+    // Answers a write once its change is on disk: `reply` when the save that
+    // carries it succeeded, else 507 (no space) or 500 with the reason.
+    void replyWhenSaved(OpenAPI::OAIDefaultApiRequest *request,
+                        std::function<void(OpenAPI::OAIDefaultApiRequest *)> reply);
+    // 400 with the text when a list is longer than its bound.
+    bool refuseLongList(OpenAPI::OAIDefaultApiRequest *request, int size, int bound, const char *what);
     void uploadFinished(QHttpSocket *socket, bool ok, const QString &message);
 
     RelmoAppModel *m_model = nullptr;

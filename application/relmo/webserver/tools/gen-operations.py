@@ -264,6 +264,12 @@ SUMMARY = {
 }
 KEY_ONLY = {'setActiveParamsForGivenNetDeviceIndex', 'setAllSystemDiscovers', 'setStatusForGivenNetDeviceIndex',
             'setSystemStatus'}
+# Writes answered only once their change is on disk.
+SAVED = {'acceptEula', 'setActiveParamsForGivenNetDeviceIndex', 'setAllFavoriteSources', 'setAllSettings',
+         'setBankForGivenVideoDeviceAndBankIndex', 'setConfigForGivenNetDeviceIndex', 'setDebug',
+         'setStagedParamsForGivenNetDeviceIndex', 'setStatusForGivenNetDeviceIndex', 'setSystemConfig',
+         'setSystemStatus', 'setTileForGivenVideoDeviceBankAndTileIndex', 'setTimeConfig', 'setVideoDeviceAtIndex',
+         'uploadFile'}
 
 
 def words(name):
@@ -326,6 +332,10 @@ def gen_paths_yaml():
                 out.append('        "400":\n          description: "The body is not well-formed JSON of the described types"\n')
             if name in KEY_ONLY:
                 out.append('        "404":\n          description: "Not available for public modification (no API key)"\n')
+            if name in SAVED:
+                out.append('        "500":\n          description: "The change could not be saved (the reason as text); '
+                           'it is in effect, saving is retried"\n')
+                out.append('        "507":\n          description: "The change could not be saved: no space left"\n')
             out.append('        "401":\n          description: "Not logged in"\n')
     return ''.join(out)
 
