@@ -1,4 +1,5 @@
-// The debug log's state file of group destinations, on a private segment.
+// The debug log's state file of group destinations, on the entry point's
+// private segment (fuzz/driver/private_log.cpp).
 #include <unistd.h>
 
 #include <cstdint>
@@ -6,34 +7,18 @@
 #include <string>
 
 #include "system/zukdebug.h"
-#include "system/zukmemory.h"
 
 namespace {
-struct PrivateLog {
-    PrivateLog()
-    {
-        name = "zuk-shm-debug-fuzz-" + std::to_string(getpid());
-        ZUKDebug::SetSegmentName(name);
-        ZUKDebug::Open(false);
-        // The mapping outlives the name: nothing is left behind however the
-        // fuzzer ends.
-        ZUKMemory::RemoveShared(name.c_str());
-        path = "/tmp/zukdebugstate-fuzz-" + std::to_string(getpid());
-    }
-    ~PrivateLog()
-    {
-        ZUKDebug::Close(false);
-        ZUKMemory::RemoveShared(name.c_str());
-        std::remove(path.c_str());
-    }
-    std::string name;
+struct StateFile {
+    StateFile() : path("/tmp/zukdebugstate-fuzz-" + std::to_string(getpid())) {}
+    ~StateFile() { std::remove(path.c_str()); }
     std::string path;
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static PrivateLog log;
+    static StateFile log;
     FILE* f = std::fopen(log.path.c_str(), "wb");
     if (!f)
         return 0;
