@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,12 @@
 
 namespace {
 struct StateFile {
-    StateFile() : path("/tmp/zukdebugstate-fuzz-" + std::to_string(getpid())) {}
+    static std::string Folder()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        return tmp && *tmp ? tmp : "/tmp";
+    }
+    StateFile() : path(Folder() + "/zukdebugstate-fuzz-" + std::to_string(getpid())) {}
     ~StateFile() { std::remove(path.c_str()); }
     std::string path;
 };
