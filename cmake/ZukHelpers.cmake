@@ -90,10 +90,13 @@ endfunction()
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). In ordinary builds it is
 # linked with a small driver that replays the seed corpus, and that replay is
 # registered as a test; with ZUK_FUZZ=ON under clang it links with libFuzzer.
+# Each one runs the debug log on a segment of its own that it leaves nothing
+# of (fuzz/driver/private_log.cpp).
 function(zuk_fuzz name)
   cmake_parse_arguments(Z "" "LABEL;CORPUS" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE ${Z_LINK})
+  target_link_libraries(${name} PRIVATE ${Z_LINK} zuk_fuzz_private_log zukbase)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/driver)
   zuk_warnings(${name})
   if(NOT Z_CORPUS)
     set(Z_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})

@@ -1,5 +1,9 @@
 // A configuration file of any content: loading keeps a bad file aside and
 // never crashes; whatever loads can be read back and saved.
+//
+// The store hands the file to Qt's JSON parser as it is: a file that may
+// repeat a key is loaded with leak checking off (fuzz/driver/json_keys.h);
+// everything else, and everything after loading, runs fully checked.
 #include "configjson.h"
 
 #include <QDir>
@@ -8,8 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
-static void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+#include "json_keys.h"
+
+namespace {
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,16 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    zuk::ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
-    store.addKeyToExcludeFromSaveList("status");
-    for (const QString& key : store.valueAsObject("").keys())
-        store.hasKey(key + "/x");
-    store.valueAsObject("video/devices");
-    store.valueAsArray("settings");
-    store.valueAsInt("system/config/port");
-    store.hasKey("a/b/c");
-    store.insert("fuzz/x", 1);
-    store.asJson(true, QJsonDocument::Compact);
-    store.save();
+    std::unique_ptr<zuk::ConfigJson> store;
+    {
+        const zukfuzz::LeakCheckOff off(zukfuzz::MayRepeatJsonKey(reinterpret_cast<const char*>(data), size));
+        store = std::make_unique<zuk::ConfigJson>("ndirelmo", "json", dir.path(), false, 2);
+    }
+    store->addKeyToExcludeFromSaveList("status");
+    for (const QString& key : store->valueAsObject("").keys())
+        store->hasKey(key + "/x");
+    store->valueAsObject("video/devices");
+    store->valueAsArray("settings");
+    store->valueAsInt("system/config/port");
+    store->hasKey("a/b/c");
+    store->insert("fuzz/x", 1);
+    store->asJson(true, QJsonDocument::Compact);
+    store->save();
     return 0;
 }

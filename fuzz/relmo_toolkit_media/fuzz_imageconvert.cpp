@@ -41,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (src.empty() || dst.empty()) return 0;
   zuk::Image s(sw, sh, sPitch, sCode, sInterlace, src.data());
   zuk::Image t(tw, th, tPitch, tCode, zuk::Image::Progressive, dst.data());
-  zuk::ImageConvert conv(quality, {"/no/such/ffmpeg/dir"}, false);
-  conv.convert(s, t, false);
+  // One converter per quality for the whole process: making one looks for the FFmpeg
+  // libraries on disk, which would cost more than the conversion itself.
+  static zuk::ImageConvert* converters[4] = {};
+  zuk::ImageConvert*& conv = converters[static_cast<int>(quality)];
+  if (!conv) conv = new zuk::ImageConvert(quality, {"/no/such/ffmpeg/dir"}, false);
+  conv->convert(s, t, false);
   libraryOnly->convert(s, t, true);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Arbitrary bytes as VANC lines: an 8-bit line expanded and searched in every way, a line of
-// 10-bit words searched, and a small SD and HD frame whose VANC rows hold the bytes read
-// into a list and written back.
+// 10-bit words searched, and a small SD or HD frame (by the input's length modulo 3) whose
+// VANC rows hold the bytes read into a list and written back. Reading a frame unpacks every
+// VANC row, so each run takes one frame.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,10 +16,15 @@
 namespace {
 void ReadAndWrite(const std::vector<u8>& bytes, KDR7Standard standard, KDR7FrameBufferFormat format) {
   const KDR7FormatDescriptor fd(standard, format, KDR7_VANCMODE_TALL);
-  // Only the VANC rows: the reader must not look further.
+  // Only the VANC rows: the reader must not look further. One block per standard, made once.
   const size_t vancBytes = size_t(fd.GetBytesPerRow(0)) * fd.GetFirstActiveLine();
-  std::vector<u8> frame(vancBytes, 0x10);
-  for (size_t i = 0; i < vancBytes; ++i) frame[i] = bytes.empty() ? 0 : bytes[i % bytes.size()];
+  static std::vector<u8> frames[3];
+  std::vector<u8>& frame = frames[standard == KDR7_STANDARD_525 ? 0 : standard == KDR7_STANDARD_625 ? 1 : 2];
+  if (frame.size() != vancBytes) frame.assign(vancBytes, 0);
+  std::memset(frame.data(), 0, frame.size());
+  if (!bytes.empty())
+    for (size_t i = 0; i < vancBytes; i += bytes.size())
+      std::memcpy(frame.data() + i, bytes.data(), std::min(bytes.size(), vancBytes - i));
   KDR7Buffer buffer(frame.data(), frame.size());
   ZUKAncillaryList list;
   ZUKAncillaryList::SetFromVANCData(buffer, fd, list, 1);
@@ -55,8 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ZUKAncillaryData pkt;
     pkt.SetFromSMPTE334(packet.data(), u32(packet.size()), ZUKAncDataLoc());
   }
-  ReadAndWrite(bytes, KDR7_STANDARD_525, KDR7_FBF_8BIT_YCBCR);
-  ReadAndWrite(bytes, KDR7_STANDARD_625, KDR7_FBF_10BIT_YCBCR);
-  ReadAndWrite(bytes, KDR7_STANDARD_720, KDR7_FBF_8BIT_YCBCR);
+  switch (size % 3) {
+    case 0: ReadAndWrite(bytes, KDR7_STANDARD_525, KDR7_FBF_8BIT_YCBCR); break;
+    case 1: ReadAndWrite(bytes, KDR7_STANDARD_625, KDR7_FBF_10BIT_YCBCR); break;
+    default: ReadAndWrite(bytes, KDR7_STANDARD_720, KDR7_FBF_8BIT_YCBCR); break;
+  }
   return 0;
 }

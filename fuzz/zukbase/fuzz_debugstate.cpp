@@ -1,39 +1,30 @@
-// The debug log's state file of group destinations, on a private segment.
+// The debug log's state file of group destinations, on the entry point's
+// private segment (fuzz/driver/private_log.cpp).
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
 #include "system/zukdebug.h"
-#include "system/zukmemory.h"
 
 namespace {
-struct PrivateLog {
-    PrivateLog()
+struct StateFile {
+    static std::string Folder()
     {
-        name = "zuk-shm-debug-fuzz-" + std::to_string(getpid());
-        ZUKDebug::SetSegmentName(name);
-        ZUKDebug::Open(false);
-        // The mapping outlives the name: nothing is left behind however the
-        // fuzzer ends.
-        ZUKMemory::RemoveShared(name.c_str());
-        path = "/tmp/zukdebugstate-fuzz-" + std::to_string(getpid());
+        const char* tmp = std::getenv("TMPDIR");
+        return tmp && *tmp ? tmp : "/tmp";
     }
-    ~PrivateLog()
-    {
-        ZUKDebug::Close(false);
-        ZUKMemory::RemoveShared(name.c_str());
-        std::remove(path.c_str());
-    }
-    std::string name;
+    StateFile() : path(Folder() + "/zukdebugstate-fuzz-" + std::to_string(getpid())) {}
+    ~StateFile() { std::remove(path.c_str()); }
     std::string path;
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static PrivateLog log;
+    static StateFile log;
     FILE* f = std::fopen(log.path.c_str(), "wb");
     if (!f)
         return 0;

@@ -14,18 +14,24 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
   static CKDR7CaptionDecodeChannel608Ptr decoders[8];
+  // Decoders that took data since their last reset; only those are reset and read out (a reset
+  // clears both screens cell by cell, which is most of a run's time).
+  static unsigned dirty = 0;
   static bool made = false;
   if (!made) {
     for (int i = 0; i < 8; ++i) {
       CKDR7CaptionDecodeChannel608::Create(decoders[i]);
       decoders[i]->SetChannel(KDR7Line21Channel(i));
     }
+    dirty = 0xFF;
     made = true;
   }
   static ZUKRefPtr<CKDR7XDSDecodeChannel608> xds;
   if (!xds) CKDR7XDSDecodeChannel608::Create(xds);
   xds->Reset();
-  for (int i = 0; i < 8; ++i) decoders[i]->Reset();
+  for (int i = 0; i < 8; ++i)
+    if (dirty & (1u << i)) decoders[i]->Reset();
+  dirty = 0;
   KDR7Line21Channel current[2] = {KDR7_CC608_CC1, KDR7_CC608_CC3};
   std::string text;
   for (size_t i = 0; i + 1 < size; i += 2) {
@@ -38,12 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (channel < 8) {
       text.clear();
       decoders[channel]->Parse608Data(b1, b2, text);
+      dirty |= 1u << channel;
     } else if (channel == KDR7_CC608_XDS) {
       xds->NewData(b1, b2, field);
       channel = CKDR7XDSDecodeChannel608::GetCurrentChannel(b1, b2, field);
     }
   }
+  // The screens of the decoders that took data: content and a debug print (characters or
+  // attributes, by channel).
   for (int i = 0; i < 8; ++i) {
+    if (!(dirty & (1u << i))) continue;
     KDR7Line21ScreenContent content;
     decoders[i]->GetScreenContent(content, decoders[i]->GetCurrentScreen());
     decoders[i]->GetDebugPrintScreen(i % 2 == 0);

@@ -55,7 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string text(reinterpret_cast<const char*>(data + pos), size - pos);
     const std::set<uint32_t> found = CKDR7RegisterExpert::GetRegistersWithName(text, style);
-    out << std::set<unsigned int>(found.begin(), found.end());
+    // A short text names thousands of registers; printing the first few covers the printer.
+    std::set<unsigned int> shown;
+    for (auto it = found.begin(); it != found.end() && shown.size() < 64; ++it)
+        shown.insert(*it);
+    out << shown;
     CKDR7RegisterExpert::IsRegisterInClass(failures, text);
     CKDR7RegisterExpert::GetRegistersForClass(text);
     uint32_t reg = 0, index = 0;

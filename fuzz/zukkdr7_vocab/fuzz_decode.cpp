@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t * data, size_t size) {
 
     // Burn-in of the decoded value into a small 8-bit frame.
     if (tc.InitBurnIn(KDR7_FBF_8BIT_YCBCR, KDR7FrameDimensions(720, 486), data[5] % 101)) {
-        std::vector<char> frame(size_t(1440) * 486);
+        // One frame for the whole process (a fresh 700 KB block per run cost more than the run).
+        static std::vector<char> frame(size_t(1440) * 486);
+        std::memset(frame.data(), 0, frame.size());
         tc.BurnTC(frame.data(), 1440, TimecodeBurnMode(data[6] % 5), long(int32_t(Word(data + 8))), data[7] & 1);
     }
 

@@ -373,6 +373,35 @@ TEST_F(Decoder, DebugViewsAndInterestSets) {
   dec->SetDebugColumnsOfInterest(65534, 65535, false);  // ends although last is the largest value
 }
 
+// The attribute view shows, per cell, what GetCharacterAttributes reports: a character's own
+// attributes, or for an empty cell those in effect to its left.
+TEST_F(Decoder, AttributeViewMatchesCellAttributes) {
+  Feed({RDC, {0x14, 0x70}});
+  Type("A");
+  Feed({{0x11, 0x2E}});  // italics (the code takes a cell)
+  Type("xy");
+  Feed({{0x10, 0x25}});  // background blue, semi-transparent
+  Type("q");
+  Feed({{0x11, 0x20}});  // plain white again
+  Type("z");
+  Feed({{0x14, 0x50}});  // row 14: nothing but a mid-row code in column 4
+  Feed({{0x11, 0x2E}});
+  for (uint16_t row : {uint16_t(13), uint16_t(14), uint16_t(15)}) {
+    std::string expected;
+    for (uint16_t column = 1; column <= 32; ++column) {
+      KDR7Line21Attributes a;
+      ASSERT_TRUE(dec->GetCharacterAttributes(0, row, column, a));
+      expected += " " + a.GetHexString();
+    }
+    EXPECT_EQ(expected, dec->GetDebugPrintRow(row, false)) << "row " << row;
+  }
+  EXPECT_NE(std::string::npos, dec->GetDebugPrintRow(15, false).find_first_not_of(' '));
+  // Erasing clears every cell of the screen and the view with it.
+  Feed({EDM});
+  EXPECT_EQ(std::string(32 * 4, ' '), dec->GetDebugPrintRow(15, false));
+  EXPECT_EQ("", Row(15));
+}
+
 TEST_F(Decoder, ScreenContentAndTestScreen) {
   Feed({RDC, {0x14, 0x70}});
   Type("AB");

@@ -228,10 +228,11 @@ bool CKDR7CaptionDecodeChannel608::GetCharacterAttributes(uint16_t screen, uint1
 bool CKDR7CaptionDecodeChannel608::EraseScreen(uint16_t screen) {
   if (screen > 1) return false;
   ZUKAutoLock lock(mChannelLock);
+  // Only cells that hold something change (and are announced); the others are passed over.
   for (uint16_t row = 1; row <= kRows; ++row)
     for (uint16_t column = 1; column <= kColumns; ++column) {
-      SetScreenCharacter(screen, row, column, 0);
-      SetScreenAttributes(screen, row, column, gNoAttributes);
+      if (mCharacters[screen][row][column] != 0) SetScreenCharacter(screen, row, column, 0);
+      if (!IsDefault(mAttributes[screen][row][column])) SetScreenAttributes(screen, row, column, gNoAttributes);
     }
   if (screen == WriteScreen()) mLastCharRow = 0;
   return true;
@@ -908,15 +909,23 @@ void CKDR7CaptionDecodeChannel608::SetDebugColumnsOfInterest(uint16_t first, uin
 std::string CKDR7CaptionDecodeChannel608::GetDebugPrintRow(uint16_t row, bool showCharacters) {
   ZUKAutoLock lock(mChannelLock);
   std::string text;
+  // The attributes in effect so far in the row (see GetCharacterAttributes), carried along
+  // rather than searched for again at every column.
+  KDR7Line21Attributes inEffect = gNoAttributes;
   for (uint16_t column = 1; column <= kColumns; ++column) {
     if (showCharacters) {
       const std::string utf8 =
           (row >= 1 && row <= kRows) ? KDR7CC608CodePointToUtf8String(GetScreenCharacter(mDisplayedScreen, row, column))
                                      : std::string();
       text += utf8.empty() ? " " : utf8;
+    } else if (row < 1 || row > kRows) {
+      text += " xxx";
+    } else if (mDisplayedScreen > 1) {
+      text += " " + gNoAttributes.GetHexString();
     } else {
-      KDR7Line21Attributes a;
-      text += GetCharacterAttributes(mDisplayedScreen, row, column, a) ? " " + a.GetHexString() : std::string(" xxx");
+      const KDR7Line21Attributes own = GetScreenAttributes(mDisplayedScreen, row, column);
+      if (!IsDefault(own)) inEffect = own;
+      text += " " + (GetScreenCharacter(mDisplayedScreen, row, column) ? own : inEffect).GetHexString();
     }
   }
   return text;

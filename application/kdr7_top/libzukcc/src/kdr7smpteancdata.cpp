@@ -22,6 +22,16 @@ void AncLog(int severity, int line, const char* operation, const std::string& te
   ZUKDebug::Report(ZUK_DebugUnit_SMPTEAnc, severity, kSrcFile, line, std::string(operation) + ":\t" + text);
 }
 bool AncLogActive() { return ZUKDebug::IsActive(ZUK_DebugUnit_SMPTEAnc); }
+// As AncLog, with the text made only when the log takes it: the packet checks report every
+// bad word, which costs more than the check itself when nobody reads the log. (A group that
+// is off still counts the message as ignored.)
+template <typename MakeText>
+void AncLogLazily(int severity, int line, const char* operation, MakeText makeText) {
+  if (AncLogActive())
+    AncLog(severity, line, operation, makeText());
+  else
+    ZUKDebug::Report(ZUK_DebugUnit_SMPTEAnc, severity, kSrcFile, line, std::string());
+}
 
 std::string Hex(unsigned value, int digits) {
   std::ostringstream oss;
@@ -150,23 +160,26 @@ bool AncParityOrChecksumFailed(const uint16_t* words, size_t n) {
   for (size_t i = 3; n > 4 && i + 2 <= n; ++i) {
     const uint16_t expected = CKDR7SMPTEAncData::AddEvenParity(uint8_t(words[i] & 0xFF));
     if (words[i] != expected) {
-      AncLog(3, __LINE__, "AncParityOrChecksumFailed",
-             "Parity error at word " + std::to_string(i) + ":\tgot 0x" + Hex(words[i], 2) + ", expected 0x" +
-                 Hex(expected, 2));
+      AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
+        return "Parity error at word " + std::to_string(i) + ":\tgot 0x" + Hex(words[i], 2) + ", expected 0x" +
+               Hex(expected, 2);
+      });
       failed = true;
     }
   }
   const uint16_t checksum = words[n - 1];
   if (((checksum >> 8) & 1) == ((checksum >> 9) & 1)) {
-    AncLog(3, __LINE__, "AncParityOrChecksumFailed",
-           "Checksum word error:  got 0x" + Hex(checksum, 2) + ", expected 0x" + Hex(checksum ^ 0x200, 2));
+    AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
+      return "Checksum word error:  got 0x" + Hex(checksum, 2) + ", expected 0x" + Hex(checksum ^ 0x200, 2);
+    });
     failed = true;
   }
   uint32_t sum = 0;
   for (size_t i = 3; i + 2 <= n; ++i) sum += words[i] & 0x1FF;
   if ((sum & 0x1FF) != (checksum & 0x1FF)) {
-    AncLog(3, __LINE__, "AncParityOrChecksumFailed",
-           "Checksum math error:  got 0x" + Hex(checksum & 0x1FF, 2) + ", expected 0x" + Hex(sum & 0x1FF, 2));
+    AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
+      return "Checksum math error:  got 0x" + Hex(checksum & 0x1FF, 2) + ", expected 0x" + Hex(sum & 0x1FF, 2);
+    });
     failed = true;
   }
   return failed;

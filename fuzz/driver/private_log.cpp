@@ -1,0 +1,65 @@
+// Linked into every fuzz entry point: the debug log runs on a segment of the
+// process's own, and no segment is left in /dev/shm however the process ends.
+//
+// The segment is named by ZUK_DEBUG_SHM_NAME (scripts/fuzz and the corpus
+// replays set one per target); without one, or when it names the machine's
+// segment, "zuk-shm-debug-fuzz-<program>" is used instead. The log is opened
+// at start-up and its name removed at once: the mapping lives on in this
+// process only, so a crash or a fuzzer's quick exit leaves nothing behind. At
+// exit the name is removed once more, should anything have opened it again.
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "system/zukdebug.h"
+#include "system/zukmemory.h"
+
+namespace {
+
+// The segment's name; set before any other initialiser of the program runs.
+char gName[256];
+
+bool OurName(const char* name)
+{
+    return name && *name && std::strlen(name) < sizeof gName && std::strcmp(name, ZUKDebug::kDefaultSegmentName) != 0;
+}
+
+__attribute__((constructor(101))) void ChooseSegment()
+{
+    const char* env = std::getenv("ZUK_DEBUG_SHM_NAME");
+    if (OurName(env)) {
+        std::strcpy(gName, env);
+        return;
+    }
+    std::string name = std::string(ZUKDebug::kDefaultSegmentName) + "-fuzz-";
+    for (const char* c = program_invocation_short_name; *c && name.size() < 200; ++c) {
+        const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                        *c == '_' || *c == '-' || *c == '.';
+        name += ok ? *c : '_';
+    }
+    std::strcpy(gName, name.c_str());
+    setenv("ZUK_DEBUG_SHM_NAME", gName, 1);
+}
+
+struct PrivateLog {
+    PrivateLog()
+    {
+        ZUKDebug::Open(false);
+        Remove();
+    }
+    ~PrivateLog() { Remove(); }
+    static void Remove()
+    {
+        // Only the name this process uses, never the machine's log.
+        const std::string current = ZUKDebug::SegmentName();
+        if (current == gName && OurName(gName))
+            ZUKMemory::RemoveShared(gName);
+    }
+};
+
+PrivateLog gLog;
+
+}  // namespace
