@@ -133,8 +133,9 @@ class App {
       this.banner.dataset.sticky = '';
       this.showBanner('The service cannot be reached. Retrying…');
       // The banner is the one message while the service is away: every poll
-      // fails then, and a message per failed call would pile up.
-      return;
+      // fails then, and a message per failed call would pile up. A transfer
+      // cut off half-way (an upload) still says so on its own.
+      if (error.unreachable) return;
     }
     if (text === this.lastError) return;
     this.lastError = text;

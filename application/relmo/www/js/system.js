@@ -230,8 +230,10 @@ export class System {
     const uploadBtn = el('button', { type: 'button', text: 'Upload', onclick: async () => {
       const file = fileInput.files && fileInput.files[0];
       if (!file) { toast('Choose a package file first.'); return; }
+      // Until the first bytes are taken the bar runs without a value: the
+      // service may take a moment before it reads the body.
       progress.hidden = false;
-      progress.value = 0;
+      progress.removeAttribute('value');
       uploadBtn.disabled = true;
       this.uploadState.textContent = 'Uploading…';
       // The bar follows every progress event of the upload and glides to
