@@ -131,7 +131,7 @@ describe('overview', () => {
   it('meters follow the audio channel count; the preview keeps the tile width', async () => {
     const { context, page } = await openPage(PASSWORD);
     const meters = page.locator(`${tileSel(0, 0, 0)} .meter`);
-    for (const channels of [8, 2, 16]) {
+    for (const channels of [2, 16, 8]) {
       assert.equal((await rest(PASSWORD, 'PUT', '/settings', { audio: { maxChannels: channels } })).status, 200);
       await waitFor(`${channels} meters`, async () => (await meters.count()) === channels, 60000, 300);
     }
