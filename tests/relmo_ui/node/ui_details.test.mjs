@@ -209,6 +209,7 @@ describe('messages', () => {
     await waitFor('the reason', async () => /System CPU Temp 91\.00 C, System RAM 80\.00%/.test(await why.textContent()), 15000);
     assert.equal(await why.isVisible(), true);
     assert.equal(await page.locator('#health').textContent(), 'Bad');
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
     await context.close();
   });
 });
