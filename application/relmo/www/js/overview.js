@@ -79,10 +79,8 @@ export class Overview {
       this.channels = channels;
       for (const x of this.tiles.values()) clear(x.meters);
     }
-    if (JSON.stringify(names) !== JSON.stringify(this.sourceNames)) {
-      this.sourceNames = names;
-      this.updateSourceSelects();
-    }
+    this.sourceNames = names;
+    this.updateSourceSelects();
     const key = JSON.stringify(devices);
     if (!force && (key === this.lastKey || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
     this.lastKey = key;
@@ -103,12 +101,15 @@ export class Overview {
     for (const node of this.grid.querySelectorAll('details.tile-more')) if (open.has(node.dataset.key)) node.open = true;
   }
 
+  // A drop-down the operator is in is left alone until the next poll.
   updateSourceSelects() {
+    const names = JSON.stringify(this.sourceNames);
     for (const x of this.tiles.values()) {
-      if (!x.source || document.activeElement === x.source) continue;
+      if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
       const current = x.source.value;
       clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current })));
       x.source.value = current;
+      x.source.dataset.names = names;
     }
   }
 
@@ -191,6 +192,7 @@ export class Overview {
       status,
       field(dir === 'DirectionNdiToSdi' ? 'NDI source' : 'NDI name', nameControl),
       more);
+    if (dir === 'DirectionNdiToSdi') nameControl.dataset.names = JSON.stringify(this.sourceNames);
     this.tiles.set(key, { d, b, t, img, meters, status, tc, live, active, enabled, dir, card,
       source: dir === 'DirectionNdiToSdi' ? nameControl : null });
     return card;
