@@ -50,6 +50,26 @@ async function shot(page, name) {
   await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage: true });
 }
 
+// Words of the matched elements that the layout breaks across lines.
+async function brokenWords(page, selector) {
+  return page.locator(selector).evaluateAll((nodes) => {
+    const broken = [];
+    for (const node of nodes) {
+      if (node.offsetParent === null) continue;
+      const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        for (const m of text.data.matchAll(/\S+/g)) {
+          const range = document.createRange();
+          range.setStart(text, m.index);
+          range.setEnd(text, m.index + m[0].length);
+          if (range.getClientRects().length > 1) broken.push(m[0]);
+        }
+      }
+    }
+    return broken;
+  });
+}
+
 const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
 
 before(async () => {
@@ -234,6 +254,7 @@ describe('system page', () => {
       assert.ok((facts['Card 1 firmware'] || '').trim() !== '', `firmware: ${JSON.stringify(facts)}`);
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
       assert.ok(overflow <= 1, `page is ${overflow}px wider than the screen (${name})`);
+      assert.deepEqual(await brokenWords(page, '.status-table th, .status-table td, .net-table td.link, .net-table th'), [], name);
       await shot(page, `system-${name}`);
       assert.deepEqual(page.problems, []);
       await context.close();
@@ -243,12 +264,7 @@ describe('system page', () => {
   it('column headings do not break inside a word on a phone', async () => {
     const { context, page } = await openPage(PASSWORD, PHONE, '#sources');
     await page.waitForSelector('table.sources tbody tr');
-    const one = await page.locator('table.sources th', { hasText: 'Favourite' }).evaluate((th) => {
-      const range = document.createRange();
-      range.selectNodeContents(th);
-      return range.getClientRects().length;
-    });
-    assert.equal(one, 1, 'the heading "Favourite" runs over more than one line');
+    assert.deepEqual(await brokenWords(page, 'table.sources th'), []);
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(overflow <= 1, `page is ${overflow}px wider than a phone screen`);
     await shot(page, 'sources-phone');

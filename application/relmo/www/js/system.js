@@ -16,7 +16,7 @@ function statusRow({ info, label, kind }, links) {
   let stateText = L.STATE_TEXT[state] || state;
   if (kind === 'network' && state === 'StatusStateUnknown') {
     const link = links.get(label.replace(/ (receive|send)$/, ''));
-    value = 'load not measured';
+    value = 'not measured';
     stateText = link === undefined ? 'Unknown' : `link ${link ? 'up' : 'down'}`;
   }
   return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
