@@ -110,6 +110,25 @@ TEST(StatusTexts, ByteCountsAndLinks)
     EXPECT_EQ(relmoLinkText(100LL << 20, "half"), "100 Mb/s half");
 }
 
+TEST(StatusRows, NetworkRowsNameTheirInterface)
+{
+    QVariantMap eth0 = interface("eth0", true, "192.0.2.2").toMap();
+    eth0.insert("rx_bytes", 1234);
+    eth0.insert("tx_bytes", 56);
+    const QList<OAIStatus_networkUsage> rows =
+        relmoNetworkRows({interface("eno1", false, ""), eth0, QVariantMap{{"running", true}}});
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].getRx().getLabel(), "eno1 receive");
+    EXPECT_EQ(rows[0].getTx().getLabel(), "eno1 send");
+    EXPECT_EQ(rows[1].getRx().getLabel(), "eth0 receive");
+    EXPECT_EQ(rows[1].getRx().getExtraValue(), "1234");
+    EXPECT_EQ(rows[1].getTx().getExtraValue(), "56");
+    EXPECT_EQ(rows[1].getTx().getValue(), "0.0%");
+    // An interface without a name leaves the caption to the reader.
+    EXPECT_FALSE(rows[2].getRx().is_label_Set());
+    EXPECT_FALSE(rows[2].getTx().is_label_Set());
+}
+
 TEST(StatusTexts, ControlAddress)
 {
     EXPECT_EQ(relmoControlAddress({interface("eth0", true, "10.0.0.5"), interface("eno1", true, "10.0.0.1"),

@@ -164,8 +164,11 @@ QList<OAIStatus_networkUsage> relmoNetworkRows(const QList<QVariant>& interfaces
     for (const QVariant& entry : interfaces) {
         const QVariantMap map = entry.toMap();
         OAIStatus_networkUsage usage;
-        OAIStatusInfo rx = relmoStatusRow(QString(), 80, 90);
-        OAIStatusInfo tx = relmoStatusRow(QString(), 80, 90);
+        // Each row names its interface: a unit has several, and the rows of
+        // one look just like those of the next.
+        const QString name = map.value("name").toString();
+        OAIStatusInfo rx = relmoStatusRow(name.isEmpty() ? QString() : name + QStringLiteral(" receive"), 80, 90);
+        OAIStatusInfo tx = relmoStatusRow(name.isEmpty() ? QString() : name + QStringLiteral(" send"), 80, 90);
         for (OAIStatusInfo* row : {&rx, &tx}) {
             row->setValue(QStringLiteral("0.0%"));
             row->setStatsAverage(0);

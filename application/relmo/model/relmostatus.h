@@ -42,7 +42,8 @@ QString relmoControlAddress(const QList<QVariant>& interfaces);
 // first number of that word (5 when there is none, 0 when not a number).
 QString relmoNdiVersionText(const QString& version, int& major);
 
-// The network entries of the status record for an interface list.
+// The network entries of the status record for an interface list; the rows
+// are labelled with the interface's name ("eth0 receive", "eth0 send").
 QList<OAIStatus_networkUsage> relmoNetworkRows(const QList<QVariant>& interfaces);
 // The stored network devices made from an interface list (development units).
 QList<OAINetDevice> relmoNetDevicesFromInterfaces(const QList<QVariant>& interfaces);

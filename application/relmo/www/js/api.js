@@ -37,7 +37,9 @@ async function call(method, path, { body, as = 'json' } = {}) {
   try {
     resp = await fetch(BASE + path, init);
   } catch (e) {
-    throw new ApiError(0, 'The service cannot be reached.', path);
+    const error = new ApiError(0, 'The service cannot be reached.', path);
+    error.unreachable = true;
+    throw error;
   }
   if (!resp.ok) throw new ApiError(resp.status, await errorText(resp), path);
   if (as === 'blob') return resp.blob();

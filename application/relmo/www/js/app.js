@@ -9,12 +9,20 @@ import * as L from './labels.js';
 
 const PAGES = { overview: Overview, sources: Sources, system: System };
 const HEALTH_MS = 3000;
+// While a change reconfigures engines the status is read this often, and the
+// banner stays at least this long so that a quick change is seen too.
+const CHANGE_POLL_MS = 250;
+const CHANGE_MIN_MS = 1500;
+const CHANGE_MAX_MS = 30000;
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 class App {
   constructor() {
     this.root = document.getElementById('page');
     this.banner = document.getElementById('banner');
     this.health = document.getElementById('health');
+    this.healthWhy = document.getElementById('health-why');
+    this.changeWatch = null;
     this.page = null;
     this.lastError = '';
     this.firstStart = false;
@@ -43,6 +51,7 @@ class App {
   async pollHealth() {
     try {
       const [status, sys] = await Promise.all([api.status(), api.systemStatus()]);
+      this.showWhy(status);
       const overall = (status && status.overall) || {};
       const state = overall.state || 'StatusStateUnknown';
       this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
@@ -60,7 +69,54 @@ class App {
   }
 
   hideBanner() {
-    if (!this.banner.dataset.sticky) this.banner.hidden = true;
+    if (!this.banner.dataset.sticky && !this.changeWatch) this.banner.hidden = true;
+  }
+
+  // Next to the health mark: which status rows keep it from being good.
+  showWhy(status) {
+    const state = (status && status.overall && status.overall.state) || 'StatusStateUnknown';
+    const why = state === 'StatusStateBad' || state === 'StatusStateMaybe' ? L.notGood(status) : [];
+    this.healthWhy.textContent = why.join(', ');
+    this.healthWhy.hidden = why.length === 0;
+    this.healthWhy.title = why.join('\n');
+    this.health.title = why.length ? `Overall status, not good: ${why.join(', ')}` : 'Overall status';
+  }
+
+  // A card, bank or settings change that restarts engines. The service says
+  // "reconfiguring" for about a second, less than the status poll, so the
+  // banner shows from the moment the change is sent until the status says
+  // the engines are back. Returns the function to call once the request has
+  // been answered (true when it was accepted).
+  startReconfigure(text) {
+    const token = {};
+    this.changeWatch = token;
+    if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${text}…`);
+    return (accepted) => this.watchReconfigure(token, accepted);
+  }
+
+  async watchReconfigure(token, accepted) {
+    const started = Date.now();
+    let seen = false;
+    while (accepted && this.changeWatch === token && Date.now() - started < CHANGE_MAX_MS) {
+      await pause(CHANGE_POLL_MS);
+      let sys;
+      try {
+        sys = await api.systemStatus();
+      } catch (e) {
+        if (e && e.status === 0) continue;
+        break;
+      }
+      if (this.changeWatch !== token) return;
+      if (sys && sys.reconfiguring) {
+        seen = true;
+        if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || 'please wait'}`);
+      } else if ((seen || Date.now() - started > 3000) && Date.now() - started >= CHANGE_MIN_MS) {
+        break;
+      }
+    }
+    if (this.changeWatch !== token) return;
+    this.changeWatch = null;
+    this.hideBanner();
   }
 
   // Every failed API call ends here: the operator sees it, once per message.
@@ -76,6 +132,10 @@ class App {
     if (error && error.status === 0) {
       this.banner.dataset.sticky = '';
       this.showBanner('The service cannot be reached. Retrying…');
+      // The banner is the one message while the service is away: every poll
+      // fails then, and a message per failed call would pile up. A transfer
+      // cut off half-way (an upload) still says so on its own.
+      if (error.unreachable) return;
     }
     if (text === this.lastError) return;
     this.lastError = text;

@@ -84,3 +84,38 @@ export function labelOf(table, value) {
   const row = table.find(([v]) => v === value);
   return row ? row[1] : (value || '—');
 }
+
+// Names as an operator sorts them: case does not matter and "CAM 2" comes
+// before "CAM 10".
+const NATURAL = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+export function naturalCompare(a, b) {
+  return NATURAL.compare(a, b) || (a < b ? -1 : a > b ? 1 : 0);
+}
+
+// The status rows of the status record, each with the caption the operator
+// reads: the cards' temperature rows name their card, the network rows their
+// interface (or their place when the service sent no name).
+export function statusRows(s) {
+  const rows = [];
+  const add = (info, label, kind) => { if (info) rows.push({ info, label, kind }); };
+  add(s.cpuUsageSystem, (s.cpuUsageSystem || {}).label || 'System CPU Usage');
+  add(s.cpuUsageApplication, (s.cpuUsageApplication || {}).label || 'App CPU Usage');
+  add(s.memoryUsage, (s.memoryUsage || {}).label || 'System RAM');
+  add(s.cpuTemperature, (s.cpuTemperature || {}).label || 'System CPU Temp');
+  (s.videoTemperature || []).forEach((v, i) => add(v, `${(v && v.label) || 'Video Engine Temp'} (card ${i + 1})`));
+  (s.networkUsage || []).forEach((n, i) => {
+    if (!n) return;
+    add(n.rx, (n.rx && n.rx.label) || `Network ${i + 1} receive`, 'network');
+    add(n.tx, (n.tx && n.tx.label) || `Network ${i + 1} send`, 'network');
+  });
+  return rows;
+}
+
+// What keeps the overall state from being good, worst first, as short texts.
+export function notGood(s) {
+  const rank = { StatusStateBad: 0, StatusStateMaybe: 1 };
+  return statusRows(s || {})
+    .filter((r) => r.info.state in rank)
+    .sort((a, b) => rank[a.info.state] - rank[b.info.state])
+    .map((r) => (r.info.value ? `${r.label} ${r.info.value}` : r.label));
+}

@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field, toast } from './dom.js';
+import { el, clear, select, field } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -37,6 +37,8 @@ export class Overview {
     this.devices = [];
     this.timers = [];
     this.busy = { previews: false, peaks: false, status: false };
+    this.sourceNames = [];
+    this.channels = 16;
   }
 
   async start() {
@@ -58,24 +60,37 @@ export class Overview {
   }
 
   // Rebuild when the stored configuration changed, unless the operator is
-  // editing a field of the overview right now.
+  // editing a field of the overview right now. A change of the source list
+  // or of the audio channel count only updates the drop-downs and meters in
+  // place, so that an open settings panel stays open.
   async reload(force) {
-    let devices, sources;
+    let devices, sources, settings;
     try {
-      [devices, sources] = await Promise.all([api.videoDevices(), api.sources().catch(() => [])]);
+      [devices, sources, settings] = await Promise.all([
+        api.videoDevices(), api.sources().catch(() => []), api.settings().catch(() => null)]);
     } catch (e) {
       this.app.failed(e);
       return;
     }
-    const key = JSON.stringify(devices) + JSON.stringify((sources || []).map((s) => s.name));
+    const names = [...new Set((Array.isArray(sources) ? sources : []).map((s) => s && s.name).filter(Boolean))];
+    names.sort(L.naturalCompare);
+    const channels = Number(settings && settings.audio && settings.audio.maxChannels);
+    if (Number.isInteger(channels) && channels > 0 && channels !== this.channels) {
+      this.channels = channels;
+      for (const x of this.tiles.values()) clear(x.meters);
+    }
+    this.sourceNames = names;
+    this.updateSourceSelects();
+    const key = JSON.stringify(devices);
     if (!force && (key === this.lastKey || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
     this.lastKey = key;
     this.devices = Array.isArray(devices) ? devices : [];
-    this.sourceNames = (Array.isArray(sources) ? sources : []).map((s) => s.name).filter(Boolean);
     this.render();
   }
 
   render() {
+    // Settings panels the operator has open stay open across the rebuild.
+    const open = new Set([...this.grid.querySelectorAll('details.tile-more[open]')].map((n) => n.dataset.key));
     clear(this.grid);
     this.tiles.clear();
     if (this.devices.length === 0) {
@@ -83,15 +98,33 @@ export class Overview {
       return;
     }
     this.devices.forEach((dev, d) => this.grid.append(this.renderDevice(dev, d)));
+    for (const node of this.grid.querySelectorAll('details.tile-more')) if (open.has(node.dataset.key)) node.open = true;
   }
 
-  async change(what, fn, okText) {
+  // A drop-down the operator is in is left alone until the next poll.
+  updateSourceSelects() {
+    const names = JSON.stringify(this.sourceNames);
+    for (const x of this.tiles.values()) {
+      if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
+      const current = x.source.value;
+      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current })));
+      x.source.value = current;
+      x.source.dataset.names = names;
+    }
+  }
+
+  // Card and bank changes (and the global ones on the system page) restart
+  // engines: the banner says so until they are back.
+  async change(what, fn, { reconfigures = false } = {}) {
+    const done = reconfigures ? this.app.startReconfigure(`changing ${what}`) : null;
+    let accepted = false;
     try {
       await fn();
-      if (okText) toast(okText, 'info');
+      accepted = true;
     } catch (e) {
       this.app.failed(e, `Could not change ${what}`);
     }
+    if (done) done(accepted);
     this.reload(true);
   }
 
@@ -101,9 +134,9 @@ export class Overview {
       el('h2', { text: `Card ${d + 1}` }),
       el('span', { class: 'badge', text: L.labelOf(L.DIRECTIONS, dir) }),
       el('div', { class: 'controls' },
-        field('Direction', select(L.DIRECTIONS, dir, (v) => this.change('the direction', () => api.setVideoDevice(d, { direction: v })), `Card ${d + 1} direction`)),
-        field('Rate', select(L.RATE_TYPES, dev.rateType || 'NTSC Fractional', (v) => this.change('the rate', () => api.setVideoDevice(d, { rateType: v })), `Card ${d + 1} rate`)),
-        field('Genlock', select(L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', (v) => this.change('the genlock source', () => api.setVideoDevice(d, { genlockSource: v })), `Card ${d + 1} genlock`))));
+        field('Direction', select(L.DIRECTIONS, dir, (v) => this.change('the direction', () => api.setVideoDevice(d, { direction: v }), { reconfigures: true }), `Card ${d + 1} direction`)),
+        field('Rate', select(L.RATE_TYPES, dev.rateType || 'NTSC Fractional', (v) => this.change('the rate', () => api.setVideoDevice(d, { rateType: v }), { reconfigures: true }), `Card ${d + 1} rate`)),
+        field('Genlock', select(L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', (v) => this.change('the genlock source', () => api.setVideoDevice(d, { genlockSource: v }), { reconfigures: true }), `Card ${d + 1} genlock`))));
     const banks = (dev.banks || []).map((bank, b) => this.renderBank(bank, d, b, dir));
     return el('section', { class: 'device', dataset: { device: d } }, head, ...banks);
   }
@@ -112,9 +145,9 @@ export class Overview {
     const mode = bank.mode || 'BankModeChannel';
     const head = el('div', { class: 'bank-head' },
       el('h3', { text: `Bank ${b + 1}` }),
-      field('Mode', select(L.BANK_MODES, mode, (v) => this.change('the bank mode', () => api.setBank(d, b, { mode: v })), `Card ${d + 1} bank ${b + 1} mode`)),
+      field('Mode', select(L.BANK_MODES, mode, (v) => this.change('the bank mode', () => api.setBank(d, b, { mode: v }), { reconfigures: true }), `Card ${d + 1} bank ${b + 1} mode`)),
       dir === 'DirectionNdiToSdi'
-        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v) => this.change('the buffer level', () => api.setBank(d, b, { ndiBufferLevel: v })), `Card ${d + 1} bank ${b + 1} buffer`))
+        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v) => this.change('the buffer level', () => api.setBank(d, b, { ndiBufferLevel: v }), { reconfigures: true }), `Card ${d + 1} bank ${b + 1} buffer`))
         : null);
     const tiles = (bank.tiles || []).map((tile, t) => this.renderTile(tile, d, b, t, mode, dir));
     return el('div', { class: 'bank' }, head, el('div', { class: 'tiles' }, tiles));
@@ -139,7 +172,7 @@ export class Overview {
           onchange: (e) => this.change('the NDI name', () => api.setTile(d, b, t, { description: e.target.value })),
         });
 
-    const more = el('details', { class: 'tile-more' }, el('summary', { text: 'Settings' }),
+    const more = el('details', { class: 'tile-more', dataset: { key } }, el('summary', { text: 'Settings' }),
       this.tileSettings(tile, d, b, t, dir));
 
     const card = el('article', {
@@ -159,14 +192,22 @@ export class Overview {
       status,
       field(dir === 'DirectionNdiToSdi' ? 'NDI source' : 'NDI name', nameControl),
       more);
-    this.tiles.set(key, { d, b, t, img, meters, status, tc, live, active, enabled, dir, card });
+    if (dir === 'DirectionNdiToSdi') nameControl.dataset.names = JSON.stringify(this.sourceNames);
+    this.tiles.set(key, { d, b, t, img, meters, status, tc, live, active, enabled, dir, card,
+      source: dir === 'DirectionNdiToSdi' ? nameControl : null });
     return card;
   }
 
   sourceSelect(current, onChange, label) {
-    const names = [...new Set([...(current ? [current] : []), ...this.sourceNames])];
-    const opts = [['', '— none —'], ...names.map((n) => [n, n])];
-    return select(opts, current, onChange, label);
+    return select(this.sourceOptions(current), current, onChange, label);
+  }
+
+  // The sources in the operator's order; the chosen one stays listed while it
+  // is off the network.
+  sourceOptions(current) {
+    const names = current && !this.sourceNames.includes(current) ? [...this.sourceNames, current] : [...this.sourceNames];
+    names.sort(L.naturalCompare);
+    return [['', '— none —'], ...names.map((n) => [n, n])];
   }
 
   tileSettings(tile, d, b, t, dir) {
@@ -230,7 +271,7 @@ export class Overview {
       const list = await api.peaks();
       for (const p of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${p.deviceIdx || 0}/${p.bankIdx || 0}/${p.tileIdx || 0}`);
-        if (x) drawMeters(x.meters, Array.isArray(p.data) ? p.data : []);
+        if (x) drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, this.channels) : []);
       }
     } catch (e) {
       this.app.failed(e, 'Audio levels');
@@ -246,7 +287,8 @@ export class Overview {
       const list = await api.tileStatus();
       for (const s of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
-        if (x) showTileStatus(x, s);
+        if (x && !x.enabled) clearTileStatus(x);
+        else if (x) showTileStatus(x, s);
       }
     } catch (e) {
       this.app.failed(e, 'Channel status');
@@ -271,6 +313,16 @@ function drawMeters(box, values) {
     meter.title = silent ? `channel ${i + 1}: silence` : `channel ${i + 1}: ${db.toFixed(1)} dB`;
     meter.dataset.db = silent ? 'silence' : db.toFixed(1);
   });
+}
+
+// A channel switched off has no status: nothing of its last run stays.
+function clearTileStatus(x) {
+  x.live.textContent = 'off';
+  x.live.className = 'live off';
+  x.card.dataset.live = 'false';
+  clear(x.status);
+  x.tc.textContent = '--:--:--:--';
+  x.img.removeAttribute('src');
 }
 
 function showTileStatus(x, s) {

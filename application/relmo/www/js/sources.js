@@ -1,6 +1,7 @@
 // NDI sources seen on the network, with favourites and in-use marks.
 import { api } from './api.js';
 import { el, clear, toast } from './dom.js';
+import { naturalCompare } from './labels.js';
 
 const SOURCES_MS = 3000;
 
@@ -42,7 +43,7 @@ export class Sources {
     }
     this.favorites = (Array.isArray(favorites) ? favorites : []).map((f) => f.name).filter(Boolean);
     const rows = (Array.isArray(sources) ? sources : []).filter((s) => s.name);
-    rows.sort((a, b) => a.name.localeCompare(b.name));
+    rows.sort((a, b) => naturalCompare(a.name, b.name));
     clear(this.list);
     if (rows.length === 0) {
       this.list.append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'No NDI source found yet.' })));

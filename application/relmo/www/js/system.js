@@ -7,14 +7,34 @@ import { TIME_ZONES } from './timezones.js';
 
 const STATUS_MS = 2000;
 
-function statusRow(info, fallbackLabel) {
-  if (!info) return null;
+// One status row. A network row whose load cannot be measured (the interface
+// reports no link speed) says so, with the interface's link, instead of a
+// load of 0% in an unknown state.
+function statusRow({ info, label, kind }, links) {
   const state = info.state || 'StatusStateUnknown';
+  let value = info.value ?? '';
+  let stateText = L.STATE_TEXT[state] || state;
+  if (kind === 'network' && state === 'StatusStateUnknown') {
+    const link = links.get(label.replace(/ (receive|send)$/, ''));
+    value = 'not measured';
+    stateText = link === undefined ? 'Unknown' : `link ${link ? 'up' : 'down'}`;
+  }
   return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
-    el('th', { text: info.label || fallbackLabel }),
-    el('td', { text: info.value ?? '' }),
+    el('th', { text: label }),
+    el('td', { text: value }),
     el('td', { text: info.extraValue || '', title: info.extraLabel || '' }),
-    el('td', {}, el('span', { class: `dot ${L.STATE_CLASS[state] || 'unknown'}`, text: L.STATE_TEXT[state] || state })));
+    el('td', {}, el('span', { class: `dot ${L.STATE_CLASS[state] || 'unknown'}`, text: stateText })));
+}
+
+// The link column: up or down, with the speed when the interface knows it.
+function linkText(st) {
+  const state = st.connected ? 'up' : 'down';
+  const speed = (st.linkState || '').replace(/\s*Unknown-Duplex$/i, '').trim();
+  return speed && !/^0\b/.test(speed) ? `${state}, ${speed}` : state;
+}
+
+function megabytes(n) {
+  return (n / 1e6).toFixed(1);
 }
 
 export class System {
@@ -28,7 +48,8 @@ export class System {
     clear(this.root);
     this.statusBody = el('tbody');
     this.info = el('dl', { class: 'info' });
-    this.updateLog = el('ol', { class: 'update-log' });
+    this.updateLog = el('ul', { class: 'update-log' });
+    this.links = new Map();
     this.reconf = el('p', { class: 'reconfiguring', hidden: true });
     this.netBody = el('tbody');
     this.settingsBox = el('div');
@@ -68,20 +89,15 @@ export class System {
   showStatus(s) {
     clear(this.statusBody);
     const rows = [
-      statusRow(s.overall, 'Overall'),
-      statusRow(s.cpuUsageSystem, 'CPU (system)'),
-      statusRow(s.cpuUsageApplication, 'CPU (service)'),
-      statusRow(s.memoryUsage, 'Memory'),
-      statusRow(s.cpuTemperature, 'CPU temperature'),
-      ...(s.videoTemperature || []).map((v, i) => statusRow(v, `Card ${i + 1} temperature`)),
-      ...(s.networkUsage || []).flatMap((n, i) => [statusRow(n.rx, `Network ${i + 1} receive`), statusRow(n.tx, `Network ${i + 1} send`)]),
-    ].filter(Boolean);
-    this.statusBody.append(...rows);
+      ...(s.overall ? [{ info: s.overall, label: s.overall.label || 'Overall Status' }] : []),
+      ...L.statusRows(s),
+    ];
+    this.statusBody.append(...rows.map((r) => statusRow(r, this.links)));
     clear(this.info);
     const facts = [
       ['Date', s.systemDate], ['Time', s.systemTime], ['Up', s.systemUptime], ['Operating system', s.systemOsName],
       ['Serial number', s.systemSerialNumber], ['Software', s.systemAppSwVersion], ['NDI', s.systemNdiVersion],
-      ...(s.firmwareForVideoDevices || []).map((f, i) => [`Card ${i + 1} firmware`, f]),
+      ...(s.firmwareForVideoDevices || []).map((f, i) => [`Card ${i + 1} firmware`, String(f ?? '').trim() || 'not readable']),
       ...(s.referenceFormat || []).map((f, i) => [`Card ${i + 1} reference`, f]),
     ];
     for (const [k, v] of facts) if (v !== undefined && v !== '') this.info.append(el('dt', { text: k }), el('dd', { text: String(v) }));
@@ -90,6 +106,8 @@ export class System {
   showSystemStatus(sys) {
     this.reconf.hidden = !sys.reconfiguring;
     this.reconf.textContent = sys.reconfiguring ? `Reconfiguring: ${sys.reconfiguringMsg || ''}` : '';
+    // The service keeps the newest message first; so does the list, without
+    // numbers that would count backwards.
     clear(this.updateLog);
     for (const m of (sys.updateMsg || []).slice(0, 10)) this.updateLog.append(el('li', { text: m }));
   }
@@ -98,11 +116,13 @@ export class System {
     try {
       const list = await api.netDevices();
       clear(this.netBody);
+      this.links = new Map();
       for (const n of Array.isArray(list) ? list : []) {
         const st = n.status || {};
+        if (st.name) this.links.set(st.name, !!st.connected);
         this.netBody.append(el('tr', {},
           el('td', { text: st.name || '—' }), el('td', { text: st.mac || '—' }),
-          el('td', { text: st.connected ? 'up' : (st.linkState || 'down') }),
+          el('td', { class: 'link', text: linkText(st) }),
           el('td', { text: (n.activeParams && n.activeParams.address) || '—' })));
       }
     } catch (e) {
@@ -121,7 +141,14 @@ export class System {
     s = s || {};
     const audio = s.audio || {};
     const ndi = s.ndiConfig || {};
-    const save = (what, rec) => api.setSettings(rec).then(() => toast(`${what} saved.`, 'info'), (e) => this.app.failed(e, `Could not save ${what}`));
+    // The preview rate and the audio channel count restart the engines.
+    const save = (what, rec) => {
+      const done = 'engineRefreshRate' in rec || (rec.audio && 'maxChannels' in rec.audio)
+        ? this.app.startReconfigure(`changing ${what.toLowerCase()}`) : null;
+      return api.setSettings(rec).then(
+        () => { if (done) done(true); toast(`${what} saved.`, 'info'); },
+        (e) => { if (done) done(false); this.app.failed(e, `Could not save ${what}`); });
+    };
     const text = (label, key) => field(label, el('input', { type: 'text', value: s[key] || '', onchange: (e) => save(label, { [key]: e.target.value }) }));
     const number = (label, value, min, max, make) => field(label, el('input', {
       type: 'number', min: String(min), max: String(max), value: String(value),
@@ -203,18 +230,33 @@ export class System {
     const uploadBtn = el('button', { type: 'button', text: 'Upload', onclick: async () => {
       const file = fileInput.files && fileInput.files[0];
       if (!file) { toast('Choose a package file first.'); return; }
+      // Until the first bytes are taken the bar runs without a value: the
+      // service may take a moment before it reads the body.
       progress.hidden = false;
-      progress.value = 0;
+      progress.removeAttribute('value');
       uploadBtn.disabled = true;
       this.uploadState.textContent = 'Uploading…';
+      // The bar follows every progress event of the upload and glides to
+      // each new value instead of jumping, never ahead of what was sent.
+      let target = 0;
+      let frame = 0;
+      const glide = () => {
+        frame = 0;
+        const shown = progress.value + Math.max(0.25, (target - progress.value) * 0.2);
+        progress.value = Math.min(shown, target);
+        if (progress.value < target) frame = requestAnimationFrame(glide);
+      };
       try {
         await upload(file, (done, total) => {
-          progress.value = Math.floor((done * 100) / total);
-          this.uploadState.textContent = `Uploading… ${progress.value}%`;
+          target = Math.min(100, (done * 100) / total);
+          this.uploadState.textContent = `Uploading… ${Math.floor(target)}% (${megabytes(done)} of ${megabytes(total)} MB)`;
+          if (!frame) frame = requestAnimationFrame(glide);
         });
+        if (frame) cancelAnimationFrame(frame);
         progress.value = 100;
         this.uploadState.textContent = 'Upload complete.';
       } catch (e) {
+        if (frame) cancelAnimationFrame(frame);
         this.uploadState.textContent = `Upload failed: ${e.message}`;
         this.app.failed(e, 'Upload failed');
       } finally {
@@ -253,7 +295,7 @@ export class System {
       el('h3', { text: 'Software update' }),
       el('div', { class: 'upload' }, fileInput, uploadBtn, progress),
       this.uploadState,
-      el('h3', { text: 'Update messages' }),
+      el('h3', { text: 'Update messages (newest first)' }),
       this.updateLog);
   }
 }

@@ -1,0 +1,289 @@
+// What the operator sees is true: hidden things stay hidden, panels stay
+// open, meters follow the channel count, one message while the service is
+// away, the System page names its rows. Each page is also looked at on a
+// phone-sized screen; screenshots go to the artefacts folder.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import {
+  env, freePort, initialPassword, makeWorld, ndiSend, sleep, startService, waitFor,
+} from './service.mjs';
+
+const PASSWORD = 'operator-pass-2';
+const DESK = { width: 1280, height: 800 };
+const PHONE = { width: 390, height: 844 };
+const VIEWPORTS = [['desk', DESK], ['phone', PHONE]];
+let browser;
+let svc;
+
+function basic(password) {
+  return 'Basic ' + Buffer.from(`admin:${password}`).toString('base64');
+}
+
+async function rest(password, method, route, body) {
+  const resp = await fetch(`http://127.0.0.1:${svc.port}/v2${route}`, {
+    method,
+    headers: { Authorization: basic(password), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await resp.text();
+  let json = null;
+  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
+  return { status: resp.status, json, text };
+}
+
+async function openPage(password, viewport = DESK, hash = '') {
+  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
+  page.problems = problems;
+  await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
+  return { context, page };
+}
+
+async function shot(page, name) {
+  fs.mkdirSync(env.artefacts, { recursive: true });
+  await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage: true });
+}
+
+// Words of the matched elements that the layout breaks across lines.
+async function brokenWords(page, selector) {
+  return page.locator(selector).evaluateAll((nodes) => {
+    const broken = [];
+    for (const node of nodes) {
+      if (node.offsetParent === null) continue;
+      const walker = document.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        for (const m of text.data.matchAll(/\S+/g)) {
+          const range = document.createRange();
+          range.setStart(text, m.index);
+          range.setEnd(text, m.index + m[0].length);
+          if (range.getClientRects().length > 1) broken.push(m[0]);
+        }
+      }
+    }
+    return broken;
+  });
+}
+
+const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+
+before(async () => {
+  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
+  const world = makeWorld('details');
+  const port = await freePort();
+  const child = await startService(world, port);
+  svc = { world, port, child };
+});
+after(async () => {
+  await browser?.close();
+  await svc?.world.cleanup();
+});
+
+describe('hidden elements stay hidden', () => {
+  it('the first-start page shows no menu', async () => {
+    for (const [name, viewport] of VIEWPORTS) {
+      const { context, page } = await openPage(initialPassword(svc.world), viewport);
+      await page.waitForSelector('form.first-start');
+      assert.equal(await page.locator('#nav').isVisible(), false, `menu on the first-start page (${name})`);
+      assert.equal(await page.locator('#nav a').first().isVisible(), false);
+      await shot(page, `first-start-${name}`);
+      await context.close();
+    }
+    const initial = initialPassword(svc.world);
+    const r = await rest(initial, 'PUT', '/system/password', { currentPassword: initial, newPassword: PASSWORD });
+    assert.equal(r.json?.successful, true, r.text);
+  });
+
+  it('the time panel shows the fields of its mode only', async () => {
+    for (const [name, viewport] of VIEWPORTS) {
+      const { context, page } = await openPage(PASSWORD, viewport, '#system');
+      const mode = page.locator('select[aria-label="Time mode"]');
+      await mode.waitFor();
+      const manual = page.locator('input[type=datetime-local]');
+      const ntp = page.locator('input[placeholder="pool.ntp.org"]');
+      await mode.selectOption('Automatic');
+      assert.equal(await manual.isVisible(), false, `manual date in NTP mode (${name})`);
+      assert.equal(await ntp.isVisible(), true);
+      await mode.selectOption('Manual');
+      assert.equal(await manual.isVisible(), true);
+      assert.equal(await ntp.isVisible(), false, `NTP server in manual mode (${name})`);
+      assert.equal(await page.locator('#nav').isVisible(), true);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    }
+  });
+});
+
+describe('overview', () => {
+  it('an open settings panel stays open while the source list changes; sources sorted', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    const tile = tileSel(1, 0, 0);
+    await page.click(`${tile} details.tile-more summary`);
+    const panel = page.locator(`${tile} details.tile-more`);
+    assert.equal(await panel.getAttribute('open'), '');
+    await panel.evaluate((n) => { n.dataset.witness = 'kept'; });
+    // Names that a plain sort puts in the wrong order.
+    ndiSend(svc.world, 'cam 10');
+    ndiSend(svc.world, 'Cam 2');
+    ndiSend(svc.world, 'CAM 1');
+    const options = `${tile} select[aria-label^="Source of card 2"] option`;
+    const names = await waitFor('the new sources in the tile list', async () => {
+      const list = await page.locator(options).allTextContents();
+      return ['cam 10', 'Cam 2', 'CAM 1'].every((n) => list.includes(`RELMOTEST (${n})`)) ? list : null;
+    }, 90000, 500);
+    const cams = names.filter((n) => /\((cam|Cam|CAM) \d+\)$/.test(n));
+    assert.deepEqual(cams, ['RELMOTEST (CAM 1)', 'RELMOTEST (Cam 2)', 'RELMOTEST (cam 10)']);
+    const sorted = [...names.slice(1)].sort(new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' }).compare);
+    assert.deepEqual(names.slice(1), sorted);
+    // The very same panel, still open.
+    assert.equal(await panel.getAttribute('data-witness'), 'kept');
+    assert.equal(await panel.getAttribute('open'), '');
+    assert.equal(await panel.locator('.settings-grid').isVisible(), true);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('meters follow the audio channel count; the preview keeps the tile width', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    const meters = page.locator(`${tileSel(0, 0, 0)} .meter`);
+    for (const channels of [2, 16, 8]) {
+      assert.equal((await rest(PASSWORD, 'PUT', '/settings', { audio: { maxChannels: channels } })).status, 200);
+      await waitFor(`${channels} meters`, async () => (await meters.count()) === channels, 60000, 300);
+    }
+    const widths = await page.locator(tileSel(0, 0, 0)).evaluate((t) => ({
+      picture: t.querySelector('.picture').getBoundingClientRect().width,
+      preview: t.querySelector('img.preview').getBoundingClientRect().width,
+    }));
+    assert.ok(widths.preview >= widths.picture - 1, `preview ${widths.preview}px of ${widths.picture}px`);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a channel switched off clears its status line', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    const tile = tileSel(0, 1, 1);
+    await page.waitForSelector(`${tile}[data-live=true]`, { timeout: 60000 });
+    assert.notEqual((await page.locator(`${tile} .tile-status`).textContent()).trim(), '');
+    await page.uncheck(`${tile} input[aria-label^="Enable card 1 bank 2 tile 2"]`);
+    await waitFor('the status line to clear', async () =>
+      (await page.locator(`${tile} .tile-status`).textContent()).trim() === ''
+      && (await page.locator(`${tile} .live`).textContent()) === 'off', 30000);
+    // Later status polls leave it empty.
+    await sleep(2500);
+    assert.equal((await page.locator(`${tile} .tile-status`).textContent()).trim(), '');
+    assert.equal(await page.locator(`${tile} .timecode`).textContent(), '--:--:--:--');
+    await page.check(`${tile} input[aria-label^="Enable card 1 bank 2 tile 2"]`);
+    await page.waitForSelector(`${tile}[data-live=true]`, { timeout: 60000 });
+    await context.close();
+  });
+
+  it('a bank change shows the reconfiguring banner until the engines are back', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    const mode = page.locator('select[aria-label="Card 1 bank 2 mode"]');
+    await mode.waitFor();
+    const seen = page.waitForSelector('#banner:has-text("Reconfiguring")', { state: 'visible', timeout: 10000 });
+    await mode.selectOption('BankMode4K');
+    await seen;
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 60000 });
+    assert.equal((await rest(PASSWORD, 'GET', '/system/status')).json?.reconfiguring, false);
+    await mode.selectOption('BankModeChannel');
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 60000 });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('messages', () => {
+  it('one message while the service cannot be reached, gone when it is back', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    await page.waitForSelector('section.device');
+    await page.route('**/v2/**', (route) => route.abort('connectionrefused'));
+    await page.waitForSelector('#banner:has-text("cannot be reached")', { timeout: 15000 });
+    // Previews, meters, status and the health mark all fail for a while.
+    await sleep(7000);
+    assert.equal(await page.locator('.toast').count(), 0, await page.locator('#toasts').innerText());
+    assert.equal(await page.locator('#banner').count(), 1);
+    await page.unroute('**/v2/**');
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 15000 });
+    await context.close();
+  });
+
+  it('a health mark that is not good says why', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    await page.route('**/v2/status', async (route) => {
+      const real = await route.fetch();
+      const s = await real.json();
+      s.overall = { ...s.overall, state: 'StatusStateBad' };
+      s.cpuTemperature = { ...s.cpuTemperature, label: 'System CPU Temp', value: '91.00 C', state: 'StatusStateBad' };
+      s.memoryUsage = { ...s.memoryUsage, label: 'System RAM', value: '80.00%', state: 'StatusStateMaybe' };
+      s.cpuUsageSystem = { ...s.cpuUsageSystem, state: 'StatusStateGood' };
+      await route.fulfill({ response: real, json: s });
+    });
+    await page.waitForSelector('#health.bad', { timeout: 15000 });
+    const why = page.locator('#health-why');
+    await waitFor('the reason', async () => /System CPU Temp 91\.00 C, System RAM 80\.00%/.test(await why.textContent()), 15000);
+    assert.equal(await why.isVisible(), true);
+    assert.equal(await page.locator('#health').textContent(), 'Bad');
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    await context.close();
+  });
+});
+
+describe('system page', () => {
+  it('names every row, shows versions and links plainly', async () => {
+    for (const [name, viewport] of VIEWPORTS) {
+      const { context, page } = await openPage(PASSWORD, viewport, '#system');
+      await page.waitForSelector('.status-table tr');
+      await page.waitForSelector('.net-table tbody tr');
+      const labels = await page.locator('.status-table th').allTextContents();
+      assert.equal(new Set(labels).size, labels.length, `repeated row names: ${labels}`);
+      assert.ok(labels.includes('Video Engine Temp (card 1)') && labels.includes('Video Engine Temp (card 2)'), `${labels}`);
+      assert.ok(!labels.some((l) => /^Network \d/.test(l)), `unnamed network rows: ${labels}`);
+      const interfaces = await page.locator('.net-table tbody td:first-child').allTextContents();
+      for (const i of interfaces) assert.ok(labels.includes(`${i} receive`) && labels.includes(`${i} send`), `${i} in ${labels}`);
+      const links = await page.locator('.net-table td.link').allTextContents();
+      for (const l of links) assert.match(l, /^(up|down)(, \d+ [GM]b\/s.*)?$/);
+      const facts = await page.locator('.info').evaluate((dl) => Object.fromEntries(
+        [...dl.querySelectorAll('dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent])));
+      assert.ok((facts.Software || '').trim() !== '', `software version: ${JSON.stringify(facts)}`);
+      assert.ok((facts['Card 1 firmware'] || '').trim() !== '', `firmware: ${JSON.stringify(facts)}`);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 1, `page is ${overflow}px wider than the screen (${name})`);
+      assert.deepEqual(await brokenWords(page, '.status-table th, .status-table td, .net-table td.link, .net-table th'), [], name);
+      await shot(page, `system-${name}`);
+      assert.deepEqual(page.problems, []);
+      await context.close();
+    }
+  });
+
+  it('column headings do not break inside a word on a phone', async () => {
+    const { context, page } = await openPage(PASSWORD, PHONE, '#sources');
+    await page.waitForSelector('table.sources tbody tr');
+    assert.deepEqual(await brokenWords(page, 'table.sources th'), []);
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 1, `page is ${overflow}px wider than a phone screen`);
+    await shot(page, 'sources-phone');
+    await context.close();
+    const desk = await openPage(PASSWORD, DESK, '#sources');
+    await desk.page.waitForSelector('table.sources tbody tr');
+    await shot(desk.page, 'sources-desk');
+    await desk.context.close();
+  });
+
+  it('the overview on both screens, for the record', async () => {
+    for (const [name, viewport] of VIEWPORTS) {
+      const { context, page } = await openPage(PASSWORD, viewport);
+      await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
+      await waitFor('a preview picture', async () => ((await page.locator(`${tileSel(0, 0, 0)} img.preview`).getAttribute('src')) || '').startsWith('data:image/jpeg'));
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 1, `page is ${overflow}px wider than the screen (${name})`);
+      await page.screenshot({ path: path.join(env.artefacts, `overview-${name}.png`) });
+      await context.close();
+    }
+  });
+});
