@@ -6,6 +6,7 @@
 #include "relmoappmodel.h"
 #include "relmostartup.h"
 #include "relmowebserver.h"
+#include "relmowebserverapihandler.h"
 #include "system/zukdebug.h"
 #include "zukconv.h"
 #include "crashlog.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     qInfo() << "-- Loading Config --";
     static RelmoAppModel* model = new RelmoAppModel(options, logKinds);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, []() {
+        RelmoWebServerApiHandler::waitForSupportLogs();  // no support log reads a card past here
         model->cleanup();
         zuk::Ndi::destroy();
         ZUKDebug::Close(false);

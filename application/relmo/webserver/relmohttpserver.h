@@ -1,11 +1,15 @@
 // TCP server of the web server: one QHttpSocket per connection, with the
-// limits that protect the service (header size, body size, idle time, count
-// of connections), then the handler tree.
+// limits that protect the service (header size and deadline, body size and
+// rate, idle time, count of connections in all and per client address),
+// the security headers on every reply, then the handler tree.
 #pragma once
 
+#include <QHash>
+#include <QHostAddress>
 #include <QHttpEngine/QHttpHandler>
 #include <QHttpEngine/QHttpSocket>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QString>
 
 struct RelmoHttpLimits {
@@ -13,7 +17,35 @@ struct RelmoHttpLimits {
     qint64 maxBodyBytes = 1024 * 1024;           // bodies read whole (JSON); above: 413
     qint64 maxStreamedBodyBytes = 4LL << 30;     // bodies a handler streams (upload); above: 413
     int idleTimeoutMs = 30000;                   // no byte for this long before the request is complete
+    int headDeadlineMs = 10000;                  // the whole head must arrive this soon after its first byte
+    qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
+    int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
     int maxConnections = 64;                     // open connections; more are answered 503
+    int maxConnectionsPerAddress = 16;           // open connections of one client address (IPv6: its /64)
+    qint64 maxDiscardBytes = 4 * 1024 * 1024;    // after a refusal: request bytes read and dropped at most
+    int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
+};
+
+// The TCP socket of one connection. It adds the security headers to the
+// first header block written on it (the reply's), whoever writes it.
+class RelmoHttpTcpSocket : public QTcpSocket {
+    Q_OBJECT
+
+public:
+    explicit RelmoHttpTcpSocket(QObject *parent = nullptr) : QTcpSocket(parent) {}
+    // The Content-Security-Policy of the reply (set once the path is known).
+    void setContentSecurityPolicy(const QByteArray &policy) { m_policy = policy; }
+
+    static const QByteArray kDefaultPolicy;  // the web interface: this origin only
+    static const QByteArray kApiPolicy;      // the API browser page (swagger-ui)
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    QByteArray m_policy = kDefaultPolicy;
+    QByteArray m_head;  // the reply head while it is being written
+    bool m_headDone = false;
 };
 
 class RelmoHttpServer : public QTcpServer {
@@ -31,6 +63,9 @@ public:
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
     int openConnections() const { return m_open; }
 
+    // The key under which connections of one client are counted.
+    static QString addressKey(const QHostAddress &address);
+
 protected:
     void incomingConnection(qintptr descriptor) override;
 
@@ -40,4 +75,5 @@ private:
     RelmoHttpLimits m_limits;
     StreamPredicate m_streams = nullptr;
     int m_open = 0;
+    QHash<QString, int> m_openByAddress;
 };
