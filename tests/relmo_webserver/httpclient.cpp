@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -47,9 +48,11 @@ static HttpReply parse(const QByteArray &raw, bool complete)
     return reply;
 }
 
-HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
+static HttpReply send(const QString &source, quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
 {
     QTcpSocket socket;
+    if (!source.isEmpty())
+        socket.bind(QHostAddress(source));
     QByteArray raw;
     bool closed = false;
     QEventLoop loop;
@@ -84,6 +87,16 @@ HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
     QObject::disconnect(&socket, nullptr, nullptr, nullptr);
     socket.abort();
     return parse(raw, closed);
+}
+
+HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
+{
+    return send(QString(), port, pieces, timeoutMs);
+}
+
+HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs)
+{
+    return send(source, port, QList<QByteArray>{request}, timeoutMs);
 }
 
 HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs)

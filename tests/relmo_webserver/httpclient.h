@@ -27,6 +27,8 @@ struct HttpReply {
 // up to `timeoutMs` for the server to close the connection.
 HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs = 20000);
 HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs = 20000);
+// The same from a given loopback source address (127.0.0.2, ...).
+HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs = 20000);
 
 // A request with the usual headers; `auth` is "user:password" for Basic, or
 // empty for none; extra header lines end in \r\n.

@@ -101,6 +101,9 @@ public:
         if (m_refused)
             return;
         m_refused = true;
+        // Its answer is given: what is left (bounded by the linger time and
+        // the bytes dropped) no longer takes a place of the limits.
+        release();
         m_idle.stop();
         m_headDeadline.stop();
         m_rate.stop();
