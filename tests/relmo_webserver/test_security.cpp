@@ -209,6 +209,7 @@ TEST_F(Security, EveryReplyForbidsFramingAndForeignContent)
     startServer({}, &limits);
     const QList<HttpReply> replies = {
         get("/index.html"),
+        get("/api/index.html"),
         get("/nothing-here"),
         get("/"),
         sendRaw(port, makeRequest("GET", "/v2/settings")),
@@ -220,13 +221,12 @@ TEST_F(Security, EveryReplyForbidsFramingAndForeignContent)
     for (const HttpReply &reply : replies) {
         EXPECT_EQ(reply.header("X-Frame-Options"), "DENY") << reply.statusLine.constData();
         EXPECT_EQ(reply.header("X-Content-Type-Options"), "nosniff") << reply.statusLine.constData();
-        EXPECT_EQ(reply.header("Content-Security-Policy"), RelmoHttpTcpSocket::kDefaultPolicy)
+        EXPECT_EQ(reply.header("Content-Security-Policy"), RelmoHttpTcpSocket::kContentSecurityPolicy)
             << reply.statusLine.constData();
     }
     const HttpReply api = get("/api/index.html");
     EXPECT_EQ(api.status, 200);
-    EXPECT_EQ(api.header("Content-Security-Policy"), RelmoHttpTcpSocket::kApiPolicy);
-    EXPECT_TRUE(RelmoHttpTcpSocket::kApiPolicy.contains("frame-ancestors 'none'"));
+    EXPECT_EQ(api.header("Content-Security-Policy"), RelmoHttpTcpSocket::kContentSecurityPolicy);
     // The refusal beyond the connection limit as well.
     QTcpSocket held;
     held.connectToHost("127.0.0.1", port);
@@ -299,4 +299,26 @@ TEST_F(Security, ConnectionsStopCountingWhenClosed)
             EXPECT_EQ(reply.status, 200) << round << ' ' << reply.raw.left(40).constData();
         EXPECT_EQ(server->httpServer()->openConnections(), 0) << round;
     }
+}
+
+// A client that asks for a large file and reads none of it does not keep
+// its connection: the reply stops leaving and the idle time ends it.
+TEST_F(Security, UnreadRepliesEndAfterTheIdleTime)
+{
+    RelmoHttpLimits limits;
+    limits.idleTimeoutMs = 300;
+    startServer({}, &limits);
+    writeFile(webRoot.filePath("big.bin"), QByteArray(48 * 1024 * 1024, 'z'));
+    QTcpSocket reader;
+    reader.setReadBufferSize(1024);
+    reader.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(reader.waitForConnected(5000));
+    reader.write(makeRequest("GET", "/big.bin", {}, adminAuth()));
+    QElapsedTimer clock;
+    clock.start();
+    while (server->httpServer()->openConnections() == 0 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (server->httpServer()->openConnections() > 0 && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(server->httpServer()->openConnections(), 0);
 }

@@ -24,7 +24,7 @@ void writeFile(const QString &path, const QByteArray &bytes);
 inline QByteArray bareReply(const QByteArray &statusLine)
 {
     return statusLine + "\r\nX-Frame-Options: DENY\r\nX-Content-Type-Options: nosniff\r\nContent-Security-Policy: "
-           + RelmoHttpTcpSocket::kDefaultPolicy + "\r\n\r\n";
+           + RelmoHttpTcpSocket::kContentSecurityPolicy + "\r\n\r\n";
 }
 constexpr int kSecurityHeaderCount = 3;
 QByteArray readFile(const QString &path);

@@ -9,16 +9,12 @@
 #include "OAIApiRouter.h"
 #include "relmorequestcheck.h"
 
-// Both pages load scripts, styles, images and data only from this origin;
-// previews are data URLs. Nothing may frame them.
-const QByteArray RelmoHttpTcpSocket::kDefaultPolicy =
+// The web interface and the API browser (swagger-ui) load scripts, styles,
+// images and data only from this origin; previews are data URLs. Nothing
+// may frame them.
+const QByteArray RelmoHttpTcpSocket::kContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
     "font-src 'self'; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'none'";
-// swagger-ui sets style attributes in the markup it builds.
-const QByteArray RelmoHttpTcpSocket::kApiPolicy =
-    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
-    "connect-src 'self'; font-src 'self'; object-src 'none'; base-uri 'self'; form-action 'self'; "
-    "frame-ancestors 'none'";
 
 qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
 {
@@ -43,7 +39,7 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
         };
         add("X-Frame-Options", "DENY");
         add("X-Content-Type-Options", "nosniff");
-        add("Content-Security-Policy", m_policy);
+        add("Content-Security-Policy", kContentSecurityPolicy);
         out.insert(lineEnd + 2, extra);
     }
     return QTcpSocket::writeData(out.constData(), out.size()) < 0 ? -1 : size;
@@ -52,7 +48,8 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
 // Watches one connection: checks the request head before the HTTP socket
 // parses it (size, deadline, Content-Length), checks the declared body
 // against the limits and its arrival rate, closes connections that stay
-// idle before their request is complete, and answers refusals so that the
+// idle before their request is complete or whose reply stops leaving (the
+// client reads nothing), and answers refusals so that the
 // client sees them even while it is still sending: the reply, then the end
 // of our side, then the rest of the request read and dropped for a while.
 class RelmoHttpConnection : public QObject {
@@ -74,11 +71,21 @@ public:
         connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abort(); });
         m_rate.setInterval(limits.bodyRateWindowMs);
         connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
+        // A reply the client does not read: no byte of it leaves for an idle time.
+        m_writeStall.setInterval(limits.idleTimeoutMs);
+        connect(&m_writeStall, &QTimer::timeout, this, [this] {
+            if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
+                m_tcp->abort();
+            m_wroteSinceCheck = false;
+        });
         m_linger.setSingleShot(true);
         connect(&m_linger, &QTimer::timeout, this, [this] { m_tcp->abort(); });
         // Connected before the HTTP socket's own slot, so it sees the bytes first.
         connect(tcp, &QTcpSocket::readyRead, this, &RelmoHttpConnection::beforeRead);
-        connect(tcp, &QTcpSocket::bytesWritten, this, &RelmoHttpConnection::endOurSideWhenWritten);
+        connect(tcp, &QTcpSocket::bytesWritten, this, [this] {
+            m_wroteSinceCheck = true;
+            endOurSideWhenWritten();
+        });
         // The connection stops counting the moment its socket closes.
         connect(tcp, &QTcpSocket::disconnected, this, &RelmoHttpConnection::release);
         connect(tcp, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
@@ -107,6 +114,7 @@ public:
         m_idle.stop();
         m_headDeadline.stop();
         m_rate.stop();
+        m_writeStall.stop();
         m_discarded += m_tcp->readAll().size();  // the HTTP socket never sees these bytes
         m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         m_linger.start(m_server ? m_server->m_limits.lingerMs : 0);
@@ -185,8 +193,6 @@ private:
             refuse("413 PAYLOAD TOO LARGE");
             return;
         }
-        if (path == QLatin1String("/api") || path.startsWith(QLatin1String("/api/")))
-            m_tcp->setContentSecurityPolicy(RelmoHttpTcpSocket::kApiPolicy);
         if (declared <= 0 || m_http->bytesAvailable() >= declared) {
             bodyComplete();
         } else {
@@ -201,6 +207,8 @@ private:
         m_bodyComplete = true;
         m_idle.stop();
         m_rate.stop();
+        if (!m_refused)
+            m_writeStall.start();
     }
 
     void checkRate()
@@ -231,6 +239,7 @@ private:
     QTimer m_headDeadline;
     QTimer m_rate;
     QTimer m_linger;
+    QTimer m_writeStall;
     QByteArray m_head;
     qint64 m_received = 0;
     qint64 m_rateMark = 0;
@@ -241,6 +250,7 @@ private:
     bool m_bodyComplete = false;
     bool m_refused = false;
     bool m_ourSideEnded = false;
+    bool m_wroteSinceCheck = false;
 };
 
 RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpServer(parent), m_handler(handler) {}

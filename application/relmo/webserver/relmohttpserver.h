@@ -16,7 +16,8 @@ struct RelmoHttpLimits {
     qint64 maxHeaderBytes = 16 * 1024;           // request line and headers; above: 431
     qint64 maxBodyBytes = 1024 * 1024;           // bodies read whole (JSON); above: 413
     qint64 maxStreamedBodyBytes = 4LL << 30;     // bodies a handler streams (upload); above: 413
-    int idleTimeoutMs = 30000;                   // no byte for this long before the request is complete
+    int idleTimeoutMs = 30000;                   // no byte for this long before the request is complete,
+                                                 // or no byte of the reply leaves for this long
     int headDeadlineMs = 10000;                  // the whole head must arrive this soon after its first byte
     qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
@@ -33,17 +34,13 @@ class RelmoHttpTcpSocket : public QTcpSocket {
 
 public:
     explicit RelmoHttpTcpSocket(QObject *parent = nullptr) : QTcpSocket(parent) {}
-    // The Content-Security-Policy of the reply (set once the path is known).
-    void setContentSecurityPolicy(const QByteArray &policy) { m_policy = policy; }
 
-    static const QByteArray kDefaultPolicy;  // the web interface: this origin only
-    static const QByteArray kApiPolicy;      // the API browser page (swagger-ui)
+    static const QByteArray kContentSecurityPolicy;  // this origin only
 
 protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    QByteArray m_policy = kDefaultPolicy;
     QByteArray m_head;  // the reply head while it is being written
     bool m_headDone = false;
 };
