@@ -190,16 +190,31 @@ TEST_F(Security, BodyLengthMustBeOneNumber)
 TEST_F(Security, RefusalsReachClientsThatSendTheirBodyFirst)
 {
     startServer();
-    const QByteArray json = "{\"statsLogging\": \"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
+    const QByteArray json = "{\"statsLogging\": \"" + QByteArray(12 * 1024 * 1024, 'x') + "\"}";
     for (int round = 0; round < 3; ++round) {
-        const HttpReply tooLarge = sendRaw(port, makeRequest("PUT", "/v2/debug", json, adminAuth()), 60000);
+        const HttpReply tooLarge = sendBodyFirst(port, makeRequest("PUT", "/v2/debug", json, adminAuth()));
         EXPECT_EQ(tooLarge.status, 413) << round;
         EXPECT_TRUE(tooLarge.complete) << round;
         const QByteArray filler = "X-Filler: " + QByteArray(17 * 1024, 'a') + "\r\n";
         const HttpReply headers =
-            sendRaw(port, makeRequest("PUT", "/v2/debug", QByteArray(512 * 1024, 'y'), adminAuth(), filler), 60000);
+            sendBodyFirst(port, makeRequest("PUT", "/v2/debug", QByteArray(512 * 1024, 'y'), adminAuth(), filler));
         EXPECT_EQ(headers.status, 431) << round;
+        EXPECT_TRUE(headers.complete) << round;
     }
+}
+
+// A reply given before the request has arrived whole (here the login's)
+// reaches a client that sends its whole body before it reads.
+TEST_F(Security, EarlyRepliesReachClientsStillSending)
+{
+    startServer();
+    const QByteArray json = "{\"statsLogging\": \"" + QByteArray(900 * 1024, 'x') + "\"}";
+    for (int round = 0; round < 3; ++round) {
+        const HttpReply reply = sendBodyFirst(port, makeRequest("PUT", "/v2/debug", json));
+        EXPECT_EQ(reply.status, 401) << round;
+        EXPECT_TRUE(reply.complete) << round;
+    }
+    EXPECT_EQ(put("/v2/debug", "{\"statsLogging\": true}").status, 200);
 }
 
 TEST_F(Security, EveryReplyForbidsFramingAndForeignContent)

@@ -149,6 +149,17 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
     }
 }
 
+// Refused at its first bytes while the client is still sending the rest:
+// the client sees the reply once it reads.
+TEST_F(Upload, EarlyRefusalReachesAClientThatSendsItsBodyFirst)
+{
+    const HttpReply reply = sendBodyFirst(port, uploadRequest(multipartBody(fileBytes(12000000), "text/plain"), adminAuth()));
+    EXPECT_EQ(reply.status, 400) << reply.raw.left(200).constData();
+    EXPECT_TRUE(reply.complete);
+    EXPECT_EQ(reply.body, "Error: request not in proper format\n");
+    EXPECT_TRUE(uploadFolder().isEmpty());
+}
+
 TEST_F(Upload, UploadAboveTheLimitIs413)
 {
     EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 4LL << 30);

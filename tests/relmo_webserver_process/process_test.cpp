@@ -378,9 +378,15 @@ TEST_F(ServiceProcess, RefusalsHeadersAndUploadFolder)
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
     ASSERT_TRUE(service->replaceInitialPassword());
     const QByteArray auth = "admin:" + service->password();
-    const QByteArray big = "{\"statsLogging\": \"" + QByteArray(3 * 1024 * 1024, 'x') + "\"}";
-    const HttpReply tooLarge = sendRaw(service->port(), makeRequest("PUT", "/v2/debug", big, auth), 60000);
+    const QByteArray big = "{\"statsLogging\": \"" + QByteArray(12 * 1024 * 1024, 'x') + "\"}";
+    const HttpReply tooLarge = sendBodyFirst(service->port(), makeRequest("PUT", "/v2/debug", big, auth));
     EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_TRUE(tooLarge.complete);
+    // Also the login's refusal that comes before the body has arrived.
+    const HttpReply noLogin =
+        sendBodyFirst(service->port(), makeRequest("PUT", "/v2/debug", QByteArray(900 * 1024, 'y')));
+    EXPECT_EQ(noLogin.status, 401);
+    EXPECT_TRUE(noLogin.complete);
     const QByteArray body = "{\"statsLogging\": true}";
     const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nAuthorization: Basic " + auth.toBase64() + "\r\n";
     const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";

@@ -45,6 +45,19 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
     return QTcpSocket::writeData(out.constData(), out.size()) < 0 ? -1 : size;
 }
 
+void RelmoHttpTcpSocket::close()
+{
+    if (!m_aborting && m_closeHook && m_closeHook())
+        return;
+    QTcpSocket::close();
+}
+
+void RelmoHttpTcpSocket::abortNow()
+{
+    m_aborting = true;  // abort() closes through close()
+    abort();
+}
+
 // Watches one connection: checks the request head before the HTTP socket
 // parses it (size, deadline, Content-Length), checks the declared body
 // against the limits and its arrival rate, closes connections that stay
@@ -64,28 +77,31 @@ public:
         }
         m_idle.setSingleShot(true);
         m_idle.setInterval(limits.idleTimeoutMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abort(); });
+        connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         m_idle.start();
         m_headDeadline.setSingleShot(true);
         m_headDeadline.setInterval(limits.headDeadlineMs);
-        connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abort(); });
+        connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         m_rate.setInterval(limits.bodyRateWindowMs);
         connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
         // A reply the client does not read: no byte of it leaves for an idle time.
         m_writeStall.setInterval(limits.idleTimeoutMs);
         connect(&m_writeStall, &QTimer::timeout, this, [this] {
             if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
-                m_tcp->abort();
+                m_tcp->abortNow();
             m_wroteSinceCheck = false;
         });
         m_linger.setSingleShot(true);
-        connect(&m_linger, &QTimer::timeout, this, [this] { m_tcp->abort(); });
+        connect(&m_linger, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         // Connected before the HTTP socket's own slot, so it sees the bytes first.
         connect(tcp, &QTcpSocket::readyRead, this, &RelmoHttpConnection::beforeRead);
         connect(tcp, &QTcpSocket::bytesWritten, this, [this] {
             m_wroteSinceCheck = true;
             endOurSideWhenWritten();
         });
+        // A reply that comes before the whole request (a login refused, an
+        // upload refused early) is followed by a drain as well.
+        tcp->setCloseHook([this] { return drainInsteadOfClose(); });
         // The connection stops counting the moment its socket closes.
         connect(tcp, &QTcpSocket::disconnected, this, &RelmoHttpConnection::release);
         connect(tcp, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
@@ -125,6 +141,22 @@ public:
 private:
     const RelmoHttpLimits &limits() const { return m_server->m_limits; }
 
+    bool drainInsteadOfClose()
+    {
+        if (m_refused || m_bodyComplete || !m_headSeen || !m_server || m_tcp->state() != QAbstractSocket::ConnectedState)
+            return false;
+        m_refused = true;
+        release();
+        m_idle.stop();
+        m_headDeadline.stop();
+        m_rate.stop();
+        m_writeStall.stop();
+        m_linger.start(limits().lingerMs);
+        m_tcp->flush();
+        endOurSideWhenWritten();
+        return true;
+    }
+
     void release()
     {
         if (m_released)
@@ -141,13 +173,13 @@ private:
     void beforeRead()
     {
         if (!m_server) {
-            m_tcp->abort();
+            m_tcp->abortNow();
             return;
         }
         if (m_refused) {
             m_discarded += m_tcp->readAll().size();
             if (m_discarded > limits().maxDiscardBytes)
-                m_tcp->abort();
+                m_tcp->abortNow();
             return;
         }
         const qint64 fresh = m_tcp->bytesAvailable();
@@ -220,7 +252,7 @@ private:
         const qint64 got = m_received - m_rateMark;
         m_rateMark = m_received;
         if (got * 1000 < limits().minBodyBytesPerSecond * limits().bodyRateWindowMs)
-            m_tcp->abort();
+            m_tcp->abortNow();
     }
 
     void endOurSideWhenWritten()

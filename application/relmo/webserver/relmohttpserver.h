@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QString>
 
+#include <functional>
+
 struct RelmoHttpLimits {
     qint64 maxHeaderBytes = 16 * 1024;           // request line and headers; above: 431
     qint64 maxBodyBytes = 1024 * 1024;           // bodies read whole (JSON); above: 413
@@ -23,7 +25,7 @@ struct RelmoHttpLimits {
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
     int maxConnections = 64;                     // open connections; more are answered 503
     int maxConnectionsPerAddress = 16;           // open connections of one client address (IPv6: its /64)
-    qint64 maxDiscardBytes = 4 * 1024 * 1024;    // after a refusal: request bytes read and dropped at most
+    qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
 };
 
@@ -34,6 +36,12 @@ class RelmoHttpTcpSocket : public QTcpSocket {
 
 public:
     explicit RelmoHttpTcpSocket(QObject *parent = nullptr) : QTcpSocket(parent) {}
+    // Asked on close(): true when the connection ends the socket itself (a
+    // reply given before the request was read whole: the rest is drained).
+    void setCloseHook(std::function<bool()> hook) { m_closeHook = std::move(hook); }
+    void close() override;
+    // Ends the connection at once, drain or not.
+    void abortNow();
 
     static const QByteArray kContentSecurityPolicy;  // this origin only
 
@@ -41,6 +49,8 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    std::function<bool()> m_closeHook;
+    bool m_aborting = false;
     QByteArray m_head;  // the reply head while it is being written
     bool m_headDone = false;
 };

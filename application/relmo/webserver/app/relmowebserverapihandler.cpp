@@ -503,8 +503,8 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
 }
 
 // The folder of the upload is the service's own: made with mode 0700 when
-// missing, and refused when it is a link, belongs to another user or is
-// open to others.
+// missing, refused when it is a link or belongs to another user, and made
+// private again when it is open to others.
 static bool privateFolderReady(const QString &dir)
 {
     const QByteArray path = QFile::encodeName(dir);
