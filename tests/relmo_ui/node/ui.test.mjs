@@ -145,8 +145,9 @@ describe('overview', () => {
 
   it('the API browser shows the operations under its security policy', async () => {
     const { context, page } = await openPage(svc.port, NEW_PASSWORD);
-    await page.goto(`http://127.0.0.1:${svc.port}/api/`);
-    await page.waitForSelector('.opblock-summary-path:has-text("/buildInfo")', { timeout: 60000 });
+    // The bundle of the API browser is large; a busy machine takes its time.
+    await page.goto(`http://127.0.0.1:${svc.port}/api/`, { timeout: 120000 });
+    await page.waitForSelector('.opblock-summary-path:has-text("/buildInfo")', { timeout: 120000 });
     await page.click('.opblock-summary-path:has-text("/buildInfo")');
     await page.click('button:has-text("Try it out")');
     await page.click('button:has-text("Execute")');
@@ -257,7 +258,9 @@ describe('software upload', () => {
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
     const bytes = Buffer.alloc(50 * 1000 * 1000);
     for (let i = 0; i < bytes.length; i += 4096) bytes[i] = i & 0xff;
-    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: bytes });
+    // Handing 50 MB to the browser takes a while on a busy machine.
+    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: bytes },
+      { timeout: 120000 });
     await page.click('button:has-text("Upload")');
     await page.waitForSelector('.upload-state:has-text("Upload complete.")', { timeout: 120000 });
     assert.equal(await page.evaluate(() => document.querySelector('progress').value), 100);
