@@ -6,6 +6,7 @@
 #include "relmoappmodel.h"
 #include "relmostartup.h"
 #include "relmowebserver.h"
+#include "relmowebserverapihandler.h"
 #include "system/zukdebug.h"
 #include "zukconv.h"
 #include "crashlog.h"
@@ -29,6 +30,7 @@ bool s_configurationSaved = true;
 // model was built, so that nothing of the model outlives main.
 void shutdownService()
 {
+    RelmoWebServerApiHandler::waitForSupportLogs();  // no support log reads a card past here
     if (s_model)
         s_configurationSaved = s_model->cleanup();
     zuk::Ndi::destroy();

@@ -3,8 +3,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 void ensureCoreApplication()
 {
@@ -47,9 +57,11 @@ static HttpReply parse(const QByteArray &raw, bool complete)
     return reply;
 }
 
-HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
+static HttpReply send(const QString &source, quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
 {
     QTcpSocket socket;
+    if (!source.isEmpty())
+        socket.bind(QHostAddress(source));
     QByteArray raw;
     bool closed = false;
     QEventLoop loop;
@@ -86,9 +98,63 @@ HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
     return parse(raw, closed);
 }
 
+HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs)
+{
+    return send(QString(), port, pieces, timeoutMs);
+}
+
+HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs)
+{
+    return send(source, port, QList<QByteArray>{request}, timeoutMs);
+}
+
 HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs)
 {
     return sendRaw(port, QList<QByteArray>{request}, timeoutMs);
+}
+
+HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs)
+{
+    std::atomic<bool> done{false};
+    QByteArray raw;
+    bool orderly = false;
+    std::thread client([&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            const char *at = request.constData();
+            size_t left = size_t(request.size());
+            while (left > 0) {
+                const ssize_t sent = ::send(fd, at, left, MSG_NOSIGNAL);
+                if (sent <= 0)
+                    break;
+                at += sent;
+                left -= size_t(sent);
+            }
+            char buffer[65536];
+            for (;;) {
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    orderly = got == 0;
+                    break;
+                }
+                raw.append(buffer, int(got));
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    return parse(raw, orderly);
 }
 
 QByteArray makeRequest(const QByteArray &method, const QByteArray &path, const QByteArray &body,

@@ -27,6 +27,14 @@ struct HttpReply {
 // up to `timeoutMs` for the server to close the connection.
 HttpReply sendRaw(quint16 port, const QList<QByteArray> &pieces, int timeoutMs = 20000);
 HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs = 20000);
+// The same from a given loopback source address (127.0.0.2, ...).
+HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs = 20000);
+
+// Sends the whole request with blocking writes before it reads anything, as
+// simple clients do (the exchange runs on a thread of its own while this
+// thread's events are processed). `complete` only when the server ended the
+// connection in order (not reset).
+HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs = 60000);
 
 // A request with the usual headers; `auth` is "user:password" for Basic, or
 // empty for none; extra header lines end in \r\n. A PUT or POST gets

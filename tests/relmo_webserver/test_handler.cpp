@@ -5,7 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTcpSocket>
 
 #include <atomic>
 #include <cerrno>
@@ -352,4 +355,56 @@ TEST_F(Handlers, ListsAClientCanGrowAreBounded)
                                + list(RelmoConfig::kMaxDiscoveryServers + 1, "\"10.0.0.1\"") + "}}";
     EXPECT_EQ(put("/v2/settings", servers).status, 400);
     EXPECT_LE(config->settings().getNdiConfig().getDiscoveryServers().size(), 1);
+
+// The support log is built off the event loop: other requests are answered
+// meanwhile, the reply follows when the log is ready, and a client that has
+// left by then is no harm.
+TEST_F(Handlers, SupportLogIsBuiltWhileOtherRequestsAreServed)
+{
+    QSemaphore started, finish;
+    handler->setSupportLogWriter([&](const QString &, QString &contents) {
+        started.release();
+        finish.acquire();
+        contents = "{\"log\": 2}";
+        return true;
+    }, "ndirelmo_supportlog");
+    const QByteArray request = makeRequest("GET", "/v2/supportlog", {}, adminAuth());
+    auto waitStarted = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!started.tryAcquire() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+
+    QTcpSocket log;
+    QByteArray raw;
+    QObject::connect(&log, &QTcpSocket::readyRead, [&] { raw += log.readAll(); });
+    log.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(log.waitForConnected(5000));
+    log.write(request);
+    waitStarted();
+    EXPECT_EQ(get("/v2/settings").status, 200);  // served while the log is being built
+    EXPECT_TRUE(raw.isEmpty());
+    finish.release();
+    QElapsedTimer clock;
+    clock.start();
+    while (log.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QByteArray body = raw.mid(raw.indexOf("\r\n\r\n") + 4);
+    EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK")) << raw.constData();
+    EXPECT_EQ(QJsonDocument::fromJson(body).object().value("contents").toString(), "{\"log\": 2}");
+
+    // The client leaves before the log is ready.
+    QTcpSocket gone;
+    gone.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(gone.waitForConnected(5000));
+    gone.write(request);
+    waitStarted();
+    gone.abort();
+    while (server->httpServer()->openConnections() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    finish.release();
+    RelmoWebServerApiHandler::waitForSupportLogs();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(get("/v2/settings").status, 200);
 }

@@ -118,7 +118,7 @@ TEST_F(Upload, FilesOfTheBoundarySizesArriveExactly)
         const QByteArray file = fileBytes(size);
         const HttpReply reply = sendRaw(port, uploadRequest(multipartBody(file), adminAuth()), 120000);
         ASSERT_EQ(reply.status, 200) << size << reply.raw.left(200).constData();
-        EXPECT_EQ(reply.raw, QByteArray("HTTP/1.0 200 OK\r\n\r\n")) << size;
+        EXPECT_EQ(reply.raw, bareReply("HTTP/1.0 200 OK")) << size;
         EXPECT_EQ(readFile(uploadPath), file) << size;
         EXPECT_EQ(uploadFolder(), QStringList{"upload.pkg"}) << size;
         EXPECT_EQ(messages().mid(0, 2), (QStringList{"Upload complete", "Upload started"})) << size;
@@ -142,11 +142,24 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
     for (const auto &c : cases) {
         const HttpReply reply = sendRaw(port, c.request);
         EXPECT_EQ(reply.status, 400) << c.what;
-        EXPECT_EQ(reply.body, ("Content-Type: text/plain\r\nError: " + c.message + "\r\n\r\n").toUtf8()) << c.what;
+        EXPECT_EQ(reply.header("Content-Type"), "text/plain; charset=utf-8") << c.what;
+        EXPECT_EQ(reply.body, ("Error: " + c.message + "\n").toUtf8()) << c.what;
+        EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size()) << c.what;
         EXPECT_EQ(messages().mid(0, 2), (QStringList{"Error: " + c.message, "Upload started"})) << c.what;
         EXPECT_TRUE(uploadFolder().isEmpty()) << c.what;
         EXPECT_FALSE(config->systemConfig().isUpdateRequest()) << c.what;
     }
+}
+
+// Refused at its first bytes while the client is still sending the rest:
+// the client sees the reply once it reads.
+TEST_F(Upload, EarlyRefusalReachesAClientThatSendsItsBodyFirst)
+{
+    const HttpReply reply = sendBodyFirst(port, uploadRequest(multipartBody(fileBytes(12000000), "text/plain"), adminAuth()));
+    EXPECT_EQ(reply.status, 400) << reply.raw.left(200).constData();
+    EXPECT_TRUE(reply.complete);
+    EXPECT_EQ(reply.body, "Error: request not in proper format\n");
+    EXPECT_TRUE(uploadFolder().isEmpty());
 }
 
 TEST_F(Upload, UploadAboveTheLimitIs413)

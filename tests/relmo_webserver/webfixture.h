@@ -18,6 +18,15 @@
 #include "relmowebserverauth.h"
 
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// A reply without header lines of its own and without body, as the server
+// sends it: the status line and the security headers every reply carries.
+inline QByteArray bareReply(const QByteArray &statusLine)
+{
+    return statusLine + "\r\nX-Frame-Options: DENY\r\nX-Content-Type-Options: nosniff\r\nContent-Security-Policy: "
+           + RelmoHttpTcpSocket::kContentSecurityPolicy + "\r\n\r\n";
+}
+constexpr int kSecurityHeaderCount = 3;
 QByteArray readFile(const QString &path);
 
 class WebServerTest : public ::testing::Test {

@@ -17,6 +17,14 @@
 #include <QThread>
 #include <QVector>
 
+#include <QTcpSocket>
+#include <QFileInfo>
+#include <QHostAddress>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -51,10 +59,19 @@ public:
         }
     }
 
+    // Further arguments and environment of the next starts.
+    void setExtra(const QStringList &arguments, const QMap<QString, QString> &environment)
+    {
+        m_extraArguments = arguments;
+        m_extraEnvironment = environment;
+    }
+
     bool start()
     {
         m_port = freePort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
         env.insert("ZUK_KDR7_SIMULATOR", "default");
         env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
         env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
@@ -67,7 +84,8 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_output.clear();
-        m_process.start(RELMO_PROGRAM, {"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"});
+        m_process.start(RELMO_PROGRAM, QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"}
+                                            + m_extraArguments);
         if (!m_process.waitForStarted(30000))
             return false;
         QElapsedTimer clock;
@@ -144,6 +162,8 @@ private:
     QByteArray m_output;
     quint16 m_port = 0;
     QByteArray m_password;
+    QStringList m_extraArguments;
+    QMap<QString, QString> m_extraEnvironment;
 };
 
 class ServiceProcess : public ::testing::Test {
@@ -409,4 +429,191 @@ TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
     const QJsonObject tree = QJsonDocument::fromJson(saved.readAll()).object()["v2"].toObject();
     EXPECT_EQ(tree["settings"].toObject()["systemLocation"].toString(), "saved again");
     service.reset();
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+}  // namespace
+
+// Nothing outside the web root and the html folder is served: absolute,
+// doubled and encoded names, and links out of the -w folder, are 404.
+TEST_F(ServiceProcess, FilesOutsideTheRootsAreNotServed)
+{
+    QTemporaryDir www;
+    QFile index(www.filePath("index.html"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("<html>work</html>");
+    index.close();
+    ASSERT_TRUE(QFile::link(configDir.filePath("apikey"), www.filePath("leak")));
+    ASSERT_TRUE(QFile::link("/etc", www.filePath("etc")));
+    service->setExtra({"-w", www.path()}, {});
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    QFile keyFile(configDir.filePath("apikey"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray key = keyFile.readAll().trimmed();
+    ASSERT_FALSE(key.isEmpty());
+    const QByteArray config = QFile::encodeName(configDir.path());
+    for (const QByteArray &path : QList<QByteArray>{"//etc/passwd", "/%2fetc/shadow", "/%2fetc/passwd", "/files//etc/passwd",
+                                                   "//tmp/", "//" + config + "/apikey", "/%2f" + config.mid(1) + "/apikey",
+                                                   "/leak", "/etc/passwd", "/etc/", "/files/%2e%2e/%2e%2e/etc/passwd"}) {
+        const HttpReply reply = call("GET", path);
+        EXPECT_EQ(reply.status, 404) << path.constData();
+        EXPECT_FALSE(reply.body.contains("root:")) << path.constData();
+        EXPECT_FALSE(reply.body.contains(key)) << path.constData();
+    }
+    EXPECT_EQ(call("GET", "/index.html").body, "<html>work</html>");
+    EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
+    EXPECT_EQ(service->waitForExit(120000), 0);
+}
+
+// One host with 100 connections that send part of a head and then a byte
+// now and then holds no more than its share: another host is served while
+// they are held, and the head deadline ends them.
+TEST_F(ServiceProcess, SlowClientsOfOneHostLockNobodyOut)
+{
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    std::vector<QByteArray> got(100);
+    for (int i = 0; i < 100; ++i) {
+        slow.emplace_back(new QTcpSocket);
+        QTcpSocket *socket = slow.back().get();
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &got, i] { got[size_t(i)] += socket->readAll(); });
+        slow.back()->bind(QHostAddress("127.0.0.2"));
+        slow.back()->connectToHost("127.0.0.1", service->port());
+    }
+    auto settled = [&] {
+        for (const auto &socket : slow)
+            if (socket->state() == QAbstractSocket::ConnectingState || socket->state() == QAbstractSocket::HostLookupState)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil(settled, 60000));
+    for (const auto &socket : slow)
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->write("GET /v2/status HTTP/1.1\r\n");
+    for (int round = 0; round < 3; ++round) {
+        waitUntil([] { return false; }, 300);
+        for (const auto &socket : slow)
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("X");
+    }
+    auto held = [&] {
+        int count = 0;
+        for (size_t i = 0; i < slow.size(); ++i)
+            count += slow[i]->state() == QAbstractSocket::ConnectedState && got[i].isEmpty();
+        return count;
+    };
+    const HttpReply served = call("GET", "/v2/status");
+    const int heldWhenServed = held();
+    EXPECT_EQ(served.status, 200);
+    EXPECT_GT(heldWhenServed, 0);  // served while the slow clients were still held
+    EXPECT_LE(heldWhenServed, 16);
+    // The rest were refused at once, and the held ones end at their deadline.
+    EXPECT_TRUE(waitUntil([&] { return held() == 0; }, 120000));
+    int refused = 0;
+    for (const QByteArray &reply : got)
+        refused += reply.startsWith("HTTP/1.0 503");
+    EXPECT_GE(refused, 100 - 16);
+    EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
+    EXPECT_EQ(service->waitForExit(120000), 0);
+}
+
+// While a support log is being built (its journal command made slow here),
+// other requests are answered.
+TEST_F(ServiceProcess, SupportLogLeavesOtherRequestsServed)
+{
+    QTemporaryDir bin;
+    const QString started = bin.filePath("journal-started");
+    QFile journal(bin.filePath("journalctl"));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("#!/bin/sh\ntouch '" + QFile::encodeName(started) + "'\nsleep 3\necho journal\n");
+    journal.close();
+    journal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    service->setExtra({}, {{"PATH", bin.path() + ":" + qEnvironmentVariable("PATH")}});
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+
+    QTcpSocket log;
+    QByteArray raw;
+    QObject::connect(&log, &QTcpSocket::readyRead, [&] { raw += log.readAll(); });
+    log.connectToHost("127.0.0.1", service->port());
+    ASSERT_TRUE(log.waitForConnected(10000));
+    log.write(makeRequest("GET", "/v2/supportlog", {}, "admin:" + service->password()));
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }, 120000));
+    for (int i = 0; i < 3; ++i) {
+        const HttpReply status = call("GET", "/v2/status");
+        EXPECT_EQ(status.status, 200);
+        EXPECT_TRUE(raw.isEmpty()) << "the support log came first";
+    }
+    EXPECT_TRUE(waitUntil([&] { return log.state() == QAbstractSocket::UnconnectedState; }, 120000));
+    raw += log.readAll();
+    EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK")) << raw.left(200).constData();
+    const QJsonObject reply = QJsonDocument::fromJson(raw.mid(raw.indexOf("\r\n\r\n") + 4)).object();
+    EXPECT_TRUE(reply.value("name").toString().endsWith(".json"));
+    EXPECT_TRUE(reply.value("contents").toString().contains("journal"));
+    EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
+    EXPECT_EQ(service->waitForExit(120000), 0);
+}
+
+// Refusals a client sees although it sends its body first, bodies of more
+// than one length, the security headers and the private upload folder.
+TEST_F(ServiceProcess, RefusalsHeadersAndUploadFolder)
+{
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    const QByteArray auth = "admin:" + service->password();
+    const QByteArray big = "{\"statsLogging\": \"" + QByteArray(12 * 1024 * 1024, 'x') + "\"}";
+    const HttpReply tooLarge = sendBodyFirst(service->port(), makeRequest("PUT", "/v2/debug", big, auth));
+    EXPECT_EQ(tooLarge.status, 413);
+    EXPECT_TRUE(tooLarge.complete);
+    // Also the login's refusal that comes before the body has arrived.
+    const HttpReply noLogin =
+        sendBodyFirst(service->port(), makeRequest("PUT", "/v2/debug", QByteArray(900 * 1024, 'y')));
+    EXPECT_EQ(noLogin.status, 401);
+    EXPECT_TRUE(noLogin.complete);
+    const QByteArray body = "{\"statsLogging\": true}";
+    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nAuthorization: Basic " + auth.toBase64() + "\r\n";
+    const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    EXPECT_EQ(sendRaw(service->port(), head + length + length + "\r\n" + body, 60000).status, 400);
+    EXPECT_EQ(sendRaw(service->port(), head + length + "Content-Length: 3\r\n\r\n" + body, 60000).status, 400);
+    EXPECT_EQ(sendRaw(service->port(), head + "Content-Length: +" + QByteArray::number(body.size()) + "\r\n\r\n" + body, 60000)
+                  .status,
+              400);
+    EXPECT_EQ(sendRaw(service->port(), head + length + "\r\n" + body, 60000).status, 200);
+
+    const HttpReply page = call("GET", "/index.html");
+    const HttpReply api = call("GET", "/api/index.html");
+    for (const HttpReply &reply : {page, api}) {
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.header("X-Frame-Options"), "DENY");
+        EXPECT_EQ(reply.header("X-Content-Type-Options"), "nosniff");
+        EXPECT_TRUE(reply.header("Content-Security-Policy").contains("frame-ancestors 'none'"));
+        EXPECT_TRUE(reply.header("Content-Security-Policy").contains("script-src 'self';"));
+    }
+
+    const QByteArray boundary = "----relmo";
+    const QByteArray file = "package bytes";
+    const QByteArray multipart = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"p.pkg\"\r\n"
+                                 "Content-Type: application/octet-stream\r\n\r\n" + file + "\r\n--" + boundary + "--\r\n";
+    const HttpReply upload = sendRaw(
+        service->port(),
+        makeRequest("POST", "/v2/upload", multipart, auth, "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n"),
+        60000);
+    EXPECT_EQ(upload.status, 200) << upload.raw.left(300).constData();
+    QFile stored(configDir.filePath("upload/upload.pkg"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), file);
+    EXPECT_EQ(QFileInfo(configDir.filePath("upload")).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                                      | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
+    EXPECT_EQ(service->waitForExit(120000), 0);
 }

@@ -5,21 +5,26 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include "relmorequestcheck.h"
+
 void RelmoFileHandler::process(QHttpSocket *socket, const QString &path)
 {
-    // No segment may climb out of the root; the path is already decoded.
-    const QStringList segments = path.split(QLatin1Char('/'));
-    if (segments.contains(QStringLiteral("..")) || m_root.isEmpty()) {
+    // The path is decoded once already; it is resolved, links and all, and
+    // must stay inside the root.
+    const RelmoRequestCheck::Resolved target = RelmoRequestCheck::resolveInRoot(m_root, path);
+    if (target.filePath.isEmpty()) {
         socket->writeError(QHttpSocket::NotFound);
         return;
     }
-    const QDir root(m_root);
-    const QString target = root.filePath(path);
-    const QFileInfo info(target);
-    if (info.isDir()) {
+    if (target.isDir) {
+        const QString root = RelmoRequestCheck::resolveInRoot(m_root, QString()).filePath;
         QString items;
         const QString base = path.isEmpty() || path.endsWith(QLatin1Char('/')) ? QString() : path.section('/', -1) + '/';
-        for (const QFileInfo &entry : QDir(target).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QFileInfo &entry : QDir(target.filePath).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
+            // Entries that lead out of the root (links) are not shown.
+            const QString resolved = m_root.startsWith(QLatin1Char(':')) ? entry.filePath() : entry.canonicalFilePath();
+            if (!RelmoRequestCheck::liesInside(root, resolved))
+                continue;
             const QString name = entry.fileName().toHtmlEscaped() + (entry.isDir() ? QStringLiteral("/") : QString());
             items += QStringLiteral("<li><a href=\"%1%2\">%2</a></li>").arg(base.toHtmlEscaped(), name);
         }
@@ -33,13 +38,13 @@ void RelmoFileHandler::process(QHttpSocket *socket, const QString &path)
         socket->close();
         return;
     }
-    QFile file(target);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file(target.filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
         socket->writeError(QHttpSocket::NotFound);
         return;
     }
     const QByteArray body = file.readAll();
-    socket->setHeader("Content-Type", QMimeDatabase().mimeTypeForFile(info).name().toUtf8());
+    socket->setHeader("Content-Type", QMimeDatabase().mimeTypeForFile(QFileInfo(target.filePath)).name().toUtf8());
     socket->setHeader("Content-Length", QByteArray::number(body.size()));
     socket->write(body);
     socket->close();

@@ -1,7 +1,8 @@
 // Serves the files of one document root (a folder or a Qt resource folder):
 // a file with the media type Qt's MIME database gives it, a folder as an HTML
-// listing; anything outside the root, or missing, is 404. Every reply closes
-// the connection.
+// listing of what lies inside the root. A name that is not a plain relative
+// path, that names nothing, or that leads outside the root (also through a
+// symbolic link) is 404. Every reply closes the connection.
 #pragma once
 
 #include <QHttpEngine/QHttpHandler>

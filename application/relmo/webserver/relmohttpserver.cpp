@@ -1,10 +1,13 @@
 #include "relmohttpserver.h"
 
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "OAIApiRouter.h"
+#include "relmorequestcheck.h"
 
 namespace {
 const char *const kHeaderBlockProperty = "relmoRequestHeaderBlock";
@@ -15,124 +18,319 @@ QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket)
     return socket ? socket->property(kHeaderBlockProperty).toByteArray() : QByteArray();
 }
 
-// Watches one connection: counts header bytes before the HTTP socket parses
-// them, checks the declared body against the limits, and closes connections
-// that stay idle before their request is complete.
+// The web interface and the API browser (swagger-ui) load scripts, styles,
+// images and data only from this origin; previews are data URLs. Nothing
+// may frame them.
+const QByteArray RelmoHttpTcpSocket::kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; connect-src 'self'; "
+    "font-src 'self'; object-src 'none'; base-uri 'self'; form-action 'self'; frame-ancestors 'none'";
+
+qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
+{
+    if (m_headDone)
+        return QTcpSocket::writeData(data, size);
+    // The reply head is held until its empty line, then sent with the
+    // security headers after the status line.
+    m_head.append(data, int(size));
+    const int end = m_head.indexOf("\r\n\r\n");
+    if (end < 0 && m_head.size() <= 64 * 1024)
+        return size;
+    m_headDone = true;
+    QByteArray out;
+    out.swap(m_head);
+    const int lineEnd = out.indexOf("\r\n");
+    if (end >= 0 && lineEnd >= 0) {
+        const QByteArray head = out.left(end + 2).toLower();
+        QByteArray extra;
+        auto add = [&](const QByteArray &name, const QByteArray &value) {
+            if (!head.contains("\r\n" + name.toLower() + ':'))
+                extra += name + ": " + value + "\r\n";
+        };
+        add("X-Frame-Options", "DENY");
+        add("X-Content-Type-Options", "nosniff");
+        add("Content-Security-Policy", kContentSecurityPolicy);
+        out.insert(lineEnd + 2, extra);
+    }
+    return QTcpSocket::writeData(out.constData(), out.size()) < 0 ? -1 : size;
+}
+
+void RelmoHttpTcpSocket::close()
+{
+    if (!m_aborting && m_closeHook && m_closeHook())
+        return;
+    QTcpSocket::close();
+}
+
+void RelmoHttpTcpSocket::abortNow()
+{
+    m_aborting = true;  // abort() closes through close()
+    abort();
+}
+
+// Watches one connection: checks the request head before the HTTP socket
+// parses it (size, deadline, Content-Length), checks the declared body
+// against the limits and its arrival rate, closes connections that stay
+// idle before their request is complete or whose reply stops leaving (the
+// client reads nothing), and answers refusals so that the
+// client sees them even while it is still sending: the reply, then the end
+// of our side, then the rest of the request read and dropped for a while.
 class RelmoHttpConnection : public QObject {
 public:
-    RelmoHttpConnection(RelmoHttpServer *server, QTcpSocket *tcp)
-        : QObject(tcp), m_server(server), m_tcp(tcp)
+    RelmoHttpConnection(RelmoHttpServer *server, RelmoHttpTcpSocket *tcp, const QString &addressKey, bool counted)
+        : QObject(tcp), m_server(server), m_tcp(tcp), m_key(addressKey), m_counted(counted)
     {
-        ++m_server->m_open;
+        const RelmoHttpLimits &limits = m_server->m_limits;
+        if (m_counted) {
+            ++m_server->m_open;
+            ++m_server->m_openByAddress[m_key];
+        }
         m_idle.setSingleShot(true);
-        m_idle.setInterval(m_server->m_limits.idleTimeoutMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abort(); });
+        m_idle.setInterval(limits.idleTimeoutMs);
+        connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         m_idle.start();
+        m_headDeadline.setSingleShot(true);
+        m_headDeadline.setInterval(limits.headDeadlineMs);
+        connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
+        m_rate.setInterval(limits.bodyRateWindowMs);
+        connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
+        // A reply the client does not read: no byte of it leaves for an idle time.
+        m_writeStall.setInterval(limits.idleTimeoutMs);
+        connect(&m_writeStall, &QTimer::timeout, this, [this] {
+            if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
+                m_tcp->abortNow();
+            m_wroteSinceCheck = false;
+        });
+        m_linger.setSingleShot(true);
+        connect(&m_linger, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         // Connected before the HTTP socket's own slot, so it sees the bytes first.
         connect(tcp, &QTcpSocket::readyRead, this, &RelmoHttpConnection::beforeRead);
+        connect(tcp, &QTcpSocket::bytesWritten, this, [this] {
+            m_wroteSinceCheck = true;
+            endOurSideWhenWritten();
+        });
+        // A reply that comes before the whole request (a login refused, an
+        // upload refused early) is followed by a drain as well.
+        tcp->setCloseHook([this] { return drainInsteadOfClose(); });
+        // The connection stops counting the moment its socket closes.
+        connect(tcp, &QTcpSocket::disconnected, this, &RelmoHttpConnection::release);
+        connect(tcp, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState)
+                release();
+        });
     }
-    ~RelmoHttpConnection() override
-    {
-        if (m_server)
-            --m_server->m_open;
-    }
+    ~RelmoHttpConnection() override { release(); }
 
     void attach(QHttpSocket *http)
     {
         m_http = http;
         connect(http, &QHttpSocket::headersParsed, this, &RelmoHttpConnection::headersParsed);
-        connect(http, &QIODevice::readChannelFinished, this, [this] { m_idle.stop(); });
+        connect(http, &QIODevice::readChannelFinished, this, &RelmoHttpConnection::bodyComplete);
+    }
+
+    // Answers `status` with no body and drains the rest of the request.
+    void refuse(const QByteArray &status)
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        // Its answer is given: what is left (bounded by the linger time and
+        // the bytes dropped) no longer takes a place of the limits.
+        release();
+        m_idle.stop();
+        m_headDeadline.stop();
+        m_rate.stop();
+        m_writeStall.stop();
+        m_discarded += m_tcp->readAll().size();  // the HTTP socket never sees these bytes
+        m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        m_linger.start(m_server ? m_server->m_limits.lingerMs : 0);
+        m_tcp->flush();
+        endOurSideWhenWritten();
     }
 
 private:
+    const RelmoHttpLimits &limits() const { return m_server->m_limits; }
+
+    bool drainInsteadOfClose()
+    {
+        if (m_refused || m_bodyComplete || !m_headSeen || !m_server || m_tcp->state() != QAbstractSocket::ConnectedState)
+            return false;
+        m_refused = true;
+        release();
+        m_idle.stop();
+        m_headDeadline.stop();
+        m_rate.stop();
+        m_writeStall.stop();
+        m_linger.start(limits().lingerMs);
+        m_tcp->flush();
+        endOurSideWhenWritten();
+        return true;
+    }
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        if (!m_counted || !m_server)
+            return;
+        --m_server->m_open;
+        auto it = m_server->m_openByAddress.find(m_key);
+        if (it != m_server->m_openByAddress.end() && --it.value() <= 0)
+            m_server->m_openByAddress.erase(it);
+    }
+
     void beforeRead()
     {
-        if (m_refused) {
-            m_tcp->readAll();
+        if (!m_server) {
+            m_tcp->abortNow();
             return;
         }
-        m_idle.start();
-        if (m_http && m_http->isHeadersParsed())
+        if (m_refused) {
+            m_discarded += m_tcp->readAll().size();
+            if (m_discarded > limits().maxDiscardBytes)
+                m_tcp->abortNow();
             return;
-        const QByteArray fresh = m_tcp->peek(m_tcp->bytesAvailable());
-        const QByteArray window = m_tail + fresh;
-        const int end = window.indexOf("\r\n\r\n");
-        const qint64 headerBytes = end >= 0 ? m_seen - m_tail.size() + end + 4 : m_seen + fresh.size();
-        if (headerBytes > m_server->m_limits.maxHeaderBytes) {
+        }
+        const qint64 fresh = m_tcp->bytesAvailable();
+        m_received += fresh;
+        if (m_bodyComplete)
+            return;
+        m_idle.start();
+        if (m_headSeen)
+            return;  // body bytes: counted for the rate only
+        if (fresh > 0 && !m_headDeadline.isActive())
+            m_headDeadline.start();
+        m_head += m_tcp->peek(fresh);
+        const int end = m_head.indexOf("\r\n\r\n");
+        const qint64 headBytes = end >= 0 ? end + 4 : m_head.size();
+        if (headBytes > limits().maxHeaderBytes) {
             refuse("431 REQUEST HEADER FIELDS TOO LARGE");
             return;
         }
-        m_seen += fresh.size();
-        m_tail = window.right(3);
-        if (!m_block.contains("\r\n\r\n")) {
-            m_block += fresh;
-            const int blockEnd = m_block.indexOf("\r\n\r\n");
-            if (blockEnd >= 0)
-                m_block.truncate(blockEnd + 4);
-        }
+        if (end < 0)
+            return;
+        m_headSeen = true;
+        m_headDeadline.stop();
+        const RelmoRequestCheck::HeadCheck check = RelmoRequestCheck::checkHead(m_head.left(end));
+        m_block = m_head.left(end + 4);
+        m_head.clear();
+        if (check.status == 501)
+            refuse("501 NOT IMPLEMENTED");
+        else if (check.status != 0)
+            refuse("400 BAD REQUEST");
     }
 
     void headersParsed()
     {
-        const RelmoHttpLimits &limits = m_server->m_limits;
+        if (m_refused || !m_server)
+            return;
         m_http->setProperty(kHeaderBlockProperty, m_block);
         m_block.clear();
         const QString path = OpenAPI::OAIApiRouter::requestPath(m_http);
         if (!path.startsWith(QLatin1Char('/'))) {
-            m_http->writeError(QHttpSocket::BadRequest);
-            m_refused = true;
+            refuse("400 BAD REQUEST");
             return;
         }
         const bool streams = m_server->m_streams && m_server->m_streams(m_http->method(), path);
         const qint64 declared = m_http->contentLength();
-        if (declared > (streams ? limits.maxStreamedBodyBytes : limits.maxBodyBytes)) {
-            m_http->writeError(413, "PAYLOAD TOO LARGE");
-            m_refused = true;
+        if (declared > (streams ? limits().maxStreamedBodyBytes : limits().maxBodyBytes)) {
+            refuse("413 PAYLOAD TOO LARGE");
             return;
         }
-        if (declared <= 0 || m_http->bytesAvailable() >= declared)
-            m_idle.stop();
+        if (declared <= 0 || m_http->bytesAvailable() >= declared) {
+            bodyComplete();
+        } else {
+            m_rateMark = m_received;
+            m_rate.start();
+        }
         m_server->m_handler->route(m_http, path.mid(1));
     }
 
-    void refuse(const QByteArray &status)
+    void bodyComplete()
     {
-        m_refused = true;
-        m_tcp->readAll();  // the HTTP socket never sees these bytes
-        m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\n\r\n");
-        m_tcp->disconnectFromHost();
+        m_bodyComplete = true;
+        m_idle.stop();
+        m_rate.stop();
+        if (!m_refused)
+            m_writeStall.start();
+    }
+
+    void checkRate()
+    {
+        if (m_bodyComplete || m_refused || !m_server) {
+            m_rate.stop();
+            return;
+        }
+        const qint64 got = m_received - m_rateMark;
+        m_rateMark = m_received;
+        if (got * 1000 < limits().minBodyBytesPerSecond * limits().bodyRateWindowMs)
+            m_tcp->abortNow();
+    }
+
+    void endOurSideWhenWritten()
+    {
+        if (!m_refused || m_ourSideEnded || m_tcp->bytesToWrite() > 0 || m_tcp->state() != QAbstractSocket::ConnectedState)
+            return;
+        m_ourSideEnded = true;
+        ::shutdown(int(m_tcp->socketDescriptor()), SHUT_WR);
     }
 
     QPointer<RelmoHttpServer> m_server;
-    QTcpSocket *m_tcp;
+    RelmoHttpTcpSocket *m_tcp;
     QHttpSocket *m_http = nullptr;
+    QString m_key;
     QTimer m_idle;
-    QByteArray m_tail;
+    QTimer m_headDeadline;
+    QTimer m_rate;
+    QTimer m_linger;
+    QTimer m_writeStall;
+    QByteArray m_head;
+    qint64 m_received = 0;
+    qint64 m_rateMark = 0;
+    qint64 m_discarded = 0;
+    bool m_counted;
+    bool m_released = false;
+    bool m_headSeen = false;
+    bool m_bodyComplete = false;
     QByteArray m_block;  // request line and headers, for relmoRequestHeaderBlock
-    qint64 m_seen = 0;
     bool m_refused = false;
+    bool m_ourSideEnded = false;
+    bool m_wroteSinceCheck = false;
 };
 
 RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpServer(parent), m_handler(handler) {}
 
+QString RelmoHttpServer::addressKey(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ipv4).toString();
+    // One IPv6 host usually holds a whole /64.
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
 {
-    auto *tcp = new QTcpSocket(this);
+    auto *tcp = new RelmoHttpTcpSocket(this);
     if (!tcp->setSocketDescriptor(descriptor)) {
         delete tcp;
+        ::close(int(descriptor));
         return;
     }
     connect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
-    if (m_open >= m_limits.maxConnections) {
-        // Answer at once; what the client sends is read and dropped so that
-        // the close is an orderly one.
-        connect(tcp, &QTcpSocket::readyRead, tcp, [tcp] { tcp->readAll(); });
-        QTimer::singleShot(m_limits.idleTimeoutMs, tcp, [tcp] { tcp->abort(); });
-        tcp->write("HTTP/1.0 503 SERVICE UNAVAILABLE\r\nContent-Length: 0\r\n\r\n");
-        tcp->disconnectFromHost();
+    const QString key = addressKey(tcp->peerAddress());
+    if (m_open >= m_limits.maxConnections || m_openByAddress.value(key) >= m_limits.maxConnectionsPerAddress) {
+        // Answered at once, not counted; what the client sends meanwhile is
+        // read and dropped so that it sees the answer.
+        auto *refusal = new RelmoHttpConnection(this, tcp, key, false);
+        refusal->refuse("503 SERVICE UNAVAILABLE");
         return;
     }
-    auto *connection = new RelmoHttpConnection(this, tcp);
+    auto *connection = new RelmoHttpConnection(this, tcp, key, true);
     // The HTTP socket takes the TCP socket as its own child; it is deleted
     // once the connection has ended, and with it the request object.
     auto *http = new QHttpSocket(tcp, this);

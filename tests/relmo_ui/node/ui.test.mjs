@@ -10,7 +10,6 @@ import {
 } from './service.mjs';
 
 const NEW_PASSWORD = 'operator-pass-1';
-const UPLOAD_PATH = '/tmp/upload.pkg';
 let browser;
 
 before(async () => {
@@ -52,6 +51,8 @@ async function openPage(port, password, viewport = { width: 1280, height: 800 })
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  // Whatever the page's Content-Security-Policy refuses is a fault of the page or the policy.
+  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push(`csp: ${m.text()}`); });
   page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
   page.problems = problems;
   await page.goto(`http://127.0.0.1:${port}/`);
@@ -138,6 +139,20 @@ describe('overview', () => {
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
     await page.waitForSelector('.status-table tr');
     await shot(page, 'system');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('the API browser shows the operations under its security policy', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    // The bundle of the API browser is large; a busy machine takes its time.
+    await page.goto(`http://127.0.0.1:${svc.port}/api/`, { timeout: 120000 });
+    await page.waitForSelector('.opblock-summary-path:has-text("/buildInfo")', { timeout: 120000 });
+    await page.click('.opblock-summary-path:has-text("/buildInfo")');
+    await page.click('button:has-text("Try it out")');
+    await page.click('button:has-text("Execute")');
+    await page.waitForSelector('.responses-table .response-col_status:has-text("200")', { timeout: 60000 });
+    await shot(page, 'api-browser');
     assert.deepEqual(page.problems, []);
     await context.close();
   });
@@ -243,14 +258,17 @@ describe('software upload', () => {
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
     const bytes = Buffer.alloc(50 * 1000 * 1000);
     for (let i = 0; i < bytes.length; i += 4096) bytes[i] = i & 0xff;
-    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: bytes });
+    // Handing 50 MB to the browser takes a while on a busy machine.
+    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: bytes },
+      { timeout: 120000 });
     await page.click('button:has-text("Upload")');
     await page.waitForSelector('.upload-state:has-text("Upload complete.")', { timeout: 120000 });
     assert.equal(await page.evaluate(() => document.querySelector('progress').value), 100);
     await page.waitForSelector('.update-log li:has-text("Upload complete")');
-    // The service keeps the package where the unit's updater takes it from.
-    const stored = fs.readFileSync(UPLOAD_PATH);
-    fs.rmSync(UPLOAD_PATH, { force: true });
+    // The service keeps the package in a folder of its own configuration folder.
+    const uploadPath = path.join(svc.world.dir, 'config', 'upload', 'upload.pkg');
+    const stored = fs.readFileSync(uploadPath);
+    assert.equal(fs.statSync(path.dirname(uploadPath)).mode & 0o077, 0);
     assert.equal(stored.length, bytes.length);
     assert.ok(stored.equals(bytes));
     await context.close();

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QThreadPool>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "OAIDefaultApiRequest.h"
@@ -463,6 +467,22 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
     request->setSystemPasswordResponse(reply);
 }
 
+// Support logs are built one at a time on a thread of their own: building
+// one runs commands and reads every register of every card, which takes a
+// second or more, and the event loop serves other requests meanwhile.
+static QThreadPool &supportLogPool()
+{
+    static QThreadPool pool;
+    static const bool once = (pool.setMaxThreadCount(1), pool.setExpiryTimeout(-1), true);
+    Q_UNUSED(once);
+    return pool;
+}
+
+void RelmoWebServerApiHandler::waitForSupportLogs()
+{
+    supportLogPool().waitForDone();
+}
+
 void RelmoWebServerApiHandler::getSupportLog()
 {
     OAIDefaultApiRequest *request = currentRequest();
@@ -470,9 +490,8 @@ void RelmoWebServerApiHandler::getSupportLog()
         return;
     // Without the application model there is nothing to write: the reply is
     // the SupportLog with no field set, as when writing fails.
-    OAISupportLog log;
     if (!m_config || !m_supportLog) {
-        request->getSupportLogResponse(log);
+        request->getSupportLogResponse(OAISupportLog());
         return;
     }
     const QString dir = m_config->settings().getLoggingDir();
@@ -486,12 +505,29 @@ void RelmoWebServerApiHandler::getSupportLog()
     const QString name = m_supportLogRootName + QLatin1Char('_') + (serial.isEmpty() ? QString() : serial + QLatin1Char('_'))
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh-mm-ss"))
                          + QStringLiteral(".json");
-    QString contents;
-    if (m_supportLog(dir + QLatin1Char('/') + name, contents)) {
-        log.setName(name);
-        log.setContents(contents);
-    }
-    request->getSupportLogResponse(log);
+    const QString path = dir + QLatin1Char('/') + name;
+    const SupportLogWriter writer = m_supportLog;
+    // The request object goes with its socket when the client leaves early.
+    const QPointer<OAIDefaultApiRequest> pending(request);
+    using Result = QPair<bool, QString>;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, pending, name] {
+        const Result result = watcher->result();
+        watcher->deleteLater();
+        if (!pending)
+            return;
+        OAISupportLog log;
+        if (result.first) {
+            log.setName(name);
+            log.setContents(result.second);
+        }
+        pending->getSupportLogResponse(log);
+    });
+    watcher->setFuture(QtConcurrent::run(&supportLogPool(), [writer, path] {
+        QString contents;
+        const bool written = writer(path, contents);
+        return Result(written, contents);
+    }));
 }
 
 void RelmoWebServerApiHandler::getPreviewsFromTileCoordinateList(QList<OAITileCoordinate> body)
@@ -534,15 +570,24 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
     m_config->setSystemStatus(change);
 }
 
-void RelmoWebServerApiHandler::setUploadErrorMessage(QNetworkReply::NetworkError kind, const QString &message)
+// An upload failure: status 400 with the message as a plain-text body.
+static void writeUploadError(QHttpSocket *socket, const QString &message)
+{
+    const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
+    socket->setStatusCode(QHttpSocket::BadRequest);
+    socket->setHeader("Content-Type", "text/plain; charset=utf-8");
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->write(body);
+    socket->close();
+}
+
+void RelmoWebServerApiHandler::setUploadErrorMessage(QNetworkReply::NetworkError, const QString &message)
 {
     setUpdateStatusMessage(QStringLiteral("Error: ") + message);
     OAIDefaultApiRequest *request = currentRequest();
-    if (!request)
+    if (!request || !request->getRawSocket()->isOpen())
         return;
-    QByteArray text = (QStringLiteral("Content-Type: text/plain\r\nError: ") + message + QStringLiteral("\r\n\r\n")).toUtf8();
-    request->getRawSocket()->setStatusCode(QHttpSocket::BadRequest);
-    request->sendCustomResponse(text, kind);
+    writeUploadError(request->getRawSocket(), message);
 }
 
 void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, const QString &message)
@@ -551,9 +596,7 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
         return;
     if (!ok) {
         setUpdateStatusMessage(QStringLiteral("Error: ") + message);
-        socket->setStatusCode(QHttpSocket::BadRequest);
-        socket->write((QStringLiteral("Content-Type: text/plain\r\nError: ") + message + QStringLiteral("\r\n\r\n")).toUtf8());
-        socket->close();
+        writeUploadError(socket, message);
         return;
     }
     setUpdateStatusMessage(kUploadComplete);
@@ -588,6 +631,22 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
     });
 }
 
+// The folder of the upload is the service's own: made with mode 0700 when
+// missing, refused when it is a link or belongs to another user, and made
+// private again when it is open to others.
+static bool privateFolderReady(const QString &dir)
+{
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
 void RelmoWebServerApiHandler::uploadFile(OAIHttpFileElement)
 {
     setUpdateStatusMessage(kUploadStarted);
@@ -597,6 +656,11 @@ void RelmoWebServerApiHandler::uploadFile(OAIHttpFileElement)
     QHttpSocket *socket = request->getRawSocket();
     if (socket->contentLength() <= 0) {
         setUploadErrorMessage(QNetworkReply::ProtocolFailure, QStringLiteral("Content-Length not set"));
+        return;
+    }
+    if (m_uploadPath.isEmpty() || !privateFolderReady(QFileInfo(m_uploadPath).absolutePath())) {
+        qWarning() << "upload: the folder" << QFileInfo(m_uploadPath).absolutePath() << "is not private to the service";
+        setUploadErrorMessage(QNetworkReply::ProtocolFailure, QStringLiteral("unable to open output file"));
         return;
     }
     auto *job = new RelmoUploadJob(this, socket, m_uploadPath);
@@ -648,6 +712,9 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
 {
     m_model = model;
     m_config = model ? &model->config() : nullptr;
+    // Uploads land in a folder of the service's own configuration folder.
+    if (model && !model->configDirectory().isEmpty())
+        m_uploadPath = QDir(model->configDirectory()).filePath(QStringLiteral("upload/upload.pkg"));
     if (model)
         setSupportLogWriter([model](const QString &path, QString &contents) {
             return model->generateAndSaveSupportLog(path, contents);

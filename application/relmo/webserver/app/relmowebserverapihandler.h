@@ -38,6 +38,10 @@ public:
     void setRestartRequest(RestartRequest request) { m_restart = std::move(request); }
     void setRestartDelayMs(int ms) { m_restartDelayMs = ms; }
 
+    // Waits until no support log is being built any more (at shutdown,
+    // before the cards are released).
+    static void waitForSupportLogs();
+
     void setUpdateStatusMessage(const QString &message);
     void setUploadErrorMessage(QNetworkReply::NetworkError kind, const QString &message);
 
@@ -109,7 +113,8 @@ private:
     RelmoAppModel *m_model = nullptr;
     RelmoConfig *m_config = nullptr;
     RelmoWebServerAuth *m_auth = nullptr;
-    QString m_uploadPath = QStringLiteral("/tmp/upload.pkg");
+    // "upload/upload.pkg" in the model's configuration folder; none without.
+    QString m_uploadPath;
     QString m_statsDir = QStringLiteral("/mnt/config/stats");
     SupportLogWriter m_supportLog;
     QString m_supportLogRootName;

@@ -95,7 +95,7 @@ export function upload(file, onProgress) {
     xhr.upload.onprogress = (ev) => { if (ev.lengthComputable) onProgress(ev.loaded, ev.total); };
     xhr.onload = () => {
       if (xhr.status === 200) resolve();
-      else reject(new ApiError(xhr.status, (xhr.responseText || '').replace(/^Content-Type:[^\r\n]*\r?\n/i, '').trim() || `upload failed (${xhr.status})`, '/upload'));
+      else reject(new ApiError(xhr.status, (xhr.responseText || '').trim() || `upload failed (${xhr.status})`, '/upload'));
     };
     xhr.onerror = () => reject(new ApiError(0, 'The upload was cut off.', '/upload'));
     xhr.onabort = () => reject(new ApiError(0, 'The upload was cancelled.', '/upload'));

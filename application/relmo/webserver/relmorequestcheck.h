@@ -1,0 +1,44 @@
+// Checks of what a client sends before anything acts on it: the request head
+// (one well-formed Content-Length at most, no transfer coding) and the names
+// of files requested below a document root.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace RelmoRequestCheck {
+
+// The outcome of the head check: 0 when the head may be parsed and routed,
+// else the HTTP status to refuse it with.
+struct HeadCheck {
+    int status = 0;
+    qint64 contentLength = -1;  // -1: no Content-Length header
+};
+
+// `head` is the request line and the header lines, without the empty line
+// that ends them. Two Content-Length headers, or one whose value is not
+// plain decimal digits, give 400; a Transfer-Encoding header gives 501.
+HeadCheck checkHead(const QByteArray &head);
+
+// True when `path` (percent-decoded once, without the leading "/" of the
+// request) is a plain relative name: no absolute path, no empty, "." or ".."
+// segment (one trailing "/" is allowed), no backslash, no NUL.
+bool isPlainRelativePath(const QString &path);
+
+// What a path names inside a document root.
+struct Resolved {
+    QString filePath;  // canonical path of the file or folder; empty: nothing to serve
+    bool isDir = false;
+};
+
+// Resolves `path` inside `root` (a folder, or a Qt resource folder starting
+// with ":"). Only plain relative names resolve; the result, with every
+// symbolic link followed, must lie inside the root's own canonical path, so
+// a link out of the root resolves to nothing. A trailing "/" must name a
+// folder.
+Resolved resolveInRoot(const QString &root, const QString &path);
+
+// True when `filePath`, canonical, lies inside the canonical root (or is it).
+bool liesInside(const QString &canonicalRoot, const QString &filePath);
+
+}  // namespace RelmoRequestCheck

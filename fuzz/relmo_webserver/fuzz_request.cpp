@@ -1,0 +1,70 @@
+// The request checks on arbitrary bytes: the head check (Content-Length,
+// transfer coding) and the resolution of requested names inside a document
+// root that holds a file, a folder, a link inside and links out of it.
+// Whatever the name, what it resolves to lies inside the root.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "relmorequestcheck.h"
+
+static void initWebUiResource()
+{
+    Q_INIT_RESOURCE(www);
+}
+
+namespace {
+
+struct Tree {
+    QTemporaryDir base;
+    QString root;
+    QString canonicalRoot;
+    Tree()
+    {
+        initWebUiResource();
+        root = base.filePath(QStringLiteral("www"));
+        QDir().mkpath(root + QStringLiteral("/sub"));
+        QFile(root + QStringLiteral("/index.html")).open(QIODevice::WriteOnly);
+        QFile(root + QStringLiteral("/sub/a.js")).open(QIODevice::WriteOnly);
+        QFile(base.filePath(QStringLiteral("secret"))).open(QIODevice::WriteOnly);
+        QFile::link(root + QStringLiteral("/index.html"), root + QStringLiteral("/inside"));
+        QFile::link(base.filePath(QStringLiteral("secret")), root + QStringLiteral("/out"));
+        QFile::link(base.path(), root + QStringLiteral("/up"));
+        canonicalRoot = QDir(root).canonicalPath();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static Tree tree;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+
+    const RelmoRequestCheck::HeadCheck head = RelmoRequestCheck::checkHead(bytes);
+    if (head.status != 0 && head.status != 400 && head.status != 501)
+        std::abort();
+    if (head.status == 0 && head.contentLength < -1)
+        std::abort();
+
+    const QString path = QString::fromUtf8(bytes);
+    const bool plain = RelmoRequestCheck::isPlainRelativePath(path);
+    const RelmoRequestCheck::Resolved resolved = RelmoRequestCheck::resolveInRoot(tree.root, path);
+    if (!resolved.filePath.isEmpty()) {
+        if (!plain || !RelmoRequestCheck::liesInside(tree.canonicalRoot, resolved.filePath))
+            std::abort();
+        if (resolved.filePath.contains(QStringLiteral("secret")))
+            std::abort();
+    }
+    // The same name inside the compiled-in resources never leaves them.
+    const RelmoRequestCheck::Resolved resource = RelmoRequestCheck::resolveInRoot(QStringLiteral(":/www"), path);
+    if (!resource.filePath.isEmpty() && !resource.filePath.startsWith(QStringLiteral(":/www")))
+        std::abort();
+    return 0;
+}
