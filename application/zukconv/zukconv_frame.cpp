@@ -142,7 +142,9 @@ Rows rowsRead(ZUKCONV_ScaleRoutine s) {
       s == C_Scale_BGRA_to_BGRA_Bilinear || s == C_Scale_BGR_to_BGR_Bilinear)
     return Rows::kBilinear;
   if (s == ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel || s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel ||
-      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel)
+      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel ||
+      s == AMD64_Scale_BGRA_to_BGRA_NearestPixel || s == AMD64_Scale_BGR_to_BGR_NearestPixel ||
+      s == AVX2_Scale_BGRA_to_BGRA_NearestPixel || s == AVX2_Scale_BGR_to_BGR_NearestPixel)
     return Rows::kNearest;
   return Rows::kUnknown;
 }
