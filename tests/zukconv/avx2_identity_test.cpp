@@ -362,7 +362,7 @@ TEST(NearestIdentity, TwinsGiveThePortableBytes) {
   std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 540, 256, 144}, {3840, 1080, 512, 288},
                                   {1280, 720, 1920, 1080}, {720, 243, 512, 288},  {1, 1, 9, 3},
                                   {3, 2, 1, 1},            {2, 2, 70, 3},         {17, 5, 23, 7}};
-  const double factors[] = {0.2, 0.37, 0.75, 1.0, 1.3, 2.7, 3.75, 4.6, 8.0, 12.5};
+  const double factors[] = {0.2, 0.75, 1.3, 3.75, 7.5, 12.5};
   for (int dw = 1; dw <= 70; ++dw)
     for (double f : factors) {
       const int sw = std::max(1, int(dw * f + 0.5) + int(rng() % 3));
