@@ -22,7 +22,9 @@
 //     bench/relmo_engine_e2e for the same eight channels (BM_SdiToNdi/8, run
 //     first in the same way). Live channel-frames are counted from the tiles'
 //     frame numbers (GET /v2/status/tiles).
-// Goals: at most 1.5 watched, at most 1.1 unwatched.
+// Goals: at most 1.5 watched, at most 1.1 unwatched. RELMO_SERVICE_PROGRAM and
+// RELMO_SERVICE_SIM_LIBRARY run another build of the service and simulated
+// card (an older one, to compare) in the same way.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -53,6 +55,12 @@
 extern char** environ;
 
 namespace {
+
+std::string envOr(const char* name, const char* fallback)
+{
+    const char* s = getenv(name);
+    return s && *s ? s : fallback;
+}
 
 int envSeconds(const char* name, int fallback)
 {
@@ -318,7 +326,8 @@ void BM_Service(benchmark::State& state)
             mkdir((dir + sub).c_str(), 0700);
         const std::string probeFile = dir + "/probe";
         const std::vector<std::string> env = {"ZUK_KDR7_SIMULATOR=default",
-                                              std::string("ZUK_KDR7_SIMULATOR_LIBRARY=") + SERVICE_SIM_LIBRARY,
+                                              "ZUK_KDR7_SIMULATOR_LIBRARY=" +
+                                                  envOr("RELMO_SERVICE_SIM_LIBRARY", SERVICE_SIM_LIBRARY),
                                               std::string("NDI_RUNTIME_DIR_V5=") + SERVICE_NDI_DIR,
                                               "NDI_STANDIN_DIR=" + dir + "/ndi",
                                               "NDI_STANDIN_HOST=BENCHSVC",
@@ -328,8 +337,8 @@ void BM_Service(benchmark::State& state)
                                               "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-bench-relmo_service",
                                               std::string("LD_PRELOAD=") + SERVICE_PROBE,
                                               "RELMO_SERVICE_PROBE_FILE=" + probeFile};
-        Child service(SERVICE_PROGRAM, {"-c", dir + "/cfg", "-l", dir + "/log", "-p", std::to_string(kPort)}, env,
-                      dir + "/service.out");
+        Child service(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),
+                      {"-c", dir + "/cfg", "-l", dir + "/log", "-p", std::to_string(kPort)}, env, dir + "/service.out");
         std::string key;
         for (int i = 0; i < 600 && key.empty(); ++i) {
             sleepMs(100);
