@@ -52,7 +52,9 @@ void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* dst, int dst
 // (the source size in the routine's output format, rows workPitch bytes apart) only the source rows that
 // the scaler will read, then scales `work` into the destination. For the library's scale routines the
 // result is byte for byte that of converting every row and then scaling; any other scale routine gets
-// every row converted. Rows of `work` that the scaler does not read are left as they were.
+// every row converted. Rows of `work` that the scaler does not read are left as they were, except with an
+// 8-bit 4:2:2 to RGB routine and a nearest-pixel scaler that at least halves an even width: then only the
+// pixel pairs picked are converted, and the first two rows of `work` hold scratch.
 void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
                                    int dstPitch, int dstWidth, int dstHeight, const void* src, int srcPitch,
                                    int srcWidth, int srcHeight, void* work, int workPitch);

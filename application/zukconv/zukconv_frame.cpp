@@ -14,6 +14,7 @@
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
+#include "zukconv_nearest_columns.h"
 #include "zukconv_scale_rows.h"
 #include "zukconv_team.h"
 
@@ -142,9 +143,63 @@ Rows rowsRead(ZUKCONV_ScaleRoutine s) {
       s == C_Scale_BGRA_to_BGRA_Bilinear || s == C_Scale_BGR_to_BGR_Bilinear)
     return Rows::kBilinear;
   if (s == ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel || s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel ||
-      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel)
+      s == C_Scale_BGRA_to_BGRA_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel ||
+      s == AMD64_Scale_BGRA_to_BGRA_NearestPixel || s == AMD64_Scale_BGR_to_BGR_NearestPixel ||
+      s == AVX2_Scale_BGRA_to_BGRA_NearestPixel || s == AVX2_Scale_BGR_to_BGR_NearestPixel)
     return Rows::kNearest;
   return Rows::kUnknown;
+}
+
+// 8-bit 4:2:2 to RGB routines work out each pixel pair from its own four bytes alone, so a pair gives
+// the same pixels wherever in a row it stands.
+bool pairwise(ZUKCONV_PackedRoutine r) {
+  static const ZUKCONV_PackedRoutine kPairwise[] = {
+      ZUKCONV_CbYCrY8_601_To_RGB8,   ZUKCONV_CbYCrY8_709_To_RGB8,   ZUKCONV_CbYCrY8_601_To_BGR8,
+      ZUKCONV_CbYCrY8_709_To_BGR8,   ZUKCONV_CbYCrY8_601_To_BGRA8,  ZUKCONV_CbYCrY8_709_To_BGRA8,
+      ZUKCONV_CbYCrY8_601_To_RGBA8,  ZUKCONV_CbYCrY8_709_To_RGBA8,  ZUKCONV_CbYCrY8_601_To_ARGB8,
+      ZUKCONV_CbYCrY8_709_To_ARGB8,  ZUKCONV_YCbYCr8_601_To_RGB8,   ZUKCONV_YCbYCr8_709_To_RGB8,
+      ZUKCONV_YCbYCr8_601_To_BGR8,   ZUKCONV_YCbYCr8_709_To_BGR8,   ZUKCONV_YCbYCr8_601_To_BGRA8,
+      ZUKCONV_YCbYCr8_709_To_BGRA8,  ZUKCONV_YCbYCr8_601_To_RGBA8,  ZUKCONV_YCbYCr8_709_To_RGBA8,
+      ZUKCONV_YCbYCr8_601_To_ARGB8,  ZUKCONV_YCbYCr8_709_To_ARGB8};
+  for (ZUKCONV_PackedRoutine p : kPairwise)
+    if (p == r) return true;
+  return false;
+}
+
+int nearestPixelBytes(ZUKCONV_ScaleRoutine s) {
+  return s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel ||
+                 s == AMD64_Scale_BGR_to_BGR_NearestPixel || s == AVX2_Scale_BGR_to_BGR_NearestPixel
+             ? 3
+             : 4;
+}
+
+// A pairwise routine and a nearest-pixel scaler that at least halves the width: for each source row
+// read, only the pairs holding the picked pixels are gathered (into work row 0) and converted (into work
+// row 1), and each destination pixel is taken from its pair; a destination row of the same source row
+// as the one before is a copy of it. The same bytes as converting whole rows.
+void convertPickedPairs(ZUKCONV_PackedRoutine routine, int bpp, uint8_t* dst, int dstPitch, int dstWidth,
+                        int dstHeight, const uint8_t* src, int srcPitch, int srcWidth, int srcHeight, uint8_t* work,
+                        int workPitch) {
+  const int32_t* cols = nearestColumns(srcWidth, dstWidth);
+  uint8_t* pairs = work;
+  uint8_t* converted = rowAt(work, workPitch, 1);
+  int previous = -1;
+  for (int y = 0; y < dstHeight; ++y) {
+    uint8_t* out = rowAt(dst, dstPitch, y);
+    const int sy = nearestSourceRow(y, dstHeight, srcHeight);
+    if (sy == previous) {
+      std::memcpy(out, rowAt(dst, dstPitch, y - 1), size_t(bpp) * size_t(dstWidth));
+      continue;
+    }
+    previous = sy;
+    const uint8_t* row = rowAt(src, srcPitch, sy);
+    for (int x = 0; x < dstWidth; ++x) std::memcpy(pairs + 4 * x, row + 4 * (cols[x] >> 1), 4);
+    routine(converted, pairs, 2 * dstWidth);
+    if (bpp == 3)
+      for (int x = 0; x < dstWidth; ++x) std::memcpy(out + 3 * x, converted + 3 * (2 * x + (cols[x] & 1)), 3);
+    else
+      for (int x = 0; x < dstWidth; ++x) std::memcpy(out + 4 * x, converted + 4 * (2 * x + (cols[x] & 1)), 4);
+  }
 }
 
 }  // namespace
@@ -155,6 +210,13 @@ extern "C" void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUK
                                               int workPitch) {
   if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
   const Rows kind = rowsRead(scaler);
+  if (kind == Rows::kNearest && pairwise(routine) && srcWidth % 2 == 0 && 2 * dstWidth <= srcWidth &&
+      srcHeight >= 2) {
+    convertPickedPairs(routine, nearestPixelBytes(scaler), static_cast<uint8_t*>(dst), dstPitch, dstWidth,
+                       dstHeight, static_cast<const uint8_t*>(src), srcPitch, srcWidth, srcHeight,
+                       static_cast<uint8_t*>(work), workPitch);
+    return;
+  }
   if (kind == Rows::kUnknown) {
     for (int r = 0; r < srcHeight; ++r) routine(rowAt(work, workPitch, r), rowAt(src, srcPitch, r), srcWidth);
   } else {

@@ -149,6 +149,22 @@ void previewRowsRead(const Bytes& s, Bytes& d) {
                                 4 * kW);
 }
 
+// Nearest pixel: the 4-byte scaler by rows, and the RGB preview, whole frame converted then scaled by
+// the portable scaler (before) against only the picked pixel pairs converted.
+void nearestRows(ZUKCONV_ScaleRoutine fn, int bpp, Bytes& dst, const Bytes& src) {
+  for (int y = 0; y < kPreviewH; ++y)
+    fn(dst.data() + size_t(bpp) * kPreviewW * y, y, kPreviewW, kPreviewH, src.data(), bpp * kW, kW, kH);
+}
+void previewRgbWhole(const Bytes& s, Bytes& d) {
+  rows(ZUKCONV_CbYCrY8_709_To_RGB8, previewWork(), 3 * kW, s, 2 * kW, kW, kH);
+  nearestRows(C_Scale_BGR_to_BGR_NearestPixel, 3, d, previewWork());
+}
+void previewRgbPicked(const Bytes& s, Bytes& d) {
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, d.data(),
+                                3 * kPreviewW, kPreviewW, kPreviewH, s.data(), 2 * kW, kW, kH, previewWork().data(),
+                                3 * kW);
+}
+
 // Sides: the entry point; the kernel it ran before this processor's choice (SSE4.1, or the portable
 // one for 2vuy to v210); libyuv; swscale.
 enum Side { kEntry, kSse41, kLibyuv, kSwscale, kSides };
@@ -203,6 +219,16 @@ const Conversion kConversions[] = {
         side.run(s, d);
       }}},
     {"preview UYVY 1080p->512x288", 2, 4, kPreviewW, kPreviewH, {previewRowsRead, previewWhole, nullptr, nullptr}},
+    {"BGRA nearest 1080p->512x288", 4, 4, kPreviewW, kPreviewH,
+     {[](const Bytes& s, Bytes& d) { nearestRows(ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, 4, d, s); },
+      [](const Bytes& s, Bytes& d) { nearestRows(C_Scale_BGRA_to_BGRA_NearestPixel, 4, d, s); },
+      [](const Bytes& s, Bytes& d) {
+        libyuv::ARGBScale(s.data(), 4 * kW, kW, kH, d.data(), 4 * kPreviewW, kPreviewW, kPreviewH,
+                          libyuv::kFilterNone);
+      },
+      nullptr}},
+    {"preview UYVY->RGB nearest 512x288", 2, 3, kPreviewW, kPreviewH,
+     {previewRgbPicked, previewRgbWhole, nullptr, nullptr}},
 };
 
 // Destination bytes of a conversion (v210 rows are counted in their own unit).

@@ -79,49 +79,17 @@ void KDR7SimClock::Advance(uint64_t ns)
     }
 }
 
-namespace {
-
-void CpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// Takes a card's lock. Requests hold it for a microsecond or two, but the
-// channels of a card all wake at the same vertical and ask at once: a short
-// spin before sleeping spares most of them two context switches.
-void LockSpinning(std::unique_lock<std::mutex>& lock)
-{
-    for (int spin = 0; spin < 2000; ++spin)
-        if (lock.try_lock())
-            return;
-        else
-            CpuRelax();
-    lock.lock();
-}
-
-// A card's lock as a condition variable's wait releases and retakes it.
-struct SpinningLock {
-    std::unique_lock<std::mutex>& held;
-    void unlock() { held.unlock(); }
-    void lock() { LockSpinning(held); }
-};
-
-}  // namespace
-
 void KDR7SimClock::WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable_any& wake, uint64_t deadlineNs)
 {
     const bool manual = mManual.load(std::memory_order_acquire);
     const int64_t epoch = mEpoch.load(std::memory_order_acquire);
-    SpinningLock relock{lock};
     if (manual) {
-        wake.wait(relock);
+        wake.wait(lock);
         return;
     }
     auto when = std::chrono::steady_clock::time_point(
         std::chrono::nanoseconds(epoch + static_cast<int64_t>(std::min<uint64_t>(deadlineNs, INT64_MAX / 2))));
-    wake.wait_until(relock, when);
+    wake.wait_until(lock, when);
 }
 
 void KDR7SimClock::AddListener(std::mutex* m, std::condition_variable_any* cv)
@@ -577,8 +545,10 @@ int KDR7SimCard::Serve(unsigned long request, void* argument)
         picture.Prepare(static_cast<const uint8_t*>(argument), mIndex);
     int rc;
     {
-        std::unique_lock<std::mutex> lock(mMutex, std::defer_lock);
-        LockSpinning(lock);
+        // Blocking, not spinning: the channels of a card all wake at the
+        // same vertical and ask at once, and a spinning waiter would burn
+        // processor time that a benchmark puts on the service.
+        std::unique_lock<std::mutex> lock(mMutex);
         rc = ServeLocked(number, request, argument, lock, picture);
     }
     if (rc == 0) {

@@ -210,7 +210,7 @@ class KDR7SimCard {
     unsigned mIndex;
     KDR7SimCardConfig mConfig;
     std::mutex mMutex;
-    std::condition_variable_any mWake;  // waits take the lock back through LockSpinning
+    std::condition_variable_any mWake;
 
     uint32_t mBoardID = 0;
     uint32_t mDriverVersion = 0;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "enginedevicekdr7.h"
+#include "kdr7simtestapi.h"
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
 #include "videoformatkdr7.h"
@@ -63,4 +64,47 @@ TEST(DeviceKdr7, SimulatedCardOpensAndSharesTheVerticalWait)
     EXPECT_EQ(zero + three, 10);
     EXPECT_GE(zero.load(), 5);
     EXPECT_EQ(d.Close(), 0);
+}
+
+// The frame paths' format: once known, a check costs one register read and
+// the held format none; a format the card is given behind the channel's back
+// shows at the next check, and setting the format through the channel makes
+// the next check read it whole.
+TEST(DeviceKdr7, HeldFormatIsCheckedWithOneRegisterRead)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    DeviceKdr7 d(0, KDR7_CHANNEL1);
+    if (!sim || d.Open() != 0)
+        GTEST_SKIP() << "no simulated card";
+    sim->ResetAll();
+    d.mode = 0;
+    const ZUK_VideoFormat first = ZUK_VideoFormat_1080i2997;
+    d.setVideoFormat(first);
+    EXPECT_EQ(d.checkVideoFormat(), first);
+    EXPECT_EQ(d.videoFormat(), first);
+
+    uint64_t reads = sim->Counters(0).registerReads;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(d.checkVideoFormat(), first);
+        ASSERT_EQ(d.heldVideoFormat(), first);
+    }
+    const uint64_t steady = sim->Counters(0).registerReads - reads;
+    // Fifty checks, one read each; a whole read after a second passed on a
+    // slow machine may add a few.
+    EXPECT_GE(steady, 50u);
+    EXPECT_LE(steady, 50u + 2 * 8u);
+
+    // Behind the channel's back: the card's own format changes.
+    const KDR7VideoFormat other = ZUKVideoFormatKdr7::QueryKdr7(ZUK_VideoFormat_1080p25);
+    ASSERT_TRUE(d.card()->SetVideoFormat(other, false, false, KDR7_CHANNEL1));
+    EXPECT_EQ(d.checkVideoFormat(), ZUK_VideoFormat_1080p25);
+    EXPECT_EQ(d.heldVideoFormat(), ZUK_VideoFormat_1080p25);
+
+    // Through the channel: the next check reads the whole format.
+    d.setVideoFormat(ZUK_VideoFormat_720p5994);
+    reads = sim->Counters(0).registerReads;
+    EXPECT_EQ(d.heldVideoFormat(), ZUK_VideoFormat_720p5994);
+    EXPECT_GT(sim->Counters(0).registerReads - reads, 2u);
+    EXPECT_EQ(d.Close(), 0);
+    sim->ResetAll();
 }

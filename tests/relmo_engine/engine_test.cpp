@@ -144,6 +144,8 @@ public:
         data.SetType(4, height);
         data.SetType(7, long(StreamsFourccCode("rgb ")));
         data.SetType(8, enabled ? 1L : 0L);
+        if (unwatched)
+            data.SetType(10, 1L);
         return 0;
     }
     int Write(StreamsData& data) override
@@ -164,6 +166,7 @@ public:
     }
     long width = 512, height = 288;
     bool enabled = true;
+    bool unwatched = false;
     int writes = 0;
     unsigned lastCount = 0;
     long pictureWidth = 0, pictureHeight = 0, scan = -1, timecode = 0, rowBytes = 0, size = 0;
@@ -375,6 +378,45 @@ TEST(EnginePreview, WritesScaledPictureWithAudioAndStatus)
     fillSource(*frame->slot->frame, 0, 1080);
     EXPECT_EQ(e.DisplayFrame(0, *frame->slot->frame, *preview->slot->frame), 1);
     EXPECT_EQ(sink.writes, 2);
+    e.Disconnect(8);
+}
+
+// A sink whose pictures nobody watches gets the preview picture with no
+// size (no conversion), with the frame's times, its audio and its status;
+// once watched again, the next preview is converted as before.
+TEST(EnginePreview, UnwatchedSinkGetsTimesAndStatusWithoutAPicture)
+{
+    TestEngine e;
+    e.AllocateFrames(0);
+    Engine::EngineChannel& c = e.Channel(0);
+    AcrFrame* frame = c.ready.popFront();
+    AcrFrame* preview = c.previewPool.popFront();
+    fillSource(*frame->slot->frame, 1920, 1080);
+    StreamsData* target = preview->slot->frame->QueryDataByType(kEngineDataVideoImageId, 0);
+    ASSERT_NE(target, nullptr);
+    auto* out = static_cast<unsigned char*>(target->QueryPointer(EngineDataVideoImage::kAddress));
+    if (out)
+        out[0] = 7;  // a conversion would make it white
+
+    FakeSink sink;
+    sink.unwatched = true;
+    ASSERT_EQ(e.Connect(sink, 8), 0);
+    e.SetThreadState(0, ZUK_ThreadState_Run);
+    ASSERT_EQ(e.DisplayFrame(0, *frame->slot->frame, *preview->slot->frame), 0);
+    EXPECT_EQ(sink.writes, 1);
+    EXPECT_EQ(sink.lastCount, 3u);
+    EXPECT_EQ(sink.pictureWidth, 0);
+    EXPECT_EQ(sink.pictureHeight, 0);
+    EXPECT_EQ(sink.timecode, 36000000000L);
+    if (out) {
+        EXPECT_EQ(out[0], 7) << "nothing was converted";
+    }
+
+    sink.unwatched = false;
+    ASSERT_EQ(e.DisplayFrame(0, *frame->slot->frame, *preview->slot->frame), 0);
+    EXPECT_EQ(sink.pictureWidth, 512);
+    EXPECT_EQ(sink.pictureHeight, 288);
+    EXPECT_GT(sink.firstPixel, 200);
     e.Disconnect(8);
 }
 

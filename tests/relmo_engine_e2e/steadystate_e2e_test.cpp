@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -108,5 +109,46 @@ TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
     capture.Close();
     capture.Disconnect(8);
     playout.Disconnect(8);
+    sim->ResetAll();
+}
+
+// A running capture channel reads the card's registers sparingly: its frame
+// paths use the format the channel holds and check it with one register read
+// per frame; the whole format is read only when that word changes (or once a
+// second), and the monitor looks at the input once a second. Counted per
+// frame sent, so the figure holds at any speed. Per frame of an interlaced
+// input: the ring's status and the transfer (three reads in the card class),
+// the field of the vertical wait (one), the format check (one); then about
+// one more in every three frames for the whole reads and the monitor. Reading
+// the whole format twice a frame cost some thirty more.
+TEST(SteadyStateE2E, RegisterReadsPerCapturedFrame)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080i_5994);
+
+    EngineSDIToNDI capture(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E READS OUT"));
+    e2e::Tile tile;
+    ASSERT_EQ(capture.Connect(tile, 8), 0);
+    ASSERT_EQ(capture.StartChannel(0), 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 30; }, 60000));
+
+    const int64_t sent = capture.FramesSent(0);
+    const uint64_t reads = sim->Counters(0).registerReads;
+    ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) - sent >= 180; }, 120000));
+    const double frames = double(capture.FramesSent(0) - sent);
+    const double perFrame = double(sim->Counters(0).registerReads - reads) / frames;
+    RecordProperty("register_reads_per_frame", std::to_string(perFrame));
+    std::printf("register reads per captured frame: %.2f\n", perFrame);
+    EXPECT_LE(perFrame, 6.5);
+
+    capture.Close();
+    capture.Disconnect(8);
     sim->ResetAll();
 }

@@ -147,11 +147,18 @@ TEST(ModelEndToEnd, SourcesTilesPreviewsAndPeaks)
 
     // The SDI-to-NDI tile of slot 0 (selected) shows a moving preview and
     // the simulated tone in its peaks.
+    // Previews are made while a client asks for them: this one asks.
     QString first, timecode;
-    EXPECT_TRUE(waitFor([&]() { return config.videoPreviewAt(0, first, timecode) && !first.isEmpty(); }, 90000));
+    EXPECT_TRUE(waitFor(
+        [&]() {
+            config.markPreviewWatched(0);
+            return config.videoPreviewAt(0, first, timecode) && !first.isEmpty();
+        },
+        90000));
     EXPECT_TRUE(waitFor(
         [&]() {
             QString now;
+            config.markPreviewWatched(0);
             config.videoPreviewAt(0, now, timecode);
             return !now.isEmpty() && now != first;
         },

@@ -276,3 +276,46 @@ TEST_F(TileTest, NoAudioOutputMeansNoMonitor)
     EXPECT_FALSE(tile->shouldWriteSystemAudio());
     EXPECT_EQ(tile->writeSystemAudio("abc", 3), -1);
 }
+
+// The window tells the engine whether anyone watches the tile's previews: a
+// client's ask marks it for a few seconds. A picture of no size (what the
+// engine writes then) gives the status its timecode and makes no JPEG.
+TEST_F(TileTest, UnwatchedTileAsksForNoPictureAndKeepsTheTimecode)
+{
+    auto tile = makeTile(0, 1, 2);
+    const int slot = config->absIndexForTile(0, 1, 2);
+    auto unwatched = [&] {
+        StreamsDataWindow w;
+        EXPECT_EQ(tile->Query(w), 0);
+        return w.QueryBool(10);
+    };
+    EXPECT_TRUE(unwatched());
+    config->markPreviewWatched(0, 1, 2);
+    EXPECT_FALSE(unwatched());
+
+    const int64_t now = RelmoConfig::steadyMs();
+    struct Case {
+        int64_t askedAgo;
+        bool watched;
+    };
+    for (const Case& c : {Case{0, true}, Case{RelmoConfig::kPreviewWatchMs - 1, true},
+                          Case{RelmoConfig::kPreviewWatchMs, false}, Case{100000, false}}) {
+        config->markPreviewWatchedAt(slot, now - c.askedAgo);
+        EXPECT_EQ(config->previewWatchedAt(slot, now), c.watched) << c.askedAgo;
+    }
+    EXPECT_FALSE(config->previewWatchedAt(-1, now));
+    EXPECT_FALSE(config->previewWatchedAt(RelmoConfig::kLiveSlots, now));
+
+    EngineDataVideoImage picture;  // no size
+    picture.SetType(EngineDataVideoImage::kTimeBase, ZUKTimeBase(25, 1));
+    picture.SetType(11, 10000000L * 3600 + 10000000L / 25 * 7);
+    EngineStatus status;
+    StreamsDataFrame frame;
+    frame.AddData(&picture, true);
+    frame.AddData(&status, true);
+    ASSERT_EQ(tile->Write(frame), 0);
+    QString data, timecode;
+    ASSERT_TRUE(config->videoPreviewAt(0, 1, 2, data, timecode));
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_EQ(config->tileStatusAt(slot).getTimecode(), "01:00:00:07");
+}

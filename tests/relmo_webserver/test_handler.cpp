@@ -153,6 +153,11 @@ TEST_F(Handlers, Previews)
     EXPECT_EQ(list.at(0).toObject().value("data").toString(), "data:image/jpeg;base64, AAAA");
     EXPECT_EQ(list.at(0).toObject().value("timecode").toString(), "01:02:03:04");
     EXPECT_EQ(list.at(2).toObject().value("data").toString("unset"), "");
+    // Asking marks the tiles asked for as watched, and only those.
+    EXPECT_TRUE(config->previewWatched(config->absIndexForTile(0, 1, 2)));
+    EXPECT_FALSE(config->previewWatched(config->absIndexForTile(0, 1, 3)));
+    put("/v2/video/previews", "[{\"deviceIdx\": 0, \"bankIdx\": 0, \"tileIdx\": 9}]");
+    EXPECT_FALSE(config->previewWatched(9)) << "a tile out of range names no other tile";
 }
 
 TEST_F(Handlers, SupportLogWithoutTheModelIsEmpty)

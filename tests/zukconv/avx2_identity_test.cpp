@@ -327,4 +327,72 @@ TEST_F(Avx2Identity, Avx512BilinearScalerOverRandomImages) {
   expectNothingWritten(twin);
 }
 
+// The nearest-pixel scalers of 3- and 4-byte pixels: the SSE4.1 kernels, their AVX2 twins and the entry
+// points against the portable scalers, byte for byte, on every destination row and two past the end,
+// nothing written after a row, the source ending right before an inaccessible page (the last column of
+// the last row is read without its neighbour). Down 12.5-fold to up 5-fold, every destination width from
+// 1 to 70 (every remainder of the four- and eight-pixel steps), the preview sizes, and two width pairs in
+// turn (each call uses the columns of its own widths).
+void expectSameNearest(int bpp, ZUKCONV_ScaleRoutine reference, ZUKCONV_ScaleRoutine twin, const ScaleCase& c,
+                       std::mt19937& rng) {
+  SCOPED_TRACE(describe(c) + " at " + std::to_string(bpp) + " bytes");
+  const int pitch = bpp * c.sw + 5;
+  GuardedBytes src(size_t(pitch) * size_t(c.sh - 1) + size_t(bpp) * size_t(c.sw));
+  for (size_t i = 0; i < src.size(); ++i) src.data()[i] = uint8_t(rng());
+  const size_t rowBytes = size_t(bpp) * size_t(c.dw);
+  for (int y = 0; y < c.dh + 2; ++y) {
+    Bytes a(rowBytes + kCanaryBytes, kCanary), b(a);
+    reference(a.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+    twin(b.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+    ASSERT_TRUE(writtenExactly(b, Bytes(a.begin(), a.begin() + long(rowBytes)))) << "row " << y;
+  }
+}
+
+TEST(NearestIdentity, TwinsGiveThePortableBytes) {
+  struct Kernels {
+    int bpp;
+    ZUKCONV_ScaleRoutine reference, sse, avx2, entry;
+  };
+  const Kernels kernels[] = {
+      {3, C_Scale_BGR_to_BGR_NearestPixel, AMD64_Scale_BGR_to_BGR_NearestPixel, AVX2_Scale_BGR_to_BGR_NearestPixel,
+       ZUKCONV_Scale_BGR_to_BGR_NearestPixel},
+      {4, C_Scale_BGRA_to_BGRA_NearestPixel, AMD64_Scale_BGRA_to_BGRA_NearestPixel,
+       AVX2_Scale_BGRA_to_BGRA_NearestPixel, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel}};
+  std::mt19937 rng(47);
+  std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 540, 256, 144}, {3840, 1080, 512, 288},
+                                  {1280, 720, 1920, 1080}, {720, 243, 512, 288},  {1, 1, 9, 3},
+                                  {3, 2, 1, 1},            {2, 2, 70, 3},         {17, 5, 23, 7}};
+  const double factors[] = {0.2, 0.75, 1.3, 3.75, 7.5, 12.5};
+  for (int dw = 1; dw <= 70; ++dw)
+    for (double f : factors) {
+      const int sw = std::max(1, int(dw * f + 0.5) + int(rng() % 3));
+      cases.push_back({sw, 1 + int(rng() % 5), dw, 1 + int(rng() % 4)});
+    }
+  const bool withAvx2 = __builtin_cpu_supports("avx2");
+  for (const Kernels& k : kernels) {
+    for (const ScaleCase& c : cases) {
+      expectSameNearest(k.bpp, k.reference, k.sse, c, rng);
+      if (withAvx2) expectSameNearest(k.bpp, k.reference, k.avx2, c, rng);
+      if (HasFatalFailure()) return;
+    }
+    for (const ScaleCase& c : {cases[0], cases[1], cases[20]}) expectSameNearest(k.bpp, k.reference, k.entry, c, rng);
+
+    const ScaleCase pair[2] = {{200, 6, 50, 5}, {203, 6, 50, 5}};
+    Bytes src(size_t(k.bpp) * 203 * 6);
+    for (auto& v : src) v = uint8_t(rng());
+    for (int y = 0; y < 5; ++y)
+      for (const ScaleCase& c : pair) {
+        SCOPED_TRACE(describe(c) + " in turn, row " + std::to_string(y));
+        Bytes a(size_t(k.bpp) * 50), b(a), e(a);
+        k.reference(a.data(), y, c.dw, c.dh, src.data(), k.bpp * c.sw, c.sw, c.sh);
+        k.sse(b.data(), y, c.dw, c.dh, src.data(), k.bpp * c.sw, c.sw, c.sh);
+        k.entry(e.data(), y, c.dw, c.dh, src.data(), k.bpp * c.sw, c.sw, c.sh);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(a, e);
+      }
+    expectNothingWritten(k.sse);
+    if (withAvx2) expectNothingWritten(k.avx2);
+  }
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ const Path kPaths[] = {
     {"2vuy 601 -> BGRA, nearest", ZUKCONV_CbYCrY8_601_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, false, 4},
     {"2vuy 709 -> BGR, bilinear", ZUKCONV_CbYCrY8_709_To_BGR8, ZUKCONV_Scale_BGR_to_BGR_Bilinear, false, 3},
     {"2vuy 601 -> RGB, nearest", ZUKCONV_CbYCrY8_601_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, false, 3},
+    {"2vuy 709 -> RGB, nearest", ZUKCONV_CbYCrY8_709_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, false, 3},
+    {"2vuy 709 -> ARGB, nearest", ZUKCONV_CbYCrY8_709_To_ARGB8, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, false, 4},
+    {"yuvs 709 -> BGR, nearest", ZUKCONV_YCbYCr8_709_To_BGR8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, false, 3},
     {"v210 709 -> BGRA, bilinear", ZUKCONV_v210_709_To_BGRA8, ZUKCONV_Scale_BGRA_to_BGRA_Bilinear, true, 4},
     {"v210 709 -> ARGB, nearest", ZUKCONV_v210_709_To_ARGB8, ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, true, 4},
 };
@@ -33,7 +36,9 @@ struct Size {
   int sw, sh, dw, dh;
 };
 const Size kSizes[] = {{1920, 1080, 512, 288}, {720, 486, 512, 288}, {1280, 720, 320, 180}, {96, 54, 160, 90},
-                       {12, 7, 5, 3},          {18, 1, 6, 4},        {6, 9, 6, 9}};
+                       {12, 7, 5, 3},          {18, 1, 6, 4},        {6, 9, 6, 9},         {1920, 540, 256, 144},
+                       {720, 243, 257, 145}, {20, 4, 10, 9},       {22, 3, 11, 2},
+                       {30, 5, 1, 1},          {14, 2, 3, 5}};
 
 int sourceRowBytes(bool v210, int w) { return v210 ? (w + 47) / 48 * 128 : 2 * w; }
 
@@ -73,11 +78,16 @@ TEST(ZukConvConvertAndScale, SamePictureAsConvertingEveryRowFirst) {
       int maxDiff = 0;
       for (size_t i = 0; i < got.size(); ++i) maxDiff = std::max(maxDiff, std::abs(int(got[i]) - int(expect[i])));
       EXPECT_EQ(maxDiff, 0) << "codes apart from convert-then-scale";
-      // Shrinking reads at most two source rows per destination row (one for nearest pixel).
+      // Shrinking reads at most two source rows per destination row (one for nearest pixel). An 8-bit
+      // 4:2:2 picture at least halved in width by nearest pixel converts only the pairs picked, in
+      // two rows of scratch.
       const int written = rowsWritten(work, workPitch, s.sh);
       EXPECT_LE(written, std::min(s.sh, 2 * s.dh));
       const bool bilinear = std::string(p.name).find("bilinear") != std::string::npos;
-      if (s.sh == 1080) {
+      const bool pairs = !bilinear && !p.v210 && s.sw % 2 == 0 && 2 * s.dw <= s.sw && s.sh >= 2;
+      if (pairs) {
+        EXPECT_LE(written, 2);
+      } else if (s.sh == 1080) {
         EXPECT_EQ(written, bilinear ? 2 * s.dh : s.dh);
       }
     }

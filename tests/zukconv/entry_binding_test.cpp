@@ -80,8 +80,8 @@ TEST(ZukConvEntryPoints, CountsMatchTheInterface) {
   for (const auto& b : kPacked) count(b.name, b.kernelName);
   for (const auto& b : kPlanar) count(b.name, b.kernelName);
   for (const auto& b : kScale) count(b.name, b.kernelName);
-  EXPECT_EQ(simd, 291);
-  EXPECT_EQ(portable, 79);
+  EXPECT_EQ(simd, 293);
+  EXPECT_EQ(portable, 77);
 }
 
 TEST(ZukConvEntryPoints, PackedEqualBoundKernel) {

@@ -30,6 +30,12 @@ namespace {
 
 bool isHdSd2K(uint32_t f) { return (f >= 1 && f <= 30) || (f >= 32 && f <= 37) || (f >= 110 && f <= 121); }
 
+// The number of a channel's global control register (standard, geometry and
+// rate of its format), which the card class keeps to itself.
+struct CardRegisters : CKDR7Card {
+    using CKDR7Card::GlobalControlRegister;
+};
+
 }  // namespace
 
 DeviceKdr7::DeviceKdr7() { init(); }
@@ -259,6 +265,10 @@ StreamsDataDeviceMediaDirection DeviceKdr7::direction()
 void DeviceKdr7::setVideoFormat(ZUK_VideoFormat format)
 {
     mVideoFormat = ZUKVideoFormatKdr7::QueryKdr7(format);
+    {
+        std::lock_guard<std::mutex> hold(mFormatMutex);
+        mFormatKnown = false;
+    }
     if (mCard == nullptr)
         return;
     mCard->SetVideoFormat(mVideoFormat, false, false, mChannel);
@@ -275,6 +285,53 @@ ZUK_VideoFormat DeviceKdr7::videoFormat()
     KDR7VideoFormat f = KDR7_FORMAT_UNKNOWN;
     mCard->GetVideoFormat(f, mChannel);
     return ZUKVideoFormatKdr7(f).Query();
+}
+
+ZUK_VideoFormat DeviceKdr7::checkVideoFormat()
+{
+    if (mCard == nullptr)
+        return ZUK_VideoFormat_Unknown;
+    std::lock_guard<std::mutex> hold(mFormatMutex);
+    const uint64_t now = ZUKTime::GetSystemMilliseconds();
+    uint32_t word = 0;
+    if (mFormatKnown && now - mFormatReadMs < kFormatRereadMs && mCard->ReadRegister(mFormatRegister, word) &&
+        word == mFormatWord)
+        return ZUK_VideoFormat(mHeldFormat.load(std::memory_order_relaxed));
+    // The whole format, and the word that stands for it from now on.
+    mFormatRegister = 0;
+    if (mCard->IsMultiFormatActive() && mChannel >= KDR7_CHANNEL1 && mChannel <= KDR7_CHANNEL8)
+        mFormatRegister = CardRegisters::GlobalControlRegister(mChannel);
+    if (!mCard->ReadRegister(mFormatRegister, mFormatWord))
+        mFormatWord = 0;
+    const ZUK_VideoFormat format = videoFormat();
+    mHeldFormat.store(int(format), std::memory_order_relaxed);
+    mFormatKnown = true;
+    mFormatReadMs = now;
+    return format;
+}
+
+ZUK_VideoFormat DeviceKdr7::heldVideoFormat()
+{
+    {
+        std::lock_guard<std::mutex> hold(mFormatMutex);
+        if (mFormatKnown)
+            return ZUK_VideoFormat(mHeldFormat.load(std::memory_order_relaxed));
+    }
+    return checkVideoFormat();
+}
+
+ZUK_VideoFormat DeviceKdr7::heldReferenceFormat()
+{
+    if (mCard == nullptr)
+        return ZUK_VideoFormat_Unknown;
+    std::lock_guard<std::mutex> hold(mFormatMutex);
+    const uint64_t now = ZUKTime::GetSystemMilliseconds();
+    if (!mReferenceKnown || now - mReferenceReadMs >= kFormatRereadMs) {
+        mReference = referenceFormat();
+        mReferenceKnown = true;
+        mReferenceReadMs = now;
+    }
+    return mReference;
 }
 
 ZUK_VideoFormat DeviceKdr7::referenceFormat()
@@ -727,7 +784,9 @@ int DeviceKdr7::waitForVerticalInterrupt()
         mSignal.wait_for(hold, std::chrono::milliseconds(kVerticalWaitMs), [&] { return mGeneration != before; });
         return 3;
     }
-    const ZUK_VideoFormat f = videoFormat();
+    // One register read per vertical keeps the format the frame paths use
+    // current: a change of the channel's format shows at the next frame.
+    const ZUK_VideoFormat f = checkVideoFormat();
     const KDR7VideoFormat k = ZUKVideoFormatKdr7::QueryKdr7(f);
     bool ok;
     if (k != KDR7_FORMAT_UNKNOWN && (!IsProgressivePicture(k) || IsPSF(k)))

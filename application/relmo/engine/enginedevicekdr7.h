@@ -4,6 +4,7 @@
 // moves one pooled engine frame per call. Class id "DeviceKdr7".
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -85,8 +86,20 @@ public:
     void setDirection(StreamsDataDeviceMediaDirection direction);
     StreamsDataDeviceMediaDirection direction();
     void setVideoFormat(ZUK_VideoFormat format);
+    // The channel's format as the card has it, read whole (six or seven
+    // register reads).
     ZUK_VideoFormat videoFormat();
+    // The channel's format for the frame paths. checkVideoFormat reads one
+    // register, the channel's control word, and reads the whole format only
+    // when that word changed or a second passed since the last whole read;
+    // heldVideoFormat answers what the last check found, without a read
+    // (it checks first when nothing was checked yet).
+    ZUK_VideoFormat checkVideoFormat();
+    ZUK_VideoFormat heldVideoFormat();
     ZUK_VideoFormat referenceFormat();
+    // The reference input's format for the frames' status: read whole at
+    // most once a second.
+    ZUK_VideoFormat heldReferenceFormat();
     void setPixelFormat(ZUK_PixelFormat format);
     ZUK_PixelFormat pixelFormat();
     ZUK_PixelFormat defaultPixelFormat();
@@ -252,4 +265,16 @@ private:
     std::mutex mSignalMutex;
     std::condition_variable mSignal;
     uint64_t mGeneration = 0;
+
+    // The format the frame paths use, with what its check compares.
+    static constexpr uint64_t kFormatRereadMs = 1000;
+    std::mutex mFormatMutex;
+    std::atomic<int> mHeldFormat{0};
+    bool mFormatKnown = false;   // under mFormatMutex, as the three below
+    uint32_t mFormatRegister = 0;
+    uint32_t mFormatWord = 0;
+    uint64_t mFormatReadMs = 0;
+    bool mReferenceKnown = false;
+    ZUK_VideoFormat mReference = ZUK_VideoFormat_Unknown;
+    uint64_t mReferenceReadMs = 0;
 };

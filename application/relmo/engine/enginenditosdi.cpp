@@ -978,7 +978,7 @@ int EngineNDIToSDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
     st->SetType(EngineStatus::kInputStatus, status);
     st->SetType(EngineStatus::kSdiFormat, long(EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType)));
     st->SetType(EngineStatus::kNdiFormat, source);
-    st->SetType(EngineStatus::kReferenceFormat, long(mNs[ch].device->referenceFormat()));
+    st->SetType(EngineStatus::kReferenceFormat, long(mNs[ch].device->heldReferenceFormat()));
     st->SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
     st->SetType(EngineStatus::kVideoDrift, long(c.videoDrift));
     st->SetType(EngineStatus::kAudioDrift, long(c.audioDrift));

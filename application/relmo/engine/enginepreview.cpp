@@ -18,7 +18,9 @@
 
 namespace {
 
-enum WindowKey : int { kWinWidth = 3, kWinHeight = 4, kWinCode = 7, kWinEnabled = 8 };
+// Key 10 (a flag, false unless the sink sets it): nobody watches the
+// sink's pictures.
+enum WindowKey : int { kWinWidth = 3, kWinHeight = 4, kWinCode = 7, kWinEnabled = 8, kWinUnwatched = 10 };
 
 // Keys carried from the full-size picture into the preview picture.
 constexpr int kCarriedKeys[] = {EngineDataVideoImage::kFrameCount, EngineDataVideoImage::kTimecode,
@@ -95,9 +97,23 @@ int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& prev
         borrowed.AddData(r, true);
     }
 
-    const int converted = ConvertScaleFrames(ch, borrowed, preview, code, int(width), int(height));
-    if (converted != 0)
-        return converted;
+    if (window.QueryBool(kWinUnwatched)) {
+        // Nobody watches: no conversion; the preview picture goes out with
+        // no size, carrying only the frame's times.
+        StreamsData* from = frame.QueryDataByType(kEngineDataVideoImageId, 0);
+        StreamsData* to = preview.QueryDataByType(kEngineDataVideoImageId, 0);
+        if (from == nullptr || to == nullptr)
+            return 1;
+        to->SetType(EngineDataVideoImage::kWidth, 0L);
+        to->SetType(EngineDataVideoImage::kHeight, 0L);
+        to->SetType(EngineDataVideoImage::kScan, 0L);
+        for (int key : kCarriedKeys)
+            to->CopyType(from, key);
+    } else {
+        const int converted = ConvertScaleFrames(ch, borrowed, preview, code, int(width), int(height));
+        if (converted != 0)
+            return converted;
+    }
 
     StreamsData* image = preview.QueryDataByType(kEngineDataVideoImageId, 0);
     StreamsData* audio = frame.QueryDataByType(kStreamsDataBlipId, 0);

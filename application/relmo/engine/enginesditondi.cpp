@@ -337,7 +337,7 @@ int EngineSDIToNDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
     st->SetType(EngineStatus::kInputStatus, status);
     st->SetType(EngineStatus::kSdiFormat, format);
     st->SetType(EngineStatus::kNdiFormat, format);
-    st->SetType(EngineStatus::kReferenceFormat, mSdi[ch].device ? long(mSdi[ch].device->referenceFormat()) : 0L);
+    st->SetType(EngineStatus::kReferenceFormat, mSdi[ch].device ? long(mSdi[ch].device->heldReferenceFormat()) : 0L);
     st->SetType(EngineStatus::kFrameNumber, long(c.nextFrameNumber));
     st->SetType(EngineStatus::kOnPreview, long(mSdi[ch].onPreview ? 1 : 0));
     st->SetType(EngineStatus::kOnProgram, long(mSdi[ch].onProgram ? 1 : 0));
@@ -426,7 +426,7 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     d.frame_format_type = interlaced ? NDIlib_frame_format_type_interleaved : NDIlib_frame_format_type_progressive;
     d.timecode = s.timecodeSource != 0 ? int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode))
                                        : NDIlib_send_timecode_synthesize;
-    const ZUK_VideoFormat vf = mSdi[ch].device->videoFormat();
+    const ZUK_VideoFormat vf = mSdi[ch].device->heldVideoFormat();
     if (vf > 0 && vf < ZUK_VideoFormat_Size) {
         d.frame_rate_N = ZUKVideoFormatTable[vf].rateNumerator;
         d.frame_rate_D = ZUKVideoFormatTable[vf].rateDenominator;

@@ -44,6 +44,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -207,6 +210,17 @@ public:
     OAITileStatus tileStatusAt(int absIndex) const;
     QList<OAITileAudioPeaks> allPeaks() const;
     QList<OAITileStatus> allTileStatus() const;
+    // Whether anyone looks at a tile's previews: the REST preview operations
+    // mark the tiles they are asked for, and a tile's engine makes preview
+    // pictures only while its tile was marked within kPreviewWatchMs. Times
+    // are of the steady clock, in ms; the *At forms take one (tests).
+    static constexpr int64_t kPreviewWatchMs = 3000;
+    void markPreviewWatched(int absIndex);
+    void markPreviewWatched(int device, int bank, int tile);
+    bool previewWatched(int absIndex) const;
+    void markPreviewWatchedAt(int absIndex, int64_t nowMs);
+    bool previewWatchedAt(int absIndex, int64_t nowMs) const;
+    static int64_t steadyMs();
 
     // ---- Time configuration on the host ----
     void doTimeConfig(const OAITimeConfig& config);
@@ -259,6 +273,8 @@ private:
     std::vector<std::unique_ptr<PreviewSlot>> m_previews;
     std::vector<std::unique_ptr<PeaksSlot>> m_peaks;
     std::vector<std::unique_ptr<StatusSlot>> m_statuses;
+    // Per slot, when a client last asked for its previews (0: never).
+    std::array<std::atomic<int64_t>, kLiveSlots> m_previewWatchedMs{};
     int m_reconfigureTimeoutSecs = 20;
     // Serialises every read-modify-write of one key (merges, the reconfigure
     // state, the user agreement); never held while a signal is emitted.

@@ -3,6 +3,7 @@
 // threads and read by the REST handlers. Signals go out after the unlock.
 #include "relmoconfig.h"
 
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -110,4 +111,43 @@ QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
 QList<OAITileStatus> RelmoConfig::allTileStatus() const
 {
     return copyAllSlots<OAITileStatus>(m_statuses);
+}
+
+int64_t RelmoConfig::steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void RelmoConfig::markPreviewWatchedAt(int absIndex, int64_t nowMs)
+{
+    if (slotIndexOk(absIndex))
+        m_previewWatchedMs[size_t(absIndex)].store(nowMs == 0 ? 1 : nowMs, std::memory_order_relaxed);
+}
+
+bool RelmoConfig::previewWatchedAt(int absIndex, int64_t nowMs) const
+{
+    if (!slotIndexOk(absIndex))
+        return false;
+    const int64_t asked = m_previewWatchedMs[size_t(absIndex)].load(std::memory_order_relaxed);
+    return asked != 0 && nowMs - asked < kPreviewWatchMs;
+}
+
+void RelmoConfig::markPreviewWatched(int absIndex)
+{
+    markPreviewWatchedAt(absIndex, steadyMs());
+}
+
+void RelmoConfig::markPreviewWatched(int device, int bank, int tile)
+{
+    // Coordinates from outside: one out of range would name another tile.
+    if (device < 0 || bank < 0 || bank >= numBanksPerDevice() || tile < 0 || tile >= numTilesPerBank())
+        return;
+    markPreviewWatched(absTileIndex(device, bank, tile));
+}
+
+bool RelmoConfig::previewWatched(int absIndex) const
+{
+    return previewWatchedAt(absIndex, steadyMs());
 }

@@ -24,7 +24,7 @@
 namespace {
 
 enum WindowKey : int { kWinHandle = 2, kWinWidth = 3, kWinHeight = 4, kWinZero1 = 5, kWinZero2 = 6, kWinCode = 7,
-                       kWinEnabled = 8 };
+                       kWinEnabled = 8, kWinUnwatched = 10 };
 
 // "rgb ": 24-bit RGB, first character in the most significant byte.
 constexpr long kRgbCode = (long('r') << 24) | (long('g') << 16) | (long('b') << 8) | long(' ');
@@ -223,6 +223,10 @@ int RelmoTile::Query(StreamsData& data)
     window.SetType(kWinZero2, 0L);
     window.SetType(kWinCode, kRgbCode);
     window.SetType(kWinEnabled, 1L);
+    // No client asked for this tile's previews lately: the engine then
+    // spares the picture's conversion and JPEG and writes the frame's
+    // times, audio and status alone.
+    window.SetType(kWinUnwatched, m_config && !m_config->previewWatched(m_slot) ? 1L : 0L);
     data.Set(window);
     return 0;
 }
@@ -263,6 +267,15 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
 {
     if (!picture || !m_enabled.load())
         return;
+    ZUKTimeBase timeBase;
+    picture->QueryType(EngineDataVideoImage::kTimeBase, timeBase);
+    const int64_t frames = timeBase.Nanoseconds100ToFrames(picture->QueryInt64(11), false);
+    char text[12] = {};
+    ZUKTimeCode(uint32_t(frames)).QueryString(text, timeBase, picture->QueryBool(EngineDataVideoImage::kDropFrame));
+    timecode = QString::fromLatin1(text);
+
+    // A picture of no size carries the frame's times alone (nobody watches
+    // the previews): the status keeps its timecode, no JPEG is made.
     const int width = int(picture->QueryInt64(EngineDataVideoImage::kWidth));
     const int height = int(picture->QueryInt64(EngineDataVideoImage::kHeight));
     const int rowBytes = int(picture->QueryInt64(EngineDataVideoImage::kRowBytes));
@@ -270,13 +283,6 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
     if (!pixels || width <= 0 || height <= 0 || rowBytes < width * 3)
         return;
     m_previewImage.fillWithData(pixels, width, height, rowBytes, 0, 0);
-
-    ZUKTimeBase timeBase;
-    picture->QueryType(EngineDataVideoImage::kTimeBase, timeBase);
-    const int64_t frames = timeBase.Nanoseconds100ToFrames(picture->QueryInt64(11), false);
-    char text[12] = {};
-    ZUKTimeCode(uint32_t(frames)).QueryString(text, timeBase, picture->QueryBool(EngineDataVideoImage::kDropFrame));
-    timecode = QString::fromLatin1(text);
 
     if (!m_config)
         return;

@@ -42,6 +42,10 @@ void AVX2_CbYCrY8_To_v210(void* dst, const void* src, int32_t count);
 
 void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
                                       int32_t srcPitch, int32_t srcW, int32_t srcH);
+void AVX2_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
+                                        int32_t srcPitch, int32_t srcW, int32_t srcH);
+void AVX2_Scale_BGRA_to_BGRA_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
+                                          int32_t srcPitch, int32_t srcW, int32_t srcH);
 
 #ifdef __cplusplus
 }

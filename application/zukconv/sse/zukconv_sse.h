@@ -392,6 +392,13 @@ void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_t dstW, in
                                        const void* src, int32_t srcPitch, int32_t srcW,
                                        int32_t srcH);
 
+// Nearest-pixel resize of 3- and 4-byte pixels, one destination row per
+// call, the same bytes as the portable scalers (C_Scale_*_NearestPixel).
+void AMD64_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
+                                         int32_t srcPitch, int32_t srcW, int32_t srcH);
+void AMD64_Scale_BGRA_to_BGRA_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH, const void* src,
+                                           int32_t srcPitch, int32_t srcW, int32_t srcH);
+
 #ifdef __cplusplus
 }
 #endif

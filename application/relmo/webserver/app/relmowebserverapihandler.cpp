@@ -542,6 +542,8 @@ void RelmoWebServerApiHandler::getPreviewsFromTileCoordinateList(QList<OAITileCo
             p.setDeviceIdx(c.getDeviceIdx());
             p.setBankIdx(c.getBankIdx());
             p.setTileIdx(c.getTileIdx());
+            // The tile's engine makes previews while someone asks for them.
+            m_config->markPreviewWatched(c.getDeviceIdx(), c.getBankIdx(), c.getTileIdx());
             QString data, timecode;
             if (m_config->videoPreviewAt(c.getDeviceIdx(), c.getBankIdx(), c.getTileIdx(), data, timecode)) {
                 p.setData(data);

@@ -1,0 +1,45 @@
+// Where the nearest-pixel row scalers read: the source row at
+// sy = (srcHeight / dstHeight) * y and, per destination pixel, the source
+// column at the running sum of srcWidth / dstWidth, both in single precision,
+// truncated and clamped to the image, as the portable scalers compute them.
+// The columns of the last width pair are kept per thread, so a scaler called
+// row by row computes them once per picture size. Internal linkage on
+// purpose: SSE4.1 and AVX2 sources include it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+inline int32_t nearestClamp(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
+
+inline int32_t nearestSourceRow(int32_t y, int32_t dstH, int32_t srcH) {
+  const float fy = (float(srcH) / float(dstH)) * float(y);
+  return nearestClamp(int32_t(fy), srcH - 1);
+}
+
+inline const int32_t* nearestColumns(int32_t srcW, int32_t dstW) {
+  thread_local int32_t keptSrc = 0;
+  thread_local int32_t keptDst = 0;
+  thread_local std::vector<int32_t> columns;
+  if (keptSrc != srcW || keptDst != dstW) {
+    columns.resize(size_t(dstW));
+    const float step = float(srcW) / float(dstW);
+    float fx = 0.0f;
+    for (int32_t x = 0; x < dstW; ++x) {
+      columns[size_t(x)] = nearestClamp(int32_t(fx), srcW - 1);
+      fx = fx + step;
+    }
+    keptSrc = srcW;
+    keptDst = dstW;
+  }
+  return columns.data();
+}
+
+inline bool nearestBadArgs(int32_t y, int32_t dw, int32_t dh, int32_t sw, int32_t sh) {
+  return dw < 1 || dh < 1 || sw < 1 || sh < 1 || y < 0 || y >= dh;
+}
+
+}  // namespace
