@@ -207,7 +207,8 @@ TEST_F(Upload, StatisticsArchive)
 TEST_F(Upload, EmptyUploadsDoNotGrowTheMessageList)
 {
     const QByteArray request = "POST /v2/upload HTTP/1.1\r\nHost: x\r\nAuthorization: Basic "
-                               + adminAuth().toBase64() + "\r\nContent-Length: 0\r\n\r\n";
+                               + adminAuth().toBase64() + "\r\nContent-Type: multipart/form-data; boundary=" + kBoundary
+                               + "\r\nX-Requested-With: XMLHttpRequest\r\nContent-Length: 0\r\n\r\n";
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(sendRaw(port, request).status, 400) << i;
     const QStringList kept = messages();
