@@ -266,13 +266,8 @@ void RelmoAppModel::ndiSourceMetadataTask(RelmoAppModel* model)
         model->getMetadataForSource(model->m_running, probed);
         QMutexLocker locker(&model->m_sourceListLock);
         QList<OAISource> stored = config.allSources();
-        for (OAISource& record : stored) {
-            if (record.getName() == probed.getName()) {
-                record = probed;
-                config.insert(stored);
-                break;
-            }
-        }
+        if (relmoApplyProbe(stored, probed))
+            config.insert(stored);
     }
     setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
