@@ -117,6 +117,7 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.framesDropped = 0;
     n.prevVideoSys = n.prevVideoTs = 0;
     n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
+    n.unplayableReportUs = 0;
     if (n.ring)
         n.ring->reset();
 }
@@ -383,6 +384,45 @@ bool EngineNDIToSDI::SteadyInput(int ch)
     return true;
 }
 
+// A source whose rate the card cannot play under its rate type never reaches
+// the card, so no played frame carries its status to the tile. The receive
+// thread reports it itself, twice a second: the tile then shows the source's
+// format and why nothing plays.
+void EngineNDIToSDI::ReportUnplayableSource(int ch)
+{
+    NsChannel& n = mNs[ch];
+    const EngineFormatChoice::Result& fmt = n.choice.result();
+    if (fmt.source == ZUK_VideoFormat_Unknown || fmt.output != ZUK_VideoFormat_Unknown)
+        return;
+    const int64_t now = NowUs();
+    if (n.unplayableReportUs != 0 && now - n.unplayableReportUs < 500000)
+        return;
+    n.unplayableReportUs = now;
+    StreamsLib* sink = QueryConnect(kSinkBase + unsigned(ch));
+    if (sink == nullptr || ThreadState(ch) != ZUK_ThreadState_Run)
+        return;
+    // Only what this thread owns or reads under the input lock: the figures
+    // of the card-transfer thread are not taken here.
+    EngineChannel& c = mChannel[ch];
+    long inputStatus;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        inputStatus = c.inputStatus;
+    }
+    EngineStatus status;
+    status.SetType(EngineStatus::kDirection, 1L);
+    status.SetType(EngineStatus::kChannel, long(ch));
+    status.SetType(EngineStatus::kBank, long(mBank));
+    status.SetType(EngineStatus::kDevice, long(mCardIndex));
+    status.SetType(EngineStatus::kInputStatus, inputStatus);
+    status.SetType(EngineStatus::kSdiFormat, 0L);
+    status.SetType(EngineStatus::kNdiFormat, long(fmt.source));
+    status.SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
+    StreamsDataFrame write;
+    write.AddData(&status, true);
+    sink->Write(write);
+}
+
 void EngineNDIToSDI::DoRecThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
@@ -444,6 +484,8 @@ void EngineNDIToSDI::DoRecThread(int ch)
                 return;
             }
             c.ready.pushBack(f);
+            if (rc == 11)
+                ReportUnplayableSource(ch);
             if (rc == 11 && SteadyInput(ch)) {
                 ZUKAutoLock hold(&c.inputLock);
                 n.sourceVideo = 0;

@@ -183,6 +183,7 @@ private:
         std::atomic<int64_t> audioWaits{0};
         std::atomic<int64_t> framesDropped{0};
         std::atomic<int64_t> restarts{0};
+        int64_t unplayableReportUs = 0;  // receive thread: last status of a source the card cannot play
     };
 
     // Verticals without new audio after which a source counts as silent.
@@ -211,6 +212,7 @@ private:
     int CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_audio_frame_v2_t& block, StreamsDataFrame& frame);
     void FreeNDIFrame(int ch);
     bool SteadyInput(int ch);
+    void ReportUnplayableSource(int ch);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
     int DMAFrame(int ch, AcrFrame& f);
     int FrameSamples(int ch, unsigned long number);
