@@ -97,6 +97,9 @@ TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
 
     Source source("E2E NS");
     source.start();
+    QTemporaryDir statsDir;
+    ASSERT_TRUE(statsDir.isValid());
+    Engine::SetStatsDirectory(statsDir.path() + "/stats");  // made by the engine
     EngineNDIToSDI engine(0, 0);
     ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);  // 10 frames of preroll
@@ -115,7 +118,7 @@ TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
         // Statistics rows of this channel (file index 1 after logging was
         // switched on); the receive thread writes one per picture and audio
         // block, and flushes the picture rows.
-        std::ifstream in("stats/D0_B0_C0_1.csv");
+        std::ifstream in((statsDir.path() + "/stats/D0_B0_C0_1.csv").toStdString());
         std::string line;
         int video = 0, audio = 0, drift = 0;
         while (std::getline(in, line)) {

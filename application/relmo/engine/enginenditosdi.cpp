@@ -14,7 +14,6 @@
 #include "enginestatus.h"
 #include "kdr7utils.h"
 #include "streamsbase.h"
-#include "sysstatus.h"
 #include "streamsdatablip.h"
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
@@ -49,12 +48,6 @@ void reserveFrameAudio(StreamsData& blip, const ZUKAudioBase& format, const ZUKT
     const uint64_t most = (uint64_t(format.GetRate()) * duration + scale - 1) / scale;
     if (most <= UINT32_MAX)
         blip.SetType(StreamsDataBlip::kTypeSize, long(format.GetRequiredBufferSize(uint32_t(most))));
-}
-
-QString statsDirectory()
-{
-    const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
-    return serial.isEmpty() ? QDir::currentPath() + QStringLiteral("/stats") : QStringLiteral("/mnt/config/stats");
 }
 
 } // namespace
@@ -131,7 +124,7 @@ int EngineNDIToSDI::Open()
     const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
     mConverterType = atoi(env ? env : "2");
     {
-        const QString dir = statsDirectory();
+        const QString dir = StatsDirectory();
         QDir().mkpath(dir);
         for (int index = 0; index < 10; ++index)
             for (int ch = 0; ch < kChannels; ++ch)
@@ -208,11 +201,12 @@ int EngineNDIToSDI::StartChannel(int ch)
                 r->ResetAllTypes();
     }
     if (mStatsLogging) {
-        const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
-        const char* pattern = serial.isEmpty() ? "stats/D%d_B%d_C%d_%d.csv" : "/mnt/config/stats/D%d_B%d_C%d_%d.csv";
-        c.statsFileName = QString::asprintf(pattern, mCardIndex, mBank, ch, mStatsFileIndex);
+        const QString dir = StatsDirectory();
+        QDir().mkpath(dir);
+        c.statsFileName = dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, mStatsFileIndex);
         c.statsFile.setFileName(c.statsFileName);
-        c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        if (!c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            printf("StartChannel %s cannot write statistics to %s\n", c.name, qPrintable(c.statsFileName));
     }
     SetupNDISource(ch);
     StreamsDataControl start(EngineCommand::kKeyCommand, EngineCommand::kStart);

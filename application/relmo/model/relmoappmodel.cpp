@@ -1,5 +1,6 @@
 #include "relmoappmodel.h"
 
+#include "engine.h"
 #include "kdr7devicescanner.h"
 #include "ndi.h"
 #include "relmostatus.h"
@@ -69,6 +70,13 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
                                                         : zuk::SysStatus::ndiRelmoSerialNumber().toString();
     m_devSystem = serial.isEmpty();
     qInfo() << "DevSystem:" << (m_devSystem ? "true" : "false");
+    if (!m_devSystem)
+        m_statsDir = QStringLiteral("/mnt/config/stats");
+    else if (!m_configDir.isEmpty())
+        m_statsDir = QDir(m_configDir).absoluteFilePath(QStringLiteral("stats"));
+    else
+        m_statsDir = Engine::StatsDirectory();
+    Engine::SetStatsDirectory(m_statsDir);
 
     generateNdiConfigFile();
     qInfo() << "NDI version:" << QString::fromStdString(zuk::Ndi::ndiVersion());

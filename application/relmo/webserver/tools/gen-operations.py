@@ -326,6 +326,13 @@ def gen_paths_yaml():
                 out.append('        "400":\n          description: "The body is not well-formed JSON of the described types"\n')
             if name in KEY_ONLY:
                 out.append('        "404":\n          description: "Not available for public modification (no API key)"\n')
+            if reply == 'file':
+                message = ('          content:\n            application/json:\n              schema:\n'
+                           '                type: object\n                properties:\n'
+                           '                  message:\n                    type: string\n')
+                out.append('        "404":\n          description: "No statistics file yet; the message says why"\n'
+                           + message)
+                out.append('        "500":\n          description: "The archive could not be made"\n' + message)
             out.append('        "401":\n          description: "Not logged in"\n')
     return ''.join(out)
 
