@@ -376,7 +376,11 @@ TEST_F(AppModelTest, StatusCycleFillsTheRowsAndEndsATimedOutReconfiguration)
     const OAIStatus initial = config.status();
     EXPECT_EQ(initial.getVideoTemperature().size(), 2);
     EXPECT_EQ(initial.getFirmwareForVideoDevices().size(), 2);
-    EXPECT_EQ(initial.getSystemAppSwVersion(), "TBD");
+    // The software version is the build's: the program version first.
+    EXPECT_TRUE(initial.getSystemAppSwVersion().startsWith(QString::fromUtf8(zuk::relmondi::getBuildInfo()[1])))
+        << initial.getSystemAppSwVersion().toStdString();
+    EXPECT_EQ(initial.getSystemAppSwVersion(), QString::fromUtf8(zuk::relmondi::softwareVersion()));
+    EXPECT_NE(initial.getSystemAppSwVersion(), "TBD");
     EXPECT_TRUE(initial.getSystemNdiVersion().startsWith("NDI V"));
     EXPECT_EQ(initial.getCpuUsageApplication().getLabel(), "App CPU Usage");
 

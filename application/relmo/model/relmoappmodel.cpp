@@ -339,7 +339,7 @@ void RelmoAppModel::initStatusInfo()
     status.setSystemSerialNumber(m_options.contains(serialHook) ? m_options.value(serialHook).toString()
                                                                 : zuk::SysStatus::ndiRelmoSerialNumber().toString());
     status.setSystemCatalogNumber(QString::fromLatin1(kRelmoCatalogNumber));
-    status.setSystemAppSwVersion(QStringLiteral("TBD"));
+    status.setSystemAppSwVersion(QString::fromUtf8(zuk::relmondi::softwareVersion()));
     status.setSystemSupportInfo(QString::fromLatin1(kRelmoSupportInfo));
     int major = 0;
     status.setSystemNdiVersion(relmoNdiVersionText(QString::fromStdString(zuk::Ndi::ndiVersion()), major));
