@@ -87,6 +87,22 @@ QJsonObject devicesTree(const QJsonArray& devices)
 
 } // namespace
 
+TEST_F(AppModelTest, AStoredReconfigurationEndedWithItsRun)
+{
+    // The restart stores "restarting the application" before the process
+    // ends; the next run must not show it.
+    QJsonObject tree = devicesTree({});
+    tree["system"] = QJsonObject{{"status", QJsonObject{{"reconfiguring", true},
+                                                        {"reconfiguringMsg", "restarting the application"},
+                                                        {"updateMsg", QJsonArray{"Upload complete"}}}}};
+    writeTree(tree);
+    RelmoAppModel& m = start();
+    const OAISystemStatus status = m.config().systemStatus();
+    EXPECT_FALSE(status.isReconfiguring());
+    EXPECT_TRUE(status.getReconfiguringMsg().isEmpty());
+    EXPECT_EQ(status.getUpdateMsg(), QList<QString>{"Upload complete"}) << "the rest of the record stays";
+}
+
 TEST_F(AppModelTest, ScanFitsTheStoredDevicesToTheCards)
 {
     ASSERT_EQ(sim->NumCards(), 2u);

@@ -70,6 +70,11 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
                                                         : zuk::SysStatus::ndiRelmoSerialNumber().toString();
     m_devSystem = serial.isEmpty();
     qInfo() << "DevSystem:" << (m_devSystem ? "true" : "false");
+    // A reconfiguration the stored state still shows (the restart's own
+    // "restarting the application" among them) ended with the run that
+    // started it: a new run starts with none.
+    if (m_config->systemStatus().isReconfiguring())
+        m_config->setReconfigure(false, QString(""), -1);
     if (!m_devSystem)
         m_statsDir = QStringLiteral("/mnt/config/stats");
     else if (!m_configDir.isEmpty())
