@@ -262,6 +262,7 @@ export class System {
           try {
             await api.setSystemConfig({ refresh: true });
             toast('The service is restarting.', 'info');
+            this.app.awaitRestart();
           } catch (e) {
             this.app.failed(e, 'Restart');
           }
