@@ -364,7 +364,9 @@ describe('true status', () => {
       return files.some((f) => fs.statSync(path.join(statsDir, f)).size > 0);
     }, 120000);
     const [download] = await Promise.all([
-      page.waitForEvent('download', { timeout: 60000 }),
+      page.waitForEvent('download', { timeout: 60000 }).catch(async (e) => {
+        throw new Error(`${e.message}; the page says: ${await page.locator('.stats-state').textContent()}`);
+      }),
       page.click('button:has-text("Download statistics")'),
     ]);
     assert.equal(download.suggestedFilename(), 'csvfiles.tgz');

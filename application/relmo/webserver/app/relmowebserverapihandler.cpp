@@ -517,7 +517,9 @@ void RelmoWebServerApiHandler::getCsvFiles()
     if (!tar.waitForFinished(60000)) {
         tar.kill();
         tar.waitForFinished(5000);
-    } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() == 0 && archive.open()) {
+    } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() <= 1 && archive.open()) {
+        // Status 1: a file grew while it was read (the channels keep
+        // writing); the archive holds what was there then.
         content = archive.readAll();
         made = !content.isEmpty();
     }
