@@ -124,8 +124,8 @@ int EngineNDIToSDI::Open()
     const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
     mConverterType = atoi(env ? env : "2");
     {
+        // The folder is made when a channel first writes statistics.
         const QString dir = StatsDirectory();
-        QDir().mkpath(dir);
         for (int index = 0; index < 10; ++index)
             for (int ch = 0; ch < kChannels; ++ch)
                 QFile::remove(dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, index));
