@@ -12,20 +12,25 @@
 #include <thread>
 #include <vector>
 
+#include <QTemporaryDir>
+
 #include "e2e_support.h"
 #include "enginenditosdi.h"
+#include "enginestatus.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
 #include "streamsdatacontrol.h"
+#include "streamsdataframe.h"
 #include "streamspath.h"
 #include "system/zuktime.h"
 
 namespace {
 
-// A 1080p30 UYVY source with two channels of 48 kHz audio, paced by the clock.
+// A 1080p UYVY source (30 frames per second unless told otherwise) with two
+// channels of 48 kHz audio, paced by the clock.
 class Source {
 public:
-    explicit Source(const std::string& name) : mName(name) {}
+    explicit Source(const std::string& name, int rate = 30) : mName(name), mRate(rate) {}
     ~Source() { stop(); }
     void start()
     {
@@ -45,28 +50,30 @@ private:
     {
         NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
         std::vector<uint8_t> picture(size_t(1920) * 1080 * 2, 0x80);
-        std::vector<float> audio(1600 * 2);
+        const int samples = 48000 / mRate;
+        std::vector<float> audio(size_t(samples) * 2);
         auto next = std::chrono::steady_clock::now();
         int64_t sample = 0;
         for (int64_t n = 0; mRun; ++n) {
-            for (int i = 0; i < 1600; ++i, ++sample)
+            for (int i = 0; i < samples; ++i, ++sample)
                 audio[size_t(i) * 2] = audio[size_t(i) * 2 + 1] = 0.1f * float(std::sin(sample * 0.0654));
             picture[1] = uint8_t(16 + n % 200);
-            e2e::SendUyvy(s, picture.data(), 1920, 1080, 30, 1);
+            e2e::SendUyvy(s, picture.data(), 1920, 1080, mRate, 1);
             NDIlib_audio_frame_interleaved_32f_t a;
             a.sample_rate = 48000;
             a.no_channels = 2;
-            a.no_samples = 1600;
+            a.no_samples = samples;
             a.p_data = audio.data();
             zuk::Ndi::sendAudio(s, &a);
             ++mSent;
-            next += std::chrono::microseconds(33333);
+            next += std::chrono::microseconds(1000000 / mRate);
             std::this_thread::sleep_until(next);
         }
         zuk::Ndi::sendDestroy(s);
     }
 
     std::string mName;
+    int mRate;
     std::atomic<bool> mRun{false};
     std::atomic<int64_t> mSent{0};
     std::thread mThread;
@@ -90,6 +97,9 @@ TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
 
     Source source("E2E NS");
     source.start();
+    QTemporaryDir statsDir;
+    ASSERT_TRUE(statsDir.isValid());
+    Engine::SetStatsDirectory(statsDir.path() + "/stats");  // made by the engine
     EngineNDIToSDI engine(0, 0);
     ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
     ASSERT_EQ(engine.SetBufferLevel(0), 0);  // 10 frames of preroll
@@ -108,7 +118,7 @@ TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
         // Statistics rows of this channel (file index 1 after logging was
         // switched on); the receive thread writes one per picture and audio
         // block, and flushes the picture rows.
-        std::ifstream in("stats/D0_B0_C0_1.csv");
+        std::ifstream in((statsDir.path() + "/stats/D0_B0_C0_1.csv").toStdString());
         std::string line;
         int video = 0, audio = 0, drift = 0;
         while (std::getline(in, line)) {
@@ -232,4 +242,55 @@ TEST(NdiToSdiE2E, ResetFiguresOfARunningChannelStartsThemOver)
     engine.Close();
     source.stop();
     sim->ResetAll();
+}
+
+namespace {
+
+// A tile that keeps the NDI and SDI formats of the last status it was given.
+class StatusTile : public e2e::Tile {
+public:
+    int Write(StreamsData& data) override
+    {
+        if (data.IsSameId("StreamsDataFrame"))
+            if (StreamsData* st = static_cast<StreamsDataFrame&>(data).QueryDataByType("EngineStatus", 0)) {
+                mSdi = int(st->QueryInt(EngineStatus::kSdiFormat));
+                mNdi = int(st->QueryInt(EngineStatus::kNdiFormat));
+                ++mStatuses;
+            }
+        return e2e::Tile::Write(data);
+    }
+    std::atomic<int> mSdi{-1}, mNdi{-1}, mStatuses{0};
+};
+
+} // namespace
+
+// A connected source whose rate the card cannot play (PAL on a card set to
+// NTSC fractional) plays nothing, but its tile still learns the source's
+// format, with no SDI format: the operator is told why, not "no signal".
+TEST(NdiToSdiE2E, UnplayableRateStillReportsTheSourceFormat)
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim)
+        GTEST_SKIP() << "no simulated card";
+    if (!zuk::Ndi::isValid())
+        GTEST_SKIP() << "no NDI runtime";
+    sim->ResetAll();
+
+    Source source("E2E PAL", 25);
+    source.start();
+    EngineNDIToSDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
+    ASSERT_EQ(engine.SetRateType(1), 0);  // NTSC fractional
+    StatusTile tile;
+    ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E (E2E PAL)"));
+    ASSERT_EQ(engine.StartChannel(0), 0);
+
+    ASSERT_TRUE(e2e::WaitFor([&] { return tile.mStatuses.load() >= 3; })) << "sent " << source.sent();
+    EXPECT_EQ(tile.mNdi.load(), int(ZUK_VideoFormat_1080p25));
+    EXPECT_EQ(tile.mSdi.load(), 0);
+    EXPECT_EQ(engine.FramesWritten(0), 0);
+    engine.StopChannel(0);
+    engine.Close();
+    source.stop();
 }

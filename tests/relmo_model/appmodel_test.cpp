@@ -93,6 +93,22 @@ QJsonObject devicesTree(const QJsonArray& devices)
 
 } // namespace
 
+TEST_F(AppModelTest, AStoredReconfigurationEndedWithItsRun)
+{
+    // The restart stores "restarting the application" before the process
+    // ends; the next run must not show it.
+    QJsonObject tree = devicesTree({});
+    tree["system"] = QJsonObject{{"status", QJsonObject{{"reconfiguring", true},
+                                                        {"reconfiguringMsg", "restarting the application"},
+                                                        {"updateMsg", QJsonArray{"Upload complete"}}}}};
+    writeTree(tree);
+    RelmoAppModel& m = start();
+    const OAISystemStatus status = m.config().systemStatus();
+    EXPECT_FALSE(status.isReconfiguring());
+    EXPECT_TRUE(status.getReconfiguringMsg().isEmpty());
+    EXPECT_EQ(status.getUpdateMsg(), QList<QString>{"Upload complete"}) << "the rest of the record stays";
+}
+
 TEST_F(AppModelTest, ScanFitsTheStoredDevicesToTheCards)
 {
     ASSERT_EQ(sim->NumCards(), 2u);
@@ -483,7 +499,11 @@ TEST_F(AppModelTest, StatusCycleFillsTheRowsAndEndsATimedOutReconfiguration)
     const OAIStatus initial = config.status();
     EXPECT_EQ(initial.getVideoTemperature().size(), 2);
     EXPECT_EQ(initial.getFirmwareForVideoDevices().size(), 2);
-    EXPECT_EQ(initial.getSystemAppSwVersion(), "TBD");
+    // The software version is the build's: the program version first.
+    EXPECT_TRUE(initial.getSystemAppSwVersion().startsWith(QString::fromUtf8(zuk::relmondi::getBuildInfo()[1])))
+        << initial.getSystemAppSwVersion().toStdString();
+    EXPECT_EQ(initial.getSystemAppSwVersion(), QString::fromUtf8(zuk::relmondi::softwareVersion()));
+    EXPECT_NE(initial.getSystemAppSwVersion(), "TBD");
     EXPECT_TRUE(initial.getSystemNdiVersion().startsWith("NDI V"));
     EXPECT_EQ(initial.getCpuUsageApplication().getLabel(), "App CPU Usage");
 

@@ -40,11 +40,12 @@ TEST(SourceDiscovery, NewSourcesAreAppendedInRuntimeOrderWithEpochStamps)
                                                   {"HOST (B)", "u2"}, {"HOST (C)", "u4"}, {"HOST (D)", "u5"}};
     EXPECT_TRUE(relmoMergeDiscoveredSources(list, reported, kNow));
     EXPECT_EQ(names(list), (QStringList{"HOST (A)", "HOST (C)", "HOST (B)", "HOST (D)"}));
-    EXPECT_EQ(list.at(0).getUrl(), "unix:1") << "a known source keeps its first URL";
+    EXPECT_EQ(list.at(0).getUrl(), "changed") << "a known source follows its live URL";
     EXPECT_EQ(list.at(0).getLastSeenTimestamp(), kNow);
+    EXPECT_EQ(list.at(0).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), 1) << "probed again soon";
     EXPECT_EQ(list.at(1).getUrl(), "u3");
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(list.at(i).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), i - 1);
+        EXPECT_EQ(list.at(i).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), i == 1 ? 0 : i);
         EXPECT_EQ(list.at(i).getLastSeenTimestamp(), kNow);
     }
     // Refreshing alone is no change.
@@ -65,7 +66,7 @@ TEST(SourceDiscovery, AgeingKeeps44AndDrops45Seconds)
     }
     // A reported source is refreshed first and never aged out.
     QList<OAISource> list{source("HOST (OLD)", 100)};
-    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (OLD)", "x"}}, kNow));
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (OLD)", "unix:1"}}, kNow));
     EXPECT_EQ(list.size(), 1);
 }
 
@@ -251,4 +252,47 @@ TEST(SourceMetadata, ProbeStopsWithTheRunningFlag)
     OAISource s = source("HOST (CAM)", 0);
     relmoProbeSource(ndi, ndi, running, s);
     EXPECT_EQ(ndi.calls, (QStringList{"create HOST (CAM)", "destroy"}));
+}
+
+TEST(SourceDiscovery, ASourceReannouncedAtANewAddressIsProbedThere)
+{
+    // A channel switched off and on again announces its name at a new
+    // address; the record follows it, and a probe of the dead address that
+    // ends meanwhile does not mark the live source offline.
+    QList<OAISource> list{source("HOST (HD CH 02)", 1, "unix:old")};
+    list[0].setOnline(true);
+    list[0].setLastMetadataUpdateTimestamp(kNow.addSecs(-1));
+    OAISource probedAtOldAddress = list.at(0);
+    probedAtOldAddress.setOnline(false);
+    probedAtOldAddress.setLastMetadataUpdateTimestamp(kNow);
+
+    EXPECT_TRUE(relmoMergeDiscoveredSources(list, {{"HOST (HD CH 02)", "unix:new"}}, kNow));
+    EXPECT_EQ(list.at(0).getUrl(), "unix:new");
+    EXPECT_EQ(relmoNextSourceToProbe(list + QList<OAISource>{source("HOST (OTHER)", 1)}, kNow), 0);
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (HD CH 02)", "unix:new"}}, kNow)) << "no change twice";
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (HD CH 02)", ""}}, kNow)) << "an empty URL is no address";
+    EXPECT_EQ(list.at(0).getUrl(), "unix:new");
+
+    EXPECT_FALSE(relmoApplyProbe(list, probedAtOldAddress));
+    EXPECT_TRUE(list.at(0).isOnline());
+    EXPECT_EQ(list.at(0).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), 0) << "still waits for its probe";
+
+    ScriptedNdi ndi;
+    ndi.script = {NDIlib_frame_type_video, NDIlib_frame_type_audio};
+    std::atomic<bool> running{true};
+    OAISource probed = list.at(0);
+    relmoProbeSource(ndi, ndi, running, probed);
+    ASSERT_EQ(ndi.calls.first(), "create HOST (HD CH 02)");
+    probed.setInUse(true);  // the probe's copy is older than the list's own fields
+    list[0].setInUse(false);
+    EXPECT_TRUE(relmoApplyProbe(list, probed));
+    EXPECT_TRUE(list.at(0).isOnline());
+    EXPECT_EQ(list.at(0).getAudioSampleRate(), 48000);
+    EXPECT_FALSE(list.at(0).getVideoFormat().isEmpty());
+    EXPECT_FALSE(list.at(0).isInUse()) << "inUse stays the list's";
+    EXPECT_EQ(list.at(0).getLastMetadataUpdateTimestamp(), ndi.utcNow());
+
+    OAISource gone = probed;
+    gone.setName("HOST (GONE)");
+    EXPECT_FALSE(relmoApplyProbe(list, gone)) << "a dropped source's probe is dropped";
 }

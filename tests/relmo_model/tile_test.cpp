@@ -209,6 +209,8 @@ TEST_F(TileTest, StatusCarriesFormatsAndTheRateWarning)
         EXPECT_DOUBLE_EQ(stored.getCpuTotal(), 12.5);
         EXPECT_TRUE(stored.getLastUpdateTimestamp().isValid());
     }
+    EXPECT_EQ(config->tileStatusAt(8).getNdiInputWarning(),
+              "Incompatible rate configuration, device is set to NTSC Fractional while NDI input is PAL.");
     // The same inputs on a card set to PAL give no warning.
     OAIVideoDevice pal;
     pal.setRateType(OAIRateType(QString("PAL")));
@@ -219,6 +221,36 @@ TEST_F(TileTest, StatusCarriesFormatsAndTheRateWarning)
     frame.AddData(&status, true);
     tile->Write(frame);
     EXPECT_TRUE(config->tileStatusAt(8).getNdiInputWarning().isEmpty());
+}
+
+TEST(TileWarning, EveryInputTheCardCannotPlayIsNamed)
+{
+    // Engine rate types: 0 NTSC integer, 1 NTSC fractional, 2 PAL; -1 a card
+    // that does not play NDI.
+    struct Case {
+        ZUK_VideoFormat input;
+        int rateType;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {ZUK_VideoFormat_1080p50, 1,
+         "Incompatible rate configuration, device is set to NTSC Fractional while NDI input is PAL."},
+        {ZUK_VideoFormat_1080i25, 0,
+         "Incompatible rate configuration, device is set to NTSC Integer while NDI input is PAL."},
+        {ZUK_VideoFormat_1080p5994, 2,
+         "Incompatible rate configuration, device is set to PAL while NDI input is NTSC Fractional."},
+        {ZUK_VideoFormat_1080p60, 2,
+         "Incompatible rate configuration, device is set to PAL while NDI input is NTSC Integer."},
+        {ZUK_VideoFormat_1080p5994, 0, ""},  // played at 60 with a repeated frame now and then
+        {ZUK_VideoFormat_1080p60, 1, ""},    // played at 59.94
+        {ZUK_VideoFormat_1080p50, 2, ""},
+        {ZUK_VideoFormat_1080p50, -1, ""},
+        {ZUK_VideoFormat_Unknown, 1, ""},
+        {ZUK_VideoFormat(9999), 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RelmoTile::ndiInputWarning(c.input, c.rateType), QString(c.warning))
+            << c.input << " on " << c.rateType;
 }
 
 TEST_F(TileTest, PeaksOfTheMonitoredPairOrOfEveryChannelWhenSelected)

@@ -1,6 +1,7 @@
 // The operation handlers on a configuration store: reads, merges, indexes out
 // of range, the API-key operations, restart, password, previews, support log.
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -225,6 +226,12 @@ TEST_F(Handlers, AcceptEulaThatCannotBeRecordedIs500)
 // the description are checked to agree by the openapi routes test).
 TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
 {
+    // One statistics file, so that the archive has something to send.
+    ASSERT_TRUE(QDir().mkpath(configDir.path() + "/stats"));
+    QFile csv(configDir.path() + "/stats/D1_B0_C0_1.csv");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Video, SYS, 1, TC, 2, TS, 3,\n");
+    csv.close();
     int checked = 0;
     for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations()) {
         if (QByteArray(op->method) != "GET")

@@ -178,10 +178,13 @@ TEST_F(Upload, UploadAboveTheLimitIs413)
 
 TEST_F(Upload, StatisticsArchive)
 {
+    // No statistics file: 404 with a message the web interface shows.
     HttpReply empty = get("/v2/csvFiles");
-    EXPECT_EQ(empty.status, 200);
-    EXPECT_EQ(empty.header("Content-Length"), "0");
-    EXPECT_TRUE(empty.body.isEmpty());
+    EXPECT_EQ(empty.status, 404);
+    EXPECT_EQ(empty.header("Content-Type"), "application/json");
+    EXPECT_TRUE(empty.header("Content-Disposition").isEmpty());
+    EXPECT_TRUE(QJsonDocument::fromJson(empty.body).object().value("message").toString().contains("statistics"))
+        << empty.body.toStdString();
 
     writeFile(statsDir.filePath("a.csv"), "1,2\n");
     writeFile(statsDir.filePath("B.csv"), "3,4\n");

@@ -14,6 +14,11 @@
 #include "streamsdatacontrol.h"
 #include "system/zukdebug.h"
 #include "system/zuktime.h"
+#include "sysstatus.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
 
 Engine::EngineChannel::EngineChannel()
 {
@@ -132,6 +137,30 @@ int Engine::SetNumAudioChannels(int count)
     printf("---> SetNumAudioChannels %d\n", count);
     fflush(stdout);
     return 0;
+}
+
+namespace {
+QMutex s_statsDirectoryLock;
+QString s_statsDirectory;
+} // namespace
+
+void Engine::SetStatsDirectory(const QString& directory)
+{
+    QMutexLocker locker(&s_statsDirectoryLock);
+    s_statsDirectory = directory;
+}
+
+QString Engine::StatsDirectory()
+{
+    {
+        QMutexLocker locker(&s_statsDirectoryLock);
+        if (!s_statsDirectory.isEmpty())
+            return s_statsDirectory;
+    }
+    if (!zuk::SysStatus::ndiRelmoSerialNumber().toString().isEmpty())
+        return QStringLiteral("/mnt/config/stats");
+    return QStringLiteral("%1/%2/stats").arg(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation),
+                                             QStringLiteral("zuk"));
 }
 
 int Engine::SetStatsLogging(bool on)

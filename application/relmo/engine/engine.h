@@ -227,6 +227,12 @@ public:
     virtual int SetPreviewRate(int rate);
     virtual int SetNumAudioChannels(int count);
     virtual int SetStatsLogging(bool on);
+    // The folder of every engine's statistics files (one for the process;
+    // the statistics archive reads the same). Unset: "/mnt/config/stats" on
+    // a unit with a serial number, else "stats" in the user's configuration
+    // folder of the service ("<config>/zuk/stats").
+    static void SetStatsDirectory(const QString& directory);
+    static QString StatsDirectory();
     virtual int SetAudioRefLevel(int ch, NDIAudioRefLevel level);
     virtual int StopEngineThreads();
     virtual int WaitForEngineThreadsShutdown();

@@ -14,7 +14,6 @@
 #include "enginestatus.h"
 #include "kdr7utils.h"
 #include "streamsbase.h"
-#include "sysstatus.h"
 #include "streamsdatablip.h"
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
@@ -49,12 +48,6 @@ void reserveFrameAudio(StreamsData& blip, const ZUKAudioBase& format, const ZUKT
     const uint64_t most = (uint64_t(format.GetRate()) * duration + scale - 1) / scale;
     if (most <= UINT32_MAX)
         blip.SetType(StreamsDataBlip::kTypeSize, long(format.GetRequiredBufferSize(uint32_t(most))));
-}
-
-QString statsDirectory()
-{
-    const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
-    return serial.isEmpty() ? QDir::currentPath() + QStringLiteral("/stats") : QStringLiteral("/mnt/config/stats");
 }
 
 } // namespace
@@ -117,6 +110,7 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.framesDropped = 0;
     n.prevVideoSys = n.prevVideoTs = 0;
     n.prevAudioSys = n.prevAudioTc = n.prevAudioTs = 0;
+    n.unplayableReportUs = 0;
     if (n.ring)
         n.ring->reset();
     n.cardDropsBase = 0;
@@ -196,8 +190,8 @@ int EngineNDIToSDI::Open()
     const char* env = getenv("ZUK_RELMO_SRC_CONVERTER");
     mConverterType = atoi(env ? env : "2");
     {
-        const QString dir = statsDirectory();
-        QDir().mkpath(dir);
+        // The folder is made when a channel first writes statistics.
+        const QString dir = StatsDirectory();
         for (int index = 0; index < 10; ++index)
             for (int ch = 0; ch < kChannels; ++ch)
                 QFile::remove(dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, index));
@@ -273,11 +267,12 @@ int EngineNDIToSDI::StartChannel(int ch)
                 r->ResetAllTypes();
     }
     if (mStatsLogging) {
-        const QString serial = zuk::SysStatus::ndiRelmoSerialNumber().toString();
-        const char* pattern = serial.isEmpty() ? "stats/D%d_B%d_C%d_%d.csv" : "/mnt/config/stats/D%d_B%d_C%d_%d.csv";
-        c.statsFileName = QString::asprintf(pattern, mCardIndex, mBank, ch, mStatsFileIndex);
+        const QString dir = StatsDirectory();
+        QDir().mkpath(dir);
+        c.statsFileName = dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, mStatsFileIndex);
         c.statsFile.setFileName(c.statsFileName);
-        c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        if (!c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            printf("StartChannel %s cannot write statistics to %s\n", c.name, qPrintable(c.statsFileName));
     }
     SetupNDISource(ch);
     StreamsDataControl start(EngineCommand::kKeyCommand, EngineCommand::kStart);
@@ -449,6 +444,45 @@ bool EngineNDIToSDI::SteadyInput(int ch)
     return true;
 }
 
+// A source whose rate the card cannot play under its rate type never reaches
+// the card, so no played frame carries its status to the tile. The receive
+// thread reports it itself, twice a second: the tile then shows the source's
+// format and why nothing plays.
+void EngineNDIToSDI::ReportUnplayableSource(int ch)
+{
+    NsChannel& n = mNs[ch];
+    const EngineFormatChoice::Result& fmt = n.choice.result();
+    if (fmt.source == ZUK_VideoFormat_Unknown || fmt.output != ZUK_VideoFormat_Unknown)
+        return;
+    const int64_t now = NowUs();
+    if (n.unplayableReportUs != 0 && now - n.unplayableReportUs < 500000)
+        return;
+    n.unplayableReportUs = now;
+    StreamsLib* sink = QueryConnect(kSinkBase + unsigned(ch));
+    if (sink == nullptr || ThreadState(ch) != ZUK_ThreadState_Run)
+        return;
+    // Only what this thread owns or reads under the input lock: the figures
+    // of the card-transfer thread are not taken here.
+    EngineChannel& c = mChannel[ch];
+    long inputStatus;
+    {
+        ZUKAutoLock hold(&c.inputLock);
+        inputStatus = c.inputStatus;
+    }
+    EngineStatus status;
+    status.SetType(EngineStatus::kDirection, 1L);
+    status.SetType(EngineStatus::kChannel, long(ch));
+    status.SetType(EngineStatus::kBank, long(mBank));
+    status.SetType(EngineStatus::kDevice, long(mCardIndex));
+    status.SetType(EngineStatus::kInputStatus, inputStatus);
+    status.SetType(EngineStatus::kSdiFormat, 0L);
+    status.SetType(EngineStatus::kNdiFormat, long(fmt.source));
+    status.SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
+    StreamsDataFrame write;
+    write.AddData(&status, true);
+    sink->Write(write);
+}
+
 void EngineNDIToSDI::DoRecThread(int ch)
 {
     EngineChannel& c = mChannel[ch];
@@ -511,6 +545,8 @@ void EngineNDIToSDI::DoRecThread(int ch)
                 return;
             }
             c.ready.pushBack(f);
+            if (rc == 11)
+                ReportUnplayableSource(ch);
             if (rc == 11 && SteadyInput(ch)) {
                 ZUKAutoLock hold(&c.inputLock);
                 n.sourceVideo = 0;

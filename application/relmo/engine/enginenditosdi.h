@@ -197,6 +197,7 @@ private:
         std::atomic<int64_t> restarts{0};
         int64_t cardDropsBase = 0;  // the card's drop count at the last video reset
         std::atomic<uint32_t> resetRequests{0};  // kReset* bits not yet taken
+        int64_t unplayableReportUs = 0;  // receive thread: last status of a source the card cannot play
     };
 
     // Figure resets asked for, one bit per writing thread.
@@ -229,6 +230,7 @@ private:
     int CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_audio_frame_v2_t& block, StreamsDataFrame& frame);
     void FreeNDIFrame(int ch);
     bool SteadyInput(int ch);
+    void ReportUnplayableSource(int ch);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
     int DMAFrame(int ch, AcrFrame& f);
     int FrameSamples(int ch, unsigned long number);

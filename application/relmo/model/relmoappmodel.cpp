@@ -1,5 +1,6 @@
 #include "relmoappmodel.h"
 
+#include "engine.h"
 #include "kdr7devicescanner.h"
 #include "ndi.h"
 #include "relmostatus.h"
@@ -69,6 +70,18 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
                                                         : zuk::SysStatus::ndiRelmoSerialNumber().toString();
     m_devSystem = serial.isEmpty();
     qInfo() << "DevSystem:" << (m_devSystem ? "true" : "false");
+    // A reconfiguration the stored state still shows (the restart's own
+    // "restarting the application" among them) ended with the run that
+    // started it: a new run starts with none.
+    if (m_config->systemStatus().isReconfiguring())
+        m_config->setReconfigure(false, QString(""), -1);
+    if (!m_devSystem)
+        m_statsDir = QStringLiteral("/mnt/config/stats");
+    else if (!m_configDir.isEmpty())
+        m_statsDir = QDir(m_configDir).absoluteFilePath(QStringLiteral("stats"));
+    else
+        m_statsDir = Engine::StatsDirectory();
+    Engine::SetStatsDirectory(m_statsDir);
 
     generateNdiConfigFile();
     qInfo() << "NDI version:" << QString::fromStdString(zuk::Ndi::ndiVersion());
@@ -268,13 +281,8 @@ void RelmoAppModel::ndiSourceMetadataTask(RelmoAppModel* model)
         model->getMetadataForSource(model->m_running, probed);
         QMutexLocker locker(&model->m_sourceListLock);
         QList<OAISource> stored = config.allSources();
-        for (OAISource& record : stored) {
-            if (record.getName() == probed.getName()) {
-                record = probed;
-                config.insert(stored);
-                break;
-            }
-        }
+        if (relmoApplyProbe(stored, probed))
+            config.insert(stored);
     }
     setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));
 }
@@ -338,7 +346,7 @@ void RelmoAppModel::initStatusInfo()
     status.setSystemSerialNumber(m_options.contains(serialHook) ? m_options.value(serialHook).toString()
                                                                 : zuk::SysStatus::ndiRelmoSerialNumber().toString());
     status.setSystemCatalogNumber(QString::fromLatin1(kRelmoCatalogNumber));
-    status.setSystemAppSwVersion(QStringLiteral("TBD"));
+    status.setSystemAppSwVersion(QString::fromUtf8(zuk::relmondi::softwareVersion()));
     status.setSystemSupportInfo(QString::fromLatin1(kRelmoSupportInfo));
     int major = 0;
     status.setSystemNdiVersion(relmoNdiVersionText(QString::fromStdString(zuk::Ndi::ndiVersion()), major));

@@ -101,6 +101,10 @@ public:
     QString configDirectory() const { return m_configDir; }
     QString crashLogRootName() const { return m_crashLogRootName; }
     QString supportLogRootName() const { return m_supportLogRootName; }
+    // The one folder of the statistics files: the engines write there and the
+    // statistics archive reads it. "/mnt/config/stats" on a unit with a
+    // serial number, else "stats" in the configuration folder.
+    QString statsDirectory() const { return m_statsDir; }
     const zuk::LogRoller& logRoller() const { return m_logRoller; }
     QTimer* saveTimer() const { return m_saveTimer; }
     // Whether each background task was ever launched.
@@ -155,6 +159,7 @@ private:
     QString m_configDir;
     QString m_crashLogRootName;
     QString m_supportLogRootName;
+    QString m_statsDir;
     zuk::LogRoller m_logRoller;
     SupportCommandRunner m_supportRunner;
     QThreadPool m_taskPool;

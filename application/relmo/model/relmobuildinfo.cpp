@@ -20,6 +20,9 @@
 #ifndef RELMO_BUILD_TYPE
 #define RELMO_BUILD_TYPE ""
 #endif
+#ifndef RELMO_SOFTWARE_VERSION
+#define RELMO_SOFTWARE_VERSION RELMO_APP_VERSION
+#endif
 
 namespace zuk {
 namespace relmondi {
@@ -31,6 +34,11 @@ const char* const* getBuildInfo()
         RELMO_BUILD_TIME, RELMO_BUILD_HOST, RELMO_BUILD_TYPE,
     };
     return info;
+}
+
+const char* softwareVersion()
+{
+    return RELMO_SOFTWARE_VERSION;
 }
 
 } // namespace relmondi

@@ -296,6 +296,9 @@ QString eulaPath(const RelmoConfig* config);
 namespace zuk {
 namespace relmondi {
 const char* const* getBuildInfo();
+// The software version shown on the System page: the program version and,
+// when built from a git checkout, its "git describe" text in parentheses.
+const char* softwareVersion();
 }
 } // namespace zuk
 

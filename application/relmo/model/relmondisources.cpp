@@ -94,14 +94,31 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
     bool changed = false;
     int added = 0;
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    QSet<QString> seen;
     for (const zuk::NdiSource& source : reported) {
         const QString name = QString::fromStdString(source.name());
         if (name.isEmpty())
             continue;
+        // The runtime naming a source twice in one cycle: the first entry
+        // stands.
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const QString url = QString::fromStdString(source.url());
         bool known = false;
         for (OAISource& record : list) {
             if (record.getName() == name) {
                 record.setLastSeenTimestamp(now);
+                // A sender that comes back under its name at another address
+                // (a restarted channel, another host) is reached there now;
+                // what the last probe found belongs to the old address, so
+                // the record is probed again first.
+                if (!url.isEmpty() && record.getUrl() != url) {
+                    record.setUrl(url);
+                    record.setLastMetadataUpdateTimestamp(epoch.addMSecs(added));
+                    ++added;
+                    changed = true;
+                }
                 known = true;
                 break;
             }
@@ -110,7 +127,7 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
             continue;
         OAISource record;
         record.setName(name);
-        record.setUrl(QString::fromStdString(source.url()));
+        record.setUrl(url);
         record.setLastSeenTimestamp(now);
         record.setLastMetadataUpdateTimestamp(epoch.addMSecs(added));
         ++added;
@@ -143,6 +160,38 @@ int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now)
         }
     }
     return best;
+}
+
+bool relmoApplyProbe(QList<OAISource>& list, const OAISource& probed)
+{
+    for (OAISource& record : list) {
+        if (record.getName() != probed.getName())
+            continue;
+        // Probed at an address the source has left meanwhile: the result
+        // says nothing about where it is now.
+        if (record.getUrl() != probed.getUrl())
+            return false;
+        if (probed.is_video_format_Set())
+            record.setVideoFormat(probed.getVideoFormat());
+        if (probed.is_video_color_space_Set())
+            record.setVideoColorSpace(probed.getVideoColorSpace());
+        if (probed.is_video_fourcc_Set())
+            record.setVideoFourcc(probed.getVideoFourcc());
+        if (probed.is_video_frame_type_Set())
+            record.setVideoFrameType(probed.getVideoFrameType());
+        if (probed.is_audio_present_Set())
+            record.setAudioPresent(probed.isAudioPresent());
+        if (probed.is_audio_sample_rate_Set())
+            record.setAudioSampleRate(probed.getAudioSampleRate());
+        if (probed.is_audio_num_channels_Set())
+            record.setAudioNumChannels(probed.getAudioNumChannels());
+        if (probed.is_audio_num_samples_per_channel_Set())
+            record.setAudioNumSamplesPerChannel(probed.getAudioNumSamplesPerChannel());
+        record.setOnline(probed.isOnline());
+        record.setLastMetadataUpdateTimestamp(probed.getLastMetadataUpdateTimestamp());
+        return true;
+    }
+    return false;
 }
 
 bool relmoMarkSourcesInUse(QList<OAISource>& list, const QList<OAIVideoDevice>& devices)

@@ -55,9 +55,10 @@ public:
 };
 
 // One discovery cycle on a working copy of the list: the reported sources
-// (name, URL) refresh or add records; records whose last-seen time is 45 s or
+// (name, URL) refresh or add records; a known name reported at another URL
+// takes that URL and is probed next; records whose last-seen time is 45 s or
 // more before `now` and that were not reported are dropped. True when the
-// copy gained or lost records.
+// copy gained or lost records or a URL changed.
 bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::NdiSource>& reported,
                                  const QDateTime& now);
 
@@ -65,6 +66,12 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
 // metadata update, the earliest in the list among equals; 0 when no age is
 // above 0. -1 for an empty list.
 int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now);
+
+// Puts the result of a probe into the stored list: the probe's own fields
+// (video, audio, online, last metadata update) of the record of that name,
+// only while it still has the URL that was probed; the name, URL, last-seen
+// time and `inUse` stay those of the list. True when the list changed.
+bool relmoApplyProbe(QList<OAISource>& list, const OAISource& probed);
 
 // Sets `inUse` of every record from the tiles of the NDI-to-SDI cards; true
 // when a value changed or was not set before.

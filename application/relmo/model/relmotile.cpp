@@ -1,6 +1,9 @@
 #include "relmotile.h"
 
+#include "relmobankmodel.h"
+
 #include "enginedatavideoimage.h"
+#include "engineformatchoice.h"
 #include "enginestatus.h"
 #include "streamsaudioanalyze.h"
 #include "streamsdataanalyze.h"
@@ -116,8 +119,32 @@ void RelmoTile::handleConfigChanges()
 
 void RelmoTile::refreshCardFacts(const OAIVideoDevice& device)
 {
-    m_ndiToSdiFractional = device.getDirection().getValue() == OAIDirection::DirectionNdiToSdi &&
-                           device.getRateType().getValue() == OAIRateType::NTSC_Fractional;
+    m_ndiToSdiRateType = device.getDirection().getValue() == OAIDirection::DirectionNdiToSdi
+                             ? RelmoBankModel::engineRateType(device.getRateType())
+                             : -1;
+}
+
+QString RelmoTile::ndiInputWarning(int32_t ndiFormat, int rateType)
+{
+    const ZUK_VideoFormat input = ZUK_VideoFormat(ndiFormat);
+    if (rateType < 0 || input <= ZUK_VideoFormat_Unknown || input >= ZUK_VideoFormat_Size ||
+        EngineFormat::SDIVideoFormat(input, rateType) != ZUK_VideoFormat_Unknown)
+        return QString("");
+    const auto family = [](int type) {
+        switch (type) {
+        case kRatePal:
+            return QStringLiteral("PAL");
+        case kRateNtscFractional:
+            return QStringLiteral("NTSC Fractional");
+        default:
+            return QStringLiteral("NTSC Integer");
+        }
+    };
+    const int inputFamily = EngineFormat::IsPALFormat(input)          ? kRatePal
+                            : EngineFormat::IsFractionalFormat(input) ? kRateNtscFractional
+                                                                      : kRateNtscInteger;
+    return QStringLiteral("Incompatible rate configuration, device is set to %1 while NDI input is %2.")
+        .arg(family(rateType), family(inputFamily));
 }
 
 void RelmoTile::takeSettings(const OAISettings& settings, bool fromHandler)
@@ -299,8 +326,6 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
     if (!record || !m_config)
         return;
     const int32_t ndiFormat = record->QueryInt(EngineStatus::kNdiFormat);
-    const ZUK_FrameRate ndiRate = ZUKVideoFormat::QueryFrameRate(ZUK_VideoFormat(ndiFormat));
-    const bool palInput = ndiRate == ZUK_FrameRate_2500 || ndiRate == ZUK_FrameRate_5000;
 
     OAITileStatus status;
     status.setDeviceIdx(m_device);
@@ -308,10 +333,7 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
     status.setTileIdx(m_tile);
     status.setSdiVideoFormat(formatName(record->QueryInt(EngineStatus::kSdiFormat)));
     status.setNdiVideoFormat(formatName(ndiFormat));
-    status.setNdiInputWarning(palInput && m_ndiToSdiFractional.load()
-                                  ? QStringLiteral("Incompatible rate configuration, device is set to NTSC "
-                                                   "Fractional while NDI input is PAL.")
-                                  : QString(""));
+    status.setNdiInputWarning(ndiInputWarning(ndiFormat, m_ndiToSdiRateType.load()));
     status.setTimecode(timecode);
     status.setFrameNumber(record->QueryInt(EngineStatus::kFrameNumber));
     status.setFramesDropped(record->QueryInt(EngineStatus::kFramesDropped));

@@ -79,6 +79,10 @@ public:
     static bool selectsSlot(const QString& selectedIndicies, int slot);
     // The data URL of a JPEG picture.
     static QString jpegDataUrl(const QByteArray& jpeg);
+    // The warning for an NDI input (a ZUK_VideoFormat) that a card of the
+    // given engine rate type (-1: not NDI to SDI) cannot play; empty when it
+    // can, or when the input is not known.
+    static QString ndiInputWarning(int32_t ndiFormat, int rateType);
 
 private:
     void takeSettings(const OAISettings& settings, bool fromHandler);
@@ -94,7 +98,9 @@ private:
     std::atomic<int> m_monitorPair{0};
     std::atomic<bool> m_mute{false};
     // The card runs NDI to SDI with the NTSC fractional rate family.
-    std::atomic<bool> m_ndiToSdiFractional{false};
+    // The card's rate type as the NDI-to-SDI engine numbers it, -1 while the
+    // card works the other way.
+    std::atomic<int> m_ndiToSdiRateType{-1};
     zuk::MemBackedQImage m_previewImage;
     RelmoConfig* m_config = nullptr;
     int m_device = 0;

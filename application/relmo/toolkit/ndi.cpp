@@ -84,14 +84,14 @@ Ndi::Ndi()
     const std::string path = libraryPath();
     void* library = ::dlopen(path.c_str(), RTLD_LAZY);
     if (!library) {
-        std::printf("%s", kReinstallMessage);
+        std::printf("%s\n", kReinstallMessage);
         return;
     }
     using LoadFunction = const NDIlib_v4* (*)(void);
     auto load = reinterpret_cast<LoadFunction>(::dlsym(library, "NDIlib_v4_load"));
     if (!load) {
         ::dlclose(library);
-        std::printf("%s", kReinstallMessage);
+        std::printf("%s\n", kReinstallMessage);
         return;
     }
     m_table = load();
@@ -108,9 +108,9 @@ Ndi::~Ndi()
 
 void Ndi::init()
 {
-    std::cout << "Ndi::init - start";
+    std::cout << "Ndi::init - start" << std::endl;
     s_instance = new Ndi();
-    std::cout << "Ndi::init - end";
+    std::cout << "Ndi::init - end" << std::endl;
 }
 
 Ndi* Ndi::instance()

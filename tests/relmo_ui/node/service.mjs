@@ -123,3 +123,30 @@ export function ndiSend(world, name, extra = []) {
   world.children.push(child);
   return child;
 }
+
+// Runs the service under a supervisor as scripts/run and the systemd unit do:
+// whenever it ends by itself it is started again on the same port. `stop()`
+// ends the supervision and the service. `runs` lists every process started,
+// with its end once known.
+export function superviseService(world, port) {
+  const sup = { runs: [], stopped: false };
+  const launch = async () => {
+    const child = await startService(world, port);
+    const run = { child, pid: child.pid, end: null };
+    sup.runs.push(run);
+    sup.current = child;
+    child.exited.then(async (end) => {
+      run.end = end;
+      if (sup.stopped) return;
+      await sleep(500);
+      if (!sup.stopped) sup.ready = launch();
+    });
+    return child;
+  };
+  sup.ready = launch();
+  sup.stop = async () => {
+    sup.stopped = true;
+    if (sup.current) await stopService(sup.current);
+  };
+  return sup;
+}

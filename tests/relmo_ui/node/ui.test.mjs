@@ -5,8 +5,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
 import {
-  env, freePort, initialPassword, makeWorld, ndiSend, serviceLog, sleep, startService, stopService, waitFor,
+  env, freePort, initialPassword, makeWorld, ndiSend, serviceLog, sleep, startService, stopService,
+  superviseService, waitFor,
 } from './service.mjs';
 
 const NEW_PASSWORD = 'operator-pass-1';
@@ -53,7 +55,11 @@ async function openPage(port, password, viewport = { width: 1280, height: 800 })
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   // Whatever the page's Content-Security-Policy refuses is a fault of the page or the policy.
   page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push(`csp: ${m.text()}`); });
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
+  page.on('dialog', (d) => {
+    if (page.acceptDialogs) { d.accept().catch(() => {}); return; }
+    problems.push(`dialog: ${d.message()}`);
+    d.dismiss().catch(() => {});
+  });
   page.problems = problems;
   await page.goto(`http://127.0.0.1:${port}/`);
   return { context, page };
@@ -282,6 +288,141 @@ describe('software upload', () => {
     await page.click('button:has-text("Upload")');
     await page.waitForSelector('.upload-state:has-text("Upload failed")');
     await page.waitForSelector('.toast:has-text("Upload failed")');
+    await context.close();
+  });
+});
+
+// What the operator sees is what the service does.
+async function tileStatus(port, d, b, t) {
+  const list = (await rest(port, NEW_PASSWORD, 'GET', '/status/tiles')).json || [];
+  return list.find((x) => (x.deviceIdx || 0) === d && (x.bankIdx || 0) === b && (x.tileIdx || 0) === t);
+}
+
+async function sourceRecord(port, name) {
+  const list = (await rest(port, NEW_PASSWORD, 'GET', '/sources')).json || [];
+  return list.find((x) => x.name === name);
+}
+
+describe('true status', () => {
+  it('a source announced again at a new address shows online', async (t) => {
+    const svc = await readyService('moving');
+    t.after(() => svc.world.cleanup());
+    const name = 'RELMOTEST (MOVING CAM)';
+    const first = ndiSend(svc.world, 'MOVING CAM');
+    const before = await waitFor('the source probed online', async () => {
+      const s = await sourceRecord(svc.port, name);
+      return s && s.online === true ? s : null;
+    }, 90000);
+    // The sender goes and comes back under its name at another address, as a
+    // channel switched off and on does.
+    first.kill('SIGTERM');
+    await new Promise((r) => (first.exitCode !== null || first.signalCode !== null ? r() : first.on('exit', r)));
+    ndiSend(svc.world, 'MOVING CAM');
+    const after = await waitFor('the record at the new address, online', async () => {
+      const s = await sourceRecord(svc.port, name);
+      return s && s.url !== before.url && s.online === true ? s : null;
+    }, 90000);
+    assert.notEqual(after.url, before.url);
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#sources`);
+    const row = page.locator(`tr[data-source="${name}"]`);
+    await row.waitFor({ timeout: 30000 });
+    await waitFor('the row shown online', async () => !(await row.getAttribute('class') || '').includes('offline'), 30000);
+    await shot(page, 'source-new-address');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a source at a rate the card cannot play shows the warning on its tile', async (t) => {
+    const svc = await readyService('mismatch');
+    t.after(() => svc.world.cleanup());
+    // Card 2 stays at its default rate, NTSC Fractional; the source is PAL.
+    ndiSend(svc.world, 'PAL CAM', ['--rate', '25/1']);
+    await waitFor('the PAL source listed', async () => !!(await sourceRecord(svc.port, 'RELMOTEST (PAL CAM)')), 60000);
+    const put = await rest(svc.port, NEW_PASSWORD, 'PUT', '/video/device/1/bank/0/tile/0', { ndiSource: 'RELMOTEST (PAL CAM)' });
+    assert.equal(put.status, 200, put.text);
+    const warning = 'Incompatible rate configuration, device is set to NTSC Fractional while NDI input is PAL.';
+    const status = await waitFor('the warning in the tile status', async () => {
+      const s = await tileStatus(svc.port, 1, 0, 0);
+      return s && s.ndiInputWarning === warning ? s : null;
+    }, 90000);
+    assert.match(status.ndiVideoFormat || '', /25|50/);
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    const tile = page.locator(tileSel(1, 0, 0));
+    await page.waitForSelector(`${tileSel(1, 0, 0)} .tile-warning:has-text("${warning}")`, { timeout: 30000 });
+    assert.equal(await tile.locator('.live').textContent(), 'rate mismatch');
+    assert.match(await tile.locator('.tile-status').textContent(), /NDI .*(25|50)/);
+    await shot(page, 'rate-mismatch-warning');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('statistics: no files gives a message; switched on, the download holds CSV files', async (t) => {
+    const svc = await readyService('stats');
+    t.after(() => svc.world.cleanup());
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+    await page.click('button:has-text("Download statistics")');
+    await page.waitForSelector('.stats-state:has-text("no statistics files")', { timeout: 30000 });
+
+    ndiSend(svc.world, 'STATS CAM');
+    await waitFor('the source listed', async () => !!(await sourceRecord(svc.port, 'RELMOTEST (STATS CAM)')), 60000);
+    const put = await rest(svc.port, NEW_PASSWORD, 'PUT', '/video/device/1/bank/0/tile/0', { ndiSource: 'RELMOTEST (STATS CAM)' });
+    assert.equal(put.status, 200, put.text);
+    const box = page.locator('input[name=statsLogging]');
+    await box.waitFor();
+    assert.equal(await box.isChecked(), false);
+    await box.check();
+    await page.waitForSelector('.toast:has-text("Statistics logging is on")');
+    assert.equal((await rest(svc.port, NEW_PASSWORD, 'GET', '/debug')).json?.statsLogging, true);
+    // The files land in the service's own folder, never its working directory.
+    const statsDir = path.join(svc.world.dir, 'config', 'stats');
+    await waitFor('statistics rows of the playing channel', async () => {
+      const files = fs.existsSync(statsDir) ? fs.readdirSync(statsDir).filter((f) => f.endsWith('.csv')) : [];
+      return files.some((f) => fs.statSync(path.join(statsDir, f)).size > 0);
+    }, 120000);
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 60000 }).catch(async (e) => {
+        throw new Error(`${e.message}; the page says: ${await page.locator('.stats-state').textContent()}`);
+      }),
+      page.click('button:has-text("Download statistics")'),
+    ]);
+    assert.equal(download.suggestedFilename(), 'csvfiles.tgz');
+    const saved = path.join(svc.world.dir, 'csvfiles.tgz');
+    await download.saveAs(saved);
+    const names = execFileSync('/bin/tar', ['tzf', saved], { encoding: 'utf8' }).split('\n').filter(Boolean);
+    assert.ok(names.some((n) => /^D1_B0_C0_\d+\.csv$/.test(n)), `archive holds ${names}`);
+    assert.equal(await page.locator('.stats-state').textContent(), '');
+    await shot(page, 'statistics-on');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('restart from the interface: the service comes back and the page reconnects by itself', async (t) => {
+    const world = makeWorld('restart');
+    t.after(() => world.cleanup());
+    const port = await freePort();
+    const sup = superviseService(world, port);
+    t.after(() => sup.stop());
+    await sup.ready;
+    const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
+      { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
+    assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+
+    const { context, page } = await openPage(port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${port}/index.html#system`);
+    await page.waitForSelector('.status-table tr');
+    page.acceptDialogs = true;
+    await page.click('button:has-text("Restart service")');
+    await page.waitForSelector('#banner:has-text("restarting")', { timeout: 10000 });
+    await waitFor('the first process to end in order', async () => sup.runs[0].end !== null, 120000);
+    assert.deepEqual(sup.runs[0].end, { code: 0, signal: null }, serviceLog(world, port));
+    await page.waitForSelector('.toast:has-text("The service is back.")', { timeout: 300000 });
+    assert.ok(sup.runs.length >= 2 && sup.runs[1].pid !== sup.runs[0].pid);
+    assert.equal(await page.locator('#banner').isVisible(), false, await page.locator('#banner').textContent());
+    await page.waitForSelector('.status-table tr');
+    await shot(page, 'restart-reconnected');
+    assert.deepEqual(page.problems, []);
     await context.close();
   });
 });

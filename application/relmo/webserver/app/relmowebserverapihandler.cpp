@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -674,31 +676,53 @@ void RelmoWebServerApiHandler::getCsvFiles()
     OAIDefaultApiRequest *request = currentRequest();
     if (!request || !m_config)
         return;
+    QHttpSocket *socket = request->getRawSocket();
+    const auto fail = [&](int status, const QString &message) {
+        qWarning().noquote() << "statistics archive:" << message;
+        QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
+        QHttpHeaderMap headers;
+        headers.insert(QIByteArray("Content-Type"), "application/json");
+        headers.insert(QIByteArray("Content-Length"), QByteArray::number(body.size()));
+        socket->setStatusCode(status);
+        socket->setHeaders(headers);
+        request->sendCustomResponse(body, QNetworkReply::ContentNotFoundError);
+    };
     // Only names the folder's listing gives (regular files, no hidden ones),
     // after "--", to tar run directly; nothing of the request reaches it.
     const QDir stats(m_statsDir);
     const QStringList names =
         stats.entryList(QStringList{QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    QByteArray content;
-    if (!names.isEmpty()) {
-        QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/relmo-csv-XXXXXX.tgz"));
-        if (archive.open()) {
-            archive.close();
-            QStringList args{QStringLiteral("czf"), archive.fileName(), QStringLiteral("-C"), stats.absolutePath(),
-                             QStringLiteral("--")};
-            args += names;
-            QProcess tar;
-            tar.start(QStringLiteral("/bin/tar"), args);
-            if (!tar.waitForFinished(60000)) {
-                tar.kill();
-                tar.waitForFinished(5000);
-                qWarning() << "statistics archive: tar did not finish";
-            } else if (archive.open()) {
-                content = archive.readAll();
-            }
-        }
+    if (names.isEmpty()) {
+        fail(QHttpSocket::NotFound, QStringLiteral("There are no statistics files yet. Switch statistics logging on "
+                                                   "in the settings and let the NDI to SDI channels run."));
+        return;
     }
-    QHttpSocket *socket = request->getRawSocket();
+    QByteArray content;
+    QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/relmo-csv-XXXXXX.tgz"));
+    if (!archive.open()) {
+        fail(QHttpSocket::InternalServerError, QStringLiteral("The statistics archive could not be written."));
+        return;
+    }
+    archive.close();
+    QStringList args{QStringLiteral("czf"), archive.fileName(), QStringLiteral("-C"), stats.absolutePath(),
+                     QStringLiteral("--")};
+    args += names;
+    QProcess tar;
+    tar.start(QStringLiteral("/bin/tar"), args);
+    bool made = false;
+    if (!tar.waitForFinished(60000)) {
+        tar.kill();
+        tar.waitForFinished(5000);
+    } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() <= 1 && archive.open()) {
+        // Status 1: a file grew while it was read (the channels keep
+        // writing); the archive holds what was there then.
+        content = archive.readAll();
+        made = !content.isEmpty();
+    }
+    if (!made) {
+        fail(QHttpSocket::InternalServerError, QStringLiteral("The statistics archive could not be made."));
+        return;
+    }
     QHttpHeaderMap headers;
     headers.insert(QIByteArray("Content-Type"), "application/octet-stream");
     headers.insert(QIByteArray("Content-Length"), QByteArray::number(content.size()));
@@ -717,6 +741,8 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
     // Uploads land in a folder of the service's own configuration folder.
     if (model && !model->configDirectory().isEmpty())
         m_uploadPath = QDir(model->configDirectory()).filePath(QStringLiteral("upload/upload.pkg"));
+    if (model)
+        m_statsDir = model->statsDirectory();
     if (model)
         setSupportLogWriter([model](const QString &path, QString &contents) {
             return model->generateAndSaveSupportLog(path, contents);

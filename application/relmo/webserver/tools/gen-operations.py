@@ -336,6 +336,13 @@ def gen_paths_yaml():
                 out.append('        "500":\n          description: "The change could not be saved (the reason as text); '
                            'it is in effect, saving is retried"\n')
                 out.append('        "507":\n          description: "The change could not be saved: no space left"\n')
+            if reply == 'file':
+                message = ('          content:\n            application/json:\n              schema:\n'
+                           '                type: object\n                properties:\n'
+                           '                  message:\n                    type: string\n')
+                out.append('        "404":\n          description: "No statistics file yet; the message says why"\n'
+                           + message)
+                out.append('        "500":\n          description: "The archive could not be made"\n' + message)
             out.append('        "401":\n          description: "Not logged in"\n')
     return ''.join(out)
 

@@ -82,6 +82,8 @@ export const api = {
   netDevices: () => call('GET', '/net/devices'),
   supportLog: () => call('GET', '/supportlog'),
   csvFiles: () => call('GET', '/csvFiles', { as: 'blob' }),
+  debug: () => call('GET', '/debug'),
+  setDebug: (rec) => call('PUT', '/debug', { body: rec, as: 'text' }),
   acceptEula: () => call('POST', '/acceptEula', { as: 'text' }),
 };
 

@@ -56,11 +56,45 @@ class App {
       const state = overall.state || 'StatusStateUnknown';
       this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
       this.health.textContent = L.STATE_TEXT[state] || '';
+      if (this.restarting) return;
       if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`);
       else this.hideBanner();
     } catch (e) {
       this.failed(e, 'Status');
     }
+  }
+
+  // After "Restart service": wait until the service has gone and answers
+  // again, then draw the page afresh. The login stays the browser's.
+  async awaitRestart() {
+    if (this.restarting) return;
+    this.restarting = true;
+    this.banner.dataset.sticky = '1';
+    this.showBanner('The service is restarting…');
+    const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+    const started = Date.now();
+    let wentDown = false;
+    let back = false;
+    while (Date.now() - started < 180000) {
+      await pause(500);
+      try {
+        await api.buildInfo();
+        // Seen down and up again, or never seen down at all for a while
+        // (a restart quicker than the polls).
+        if (wentDown || Date.now() - started > 30000) { back = true; break; }
+      } catch (e) {
+        if (e && e.status === 401) { this.restarting = false; this.failed(e); return; }
+        wentDown = true;
+      }
+    }
+    this.restarting = false;
+    this.banner.dataset.sticky = '';
+    this.lastError = '';
+    if (!back) { this.showBanner('The service has not come back. Check that it runs under its supervisor.'); return; }
+    this.hideBanner();
+    toast('The service is back.', 'info');
+    this.show();
+    this.pollHealth();
   }
 
   showBanner(text) {
@@ -130,6 +164,7 @@ class App {
     }
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
     if (error && error.status === 0) {
+      if (this.restarting) return;
       this.banner.dataset.sticky = '';
       this.showBanner('The service cannot be reached. Retrying…');
       // The banner is the one message while the service is away: every poll

@@ -327,16 +327,20 @@ function clearTileStatus(x) {
 
 function showTileStatus(x, s) {
   const fmt = x.dir === 'DirectionNdiToSdi' ? s.ndiVideoFormat : s.sdiVideoFormat;
-  const isLive = x.enabled && !!fmt;
-  x.live.textContent = isLive ? 'live' : (x.enabled ? 'no signal' : 'off');
-  x.live.className = `live ${isLive ? 'on' : 'off'}`;
+  // A source the card cannot play at its rate is connected but not live:
+  // the tile says why instead of "no signal".
+  const warning = x.enabled && x.dir === 'DirectionNdiToSdi' ? (s.ndiInputWarning || '') : '';
+  const isLive = x.enabled && !!fmt && !warning;
+  x.live.textContent = warning ? 'rate mismatch' : isLive ? 'live' : (x.enabled ? 'no signal' : 'off');
+  x.live.className = `live ${warning ? 'warn' : isLive ? 'on' : 'off'}`;
   x.card.dataset.live = isLive ? 'true' : 'false';
+  x.card.classList.toggle('has-warning', !!warning);
   const parts = [];
   if (s.sdiVideoFormat) parts.push(`SDI ${s.sdiVideoFormat}`);
   if (s.ndiVideoFormat) parts.push(`NDI ${s.ndiVideoFormat}`);
   if (typeof s.framesDropped === 'number') parts.push(`dropped ${s.framesDropped}`);
   if (typeof s.bufferLevel === 'number' && x.dir === 'DirectionNdiToSdi') parts.push(`buffer ${s.bufferLevel}`);
   clear(x.status).append(el('span', { text: parts.join(' · ') || '—' }));
-  if (s.ndiInputWarning) x.status.append(el('div', { class: 'warning', text: s.ndiInputWarning }));
+  if (warning) x.status.append(el('div', { class: 'warning tile-warning', role: 'alert', text: warning }));
   if (s.timecode) x.tc.textContent = s.timecode;
 }

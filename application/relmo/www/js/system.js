@@ -132,13 +132,15 @@ export class System {
 
   async loadSettings() {
     let s;
+    let dbg;
     try {
-      s = await api.settings();
+      [s, dbg] = await Promise.all([api.settings(), api.debug()]);
     } catch (e) {
       this.app.failed(e, 'Settings');
       return;
     }
     s = s || {};
+    dbg = dbg || {};
     const audio = s.audio || {};
     const ndi = s.ndiConfig || {};
     // The preview rate and the audio channel count restart the engines.
@@ -167,6 +169,15 @@ export class System {
       number('Monitored pair', audio.monitorPairIndex ?? 0, 0, 8, (v) => ({ audio: { monitorPairIndex: v } })),
       el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!audio.mute, onchange: (e) => save('Mute', { audio: { mute: e.target.checked } }) }), el('span', { text: 'Mute local monitor' })),
       number('Preview rate (%)', s.engineRefreshRate ?? 100, 0, 100, (v) => ({ engineRefreshRate: v })),
+      el('label', { class: 'check' }, el('input', {
+        type: 'checkbox', name: 'statsLogging', checked: !!dbg.statsLogging,
+        onchange: (e) => {
+          const on = e.target.checked;
+          api.setDebug({ statsLogging: on }).then(
+            () => toast(on ? 'Statistics logging is on: the NDI to SDI channels write statistics files.' : 'Statistics logging is off.', 'info'),
+            (err) => { e.target.checked = !on; this.app.failed(err, 'Could not switch statistics logging'); });
+        },
+      }), el('span', { text: 'Statistics logging (NDI to SDI channels)' })),
       field('NDI discovery', select(L.DISCOVERY, s.ndiSourceDiscoveryMode || 'NdiSourceDiscoveryAll', (v) => save('NDI discovery', { ndiSourceDiscoveryMode: v }), 'NDI discovery')),
       field('NDI receive mode', select(L.RECEIVE_MODES, ndi.receiveMode || 'NdiConfigReceiveSingleTcp', (v) => save('NDI receive mode', { ndiConfig: { receiveMode: v } }), 'NDI receive mode')),
       el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!ndi.useDiscoveryServer, onchange: (e) => save('Discovery server', { ndiConfig: { useDiscoveryServer: e.target.checked } }) }), el('span', { text: 'Use discovery server' })),
@@ -265,6 +276,7 @@ export class System {
       }
     } });
     this.uploadState = el('p', { class: 'upload-state', role: 'status' });
+    this.statsState = el('p', { class: 'stats-state hint', role: 'status' });
     return el('section', { class: 'panel' }, el('h2', { text: 'Maintenance' }),
       el('div', { class: 'buttons' },
         el('button', { type: 'button', text: 'Download support log', onclick: async () => {
@@ -279,8 +291,12 @@ export class System {
         el('button', { type: 'button', text: 'Download statistics', onclick: async () => {
           try {
             download(await api.csvFiles(), 'csvfiles.tgz');
+            this.statsState.textContent = '';
           } catch (e) {
-            this.app.failed(e, 'Statistics');
+            // No files yet (404) is an answer, not a fault: the message says
+            // what to do.
+            this.statsState.textContent = e.message;
+            if (e.status !== 404) this.app.failed(e, 'Statistics');
           }
         } }),
         el('button', { type: 'button', class: 'danger', text: 'Restart service', onclick: async () => {
@@ -288,10 +304,12 @@ export class System {
           try {
             await api.setSystemConfig({ refresh: true });
             toast('The service is restarting.', 'info');
+            this.app.awaitRestart();
           } catch (e) {
             this.app.failed(e, 'Restart');
           }
         } })),
+      this.statsState,
       el('h3', { text: 'Software update' }),
       el('div', { class: 'upload' }, fileInput, uploadBtn, progress),
       this.uploadState,
