@@ -96,6 +96,9 @@ public slots:
 private:
     friend class RelmoUploadJob;
     bool hasApiKey(OpenAPI::OAIDefaultApiRequest *request) const;
+    // Sends a JSON body serialised beforehand, with the headers of every
+    // JSON reply.
+    static void sendJsonBody(OpenAPI::OAIDefaultApiRequest *request, QByteArray body);
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
     void uploadFinished(QHttpSocket *socket, bool ok, const QString &message);
