@@ -53,20 +53,25 @@ TEST(ReplySnapshot, ConcurrentStoresAndReadsSeeWholeStatesInOrder)
             }
         });
     }
-    for (int i = 0; i < kStores; ++i) {
+    // What was stored is what the next read answers (the readers are
+    // joined before the test ends, whatever fails).
+    int stale = 0;
+    for (int i = 0; i < kStores && stale == 0; ++i) {
         config.updateStatus([i](OAIStatus& s) { s.setSystemUptime(QString::number(i)); });
-        // What was stored is what the next read answers.
-        ASSERT_EQ(uptimeOf(config.statusReply()), i);
+        if (uptimeOf(config.statusReply()) != i)
+            ++stale;
         if (i % 50 == 0) {
             OAITile tile;
             tile.setNdiLabel(QString("label %1").arg(i));
             config.insert(1, 1, 3, tile);
-            ASSERT_TRUE(config.videoDevicesReply().contains(QString("label %1").arg(i).toUtf8()));
+            if (!config.videoDevicesReply().contains(QString("label %1").arg(i).toUtf8()))
+                ++stale;
         }
     }
     done = true;
     for (std::thread& reader : readers)
         reader.join();
+    EXPECT_EQ(stale, 0);
     EXPECT_EQ(broken.load(), 0);
     EXPECT_EQ(backwards.load(), 0);
     EXPECT_EQ(config.statusReply(), config.freshStatusReply());
