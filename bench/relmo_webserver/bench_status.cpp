@@ -5,7 +5,8 @@
 // machine's speed and the reply size cancel out. A third row per route
 // serialises the record at every request (the reply built without the
 // store's snapshot) on a bare handler, for comparison.
-// Usage: relmo_webserver_status_bench [seconds per run, default 5]
+// Each row is the median of three runs that take turns with the others.
+// Usage: relmo_webserver_status_bench [seconds per run, default 3]
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHttpEngine/QHttpHandler>
@@ -15,8 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "relmoconfig.h"
 #include "relmostatus.h"
@@ -25,6 +28,8 @@
 #include "relmowebserverauth.h"
 
 namespace {
+
+constexpr int kRounds = 3;
 
 // Serves whatever `body` gives, at every request.
 class BodyReply : public QHttpHandler {
@@ -75,6 +80,18 @@ WrkResult runWrk(const QStringList &args)
     return result;
 }
 
+// The median rate and the median p99 of a set of runs.
+WrkResult median(std::vector<WrkResult> runs)
+{
+    WrkResult result;
+    std::sort(runs.begin(), runs.end(),
+              [](const WrkResult &a, const WrkResult &b) { return a.requestsPerSecond < b.requestsPerSecond; });
+    result.requestsPerSecond = runs[runs.size() / 2].requestsPerSecond;
+    std::sort(runs.begin(), runs.end(), [](const WrkResult &a, const WrkResult &b) { return a.p99Ms < b.p99Ms; });
+    result.p99Ms = runs[runs.size() / 2].p99Ms;
+    return result;
+}
+
 // A status record as the status task keeps it: every gauge with its full
 // graph history, two network interfaces, two cards.
 OAIStatus busyStatus()
@@ -116,7 +133,7 @@ OAIStatus busyStatus()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 3;
     if (QStandardPaths::findExecutable("wrk").isEmpty()) {
         std::fprintf(stderr, "wrk is not installed (scripts/setup installs it)\n");
         return 1;
@@ -166,9 +183,18 @@ int main(int argc, char **argv)
         const QByteArray body = route.fresh();
         fixed.body = [body] { return body; };
         perRequest.body = route.fresh;
-        const WrkResult reference = runWrk(common + QStringList{trivialUrl});
-        const WrkResult snapshot = runWrk(common + keyHeader + QStringList{base + route.path});
-        const WrkResult rebuilt = runWrk(common + QStringList{rebuildingUrl});
+        // The three runs take turns, several times, and each row reports its
+        // median: on a busy machine a burst of other work then falls on one
+        // run of each kind rather than on one kind.
+        std::vector<WrkResult> references, snapshots, rebuilts;
+        for (int round = 0; round < kRounds; ++round) {
+            references.push_back(runWrk(common + QStringList{trivialUrl}));
+            snapshots.push_back(runWrk(common + keyHeader + QStringList{base + route.path}));
+            rebuilts.push_back(runWrk(common + QStringList{rebuildingUrl}));
+        }
+        const WrkResult reference = median(references);
+        const WrkResult snapshot = median(snapshots);
+        const WrkResult rebuilt = median(rebuilts);
         auto row = [&](const QString &name, const WrkResult &r) {
             std::printf("%-56s %10d %12.0f %10.2f %12.2f %10.2f\n", qPrintable(name), int(body.size()),
                         r.requestsPerSecond, r.p99Ms,
