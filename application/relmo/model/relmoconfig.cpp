@@ -1,5 +1,7 @@
 #include "relmoconfig.h"
 
+#include "OAIHelpers.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
@@ -154,8 +156,16 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
                       options.value(QStringLiteral("configDir")).toString(),
                       options.value(QStringLiteral("configReset")).toBool(), 2)
     , m_options(options)
+    , m_statusReply(kStatus)
+    , m_videoDevicesReply(kVideoDevices)
 {
     registerMetaTypes();
+    // Direct: the snapshots must be stale before the store returns, in the
+    // storing thread.
+    connect(this, &zuk::ConfigJson::valueChanged, this,
+            [this](const QString& keyPath, const QJsonValue&) { markSnapshotsStale(keyPath); }, Qt::DirectConnection);
+    connect(this, &zuk::ConfigJson::keyRemoved, this, [this](const QString& keyPath) { markSnapshotsStale(keyPath); },
+            Qt::DirectConnection);
     m_reconfigureTimeoutSecs = 20;
     for (int device = 0; device < 2; ++device) {
         for (int bank = 0; bank < 2; ++bank) {
@@ -204,6 +214,8 @@ RelmoConfig::~RelmoConfig()
 void RelmoConfig::load(bool reset)
 {
     zuk::ConfigJson::load(reset);
+    // A reset clears the whole tree without a change signal.
+    markAllSnapshotsStale();
     if (!keptAsidePath().isEmpty())
         qWarning().noquote() << "RelmoConfig: the configuration file could not be read and was kept aside as"
                              << keptAsidePath() << "- starting from defaults";
@@ -346,6 +358,68 @@ OAIDebug RelmoConfig::debug() const
 QList<OAIVideoDevice> RelmoConfig::allVideoDevices() const
 {
     return listFrom<OAIVideoDevice>(valueAsArray(kVideoDevices));
+}
+
+// ---------------------------------------------------------------------------
+// Reply snapshots
+
+QByteArray RelmoConfig::statusReply() const
+{
+    return snapshotReply(m_statusReply, &RelmoConfig::freshStatusReply);
+}
+
+QByteArray RelmoConfig::videoDevicesReply() const
+{
+    return snapshotReply(m_videoDevicesReply, &RelmoConfig::freshVideoDevicesReply);
+}
+
+QByteArray RelmoConfig::freshStatusReply() const
+{
+    return QJsonDocument(toJsonValue(status()).toObject()).toJson(QJsonDocument::Indented);
+}
+
+QByteArray RelmoConfig::freshVideoDevicesReply() const
+{
+    return QJsonDocument(toJsonValue(allVideoDevices()).toArray()).toJson(QJsonDocument::Indented);
+}
+
+// The generation is read before the store and raised after each store, so a
+// body is never kept under a generation newer than the data it was built
+// from; a body built from newer data than its generation is merely rebuilt
+// once more.
+QByteArray RelmoConfig::snapshotReply(ReplySnapshot& snapshot, QByteArray (RelmoConfig::*build)() const) const
+{
+    const quint64 generation = snapshot.generation.load(std::memory_order_acquire);
+    {
+        std::lock_guard<std::mutex> locker(snapshot.lock);
+        if (snapshot.builtGeneration == generation)
+            return snapshot.bytes;
+    }
+    const QByteArray bytes = (this->*build)();
+    std::lock_guard<std::mutex> locker(snapshot.lock);
+    if (generation > snapshot.builtGeneration) {
+        snapshot.builtGeneration = generation;
+        snapshot.bytes = bytes;
+    }
+    return bytes;
+}
+
+void RelmoConfig::markSnapshotsStale(const QString& keyPath)
+{
+    const QString path = zuk::sanitizeKeyPath(keyPath);
+    for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply}) {
+        const QString& key = snapshot->key;
+        const bool touches = path == key || (path.startsWith(key) && path.at(key.size()) == QLatin1Char('/'))
+                             || (key.startsWith(path) && key.at(path.size()) == QLatin1Char('/'));
+        if (touches)
+            snapshot->generation.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void RelmoConfig::markAllSnapshotsStale()
+{
+    for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply})
+        snapshot->generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 QList<OAINetDevice> RelmoConfig::allNetDevices() const

@@ -222,6 +222,19 @@ public:
     bool previewWatchedAt(int absIndex, int64_t nowMs) const;
     static int64_t steadyMs();
 
+    // ---- Reply snapshots ----
+    // The bodies of the REST replies for the status record and for the video
+    // device list, byte for byte as they are sent (indented JSON). Each is
+    // serialised once after a change of its key and then shared by every
+    // read; the store's lock is held only to copy the record out. A store or
+    // removal of the key, of a key above it or below it, and a load, mark the
+    // body stale before they return, so the next read sees the change.
+    QByteArray statusReply() const;
+    QByteArray videoDevicesReply() const;
+    // The same bodies, built from the records at this call.
+    QByteArray freshStatusReply() const;
+    QByteArray freshVideoDevicesReply() const;
+
     // ---- Time configuration on the host ----
     void doTimeConfig(const OAITimeConfig& config);
     // Test hook for every store of the process; a null runner restores the
@@ -262,6 +275,20 @@ private:
         OAITileStatus value;
     };
 
+    // One serialised reply and the change count of its key it was built at.
+    struct ReplySnapshot
+    {
+        explicit ReplySnapshot(const QString& keyPath) : key(keyPath) {}
+        const QString key;
+        std::atomic<quint64> generation {1};
+        std::mutex lock; // guards the two below, never held while serialising
+        quint64 builtGeneration = 0;
+        QByteArray bytes;
+    };
+    QByteArray snapshotReply(ReplySnapshot& snapshot, QByteArray (RelmoConfig::*build)() const) const;
+    void markSnapshotsStale(const QString& keyPath);
+    void markAllSnapshotsStale();
+
     bool storeVideoDevices(const QList<OAIVideoDevice>& devices);
     bool storeNetDevices(const QList<OAINetDevice>& devices);
     QString unitSerialNumber() const;
@@ -281,6 +308,8 @@ private:
     mutable QMutex m_mergeLock;
     mutable QMutex m_messageLock;
     QString m_timeConfigMessage;
+    mutable ReplySnapshot m_statusReply;
+    mutable ReplySnapshot m_videoDevicesReply;
     // Last, so that its thread ends before anything else of the store goes.
     std::unique_ptr<zuk::ConfigSaver> m_saver;
 };

@@ -187,7 +187,43 @@ bool RelmoWebServerApiHandler::refuseLongList(OAIDefaultApiRequest *request, int
     return true;
 }
 
+void RelmoWebServerApiHandler::sendJsonBody(OAIDefaultApiRequest *request, QByteArray body)
+{
+    QHttpSocket *socket = request->getRawSocket();
+    if (!socket->isOpen())
+        return;
+    request->setSocketResponseHeaders();
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->setHeader("Content-Type", "application/json");
+    request->sendCustomResponse(body, QNetworkReply::NoError);
+}
+
 // ---- reads -------------------------------------------------------------------
+
+// The two replies that clients poll most are kept serialised by the store.
+void RelmoWebServerApiHandler::getAllStatus()
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    if (!m_config) {
+        request->getAllStatusResponse(OAIStatus());
+        return;
+    }
+    sendJsonBody(request, m_config->statusReply());
+}
+
+void RelmoWebServerApiHandler::getAllVideoDevices()
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    if (!m_config) {
+        request->getAllVideoDevicesResponse(QList<OAIVideoDevice>());
+        return;
+    }
+    sendJsonBody(request, m_config->videoDevicesReply());
+}
 
 #define RELMO_GET(op, Type, expr)                                   \
     void RelmoWebServerApiHandler::op()                             \
@@ -218,10 +254,8 @@ RELMO_GET(getAllFavoriteSources, QList<OAIFavoriteSource>, m_config->allFavorite
 RELMO_GET(getAllNetDevices, QList<OAINetDevice>, m_config->allNetDevices())
 RELMO_GET(getAllSettings, OAISettings, m_config->settings())
 RELMO_GET(getAllSources, QList<OAISource>, m_config->allSources())
-RELMO_GET(getAllStatus, OAIStatus, m_config->status())
 RELMO_GET(getAllStatusOfTiles, QList<OAITileStatus>, m_config->allTileStatus())
 RELMO_GET(getAllSystemDiscovers, QList<OAISystemDiscover>, m_config->allSystemDiscovers())
-RELMO_GET(getAllVideoDevices, QList<OAIVideoDevice>, m_config->allVideoDevices())
 RELMO_GET(getBanksPerVideoDevice, qint32, m_config->numBanksPerDevice())
 RELMO_GET(getBuildInfo, OAIBuildInfo, m_config->buildInfo())
 RELMO_GET(getDebug, OAIDebug, m_config->debug())

@@ -100,6 +100,9 @@ public slots:
 private:
     friend class RelmoUploadJob;
     bool hasApiKey(OpenAPI::OAIDefaultApiRequest *request) const;
+    // Sends a JSON body serialised beforehand, with the headers of every
+    // JSON reply.
+    static void sendJsonBody(OpenAPI::OAIDefaultApiRequest *request, QByteArray body);
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
     // Answers a write once its change is on disk: `reply` when the save that
