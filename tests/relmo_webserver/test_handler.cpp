@@ -367,6 +367,7 @@ TEST_F(Handlers, ListsAClientCanGrowAreBounded)
                                + list(RelmoConfig::kMaxDiscoveryServers + 1, "\"10.0.0.1\"") + "}}";
     EXPECT_EQ(put("/v2/settings", servers).status, 400);
     EXPECT_LE(config->settings().getNdiConfig().getDiscoveryServers().size(), 1);
+}
 
 // The support log is built off the event loop: other requests are answered
 // meanwhile, the reply follows when the log is ready, and a client that has

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVector>
-
 #include <QTcpSocket>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -429,6 +428,9 @@ TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
     const QJsonObject tree = QJsonDocument::fromJson(saved.readAll()).object()["v2"].toObject();
     EXPECT_EQ(tree["settings"].toObject()["systemLocation"].toString(), "saved again");
     service.reset();
+}
+
+namespace {
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {
