@@ -42,11 +42,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -193,16 +193,37 @@ Reply request(int port, const std::string& method, const std::string& path, cons
     return r;
 }
 
+// The numbers that follow each "key": in a JSON text, in order.
+std::vector<double> jsonNumbers(const std::string& text, const std::string& key)
+{
+    std::vector<double> found;
+    const std::string quoted = "\"" + key + "\"";
+    for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+        size_t i = at + quoted.size();
+        while (i < text.size() && isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i >= text.size() || text[i] != ':')
+            continue;
+        ++i;
+        while (i < text.size() && isspace(static_cast<unsigned char>(text[i])))
+            ++i;
+        char* end = nullptr;
+        const double value = strtod(text.c_str() + i, &end);
+        if (end != text.c_str() + i)
+            found.push_back(value);
+    }
+    return found;
+}
+
 // The sum of the tiles' frame numbers (-1 when the service did not answer).
 double tileFrames(int port, const std::string& key)
 {
     const Reply r = request(port, "GET", "/v2/status/tiles", key);
     if (r.status != 200)
         return -1;
-    static const std::regex number("\"frameNumber\"\\s*:\\s*([0-9]+)");
     double sum = 0;
-    for (std::sregex_iterator i(r.body.begin(), r.body.end(), number), end; i != end; ++i)
-        sum += atof((*i)[1].str().c_str());
+    for (const double n : jsonNumbers(r.body, "frameNumber"))
+        sum += n;
     return sum;
 }
 
@@ -300,12 +321,11 @@ double engineSecondsPerFrame()
                     scratch.Path() + "/engine.log");
         bench.Wait(600000);
         const std::string json = readFile(out);
-        std::smatch m;
         double pct = 0, share = 1;
-        if (std::regex_search(json, m, std::regex("\"engine_pct_core_per_ch\"\\s*:\\s*([0-9.eE+-]+)")))
-            pct = atof(m[1].str().c_str());
-        if (std::regex_search(json, m, std::regex("\"frames_per_expected\"\\s*:\\s*([0-9.eE+-]+)")))
-            share = atof(m[1].str().c_str());
+        if (const std::vector<double> v = jsonNumbers(json, "engine_pct_core_per_ch"); !v.empty())
+            pct = v.front();
+        if (const std::vector<double> v = jsonNumbers(json, "frames_per_expected"); !v.empty())
+            share = v.front();
         // A share of one core per channel, at 59.94 frames a second.
         return pct > 0 && share > 0 ? pct / 100.0 / (60000.0 / 1001.0 * share) : 0.0;
     }();
