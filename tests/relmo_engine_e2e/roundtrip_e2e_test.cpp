@@ -61,11 +61,15 @@ uint32_t NumberOf(const uint8_t* picture)
     return n;
 }
 
+// The channel-0 counter of the audio runs from 1 to this and starts again
+// (about 83 s at 48 kHz).
+constexpr int64_t kCounterPeriod = 4000000;
+
 // Audio sample k of channel c, exact in float and in 24-bit integers: a
 // counter on channel 0 and fixed relations to it on the others.
 int32_t SampleValue(int64_t k, int c)
 {
-    const int32_t base = int32_t(k % 4000000) + 1;  // never 0: silence is told apart
+    const int32_t base = int32_t(k % kCounterPeriod) + 1;  // never 0: silence is told apart
     switch (c) {
     case 0: return base;
     case 1: return -base;
@@ -310,11 +314,12 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
     }
 
     // The timecode of each picture is the one it was sent with. Above 30 Hz
-    // RP 188 counts frame pairs; its field mark tells the pair's two frames
-    // apart, so an odd frame keeps its own timecode.
+    // RP 188 counts frame pairs and the input, counting in pairs, reads the
+    // pair's first frame, so an odd frame comes back as the even one before it.
     const ZUKTimeBase tb(kRateN, kRateD);
     for (size_t i = 0; i < got.numbers.size(); ++i)
-        ASSERT_EQ(tb.Nanoseconds100ToFrames(got.timecodes[i], true), kFirstTimecodeFrame + int64_t(got.numbers[i]))
+        ASSERT_EQ(tb.Nanoseconds100ToFrames(got.timecodes[i], true),
+                  (kFirstTimecodeFrame + int64_t(got.numbers[i])) & ~int64_t(1))
             << "picture " << got.numbers[i];
 
     // Audio: after the ring's start-up (silence until the first sample) the
@@ -343,12 +348,15 @@ TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
         }
         silent = 0;
         if (c0[i] != SampleValue(k, 0)) {
-            ASSERT_GT(int64_t(c0[i]) - 1, k) << "sample " << i << " goes back";
-            if (int64_t(c0[i]) - 1 - k < 800) {
+            // How far the counter jumped ahead, also across its wrap (a run
+            // starved for longer than the counter's period).
+            const int64_t ahead = ((int64_t(c0[i]) - 1 - k) % kCounterPeriod + kCounterPeriod) % kCounterPeriod;
+            ASSERT_LT(ahead, kCounterPeriod / 2) << "sample " << i << " goes back";
+            if (ahead < 800) {
                 ++partial;
                 ADD_FAILURE_IF_NO_RESTART(restarts, "less than a frame of samples lost before sample " << i);
             }
-            k = int64_t(c0[i]) - 1;
+            k += ahead;
             ++jumps;
         }
         for (int c = 0; c < kChannels; ++c)

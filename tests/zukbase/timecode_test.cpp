@@ -200,14 +200,86 @@ TEST(ZUKTimeCodeTest, BcdAndRp188Landmarks)
     Rp188Words(0, 0, 0, 12, false, low, high);
     fifty.SetRP188(0, low, high | (1u << 27), ZUKTimeBase(50, 1));
     EXPECT_EQ(fifty.QueryFrame(), 25u);
-    ZUKTimeCode fiftyPairs;  // counting in pairs: the same frame
+    ZUKTimeCode fiftyPairs;  // counting in pairs: the pair's first frame
     fiftyPairs.SetRP188(0, low, high | (1u << 27), ZUKTimeBase(50, 1));
-    EXPECT_EQ(fiftyPairs.QueryFrame(), 25u);
+    EXPECT_EQ(fiftyPairs.QueryFrame(), 24u);
     EXPECT_TRUE(ZUKTimeCode::QueryIsRP188DropFrame(0, 1u << 10, 0));
     uint32_t d = 1, l = 1, h = 1;
     tc.QueryRP188(d, l, h, tb, true);
     EXPECT_EQ(d | l | h, 0u);
     tc.QueryRP188(&d, nullptr, &h, tb, true);
+}
+
+// RP 188 frame numbers at every rate, with and without pair counting: only
+// at 50, 59.94 and 60 without pairs does the number count pairs, with the
+// field mark (high word at 50, low word at 59.94 and 60) picking the frame.
+// The count reads back as the same fields.
+TEST(ZUKTimeCodeTest, Rp188FramePairsAtEveryRate)
+{
+    struct Row {
+        int64_t scale, duration;
+        bool pairs;
+        uint32_t seconds, frames;  // in the RP 188 words
+        bool markLow, markHigh;    // bit 27 of each word
+        uint32_t count;            // frame count set
+        uint32_t readFrames;       // frames read back (seconds read as set)
+    };
+    const Row rows[] = {
+        {24, 1, false, 0, 1, false, false, 1, 1},
+        {24, 1, false, 0, 1, true, true, 1, 1},
+        {24, 1, true, 0, 1, true, true, 1, 1},
+        {24000, 1001, false, 1, 7, true, true, 31, 7},
+        {25, 1, false, 1, 7, true, true, 32, 7},
+        {25, 1, true, 1, 7, true, true, 32, 7},
+        {30000, 1001, false, 1, 7, true, true, 37, 7},
+        {30, 1, true, 1, 7, true, true, 37, 7},
+        {48000, 1001, false, 1, 7, true, true, 55, 7},
+        {48, 1, false, 1, 7, true, true, 55, 7},
+        {48, 1, true, 1, 7, true, true, 62, 7},
+        {50, 1, false, 1, 7, false, false, 64, 14},
+        {50, 1, false, 1, 7, false, true, 65, 15},
+        {50, 1, false, 1, 7, true, false, 64, 14},
+        {50, 1, true, 1, 7, false, false, 64, 7},
+        {50, 1, true, 1, 7, true, true, 64, 7},
+        {60000, 1001, false, 1, 7, false, false, 74, 14},
+        {60000, 1001, false, 1, 7, true, false, 75, 15},
+        {60000, 1001, false, 1, 7, false, true, 74, 14},
+        {60000, 1001, true, 1, 7, true, true, 74, 7},
+        {60, 1, false, 1, 29, true, false, 119, 59},
+        {60, 1, false, 1, 29, false, true, 118, 58},
+        {60, 1, true, 1, 29, true, true, 118, 29},
+        {100, 1, false, 1, 7, true, true, 107, 7},
+        {100, 1, true, 1, 7, true, true, 114, 7},
+        {120000, 1001, false, 1, 7, true, true, 127, 7},
+        {120, 1, false, 1, 7, true, true, 127, 7},
+        {120, 1, true, 1, 7, true, true, 134, 7},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.scale << "/" << r.duration << " pairs " << r.pairs << " frames "
+                                        << r.frames << " marks " << r.markLow << r.markHigh);
+        const ZUKTimeBase tb(r.scale, r.duration);
+        uint32_t low, high;
+        Rp188Words(0, 0, r.seconds, r.frames, false, low, high);
+        if (r.markLow)
+            low |= 1u << 27;
+        if (r.markHigh)
+            high |= 1u << 27;
+        ZUKTimeCode tc;
+        tc.SetFramePairs(r.pairs);
+        tc.SetRP188(0, low, high, tb);
+        EXPECT_EQ(tc.QueryFrame(), r.count);
+        uint32_t h = 9, m = 9, s = 9, f = 99;
+        tc.QueryHmsf(h, m, s, f, tb, false);
+        EXPECT_EQ(h, 0u);
+        EXPECT_EQ(m, 0u);
+        EXPECT_EQ(s, r.seconds);
+        EXPECT_EQ(f, r.readFrames);
+        // The fields read back set the same count.
+        ZUKTimeCode back;
+        back.SetFramePairs(r.pairs);
+        back.SetHmsf(h, m, s, f, tb, false);
+        EXPECT_EQ(back.QueryFrame(), r.count);
+    }
 }
 
 // Every frame of a day round-trips through fields; every 13th also through
@@ -260,11 +332,11 @@ TEST_P(DropFrameDay, WholeDayRoundTrip)
             field.SetFramePairs(false);
             field.SetRP188(0, low | (1u << 27), high, tb);
             ASSERT_EQ(field.QueryFrame() % 2, 1u);
-            // Counting in pairs, the field bit is the second frame of the
-            // pair: consecutive frames never share a count.
+            // Counting in pairs, the field bit is not read: the count is the
+            // pair's first frame.
             ZUKTimeCode second;
             second.SetRP188(0, low | (1u << 27), high, tb);
-            ASSERT_EQ(second.QueryFrame(), count + 1) << text;
+            ASSERT_EQ(second.QueryFrame(), count) << text;
         }
     }
     (void)prevH;

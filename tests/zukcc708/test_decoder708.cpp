@@ -136,6 +136,60 @@ TEST_F(Decoder, HeaderFooterMismatchChangesNothing) {
   EXPECT_FALSE(dec->GetCC608CaptionData().f1Present);
 }
 
+// A CDP with a wrong checksum or footer identifier is used as it is, but counted and
+// logged, so that a damaged caption stream shows.
+TEST_F(Decoder, DamagedCdpsAreUsedAndCounted) {
+  struct Case {
+    const char* what;
+    bool breakChecksum, breakFooterId;
+    uint64_t badChecksum, badFooterId;  // counted so far
+    const char* logged;                 // nullptr: nothing logged
+  };
+  const Case cases[] = {
+      {"sound", false, false, 0, 0, nullptr},
+      {"checksum", true, false, 1, 0, "checksum "},
+      {"footer identifier", false, true, 1, 1, "footer id 75 != 74"},
+      {"both", true, true, 2, 2, "footer id 75 != 74, checksum "},
+      {"sound again", false, false, 2, 2, nullptr},
+  };
+  uint16_t sequence = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> cdp = Cdp(sequence, CcData({{0xFC, 0xC1, uint8_t(0xC2 + sequence)}}));
+    if (c.breakFooterId) {
+      cdp[cdp.size() - 4] = 0x75;
+      cdp.back() = uint8_t(cdp.back() - 1);  // the checksum still balances
+    }
+    if (c.breakChecksum) cdp.back() = uint8_t(cdp.back() + 1);
+    ZUKDebugCapture capture;
+    ASSERT_TRUE(Feed(cdp));
+    const CaptionData got = dec->GetCC608CaptionData();
+    EXPECT_TRUE(got.f1Present);  // used as it is
+    EXPECT_EQ(0xC1, got.f1Byte1);
+    EXPECT_EQ(0xC2 + sequence, got.f1Byte2);
+    const CKDR7CaptionDecoder708::Statistics statistics = dec->GetStatistics();
+    EXPECT_EQ(sequence, statistics.parsed);
+    EXPECT_EQ(c.badChecksum, statistics.badChecksum);
+    EXPECT_EQ(c.badFooterId, statistics.badFooterId);
+    if (c.logged) {
+      EXPECT_TRUE(capture.Contains("Damaged CDP " + std::to_string(sequence) + ": " + c.logged));
+      EXPECT_TRUE(capture.Contains("-- used as it is"));
+    } else {
+      EXPECT_FALSE(capture.Contains("Damaged CDP"));
+    }
+    ++sequence;
+  }
+  // Refused CDPs are not counted as parsed; Reset keeps the counts, ResetStatistics clears them.
+  EXPECT_FALSE(Feed(Cdp(sequence, CcData({{0xFC, 0xC1, 0xC2}}), uint16_t(sequence + 1))));
+  dec->Reset();
+  EXPECT_EQ(5u, dec->GetStatistics().parsed);
+  EXPECT_EQ(2u, dec->GetStatistics().badChecksum);
+  dec->ResetStatistics();
+  EXPECT_EQ(0u, dec->GetStatistics().parsed);
+  EXPECT_EQ(0u, dec->GetStatistics().badChecksum);
+  EXPECT_EQ(0u, dec->GetStatistics().badFooterId);
+}
+
 TEST_F(Decoder, RefusedCdpIsNotParsedAgain) {
   ASSERT_TRUE(Feed(Cdp(1, CcData({{0xFC, 0x94, 0x2C}}))));
   dec->GetCC608CaptionData();

@@ -73,8 +73,13 @@ class SupportLogRegisters : public SimCardTest {
         return os.str();
     }
     // A report holding the information lines and the register section.
-    std::string Log() { return "Begin KDR7 Support Log\nVersion: 2\n\n" + InfoLines(device) + "\n" + Section() +
-                               "\nEnd KDR7 Support Log"; }
+    // A log as a restore takes it: the model named on a "Device: " line.
+    std::string Log()
+    {
+        return "Begin KDR7 Support Log\nVersion: 2\n" + DeviceLine() + "\n" + InfoLines(device) + "\n" + Section() +
+               "\nEnd KDR7 Support Log";
+    }
+    std::string DeviceLine() { return "Device: " + KDR7DeviceIDToString(device, false) + "\n"; }
     void Save(const std::string& text)
     {
         std::ofstream out(path, std::ios::binary);
@@ -215,11 +220,18 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
          [&](std::string& t) {
              t += "\nRegister Name: Reg 0x00FFFFFF\nRegister Number: 16777215\nRegister Value: 1 : 0x00000001\n\n";
          }, "register 16777215 is unknown to the model"},
-        {"no device line", [&](std::string& t) { Replace(t, "Device ID:", "Device Id:"); }, "the log does not name the model"},
+        {"no device line", [&](std::string& t) {
+             Replace(t, DeviceLine(), "");
+             Replace(t, "Device ID:", "Device Id:");
+         }, "the log does not name the model"},
+        // The information section's padded "Device ID" line alone does not name the model.
+        {"only the information section", [&](std::string& t) { Replace(t, DeviceLine(), ""); },
+         "the log does not name the model"},
         {"other model", [&](std::string& t) {
              char hex[16];
              std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(device));
              Replace(t, hex, "0x0BADF00D");
+             Replace(t, DeviceLine(), "Device: " + KDR7DeviceIDToString(device, false) + "X\n");
          }, "the log does not name the model"},
         {"short file", [&](std::string& t) { t = t.substr(0, t.find("Register Name: ")); }, "the file is too short"},
     };

@@ -3,13 +3,17 @@
 // frame-memory dump and log file names.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -41,6 +45,28 @@ std::vector<std::string> Lines(const std::string& text)
 std::string Heading(const std::string& title)
 {
     return std::string(95, '=') + " " + title + ":\n\n";
+}
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> EntriesOf(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 size_t Count(const std::string& text, const std::string& what)
@@ -273,8 +299,18 @@ TEST_F(SupportLogger, ReportWithRegistersRestoresThroughLoadFromLog)
         out << text;
     }
     ASSERT_TRUE(sim->PokeRegister(0, 137, 0));
-    EXPECT_TRUE(logger.LoadFromLog(path, false));
+    // The report names the model only in its two-column information section
+    // ("Device ID:" padded with blanks): that is not enough to restore from.
     uint32_t value = 0;
+    EXPECT_FALSE(logger.LoadFromLog(path, false));
+    ASSERT_TRUE(sim->PeekRegister(0, 137, value));
+    EXPECT_EQ(value, 0u);
+    // With the model named on a "Device: " line the registers come back.
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Device: " << KDR7DeviceIDToString(card.GetDeviceID(), false) << "\n" << text;
+    }
+    EXPECT_TRUE(logger.LoadFromLog(path, false));
     ASSERT_TRUE(sim->PeekRegister(0, 137, value));
     EXPECT_EQ(value, 0x00000108u);
     EXPECT_FALSE(logger.LoadFromLog(path, true));
@@ -663,19 +699,20 @@ TEST_F(SupportLogger, DumpRefusesWhatItCannotDo)
     struct stat info;
     EXPECT_NE(::stat(path.c_str(), &info), 0);
 
-    // An existing file is never replaced.
+    // A target that cannot be put in place (a directory) leaves nothing behind.
     card.frameSize = KDR7_FRAMESIZE_32MB;
-    {
-        std::ofstream existing(path);
-        existing << "keep";
-    }
+    const std::string blocked = dir + "/blocked";
+    ASSERT_EQ(::mkdir(blocked.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((blocked + "/inside").c_str(), 0700), 0);
     messages.str("");
-    EXPECT_FALSE(CKDR7SupportLogger::DumpDeviceSDRAM(card, path, messages));
-    EXPECT_EQ(messages.str(), "## ERROR: Unable to open '" + path + "' for writing\n");
-    std::ifstream kept(path);
-    std::string content;
-    kept >> content;
-    EXPECT_EQ(content, "keep");
+    EXPECT_FALSE(CKDR7SupportLogger::DumpDeviceSDRAM(card, blocked + "/inside", messages));
+    EXPECT_NE(messages.str().find("## ERROR: Unable to replace '" + blocked + "/inside'"), std::string::npos)
+        << messages.str();
+    EXPECT_EQ(EntriesOf(blocked), std::vector<std::string>{"inside"});
+    // A missing folder: nothing can be opened.
+    messages.str("");
+    EXPECT_FALSE(CKDR7SupportLogger::DumpDeviceSDRAM(card, dir + "/absent/dump.bin", messages));
+    EXPECT_EQ(messages.str(), "## ERROR: Unable to open '" + dir + "/absent/dump.bin' for writing\n");
 
     // A closed card.
     CKDR7Card closed(7, "");
@@ -721,5 +758,59 @@ TEST_F(SupportLogger, DumpWritesEveryFrameAtItsPlaceWithAGapForAFailedRead)
             std::memcpy(&index, head, sizeof index);
             EXPECT_EQ(index, n);
         }
+    }
+}
+
+TEST_F(SupportLogger, DumpReplacesAnExistingFileOrLinkWithoutFollowingIt)
+{
+    // The model with the least frame memory, 32 MiB frames: four frames.
+    KDR7DeviceID small = KDR7DeviceID(0);
+    for (unsigned row = 1; row <= kKDR7NumDeviceModels; ++row) {
+        const KDR7DeviceID id = KDR7DeviceModelAtRow(row);
+        if (id != DEVICE_ID_NOTFOUND && KDR7DeviceGetActiveMemorySize(id) == 0x8000000)
+            small = id;
+    }
+    ASSERT_NE(small, KDR7DeviceID(0));
+    ScriptedCard card;
+    card.model = small;
+    card.scriptedFrameSize = true;
+    card.frameSize = KDR7_FRAMESIZE_32MB;
+    const uint64_t dumpBytes = 4ull * (32u << 20);
+    const std::string outside = dir + "/outside";
+    ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+    const std::string victim = outside + "/victim";
+    {
+        std::ofstream(victim) << "victim";
+    }
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"existing file", [](const std::string& path) { std::ofstream(path) << "old dump"; }},
+        {"link to a file", [&](const std::string& path) { ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0); }},
+        {"dangling link",
+         [&](const std::string& path) { ASSERT_EQ(::symlink((outside + "/absent").c_str(), path.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string place = dir + "/place";
+        ASSERT_EQ(::mkdir(place.c_str(), 0700), 0);
+        const std::string path = place + "/dump.bin";
+        c.prepare(path);
+        std::ostringstream messages;
+        EXPECT_TRUE(CKDR7SupportLogger::DumpDeviceSDRAM(card, path, messages)) << messages.str();
+        EXPECT_NE(messages.str().find("## NOTE: 4 x 32MB frames from device '"), std::string::npos) << messages.str();
+        struct stat info;
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(uint64_t(info.st_size), dumpBytes);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        // Nothing else is left beside it, and what a link pointed at is untouched.
+        EXPECT_EQ(EntriesOf(place), std::vector<std::string>{"dump.bin"});
+        EXPECT_EQ(ReadWhole(victim), "victim");
+        EXPECT_EQ(EntriesOf(outside), std::vector<std::string>{"victim"});
+        ASSERT_EQ(std::system(("rm -rf '" + place + "'").c_str()), 0);
     }
 }

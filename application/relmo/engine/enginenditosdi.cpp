@@ -105,7 +105,7 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.transferAverage.reset();
     n.dropped = EngineDiag::DroppedFrames();
     n.audioSeen = 0;
-    n.audioQuiet = 0;
+    n.picturesAtAudio = 0;
     n.audioWaits = 0;
     n.framesDropped = 0;
     n.prevVideoSys = n.prevVideoTs = 0;
@@ -1068,12 +1068,16 @@ bool EngineNDIToSDI::AudioPending(int ch, int need)
     NsChannel& n = mNs[ch];
     // A frame waits for its samples only while the source keeps sending
     // audio: a source without audio, or whose audio stopped, plays silence.
+    // Whether audio stopped is judged by the pictures that came without it,
+    // never by time alone: a receive thread held up (no free frame while the
+    // preview is slow, or no processor) brings neither pictures nor audio,
+    // and the frame's missing samples are still on their way. Playing the
+    // frame then would silence part of it and drop that part when it comes.
     const int64_t written = n.ring->samplesWritten();
+    const int64_t pictures = n.framesReceived.load();
     if (written != n.audioSeen) {
         n.audioSeen = written;
-        n.audioQuiet = 0;
-    } else if (n.audioQuiet < kAudioQuietVerticals) {
-        ++n.audioQuiet;
+        n.picturesAtAudio = pictures;
     }
     if (written == 0)
         return false;
@@ -1081,8 +1085,9 @@ bool EngineNDIToSDI::AudioPending(int ch, int need)
         return false;
     // Until a later picture has come the receive thread has simply not run
     // yet (a source sends a picture's audio before the next picture): the
-    // frame waits. Behind later pictures it waits only while audio comes.
-    return mChannel[ch].received.size() == 0 || n.audioQuiet < kAudioQuietVerticals;
+    // frame waits. Behind later pictures it waits until enough pictures came
+    // without any audio.
+    return mChannel[ch].received.size() == 0 || pictures - n.picturesAtAudio < kAudioQuietPictures;
 }
 
 int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)

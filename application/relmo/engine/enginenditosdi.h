@@ -190,8 +190,8 @@ private:
         unsigned int tonePhase = 0;
         DeviceKdr7* device = nullptr;   // the channel's card channel objects, from Open to Close
         DeviceKdr7* device2 = nullptr;  // (the second for video plus key)
-        int64_t audioSeen = 0;     // ring samples written at the last look
-        int audioQuiet = 0;        // verticals since the ring last grew
+        int64_t audioSeen = 0;        // ring samples written at the last look
+        int64_t picturesAtAudio = 0;  // pictures received when the ring last grew
         std::atomic<int64_t> audioWaits{0};
         std::atomic<int64_t> framesDropped{0};
         std::atomic<int64_t> restarts{0};
@@ -204,8 +204,9 @@ private:
     static constexpr uint32_t kResetVideoReceive = 1, kResetVideoTransfer = 2, kResetAudioReceive = 4,
                               kResetAudioTransfer = 8;
 
-    // Verticals without new audio after which a source counts as silent.
-    static constexpr int kAudioQuietVerticals = 12;
+    // Pictures received without new audio after which a source counts as
+    // silent.
+    static constexpr int kAudioQuietPictures = 12;
     // Frames the receive queue may hold beyond its depth.
     static constexpr int kQueueSlack = 6;
     // Frames of the pool kept out of the receive queue for the card, the

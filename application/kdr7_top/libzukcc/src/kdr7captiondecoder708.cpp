@@ -84,6 +84,20 @@ void CKDR7CaptionDecoder708::Reset() {
   Report(5, __LINE__, "Reset", "Decoder reset");
 }
 
+CKDR7CaptionDecoder708::Statistics CKDR7CaptionDecoder708::GetStatistics() const {
+  Statistics statistics;
+  statistics.parsed = mParsedCDPs.load(std::memory_order_relaxed);
+  statistics.badChecksum = mBadChecksumCDPs.load(std::memory_order_relaxed);
+  statistics.badFooterId = mBadFooterIdCDPs.load(std::memory_order_relaxed);
+  return statistics;
+}
+
+void CKDR7CaptionDecoder708::ResetStatistics() {
+  mParsedCDPs.store(0, std::memory_order_relaxed);
+  mBadChecksumCDPs.store(0, std::memory_order_relaxed);
+  mBadFooterIdCDPs.store(0, std::memory_order_relaxed);
+}
+
 bool CKDR7CaptionDecoder708::SetDisplayChannel(KDR7Line21Channel channel) {
   if (uint32_t(channel) > 8) return false;
   mDisplayChannel = channel;
@@ -156,6 +170,20 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334AncPacket(bool&) {
                ") don't match: " + Hex2(b[0]) + " " + Hex2(b[1]) + " :: " + Hex2(b[n - 3]) + " " + Hex2(b[n - 2]) +
                " -- ignoring frame");
     return false;
+  }
+  // The footer's identifier and the checksum are not needed to read the CDP, which is used
+  // as it is; a mismatch is counted and logged so that a damaged stream shows.
+  mParsedCDPs.fetch_add(1, std::memory_order_relaxed);
+  uint8_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum = uint8_t(sum + b[i]);
+  const bool badFooterId = b[n - 4] != 0x74;
+  if (badFooterId) mBadFooterIdCDPs.fetch_add(1, std::memory_order_relaxed);
+  if (sum != 0) mBadChecksumCDPs.fetch_add(1, std::memory_order_relaxed);
+  if ((badFooterId || sum != 0) && ZUKDebug::IsActive(ZUK_DebugUnit_CC708Decode)) {
+    std::string what;
+    if (badFooterId) what = "footer id " + Hex2(b[n - 4]) + " != 74";
+    if (sum != 0) what += std::string(what.empty() ? "" : ", ") + "checksum " + Hex2(b[n - 1]) + " leaves byte sum " + Hex2(sum);
+    Report(4, __LINE__, op, "Damaged CDP " + std::to_string(H) + ": " + what + " -- used as it is");
   }
   if (H != uint16_t(mPrevSequenceNumber + 1)) {
     ClearAllCaptionChannelPacketInfo();

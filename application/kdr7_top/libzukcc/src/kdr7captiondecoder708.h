@@ -9,6 +9,7 @@
 #ifndef ZUKCC_KDR7CAPTIONDECODER708_H
 #define ZUKCC_KDR7CAPTIONDECODER708_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -115,6 +116,18 @@ class CKDR7CaptionDecoder708 : public CKDR7CaptionLogConfig {
   }
   uint16_t GetPrevSequenceNumber() const { return mPrevSequenceNumber; }
 
+  // What the decoder has seen of the CDPs it parsed. A CDP whose footer identifier is not
+  // 0x74 or whose checksum does not bring the byte sum to 0 is still used as it is; it is
+  // counted here (and written to the debug log) so that a damaged caption stream shows.
+  // The counters survive Reset; they may be read from any thread.
+  struct Statistics {
+    uint64_t parsed = 0;        // CDPs that passed the identifier and sequence checks
+    uint64_t badChecksum = 0;   // of those, with a wrong packet checksum
+    uint64_t badFooterId = 0;   // of those, with a wrong footer identifier
+  };
+  Statistics GetStatistics() const;
+  void ResetStatistics();
+
  private:
   CKDR7CaptionDecoder708(const CKDR7CaptionDecoder708&) = delete;
   CKDR7CaptionDecoder708& operator=(const CKDR7CaptionDecoder708&) = delete;
@@ -137,6 +150,9 @@ class CKDR7CaptionDecoder708 : public CKDR7CaptionLogConfig {
   CKDR7Caption708Service mServices[kNumServices];
   CKDR7Caption608DataQueue mField1DataQueue;
   CKDR7Caption608DataQueue mField2DataQueue;
+  std::atomic<uint64_t> mParsedCDPs{0};
+  std::atomic<uint64_t> mBadChecksumCDPs{0};
+  std::atomic<uint64_t> mBadFooterIdCDPs{0};
 };
 
 #endif  // ZUKCC_KDR7CAPTIONDECODER708_H

@@ -2,6 +2,8 @@
 // translation of each 608 event into 708 commands.
 #include "kdr7captiontranslatorchannel608to708.h"
 
+#include "kdr7ccfont.h"
+
 #include <algorithm>
 #include <new>
 #include <ostream>
@@ -25,16 +27,18 @@ bool BasicCharacterCode(uint8_t c, uint8_t& code, uint8_t& second) {
   }
 }
 
-// Special (0x11 0x30-0x3F) and extended (0x12, 0x13 0x20-0x3F) characters. A value above
-// 0xFF stands for the two bytes 0x10 and its low byte.
-const uint16_t kSpecial11[16] = {0xAE, 0xBA, 0xBD, 0xBF, 0x139, 0xA2, 0xA3, 0x7F,
+// Special (0x11 0x30-0x3F) and extended (0x12, 0x13 0x20-0x3F) characters, each as the
+// same character of the CEA-708 sets: G0 (0x20-0x7F, 0x7F the music note), G1 (Latin-1,
+// 0xA0-0xFF) or G2 (after 0x10). A value above 0xFF stands for the two bytes 0x10 and its
+// low byte. 708 has no em dash: 0x12 0x2A becomes the G2 horizontal line (0x10 0x7D).
+const uint16_t kSpecial11[16] = {0xAE, 0xB0, 0xBD, 0xBF, 0x139, 0xA2, 0xA3, 0x7F,
                                  0xE0, 0x120, 0xE8, 0xE2, 0xEA, 0xEE, 0xF4, 0xFB};
-const uint16_t kExtended12[32] = {0xC1, 0xC9, 0xD3, 0xDA, 0xDC, 0xFC, 0x131, 0xA1, 0x2A, 0x27, 0x17D,
+const uint16_t kExtended12[32] = {0xC1, 0xC9, 0xD3, 0xDA, 0xDC, 0xFC, 0x131, 0xA1, 0x2A, 0x132, 0x17D,
                                   0xA9, 0x13D, 0x135, 0x133, 0x134, 0xC0, 0xC2, 0xC7, 0xC8, 0xCA, 0xCB,
                                   0xEB, 0xCE, 0xCF, 0xEF, 0xD4, 0xD9, 0xF9, 0xDB, 0xAB, 0xBB};
 const uint16_t kExtended13[32] = {0xC3, 0xE3, 0xCD, 0xCC, 0xEC, 0xD2, 0xF2, 0xD5, 0xF5, 0x7B, 0x7D,
                                   0x5C, 0x5E, 0x5F, 0x7C, 0x7E, 0xC4, 0xE4, 0xD6, 0xF6, 0xDF, 0xA5,
-                                  0xA4, 0x17A, 0xC5, 0xE5, 0xD8, 0xF8, 0x17F, 0x17B, 0x17C, 0x17E};
+                                  0xA4, 0xA6, 0xC5, 0xE5, 0xD8, 0xF8, 0x17F, 0x17B, 0x17C, 0x17E};
 
 const CC708Color k608Colors[8] = {KDR7_CC708WhiteColor, KDR7_CC708GreenColor,  KDR7_CC708BlueColor,
                                   KDR7_CC708CyanColor,  KDR7_CC708RedColor,    KDR7_CC708YellowColor,
@@ -260,25 +264,36 @@ uint16_t PenScreen(CKDR7CaptionDecodeChannel608& channel) {
 }
 }  // namespace
 
-bool CKDR7CaptionTranslatorChannel608to708::GetCurrentPenAttributes(CC708PenAttr& attr) {
-  KDR7Line21Attributes a;
-  GetCharacterAttributes(PenScreen(*this), GetRow(), GetColumn(), a);
+void CKDR7CaptionTranslatorChannel608to708::PenAttributesOf(const KDR7Line21Attributes& a, CC708PenAttr& attr) const {
   Init608CCPenAttributes(attr, GetCaptionMode());
   attr.italics = a.IsItalic();
   attr.underline = a.IsUnderlined();
-  return true;
 }
 
-bool CKDR7CaptionTranslatorChannel608to708::GetCurrentPenColor(CC708PenColor& color) {
-  KDR7Line21Attributes a;
-  GetCharacterAttributes(PenScreen(*this), GetRow(), GetColumn(), a);
-  if (a == KDR7Line21Attributes()) return Init608CCPenColor(color, GetCaptionMode());
+void CKDR7CaptionTranslatorChannel608to708::PenColorOf(const KDR7Line21Attributes& a, CC708PenColor& color) const {
+  if (a == KDR7Line21Attributes()) {
+    Init608CCPenColor(color, GetCaptionMode());
+    return;
+  }
   color.fg = k608Colors[a.GetFGColor() & 7];
   color.bg = k608Colors[a.GetBGColor() & 7];
   if (a.IsFlashing()) color.fg.opacity = KDR7_CC708Opacity_Flash;
   if (a.GetOpacity() == KDR7_CC608_SemiTransparent) color.bg.opacity = KDR7_CC708Opacity_Translucent;
   if (a.GetOpacity() == KDR7_CC608_Transparent) color.bg.opacity = KDR7_CC708Opacity_Transparent;
   color.edge = color.fg;
+}
+
+bool CKDR7CaptionTranslatorChannel608to708::GetCurrentPenAttributes(CC708PenAttr& attr) {
+  KDR7Line21Attributes a;
+  GetCharacterAttributes(PenScreen(*this), GetRow(), GetColumn(), a);
+  PenAttributesOf(a, attr);
+  return true;
+}
+
+bool CKDR7CaptionTranslatorChannel608to708::GetCurrentPenColor(CC708PenColor& color) {
+  KDR7Line21Attributes a;
+  GetCharacterAttributes(PenScreen(*this), GetRow(), GetColumn(), a);
+  PenColorOf(a, color);
   return true;
 }
 
@@ -480,12 +495,22 @@ bool CKDR7CaptionTranslatorChannel608to708::PopOnOrPaintOnPAC(KDR7Line21Mode mod
   }
   CC708WindowParms& p = mWindows[w].parms;
   const int row = int(GetRow());
+  bool redraw = false;
   if (isNew) {
     p.anchorV = uint32_t((row - 1) * 5);
     p.rowCount = 1;
   } else if (!mWindows[w].dirty) {
     p.penStyleID = 0;
     p.anchorV = uint32_t((row - 1) * 5);
+  } else if (row - 1 < GetWindowRowOffset(w)) {
+    // A row above the window's text: the window grows upwards to it. Its anchor moves up,
+    // which would move the text already in it up as well, so the window is cleared and its
+    // rows are written again from the 608 memory, each on the row the 608 screen shows it.
+    p.penStyleID = 0;
+    const int bottom = GetWindowRowOffset(w) + int(p.rowCount) - 1;
+    p.anchorV = uint32_t((row - 1) * 5);
+    p.rowCount = uint32_t(std::min(bottom - (row - 1) + 1, 15));
+    redraw = true;
   } else {
     p.penStyleID = 0;
     const int grown = std::max(int(p.rowCount), row - int(p.anchorV) / 5);
@@ -494,7 +519,57 @@ bool CKDR7CaptionTranslatorChannel608to708::PopOnOrPaintOnPAC(KDR7Line21Mode mod
   if (mode == KDR7_CC608_CapModePopOn) p.visible = false;
   PenUpdate(w);
   QueueServiceBlock_DefineWindow(mServiceNumber, w, p);
+  if (redraw) {
+    QueueServiceBlock_ClearWindows(mServiceNumber, uint8_t(1u << w));
+    RedrawWindowText(w);
+  }
   return QueuePenCommands(w);
+}
+
+bool CKDR7CaptionTranslatorChannel608to708::Queue608Cell(uint32_t codePoint) {
+  const uint8_t byte1 = uint8_t(codePoint >> 8), byte2 = uint8_t(codePoint);
+  uint8_t code = 0, second = 0;
+  if (byte1 == KDR7CCFont::GetInstance().GetNoUnderlineSpaceCharacterCode())
+    code = 0x20;  // the space a mid-row code leaves
+  else if ((byte1 & 0xF7) >= 0x11 && (byte1 & 0xF7) <= 0x13)
+    Convert608SpecialCharacterTo708(byte1, byte2, code, second);
+  else
+    Convert608CharacterTo708(byte1 & 0x7F, code, second);
+  return second ? QueueServiceBlock_TwoByteData(mServiceNumber, code, second)
+                : QueueServiceBlock_CharacterData(mServiceNumber, code);
+}
+
+void CKDR7CaptionTranslatorChannel608to708::RedrawWindowText(int window) {
+  const uint16_t screen = PenScreen(*this);
+  const int top = GetWindowRowOffset(window);
+  const int rows = int(mWindows[window].parms.rowCount);
+  bool penKnown = false;
+  KDR7Line21Attributes pen;
+  for (int r = 0; r < rows && top + r < 15; ++r) {
+    bool placed = false;
+    for (uint16_t column = 1; column <= 32; ++column) {
+      const uint16_t row608 = uint16_t(top + r + 1);
+      const uint32_t codePoint = GetScreenCharacter(screen, row608, column);
+      if ((codePoint & 0xFFFF) == 0) {
+        placed = false;  // an empty cell stays transparent: the next character is placed
+        continue;
+      }
+      const KDR7Line21Attributes a = GetScreenAttributes(screen, row608, column);
+      if (!penKnown || !(a == pen)) {
+        CC708PenAttr attr;
+        CC708PenColor color;
+        PenAttributesOf(a, attr);
+        PenColorOf(a, color);
+        QueueServiceBlock_SetPenAttributes(mServiceNumber, attr);
+        QueueServiceBlock_SetPenColor(mServiceNumber, color);
+        pen = a;
+        penKnown = true;
+      }
+      if (!placed) QueueServiceBlock_SetPenLocation(mServiceNumber, CC708PenLocation(r, column - 1));
+      placed = true;
+      Queue608Cell(codePoint);
+    }
+  }
 }
 
 bool CKDR7CaptionTranslatorChannel608to708::Parse608PACCommand(uint8_t byte1, uint8_t byte2, std::string& debugText) {

@@ -145,6 +145,13 @@ class CKDR7CaptionTranslatorChannel608to708 : public CKDR7CaptionDecodeChannel60
   // Text Restart / Resume Text Display.
   bool RestartTextWindow(bool clear, bool baseResult);
   bool PopOnOrPaintOnPAC(KDR7Line21Mode mode, bool baseResult);
+  // The 708 pen of a 608 cell's attributes.
+  void PenAttributesOf(const KDR7Line21Attributes& a, CC708PenAttr& attr) const;
+  void PenColorOf(const KDR7Line21Attributes& a, CC708PenColor& color) const;
+  // Queues the 708 character of a 608 screen cell.
+  bool Queue608Cell(uint32_t codePoint);
+  // Writes the window's rows again from the 608 memory it shows (after a Clear Windows).
+  void RedrawWindowText(int window);
 
   int32_t mServiceNumber;
   int32_t mDisplayedPopOnWindow;

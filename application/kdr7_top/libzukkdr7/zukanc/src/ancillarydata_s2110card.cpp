@@ -481,6 +481,11 @@ const KDR7S2110AncConverter kConverter = {ToXferBuffers, ToBuffers, FromXferBuff
 
 }  // namespace
 
+extern "C" const KDR7S2110AncConverter* ZUKAncS2110CardConverter()
+{
+    return &kConverter;
+}
+
 bool ZUKAncInstallS2110Converter()
 {
     KDR7SetS2110AncConverter(&kConverter);

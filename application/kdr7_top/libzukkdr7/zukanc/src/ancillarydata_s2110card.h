@@ -1,8 +1,9 @@
 // SMPTE 2110-40 anc conversion for the card class.
 //
 // The card (CKDR7Card::S2110DeviceAnc*) cannot reach the packet model of this
-// library on its own; a program that drives 2110 cards installs this library's
-// converter once, before the first transfer.
+// library on its own: opening a card of a 2110 model installs this library's
+// converter (ZUKAncS2110CardConverter, kdr7cardanc2110.h) when no converter is
+// installed. A program may also install or remove it itself.
 #ifndef ZUKANC_ANCILLARYDATA_S2110CARD_H
 #define ZUKANC_ANCILLARYDATA_S2110CARD_H
 

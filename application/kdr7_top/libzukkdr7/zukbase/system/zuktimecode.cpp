@@ -229,20 +229,18 @@ void ZUKTimeCode::SetRP188(uint32_t, uint32_t low, uint32_t high, const ZUKTimeB
     const uint32_t minutes = (high & 0xF) + 10 * ((high >> 8) & 0x7);
     const uint32_t seconds = ((low >> 16) & 0xF) + 10 * ((low >> 24) & 0x7);
     uint32_t frames = (low & 0xF) + 10 * ((low >> 8) & 0x3);
-    // At 50, 59.94 and 60 frames per second the RP 188 frame number counts
-    // pairs and the field mark tells the two frames of a pair apart.
-    uint32_t second = 0;
-    if (timeBase.IsCloseTo(50, 1))
-        second = (high >> 27) & 1;
-    else if (timeBase.IsCloseTo(60, 1) || timeBase.IsCloseTo(60000, 1001))
-        second = (low >> 27) & 1;
-    if (!mFramePairs)
-        frames = 2 * frames + second;
+    // Without pair counting, the RP 188 frame number at 50, 59.94 and 60
+    // frames per second counts pairs; the field mark (bit 27 of the high word
+    // at 50, of the low word at 59.94 and 60) picks the frame of the pair.
+    // At every other rate, and when counting pairs, the number is the frame
+    // number as it stands (SetHmsf doubles it when counting pairs).
+    if (!mFramePairs) {
+        if (timeBase.IsCloseTo(50, 1))
+            frames = 2 * frames + ((high >> 27) & 1);
+        else if (timeBase.IsCloseTo(60, 1) || timeBase.IsCloseTo(60000, 1001))
+            frames = 2 * frames + ((low >> 27) & 1);
+    }
     SetHmsf(hours, minutes, seconds, frames, timeBase, ((low >> 10) & 1) != 0);
-    // Counting in pairs, SetHmsf doubled the pair number: the second frame of
-    // the pair is one more, so consecutive frames never share a count.
-    if (mFramePairs && timeBase.GetZUKFrameRate() >= ZUK_FrameRate_4795)
-        mFrame += second;
 }
 
 void ZUKTimeCode::QueryRP188(uint32_t& dbb, uint32_t& low, uint32_t& high, const ZUKTimeBase&, bool) const

@@ -413,7 +413,10 @@ class CKDR7Card : public CKDR7LinuxDriverInterface {
                                             uint32_t options = 0, uint8_t numChannels = 1, uint16_t startFrame = 0,
                                             uint16_t endFrame = 0);
     virtual bool VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);
-    // SMPTE 2110 anc and anc DMA
+    // SMPTE 2110 anc and anc DMA. Opening a card of a 2110 model installs the
+    // anc library's converter when the program links that library and no
+    // converter is installed yet (kdr7cardanc2110.h).
+    bool FinishOpen() override;
     virtual bool S2110DeviceAncToXferBuffers(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);
     virtual bool S2110DeviceAncToBuffers(KDR7Channel channel, KDR7Buffer& field1, KDR7Buffer& field2);
     virtual bool S2110DeviceAncFromXferBuffers(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer);

@@ -17,6 +17,9 @@ std::atomic<const KDR7S2110AncConverter*> gConverter{nullptr};
 
 }  // namespace
 
+// Weak: a program without the anc library has no converter to install.
+extern "C" const KDR7S2110AncConverter* ZUKAncS2110CardConverter() __attribute__((weak));
+
 void KDR7SetS2110AncConverter(const KDR7S2110AncConverter* converter)
 {
     gConverter.store(converter);
@@ -25,6 +28,25 @@ void KDR7SetS2110AncConverter(const KDR7S2110AncConverter* converter)
 const KDR7S2110AncConverter* KDR7GetS2110AncConverter()
 {
     return gConverter.load();
+}
+
+bool KDR7InstallS2110AncConverterFor(KDR7DeviceID id)
+{
+    if (!KDR7DeviceCanDo2110(id))
+        return gConverter.load() != nullptr;
+    const KDR7S2110AncConverter* library = ZUKAncS2110CardConverter ? ZUKAncS2110CardConverter() : nullptr;
+    const KDR7S2110AncConverter* none = nullptr;
+    if (library)
+        gConverter.compare_exchange_strong(none, library);  // one installed already stays
+    return gConverter.load() != nullptr;
+}
+
+bool CKDR7Card::FinishOpen()
+{
+    const bool finished = CKDR7LinuxDriverInterface::FinishOpen();
+    if (IsOpen() && !KDR7InstallS2110AncConverterFor(OpenedDeviceID()) && KDR7DeviceCanDo2110(OpenedDeviceID()))
+        VrLog(4, "FinishOpen", "SMPTE 2110 model without an anc converter: link the anc library", 49);
+    return finished;
 }
 
 bool CKDR7Card::S2110DeviceAncToXferBuffers(KDR7Channel channel, VIREROROVERUZ_TRANSFER& transfer)

@@ -2,8 +2,12 @@
 //
 // The packet model (ZUKAncillaryList and its RTP and card-buffer writers)
 // lives in the ancillary data library, which itself builds on this SDK. The
-// card therefore reaches it through one process-wide converter that the anc
-// library (or the program) installs; without a converter the four
+// card therefore reaches it through one process-wide converter. Opening a card
+// of a 2110 model (KDR7DeviceCanDo2110) installs the anc library's converter
+// when none is installed: the library offers it as ZUKAncS2110CardConverter,
+// which the card class references weakly, and every program that links the
+// library keeps that function (its link interface asks for it). A program
+// may also install its own converter. Without a converter the four
 // S2110DeviceAnc* operations of CKDR7Card refuse (return false) and the anc
 // DMA moves the card's bytes unconverted.
 #ifndef KDR7CARDANC2110_H
@@ -31,5 +35,12 @@ struct KDR7S2110AncConverter {
 // Installs (or, with null, removes) the process-wide converter.
 void KDR7SetS2110AncConverter(const KDR7S2110AncConverter* converter);
 const KDR7S2110AncConverter* KDR7GetS2110AncConverter();
+// For a model that does SMPTE 2110, installs the anc library's converter when
+// no converter is installed and the program links the library. True when a
+// converter is installed afterwards.
+bool KDR7InstallS2110AncConverterFor(KDR7DeviceID id);
+
+// The anc library's converter (defined there, not in this SDK).
+extern "C" const KDR7S2110AncConverter* ZUKAncS2110CardConverter();
 
 #endif  // KDR7CARDANC2110_H

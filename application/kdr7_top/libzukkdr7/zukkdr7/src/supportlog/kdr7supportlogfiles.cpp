@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <ostream>
 #include <vector>
 
@@ -36,6 +37,40 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t count)
     return true;
 }
 
+// Creates a new, private (0600) file in the directory of `target` under a
+// random hidden name, never following a symbolic link; -1 when none could be
+// made.
+int CreateTempBeside(const std::string& target, std::string& tempName)
+{
+    const size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::random_device random;
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 12; ++i)
+            suffix += kDigits[random() % (sizeof kDigits - 1)];
+        tempName = directory + "." + base + "." + suffix + ".tmp";
+        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Makes a rename in the directory of `path` durable.
+void SyncDirectoryOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void PrintFrames(std::ostream& os, const char* what, const std::vector<uint32_t>& frames, uint32_t megabytes)
 {
     os << "## ERROR: " << what << frames.size() << " " << megabytes << "MB frame(s): ";
@@ -61,8 +96,11 @@ bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fil
     }
     const uint32_t megabytes = frameBytes / 1048576;
 
-    // A new file only: never replace or follow what is already there.
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // The dump goes to a new private file beside the target, which then
+    // replaces whatever the target was; a symbolic link there is replaced,
+    // never followed.
+    std::string tempName;
+    const int fd = CreateTempBeside(fileName, tempName);
     if (fd < 0) {
         messages << "## ERROR: Unable to open '" << fileName << "' for writing\n";
         return false;
@@ -87,17 +125,37 @@ bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fil
         else if (read)
             written.push_back(frame);
     }
-    const bool closed = ::close(fd) == 0;
+    // The data reaches the disk before the name does.
+    std::string closeError;
+    if (::fsync(fd) != 0)
+        closeError = std::strerror(errno);
+    if (::close(fd) != 0 && closeError.empty())
+        closeError = std::strerror(errno);
+    const bool closed = closeError.empty();
+    std::string renameError;
+    if (closed && ::rename(tempName.c_str(), fileName.c_str()) != 0)
+        renameError = std::strerror(errno);
+    const bool renamed = closed && renameError.empty();
+    if (renamed)
+        SyncDirectoryOf(fileName);
+    else
+        ::unlink(tempName.c_str());
 
     if (!readFailures.empty())
         PrintFrames(messages, "DMARead failed for ", readFailures, megabytes);
     if (!writeFailures.empty())
         PrintFrames(messages, "Write failures for ", writeFailures, megabytes);
-    if (!closed)
-        messages << "## ERROR: closing '" << fileName << "' failed: " << std::strerror(errno) << "\n";
+    if (!closed) {
+        messages << "## ERROR: closing '" << fileName << "' failed: " << closeError << "\n";
+        return false;
+    }
+    if (!renamed) {
+        messages << "## ERROR: Unable to replace '" << fileName << "': " << renameError << "\n";
+        return false;
+    }
     messages << "## NOTE: " << written.size() << " x " << megabytes << "MB frames from device '"
              << CKDR7DeviceScanner::GetDeviceRefName(card) << "' written to '" << fileName << "'\n";
-    return readFailures.empty() && writeFailures.empty() && closed;
+    return readFailures.empty() && writeFailures.empty();
 }
 
 std::string CKDR7SupportLogger::FileNameSafe(const std::string& text)

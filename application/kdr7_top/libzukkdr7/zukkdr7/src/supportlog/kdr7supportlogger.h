@@ -78,12 +78,13 @@ class CKDR7SupportLogger {
     virtual bool LoadFromLog(const std::string& logFilePath, bool stopAfterFirstLine);
 
     // Copies the card's frame memory, frame by frame in channel 1's frame
-    // size, into a new file (created exclusively: an existing file is never
-    // replaced). A frame that cannot be read leaves a frame-sized gap marker
-    // (kDumpGapMarker repeated) at its place, so every frame keeps its
-    // offset. Report lines go to `messages`. True only when every frame was
+    // size, into the file, replacing what was there: the frames go to a new
+    // private file beside it, which is then renamed over the name (a symbolic
+    // link there is replaced, never followed). A frame that cannot be read
+    // leaves a frame-sized gap marker (kDumpGapMarker repeated) at its place,
+    // so every frame keeps its offset. Report lines go to `messages`. True only when every frame was
     // read and written; false for a closed card, an empty name, a file that
-    // cannot be created or an invalid frame size.
+    // cannot be created or put in place, or an invalid frame size.
     static bool DumpDeviceSDRAM(CKDR7Card& card, const std::string& fileName, std::ostream& messages);
     static const char kDumpGapMarker[17];
 

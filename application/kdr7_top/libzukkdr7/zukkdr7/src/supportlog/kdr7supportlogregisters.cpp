@@ -108,23 +108,15 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-// The log names the card's model: the line "Device: " + the model's name, or
-// the information section's "Device ID" line ("Device ID:", blanks, the ID in
-// hexadecimal and its identifier in parentheses).
+// The log names the card's model: a line "Device: " + the model's name. The
+// information section's two-column "Device ID" line does not count: its label
+// is padded with blanks, so it never reads "Device: " followed by the name.
 bool NamesModel(const std::vector<std::string>& lines, KDR7DeviceID deviceID)
 {
     const std::string deviceLine = "Device: " + KDR7DeviceIDToString(deviceID, false);
-    const std::string idValue = Hex8(static_cast<uint32_t>(deviceID)) + " (" + KDR7DeviceIDString(deviceID) + ")";
-    static const char kIdLabel[] = "Device ID:";
     for (const std::string& line : lines) {
         if (line == deviceLine)
             return true;
-        if (StartsWith(line, kIdLabel, sizeof kIdLabel - 1)) {
-            const size_t valueStart = line.find_first_not_of(' ', sizeof kIdLabel - 1);
-            if (valueStart > sizeof kIdLabel - 1 && valueStart != std::string::npos &&
-                line.compare(valueStart, std::string::npos, idValue) == 0)
-                return true;
-        }
     }
     return false;
 }

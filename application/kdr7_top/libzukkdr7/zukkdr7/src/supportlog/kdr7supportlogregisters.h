@@ -49,9 +49,8 @@ struct KDR7RestoreWrite {
 // Checks a log's text for a card of the model `deviceID` and returns the
 // writes of the restore list in list order. False with a one-line reason in
 // `error` when the log is not acceptable (see the file comment); `writes` is
-// then empty. The log must name the model: either a line "Device: " followed
-// by the model's name, or the information section's "Device ID" line with the
-// model's ID.
+// then empty. The log must name the model in a line "Device: " followed by
+// the model's name; the information section's "Device ID" line is not enough.
 bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID deviceID,
                                   std::vector<KDR7RestoreWrite>& writes, std::string& error);
 
