@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 
 #include "kdr7devicefeatures.h"
 #include "kdr7enumstrings.h"
@@ -45,6 +46,10 @@ volatile uint32_t gInstanceTally = 0;
 struct RegExpertGlobals {
     ZUKLock guard;
     ZUKRefPtr<RegisterExpert> expert;
+    // Sets handed out by reference, under the guard; never erased (a map's
+    // elements keep their address), and the same for every database built.
+    std::map<std::string, std::set<uint32_t>> classSets;
+    std::map<std::pair<uint32_t, int>, std::set<uint32_t>> deviceSets;
 };
 
 RegExpertGlobals& Globals()
@@ -632,6 +637,36 @@ std::set<uint32_t> CKDR7RegisterExpert::GetRegistersForDevice(KDR7DeviceID devic
     RegisterExpert::Session call(true);
     RegisterExpert* db = call.get();
     return db ? db->GetRegistersForDevice(deviceID, flags) : std::set<uint32_t>();
+}
+
+const std::set<uint32_t>& CKDR7RegisterExpert::GetRegisterSetForClass(const std::string& className)
+{
+    static const std::set<uint32_t> empty;
+    RegisterExpert::Session call(true);
+    RegisterExpert* db = call.get();
+    if (!db || !db->FindClass(className))
+        return empty;  // unknown names are not kept
+    auto& sets = Globals().classSets;
+    auto it = sets.find(className);
+    if (it == sets.end())
+        it = sets.emplace(className, db->GetRegistersForClass(className)).first;
+    return it->second;
+}
+
+const std::set<uint32_t>& CKDR7RegisterExpert::GetRegisterSetForDevice(KDR7DeviceID deviceID, int flags)
+{
+    static const std::set<uint32_t> empty;
+    flags &= KDR7_REGSET_VIRTUAL | KDR7_REGSET_XPTROM;
+    RegisterExpert::Session call(true);
+    RegisterExpert* db = call.get();
+    if (!db)
+        return empty;
+    auto& sets = Globals().deviceSets;
+    const std::pair<uint32_t, int> key(static_cast<uint32_t>(deviceID), flags);
+    auto it = sets.find(key);
+    if (it == sets.end())
+        it = sets.emplace(key, db->GetRegistersForDevice(deviceID, flags)).first;
+    return it->second;
 }
 
 KDR7InputCrosspointID CKDR7RegisterExpert::GetInputCrosspointID(uint32_t registerNumber, uint32_t byteIndex)
