@@ -571,14 +571,35 @@ std::set<uint32_t> CKDR7RegisterExpert::GetRegistersWithName(const std::string& 
             result.insert(it->second);
         return result;
     }
-    for (const auto& entry : index) {
-        const size_t pos = entry.first.find(text);
-        if (pos == std::string::npos)
-            continue;
-        if (searchStyle == KDR7_REGNAME_CONTAINS || (searchStyle == KDR7_REGNAME_STARTSWITH && pos == 0) ||
-            (searchStyle == KDR7_REGNAME_ENDSWITH && pos + text.size() == entry.first.size()))
-            result.insert(entry.second);
+    // Matches are gathered first and put in the set in ascending order, each
+    // insertion then taking no search.
+    std::vector<uint32_t> hits;
+    if (searchStyle == KDR7_REGNAME_STARTSWITH) {
+        // The names starting with the text are one run of the sorted index.
+        auto it = std::lower_bound(index.begin(), index.end(), text,
+                                   [](const std::pair<std::string, uint32_t>& e, const std::string& t) {
+                                       return e.first < t;
+                                   });
+        for (; it != index.end() && it->first.compare(0, text.size(), text) == 0; ++it)
+            hits.push_back(it->second);
+    } else {
+        for (const auto& entry : index) {
+            const std::string& lower = entry.first;
+            if (lower.size() < text.size())
+                continue;
+            // Ending with the text, and found there first.
+            if (searchStyle == KDR7_REGNAME_ENDSWITH &&
+                (lower.compare(lower.size() - text.size(), text.size(), text) != 0 ||
+                 lower.find(text) != lower.size() - text.size()))
+                continue;
+            if (searchStyle == KDR7_REGNAME_CONTAINS && lower.find(text) == std::string::npos)
+                continue;
+            hits.push_back(entry.second);
+        }
     }
+    std::sort(hits.begin(), hits.end());
+    for (uint32_t reg : hits)
+        result.insert(result.end(), reg);
     return result;
 }
 
