@@ -50,13 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       channel = CKDR7XDSDecodeChannel608::GetCurrentChannel(b1, b2, field);
     }
   }
-  // The screens of the decoders that took data: content and a debug print (characters or
-  // attributes, by channel).
-  for (int i = 0; i < 8; ++i) {
+  // The screens of the decoders that took data: the content of each, and a debug print
+  // (characters or attributes, by channel) of one, the first from a channel the input's length
+  // picks: printing every screen made most of a run's time.
+  const int printed = int(size % 8);
+  bool print = true;
+  for (int n = 0; n < 8; ++n) {
+    const int i = (printed + n) % 8;
     if (!(dirty & (1u << i))) continue;
     KDR7Line21ScreenContent content;
     decoders[i]->GetScreenContent(content, decoders[i]->GetCurrentScreen());
-    decoders[i]->GetDebugPrintScreen(i % 2 == 0);
+    if (print) decoders[i]->GetDebugPrintScreen(i % 2 == 0);
+    print = false;
     std::ostringstream sink;
     content.print(sink);
   }

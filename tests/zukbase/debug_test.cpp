@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "system/zukdebug.h"
 #include "system/zukdebugcapture.h"
@@ -278,6 +279,33 @@ TEST_F(PrivateLog, StateFileSavesAndRestoresMasks)
     }
     EXPECT_EQ(ZUKDebug::RestoreState(path), ZUK_STATUS_FAIL);
     EXPECT_EQ(ZUKDebug::RestoreState("/nonexistent/dir/state"), ZUK_STATUS_FAIL);
+    std::remove(path);
+}
+
+TEST_F(PrivateLog, StateFileHoldsEverySetGroupInOrder)
+{
+    ASSERT_EQ(ZUKDebug::Open(false), ZUK_STATUS_SUCCESS);
+    // Groups at the ends of the range and on both sides of block edges.
+    const int32_t groups[] = {0, 1, 63, 64, 127, 4096, 65534, 65535};
+    for (int32_t g : groups)
+        ASSERT_EQ(ZUKDebug::SetDestination(g, uint32_t(g) + 1), ZUK_STATUS_SUCCESS) << g;
+    char path[] = "/tmp/zukdebugstateXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(ZUKDebug::SaveState(path), ZUK_STATUS_SUCCESS);
+    std::ifstream in(path);
+    std::string line;
+    std::vector<int32_t> saved;
+    while (std::getline(in, line)) {
+        int group = -1;
+        unsigned mask = 0;
+        if (std::sscanf(line.c_str(), "%*[A-Za-z]: %d : %x", &group, &mask) == 2) {
+            EXPECT_EQ(mask, uint32_t(group) + 1) << line;
+            saved.push_back(group);
+        }
+    }
+    EXPECT_EQ(saved, std::vector<int32_t>(std::begin(groups), std::end(groups)));
     std::remove(path);
 }
 

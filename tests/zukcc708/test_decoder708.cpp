@@ -220,6 +220,36 @@ TEST_F(Decoder, ServiceInformationAccumulatesUntilComplete) {
   EXPECT_TRUE(dec->GetService(5).GetServiceInfo().bSvcActive);
 }
 
+TEST_F(Decoder, ResetEmptiesEveryUsedServiceAndItsInformation) {
+  const uint8_t packet[] = {0x02, 0x22, 0x8C, 0x01};
+  const auto feedPacket = [&] {
+    enc->Set608CaptionData(CaptionData(0x94, 0x2C, 0x15, 0x20));
+    ASSERT_TRUE(enc->SetCaptionChannelPacket(packet, sizeof(packet)));
+    ASSERT_TRUE(enc->MakeSMPTE334AncPacket(KDR7_FRAMERATE_2997, KDR7_CC608_Field1));
+    ASSERT_TRUE(Feed(Built()));
+  };
+  CKDR7CaptionDecoder708Ptr fresh;
+  ASSERT_TRUE(CKDR7CaptionDecoder708::Create(fresh));
+  for (int round = 0; round < 3; ++round) {
+    feedPacket();
+    // Service information, complete at once: service 5 in Spanish.
+    const std::vector<uint8_t> info = {0x73, 0xD1, 0xE5, 's', 'p', 'a', 0x7E, 0x7F, 0xFF};
+    ASSERT_TRUE(Feed(Cdp(uint16_t(10 + round), Concat2(CcData({{0xFA, 0, 0}}), info))));
+    EXPECT_TRUE(dec->GetService(5).GetServiceInfo().bSvcActive) << round;
+    dec->Reset();
+    EXPECT_TRUE(Blocks(1).empty()) << round;
+    for (size_t s = 0; s < 64; ++s) {
+      EXPECT_EQ(fresh->GetService(s).GetServiceNumber(), dec->GetService(s).GetServiceNumber()) << s;
+      EXPECT_EQ(fresh->GetService(s).GetServiceInfo().bSvcActive, dec->GetService(s).GetServiceInfo().bSvcActive)
+          << s;
+    }
+    // The decoder works on after the reset.
+    feedPacket();
+    EXPECT_EQ(1u, Blocks(1).size()) << round;
+    dec->Reset();
+  }
+}
+
 // Hostile CDPs, one table: none may read outside the bytes given (AddressSanitizer checks).
 TEST_F(Decoder, HostileCdpsAreRefusedOrHandledInBounds) {
   struct Row {

@@ -559,6 +559,34 @@ TEST(RegDbDevice, PlainDeviceGetsItsRegisterRangeOnly)
         GTEST_SKIP() << "every model has an optional register block";
 }
 
+TEST(RegDbDevice, KeptSetsMatchTheBuiltOnesAndStayPut)
+{
+    for (unsigned row = 1; row <= kKDR7NumDeviceModels; ++row) {
+        const KDR7DeviceID id = KDR7DeviceModelAtRow(row);
+        for (int flags : {0, int(KDR7_REGSET_VIRTUAL), int(KDR7_REGSET_XPTROM), KDR7_REGSET_VIRTUAL | KDR7_REGSET_XPTROM}) {
+            const std::set<uint32_t>& kept = RE::GetRegisterSetForDevice(id, flags);
+            EXPECT_EQ(kept, RE::GetRegistersForDevice(id, flags)) << std::hex << id << " flags " << flags;
+            // Bits other than the groups' are ignored, as by the building call.
+            EXPECT_EQ(&RE::GetRegisterSetForDevice(id, flags | 0x100), &kept);
+        }
+    }
+    for (const std::string& name : RE::GetAllRegisterClasses())
+        EXPECT_EQ(RE::GetRegisterSetForClass(name), RE::GetRegistersForClass(name)) << name;
+    EXPECT_TRUE(RE::GetRegisterSetForClass("kRegClass_NoSuchClass").empty());
+    EXPECT_TRUE(RE::GetRegisterSetForClass("").empty());
+
+    // A kept set outlives the database it came from and is handed out again.
+    const KDR7DeviceID first = KDR7DeviceModelAtRow(1);
+    const std::set<uint32_t>* device = &RE::GetRegisterSetForDevice(first, KDR7_REGSET_XPTROM);
+    const std::set<uint32_t>* virtuals = &RE::GetRegisterSetForClass("kRegClass_Virtual");
+    const std::set<uint32_t> copy = *device;
+    ASSERT_TRUE(RE::Deallocate());
+    EXPECT_EQ(&RE::GetRegisterSetForDevice(first, KDR7_REGSET_XPTROM), device);
+    EXPECT_EQ(&RE::GetRegisterSetForClass("kRegClass_Virtual"), virtuals);
+    EXPECT_EQ(*device, copy);
+    EXPECT_TRUE(RE::IsAllocated());
+}
+
 TEST(RegDbDevice, OptionalBlocksFollowTheModelsCapabilities)
 {
     for (unsigned row = 1; row <= kKDR7NumDeviceModels; ++row) {

@@ -175,6 +175,11 @@ bool CKDR7CaptionDecodeChannel608::SetScreenCharacter(uint16_t screen, uint16_t 
 uint32_t CKDR7CaptionDecodeChannel608::GetScreenCharacter(uint16_t screen, uint16_t row, uint16_t column) {
   if (!ValidCell(screen, row, column)) return 0;
   ZUKAutoLock lock(mChannelLock);
+  return CellCharacter(screen, row, column);
+}
+
+uint32_t CKDR7CaptionDecodeChannel608::CellCharacter(uint16_t screen, uint16_t row, uint16_t column) const {
+  if (!ValidCell(screen, row, column)) return 0;
   return sStaticBackBufferTestMode ? gTstScreen[screen][row][column] : mCharacters[screen][row][column];
 }
 
@@ -194,6 +199,12 @@ KDR7Line21Attributes CKDR7CaptionDecodeChannel608::GetScreenAttributes(uint16_t 
                                                                         uint16_t column) {
   if (!ValidCell(screen, row, column)) return gNoAttributes;
   ZUKAutoLock lock(mChannelLock);
+  return CellAttributes(screen, row, column);
+}
+
+KDR7Line21Attributes CKDR7CaptionDecodeChannel608::CellAttributes(uint16_t screen, uint16_t row,
+                                                                   uint16_t column) const {
+  if (!ValidCell(screen, row, column)) return gNoAttributes;
   return sStaticBackBufferTestMode ? gTstAttrs[screen][row][column] : mAttributes[screen][row][column];
 }
 
@@ -915,17 +926,19 @@ std::string CKDR7CaptionDecodeChannel608::GetDebugPrintRow(uint16_t row, bool sh
   for (uint16_t column = 1; column <= kColumns; ++column) {
     if (showCharacters) {
       const std::string utf8 =
-          (row >= 1 && row <= kRows) ? KDR7CC608CodePointToUtf8String(GetScreenCharacter(mDisplayedScreen, row, column))
+          (row >= 1 && row <= kRows) ? KDR7CC608CodePointToUtf8String(CellCharacter(mDisplayedScreen, row, column))
                                      : std::string();
       text += utf8.empty() ? " " : utf8;
     } else if (row < 1 || row > kRows) {
       text += " xxx";
     } else if (mDisplayedScreen > 1) {
-      text += " " + gNoAttributes.GetHexString();
+      text += ' ';
+      text += gNoAttributes.GetHexString();
     } else {
-      const KDR7Line21Attributes own = GetScreenAttributes(mDisplayedScreen, row, column);
+      const KDR7Line21Attributes own = CellAttributes(mDisplayedScreen, row, column);
       if (!IsDefault(own)) inEffect = own;
-      text += " " + (GetScreenCharacter(mDisplayedScreen, row, column) ? own : inEffect).GetHexString();
+      text += ' ';
+      text += (CellCharacter(mDisplayedScreen, row, column) ? own : inEffect).GetHexString();
     }
   }
   return text;
@@ -1002,10 +1015,10 @@ KDR7Line21ScreenContent& CKDR7CaptionDecodeChannel608::GetScreenContent(KDR7Line
       open = false;
     };
     auto cellText = [&](uint16_t column) {
-      return KDR7CC608CodePointToUtf8String(GetScreenCharacter(screen, row, column));
+      return KDR7CC608CodePointToUtf8String(CellCharacter(screen, row, column));
     };
     for (uint16_t column = 1; column <= kColumns; ++column) {
-      const uint32_t code = GetScreenCharacter(screen, row, column);
+      const uint32_t code = CellCharacter(screen, row, column);
       const uint16_t pos = uint16_t((row - 1) * kColumns + (column - 1));
       if (!open && code) {
         GetCharacterAttributes(screen, row, column, runAttributes);

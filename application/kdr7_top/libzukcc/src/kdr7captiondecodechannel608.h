@@ -168,6 +168,10 @@ class CKDR7CaptionDecodeChannel608 : public CKDR7CaptionLogConfig {
 
  private:
   CKDR7CaptionDecodeChannel608(const CKDR7CaptionDecodeChannel608&) = delete;
+  // A cell's character and attributes (0 and none outside the screens), for readers already
+  // holding mChannelLock.
+  uint32_t CellCharacter(uint16_t screen, uint16_t row, uint16_t column) const;
+  KDR7Line21Attributes CellAttributes(uint16_t screen, uint16_t row, uint16_t column) const;
 
   uint32_t mCharacters[2][kRows + 1][kColumns + 1];
   KDR7Line21Attributes mAttributes[2][kRows + 1][kColumns + 1];

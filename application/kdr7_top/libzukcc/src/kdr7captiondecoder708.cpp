@@ -75,7 +75,9 @@ uint64_t CKDR7CaptionDecoder708::SetLogMask(uint64_t mask) {
 void CKDR7CaptionDecoder708::Reset() {
   mField1DataQueue.Flush();
   mField2DataQueue.Flush();
-  for (auto& service : mServices) service.Reset();
+  for (int j = 0; j < kNumServices; ++j)
+    if ((mUsedServices >> j) & 1) mServices[j].Reset();
+  mUsedServices = 0;
   ClearAllCaptionChannelPacketInfo();
   mCDPData.Zero();
   mCompleteServiceInfo.InitAllServiceInfo();
@@ -324,7 +326,11 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCServiceInfoSection(size_t& index) {
 }
 
 bool CKDR7CaptionDecoder708::UpdateServiceInfo() {
-  for (int j = 0; j < kNumServices; ++j) mServices[j].SetServiceInfo(*mCompleteServiceInfo.GetOneServiceInfoPtr(j));
+  for (int j = 0; j < kNumServices; ++j) {
+    const KDR7_CC708ServiceInfo& info = *mCompleteServiceInfo.GetOneServiceInfoPtr(j);
+    if (info.captionSvcNumber != mServices[j].GetServiceNumber()) mUsedServices |= uint64_t(1) << j;
+    mServices[j].SetServiceInfo(info);
+  }
   return true;
 }
 
@@ -514,6 +520,7 @@ bool CKDR7CaptionDecoder708::ParseCaptionChannelPacket(const CaptionChannelPacke
     }
     const size_t end = start + (h & 0x1F);
     if (end > size) break;
+    mUsedServices |= uint64_t(1) << service;
     mServices[service].ParseInputServiceBlockToLocalQueue(info->data + start, end - start);
     if (end == size) break;
     p = end;

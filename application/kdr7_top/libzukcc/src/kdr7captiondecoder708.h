@@ -148,6 +148,9 @@ class CKDR7CaptionDecoder708 : public CKDR7CaptionLogConfig {
   CKDR7Caption708ServiceInfo mCompleteServiceInfo;
   CKDR7Caption708ServiceInfo mIncomingServiceInfo;
   CKDR7Caption708Service mServices[kNumServices];
+  // Services that may differ from freshly reset ones (bit per service): a reset re-initialises
+  // only these, as clearing every window of all 64 services is most of a reset's work.
+  uint64_t mUsedServices = ~uint64_t(0);
   CKDR7Caption608DataQueue mField1DataQueue;
   CKDR7Caption608DataQueue mField2DataQueue;
   std::atomic<uint64_t> mParsedCDPs{0};

@@ -670,13 +670,28 @@ ZUKStatus ZUKDebug::SaveState(const std::string& path)
         return ZUK_STATUS_FAIL;
     std::fprintf(f, "ZUKDebugVersion: %d\n", static_cast<int>(seg->header.version));
     std::fprintf(f, "ZUKDebugStateFileVersion: %d\n", static_cast<int>(L::kStateFileVersion));
-    for (uint32_t g = 0; g < L::kGroupCount; ++g) {
-        const uint32_t mask = ZUKAtomic::Load(&seg->header.groupDestination[g]);
-        if (mask == 0)
+    // Nearly every group is unset: a block of groups is first only or-ed
+    // together, and looked at group by group when a destination is set.
+    constexpr uint32_t kBlock = 64;
+    static_assert(L::kGroupCount % kBlock == 0, "whole blocks of groups");
+    uint32_t volatile* const destinations = seg->header.groupDestination;
+    for (uint32_t first = 0; first < L::kGroupCount; first += kBlock) {
+        uint32_t volatile* const block = destinations + first;
+        uint32_t any = 0;
+        for (uint32_t i = 0; i < kBlock; ++i)
+            any |= ZUKAtomic::Load(block + i);
+        if (any == 0)
             continue;
-        std::fprintf(f, g < static_cast<uint32_t>(ZUK_DebugUnit_LabelCount) ? "GroupDestination: %6d : %08x\n"
-                                                                            : "CustomGroupDestination: %6d : %08x\n",
-                     static_cast<int>(g), mask);
+        for (uint32_t i = 0; i < kBlock; ++i) {
+            const uint32_t g = first + i;
+            const uint32_t mask = ZUKAtomic::Load(block + i);
+            if (mask == 0)
+                continue;
+            std::fprintf(f,
+                         g < static_cast<uint32_t>(ZUK_DebugUnit_LabelCount) ? "GroupDestination: %6d : %08x\n"
+                                                                             : "CustomGroupDestination: %6d : %08x\n",
+                         static_cast<int>(g), mask);
+        }
     }
     const bool ok = std::fclose(f) == 0;
     return ok ? ZUK_STATUS_SUCCESS : ZUK_STATUS_FAIL;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 
 #include "kdr7devicefeatures.h"
 #include "kdr7enumstrings.h"
@@ -45,6 +46,10 @@ volatile uint32_t gInstanceTally = 0;
 struct RegExpertGlobals {
     ZUKLock guard;
     ZUKRefPtr<RegisterExpert> expert;
+    // Sets handed out by reference, under the guard; never erased (a map's
+    // elements keep their address), and the same for every database built.
+    std::map<std::string, std::set<uint32_t>> classSets;
+    std::map<std::pair<uint32_t, int>, std::set<uint32_t>> deviceSets;
 };
 
 RegExpertGlobals& Globals()
@@ -566,14 +571,35 @@ std::set<uint32_t> CKDR7RegisterExpert::GetRegistersWithName(const std::string& 
             result.insert(it->second);
         return result;
     }
-    for (const auto& entry : index) {
-        const size_t pos = entry.first.find(text);
-        if (pos == std::string::npos)
-            continue;
-        if (searchStyle == KDR7_REGNAME_CONTAINS || (searchStyle == KDR7_REGNAME_STARTSWITH && pos == 0) ||
-            (searchStyle == KDR7_REGNAME_ENDSWITH && pos + text.size() == entry.first.size()))
-            result.insert(entry.second);
+    // Matches are gathered first and put in the set in ascending order, each
+    // insertion then taking no search.
+    std::vector<uint32_t> hits;
+    if (searchStyle == KDR7_REGNAME_STARTSWITH) {
+        // The names starting with the text are one run of the sorted index.
+        auto it = std::lower_bound(index.begin(), index.end(), text,
+                                   [](const std::pair<std::string, uint32_t>& e, const std::string& t) {
+                                       return e.first < t;
+                                   });
+        for (; it != index.end() && it->first.compare(0, text.size(), text) == 0; ++it)
+            hits.push_back(it->second);
+    } else {
+        for (const auto& entry : index) {
+            const std::string& lower = entry.first;
+            if (lower.size() < text.size())
+                continue;
+            // Ending with the text, and found there first.
+            if (searchStyle == KDR7_REGNAME_ENDSWITH &&
+                (lower.compare(lower.size() - text.size(), text.size(), text) != 0 ||
+                 lower.find(text) != lower.size() - text.size()))
+                continue;
+            if (searchStyle == KDR7_REGNAME_CONTAINS && lower.find(text) == std::string::npos)
+                continue;
+            hits.push_back(entry.second);
+        }
     }
+    std::sort(hits.begin(), hits.end());
+    for (uint32_t reg : hits)
+        result.insert(result.end(), reg);
     return result;
 }
 
@@ -632,6 +658,36 @@ std::set<uint32_t> CKDR7RegisterExpert::GetRegistersForDevice(KDR7DeviceID devic
     RegisterExpert::Session call(true);
     RegisterExpert* db = call.get();
     return db ? db->GetRegistersForDevice(deviceID, flags) : std::set<uint32_t>();
+}
+
+const std::set<uint32_t>& CKDR7RegisterExpert::GetRegisterSetForClass(const std::string& className)
+{
+    static const std::set<uint32_t> empty;
+    RegisterExpert::Session call(true);
+    RegisterExpert* db = call.get();
+    if (!db || !db->FindClass(className))
+        return empty;  // unknown names are not kept
+    auto& sets = Globals().classSets;
+    auto it = sets.find(className);
+    if (it == sets.end())
+        it = sets.emplace(className, db->GetRegistersForClass(className)).first;
+    return it->second;
+}
+
+const std::set<uint32_t>& CKDR7RegisterExpert::GetRegisterSetForDevice(KDR7DeviceID deviceID, int flags)
+{
+    static const std::set<uint32_t> empty;
+    flags &= KDR7_REGSET_VIRTUAL | KDR7_REGSET_XPTROM;
+    RegisterExpert::Session call(true);
+    RegisterExpert* db = call.get();
+    if (!db)
+        return empty;
+    auto& sets = Globals().deviceSets;
+    const std::pair<uint32_t, int> key(static_cast<uint32_t>(deviceID), flags);
+    auto it = sets.find(key);
+    if (it == sets.end())
+        it = sets.emplace(key, db->GetRegistersForDevice(deviceID, flags)).first;
+    return it->second;
 }
 
 KDR7InputCrosspointID CKDR7RegisterExpert::GetInputCrosspointID(uint32_t registerNumber, uint32_t byteIndex)

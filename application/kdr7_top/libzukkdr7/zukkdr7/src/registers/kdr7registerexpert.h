@@ -295,6 +295,13 @@ public:
     // blocks the model has (anc, SDI error, mixer, enhanced CSC, LUT, HDMI),
     // plus the KDR7_REGSET_... groups asked for.
     static std::set<uint32_t> GetRegistersForDevice(KDR7DeviceID deviceID, int flags = 0);
+    // The same sets as GetRegistersForClass and GetRegistersForDevice, made
+    // once per process and kept until it ends, for callers that only look
+    // registers up: the reference stays valid and the set never changes. An
+    // unknown class gives an empty set; only the KDR7_REGSET_... bits of
+    // flags count.
+    static const std::set<uint32_t>& GetRegisterSetForClass(const std::string& className);
+    static const std::set<uint32_t>& GetRegisterSetForDevice(KDR7DeviceID deviceID, int flags = 0);
 
     // ---- crosspoint-select registers
     // The input crosspoint whose source byte `byteIndex` (0 to 3) of the

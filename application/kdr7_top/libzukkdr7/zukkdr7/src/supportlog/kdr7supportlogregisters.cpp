@@ -135,7 +135,7 @@ void KDR7WriteSupportLogRegisters(CKDR7Card& card, std::ostream& os)
     if (card.HasCanConnectROM())
         for (uint32_t reg = 3072; reg <= 4095; ++reg)
             deviceRegs.insert(reg);
-    const std::set<uint32_t> virtualRegs = CKDR7RegisterExpert::GetRegistersForClass("kRegClass_Virtual");
+    const std::set<uint32_t>& virtualRegs = CKDR7RegisterExpert::GetRegisterSetForClass("kRegClass_Virtual");
     WriteGroup(card, os, deviceRegs, "Device Registers", false, deviceID);
     WriteGroup(card, os, virtualRegs, "Virtual Registers", true, deviceID);
 }
@@ -211,8 +211,8 @@ bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID devic
     }
 
     // Every entry of both groups, checked line by line.
-    const std::set<uint32_t> modelRegs = CKDR7RegisterExpert::GetRegistersForDevice(deviceID, KDR7_REGSET_XPTROM);
-    const std::set<uint32_t> virtualRegs = CKDR7RegisterExpert::GetRegistersForClass("kRegClass_Virtual");
+    const std::set<uint32_t>& modelRegs = CKDR7RegisterExpert::GetRegisterSetForDevice(deviceID, KDR7_REGSET_XPTROM);
+    const std::set<uint32_t>& virtualRegs = CKDR7RegisterExpert::GetRegisterSetForClass("kRegClass_Virtual");
     std::map<uint32_t, Entry> entries;
     std::set<uint32_t> virtualEntries;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -264,7 +264,7 @@ bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID devic
     }
 
     // Every register of the list that the model has must be there.
-    const std::set<uint32_t> deviceRegs = CKDR7RegisterExpert::GetRegistersForDevice(deviceID, 0);
+    const std::set<uint32_t>& deviceRegs = CKDR7RegisterExpert::GetRegisterSetForDevice(deviceID, 0);
     std::vector<KDR7RestoreWrite> found;
     for (const KDR7RestoreRegister& reg : KDR7SupportLogRestoreList()) {
         if (deviceRegs.count(reg.number) == 0)
