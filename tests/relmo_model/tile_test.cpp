@@ -288,6 +288,48 @@ TEST_F(TileTest, PeaksOfTheMonitoredPairOrOfEveryChannelWhenSelected)
         EXPECT_EQ(peaks[ch] > -99.0, ch >= 14) << ch;
 }
 
+// A measurement equal to what the slot holds is not stored again; every
+// change is, and so is the first one after the tile cleared its slot.
+TEST_F(TileTest, PeaksAreStoredWhenTheyChange)
+{
+    auto tile = makeTile(0, 0, 1);
+    select("1");
+    int stores = 0;
+    QList<double> last;
+    QObject::connect(config.get(), &RelmoConfig::peaksChanged, [&](int slot, const OAITileAudioPeaks& value) {
+        EXPECT_EQ(slot, 1);
+        EXPECT_EQ(value.getDeviceIdx(), 0);
+        EXPECT_EQ(value.getBankIdx(), 0);
+        EXPECT_EQ(value.getTileIdx(), 1);
+        last = value.getData();
+        ++stores;
+    });
+    const auto half = [](int ch, int i) { return 0.5 * sine(ch, i); };
+    const QList<double> loud = writeAudio(*tile, *config, 2, 1600, sine);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(writeAudio(*tile, *config, 2, 1600, sine), loud);
+    EXPECT_EQ(stores, 1) << "a steady tone is stored once";
+    const QList<double> quiet = writeAudio(*tile, *config, 2, 1600, half);
+    EXPECT_NEAR(quiet[0], loud[0] - 6.02, 0.1);
+    EXPECT_EQ(writeAudio(*tile, *config, 2, 1600, sine), loud);
+    EXPECT_EQ(stores, 3);
+    EXPECT_EQ(last, loud);
+
+    // Disabled, the slot shows no level; enabled again, the same tone is
+    // stored anew.
+    OAITile onOff;
+    onOff.setEnabled(false);
+    ASSERT_TRUE(config->insert(0, 0, 1, onOff));
+    EXPECT_EQ(stores, 4);
+    EXPECT_EQ(config->allPeaks().at(1).getData(), QList<double>(QVector<double>(16, -99.0).toList()));
+    onOff.setEnabled(true);
+    ASSERT_TRUE(config->insert(0, 0, 1, onOff));
+    EXPECT_EQ(writeAudio(*tile, *config, 2, 1600, sine), loud);
+    EXPECT_EQ(stores, 5);
+    writeAudio(*tile, *config, 2, 1600, sine);
+    EXPECT_EQ(stores, 5);
+}
+
 TEST_F(TileTest, BlocksTooShortToMeasure)
 {
     auto tile = makeTile(0, 0, 0);

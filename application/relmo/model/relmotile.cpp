@@ -211,7 +211,8 @@ void RelmoTile::onTileChanged(int device, int bank, int tile, const OAITile& val
         peaks.setBankIdx(m_bank);
         peaks.setTileIdx(m_tile);
         peaks.setData(QList<double>(QVector<double>(kPeakCount, kNoLevel).toList()));
-        m_config->insert(m_device, m_bank, m_tile, peaks);
+        m_config->insert(m_slot, peaks);
+        m_levelsForgotten = true;
     }
 }
 
@@ -321,6 +322,15 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
     m_config->insertVideoPreview(m_slot, jpegDataUrl(jpeg), timecode);
 }
 
+const QString& RelmoTile::cachedFormatName(int32_t format, int which)
+{
+    if (m_namedFormat[size_t(which)] != format) {
+        m_formatName[size_t(which)] = formatName(format);
+        m_namedFormat[size_t(which)] = format;
+    }
+    return m_formatName[size_t(which)];
+}
+
 void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
 {
     if (!record || !m_config)
@@ -331,8 +341,8 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
     status.setDeviceIdx(m_device);
     status.setBankIdx(m_bank);
     status.setTileIdx(m_tile);
-    status.setSdiVideoFormat(formatName(record->QueryInt(EngineStatus::kSdiFormat)));
-    status.setNdiVideoFormat(formatName(ndiFormat));
+    status.setSdiVideoFormat(cachedFormatName(record->QueryInt(EngineStatus::kSdiFormat), 0));
+    status.setNdiVideoFormat(cachedFormatName(ndiFormat, 1));
     status.setNdiInputWarning(ndiInputWarning(ndiFormat, m_ndiToSdiRateType.load()));
     status.setTimecode(timecode);
     status.setFrameNumber(record->QueryInt(EngineStatus::kFrameNumber));
@@ -376,10 +386,8 @@ void RelmoTile::generateAudioPeaks(StreamsData* block, int firstChannel)
 {
     if (!m_config)
         return;
-    QList<double> levels;
-    levels.reserve(kPeakCount);
-    for (int i = 0; i < kPeakCount; ++i)
-        levels.append(kNoLevel);
+    std::array<double, kPeakCount> levels;
+    levels.fill(kNoLevel);
     StreamsAudioAnalyze analyser;
     analyser.Open();
     block->SetType(StreamsDataBlip::kTypePercent, long(kAnalysedPercent));
@@ -394,14 +402,28 @@ void RelmoTile::generateAudioPeaks(StreamsData* block, int firstChannel)
         float level = float(kNoLevel);
         if (result.QueryType(2, level, unsigned(i)) != 0)
             level = float(kNoLevel);
-        levels[i] = std::isnan(level) || level < kNoLevel ? kNoLevel : double(level);
+        levels[size_t(i)] = std::isnan(level) || level < kNoLevel ? kNoLevel : double(level);
     }
+    // The slot already holds these levels (a steady tone, silence, or
+    // channels nobody measures): storing them again changes nothing a
+    // reader can see.
+    if (m_levelsForgotten.exchange(false))
+        m_levelsStored = false;
+    if (m_levelsStored && levels == m_storedLevels)
+        return;
+    QList<double> data;
+    data.reserve(kPeakCount);
+    for (double level : levels)
+        data.append(level);
     OAITileAudioPeaks peaks;
     peaks.setDeviceIdx(m_device);
     peaks.setBankIdx(m_bank);
     peaks.setTileIdx(m_tile);
-    peaks.setData(levels);
-    m_config->insert(m_device, m_bank, m_tile, peaks);
+    peaks.setData(data);
+    if (m_config->insert(m_slot, peaks)) {
+        m_storedLevels = levels;
+        m_levelsStored = true;
+    }
 }
 
 bool RelmoTile::shouldWriteSystemAudio() const

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <QObject>
 
+#include <array>
 #include <atomic>
 
 class QAudioOutput;
@@ -88,6 +89,8 @@ private:
     void takeSettings(const OAISettings& settings, bool fromHandler);
     void onTileChanged(int device, int bank, int tile, const OAITile& value);
     void refreshCardFacts(const OAIVideoDevice& device);
+    // The display name of a format, kept for the last two formats asked.
+    const QString& cachedFormatName(int32_t format, int which);
 
     // std::mutex rather than QMutex: the engines' threads and the REST
     // handlers meet here, and the thread checker sees only std::mutex waits.
@@ -112,4 +115,13 @@ private:
     QAudioOutput* m_audioOutput = nullptr;
     std::atomic<QIODevice*> m_audioDevice{nullptr};
     QByteArray m_audioBuffer;
+
+    // The preview thread's own: the levels it last stored in the slot, so
+    // that an unchanged measurement stores nothing; the main thread sets
+    // m_levelsForgotten when it writes the slot itself (a disabled tile).
+    std::array<double, 16> m_storedLevels{};
+    bool m_levelsStored = false;
+    std::atomic<bool> m_levelsForgotten{false};
+    std::array<int32_t, 2> m_namedFormat{{-1, -1}};
+    std::array<QString, 2> m_formatName;
 };
