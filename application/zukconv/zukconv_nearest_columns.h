@@ -20,6 +20,12 @@ inline int32_t nearestSourceRow(int32_t y, int32_t dstH, int32_t srcH) {
   return nearestClamp(int32_t(fy), srcH - 1);
 }
 
+// The first byte of the source row that destination row `y` reads.
+inline const uint8_t* nearestSourceRowStart(const void* src, int32_t srcPitch, int32_t y, int32_t dstH,
+                                            int32_t srcH) {
+  return static_cast<const uint8_t*>(src) + static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
+}
+
 inline const int32_t* nearestColumns(int32_t srcW, int32_t dstW) {
   thread_local int32_t keptSrc = 0;
   thread_local int32_t keptDst = 0;

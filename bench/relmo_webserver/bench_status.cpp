@@ -8,11 +8,7 @@
 // Each row is the median of three runs that take turns with the others.
 // Usage: relmo_webserver_status_bench [seconds per run, default 3]
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QHttpEngine/QHttpHandler>
 #include <QHttpEngine/QHttpServer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -26,59 +22,15 @@
 #include "relmowebserver.h"
 #include "relmowebserverapihandler.h"
 #include "relmowebserverauth.h"
+#include "wrk_support.h"
 
 namespace {
 
+using wrksupport::JsonReply;
+using wrksupport::WrkResult;
+using wrksupport::runWrk;
+
 constexpr int kRounds = 3;
-
-// Serves whatever `body` gives, at every request.
-class BodyReply : public QHttpHandler {
-public:
-    std::function<QByteArray()> body;
-    void process(QHttpSocket *socket, const QString &) override
-    {
-        const QByteArray bytes = body();
-        socket->setHeader("Content-Type", "application/json");
-        socket->setHeader("Content-Length", QByteArray::number(bytes.size()));
-        socket->write(bytes);
-        socket->close();
-    }
-};
-
-struct WrkResult {
-    double requestsPerSecond = 0;
-    double p99Ms = 0;
-};
-
-double toMs(const QString &value, const QString &unit)
-{
-    const double v = value.toDouble();
-    if (unit == "us")
-        return v / 1000.0;
-    if (unit == "s")
-        return v * 1000.0;
-    return v;
-}
-
-// Runs wrk as a child process while this thread's event loop serves.
-WrkResult runWrk(const QStringList &args)
-{
-    QProcess wrk;
-    wrk.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    QObject::connect(&wrk, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-    QObject::connect(&wrk, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    wrk.start("wrk", args);
-    loop.exec();
-    const QString out = QString::fromUtf8(wrk.readAll());
-    WrkResult result;
-    result.requestsPerSecond = QRegularExpression("Requests/sec:\\s+([0-9.]+)").match(out).captured(1).toDouble();
-    const auto p99 = QRegularExpression("\\s99%\\s+([0-9.]+)(us|ms|s)").match(out);
-    result.p99Ms = toMs(p99.captured(1), p99.captured(2));
-    if (result.requestsPerSecond <= 0 || out.contains("Non-2xx"))
-        std::fprintf(stderr, "wrk said:\n%s\n", qPrintable(out));
-    return result;
-}
 
 // The median rate and the median p99 of a set of runs.
 WrkResult median(std::vector<WrkResult> runs)
@@ -158,10 +110,10 @@ int main(int argc, char **argv)
     server.httpServer()->setLimits(limits);
     server.start();
 
-    BodyReply fixed;
+    JsonReply fixed;
     QHttpServer trivial(&fixed);
     trivial.listen(QHostAddress::LocalHost, 0);
-    BodyReply perRequest;
+    JsonReply perRequest;
     QHttpServer rebuilding(&perRequest);
     rebuilding.listen(QHostAddress::LocalHost, 0);
 
@@ -181,8 +133,8 @@ int main(int argc, char **argv)
     std::printf("%-56s %10s %12s %10s %12s %10s\n", "run", "bytes", "req/s", "p99 ms", "req/s ratio", "p99 ratio");
     for (const Route &route : routes) {
         const QByteArray body = route.fresh();
-        fixed.body = [body] { return body; };
-        perRequest.body = route.fresh;
+        fixed.body = body;
+        perRequest.build = route.fresh;
         // The three runs take turns, several times, and each row reports its
         // median: on a busy machine a burst of other work then falls on one
         // run of each kind rather than on one kind.

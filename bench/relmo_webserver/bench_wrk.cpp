@@ -4,9 +4,7 @@
 // Also prints the process's resident memory before and after 100,000
 // requests. Usage: relmo_webserver_bench [seconds per run, default 5]
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
-#include <QHttpEngine/QHttpHandler>
 #include <QHttpEngine/QHttpServer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,59 +16,13 @@
 #include "relmowebserver.h"
 #include "relmowebserverapihandler.h"
 #include "relmowebserverauth.h"
+#include "wrk_support.h"
 
 namespace {
 
-class FixedReply : public QHttpHandler {
-public:
-    QByteArray body;
-    void process(QHttpSocket *socket, const QString &) override
-    {
-        socket->setHeader("Content-Type", "application/json");
-        socket->setHeader("Content-Length", QByteArray::number(body.size()));
-        socket->write(body);
-        socket->close();
-    }
-};
-
-struct WrkResult {
-    double requestsPerSecond = 0;
-    double p99Ms = 0;
-    qint64 requests = 0;
-};
-
-double toMs(const QString &value, const QString &unit)
-{
-    const double v = value.toDouble();
-    if (unit == "us")
-        return v / 1000.0;
-    if (unit == "s")
-        return v * 1000.0;
-    return v;
-}
-
-// Runs wrk as a child process while this thread's event loop serves.
-WrkResult runWrk(const QStringList &args)
-{
-    QProcess wrk;
-    wrk.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    QObject::connect(&wrk, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-    QObject::connect(&wrk, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    wrk.start("wrk", args);
-    loop.exec();
-    const QString out = QString::fromUtf8(wrk.readAll());
-    WrkResult result;
-    const auto rps = QRegularExpression("Requests/sec:\\s+([0-9.]+)").match(out);
-    result.requestsPerSecond = rps.captured(1).toDouble();
-    const auto p99 = QRegularExpression("\\s99%\\s+([0-9.]+)(us|ms|s)").match(out);
-    result.p99Ms = toMs(p99.captured(1), p99.captured(2));
-    const auto total = QRegularExpression("(\\d+) requests in").match(out);
-    result.requests = total.captured(1).toLongLong();
-    if (result.requests == 0)
-        std::fprintf(stderr, "wrk said:\n%s\n", qPrintable(out));
-    return result;
-}
+using wrksupport::JsonReply;
+using wrksupport::WrkResult;
+using wrksupport::runWrk;
 
 qint64 residentKiB()
 {
@@ -110,7 +62,7 @@ int main(int argc, char **argv)
     pw.open(QIODevice::ReadOnly);
     const QByteArray auth = "Basic " + ("admin:" + pw.readAll().trimmed()).toBase64();
 
-    FixedReply fixed;
+    JsonReply fixed;
     fixed.body = "{\"data\": \"" + QByteArray(1024 - 13, 'x') + "\"}";
     QHttpServer trivial(&fixed);
     trivial.listen(QHostAddress::LocalHost, 0);

@@ -17,6 +17,21 @@
 
 namespace e2e {
 
+KDR7SimTestAPI* ResetSimulatorWithNdi()
+{
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    if (!sim) {
+        [] { GTEST_SKIP() << "no simulated card"; }();
+        return nullptr;
+    }
+    if (!zuk::Ndi::isValid()) {
+        [] { GTEST_SKIP() << "no NDI runtime"; }();
+        return nullptr;
+    }
+    sim->ResetAll();
+    return sim;
+}
+
 void OpenEngine(Engine& engine, int32_t engineType)
 {
     StreamsDataControl type(EngineCommand::kKeyCommand, EngineCommand::kSetEngineType);

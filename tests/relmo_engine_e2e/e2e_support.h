@@ -36,6 +36,11 @@ bool WaitFor(Pred done, int ms = kPatienceMs)
     return true;
 }
 
+// The simulated card with every card set back to its start, or null with
+// the test marked skipped when there is no simulated card or no NDI runtime
+// (the test then returns at once).
+KDR7SimTestAPI* ResetSimulatorWithNdi();
+
 // Sets an engine's type and opens it (gtest assertions: call through
 // ASSERT_NO_FATAL_FAILURE).
 void OpenEngine(Engine& engine, int32_t engineType);

@@ -88,12 +88,9 @@ private:
 // starts over and waits; frames written only grow until then.
 TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
 
     Source source("E2E NS");
     source.start();
@@ -168,12 +165,9 @@ TEST(NdiToSdiE2E, LostSourceStartsOverAndPlaysAgain)
 
 TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
     Source source("E2E FS");
     source.start();
     EngineNDIToSDI engine(0, 1);
@@ -197,12 +191,9 @@ TEST(NdiToSdiE2E, FrameSynchroniserPlaysOutAtTheOutputRate)
 // them, so a reset that saw one is tried again.
 TEST(NdiToSdiE2E, ResetFiguresOfARunningChannelStartsThemOver)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
 
     Source source("E2E RS");
     source.start();
@@ -269,12 +260,9 @@ public:
 // format, with no SDI format: the operator is told why, not "no signal".
 TEST(NdiToSdiE2E, UnplayableRateStillReportsTheSourceFormat)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
 
     Source source("E2E PAL", 25);
     source.start();

@@ -208,12 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SdiToNdiUhdE2E, FourInputsBecomeOneUhdStream)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
     for (unsigned input = 1; input <= 4; ++input)
         sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
     EngineSDIToNDI engine(0, 0);

@@ -60,12 +60,9 @@ private:
 
 TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
     sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
 
     // Bank 0 captures input 1; bank 1 plays a source out.
@@ -123,12 +120,9 @@ TEST(SteadyStateE2E, NoMemoryIsMadePerFrame)
 // the whole format twice a frame cost some thirty more.
 TEST(SteadyStateE2E, RegisterReadsPerCapturedFrame)
 {
-    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
     if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
-    sim->ResetAll();
+        return;
     sim->SetInputSignal(0, 1, KDR7_FORMAT_1080i_5994);
 
     EngineSDIToNDI capture(0, 0);

@@ -3,21 +3,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 #include "webfixture.h"
-
-namespace {
-
-mode_t fileMode(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 0777;
-}
-
-}  // namespace
 
 TEST(PasswordHash, LegacyKnownAnswer)
 {

@@ -5,21 +5,11 @@
 #include <QLoggingCategory>
 #include <QMutex>
 
-#include <sys/stat.h>
-
 #include "relmowebserverauthbackoff.h"
 #include "relmowebserverauthrequest.h"
 #include "webfixture.h"
 
 namespace {
-
-mode_t fileMode(const QString &path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return 0;
-    return st.st_mode & 0777;
-}
 
 QHttpHeaderMap headerMap(std::initializer_list<std::pair<const char *, const char *>> list)
 {

@@ -281,18 +281,12 @@ TEST_F(Security, OneAddressCannotTakeEveryConnection)
     limits.maxConnectionsPerAddress = 2;
     startServer({}, &limits);
     QTcpSocket a, b;
-    a.connectToHost("127.0.0.1", port);
-    b.connectToHost("127.0.0.1", port);
-    ASSERT_TRUE(a.waitForConnected(5000));
-    ASSERT_TRUE(b.waitForConnected(5000));
-    while (server->httpServer()->openConnections() < 2)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_NO_FATAL_FAILURE(openTwoConnections(a, b));
     EXPECT_EQ(get("/v2/settings").status, 503);
     const HttpReply other = sendRawFrom("127.0.0.2", port, makeRequest("GET", "/v2/settings", {}, adminAuth()));
     EXPECT_EQ(other.status, 200);
     a.abort();
-    while (server->httpServer()->openConnections() > 1)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForOpenConnectionsAtMost(1);
     EXPECT_EQ(get("/v2/settings").status, 200);
     EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("::ffff:127.0.0.2")), "127.0.0.2");
     EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("2001:db8:1:2:3:4:5:6")),

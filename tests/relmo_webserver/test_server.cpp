@@ -111,18 +111,12 @@ TEST_F(Server, ConnectionCountIsBounded)
     limits.maxConnections = 2;
     startServer({}, &limits);
     QTcpSocket a, b;
-    a.connectToHost("127.0.0.1", port);
-    b.connectToHost("127.0.0.1", port);
-    ASSERT_TRUE(a.waitForConnected(5000));
-    ASSERT_TRUE(b.waitForConnected(5000));
-    while (server->httpServer()->openConnections() < 2)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_NO_FATAL_FAILURE(openTwoConnections(a, b));
     const HttpReply refused = sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth()), 5000);
     EXPECT_EQ(refused.status, 503);
     EXPECT_TRUE(refused.complete);
     a.abort();
-    while (server->httpServer()->openConnections() > 1)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForOpenConnectionsAtMost(1);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 200);
 }
 

@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSharedPointer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "OAIDefaultApiHandler.h"
 #include "httpclient.h"
@@ -28,6 +31,15 @@ inline QByteArray bareReply(const QByteArray &statusLine)
 }
 constexpr int kSecurityHeaderCount = 3;
 QByteArray readFile(const QString &path);
+
+// The permission bits of a file, 0 when it cannot be read.
+inline mode_t fileMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode & 0777;
+}
 
 class WebServerTest : public ::testing::Test {
 protected:
@@ -50,6 +62,23 @@ protected:
     HttpReply put(const QByteArray &path, const QByteArray &body, const QByteArray &extra = QByteArray())
     {
         return sendRaw(port, makeRequest("PUT", path, body, adminAuth(), extra));
+    }
+
+    // Connects `a` and `b` to the server and waits until it holds both.
+    void openTwoConnections(QTcpSocket &a, QTcpSocket &b)
+    {
+        a.connectToHost("127.0.0.1", port);
+        b.connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(a.waitForConnected(5000));
+        ASSERT_TRUE(b.waitForConnected(5000));
+        while (server->httpServer()->openConnections() < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Serves until the server holds at most `count` open connections.
+    void waitForOpenConnectionsAtMost(int count)
+    {
+        while (server->httpServer()->openConnections() > count)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     QTemporaryDir configDir;

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,15 +16,9 @@
 #include <sys/stat.h>
 
 #include "httpclient.h"
+#include "servicelauncher.h"
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 mode_t fileMode(const QString &path)
 {
@@ -49,64 +41,28 @@ protected:
     {
         ensureCoreApplication();
         ASSERT_TRUE(configDir.isValid() && ndiDir.isValid());
-    }
-    void TearDown() override
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(30000);
-        }
-    }
-
-    bool start()
-    {
-        port = freePort();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ZUK_KDR7_SIMULATOR", "default");
-        env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
-        env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
-        env.insert("NDI_STANDIN_DIR", ndiDir.path());
-        env.insert("HOME", configDir.path());
-        env.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
-        env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
-        env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-login-process");
         // Every log line says its level.
-        env.insert("QT_MESSAGE_PATTERN", "[%{type}] %{if-category}%{category}: %{endif}%{message}");
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(RELMO_PROGRAM, {"-p", QString::number(port), "-c", configDir.path(), "-l",
-                                      configDir.path() + "/logs"});
-        if (!process.waitForStarted(30000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!output.contains("webserver started at:")) {
-            if (process.state() == QProcess::NotRunning || clock.elapsed() > 240000)
-                return false;
-            process.waitForReadyRead(200);
-            output += process.readAll();
-        }
-        return true;
+        service.setExtra({}, {{"ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-login-process"},
+                              {"QT_MESSAGE_PATTERN", "[%{type}] %{if-category}%{category}: %{endif}%{message}"}});
     }
-    QByteArray log() { return output += process.readAll(); }
+    bool start() { return service.start(); }
+    QByteArray log() { return service.output(); }
     // The output so far, once it holds `needle` `times` times or after `ms`.
     QByteArray logOnce(const QByteArray &needle, int times = 1, int ms = 20000)
     {
         QElapsedTimer clock;
         clock.start();
-        while (log().count(needle) < times && clock.elapsed() < ms && process.state() != QProcess::NotRunning)
-            process.waitForReadyRead(100);
-        return output;
+        while (log().count(needle) < times && clock.elapsed() < ms && service.running())
+            service.waitForReadyRead(100);
+        return service.output();
     }
 
-    HttpReply send(const QByteArray &request) { return sendRaw(port, request, 60000); }
+    HttpReply send(const QByteArray &request) { return sendRaw(service.port(), request, 60000); }
     HttpReply getAs(const QByteArray &auth) { return send(makeRequest("GET", "/v2/status", {}, auth)); }
 
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
-    QProcess process;
-    QByteArray output;
-    quint16 port = 0;
+    servicelauncher::Service service{configDir.path(), ndiDir.path()};
 };
 
 }  // namespace
@@ -118,7 +74,7 @@ TEST_F(LoginProcess, EarlierPasswordFileIsTakenAndRewritten)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kLegacyHash + "\n");
     }
-    ASSERT_TRUE(start()) << output.constData();
+    ASSERT_TRUE(start()) << service.output().constData();
     EXPECT_EQ(getAs("admin:not-it-at-all").status, 401);
     EXPECT_EQ(QFile(configDir.filePath("password")).size(), kLegacyHash.size() + 1);
 
@@ -147,9 +103,9 @@ TEST_F(LoginProcess, RepeatedAuthorizationAndCrossSiteWritesAreRefused)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kLegacyHash + "\n");
     }
-    ASSERT_TRUE(start()) << output.constData();
+    ASSERT_TRUE(start()) << service.output().constData();
     const QByteArray basic = "Authorization: Basic " + QByteArray("admin:legacy-password").toBase64() + "\r\n";
-    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(service.port()) + "\r\n";
     auto request = [&](const QByteArray &method, const QByteArray &path, const QByteArray &headers,
                        const QByteArray &body) {
         return method + ' ' + path + " HTTP/1.1\r\n" + host + basic + headers +
@@ -184,7 +140,7 @@ TEST_F(LoginProcess, RepeatedAuthorizationAndCrossSiteWritesAreRefused)
         {"upload from a foreign origin", "POST", "/v2/upload",
          multipart + "X-Requested-With: XMLHttpRequest\r\nOrigin: http://evil.example\r\n", upload, 403},
         {"JSON from this origin", "PUT", "/v2/settings",
-         "Content-Type: application/json\r\nOrigin: http://127.0.0.1:" + QByteArray::number(port) + "\r\n", settings,
+         "Content-Type: application/json\r\nOrigin: http://127.0.0.1:" + QByteArray::number(service.port()) + "\r\n", settings,
          200},
     };
     for (const Case &c : cases)
@@ -198,7 +154,7 @@ TEST_F(LoginProcess, ThousandWrongLoginsAreHeldBackThenTheRightOnePasses)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kLegacyHash + "\n");
     }
-    ASSERT_TRUE(start()) << output.constData();
+    ASSERT_TRUE(start()) << service.output().constData();
     ASSERT_EQ(getAs("admin:legacy-password").status, 200);  // stored in the slow form from here on
 
     QElapsedTimer clock;

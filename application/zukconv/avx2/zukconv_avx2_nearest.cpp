@@ -13,8 +13,7 @@
 extern "C" void AVX2_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH,
                                                   const void* src, int32_t srcPitch, int32_t srcW, int32_t srcH) {
   if (nearestBadArgs(y, dstW, dstH, srcW, srcH)) return;
-  const uint8_t* row = static_cast<const uint8_t*>(src) +
-                       static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
+  const uint8_t* row = nearestSourceRowStart(src, srcPitch, y, dstH, srcH);
   const int32_t* cols = nearestColumns(srcW, dstW);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   // Per lane: the first three bytes of each word packed to the lane's front.
@@ -41,8 +40,7 @@ extern "C" void AVX2_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int3
 extern "C" void AVX2_Scale_BGRA_to_BGRA_NearestPixel(void* dstRow, int32_t y, int32_t dstW, int32_t dstH,
                                                     const void* src, int32_t srcPitch, int32_t srcW, int32_t srcH) {
   if (nearestBadArgs(y, dstW, dstH, srcW, srcH)) return;
-  const uint8_t* row = static_cast<const uint8_t*>(src) +
-                       static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
+  const uint8_t* row = nearestSourceRowStart(src, srcPitch, y, dstH, srcH);
   const int32_t* cols = nearestColumns(srcW, dstW);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   const int* base = reinterpret_cast<const int*>(row);

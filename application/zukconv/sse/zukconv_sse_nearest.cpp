@@ -14,8 +14,7 @@ extern "C" void AMD64_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int
                                                    const void* src, int32_t srcPitch, int32_t srcW,
                                                    int32_t srcH) {
   if (nearestBadArgs(y, dstW, dstH, srcW, srcH)) return;
-  const uint8_t* row = static_cast<const uint8_t*>(src) +
-                       static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
+  const uint8_t* row = nearestSourceRowStart(src, srcPitch, y, dstH, srcH);
   const int32_t* cols = nearestColumns(srcW, dstW);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
@@ -39,8 +38,7 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_NearestPixel(void* dstRow, int32_t y, i
                                                      const void* src, int32_t srcPitch, int32_t srcW,
                                                      int32_t srcH) {
   if (nearestBadArgs(y, dstW, dstH, srcW, srcH)) return;
-  const uint8_t* row = static_cast<const uint8_t*>(src) +
-                       static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
+  const uint8_t* row = nearestSourceRowStart(src, srcPitch, y, dstH, srcH);
   const int32_t* cols = nearestColumns(srcW, dstW);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   int32_t x = 0;

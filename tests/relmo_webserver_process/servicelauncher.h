@@ -1,0 +1,158 @@
+// One run of the ndirelmo program for the process tests: on simulated cards
+// and the stand-in NDI runtime, in the test's own folders, on a free port.
+// RELMO_PROGRAM, RELMO_KDR7_SIM_LIBRARY and RELMO_NDI_RUNTIME_DIR come from
+// the build.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTcpServer>
+
+#include <csignal>
+#include <sys/types.h>
+
+#include "httpclient.h"
+
+namespace servicelauncher {
+
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// One run of ndirelmo in this test's folders.
+class Service {
+public:
+    Service(const QString &configDir, const QString &ndiDir, const QString &homeDir = QString())
+        : m_configDir(configDir), m_ndiDir(ndiDir), m_homeDir(homeDir.isEmpty() ? configDir : homeDir)
+    {
+    }
+    ~Service()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(30000);
+        }
+    }
+
+    // Further arguments and environment of the next starts.
+    void setExtra(const QStringList &arguments, const QMap<QString, QString> &environment)
+    {
+        m_extraArguments = arguments;
+        m_extraEnvironment = environment;
+    }
+
+    bool start()
+    {
+        m_port = freePort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZUK_KDR7_SIMULATOR", "default");
+        env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
+        env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
+        env.insert("NDI_STANDIN_DIR", m_ndiDir);
+        env.insert("HOME", m_homeDir);  // a development unit writes its NDI file there
+        // One bank drives an engine; the others keep their model only.
+        env.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
+        env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
+        env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-process");
+        // The extra environment comes last, so that it can replace any of these.
+        for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it)
+            env.insert(it.key(), it.value());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_output.clear();
+        m_process.start(RELMO_PROGRAM, QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"}
+                                            + m_extraArguments);
+        if (!m_process.waitForStarted(30000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_output.contains("webserver started at:")) {
+            if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 240000)
+                return false;
+            m_process.waitForReadyRead(200);
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+
+    // Waits for the process to end; its exit code, or -1.
+    int waitForExit(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_process.state() != QProcess::NotRunning && clock.elapsed() < ms) {
+            m_process.waitForFinished(200);
+            m_output += m_process.readAll();
+        }
+        m_output += m_process.readAll();
+        if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return m_process.exitCode();
+    }
+
+    QByteArray output() { return m_output += m_process.readAll(); }
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Waits (at most `ms`) for more output; output() then reads it.
+    void waitForReadyRead(int ms) { m_process.waitForReadyRead(ms); }
+    // Waits (bounded) until the output holds the text.
+    bool waitForOutput(const QByteArray &text, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!output().contains(text) && clock.elapsed() < ms)
+            m_process.waitForReadyRead(100);
+        return m_output.contains(text);
+    }
+    void kill9()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(30000);
+        m_output += m_process.readAll();
+    }
+    void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+    quint16 port() const { return m_port; }
+    QByteArray initialPassword() const
+    {
+        QFile file(m_configDir + "/initial-password");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    // The operator's password once the initial one has been replaced.
+    QByteArray password() const { return m_password.isEmpty() ? initialPassword() : m_password; }
+
+    // Replaces the initial password, as an operator does at the first start.
+    bool replaceInitialPassword()
+    {
+        const QByteArray initial = initialPassword();
+        if (initial.isEmpty())
+            return !m_password.isEmpty();
+        const QByteArray body = "{\"currentPassword\": \"" + initial + "\", \"newPassword\": \"operator-password\"}";
+        const HttpReply reply = sendRaw(m_port, makeRequest("PUT", "/v2/system/password", body, "admin:" + initial), 60000);
+        if (reply.status != 200 || !QJsonDocument::fromJson(reply.body).object().value("successful").toBool())
+            return false;
+        m_password = "operator-password";
+        return true;
+    }
+
+private:
+    QString m_configDir;
+    QString m_ndiDir;
+    QString m_homeDir;
+    QProcess m_process;
+    QByteArray m_output;
+    quint16 m_port = 0;
+    QByteArray m_password;
+    QStringList m_extraArguments;
+    QMap<QString, QString> m_extraEnvironment;
+};
+
+}  // namespace servicelauncher
