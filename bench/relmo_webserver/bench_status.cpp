@@ -107,6 +107,7 @@ int main(int argc, char **argv)
     server.auth()->setApiKey(QString::fromLatin1(apiKey));
     RelmoHttpLimits limits;
     limits.maxConnections = 256;
+    limits.maxConnectionsPerAddress = 256;  // wrk runs all its connections from one address
     server.httpServer()->setLimits(limits);
     server.start();
 

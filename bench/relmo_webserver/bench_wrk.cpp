@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     handler->setAuth(server.auth());
     RelmoHttpLimits limits;
     limits.maxConnections = 256;
+    limits.maxConnectionsPerAddress = 256;  // wrk runs all its connections from one address
     server.httpServer()->setLimits(limits);
     server.start();
     QFile pw(dir.filePath("initial-password"));

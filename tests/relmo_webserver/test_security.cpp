@@ -165,7 +165,8 @@ TEST_F(Security, BodyLengthMustBeOneNumber)
     startServer();
     const QByteArray body = "{\"statsLogging\": true}";
     const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic " + adminAuth().toBase64() + "\r\n";
+    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nAuthorization: Basic "
+                            + adminAuth().toBase64() + "\r\n";
     const struct {
         const char *what;
         QByteArray headers;
@@ -266,8 +267,8 @@ TEST_F(Security, SlowHeadsAndBodiesAreCutOff)
     EXPECT_TRUE(trickleUntilClosed(port, "GET /v2/settings HTTP/1.1\r\n", "X-Slow: 1\r\n", 30000, &seen));
     EXPECT_TRUE(seen.isEmpty()) << seen.constData();
     seen.clear();
-    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nAuthorization: Basic " + adminAuth().toBase64()
-                            + "\r\nContent-Length: 100000\r\n\r\n";
+    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nContent-Type: application/json\r\nAuthorization: Basic "
+                            + adminAuth().toBase64() + "\r\nContent-Length: 100000\r\n\r\n";
     EXPECT_TRUE(trickleUntilClosed(port, head, " ", 30000, &seen));
     EXPECT_TRUE(seen.isEmpty()) << seen.constData();
     // A request that arrives at once is untouched by both.

@@ -456,7 +456,8 @@ TEST_F(ServiceProcess, RefusalsHeadersAndUploadFolder)
     EXPECT_EQ(noLogin.status, 401);
     EXPECT_TRUE(noLogin.complete);
     const QByteArray body = "{\"statsLogging\": true}";
-    const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nAuthorization: Basic " + auth.toBase64() + "\r\n";
+    const QByteArray head =
+        "PUT /v2/debug HTTP/1.1\r\nContent-Type: application/json\r\nAuthorization: Basic " + auth.toBase64() + "\r\n";
     const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     EXPECT_EQ(sendRaw(service->port(), head + length + length + "\r\n" + body, 60000).status, 400);
     EXPECT_EQ(sendRaw(service->port(), head + length + "Content-Length: 3\r\n\r\n" + body, 60000).status, 400);
@@ -481,7 +482,8 @@ TEST_F(ServiceProcess, RefusalsHeadersAndUploadFolder)
                                  "Content-Type: application/octet-stream\r\n\r\n" + file + "\r\n--" + boundary + "--\r\n";
     const HttpReply upload = sendRaw(
         service->port(),
-        makeRequest("POST", "/v2/upload", multipart, auth, "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n"),
+        makeRequest("POST", "/v2/upload", multipart, auth,
+                    "Content-Type: multipart/form-data; boundary=" + boundary + "\r\nX-Requested-With: XMLHttpRequest\r\n"),
         60000);
     EXPECT_EQ(upload.status, 200) << upload.raw.left(300).constData();
     QFile stored(configDir.filePath("upload/upload.pkg"));
