@@ -49,13 +49,16 @@ bool IsYCbCr(KDR7FrameBufferFormat format) { return format == KDR7_FBF_10BIT_YCB
 uint16_t CompareForm(uint16_t id) { return (id & 0x300) ? id : CKDR7SMPTEAncData::AddEvenParity(uint8_t(id)); }
 
 // The 2N samples of one raster row into `samples` (at least 4N elements). False when the row
-// cannot be unpacked (8-bit rows need a multiple of 12 pixels).
+// cannot be unpacked (8-bit rows need a multiple of 12 pixels) or, for 8-bit rows, when it
+// holds no packet: the expansion finds packets only from the first sample of a stream on, so
+// such a row widens to samples without any ancillary data flag, which every search skips.
 bool UnpackRow(const void* row, KDR7FrameBufferFormat format, uint32_t pixels, uint16_t* samples) {
   if (!row) return false;
   if (format == KDR7_FBF_10BIT_YCBCR) {
     UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), samples, pixels);
     return true;
   }
+  if (pixels >= 12 && pixels % 12 == 0 && !ZUKAncillaryData::VANCLine8BitBeginsWithPacket(row, pixels)) return false;
   return UnPackAndShiftAnc8BitLineData(row, samples, pixels);
 }
 
@@ -192,10 +195,8 @@ bool CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(const void* line, std:
 
 bool UnPackAndShiftAnc8BitLineData(const void* line, uint16_t* output, uint32_t pixels) {
   if (!line || !output || pixels < 12 || pixels % 6) return false;
-  std::vector<uint16_t> words;
-  if (!CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(line, words, pixels)) return false;
-  std::copy(words.begin(), words.begin() + 2 * size_t(pixels), output);
-  return true;
+  // Straight into the caller's row buffer: no per-row vector, fill or copy.
+  return ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line, output, pixels);
 }
 
 bool CKDR7SMPTEAncData::GetAncPacketsFromVANCLine(const std::vector<uint16_t>& line,
