@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 
 #include "ancillarydata.h"
@@ -44,6 +45,18 @@ const std::string& ChannelText(KDR7_SMPTEAncChannelSelect channel) {
 }
 
 bool IsYCbCr(KDR7FrameBufferFormat format) { return format == KDR7_FBF_10BIT_YCBCR || format == KDR7_FBF_8BIT_YCBCR; }
+
+// A zeroed block of samples, of exactly the size asked (so the sanitizer still sees an overrun):
+// one allocation and one clear, not an element-by-element fill.
+class SampleBlock {
+ public:
+  explicit SampleBlock(size_t count) : samples_(new uint16_t[count]()) {}
+  uint16_t* data() { return samples_.get(); }
+  uint16_t& operator[](size_t i) { return samples_[i]; }
+
+ private:
+  std::unique_ptr<uint16_t[]> samples_;
+};
 
 // DID or SDID as compared: the parity form unless bits 8 or 9 are set already.
 uint16_t CompareForm(uint16_t id) { return (id & 0x300) ? id : CKDR7SMPTEAncData::AddEvenParity(uint8_t(id)); }
@@ -225,7 +238,7 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
   const uint32_t V = fd.GetFirstActiveLine();
   const uint16_t didC = CompareForm(did), sdidC = CompareForm(sdid);
   const uint32_t stride = channel == kKDR7SMPTEAncChannel_Both ? 1 : 2;
-  std::vector<uint16_t> samples(size_t(N) * 4 + 8, 0);
+  SampleBlock samples(size_t(N) * 4 + 8);
   uint32_t startPixel = pixel;
   for (uint32_t row = line; row < V; row += increment, startPixel = 0) {
     if (vector) vector->clear();
@@ -394,7 +407,7 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
     for (uint64_t i = 0; i < wordCount; ++i) bytes[firstSample + 2 * i] = uint8_t(words[i] & 0xFF);
     return true;
   }
-  std::vector<uint16_t> line(samples + 8, 0);
+  SampleBlock line(samples + 8);
   UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.data(), fd.GetRasterWidth());
   for (uint64_t i = 0; i < wordCount; ++i) line[firstSample + 2 * i] = uint16_t(words[i] & 0x3FF);
   PackLine_16BitYUVto10BitYUV(line.data(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
@@ -590,8 +603,8 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   const KDR7SmpteLineNumber numbering(standard);
   if (!frame || !output || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return written != 0;
   const uint32_t N = fd.GetRasterWidth();
-  std::vector<uint16_t> line(size_t(N) * 4 + 8, 0);
-  std::vector<uint16_t> packet(std::max<size_t>(size_t(N) * 4, kMaxPacketWords), 0);
+  SampleBlock line(size_t(N) * 4 + 8);
+  SampleBlock packet(std::max<size_t>(size_t(N) * 4, kMaxPacketWords));
   uint8_t* out = static_cast<uint8_t*>(output);
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
