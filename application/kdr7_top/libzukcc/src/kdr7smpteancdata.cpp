@@ -3,6 +3,7 @@
 #include "kdr7smpteancdata.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -61,13 +62,27 @@ class SampleBlock {
 // DID or SDID as compared: the parity form unless bits 8 or 9 are set already.
 uint16_t CompareForm(uint16_t id) { return (id & 0x300) ? id : CKDR7SMPTEAncData::AddEvenParity(uint8_t(id)); }
 
+// Whether any 10-bit sample of the first `count` 32-bit words of a v210 row is 0x3FF (a sample
+// plus one reaches bit 10 only from 0x3FF).
+bool HasAllOnesSample(const void* row, uint32_t count) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(row);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t w;
+    std::memcpy(&w, bytes + size_t(i) * 4, 4);
+    if ((((w & 0x3FF) + 1) | (((w >> 10) & 0x3FF) + 1) | (((w >> 20) & 0x3FF) + 1)) & 0x400) return true;
+  }
+  return false;
+}
+
 // The 2N samples of one raster row into `samples` (at least 4N elements). False when the row
-// cannot be unpacked (8-bit rows need a multiple of 12 pixels) or, for 8-bit rows, when it
-// holds no packet: the expansion finds packets only from the first sample of a stream on, so
-// such a row widens to samples without any ancillary data flag, which every search skips.
+// cannot be unpacked (8-bit rows need a multiple of 12 pixels) or holds no packet: a 10-bit row
+// without any 0x3FF sample, or an 8-bit row none of whose streams begins with the ancillary
+// data flag (the expansion finds packets only from a stream's first sample on, so such a row
+// widens to samples without any flag). Every search skips such rows anyway.
 bool UnpackRow(const void* row, KDR7FrameBufferFormat format, uint32_t pixels, uint16_t* samples) {
   if (!row) return false;
   if (format == KDR7_FBF_10BIT_YCBCR) {
+    if (pixels % 6 == 0 && !HasAllOnesSample(row, pixels / 6 * 4)) return false;
     UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), samples, pixels);
     return true;
   }
