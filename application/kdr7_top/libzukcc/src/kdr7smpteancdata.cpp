@@ -624,9 +624,16 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
   bool more = FirstVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine);
+  // The walk visits a line once per channel: its row is unpacked once.
+  uint32_t unpackedRow = UINT32_MAX;
+  bool unpacked = false;
   for (; more; more = NextVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine)) {
     if (rasterLine >= fd.GetFirstActiveLine()) continue;
-    if (!UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.data())) continue;
+    if (rasterLine != unpackedRow) {
+      unpacked = UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.data());
+      unpackedRow = rasterLine;
+    }
+    if (!unpacked) continue;
     const uint64_t samples = 2ull * N;
     for (uint64_t q = channel == kKDR7SMPTEAncChannel_Y ? 1 : 0; q + 12 < samples;) {
       const uint16_t* s = line.data() + q;
