@@ -1,6 +1,6 @@
 // Arbitrary bytes as VANC lines: an 8-bit line expanded and searched in every way, a line of
 // 10-bit words searched, and a small SD or HD frame (by the input's length modulo 3) whose
-// VANC rows hold the bytes read into a list and written back. Reading a frame unpacks every
+// first VANC rows hold the bytes read into a list and written back. Reading a frame unpacks every
 // VANC row, so each run takes one frame.
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +14,8 @@
 #include "kdr7publicinterface.h"
 
 namespace {
+const size_t kFilledRows = 4;
+
 void ReadAndWrite(const std::vector<u8>& bytes, KDR7Standard standard, KDR7FrameBufferFormat format) {
   const KDR7FormatDescriptor fd(standard, format, KDR7_VANCMODE_TALL);
   // Only the VANC rows: the reader must not look further. One block per standard, made once.
@@ -22,9 +24,12 @@ void ReadAndWrite(const std::vector<u8>& bytes, KDR7Standard standard, KDR7Frame
   std::vector<u8>& frame = frames[standard == KDR7_STANDARD_525 ? 0 : standard == KDR7_STANDARD_625 ? 1 : 2];
   if (frame.size() != vancBytes) frame.assign(vancBytes, 0);
   std::memset(frame.data(), 0, frame.size());
+  // The bytes repeated over the first few VANC rows only (packets still land on several lines):
+  // the blank rows below cost the reader next to nothing, rows with data a full unpack.
+  const size_t filled = std::min(vancBytes, size_t(fd.GetBytesPerRow(0)) * kFilledRows);
   if (!bytes.empty())
-    for (size_t i = 0; i < vancBytes; i += bytes.size())
-      std::memcpy(frame.data() + i, bytes.data(), std::min(bytes.size(), vancBytes - i));
+    for (size_t i = 0; i < filled; i += bytes.size())
+      std::memcpy(frame.data() + i, bytes.data(), std::min(bytes.size(), filled - i));
   KDR7Buffer buffer(frame.data(), frame.size());
   ZUKAncillaryList list;
   ZUKAncillaryList::SetFromVANCData(buffer, fd, list, 1);

@@ -39,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint32_t>& frame = made.frame;
   std::vector<uint32_t>& blank = made.blank;
   const size_t vancBytes = std::min(size_t(fd.GetFirstActiveLine()) * fd.GetBytesPerRow(0), frame.size() * 4);
-  // The input fills the VANC area, repeated so that packets land on several lines; the picture
-  // below it stays black.
+  // The input fills the first VANC rows, repeated so that packets land on several lines; the
+  // VANC rows below (which the walks skip cheaply) and the picture stay black.
   auto* bytes = reinterpret_cast<uint8_t*>(frame.data());
   std::memset(bytes, 0, vancBytes);
+  const size_t filled = std::min(vancBytes, size_t(fd.GetBytesPerRow(0)) * 4);
   if (size > 1)
-    for (size_t i = 0; i < vancBytes; i += size - 1)
-      std::memcpy(bytes + i, data + 1, std::min(size - 1, vancBytes - i));
+    for (size_t i = 0; i < filled; i += size - 1)
+      std::memcpy(bytes + i, data + 1, std::min(size - 1, filled - i));
   std::memset(blank.data(), 0, vancBytes);
 
   std::vector<uint8_t> run(4096);

@@ -3,6 +3,7 @@
 // from the VANC lines of SD and HD frame buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,121 @@ TEST_F(VancTest, AddVANCDataChecksTheWords) {
   // A DC that claims more words than given is refused by the packet reader.
   EXPECT_LT(list.AddVANCData({0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x105, 0x262}, loc), 0);
   EXPECT_TRUE(list.IsEmpty());
+}
+
+
+//---------------------------------------------------------------------------------------------
+// Rows the reader skips
+
+// Every 8-bit line the expansion accepts: one whose streams do not begin with the ancillary
+// data flag widens to plain samples in which no search finds a packet, and the pointer form
+// writes the same words as the vector form, whatever the vector held before.
+TEST_F(VancTest, EightBitLineWithoutLeadingFlagWidensToPlainSamples) {
+  struct Case {
+    const char* name;
+    std::vector<u8> head;  // the line's first bytes, the rest count up
+    bool begins[2];        // two streams, one stream
+  };
+  const Case cases[] = {
+      {"counting", {}, {false, false}},
+      {"flag later in the line", {0x10, 0x11, 0x20, 0x21, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, {false, false}},
+      {"chroma flag", {0x00, 0x11, 0xFF, 0x22, 0xFF, 0x33}, {true, false}},
+      {"luma flag", {0x11, 0x00, 0x22, 0xFF, 0x33, 0xFF}, {true, false}},
+      {"interleaved flag", {0x00, 0xFF, 0xFF, 0x61, 0x01, 0x01, 0x05, 0x66}, {false, true}},
+      {"all ones", std::vector<u8>(48, 0xFF), {false, false}},
+  };
+  for (const Case& c : cases) {
+    std::vector<u8> line(48 * 2);
+    for (size_t i = 0; i < line.size(); ++i) line[i] = i < c.head.size() ? c.head[i] : u8(3 * i + 1);
+    for (int single = 0; single < 2; ++single) {
+      SCOPED_TRACE(std::string(c.name) + (single ? " single" : " two streams"));
+      EXPECT_EQ(c.begins[single], ZUKAncillaryData::VANCLine8BitBeginsWithPacket(line.data(), 48, single));
+      std::vector<u16> words(500, 0x3FF);
+      ASSERT_TRUE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), words, 48, single));
+      std::vector<u16> direct(96, 0x155);
+      ASSERT_TRUE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line.data(), direct.data(), 48, single));
+      EXPECT_EQ(direct, words);
+      if (c.begins[single]) continue;
+      for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(u16(line[i] << 2), words[i]) << "word " << i;
+      for (int select = 0; select < 3; ++select) {
+        std::vector<std::vector<u16>> packets;
+        std::vector<u16> offsets;
+        ZUKAncillaryData::GetAncPacketsFromVANCLine(words, AncChannelSearchSelect(select), packets, offsets);
+        EXPECT_TRUE(packets.empty());
+      }
+    }
+  }
+  // Lines the expansion refuses are never skipped, so they are still reported.
+  EXPECT_TRUE(ZUKAncillaryData::VANCLine8BitBeginsWithPacket(nullptr, 48));
+  EXPECT_TRUE(ZUKAncillaryData::VANCLine8BitBeginsWithPacket(std::vector<u8>(16).data(), 8));
+}
+
+// The packets read from a frame equal those of expanding and searching every VANC row, for
+// frames whose rows hold packets, flags in mid-row, stray all-ones words and noise.
+TEST_F(VancTest, FrameReadFindsWhatSearchingEveryRowFinds) {
+  for (const Raster& r : kRasters) {
+    SCOPED_TRACE(r.name);
+    VancFrame frame(r);
+    const u32 rows = frame.fd.GetFirstActiveLine();
+    ASSERT_GE(rows, 8u);
+    ZUKAncillaryList list;
+    list.AddAncillaryData(Digital(0x61, 0x01, Bytes(9, 1), frame.LineOfRow(2), ZUKAncDataChannel_Y));
+    list.AddAncillaryData(Digital(0x41, 0x05, Bytes(3, 2), frame.LineOfRow(2), ZUKAncDataChannel_C));
+    list.AddAncillaryData(Digital(0x60, 0x60, Bytes(16, 3), frame.LineOfRow(5), ZUKAncDataChannel_Y));
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+    const u32 pixels = frame.fd.GetRasterWidth();
+    for (u32 row : {3u, 4u, 6u}) {
+      std::vector<u16> comps(size_t(pixels) * 2, 0x040);
+      for (size_t i = 0; i < comps.size(); ++i) comps[i] = u16((i * 37 + row) & 0x3FF);
+      if (row == 3) comps[2] = 0x3FF;  // a lone all-ones word
+      if (row == 4) {                  // a good packet, but not at the line's start
+        SearchLine good{std::vector<u16>(comps.size(), 0x040)};
+        good.Put(Digital(0x62, 0x02, Bytes(4, 5), 9), 40, 1);
+        comps = good.words;
+      }
+      if (r.format == KDR7_FBF_10BIT_YCBCR) {
+        ASSERT_TRUE(YUVComponentsTo10BitYUVPackedBuffer(comps, frame.buffer, frame.fd, u16(row)));
+      } else {
+        u8* p = static_cast<u8*>(frame.fd.GetWriteableRowAddress(frame.buffer.GetHostPointer(), row));
+        for (size_t i = 0; i < comps.size(); ++i) p[i] = u8(comps[i] >> 2);
+        if (row == 4) p[0] = 0x00, p[2] = 0xFF, p[4] = 0xFF, p[6] = 0x05;  // chroma stream: flag and noise
+      }
+    }
+
+    // What searching every row gives.
+    std::vector<std::string> expected;
+    for (u32 row = 0; row < rows; ++row) {
+      std::vector<u16> words;
+      if (r.format == KDR7_FBF_10BIT_YCBCR) {
+        ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(words, frame.buffer, frame.fd, u16(row)));
+      } else {
+        const void* p = frame.fd.GetRowAddress(frame.buffer.GetHostPointer(), row, 0);
+        ASSERT_TRUE(ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(p, words, pixels, !r.hd));
+      }
+      const AncChannelSearchSelect selects[2] = {r.hd ? AncChannelSearch_Y : AncChannelSearch_Both,
+                                                 AncChannelSearch_C};
+      for (int pass = 0; pass < (r.hd ? 2 : 1); ++pass) {
+        std::vector<std::vector<u16>> packets;
+        std::vector<u16> offsets;
+        ZUKAncillaryData::GetAncPacketsFromVANCLine(words, selects[pass], packets, offsets);
+        for (const std::vector<u16>& w : packets)
+          expected.push_back(std::to_string(frame.LineOfRow(row)) + ":" + std::to_string(w[3] & 0xFF) + "/" +
+                             std::to_string(w[4] & 0xFF) + "/" + std::to_string(w.size()));
+      }
+    }
+    ZUKAncillaryList back;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, ZUKAncillaryList::SetFromVANCData(frame.buffer, frame.fd, back, 1));
+    std::vector<std::string> got;
+    for (u32 i = 0; i < back.CountAncillaryData(); ++i) {
+      const ZUKAncillaryData* pkt = back.GetAncillaryDataAtIndex(i);
+      got.push_back(std::to_string(pkt->GetLocationLineNumber()) + ":" + std::to_string(pkt->GetDID()) + "/" +
+                    std::to_string(pkt->GetSID()) + "/" + std::to_string(pkt->GetDC() + 7));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_GE(expected.size(), 3u);
+    EXPECT_EQ(expected, got);
+  }
 }
 
 }  // namespace

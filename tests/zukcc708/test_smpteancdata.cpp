@@ -128,6 +128,36 @@ TEST_P(SmpteAncFrames, InsertThenFindInEachChannel) {
   EXPECT_EQ(3, l16);
 }
 
+// Rows with noise, a lone all-ones sample or a flag in mid-row hold no packet the searches
+// take: they are passed over, and the packet below them is found on its own line.
+TEST_P(SmpteAncFrames, NoiseRowsAbovePacketArePassedOver) {
+  Frame frame(GetParam().format, GetParam().pixels);
+  const uint32_t rowBytes = frame.fd.GetBytesPerRow(0);
+  for (uint32_t row = 0; row < 3; ++row) {
+    auto* bytes = static_cast<uint8_t*>(frame.fd.GetWriteableRowAddress(frame.data(), row, 0));
+    for (uint32_t i = 0; i < rowBytes; ++i) bytes[i] = uint8_t(i * 37 + 5 + row);
+    if (row == 1) {
+      if (frame.pixels == KDR7_FBF_10BIT_YCBCR)
+        frame.words[row * rowBytes / 4 + 5] = 0x3FFu << 10;
+      else
+        bytes[40] = 0x00, bytes[42] = 0xFF, bytes[44] = 0xFF;  // a chroma flag, not at the start
+    }
+  }
+  const auto cdp = Packet(0x61, 0x01, {0x96, 0x69, 0x10, 0x20});
+  ASSERT_TRUE(A::InsertAnc(cdp.data(), cdp.size(), 3, 1, frame.data(), frame.format, frame.pixels));
+  uint16_t words[262] = {};
+  uint32_t count = 0, line = 0, pixel = 0;
+  bool error = true;
+  ASSERT_TRUE(A::FindAnc(0x2FF, 0x2FF, frame.data(), kKDR7SMPTEAncChannel_Y, frame.format, frame.pixels, words,
+                         count, 262, error, 1, line, pixel));
+  EXPECT_EQ(3u, line);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(cdp, std::vector<uint16_t>(words, words + count));
+  line = pixel = 0;
+  EXPECT_FALSE(A::FindAnc(0x2FF, 0x2FF, frame.data(), kKDR7SMPTEAncChannel_C, frame.format, frame.pixels, words,
+                          count, 262, error, 1, line, pixel));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, SmpteAncFrames,
                          ::testing::Values(FrameCase{KDR7_FORMAT_1080i_5994, KDR7_FBF_10BIT_YCBCR},
                                            FrameCase{KDR7_FORMAT_1080i_5994, KDR7_FBF_8BIT_YCBCR},

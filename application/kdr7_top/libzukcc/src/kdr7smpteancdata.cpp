@@ -3,7 +3,9 @@
 #include "kdr7smpteancdata.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 
 #include "ancillarydata.h"
@@ -45,17 +47,46 @@ const std::string& ChannelText(KDR7_SMPTEAncChannelSelect channel) {
 
 bool IsYCbCr(KDR7FrameBufferFormat format) { return format == KDR7_FBF_10BIT_YCBCR || format == KDR7_FBF_8BIT_YCBCR; }
 
+// A zeroed block of samples, of exactly the size asked (so the sanitizer still sees an overrun):
+// one allocation and one clear, not an element-by-element fill.
+class SampleBlock {
+ public:
+  explicit SampleBlock(size_t count) : samples_(new uint16_t[count]()) {}
+  uint16_t* data() { return samples_.get(); }
+  uint16_t& operator[](size_t i) { return samples_[i]; }
+
+ private:
+  std::unique_ptr<uint16_t[]> samples_;
+};
+
 // DID or SDID as compared: the parity form unless bits 8 or 9 are set already.
 uint16_t CompareForm(uint16_t id) { return (id & 0x300) ? id : CKDR7SMPTEAncData::AddEvenParity(uint8_t(id)); }
 
+// Whether any 10-bit sample of the first `count` 32-bit words of a v210 row is 0x3FF (a sample
+// plus one reaches bit 10 only from 0x3FF).
+bool HasAllOnesSample(const void* row, uint32_t count) {
+  const uint8_t* bytes = static_cast<const uint8_t*>(row);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t w;
+    std::memcpy(&w, bytes + size_t(i) * 4, 4);
+    if ((((w & 0x3FF) + 1) | (((w >> 10) & 0x3FF) + 1) | (((w >> 20) & 0x3FF) + 1)) & 0x400) return true;
+  }
+  return false;
+}
+
 // The 2N samples of one raster row into `samples` (at least 4N elements). False when the row
-// cannot be unpacked (8-bit rows need a multiple of 12 pixels).
+// cannot be unpacked (8-bit rows need a multiple of 12 pixels) or holds no packet: a 10-bit row
+// without any 0x3FF sample, or an 8-bit row none of whose streams begins with the ancillary
+// data flag (the expansion finds packets only from a stream's first sample on, so such a row
+// widens to samples without any flag). Every search skips such rows anyway.
 bool UnpackRow(const void* row, KDR7FrameBufferFormat format, uint32_t pixels, uint16_t* samples) {
   if (!row) return false;
   if (format == KDR7_FBF_10BIT_YCBCR) {
+    if (pixels % 6 == 0 && !HasAllOnesSample(row, pixels / 6 * 4)) return false;
     UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), samples, pixels);
     return true;
   }
+  if (pixels >= 12 && pixels % 12 == 0 && !ZUKAncillaryData::VANCLine8BitBeginsWithPacket(row, pixels)) return false;
   return UnPackAndShiftAnc8BitLineData(row, samples, pixels);
 }
 
@@ -192,10 +223,8 @@ bool CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(const void* line, std:
 
 bool UnPackAndShiftAnc8BitLineData(const void* line, uint16_t* output, uint32_t pixels) {
   if (!line || !output || pixels < 12 || pixels % 6) return false;
-  std::vector<uint16_t> words;
-  if (!CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(line, words, pixels)) return false;
-  std::copy(words.begin(), words.begin() + 2 * size_t(pixels), output);
-  return true;
+  // Straight into the caller's row buffer: no per-row vector, fill or copy.
+  return ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line, output, pixels);
 }
 
 bool CKDR7SMPTEAncData::GetAncPacketsFromVANCLine(const std::vector<uint16_t>& line,
@@ -224,7 +253,7 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
   const uint32_t V = fd.GetFirstActiveLine();
   const uint16_t didC = CompareForm(did), sdidC = CompareForm(sdid);
   const uint32_t stride = channel == kKDR7SMPTEAncChannel_Both ? 1 : 2;
-  std::vector<uint16_t> samples(size_t(N) * 4 + 8, 0);
+  SampleBlock samples(size_t(N) * 4 + 8);
   uint32_t startPixel = pixel;
   for (uint32_t row = line; row < V; row += increment, startPixel = 0) {
     if (vector) vector->clear();
@@ -393,7 +422,7 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
     for (uint64_t i = 0; i < wordCount; ++i) bytes[firstSample + 2 * i] = uint8_t(words[i] & 0xFF);
     return true;
   }
-  std::vector<uint16_t> line(samples + 8, 0);
+  SampleBlock line(samples + 8);
   UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.data(), fd.GetRasterWidth());
   for (uint64_t i = 0; i < wordCount; ++i) line[firstSample + 2 * i] = uint16_t(words[i] & 0x3FF);
   PackLine_16BitYUVto10BitYUV(line.data(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
@@ -589,15 +618,22 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   const KDR7SmpteLineNumber numbering(standard);
   if (!frame || !output || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return written != 0;
   const uint32_t N = fd.GetRasterWidth();
-  std::vector<uint16_t> line(size_t(N) * 4 + 8, 0);
-  std::vector<uint16_t> packet(std::max<size_t>(size_t(N) * 4, kMaxPacketWords), 0);
+  SampleBlock line(size_t(N) * 4 + 8);
+  SampleBlock packet(std::max<size_t>(size_t(N) * 4, kMaxPacketWords));
   uint8_t* out = static_cast<uint8_t*>(output);
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
   bool more = FirstVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine);
+  // The walk visits a line once per channel: its row is unpacked once.
+  uint32_t unpackedRow = UINT32_MAX;
+  bool unpacked = false;
   for (; more; more = NextVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine)) {
     if (rasterLine >= fd.GetFirstActiveLine()) continue;
-    if (!UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.data())) continue;
+    if (rasterLine != unpackedRow) {
+      unpacked = UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.data());
+      unpackedRow = rasterLine;
+    }
+    if (!unpacked) continue;
     const uint64_t samples = 2ull * N;
     for (uint64_t q = channel == kKDR7SMPTEAncChannel_Y ? 1 : 0; q + 12 < samples;) {
       const uint16_t* s = line.data() + q;

@@ -215,6 +215,13 @@ class ZUKAncillaryData {
   // (HD); singleStream treats the whole line as one interleaved stream (SD).
   static bool Unpack8BitYCbCrToU16sVANCLine(const void* line, ZUKAncU16Vector& out, u32 pixelCount,
                                             bool singleStream = false);
+  // The same into `out`, which holds 2 x pixelCount words (left untouched on failure).
+  static bool Unpack8BitYCbCrToU16sVANCLine(const void* line, u16* out, u32 pixelCount, bool singleStream = false);
+  // Whether an 8-bit line can hold packets: the expansion recognises packets only from the first
+  // sample of a stream on, so a line none of whose streams begins with the ancillary data flag
+  // expands to plain widened samples, among which no flag is found. True for lines the expansion
+  // refuses (so that they are still reported).
+  static bool VANCLine8BitBeginsWithPacket(const void* line, u32 pixelCount, bool singleStream = false);
   // Finds the packets of one line of words, checking parity and checksums.
   static bool GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, AncChannelSearchSelect select,
                                         std::vector<ZUKAncU16Vector>& packets, ZUKAncU16Vector& wordOffsets);

@@ -31,38 +31,42 @@ std::string HexWord(u32 value, int digits) {
 // written to out[first + k * stride]. Packets are recognised from the first sample on, each
 // right after the previous one; the first sample that does not begin a packet ends the search
 // and every later sample is widened to 10 bits.
-void UnpackStream(const u8* bytes, u32 sampleCount, u32 first, u32 stride, ZUKAncU16Vector& out) {
+void UnpackStream(const u8* bytes, u32 sampleCount, u32 first, u32 stride, u16* out) {
+  const u8* in = bytes + first;
+  u16* to = out + first;
   u32 i = 0;
-  auto sample = [&](u32 k) { return bytes[first + k * stride]; };
-  auto put = [&](u32 k, u16 w) { out[first + k * stride] = w; };
+  u32 at = 0;  // i * stride
   while (i < sampleCount) {
     // Search state.
-    if (i + 7 < sampleCount && sample(i) == 0x00 && sample(i + 1) == 0xFF && sample(i + 2) == 0xFF) {
-      put(i, 0x000);
-      put(i + 1, 0x3FF);
-      put(i + 2, 0x3FF);
-      u32 toCome = u32(sample(i + 5)) + 4;
+    if (i + 7 < sampleCount && in[at] == 0x00 && in[at + stride] == 0xFF && in[at + 2 * stride] == 0xFF) {
+      to[at] = 0x000;
+      to[at + stride] = 0x3FF;
+      to[at + 2 * stride] = 0x3FF;
+      u32 toCome = u32(in[at + 5 * stride]) + 4;
       u32 sum = 0;
       i += 3;
+      at += 3 * stride;
       // Packet state.
       while (i < sampleCount) {
         if (toCome > 1) {
-          const u16 w = ZUKAncillaryData::AddEvenParity(sample(i));
-          put(i, w);
+          const u16 w = ZUKAncillaryData::AddEvenParity(in[at]);
+          to[at] = w;
           sum += w & 0x1FF;
           --toCome;
           ++i;
+          at += stride;
         } else {
           u16 cs = u16(sum & 0x1FF);
           if (!(cs & 0x100)) cs |= 0x200;
-          put(i, cs);
+          to[at] = cs;
           ++i;
+          at += stride;
           break;
         }
       }
       continue;
     }
-    for (; i < sampleCount; ++i) put(i, u16(u16(sample(i)) << 2));
+    for (; i < sampleCount; ++i, at += stride) to[at] = u16(in[at] << 2);
   }
 }
 }  // namespace
@@ -134,7 +138,16 @@ ZUKStatus ZUKAncillaryData::SetFromSMPTE334(const u16* words, u32 wordCount, con
 
 bool ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(const void* line, ZUKAncU16Vector& out, u32 pixelCount,
                                                      bool singleStream) {
-  out.assign(size_t(pixelCount) * 2, 0);
+  if (!line || pixelCount < 12 || pixelCount % 4) {
+    out.assign(size_t(pixelCount) * 2, 0);
+    return Unpack8BitYCbCrToU16sVANCLine(line, out.data(), pixelCount, singleStream);
+  }
+  // Every word is written below: no need to clear a reused vector first.
+  out.resize(size_t(pixelCount) * 2);
+  return Unpack8BitYCbCrToU16sVANCLine(line, out.data(), pixelCount, singleStream);
+}
+
+bool ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(const void* line, u16* out, u32 pixelCount, bool singleStream) {
   if (!line) {
     WordLog(kAncSeverityError, 1669, std::string("Unpack8BitYCbCrToU16sVANCLine") + ":  " + "NULL/empty YUV8 buffer");
     return false;
@@ -151,6 +164,7 @@ bool ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(const void* line, ZUKAncU16
                 " not multiple of 4");
     return false;
   }
+  if (!out) return false;
   const u8* bytes = static_cast<const u8*>(line);
   if (singleStream) {
     UnpackStream(bytes, pixelCount * 2, 0, 1, out);
@@ -159,6 +173,13 @@ bool ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(const void* line, ZUKAncU16
     UnpackStream(bytes, pixelCount, 1, 2, out);  // luma
   }
   return true;
+}
+
+bool ZUKAncillaryData::VANCLine8BitBeginsWithPacket(const void* line, u32 pixelCount, bool singleStream) {
+  if (!line || pixelCount < 12) return true;  // let the unpacker report it
+  const u8* b = static_cast<const u8*>(line);
+  if (singleStream) return b[0] == 0x00 && b[1] == 0xFF && b[2] == 0xFF;
+  return (b[0] == 0x00 && b[2] == 0xFF && b[4] == 0xFF) || (b[1] == 0x00 && b[3] == 0xFF && b[5] == 0xFF);
 }
 
 bool ZUKAncillaryData::GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, AncChannelSearchSelect select,

@@ -3,6 +3,7 @@
 // interleaved stream of packet words; in an HD line the luma (Y) and chroma (C) samples
 // are two separate streams.
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -40,6 +41,17 @@ void PadTo12(std::vector<u16>& components, u16 fill) {
   do {
     components.push_back(fill);
   } while (components.size() < 12 || components.size() % 12);
+}
+
+// Whether any 10-bit sample of a v210 row (`count` 32-bit words) is 0x3FF.
+bool HasAllOnesWord(const void* row, u32 count) {
+  const u8* bytes = static_cast<const u8*>(row);
+  for (u32 i = 0; i < count; ++i) {
+    u32 w;
+    std::memcpy(&w, bytes + size_t(i) * 4, 4);
+    if ((w & 0x3FF) == 0x3FF || ((w >> 10) & 0x3FF) == 0x3FF || ((w >> 20) & 0x3FF) == 0x3FF) return true;
+  }
+  return false;
 }
 
 bool RowInBuffer(const KDR7Buffer& buffer, const KDR7FormatDescriptor& fd, u32 row) {
@@ -84,17 +96,21 @@ ZUKStatus ZUKAncillaryList::SetFromVANCData(const KDR7Buffer& frameBuffer, const
   }
   const bool sd = IsSDStandard(fd);
   const u32 pixels = fd.GetRasterWidth();
+  std::vector<u16> words;  // one row's words, reused from row to row
   for (u32 row = 0; row < firstActive && row < fd.GetRasterHeight(); ++row) {
     u32 smpteLine = 0;
     bool isField2 = false;
     fd.GetSMPTELineNumber(row, smpteLine, isField2);
     const void* rowAddress = fd.GetRowAddress(frameBuffer.GetHostPointer(), row, 0);
     if (!rowAddress || !RowInBuffer(frameBuffer, fd, row)) continue;
-    std::vector<u16> words;
     if (format == KDR7_FBF_10BIT_YCBCR) {
-      if (u64(fd.GetLinePitch()) * 4 > rowBytes || !UnpackLine_10BitYUVtoUWordSequence(rowAddress, fd, words)) continue;
+      if (u64(fd.GetLinePitch()) * 4 > rowBytes) continue;
+      // Rows without a 0x3FF word hold no ancillary data flag: nothing to unpack or search.
+      if (u64(fd.GetLinePitch()) * 3 >= 12 && !HasAllOnesWord(rowAddress, fd.GetLinePitch())) continue;
+      if (!UnpackLine_10BitYUVtoUWordSequence(rowAddress, fd, words)) continue;
     } else {
       if (u64(pixels) * 2 > rowBytes) continue;  // the row cannot hold the pixels it claims
+      if (!ZUKAncillaryData::VANCLine8BitBeginsWithPacket(rowAddress, pixels, sd)) continue;
       if (!ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(rowAddress, words, pixels, sd)) continue;
     }
     const AncChannelSearchSelect selects[2] = {sd ? AncChannelSearch_Both : AncChannelSearch_Y, AncChannelSearch_C};

@@ -200,12 +200,14 @@ void ThreeOfFour(const T * s, T * d, uint32_t pixels) {
 }
 
 void AppendWords(const uint32_t * words, uint32_t count, std::vector<uint16_t> & out) {
-    out.reserve(out.size() + size_t(count) * 3);
-    for (uint32_t i = 0; i < count; ++i) {
+    const size_t start = out.size();
+    out.resize(start + size_t(count) * 3);
+    uint16_t * to = out.data() + start;
+    for (uint32_t i = 0; i < count; ++i, to += 3) {
         const uint32_t w = Load32(words + i);
-        out.push_back(uint16_t(w & 0x3FF));
-        out.push_back(uint16_t((w >> 10) & 0x3FF));
-        out.push_back(uint16_t((w >> 20) & 0x3FF));
+        to[0] = uint16_t(w & 0x3FF);
+        to[1] = uint16_t((w >> 10) & 0x3FF);
+        to[2] = uint16_t((w >> 20) & 0x3FF);
     }
 }
 
