@@ -357,7 +357,7 @@ QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) c
     return QString::fromUtf8(QJsonDocument(copy).toJson(format));
 }
 
-int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, QString& step)
+int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, QString& step, int mode)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -376,7 +376,9 @@ int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, Q
         return error;
     };
     struct stat old {};
-    if (::stat(target.constData(), &old) == 0)
+    if (mode >= 0)
+        ::fchmod(fd, mode_t(mode));
+    else if (::stat(target.constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777); // the file keeps its permissions
     const char* data = bytes.constData();
     qint64 left = bytes.size();

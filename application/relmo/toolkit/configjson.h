@@ -111,12 +111,14 @@ public:
     quint64 changeStamp() const { return m_changeCounter.load(); }
     quint64 savedStamp() const { return m_savedCounter.load(); }
 
-    // Writes bytes durably to a path; returns 0 or the errno of the failed
-    // step (named in `step`). Tests replace it to fail on purpose; a null
+    // Writes bytes durably to a path (a new file beside it, synced, renamed
+    // over it, the folder synced); returns 0 or the errno of the failed step
+    // (named in `step`). The file gets `mode`, or keeps the old file's
+    // permissions when `mode` is negative (a new one is 0600). Tests replace it to fail on purpose; a null
     // writer restores the real one.
     using FileWriter = std::function<int(const QString& path, const QByteArray& bytes, QString& step)>;
     void setFileWriter(FileWriter writer);
-    static int writeFileDurably(const QString& path, const QByteArray& bytes, QString& step);
+    static int writeFileDurably(const QString& path, const QByteArray& bytes, QString& step, int mode = -1);
 
     // Where a file that could not be read or parsed at load was moved; empty
     // when that did not happen.

@@ -132,19 +132,9 @@ public:
     {
         if (m_refused)
             return;
-        m_refused = true;
-        // Its answer is given: what is left (bounded by the linger time and
-        // the bytes dropped) no longer takes a place of the limits.
-        release();
-        m_idle.stop();
-        m_headDeadline.stop();
-        m_rate.stop();
-        m_writeStall.stop();
         m_discarded += m_tcp->readAll().size();  // the HTTP socket never sees these bytes
         m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        m_linger.start(m_server ? m_server->m_limits.lingerMs : 0);
-        m_tcp->flush();
-        endOurSideWhenWritten();
+        startDraining();
     }
 
 private:
@@ -154,16 +144,24 @@ private:
     {
         if (m_refused || m_bodyComplete || !m_headSeen || !m_server || m_tcp->state() != QAbstractSocket::ConnectedState)
             return false;
+        startDraining();
+        return true;
+    }
+
+    // The answer is given: what is left of the request is read and dropped,
+    // bounded by the linger time and the bytes dropped, and no longer takes a
+    // place of the limits.
+    void startDraining()
+    {
         m_refused = true;
         release();
         m_idle.stop();
         m_headDeadline.stop();
         m_rate.stop();
         m_writeStall.stop();
-        m_linger.start(limits().lingerMs);
+        m_linger.start(m_server ? limits().lingerMs : 0);
         m_tcp->flush();
         endOurSideWhenWritten();
-        return true;
     }
 
     void release()

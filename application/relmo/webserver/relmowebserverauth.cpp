@@ -8,17 +8,13 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QTcpSocket>
-#include <QTemporaryFile>
 
 #include <sodium.h>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "OAIApiRouter.h"
 #include "relmohttpserver.h"
 #include "relmowebserverauthrequest.h"
+#include "configjson.h"
 
 Q_LOGGING_CATEGORY(lcRelmoLogin, "relmo.login")
 
@@ -187,23 +183,8 @@ bool RelmoWebServerAuth::constantTimeEquals(const QByteArray &a, const QByteArra
 
 bool RelmoWebServerAuth::writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));  // created with mode 0600
-    if (!temp.open())
-        return false;
-    if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
-        return false;
-    temp.close();
-    // rename(2) replaces the target in one step; QFile::rename refuses to.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    // The rename is on disk once the folder is.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir < 0)
-        return false;
-    const bool synced = ::fsync(dir) == 0;
-    ::close(dir);
-    return synced;
+    QString step;
+    return zuk::ConfigJson::writeFileDurably(path, bytes, step, 0600) == 0;
 }
 
 bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
