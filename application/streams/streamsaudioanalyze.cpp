@@ -1,5 +1,6 @@
 #include "streamsaudioanalyze.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -76,28 +77,36 @@ float LevelOf(float largestSum)
 }
 
 // Per channel, the level of the loudest window of kWindow samples among the
-// whole windows analysed; `read` gives one sample as a float.
+// whole windows analysed; `read` gives one sample as a float. The block is
+// read front to back, window by window with every channel side by side (an
+// interleaved block is a run of whole sample frames); each channel's sum is
+// still built in sample order, so the levels are those of summing one
+// channel at a time.
 template <class ReadSample>
 void WriteRmsLevels(const BlockLayout& l, StreamsData& analysis, ReadSample read)
 {
     constexpr uint32_t kWindow = StreamsAudioAnalyze::kWindow;
     const uint64_t windows = l.analysed / kWindow;
-    std::vector<float> levels(l.channels);
-    for (uint32_t ch = 0; ch < l.channels; ++ch) {
-        const char* start = l.base + ch * l.channelStep;
-        float largest = 0.0f;
-        for (uint64_t w = 0; w < windows; ++w) {
-            const char* p = start + w * kWindow * l.sampleStep;
-            float sum = 0.0f;
-            for (uint32_t i = 0; i < kWindow; ++i, p += l.sampleStep) {
+    std::vector<float> largest(l.channels, 0.0f);
+    std::vector<float> sums(l.channels);
+    float* sum = sums.data();
+    for (uint64_t w = 0; w < windows; ++w) {
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        const char* frame = l.base + w * kWindow * l.sampleStep;
+        for (uint32_t i = 0; i < kWindow; ++i, frame += l.sampleStep) {
+            const char* p = frame;
+            for (uint32_t ch = 0; ch < l.channels; ++ch, p += l.channelStep) {
                 const float v = read(p);
-                sum += v * v;
+                sum[ch] += v * v;
             }
-            if (sum > largest)
-                largest = sum;
         }
-        levels[ch] = LevelOf(largest);
+        for (uint32_t ch = 0; ch < l.channels; ++ch)
+            if (sum[ch] > largest[ch])
+                largest[ch] = sum[ch];
     }
+    std::vector<float> levels(l.channels);
+    for (uint32_t ch = 0; ch < l.channels; ++ch)
+        levels[ch] = LevelOf(largest[ch]);
     WriteLevels(analysis, levels);
 }
 

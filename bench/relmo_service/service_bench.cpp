@@ -20,8 +20,11 @@
 //   - the service's own time (engine, model and web) per live channel-frame,
 //     and its ratio to the engines' own time per channel-frame in
 //     bench/relmo_engine_e2e for the same eight channels (BM_SdiToNdi/8, run
-//     first in the same way). Live channel-frames are counted from the tiles'
-//     frame numbers (GET /v2/status/tiles).
+//     in turn with each service run). Live channel-frames are counted from
+//     the tiles' frame numbers (GET /v2/status/tiles).
+// Both sides move with the machine's load, so RELMO_SERVICE_BENCH_ROUNDS
+// (default 3) rounds of an engine run and a service run are made and every
+// figure is the median over the rounds (service_to_engines_max: the worst).
 // Goals: at most 1.5 watched, at most 1.1 unwatched. RELMO_SERVICE_PROGRAM and
 // RELMO_SERVICE_SIM_LIBRARY run another build of the service and simulated
 // card (an older one, to compare) in the same way.
@@ -38,6 +41,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -309,144 +313,183 @@ private:
 };
 
 // The engines' own processor seconds per channel-frame for the default
-// set-up's eight live channels, from bench/relmo_engine_e2e (run once).
+// set-up's eight live channels, from one run of bench/relmo_engine_e2e.
 double engineSecondsPerFrame()
 {
-    static const double figure = [] {
-        ScratchDir scratch;
-        const std::string out = scratch.Path() + "/engine.json";
-        Child bench(ENGINE_BENCH, {"--benchmark_filter=BM_SdiToNdi/8/", "--benchmark_format=json",
-                                   "--benchmark_out=" + out, "--benchmark_out_format=json"},
-                    {"ENGINE2_BENCH_SECONDS=" + std::to_string(envSeconds("RELMO_SERVICE_BENCH_SECONDS", 10))},
-                    scratch.Path() + "/engine.log");
-        bench.Wait(600000);
-        const std::string json = readFile(out);
-        double pct = 0, share = 1;
-        if (const std::vector<double> v = jsonNumbers(json, "engine_pct_core_per_ch"); !v.empty())
-            pct = v.front();
-        if (const std::vector<double> v = jsonNumbers(json, "frames_per_expected"); !v.empty())
-            share = v.front();
-        // A share of one core per channel, at 59.94 frames a second.
-        return pct > 0 && share > 0 ? pct / 100.0 / (60000.0 / 1001.0 * share) : 0.0;
-    }();
-    return figure;
+    ScratchDir scratch;
+    const std::string out = scratch.Path() + "/engine.json";
+    Child bench(ENGINE_BENCH, {"--benchmark_filter=BM_SdiToNdi/8/", "--benchmark_format=json",
+                               "--benchmark_out=" + out, "--benchmark_out_format=json"},
+                {"ENGINE2_BENCH_SECONDS=" + std::to_string(envSeconds("RELMO_SERVICE_BENCH_SECONDS", 10))},
+                scratch.Path() + "/engine.log");
+    bench.Wait(600000);
+    const std::string json = readFile(out);
+    double pct = 0, share = 1;
+    if (const std::vector<double> v = jsonNumbers(json, "engine_pct_core_per_ch"); !v.empty())
+        pct = v.front();
+    if (const std::vector<double> v = jsonNumbers(json, "frames_per_expected"); !v.empty())
+        share = v.front();
+    // A share of one core per channel, at 59.94 frames a second.
+    return pct > 0 && share > 0 ? pct / 100.0 / (60000.0 / 1001.0 * share) : 0.0;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 constexpr int kPort = 18391;
 constexpr int kLiveChannels = 8;
 
+// One run of the service, watched or not: its figures by name, or false
+// with the reason.
+bool measureService(bool watched, std::map<std::string, double>& figures, std::string& error)
+{
+    ScratchDir scratch;
+    const std::string dir = scratch.Path();
+    for (const char* sub : {"/cfg", "/log", "/ndi", "/home"})
+        mkdir((dir + sub).c_str(), 0700);
+    const std::string probeFile = dir + "/probe";
+    const std::vector<std::string> env = {"ZUK_KDR7_SIMULATOR=default",
+                                          "ZUK_KDR7_SIMULATOR_LIBRARY=" +
+                                              envOr("RELMO_SERVICE_SIM_LIBRARY", SERVICE_SIM_LIBRARY),
+                                          std::string("NDI_RUNTIME_DIR_V5=") + SERVICE_NDI_DIR,
+                                          "NDI_STANDIN_DIR=" + dir + "/ndi",
+                                          "NDI_STANDIN_HOST=BENCHSVC",
+                                          "ZUK_KDR7_SIM_ACCOUNT_CPU=1",
+                                          "NDI_STANDIN_ACCOUNT_CPU=1",
+                                          "HOME=" + dir + "/home",
+                                          "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-bench-relmo_service",
+                                          std::string("LD_PRELOAD=") + SERVICE_PROBE,
+                                          "RELMO_SERVICE_PROBE_FILE=" + probeFile};
+    Child service(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),
+                  {"-c", dir + "/cfg", "-l", dir + "/log", "-p", std::to_string(kPort)}, env, dir + "/service.out");
+    std::string key;
+    for (int i = 0; i < 600 && key.empty(); ++i) {
+        sleepMs(100);
+        key = readFile(dir + "/cfg/apikey");
+        while (!key.empty() && (key.back() == '\n' || key.back() == ' '))
+            key.pop_back();
+    }
+    bool up = false;
+    for (int i = 0; i < 600 && !up && !key.empty(); ++i) {
+        up = request(kPort, "GET", "/v2/buildInfo", key).status == 200;
+        if (!up)
+            sleepMs(100);
+    }
+    if (!up || service.Pid() <= 0) {
+        error = "the service did not start; see " + dir + "/service.out";
+        return false;
+    }
+    std::vector<std::unique_ptr<Child>> receivers;
+    for (int i = 1; i <= kLiveChannels; ++i) {
+        char name[64];
+        snprintf(name, sizeof name, "BENCHSVC (HD CH %02d)", i);
+        receivers.emplace_back(new Child(NDI_TOOL, {"recv", "--source", name, "--seconds", "600"},
+                                         {"NDI_STANDIN_DIR=" + dir + "/ndi", "NDI_STANDIN_HOST=BENCHSVC"},
+                                         "/dev/null"));
+    }
+    // The watching client: every tile's previews four times a second.
+    std::atomic<bool> polling{true};
+    std::atomic<long> polls{0};
+    std::thread client([&] {
+        std::string tiles = "[";
+        for (int t = 0; t < 16; ++t)
+            tiles += std::string(t ? ", " : "") + "{\"deviceIdx\": " + std::to_string(t / 8) +
+                     ", \"bankIdx\": " + std::to_string((t / 4) % 2) + ", \"tileIdx\": " + std::to_string(t % 4) +
+                     "}";
+        tiles += "]";
+        auto next = std::chrono::steady_clock::now();
+        while (polling) {
+            if (watched && request(kPort, "PUT", "/v2/video/previews", key, tiles).status == 200)
+                ++polls;
+            next += std::chrono::milliseconds(250);
+            std::this_thread::sleep_until(next);
+        }
+    });
+
+    sleepMs(envSeconds("RELMO_SERVICE_BENCH_STARTUP_SECONDS", 8) * 1000);
+    const pid_t pid = service.Pid();
+    const double frames0 = tileFrames(kPort, key);
+    const Groups g0 = threadGroups(pid);
+    auto p0 = probe(probeFile);
+    const long polls0 = polls;
+    const auto w0 = std::chrono::steady_clock::now();
+    sleepMs(envSeconds("RELMO_SERVICE_BENCH_SECONDS", 10) * 1000);
+    const Groups g1 = threadGroups(pid);
+    auto p1 = probe(probeFile);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    const double frames1 = tileFrames(kPort, key);
+    const long pollCount = polls - polls0;
+    const double rss = residentMiB(pid);
+    polling = false;
+    client.join();
+    receivers.clear();
+    service.Stop();
+
+    if (p1["sim"] == 0 || p1["standin"] == 0) {
+        error = "the probe found no simulated card or stand-in runtime accounting";
+        return false;
+    }
+    const double sim = (p1["sim_request_ns"] - p0["sim_request_ns"]) / 1e9;
+    const double inCalls = (p1["standin_calls_ns"] - p0["standin_calls_ns"] + p1["standin_conversions_ns"] -
+                            p0["standin_conversions_ns"]) /
+                           1e9;
+    const double engineOwn = std::max(0.0, (g1.engine - g0.engine) - sim - inCalls);
+    const double modelWeb = g1.other - g0.other;
+    const double standin = (g1.standin - g0.standin) + inCalls;
+    const double liveFrames = frames1 - frames0;
+    const double serviceOwn = engineOwn + modelWeb;
+    auto core = [&](double seconds) { return 100.0 * seconds / wall; };
+    figures["engine_pct_core"] = core(engineOwn);
+    figures["model_web_pct_core"] = core(modelWeb);
+    figures["sim_pct_core"] = core(sim);
+    figures["standin_pct_core"] = core(standin);
+    figures["live_frames_per_s"] = liveFrames / wall;
+    figures["preview_polls_per_s"] = double(pollCount) / wall;
+    figures["register_reads_per_ch_frame"] =
+        liveFrames > 0 ? (p1["register_reads"] - p0["register_reads"]) / liveFrames : 0.0;
+    figures["rss_mib"] = rss;
+    const double ownFrame = liveFrames > 0 ? serviceOwn / liveFrames : 0.0;
+    figures["service_us_per_ch_frame"] = ownFrame * 1e6;
+    return true;
+}
+
+// RELMO_SERVICE_BENCH_ROUNDS rounds (default 3) of an engine run and a
+// service run in turn; each figure is the median over the rounds, the ratio
+// taken within each round (the machine's load changes less within a round
+// than between them).
 void BM_Service(benchmark::State& state)
 {
     const bool watched = state.range(0) != 0;
-    const double engineFrame = engineSecondsPerFrame();
+    const int rounds = envSeconds("RELMO_SERVICE_BENCH_ROUNDS", 3);
     for (auto _ : state) {
-        ScratchDir scratch;
-        const std::string dir = scratch.Path();
-        for (const char* sub : {"/cfg", "/log", "/ndi", "/home"})
-            mkdir((dir + sub).c_str(), 0700);
-        const std::string probeFile = dir + "/probe";
-        const std::vector<std::string> env = {"ZUK_KDR7_SIMULATOR=default",
-                                              "ZUK_KDR7_SIMULATOR_LIBRARY=" +
-                                                  envOr("RELMO_SERVICE_SIM_LIBRARY", SERVICE_SIM_LIBRARY),
-                                              std::string("NDI_RUNTIME_DIR_V5=") + SERVICE_NDI_DIR,
-                                              "NDI_STANDIN_DIR=" + dir + "/ndi",
-                                              "NDI_STANDIN_HOST=BENCHSVC",
-                                              "ZUK_KDR7_SIM_ACCOUNT_CPU=1",
-                                              "NDI_STANDIN_ACCOUNT_CPU=1",
-                                              "HOME=" + dir + "/home",
-                                              "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-bench-relmo_service",
-                                              std::string("LD_PRELOAD=") + SERVICE_PROBE,
-                                              "RELMO_SERVICE_PROBE_FILE=" + probeFile};
-        Child service(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),
-                      {"-c", dir + "/cfg", "-l", dir + "/log", "-p", std::to_string(kPort)}, env, dir + "/service.out");
-        std::string key;
-        for (int i = 0; i < 600 && key.empty(); ++i) {
-            sleepMs(100);
-            key = readFile(dir + "/cfg/apikey");
-            while (!key.empty() && (key.back() == '\n' || key.back() == ' '))
-                key.pop_back();
-        }
-        bool up = false;
-        for (int i = 0; i < 600 && !up && !key.empty(); ++i) {
-            up = request(kPort, "GET", "/v2/buildInfo", key).status == 200;
-            if (!up)
-                sleepMs(100);
-        }
-        if (!up || service.Pid() <= 0) {
-            state.SkipWithError(("the service did not start; see " + dir + "/service.out").c_str());
-            return;
-        }
-        std::vector<std::unique_ptr<Child>> receivers;
-        for (int i = 1; i <= kLiveChannels; ++i) {
-            char name[64];
-            snprintf(name, sizeof name, "BENCHSVC (HD CH %02d)", i);
-            receivers.emplace_back(new Child(NDI_TOOL, {"recv", "--source", name, "--seconds", "600"},
-                                             {"NDI_STANDIN_DIR=" + dir + "/ndi", "NDI_STANDIN_HOST=BENCHSVC"},
-                                             "/dev/null"));
-        }
-        // The watching client: every tile's previews four times a second.
-        std::atomic<bool> polling{true};
-        std::atomic<long> polls{0};
-        std::thread client([&] {
-            std::string tiles = "[";
-            for (int t = 0; t < 16; ++t)
-                tiles += std::string(t ? ", " : "") + "{\"deviceIdx\": " + std::to_string(t / 8) +
-                         ", \"bankIdx\": " + std::to_string((t / 4) % 2) + ", \"tileIdx\": " + std::to_string(t % 4) +
-                         "}";
-            tiles += "]";
-            auto next = std::chrono::steady_clock::now();
-            while (polling) {
-                if (watched && request(kPort, "PUT", "/v2/video/previews", key, tiles).status == 200)
-                    ++polls;
-                next += std::chrono::milliseconds(250);
-                std::this_thread::sleep_until(next);
+        std::map<std::string, std::vector<double>> seen;
+        for (int r = 0; r < rounds; ++r) {
+            const double engineFrame = engineSecondsPerFrame();
+            std::map<std::string, double> figures;
+            std::string error;
+            if (!measureService(watched, figures, error)) {
+                state.SkipWithError(error.c_str());
+                return;
             }
-        });
-
-        sleepMs(envSeconds("RELMO_SERVICE_BENCH_STARTUP_SECONDS", 8) * 1000);
-        const pid_t pid = service.Pid();
-        const double frames0 = tileFrames(kPort, key);
-        const Groups g0 = threadGroups(pid);
-        auto p0 = probe(probeFile);
-        const long polls0 = polls;
-        const auto w0 = std::chrono::steady_clock::now();
-        sleepMs(envSeconds("RELMO_SERVICE_BENCH_SECONDS", 10) * 1000);
-        const Groups g1 = threadGroups(pid);
-        auto p1 = probe(probeFile);
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-        const double frames1 = tileFrames(kPort, key);
-        const long pollCount = polls - polls0;
-        const double rss = residentMiB(pid);
-        polling = false;
-        client.join();
-        receivers.clear();
-        service.Stop();
-
-        if (p1["sim"] == 0 || p1["standin"] == 0)
-            state.SkipWithError("the probe found no simulated card or stand-in runtime accounting");
-        const double sim = (p1["sim_request_ns"] - p0["sim_request_ns"]) / 1e9;
-        const double inCalls = (p1["standin_calls_ns"] - p0["standin_calls_ns"] + p1["standin_conversions_ns"] -
-                                p0["standin_conversions_ns"]) /
-                               1e9;
-        const double engineOwn = std::max(0.0, (g1.engine - g0.engine) - sim - inCalls);
-        const double modelWeb = g1.other - g0.other;
-        const double standin = (g1.standin - g0.standin) + inCalls;
-        const double liveFrames = frames1 - frames0;
-        const double serviceOwn = engineOwn + modelWeb;
-        auto core = [&](double seconds) { return 100.0 * seconds / wall; };
-        state.counters["engine_pct_core"] = core(engineOwn);
-        state.counters["model_web_pct_core"] = core(modelWeb);
-        state.counters["sim_pct_core"] = core(sim);
-        state.counters["standin_pct_core"] = core(standin);
-        state.counters["live_frames_per_s"] = liveFrames / wall;
-        state.counters["preview_polls_per_s"] = double(pollCount) / wall;
-        state.counters["register_reads_per_ch_frame"] =
-            liveFrames > 0 ? (p1["register_reads"] - p0["register_reads"]) / liveFrames : 0.0;
-        state.counters["rss_mib"] = rss;
-        const double ownFrame = liveFrames > 0 ? serviceOwn / liveFrames : 0.0;
-        state.counters["service_us_per_ch_frame"] = ownFrame * 1e6;
-        state.counters["engine_alone_us_per_ch_frame"] = engineFrame * 1e6;
-        state.counters["service_to_engines"] = engineFrame > 0 ? ownFrame / engineFrame : 0.0;
+            figures["engine_alone_us_per_ch_frame"] = engineFrame * 1e6;
+            figures["service_to_engines"] =
+                engineFrame > 0 ? figures["service_us_per_ch_frame"] / 1e6 / engineFrame : 0.0;
+            fprintf(stderr, "%s round %d: service %.1f us, engines %.1f us per channel-frame: %.2f\n",
+                    watched ? "watched" : "unwatched", r + 1, figures["service_us_per_ch_frame"],
+                    engineFrame * 1e6, figures["service_to_engines"]);
+            for (const auto& f : figures)
+                seen[f.first].push_back(f.second);
+        }
+        for (const auto& f : seen)
+            state.counters[f.first] = median(f.second);
+        state.counters["service_to_engines_max"] =
+            *std::max_element(seen["service_to_engines"].begin(), seen["service_to_engines"].end());
         state.counters["goal"] = watched ? 1.5 : 1.1;
     }
 }

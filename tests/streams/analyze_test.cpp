@@ -266,3 +266,66 @@ TEST(StreamsAudioAnalyze, WriteAndQueryFromTwoThreads)
     writer.join();
     EXPECT_EQ(bad, 0);
 }
+
+// Every channel's level is, bit for bit, the one of summing that channel on
+// its own in sample order: blocks of sixteen channels with different noise
+// and loudness on each, interleaved and planar, in several sample types.
+TEST(StreamsAudioAnalyze, LevelsMatchChannelByChannelSums)
+{
+    struct Case {
+        ZUKAudioBaseType type;
+        bool interleaved;
+    };
+    const Case cases[] = {{ZUKAudioBaseType_Int32LE, true},   {ZUKAudioBaseType_Int32LE, false},
+                          {ZUKAudioBaseType_Int16LE, true},   {ZUKAudioBaseType_Int24BE, true},
+                          {ZUKAudioBaseType_Float32LE, true}, {ZUKAudioBaseType_Float32LE, false}};
+    const uint32_t channels = 16, samples = 801;  // a part window at the end
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        ZUKAudioBase format(48000, 2, channels, 0, 0, c.interleaved ? 1 : 0, 0);
+        format.SetType(c.type);
+        const uint32_t size = format.GetSize();
+        StreamsDataBlip blip;
+        blip.SetType(5, format);
+        blip.SetType(3, long(samples) * channels * size);
+        auto* bytes = static_cast<uint8_t*>(blip.QueryPointer(2));
+        auto at = [&](uint32_t i, uint32_t ch) {
+            return bytes + (c.interleaved ? (uint64_t(i) * channels + ch) : (uint64_t(ch) * samples + i)) * size;
+        };
+        for (uint32_t ch = 0; ch < channels; ++ch)
+            for (uint32_t i = 0; i < samples; ++i) {
+                uint8_t* p = at(i, ch);
+                if (c.type == ZUKAudioBaseType_Float32LE) {
+                    const float v = (float(next() >> 8) / 16777216.0f * 2.0f - 1.0f) / float(ch + 1);
+                    memcpy(p, &v, 4);
+                } else {
+                    // Louder channels first; the top bytes carry the sign.
+                    for (uint32_t k = 0; k < size; ++k)
+                        p[k] = uint8_t(next() >> 24);
+                    const uint32_t top = c.type == ZUKAudioBaseType_Int24BE ? 0 : size - 1;
+                    p[top] = uint8_t(int8_t(p[top]) >> (ch % 8));
+                }
+            }
+        StreamsAudioAnalyze analyser;
+        StreamsDataAnalyze out;
+        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0);
+        ASSERT_EQ(out.QueryInt32(3), int(channels));
+        const uint32_t window = StreamsAudioAnalyze::kWindow;
+        for (uint32_t ch = 0; ch < channels; ++ch) {
+            float largest = 0.0f;
+            for (uint32_t w = 0; w + 1 <= samples / window; ++w) {
+                float sum = 0.0f;
+                for (uint32_t i = w * window; i < (w + 1) * window; ++i) {
+                    const float v = StreamsAudioAnalyze::GetSampleValue(reinterpret_cast<const char*>(at(i, ch)), c.type);
+                    sum += v * v;
+                }
+                if (sum > largest)
+                    largest = sum;
+            }
+            const float expected = 20.0f * std::log10(std::sqrt(largest * 0.015625f)) + 3.0f;
+            EXPECT_EQ(Level(out, ch), expected) << "type " << int(c.type) << (c.interleaved ? " interleaved" : " planar")
+                                                << " channel " << ch;
+        }
+    }
+}

@@ -2,7 +2,10 @@
 // asked for its preview window, the frame's picture is converted and scaled
 // in one pass into a pooled preview frame, and picture, audio and status are
 // written to the tile.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "engine.h"
@@ -218,8 +221,18 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
     EngineChannel& c = mChannel[ch];
     int64_t last = NowUs() - 1000000;
     RunChannelThread(ch, "DoGUIThread", priority, c.pausedPreview, c.finishedPreview, [&] {
+        // Until the next picture is due the thread sleeps, and the frames
+        // that arrive meanwhile are handled together when it wakes (each
+        // frame's audio still reaches the tile, in order): one wake-up per
+        // picture instead of one per frame.
+        const int64_t early = last + gapUs - NowUs();
+        if (early > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(early, gapUs)));
         if (!c.semaphore[ready].tryAcquire(1, waitMs))
             return;
+        // The releases of the frames this pass takes as well.
+        if (const int more = c.semaphore[ready].available(); more > 0)
+            c.semaphore[ready].tryAcquire(more);
         // Of the frames waiting, the first is shown when the last picture
         // is old enough; every other frame gives the tile its audio alone.
         bool first = true;

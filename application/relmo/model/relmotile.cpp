@@ -388,12 +388,11 @@ void RelmoTile::generateAudioPeaks(StreamsData* block, int firstChannel)
         return;
     std::array<double, kPeakCount> levels;
     levels.fill(kNoLevel);
-    StreamsAudioAnalyze analyser;
-    analyser.Open();
     block->SetType(StreamsDataBlip::kTypePercent, long(kAnalysedPercent));
-    analyser.Write(*block);
-    StreamsDataAnalyze result;
-    analyser.Query(result);
+    // A block that cannot be measured leaves no levels (as a fresh analysis).
+    StreamsDataAnalyze& result = m_analysis;
+    if (m_analyser.GetPeakRMSValue(*block, result) != STREAMS_STATUS_SUCCESS)
+        result.SetType(StreamsDataAnalyze::kTypeCount, 0L);
     const int count = std::min(int(result.QueryInt32(3)), kPeakCount);
     const bool selected = isSelected();
     for (int i = 0; i < count; ++i) {

@@ -16,6 +16,8 @@
 
 #include "relmoconfig.h"
 #include "memoryimage.h"
+#include "streamsaudioanalyze.h"
+#include "streamsdataanalyze.h"
 #include "streamsio.h"
 
 #include <QByteArray>
@@ -122,6 +124,9 @@ private:
     std::array<double, 16> m_storedLevels{};
     bool m_levelsStored = false;
     std::atomic<bool> m_levelsForgotten{false};
+    // The preview thread's analyser and its result, kept from frame to frame.
+    StreamsAudioAnalyze m_analyser;
+    StreamsDataAnalyze m_analysis;
     std::array<int32_t, 2> m_namedFormat{{-1, -1}};
     std::array<QString, 2> m_formatName;
 };
