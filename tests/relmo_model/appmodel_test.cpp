@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <memory>
@@ -187,6 +188,37 @@ TEST_F(AppModelTest, DeviceModelsReadTheInstalledFirmwareDateAndTime)
     EXPECT_EQ(second->getBitfileTime(), "");
     EXPECT_EQ(model->config().status().getFirmwareForVideoDevices(),
               (QList<QString>{"2024/01/15 12:30:00", " "}));
+}
+
+// The status page's card queries share one card object: every answer is
+// read from the card at the time, and a failed read makes the next query
+// open the card again.
+TEST_F(AppModelTest, DeviceStatusQueriesReadTheCardEachTime)
+{
+    start();
+    KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
+    ASSERT_NE(sim, nullptr);
+    ASSERT_EQ(model->deviceModels().size(), 2);
+    const RelmoDeviceModel* first = model->deviceModels().at(0);
+    // The die temperature register: a 10-bit code in bits 6 to 15.
+    auto code = [](double celsius) { return uint32_t(std::lround((celsius + 273.15) * 1024.0 / 503.975)) << 6; };
+    double celsius = -1;
+    ASSERT_TRUE(sim->PokeRegister(0, 119, code(41.0)));
+    ASSERT_TRUE(first->getDieTemperature(celsius));
+    EXPECT_NEAR(celsius, 41.0, 0.5);
+    ASSERT_TRUE(sim->PokeRegister(0, 119, code(63.0)));
+    ASSERT_TRUE(first->getDieTemperature(celsius));
+    EXPECT_NEAR(celsius, 63.0, 0.5);
+    EXPECT_EQ(first->getReferenceFormat(), "unknown");
+
+    sim->FailRegisterRead(0, 119, 1);
+    EXPECT_FALSE(first->getDieTemperature(celsius));
+    EXPECT_EQ(celsius, 0.0);
+    sim->FailOpen(0, 1);
+    EXPECT_FALSE(first->getDieTemperature(celsius)) << "the card is opened again, and that fails once";
+    ASSERT_TRUE(first->getDieTemperature(celsius));
+    EXPECT_NEAR(celsius, 63.0, 0.5);
+    sim->ClearFailures();
 }
 
 TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)

@@ -8,13 +8,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -355,6 +358,92 @@ TEST_F(ConfigTest, ReconfigureStateAndUserAgreement)
 }
 
 // ---- Live slots ----
+
+namespace {
+
+QImage grey(int level, int width = 64, int height = 36)
+{
+    QImage picture(width, height, QImage::Format_RGB888);
+    picture.fill(QColor(level, level, level));
+    return picture;
+}
+
+// The grey level of a preview data URL's JPEG (its centre pixel), -1 when it
+// is not one.
+int greyOf(const QString& data)
+{
+    const QString prefix = "data:image/jpeg;base64, ";
+    if (!data.startsWith(prefix))
+        return -1;
+    QImage decoded;
+    if (!decoded.loadFromData(QByteArray::fromBase64(data.mid(prefix.size()).toLatin1()), "JPEG"))
+        return -1;
+    return qRed(decoded.pixel(decoded.width() / 2, decoded.height() / 2));
+}
+
+}  // namespace
+
+// A stored picture becomes its JPEG when read, once; a newer picture or a
+// data URL replaces it, and every read gives a picture with its own timecode.
+TEST_F(ConfigTest, PreviewPicturesAreEncodedWhenRead)
+{
+    auto config = make();
+    QSignalSpy previews(config.get(), &RelmoConfig::previewChanged);
+    EXPECT_FALSE(config->insertVideoPicture(16, grey(10), "t", 75));
+    EXPECT_FALSE(config->insertVideoPicture(3, QImage(), "t", 75));
+    ASSERT_TRUE(config->insertVideoPicture(3, grey(40), "00:00:01:00", 75));
+    QString data, timecode, again, againTimecode;
+    ASSERT_TRUE(config->videoPreviewAt(3, data, timecode));
+    EXPECT_NEAR(greyOf(data), 40, 2);
+    EXPECT_EQ(timecode, "00:00:01:00");
+    ASSERT_TRUE(config->videoPreviewAt(3, again, againTimecode));
+    EXPECT_EQ(again, data);
+    EXPECT_EQ(againTimecode, timecode);
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(data.mid(24).toLatin1()), "JPEG"));
+    EXPECT_EQ(decoded.size(), QSize(64, 36));
+
+    ASSERT_TRUE(config->insertVideoPicture(3, grey(200), "00:00:02:00", 75));
+    config->videoPreviewAt(3, data, timecode);
+    EXPECT_NEAR(greyOf(data), 200, 2);
+    EXPECT_EQ(timecode, "00:00:02:00");
+
+    // A cleared slot stays clear, whatever picture waited before.
+    ASSERT_TRUE(config->insertVideoPicture(3, grey(90), "00:00:03:00", 75));
+    ASSERT_TRUE(config->insertVideoPreview(3, "", ""));
+    config->videoPreviewAt(3, data, timecode);
+    EXPECT_TRUE(data.isEmpty());
+    EXPECT_TRUE(timecode.isEmpty());
+    EXPECT_EQ(previews.count(), 1) << "only the data URL is signalled";
+}
+
+// A writer storing pictures while readers read: every answer is a picture
+// with the timecode it was stored with.
+TEST_F(ConfigTest, PreviewReadsMatchTheirTimecodeUnderWrites)
+{
+    auto config = make();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int n = 0; n < 400; ++n)
+            config->insertVideoPicture(5, grey(n % 250), QString::number(n % 250), 75);
+        writing = false;
+    });
+    auto read = [&] {
+        int checked = 0;
+        while (writing || checked == 0) {
+            QString data, timecode;
+            config->videoPreviewAt(5, data, timecode);
+            if (data.isEmpty())
+                continue;
+            EXPECT_NEAR(greyOf(data), timecode.toInt(), 2) << timecode.toStdString();
+            ++checked;
+        }
+    };
+    std::thread reader(read);
+    read();
+    writer.join();
+    reader.join();
+}
 
 TEST_F(ConfigTest, LiveSlots)
 {

@@ -36,6 +36,7 @@
 #include "OAITimeConfig.h"
 #include "OAIVideoDevice.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
@@ -202,6 +203,15 @@ public:
     // ---- Per-tile live slots (never saved) ----
     bool insertVideoPreview(int absIndex, const QString& data, const QString& timecode);
     bool insertVideoPreview(int device, int bank, int tile, const QString& data, const QString& timecode);
+    // A preview picture, stored as it is and turned into a JPEG data URL
+    // when first read, once per picture: readers ask a few times a second,
+    // pictures come up to thirty times a second. It replaces the slot's
+    // preview as insertVideoPreview does, but emits nothing (the data URL is
+    // not made yet). false for a bad index or a null picture.
+    bool insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality);
+    // "data:image/jpeg;base64, " and the Base64 form of the picture as a
+    // JPEG of the given quality; empty when it cannot be encoded.
+    static QString jpegDataUrl(const QImage& picture, int quality);
     bool videoPreviewAt(int absIndex, QString& data, QString& timecode) const;
     bool videoPreviewAt(int device, int bank, int tile, QString& data, QString& timecode) const;
     bool insert(int absIndex, const OAITileAudioPeaks& value);
@@ -263,6 +273,12 @@ private:
         mutable std::mutex lock;
         QString data;
         QString timecode;
+        // The newest picture while it waits to be encoded (`pending`).
+        bool pending = false;
+        QImage picture;
+        QString pictureTimecode;
+        int quality = 0;
+        uint64_t serial = 0;
     };
     struct PeaksSlot
     {

@@ -3,6 +3,8 @@
 // threads and read by the REST handlers. Signals go out after the unlock.
 #include "relmoconfig.h"
 
+#include <QBuffer>
+
 #include <chrono>
 #include <mutex>
 
@@ -45,6 +47,9 @@ bool RelmoConfig::insertVideoPreview(int absIndex, const QString& data, const QS
         std::lock_guard<std::mutex> locker(slot.lock);
         slot.data = data;
         slot.timecode = timecode;
+        slot.pending = false;
+        slot.picture = QImage();
+        ++slot.serial;
     }
     emit previewChanged(absIndex, data, timecode);
     return true;
@@ -55,12 +60,61 @@ bool RelmoConfig::insertVideoPreview(int device, int bank, int tile, const QStri
     return insertVideoPreview(absTileIndex(device, bank, tile), data, timecode);
 }
 
+bool RelmoConfig::insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality)
+{
+    if (!slotIndexOk(absIndex) || picture.isNull())
+        return false;
+    PreviewSlot& slot = *m_previews[size_t(absIndex)];
+    std::lock_guard<std::mutex> locker(slot.lock);
+    slot.pending = true;
+    slot.picture = picture;
+    slot.pictureTimecode = timecode;
+    slot.quality = quality;
+    ++slot.serial;
+    return true;
+}
+
+QString RelmoConfig::jpegDataUrl(const QImage& picture, int quality)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPEG", quality))
+        return QString();
+    return QStringLiteral("data:image/jpeg;base64, ") + QString::fromLatin1(jpeg.toBase64());
+}
+
 bool RelmoConfig::videoPreviewAt(int absIndex, QString& data, QString& timecode) const
 {
     if (!slotIndexOk(absIndex))
         return false;
-    const PreviewSlot& slot = *m_previews[size_t(absIndex)];
-    std::lock_guard<std::mutex> locker(slot.lock);
+    PreviewSlot& slot = *m_previews[size_t(absIndex)];
+    std::unique_lock<std::mutex> locker(slot.lock);
+    if (slot.pending) {
+        // Encoded outside the lock, so that the engine's preview thread
+        // never waits for it; kept unless a newer preview came meanwhile. A
+        // picture that cannot be encoded leaves the slot's last preview.
+        const QImage picture = slot.picture;
+        const QString pictureTimecode = slot.pictureTimecode;
+        const int quality = slot.quality;
+        const uint64_t serial = slot.serial;
+        locker.unlock();
+        const QString url = jpegDataUrl(picture, quality);
+        locker.lock();
+        if (slot.serial == serial) {
+            slot.pending = false;
+            slot.picture = QImage();
+            if (!url.isEmpty()) {
+                slot.data = url;
+                slot.timecode = pictureTimecode;
+            }
+        } else if (slot.pending && !url.isEmpty()) {
+            // A newer picture waits: this one is answered, not kept.
+            data = url;
+            timecode = pictureTimecode;
+            return true;
+        }
+    }
     data = slot.data;
     timecode = slot.timecode;
     return true;

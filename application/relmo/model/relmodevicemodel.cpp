@@ -78,13 +78,25 @@ void RelmoDeviceModel::releaseControl()
     qInfo() << "RelmoDeviceModel: card" << m_index << "released";
 }
 
+CKDR7Card* RelmoDeviceModel::statusCard() const
+{
+    if (!m_statusCard) {
+        auto card = std::make_unique<CKDR7Card>();
+        if (!openCard(m_index, *card))
+            return nullptr;
+        m_statusCard = std::move(card);
+    }
+    return m_statusCard.get();
+}
+
 QString RelmoDeviceModel::getReferenceFormat() const
 {
     const QString unknown = QStringLiteral("unknown");
-    CKDR7Card card;
-    if (!openCard(m_index, card))
+    std::lock_guard<std::mutex> hold(m_statusCardLock);
+    CKDR7Card* card = statusCard();
+    if (card == nullptr)
         return unknown;
-    const ZUKVideoFormatKdr7 format(card.GetReferenceVideoFormat());
+    const ZUKVideoFormatKdr7 format(card->GetReferenceVideoFormat());
     const QString name = QString::fromUtf8(format.QueryDisplayName());
     return name == QLatin1String("????@????") ? unknown : name;
 }
@@ -92,10 +104,14 @@ QString RelmoDeviceModel::getReferenceFormat() const
 bool RelmoDeviceModel::getDieTemperature(double& celsius) const
 {
     celsius = 0;
-    CKDR7Card card;
-    if (!openCard(m_index, card))
+    std::lock_guard<std::mutex> hold(m_statusCardLock);
+    CKDR7Card* card = statusCard();
+    if (card == nullptr)
         return false;
-    return card.GetDieTemperature(celsius, KDR7DieTempScale_Celsius);
+    if (card->GetDieTemperature(celsius, KDR7DieTempScale_Celsius))
+        return true;
+    m_statusCard.reset();
+    return false;
 }
 
 void RelmoDeviceModel::signalStopBanks()

@@ -4,7 +4,9 @@
 // services in OEM mode, stream ownership under the code 'NDIQ' and the
 // process id) from construction to destruction, owns the card's two bank
 // models and answers the card facts of the status page. Every card access
-// opens a card object of its own and closes it again.
+// opens a card object of its own and closes it again, except the status
+// page's once-a-second queries: they share one card object, opened at the
+// first of them (opening a card by index scans every card on the machine).
 
 #include "kdr7types.h"
 #include "relmoconfig.h"
@@ -12,6 +14,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <mutex>
+
+class CKDR7Card;
 
 class RelmoBankModel;
 
@@ -61,5 +68,10 @@ private:
     bool m_claimed = false;
     QString m_bitfileDate;
     QString m_bitfileTime;
+    // The status queries' card (see above); dropped when a query fails, so
+    // that the next one opens the card again.
+    CKDR7Card* statusCard() const;
+    mutable std::mutex m_statusCardLock;
+    mutable std::unique_ptr<CKDR7Card> m_statusCard;
     QList<RelmoBankModel*> m_banks;
 };

@@ -17,7 +17,6 @@
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
 #include <QAudioOutput>
-#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <mutex>
@@ -286,11 +285,6 @@ int RelmoTile::Write(StreamsData& data)
     return 0;
 }
 
-QString RelmoTile::jpegDataUrl(const QByteArray& jpeg)
-{
-    return QStringLiteral("data:image/jpeg;base64, ") + QString::fromLatin1(jpeg.toBase64());
-}
-
 void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
 {
     if (!picture || !m_enabled.load())
@@ -312,14 +306,10 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
         return;
     m_previewImage.fillWithData(pixels, width, height, rowBytes, 0, 0);
 
-    if (!m_config)
-        return;
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!m_previewImage.image().save(&buffer, "JPEG", kJpegQuality))
-        return;
-    m_config->insertVideoPreview(m_slot, jpegDataUrl(jpeg), timecode);
+    // The JPEG is made when a reader first asks for this picture (the
+    // pictures nobody reads are never encoded).
+    if (m_config)
+        m_config->insertVideoPicture(m_slot, m_previewImage.image().copy(), timecode, kJpegQuality);
 }
 
 const QString& RelmoTile::cachedFormatName(int32_t format, int which)

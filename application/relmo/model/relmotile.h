@@ -80,8 +80,6 @@ public:
     // The tiles selected by a settings text: the listed slot indices;
     // empty or non-numeric items select nothing.
     static bool selectsSlot(const QString& selectedIndicies, int slot);
-    // The data URL of a JPEG picture.
-    static QString jpegDataUrl(const QByteArray& jpeg);
     // The warning for an NDI input (a ZUK_VideoFormat) that a card of the
     // given engine rate type (-1: not NDI to SDI) cannot play; empty when it
     // can, or when the input is not known.
