@@ -22,9 +22,12 @@
 //     bench/relmo_engine_e2e for the same eight channels (BM_SdiToNdi/8, run
 //     in turn with each service run). Live channel-frames are counted from
 //     the tiles' frame numbers (GET /v2/status/tiles).
-// Both sides move with the machine's load, so RELMO_SERVICE_BENCH_ROUNDS
-// (default 3) rounds of an engine run and a service run are made and every
-// figure is the median over the rounds (service_to_engines_max: the worst).
+// Both sides move with the machine's load, the engines' figure the most (its
+// own time is a small rest after the stand-ins' in-call time is taken off),
+// so RELMO_SERVICE_BENCH_ROUNDS (default 3) rounds of an engine run and a
+// service run are made: every figure is the median over the rounds,
+// service_to_engines the ratio of the two medians, round_ratio_min and _max
+// the spread of the rounds' own ratios.
 // Goals: at most 1.5 watched, at most 1.1 unwatched. RELMO_SERVICE_PROGRAM and
 // RELMO_SERVICE_SIM_LIBRARY run another build of the service and simulated
 // card (an older one, to compare) in the same way.
@@ -460,9 +463,7 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
 }
 
 // RELMO_SERVICE_BENCH_ROUNDS rounds (default 3) of an engine run and a
-// service run in turn; each figure is the median over the rounds, the ratio
-// taken within each round (the machine's load changes less within a round
-// than between them).
+// service run in turn; each figure is the median over the rounds.
 void BM_Service(benchmark::State& state)
 {
     const bool watched = state.range(0) != 0;
@@ -488,8 +489,14 @@ void BM_Service(benchmark::State& state)
         }
         for (const auto& f : seen)
             state.counters[f.first] = median(f.second);
-        state.counters["service_to_engines_max"] =
-            *std::max_element(seen["service_to_engines"].begin(), seen["service_to_engines"].end());
+        // The ratio of the two medians (the engines' figure is the noisier
+        // one), and the spread of the rounds' own ratios.
+        const double engines = median(seen["engine_alone_us_per_ch_frame"]);
+        state.counters["service_to_engines"] =
+            engines > 0 ? median(seen["service_us_per_ch_frame"]) / engines : 0.0;
+        const std::vector<double>& ratios = seen["service_to_engines"];
+        state.counters["round_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["round_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
         state.counters["goal"] = watched ? 1.5 : 1.1;
     }
 }

@@ -224,10 +224,15 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
         // Until the next picture is due the thread sleeps, and the frames
         // that arrive meanwhile are handled together when it wakes (each
         // frame's audio still reaches the tile, in order): one wake-up per
-        // picture instead of one per frame.
+        // picture instead of one per frame. A change of the thread state met
+        // during the sleep is answered at once, so the bounded wait below
+        // stays the longest the thread is deaf to it.
         const int64_t early = last + gapUs - NowUs();
-        if (early > 0)
+        if (early > 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(early, gapUs)));
+            if (ThreadState(ch) != ZUK_ThreadState_Run)
+                return;
+        }
         if (!c.semaphore[ready].tryAcquire(1, waitMs))
             return;
         // The releases of the frames this pass takes as well.
