@@ -9,8 +9,6 @@
 // Usage: relmo_webserver_status_bench [seconds per run, default 3]
 #include <QCoreApplication>
 #include <QHttpEngine/QHttpServer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,30 +84,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 3;
-    if (QStandardPaths::findExecutable("wrk").isEmpty()) {
-        std::fprintf(stderr, "wrk is not installed (scripts/setup installs it)\n");
+    if (!wrksupport::wrkInstalled())
         return 1;
-    }
-    QTemporaryDir dir;
-    RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-    QMap<QString, QVariant> o{{"configFileName", "ndirelmo"}, {"configFileExtension", "json"}, {"configDir", dir.path()},
-                              {"logDir", dir.path() + "/logs"}, {"serialNumber", QString()},
-                              {"timesyncdConfPath", dir.path() + "/timesyncd.conf"}};
-    RelmoConfig config(o);
+    wrksupport::RestStack stack;
+    RelmoConfig &config = stack.config;
     config.insert(busyStatus());
-    QSharedPointer<RelmoWebServerApiHandler> handler(new RelmoWebServerApiHandler);
-    handler->setConfig(&config);
-    RelmoWebServer server(dir.path(), handler, QHostAddress::LocalHost, 0, ":/www");
-    handler->setAuth(server.auth());
     // The API key login: the rows measure the reply, not a password hash
     // (login_bench.sh measures that).
     const QByteArray apiKey = "bench-status-api-key-0123456789abcdef";
-    server.auth()->setApiKey(QString::fromLatin1(apiKey));
-    RelmoHttpLimits limits;
-    limits.maxConnections = 256;
-    limits.maxConnectionsPerAddress = 256;  // wrk runs all its connections from one address
-    server.httpServer()->setLimits(limits);
-    server.start();
+    stack.server.auth()->setApiKey(QString::fromLatin1(apiKey));
+    stack.start();
 
     JsonReply fixed;
     QHttpServer trivial(&fixed);
@@ -120,7 +104,7 @@ int main(int argc, char **argv)
 
     const QStringList common{"-t", "4", "-c", "64", "-d", QString("%1s").arg(seconds), "--latency"};
     const QStringList keyHeader{"-H", "X-API-KEY: " + QString::fromLatin1(apiKey)};
-    const QString base = QString("http://127.0.0.1:%1").arg(server.serverPort());
+    const QString base = stack.base();
     const QString trivialUrl = QString("http://127.0.0.1:%1/fixed").arg(trivial.serverPort());
     const QString rebuildingUrl = QString("http://127.0.0.1:%1/rebuilt").arg(rebuilding.serverPort());
 

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHttpEngine/QHttpServer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,27 +37,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (QProcess::execute("wrk", {"--version"}) < 0) {
-        std::fprintf(stderr, "wrk is not installed (scripts/setup installs it)\n");
+    if (!wrksupport::wrkInstalled())
         return 1;
-    }
-    QTemporaryDir dir;
-    RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-    QMap<QString, QVariant> o{{"configFileName", "ndirelmo"}, {"configFileExtension", "json"}, {"configDir", dir.path()},
-                              {"logDir", dir.path() + "/logs"}, {"serialNumber", QString()},
-                              {"timesyncdConfPath", dir.path() + "/timesyncd.conf"}};
-    RelmoConfig config(o);
+    wrksupport::RestStack stack;
     for (int i = 0; i < RelmoConfig::kLiveSlots; ++i)
-        config.insertVideoPreview(i, "data:image/jpeg;base64, " + QString(12000, 'A'), "01:00:00:00");
-    QSharedPointer<RelmoWebServerApiHandler> handler(new RelmoWebServerApiHandler);
-    handler->setConfig(&config);
-    RelmoWebServer server(dir.path(), handler, QHostAddress::LocalHost, 0, ":/www");
-    handler->setAuth(server.auth());
-    RelmoHttpLimits limits;
-    limits.maxConnections = 256;
-    limits.maxConnectionsPerAddress = 256;  // wrk runs all its connections from one address
-    server.httpServer()->setLimits(limits);
-    server.start();
+        stack.config.insertVideoPreview(i, "data:image/jpeg;base64, " + QString(12000, 'A'), "01:00:00:00");
+    stack.start();
+    const QTemporaryDir &dir = stack.dir;
     QFile pw(dir.filePath("initial-password"));
     pw.open(QIODevice::ReadOnly);
     const QByteArray auth = "Basic " + ("admin:" + pw.readAll().trimmed()).toBase64();
@@ -78,7 +63,7 @@ int main(int argc, char **argv)
     script.write("wrk.method = \"PUT\"\nwrk.body = '" + coordinates + "'\nwrk.headers[\"Content-Type\"] = \"application/json\"\n");
     script.close();
 
-    const QString base = QString("http://127.0.0.1:%1").arg(server.serverPort());
+    const QString base = stack.base();
     const QString trivialUrl = QString("http://127.0.0.1:%1/fixed").arg(trivial.serverPort());
     const QStringList common{"-t", "2", "-c", "16", "-d", QString("%1s").arg(seconds), "--latency"};
     const QStringList authHeader{"-H", "Authorization: " + QString::fromLatin1(auth)};

@@ -1,6 +1,7 @@
-// What the wrk benchmarks of the REST stack share: a bare QHttpEngine handler
-// that serves a JSON reply (the reference every figure is a ratio to) and a
-// runner that starts wrk as a child process and reads its figures.
+// What the wrk benchmarks of the REST stack share: the service's REST stack
+// on loopback, a bare QHttpEngine handler that serves a JSON reply (the
+// reference every figure is a ratio to) and a runner that starts wrk as a
+// child process and reads its figures.
 #pragma once
 
 #include <QEventLoop>
@@ -9,10 +10,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+
+#include "relmoconfig.h"
+#include "relmowebserver.h"
+#include "relmowebserverapihandler.h"
+#include "relmowebserverauth.h"
 
 namespace wrksupport {
 
@@ -68,5 +76,48 @@ inline WrkResult runWrk(const QStringList &args)
         std::fprintf(stderr, "wrk said:\n%s\n", qPrintable(out));
     return result;
 }
+
+// Whether wrk can be run; says so on stderr when it cannot.
+inline bool wrkInstalled()
+{
+    if (!QStandardPaths::findExecutable("wrk").isEmpty())
+        return true;
+    std::fprintf(stderr, "wrk is not installed (scripts/setup installs it)\n");
+    return false;
+}
+
+inline QMap<QString, QVariant> scratchOptions(const QTemporaryDir &dir)
+{
+    return {{"configFileName", "ndirelmo"}, {"configFileExtension", "json"}, {"configDir", dir.path()},
+            {"logDir", dir.path() + "/logs"}, {"serialNumber", QString()},
+            {"timesyncdConfPath", dir.path() + "/timesyncd.conf"}};
+}
+
+// The service's store, API handler and web server in a scratch folder, on
+// loopback at a port of the system's choice. The connection caps are lifted:
+// wrk runs all its connections from one address. `start()` once the store
+// holds what the bench serves.
+struct RestStack {
+    QTemporaryDir dir;
+    bool noCommands = [] {
+        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
+        return true;
+    }();
+    RelmoConfig config{scratchOptions(dir)};
+    QSharedPointer<RelmoWebServerApiHandler> handler{new RelmoWebServerApiHandler};
+    RelmoWebServer server{dir.path(), handler, QHostAddress::LocalHost, 0, ":/www"};
+
+    RestStack()
+    {
+        handler->setConfig(&config);
+        handler->setAuth(server.auth());
+        RelmoHttpLimits limits;
+        limits.maxConnections = 256;
+        limits.maxConnectionsPerAddress = 256;
+        server.httpServer()->setLimits(limits);
+    }
+    void start() { server.start(); }
+    QString base() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
+};
 
 } // namespace wrksupport
