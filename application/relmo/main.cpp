@@ -63,8 +63,8 @@ int main(int argc, char** argv)
     ZUKCONV_Initialize(true);
 
     qInfo() << "-- Loading Config --";
-    static RelmoAppModel* model = new RelmoAppModel(options, logKinds);
-    s_model = model;
+    s_model = new RelmoAppModel(options, logKinds);
+    RelmoAppModel* model = s_model;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &shutdownService, Qt::DirectConnection);
 
     const int port = commandLine.port;

@@ -88,10 +88,9 @@ void WriteRmsLevels(const BlockLayout& l, StreamsData& analysis, ReadSample read
     constexpr uint32_t kWindow = StreamsAudioAnalyze::kWindow;
     const uint64_t windows = l.analysed / kWindow;
     std::vector<float> largest(l.channels, 0.0f);
-    std::vector<float> sums(l.channels);
-    float* sum = sums.data();
+    std::vector<float> sum(l.channels);
     for (uint64_t w = 0; w < windows; ++w) {
-        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(sum.begin(), sum.end(), 0.0f);
         const char* frame = l.base + w * kWindow * l.sampleStep;
         for (uint32_t i = 0; i < kWindow; ++i, frame += l.sampleStep) {
             const char* p = frame;
@@ -104,10 +103,9 @@ void WriteRmsLevels(const BlockLayout& l, StreamsData& analysis, ReadSample read
             if (sum[ch] > largest[ch])
                 largest[ch] = sum[ch];
     }
-    std::vector<float> levels(l.channels);
-    for (uint32_t ch = 0; ch < l.channels; ++ch)
-        levels[ch] = LevelOf(largest[ch]);
-    WriteLevels(analysis, levels);
+    for (float& level : largest)
+        level = LevelOf(level);
+    WriteLevels(analysis, largest);
 }
 
 }  // namespace

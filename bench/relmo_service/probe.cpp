@@ -45,22 +45,19 @@ void run(std::string file)
             sim = simulator();
         if (!calls)
             calls = standinCalls();
-        uint64_t requestNs = 0, pictureNs = 0, reads = 0, transfers = 0, inCalls = 0, conversions = 0;
+        uint64_t requestNs = 0, reads = 0, inCalls = 0, conversions = 0;
         if (sim)
             for (unsigned card = 0; card < sim->NumCards(); ++card) {
                 const KDR7SimCounters c = sim->Counters(card);
                 requestNs += c.requestCpuNs;
-                pictureNs += c.pictureCpuNs;
                 reads += c.registerReads;
-                transfers += c.dmaTransfers;
             }
         if (calls)
             calls(&inCalls, &conversions);
         if (FILE* f = fopen(temporary.c_str(), "w")) {
-            fprintf(f, "sim %d\nsim_request_ns %llu\nsim_picture_ns %llu\nregister_reads %llu\ndma_transfers %llu\n"
+            fprintf(f, "sim %d\nsim_request_ns %llu\nregister_reads %llu\n"
                        "standin %d\nstandin_calls_ns %llu\nstandin_conversions_ns %llu\n",
-                    sim ? 1 : 0, (unsigned long long)requestNs, (unsigned long long)pictureNs,
-                    (unsigned long long)reads, (unsigned long long)transfers, calls ? 1 : 0,
+                    sim ? 1 : 0, (unsigned long long)requestNs, (unsigned long long)reads, calls ? 1 : 0,
                     (unsigned long long)inCalls, (unsigned long long)conversions);
             fclose(f);
             rename(temporary.c_str(), file.c_str());

@@ -3,18 +3,19 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
 #include <string>
 
 #include "system/zukdebug.h"
+#include "system/zukfileio.h"
 
 namespace {
 struct StateFile {
     static std::string Folder()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        return tmp && *tmp ? tmp : "/tmp";
+        std::string folder;
+        ZUKFileIO::TempDirectory(folder);
+        return folder;
     }
     StateFile() : path(Folder() + "/zukdebugstate-fuzz-" + std::to_string(getpid())) {}
     ~StateFile() { std::remove(path.c_str()); }

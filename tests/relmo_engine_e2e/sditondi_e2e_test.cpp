@@ -117,12 +117,7 @@ class SdiToNdiE2E : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        sim = KDR7SimGetTestAPI();
-        if (!sim)
-            GTEST_SKIP() << "no simulated card";
-        if (!zuk::Ndi::isValid())
-            GTEST_SKIP() << "no NDI runtime";
-        sim->ResetAll();
+        sim = e2e::ResetSimulatorWithNdi();
     }
     void TearDown() override
     {

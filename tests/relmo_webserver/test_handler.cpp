@@ -414,8 +414,7 @@ TEST_F(Handlers, SupportLogIsBuiltWhileOtherRequestsAreServed)
     gone.write(request);
     waitStarted();
     gone.abort();
-    while (server->httpServer()->openConnections() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitForOpenConnectionsAtMost(0);
     finish.release();
     RelmoWebServerApiHandler::waitForSupportLogs();
     QCoreApplication::processEvents();

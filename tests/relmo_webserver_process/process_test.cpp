@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVector>
@@ -27,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <sys/mount.h>
 #include <unistd.h>
 

@@ -296,7 +296,7 @@ ZUK_VideoFormat DeviceKdr7::checkVideoFormat()
     uint32_t word = 0;
     if (mFormatKnown && now - mFormatReadMs < kFormatRereadMs && mCard->ReadRegister(mFormatRegister, word) &&
         word == mFormatWord)
-        return ZUK_VideoFormat(mHeldFormat.load(std::memory_order_relaxed));
+        return mHeldFormat;
     // The whole format, and the word that stands for it from now on.
     mFormatRegister = 0;
     if (mCard->IsMultiFormatActive() && mChannel >= KDR7_CHANNEL1 && mChannel <= KDR7_CHANNEL8)
@@ -304,7 +304,7 @@ ZUK_VideoFormat DeviceKdr7::checkVideoFormat()
     if (!mCard->ReadRegister(mFormatRegister, mFormatWord))
         mFormatWord = 0;
     const ZUK_VideoFormat format = videoFormat();
-    mHeldFormat.store(int(format), std::memory_order_relaxed);
+    mHeldFormat = format;
     mFormatKnown = true;
     mFormatReadMs = now;
     return format;
@@ -315,7 +315,7 @@ ZUK_VideoFormat DeviceKdr7::heldVideoFormat()
     {
         std::lock_guard<std::mutex> hold(mFormatMutex);
         if (mFormatKnown)
-            return ZUK_VideoFormat(mHeldFormat.load(std::memory_order_relaxed));
+            return mHeldFormat;
     }
     return checkVideoFormat();
 }

@@ -4,7 +4,6 @@
 // moves one pooled engine frame per call. Class id "DeviceKdr7".
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -269,8 +268,8 @@ private:
     // The format the frame paths use, with what its check compares.
     static constexpr uint64_t kFormatRereadMs = 1000;
     std::mutex mFormatMutex;
-    std::atomic<int> mHeldFormat{0};
-    bool mFormatKnown = false;   // under mFormatMutex, as the three below
+    ZUK_VideoFormat mHeldFormat = ZUK_VideoFormat(0);  // under mFormatMutex, as the four below
+    bool mFormatKnown = false;
     uint32_t mFormatRegister = 0;
     uint32_t mFormatWord = 0;
     uint64_t mFormatReadMs = 0;

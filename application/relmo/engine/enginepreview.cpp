@@ -11,6 +11,7 @@
 #include "engine.h"
 #include "enginedatavideoimage.h"
 #include "enginestatus.h"
+#include "enginewindow.h"
 #include "fourcc.h"
 #include "image.h"
 #include "imageconvert.h"
@@ -21,15 +22,20 @@
 
 namespace {
 
-// Key 10 (a flag, false unless the sink sets it): nobody watches the
-// sink's pictures.
-enum WindowKey : int { kWinWidth = 3, kWinHeight = 4, kWinCode = 7, kWinEnabled = 8, kWinUnwatched = 10 };
-
 // Keys carried from the full-size picture into the preview picture.
 constexpr int kCarriedKeys[] = {EngineDataVideoImage::kFrameCount, EngineDataVideoImage::kTimecode,
                                 EngineDataVideoImage::kTimeBase,   EngineDataVideoImage::kFrameTime,
                                 EngineDataVideoImage::kDropFrame,  EngineDataVideoImage::kBitsPerComponent,
                                 EngineDataVideoImage::kVideoFormat, EngineDataVideoImage::kReserved19};
+
+// A preview picture is progressive and carries the full-size picture's
+// times and format.
+void CarryFrameTimes(StreamsData& from, StreamsData& to)
+{
+    to.SetType(EngineDataVideoImage::kScan, 0L);
+    for (int key : kCarriedKeys)
+        to.CopyType(&from, key);
+}
 
 // The preview converted with the conversion library, which converts only the
 // source rows its scaler reads (a fraction of the frame for a tile-sized
@@ -85,21 +91,6 @@ int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& prev
     if (!window.QueryBool(kWinEnabled))
         return 16;
 
-    // A frame that borrows the records, with only the first picture.
-    StreamsDataFrame borrowed;
-    bool picture = false;
-    for (unsigned i = 0; i < frame.QueryDataCount(); ++i) {
-        StreamsData* r = frame.QueryData(i);
-        if (r == nullptr)
-            continue;
-        if (r->IsSameId(kEngineDataVideoImageId)) {
-            if (picture)
-                continue;
-            picture = true;
-        }
-        borrowed.AddData(r, true);
-    }
-
     if (window.QueryBool(kWinUnwatched)) {
         // Nobody watches: no conversion; the preview picture goes out with
         // no size, carrying only the frame's times.
@@ -109,11 +100,9 @@ int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& prev
             return 1;
         to->SetType(EngineDataVideoImage::kWidth, 0L);
         to->SetType(EngineDataVideoImage::kHeight, 0L);
-        to->SetType(EngineDataVideoImage::kScan, 0L);
-        for (int key : kCarriedKeys)
-            to->CopyType(from, key);
+        CarryFrameTimes(*from, *to);
     } else {
-        const int converted = ConvertScaleFrames(ch, borrowed, preview, code, int(width), int(height));
+        const int converted = ConvertScaleFrames(ch, frame, preview, code, int(width), int(height));
         if (converted != 0)
             return converted;
     }
@@ -181,9 +170,7 @@ int Engine::ConvertScaleFrames(int ch, StreamsDataFrame& source, StreamsDataFram
             return 1;
     }
 
-    to->SetType(EngineDataVideoImage::kScan, 0L);
-    for (int key : kCarriedKeys)
-        to->CopyType(from, key);
+    CarryFrameTimes(*from, *to);
     return 0;
 }
 

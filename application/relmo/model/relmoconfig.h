@@ -208,7 +208,7 @@ public:
     // pictures come up to thirty times a second. It replaces the slot's
     // preview as insertVideoPreview does, but emits nothing (the data URL is
     // not made yet). false for a bad index or a null picture.
-    bool insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality);
+    bool insertVideoPicture(int absIndex, QImage picture, const QString& timecode, int quality);
     // "data:image/jpeg;base64, " and the Base64 form of the picture as a
     // JPEG of the given quality; empty when it cannot be encoded.
     static QString jpegDataUrl(const QImage& picture, int quality);
@@ -273,9 +273,11 @@ private:
         mutable std::mutex lock;
         QString data;
         QString timecode;
-        // The newest picture while it waits to be encoded (`pending`).
-        bool pending = false;
-        QImage picture;
+        // The newest picture while it waits to be encoded (none otherwise).
+        // Held through a shared pointer, never copied: a reader encodes the
+        // very object the slot may drop meanwhile, and the pointer's count
+        // (not Qt's, inside its uninstrumented library) orders the two.
+        std::shared_ptr<const QImage> picture;
         QString pictureTimecode;
         int quality = 0;
         uint64_t serial = 0;

@@ -47,8 +47,7 @@ bool RelmoConfig::insertVideoPreview(int absIndex, const QString& data, const QS
         std::lock_guard<std::mutex> locker(slot.lock);
         slot.data = data;
         slot.timecode = timecode;
-        slot.pending = false;
-        slot.picture = QImage();
+        slot.picture.reset();
         ++slot.serial;
     }
     emit previewChanged(absIndex, data, timecode);
@@ -60,14 +59,14 @@ bool RelmoConfig::insertVideoPreview(int device, int bank, int tile, const QStri
     return insertVideoPreview(absTileIndex(device, bank, tile), data, timecode);
 }
 
-bool RelmoConfig::insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality)
+bool RelmoConfig::insertVideoPicture(int absIndex, QImage picture, const QString& timecode, int quality)
 {
     if (!slotIndexOk(absIndex) || picture.isNull())
         return false;
+    auto held = std::make_shared<const QImage>(std::move(picture));
     PreviewSlot& slot = *m_previews[size_t(absIndex)];
     std::lock_guard<std::mutex> locker(slot.lock);
-    slot.pending = true;
-    slot.picture = picture;
+    slot.picture = std::move(held);
     slot.pictureTimecode = timecode;
     slot.quality = quality;
     ++slot.serial;
@@ -90,25 +89,24 @@ bool RelmoConfig::videoPreviewAt(int absIndex, QString& data, QString& timecode)
         return false;
     PreviewSlot& slot = *m_previews[size_t(absIndex)];
     std::unique_lock<std::mutex> locker(slot.lock);
-    if (slot.pending) {
+    if (slot.picture) {
         // Encoded outside the lock, so that the engine's preview thread
         // never waits for it; kept unless a newer preview came meanwhile. A
         // picture that cannot be encoded leaves the slot's last preview.
-        const QImage picture = slot.picture;
+        const std::shared_ptr<const QImage> picture = slot.picture;
         const QString pictureTimecode = slot.pictureTimecode;
         const int quality = slot.quality;
         const uint64_t serial = slot.serial;
         locker.unlock();
-        const QString url = jpegDataUrl(picture, quality);
+        const QString url = jpegDataUrl(*picture, quality);
         locker.lock();
         if (slot.serial == serial) {
-            slot.pending = false;
-            slot.picture = QImage();
+            slot.picture.reset();
             if (!url.isEmpty()) {
                 slot.data = url;
                 slot.timecode = pictureTimecode;
             }
-        } else if (slot.pending && !url.isEmpty()) {
+        } else if (slot.picture && !url.isEmpty()) {
             // A newer picture waits: this one is answered, not kept.
             data = url;
             timecode = pictureTimecode;

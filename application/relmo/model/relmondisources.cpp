@@ -232,9 +232,7 @@ void relmoProbeSource(RelmoNdiAccess& ndi, const RelmoClock& clock, const std::a
     bool connected = false;
     if (!receiver) {
         // Nothing to capture from: the probe still takes its time.
-        const qint64 left = kProbeMs - (clock.monotonicMs() - start);
-        if (left > 0)
-            clock.waitWhileRunning(running, left);
+        clock.waitWhileRunning(running, kProbeMs);
     } else {
         bool gotVideo = false, gotAudio = false;
         for (;;) {

@@ -5,6 +5,7 @@
 #include "enginedatavideoimage.h"
 #include "engineformatchoice.h"
 #include "enginestatus.h"
+#include "enginewindow.h"
 #include "streamsaudioanalyze.h"
 #include "streamsdataanalyze.h"
 #include "streamsdatablip.h"
@@ -25,12 +26,8 @@
 
 namespace {
 
-enum WindowKey : int { kWinHandle = 2, kWinWidth = 3, kWinHeight = 4, kWinZero1 = 5, kWinZero2 = 6, kWinCode = 7,
-                       kWinEnabled = 8, kWinUnwatched = 10 };
-
 // "rgb ": 24-bit RGB, first character in the most significant byte.
 constexpr long kRgbCode = (long('r') << 24) | (long('g') << 16) | (long('b') << 8) | long(' ');
-constexpr int kPeakCount = 16;
 constexpr double kNoLevel = -99.0;
 constexpr int kAnalysedPercent = 30;
 constexpr int kMonitorBufferBytes = 144000;
@@ -59,7 +56,6 @@ std::atomic<bool> s_noAudioOutputReported{false};
 
 RelmoTile::RelmoTile(QObject* parent)
     : QObject(parent)
-    , m_previewImage(QImage::Format_RGB888)
 {
     SetId("RelmoTile");
 }
@@ -304,12 +300,12 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
     const auto* pixels = static_cast<const unsigned char*>(picture->QueryPointer(EngineDataVideoImage::kAddress));
     if (!pixels || width <= 0 || height <= 0 || rowBytes < width * 3)
         return;
-    m_previewImage.fillWithData(pixels, width, height, rowBytes, 0, 0);
 
     // The JPEG is made when a reader first asks for this picture (the
     // pictures nobody reads are never encoded).
     if (m_config)
-        m_config->insertVideoPicture(m_slot, m_previewImage.image().copy(), timecode, kJpegQuality);
+        m_config->insertVideoPicture(m_slot, QImage(pixels, width, height, rowBytes, QImage::Format_RGB888).copy(),
+                                     timecode, kJpegQuality);
 }
 
 const QString& RelmoTile::cachedFormatName(int32_t format, int which)

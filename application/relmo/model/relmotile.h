@@ -15,7 +15,6 @@
 // when the card changes.
 
 #include "relmoconfig.h"
-#include "memoryimage.h"
 #include "streamsaudioanalyze.h"
 #include "streamsdataanalyze.h"
 #include "streamsio.h"
@@ -40,6 +39,7 @@ class RelmoTile : public QObject, public StreamsIo
 
 public:
     static constexpr int kJpegQuality = 75;
+    static constexpr int kPeakCount = 16;  // audio levels per tile
 
     explicit RelmoTile(QObject* parent = nullptr);
     ~RelmoTile() override;
@@ -100,11 +100,9 @@ private:
     std::atomic<bool> m_enabled{false};
     std::atomic<int> m_monitorPair{0};
     std::atomic<bool> m_mute{false};
-    // The card runs NDI to SDI with the NTSC fractional rate family.
     // The card's rate type as the NDI-to-SDI engine numbers it, -1 while the
     // card works the other way.
     std::atomic<int> m_ndiToSdiRateType{-1};
-    zuk::MemBackedQImage m_previewImage;
     RelmoConfig* m_config = nullptr;
     int m_device = 0;
     int m_bank = 0;
@@ -119,7 +117,7 @@ private:
     // The preview thread's own: the levels it last stored in the slot, so
     // that an unchanged measurement stores nothing; the main thread sets
     // m_levelsForgotten when it writes the slot itself (a disabled tile).
-    std::array<double, 16> m_storedLevels{};
+    std::array<double, kPeakCount> m_storedLevels{};
     bool m_levelsStored = false;
     std::atomic<bool> m_levelsForgotten{false};
     // The preview thread's analyser and its result, kept from frame to frame.

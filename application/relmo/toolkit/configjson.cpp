@@ -453,7 +453,6 @@ ConfigJson::SaveOutcome ConfigJson::saveNow()
         qWarning().noquote() << "ConfigJson::save() could not save" << m_configFilePath << "-" << outcome.errorText;
         return outcome;
     }
-    outcome.wrote = true;
     m_savedCounter.store(outcome.stamp);
     updateSaveTime();
     return outcome;

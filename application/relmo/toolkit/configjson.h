@@ -91,7 +91,6 @@ public:
     struct SaveOutcome
     {
         bool ok = true;
-        bool wrote = false;   // false: nothing had changed since the last save
         quint64 stamp = 0;
         int errorNumber = 0;  // errno of the failed step
         QString errorText;    // its text, with the failed step

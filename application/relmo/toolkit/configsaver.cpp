@@ -22,9 +22,8 @@ ConfigSaver::~ConfigSaver()
 
 void ConfigSaver::startLocked()
 {
-    if (m_started || m_stopped)
+    if (m_thread.joinable() || m_stopped)
         return;
-    m_started = true;
     m_thread = std::thread([this] { run(); });
 }
 

@@ -95,7 +95,6 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_thread;
-    bool m_started = false;
     bool m_stopped = false;
     bool m_urgent = false;      // a writer waits: save at once
     bool m_background = false;  // a save without a writer waiting

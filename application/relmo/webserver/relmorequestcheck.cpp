@@ -43,6 +43,11 @@ QString canonical(const QString &path, bool resource)
     return QFileInfo::exists(clean) ? clean : QString();
 }
 
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 }  // namespace
 
 HeadCheck checkHead(const QByteArray &head)
@@ -96,8 +101,7 @@ bool liesInside(const QString &canonicalRoot, const QString &filePath)
         return false;
     if (filePath == canonicalRoot)
         return true;
-    const QString prefix = canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
-    return filePath.startsWith(prefix);
+    return filePath.startsWith(withSlash(canonicalRoot));
 }
 
 Resolved resolveInRoot(const QString &root, const QString &path)
@@ -111,11 +115,7 @@ Resolved resolveInRoot(const QString &root, const QString &path)
         return none;
     const bool wantsDir = path.endsWith(QLatin1Char('/'));
     const QString relative = wantsDir ? path.left(path.size() - 1) : path;
-    const QString target =
-        relative.isEmpty() ? canonicalRoot
-                           : canonical((canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/'))
-                                           + relative,
-                                       resource);
+    const QString target = relative.isEmpty() ? canonicalRoot : canonical(withSlash(canonicalRoot) + relative, resource);
     if (!liesInside(canonicalRoot, target))
         return none;
     const QFileInfo info(target);

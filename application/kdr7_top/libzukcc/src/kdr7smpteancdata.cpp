@@ -47,18 +47,6 @@ const std::string& ChannelText(KDR7_SMPTEAncChannelSelect channel) {
 
 bool IsYCbCr(KDR7FrameBufferFormat format) { return format == KDR7_FBF_10BIT_YCBCR || format == KDR7_FBF_8BIT_YCBCR; }
 
-// A zeroed block of samples, of exactly the size asked (so the sanitizer still sees an overrun):
-// one allocation and one clear, not an element-by-element fill.
-class SampleBlock {
- public:
-  explicit SampleBlock(size_t count) : samples_(new uint16_t[count]()) {}
-  uint16_t* data() { return samples_.get(); }
-  uint16_t& operator[](size_t i) { return samples_[i]; }
-
- private:
-  std::unique_ptr<uint16_t[]> samples_;
-};
-
 // DID or SDID as compared: the parity form unless bits 8 or 9 are set already.
 uint16_t CompareForm(uint16_t id) { return (id & 0x300) ? id : CKDR7SMPTEAncData::AddEvenParity(uint8_t(id)); }
 
@@ -253,7 +241,7 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
   const uint32_t V = fd.GetFirstActiveLine();
   const uint16_t didC = CompareForm(did), sdidC = CompareForm(sdid);
   const uint32_t stride = channel == kKDR7SMPTEAncChannel_Both ? 1 : 2;
-  SampleBlock samples(size_t(N) * 4 + 8);
+  const auto samples = std::make_unique<uint16_t[]>(size_t(N) * 4 + 8);
   uint32_t startPixel = pixel;
   for (uint32_t row = line; row < V; row += increment, startPixel = 0) {
     if (vector) vector->clear();
@@ -262,15 +250,15 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
       if (bufferForm) AncLog(6, __LINE__, "FindAnc", "NULL line buffer");
       continue;
     }
-    if (!UnpackRow(address, raster.format, N, samples.data())) continue;
+    if (!UnpackRow(address, raster.format, N, samples.get())) continue;
     uint32_t first = 2 * startPixel;
     if (channel == kKDR7SMPTEAncChannel_Y)
       first = 2 * startPixel + 1;
     else if (channel == kKDR7SMPTEAncChannel_Both)
       first = startPixel;
     SearchHit hit;
-    if (!ScanLine(samples.data(), 2 * N, first, stride, didC, sdidC, limit, hit)) continue;
-    const uint16_t* s = samples.data() + hit.position;
+    if (!ScanLine(samples.get(), 2 * N, first, stride, didC, sdidC, limit, hit)) continue;
+    const uint16_t* s = samples.get() + hit.position;
     if (vector) {
       vector->resize(hit.words);
       for (uint32_t i = 0; i < hit.words; ++i) (*vector)[i] = s[size_t(i) * stride];
@@ -422,10 +410,10 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
     for (uint64_t i = 0; i < wordCount; ++i) bytes[firstSample + 2 * i] = uint8_t(words[i] & 0xFF);
     return true;
   }
-  SampleBlock line(samples + 8);
-  UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.data(), fd.GetRasterWidth());
+  const auto line = std::make_unique<uint16_t[]>(samples + 8);
+  UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.get(), fd.GetRasterWidth());
   for (uint64_t i = 0; i < wordCount; ++i) line[firstSample + 2 * i] = uint16_t(words[i] & 0x3FF);
-  PackLine_16BitYUVto10BitYUV(line.data(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
+  PackLine_16BitYUVto10BitYUV(line.get(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
   return true;
 }
 
@@ -618,8 +606,8 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   const KDR7SmpteLineNumber numbering(standard);
   if (!frame || !output || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return written != 0;
   const uint32_t N = fd.GetRasterWidth();
-  SampleBlock line(size_t(N) * 4 + 8);
-  SampleBlock packet(std::max<size_t>(size_t(N) * 4, kMaxPacketWords));
+  const auto line = std::make_unique<uint16_t[]>(size_t(N) * 4 + 8);
+  const auto packet = std::make_unique<uint16_t[]>(std::max<size_t>(size_t(N) * 4, kMaxPacketWords));
   uint8_t* out = static_cast<uint8_t*>(output);
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
@@ -630,13 +618,13 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   for (; more; more = NextVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine)) {
     if (rasterLine >= fd.GetFirstActiveLine()) continue;
     if (rasterLine != unpackedRow) {
-      unpacked = UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.data());
+      unpacked = UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.get());
       unpackedRow = rasterLine;
     }
     if (!unpacked) continue;
     const uint64_t samples = 2ull * N;
     for (uint64_t q = channel == kKDR7SMPTEAncChannel_Y ? 1 : 0; q + 12 < samples;) {
-      const uint16_t* s = line.data() + q;
+      const uint16_t* s = line.get() + q;
       if (s[0] != 0x000 || s[2] != 0x3FF || s[4] != 0x3FF) {
         q += 2;
         continue;
@@ -647,14 +635,14 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
         continue;
       }
       for (uint64_t i = 0; i < g; ++i) packet[i] = s[2 * i];
-      AncParityOrChecksumFailed(packet.data(), g);
+      AncParityOrChecksumFailed(packet.get(), g);
       if (AncLogActive())
         AncLog(6, __LINE__, "FindAncInLine",
                std::to_string(s[10] & 0xFF) + "-byte packet with DID=0x" + Hex(0x2FF, 4) + " SID=0x" + Hex(0x2FF, 4) +
                    " found at wordNum=" + std::to_string(q) + " pixel=" + std::to_string(q / 2));
       if (written < capacity && g < capacity - written) {
         uint32_t size = 0;
-        if (CompressAncPacket(packet.data(), out + written, capacity - written, size, channel, uint16_t(smpteLine)))
+        if (CompressAncPacket(packet.get(), out + written, capacity - written, size, channel, uint16_t(smpteLine)))
           written += size;
       }
       // A packet that no longer fits is passed over; the scan always moves on behind it.

@@ -141,11 +141,25 @@ void RelmoWebServerApiHandler::sendStatus(OAIDefaultApiRequest *request, int sta
                                           const QByteArray &text)
 {
     QHttpSocket *socket = request->getRawSocket();
+    setPlainText(socket, status, reason, text);
+    QByteArray body = text;
+    request->sendCustomResponse(body, QNetworkReply::NoError);
+}
+
+void RelmoWebServerApiHandler::setPlainText(QHttpSocket *socket, int status, const QByteArray &reason,
+                                            const QByteArray &text)
+{
     socket->setStatusCode(status, reason);
     socket->setHeader("Content-Type", "text/plain; charset=utf-8");
     socket->setHeader("Content-Length", QByteArray::number(text.size()));
-    QByteArray body = text;
-    request->sendCustomResponse(body, QNetworkReply::NoError);
+}
+
+// 507 when the disk is full (or the quota reached), else 500.
+static int saveFailureStatus(int errorNumber, QByteArray &reason)
+{
+    const bool noSpace = errorNumber == ENOSPC || errorNumber == EDQUOT;
+    reason = noSpace ? "Insufficient Storage" : "Internal Server Error";
+    return noSpace ? 507 : 500;
 }
 
 void RelmoWebServerApiHandler::replyWhenSaved(OAIDefaultApiRequest *request,
@@ -166,15 +180,13 @@ void RelmoWebServerApiHandler::replyWhenSaved(OAIDefaultApiRequest *request,
         }
         if (!self)
             return;
-        const bool noSpace = outcome.errorNumber == ENOSPC || outcome.errorNumber == EDQUOT;
-        const QByteArray text = QStringLiteral("The configuration could not be saved: %1. The change is in effect "
-                                               "but not on disk; saving is retried.\n")
-                                    .arg(outcome.errorText)
-                                    .toUtf8();
-        if (noSpace)
-            self->sendStatus(guard, 507, "Insufficient Storage", text);
-        else
-            self->sendStatus(guard, 500, "Internal Server Error", text);
+        QByteArray reason;
+        const int status = saveFailureStatus(outcome.errorNumber, reason);
+        self->sendStatus(guard, status, reason,
+                         QStringLiteral("The configuration could not be saved: %1. The change is in effect "
+                                        "but not on disk; saving is retried.\n")
+                             .arg(outcome.errorText)
+                             .toUtf8());
     });
 }
 
@@ -440,11 +452,14 @@ void RelmoWebServerApiHandler::acceptEula()
         return;
     int error = 0;
     if (m_config && !m_config->setEulaAsAccepted(&error)) {
-        const bool noSpace = error == ENOSPC || error == EDQUOT;
-        sendStatus(request, noSpace ? 507 : 500, noSpace ? "Insufficient Storage" : "Internal Server Error",
-                   QStringLiteral("The user agreement could not be recorded: %1.\n")
-                       .arg(QString::fromStdString(std::generic_category().message(error)))
-                       .toUtf8());
+        // No error number: the marker is on disk but the store refused the
+        // change.
+        QByteArray reason;
+        const int status = saveFailureStatus(error, reason);
+        const QString why = error != 0 ? QString::fromStdString(std::generic_category().message(error))
+                                       : QStringLiteral("the status could not be stored");
+        sendStatus(request, status, reason,
+                   QStringLiteral("The user agreement could not be recorded: %1.\n").arg(why).toUtf8());
         return;
     }
     request->acceptEulaResponse();
@@ -608,13 +623,10 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
     m_config->setSystemStatus(change);
 }
 
-// An upload failure: status 400 with the message as a plain-text body.
-static void writeUploadError(QHttpSocket *socket, const QString &message)
+void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message)
 {
     const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
-    socket->setStatusCode(QHttpSocket::BadRequest);
-    socket->setHeader("Content-Type", "text/plain; charset=utf-8");
-    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    setPlainText(socket, QHttpSocket::BadRequest, QByteArray(), body);
     socket->write(body);
     socket->close();
 }
@@ -658,11 +670,9 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
             answer(guard);
             return;
         }
-        const bool noSpace = outcome.errorNumber == ENOSPC || outcome.errorNumber == EDQUOT;
         const QByteArray text = QStringLiteral("The configuration could not be saved: %1.\n").arg(outcome.errorText).toUtf8();
-        guard->setStatusCode(noSpace ? 507 : 500, noSpace ? "Insufficient Storage" : "Internal Server Error");
-        guard->setHeader("Content-Type", "text/plain; charset=utf-8");
-        guard->setHeader("Content-Length", QByteArray::number(text.size()));
+        QByteArray reason;
+        setPlainText(guard, saveFailureStatus(outcome.errorNumber, reason), reason, text);
         guard->writeHeaders();
         guard->write(text);
         guard->close();

@@ -103,6 +103,10 @@ private:
     // Sends a JSON body serialised beforehand, with the headers of every
     // JSON reply.
     static void sendJsonBody(OpenAPI::OAIDefaultApiRequest *request, QByteArray body);
+    // A plain-text reply's status and headers (an empty reason: the usual one).
+    static void setPlainText(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &text);
+    // An upload failure: status 400 with the message as a plain-text body.
+    static void writeUploadError(QHttpSocket *socket, const QString &message);
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
     // Answers a write once its change is on disk: `reply` when the save that

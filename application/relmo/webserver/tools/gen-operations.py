@@ -265,7 +265,7 @@ SUMMARY = {
 KEY_ONLY = {'setActiveParamsForGivenNetDeviceIndex', 'setAllSystemDiscovers', 'setStatusForGivenNetDeviceIndex',
             'setSystemStatus'}
 # Writes answered only once their change is on disk.
-SAVED = {'acceptEula', 'setActiveParamsForGivenNetDeviceIndex', 'setAllFavoriteSources', 'setAllSettings',
+SAVED = {'setActiveParamsForGivenNetDeviceIndex', 'setAllFavoriteSources', 'setAllSettings',
          'setBankForGivenVideoDeviceAndBankIndex', 'setConfigForGivenNetDeviceIndex', 'setDebug',
          'setStagedParamsForGivenNetDeviceIndex', 'setStatusForGivenNetDeviceIndex', 'setSystemConfig',
          'setSystemStatus', 'setTileForGivenVideoDeviceBankAndTileIndex', 'setTimeConfig', 'setVideoDeviceAtIndex',
@@ -336,6 +336,10 @@ def gen_paths_yaml():
                 out.append('        "500":\n          description: "The change could not be saved (the reason as text); '
                            'it is in effect, saving is retried"\n')
                 out.append('        "507":\n          description: "The change could not be saved: no space left"\n')
+            if name == 'acceptEula':
+                out.append('        "500":\n          description: "The acceptance could not be recorded (the reason as text); '
+                           'it is not in effect"\n')
+                out.append('        "507":\n          description: "The acceptance could not be recorded: no space left"\n')
             if reply == 'file':
                 message = ('          content:\n            application/json:\n              schema:\n'
                            '                type: object\n                properties:\n'

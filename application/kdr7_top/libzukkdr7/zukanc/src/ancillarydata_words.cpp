@@ -138,12 +138,11 @@ ZUKStatus ZUKAncillaryData::SetFromSMPTE334(const u16* words, u32 wordCount, con
 
 bool ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(const void* line, ZUKAncU16Vector& out, u32 pixelCount,
                                                      bool singleStream) {
-  if (!line || pixelCount < 12 || pixelCount % 4) {
+  // A line that is unpacked writes every word: a reused vector needs no clearing then.
+  if (!line || pixelCount < 12 || pixelCount % 4)
     out.assign(size_t(pixelCount) * 2, 0);
-    return Unpack8BitYCbCrToU16sVANCLine(line, out.data(), pixelCount, singleStream);
-  }
-  // Every word is written below: no need to clear a reused vector first.
-  out.resize(size_t(pixelCount) * 2);
+  else
+    out.resize(size_t(pixelCount) * 2);
   return Unpack8BitYCbCrToU16sVANCLine(line, out.data(), pixelCount, singleStream);
 }
 
