@@ -1,12 +1,17 @@
 // A running channel makes no memory per frame: across many frames in steady
 // running, in both directions at once, no engine buffer is mapped or
 // unmapped, no Streams buffer is allocated, and the card never reads or
-// writes host memory outside the pooled frames' locked buffers.
+// writes host memory outside the pooled frames' locked buffers. A channel
+// without a signal costs nothing while it waits for one.
 #include <gtest/gtest.h>
+
+#include <dirent.h>
 
 #include <atomic>
 #include <cstdio>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +60,29 @@ private:
     std::atomic<bool> mRun{true};
     std::thread mThread;
 };
+
+// The times each thread of this process went to sleep of its own accord, by
+// thread name (threads of one name added up).
+std::map<std::string, long> VoluntarySwitchesByName()
+{
+    std::map<std::string, long> found;
+    DIR* d = opendir("/proc/self/task");
+    if (!d)
+        return found;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::string name;
+        std::getline(std::ifstream(task + "/comm"), name);
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                found[name] += std::stol(line.substr(24));
+    }
+    closedir(d);
+    return found;
+}
 
 }  // namespace
 
@@ -141,6 +169,50 @@ TEST(SteadyStateE2E, RegisterReadsPerCapturedFrame)
     RecordProperty("register_reads_per_frame", std::to_string(perFrame));
     std::printf("register reads per captured frame: %.2f\n", perFrame);
     EXPECT_LE(perFrame, 6.5);
+
+    capture.Close();
+    capture.Disconnect(8);
+    sim->ResetAll();
+}
+
+// A started capture channel whose input has no signal takes nothing from the
+// card: its card-transfer thread waits for the channel's state to change
+// instead of for every vertical, and its send and preview threads wait for
+// that change instead of waking on their time-outs. Counted in waits and in
+// sleeps, so a slow machine only lowers the figures. A signal that arrives
+// then still starts the channel.
+TEST(SteadyStateE2E, ChannelWithoutSignalIdles)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+    for (unsigned input = 1; input <= 4; ++input)
+        sim->SetInputSignal(0, input, 0);  // no signal on the bank's inputs
+    EngineSDIToNDI capture(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E IDLE OUT"));
+    e2e::Tile tile;
+    ASSERT_EQ(capture.Connect(tile, 8), 0);
+    ASSERT_EQ(capture.StartChannel(0), 0);
+    ZUKTime::Sleep(300);  // the start's own waits are over
+
+    const uint64_t waits = sim->Counters(0).waits;
+    const std::map<std::string, long> before = VoluntarySwitchesByName();
+    ZUKTime::Sleep(1500);
+    const std::map<std::string, long> after = VoluntarySwitchesByName();
+    EXPECT_EQ(sim->Counters(0).waits - waits, 0u) << "vertical waits of a channel without a signal";
+    // Waking on time-outs made some 20 (send, preview) to 90 (card transfer)
+    // sleeps in this time; waiting for a change, each thread sleeps about
+    // once a second.
+    for (const char* name : {"S-N DMA 0", "S-N SND 0", "S-N GUI 0", "S-N DMA 1", "S-N SND 1", "S-N GUI 1"}) {
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_LE(after.at(name) - before.at(name), 4) << name;
+    }
+    EXPECT_EQ(capture.FramesSent(0), 0);
+
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+    EXPECT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 30; })) << "a signal that arrives starts the channel";
+    EXPECT_GT(tile.Writes(), 0);
 
     capture.Close();
     capture.Disconnect(8);

@@ -74,8 +74,11 @@ bool Engine::IsValidChannel(int ch)
 void Engine::SetThreadState(int ch, ZUKThreadState state)
 {
     EngineChannel& c = mChannel[ch];
-    ZUKAutoLock hold(&c.threadLock);
-    c.threadState = state;
+    {
+        ZUKAutoLock hold(&c.threadLock);
+        c.threadState = state;
+    }
+    c.stateSignal.Notify();
 }
 
 ZUKThreadState Engine::ThreadState(int ch)
@@ -88,8 +91,11 @@ ZUKThreadState Engine::ThreadState(int ch)
 void Engine::SetChannelState(int ch, EngineChannelState state)
 {
     EngineChannel& c = mChannel[ch];
-    ZUKAutoLock hold(&c.channelLock);
-    c.channelState = state;
+    {
+        ZUKAutoLock hold(&c.channelLock);
+        c.channelState = state;
+    }
+    c.stateSignal.Notify();
 }
 
 EngineChannelState Engine::ChannelState(int ch)
@@ -403,6 +409,7 @@ int Engine::DeallocateFrames(int ch)
 void Engine::StopMonitorAndChannelThreads()
 {
     mMonitorState = ZUK_ThreadState_Stop;
+    mMonitorSignal.Notify();
     for (int ch = 0; ch < kChannels; ++ch)
         if (IsValidChannel(ch))
             SetThreadState(ch, ZUK_ThreadState_Stop);
@@ -505,8 +512,11 @@ void Engine::StartMonitor(const char* nameFormat, int periodMs, std::function<vo
     mMonitorThread->Attach(ThreadEntry, new ThreadStart{[this, periodMs, look] {
         mMonitorFinished = false;
         while (mMonitorState != ZUK_ThreadState_Stop) {
-            for (int left = periodMs; left > 0 && mMonitorState != ZUK_ThreadState_Stop; left -= 50)
-                ZUKTime::Sleep(std::min(left, 50));
+            // One wake-up per look; a stop moves the signal and ends the wait.
+            const uint64_t seen = mMonitorSignal.Generation();
+            if (mMonitorState == ZUK_ThreadState_Stop)
+                break;
+            mMonitorSignal.WaitPast(seen, periodMs);
             if (mMonitorState == ZUK_ThreadState_Stop)
                 break;
             const int ch = mMonitorNext;
@@ -527,16 +537,35 @@ void Engine::RunChannelThread(int ch, const char* who, int priority, std::atomic
         printf("%s %s not able to set realtime priority\n", who, c.name);
     finished = false;
     paused = false;
-    while (ThreadState(ch) != ZUK_ThreadState_Stop) {
-        if (ThreadState(ch) == ZUK_ThreadState_Pause) {
+    for (;;) {
+        const uint64_t seen = c.stateSignal.Generation();
+        const ZUKThreadState state = ThreadState(ch);
+        if (state == ZUK_ThreadState_Stop)
+            break;
+        if (state == ZUK_ThreadState_Pause) {
+            // A paused thread has nothing to do until it is told to run or
+            // to stop; the change wakes it.
             paused = true;
-            ZUKTime::Sleep(33);
+            c.stateSignal.WaitPast(seen, kIdleWaitMs);
             continue;
         }
         paused = false;
         pass();
     }
     finished = true;
+}
+
+bool Engine::ChannelCarriesFrames(int) { return true; }
+
+void Engine::WaitAfterTimeOut(int ch, uint64_t seen, int busyMs)
+{
+    EngineChannel& c = mChannel[ch];
+    if (ChannelCarriesFrames(ch)) {
+        if (busyMs > 0)
+            ZUKTime::Sleep(busyMs);
+        return;
+    }
+    c.stateSignal.WaitPast(seen, kIdleWaitMs);
 }
 
 void Engine::FillStatusFigures(int ch, StreamsData& st)

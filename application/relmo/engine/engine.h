@@ -14,8 +14,11 @@
 #include <QVariant>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,38 @@ struct EngineP216VideoFrame {
     uint32_t bufferSize = 0;
 };
 
+// Tells a channel's threads that its thread or channel state changed, so a
+// thread with nothing to do waits for a change instead of waking to look. A
+// waiter reads the generation before it looks at the states; a change after
+// that look moves the generation, and the wait then ends at once.
+class EngineStateSignal {
+public:
+    uint64_t Generation()
+    {
+        std::lock_guard<std::mutex> hold(mMutex);
+        return mGeneration;
+    }
+    void Notify()
+    {
+        {
+            std::lock_guard<std::mutex> hold(mMutex);
+            ++mGeneration;
+        }
+        mChanged.notify_all();
+    }
+    // Until the generation is no longer `seen`, at most `ms`.
+    void WaitPast(uint64_t seen, int ms)
+    {
+        std::unique_lock<std::mutex> hold(mMutex);
+        mChanged.wait_for(hold, std::chrono::milliseconds(ms), [&] { return mGeneration != seen; });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    uint64_t mGeneration = 0;
+};
+
 class Engine : public QObject, public StreamsLib {
     Q_OBJECT
 public:
@@ -115,6 +150,8 @@ public:
 
         ZUKLock threadLock;
         std::atomic<int32_t> threadState{ZUK_ThreadState_Stop};
+        // Raised by every change of the thread or channel state.
+        EngineStateSignal stateSignal;
 
         std::atomic<int64_t> transferErrors{0};
         std::atomic<int64_t> frameCounter{0};
@@ -299,16 +336,28 @@ protected:
     // Creates, names and starts a channel's threads, in the given order.
     void StartChannelThreads(int ch, std::initializer_list<ChannelThread> threads);
     // Creates the monitor, named after `nameFormat` with the bank, at normal
-    // priority: every `periodMs` (stopping within 50 ms) it looks at the next
-    // channel in round-robin order.
+    // priority: every `periodMs` it looks at the next channel in round-robin
+    // order; a stop ends its wait at once.
     void StartMonitor(const char* nameFormat, int periodMs, std::function<void(int ch)> look);
     // The loop of every channel thread: asks for real-time round robin at
     // `priority` (logging "<who> <channel name> not able to set realtime
     // priority" when refused), then while the channel's thread state is not
-    // stop idles 33 ms per pass while paused (its paused flag set) or runs
-    // one pass; its finished flag is set when it leaves.
+    // stop idles while paused (its paused flag set) until the thread state
+    // changes, or runs one pass; its finished flag is set when it leaves.
     void RunChannelThread(int ch, const char* who, int priority, std::atomic<bool>& paused,
                           std::atomic<bool>& finished, const std::function<void()>& pass);
+    // Whether the channel's threads can be handed frames in its present
+    // state. The send and preview threads of a channel that cannot wait for
+    // a change of its state instead of waking on their time-outs.
+    virtual bool ChannelCarriesFrames(int ch);
+    // After a wait for frames timed out: a channel that carries frames
+    // sleeps `busyMs`; one that cannot waits until its thread or channel
+    // state changes (at most kIdleWaitMs). `seen` is the state generation
+    // read before the wait began.
+    void WaitAfterTimeOut(int ch, uint64_t seen, int busyMs);
+    // The longest a thread with nothing to do sleeps between two looks at a
+    // state that nothing has changed.
+    static constexpr int kIdleWaitMs = 1000;
     // The figures both directions put into a channel status record: card
     // ring frames dropped and level, processor loads and (refreshed first)
     // the network counters.
@@ -388,6 +437,8 @@ protected:
     std::unique_ptr<ZUKThread> mMonitorThread;
     int mMonitorNext = 0;
     std::atomic<int32_t> mMonitorState{ZUK_ThreadState_Stop};
+    // Ends the monitor's wait between two looks when it is stopped.
+    EngineStateSignal mMonitorSignal;
     std::atomic<bool> mMonitorFinished{true};
     EngineChannel mChannel[kChannels];
     QString mProcStatPath = QStringLiteral("/proc/stat");

@@ -220,8 +220,11 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
             if (ThreadState(ch) != ZUK_ThreadState_Run)
                 return;
         }
-        if (!c.semaphore[ready].tryAcquire(1, waitMs))
+        const uint64_t seen = c.stateSignal.Generation();
+        if (!c.semaphore[ready].tryAcquire(1, waitMs)) {
+            WaitAfterTimeOut(ch, seen, 0);
             return;
+        }
         // The releases of the frames this pass takes as well.
         if (const int more = c.semaphore[ready].available(); more > 0)
             c.semaphore[ready].tryAcquire(more);

@@ -245,6 +245,15 @@ void EngineSDIToNDI::DoDMAThread(int ch)
     EngineChannel& c = mChannel[ch];
     DeviceKdr7* device = mSdi[ch].device;
     RunChannelThread(ch, "DoDMAThread", 90, c.pausedTransfer, c.finishedTransfer, [&] {
+        const uint64_t seen = c.stateSignal.Generation();
+        if (ChannelState(ch) != kChannelRunning && device) {
+            // A channel whose input is missing or unsupported takes nothing
+            // from the card: instead of waking at every vertical, the thread
+            // waits until the monitor (or a stop) changes the channel's
+            // state, and then starts its rounds at once.
+            c.stateSignal.WaitPast(seen, kIdleWaitMs);
+            return;
+        }
         if (ChannelState(ch) == kChannelRunning && device) {
             StreamsDataDevice dev;
             device->Query(dev);
@@ -350,8 +359,9 @@ void EngineSDIToNDI::DoSndThread(int ch)
     EngineChannel& c = mChannel[ch];
     SdiChannel& s = mSdi[ch];
     RunChannelThread(ch, "DoSndThread", 88, c.pausedSend, c.finishedSend, [&] {
+        const uint64_t seen = c.stateSignal.Generation();
         if (!c.semaphore[kSemTransferred].tryAcquire(1, 60)) {
-            ZUKTime::Sleep(33);
+            WaitAfterTimeOut(ch, seen, 33);
             return;
         }
         while (AcrFrame* f = c.transferred.popFront()) {
@@ -530,6 +540,8 @@ int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
     }
     return 0;
 }
+
+bool EngineSDIToNDI::ChannelCarriesFrames(int ch) { return ChannelState(ch) == kChannelRunning; }
 
 void EngineSDIToNDI::DoGUIThread(int ch)
 {

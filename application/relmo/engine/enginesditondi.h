@@ -33,6 +33,8 @@ public:
     int StopChannel(int ch) override;
     bool WaitForThreadIdle(int ch);
     bool WaitForThreadShutdown(int ch) override;
+    // Only a running channel's card-transfer thread takes frames.
+    bool ChannelCarriesFrames(int ch) override;
     int Read(StreamsData& data) override;
 
     int SetPixelFormat(int ch, NDIPixelFormat format);
