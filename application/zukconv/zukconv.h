@@ -54,7 +54,8 @@ void ZUKCONV_Frame_Deinterlace(ZUKCONV_PackedRoutine routine, void* dst, int dst
 // result is byte for byte that of converting every row and then scaling; any other scale routine gets
 // every row converted. Rows of `work` that the scaler does not read are left as they were, except with an
 // 8-bit 4:2:2 to RGB routine and a nearest-pixel scaler that at least halves an even width: then only the
-// pixel pairs picked are converted, and the first two rows of `work` hold scratch.
+// pixels picked are converted (on processors without AVX2, the pixel pairs holding them), and the first
+// row of `work` (the first two without AVX2) holds scratch.
 void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUKCONV_ScaleRoutine scaler, void* dst,
                                    int dstPitch, int dstWidth, int dstHeight, const void* src, int srcPitch,
                                    int srcWidth, int srcHeight, void* work, int workPitch);

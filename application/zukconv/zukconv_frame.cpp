@@ -4,6 +4,7 @@
 // With dynamic adjustment on, the team is no larger than the cores that are free when the frame starts
 // (zukconv_team.h), so no row waits for a worker that has no core.
 #include <omp.h>
+#include <xmmintrin.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
+#include "zukconv_dispatch.h"
 #include "zukconv_nearest_columns.h"
 #include "zukconv_scale_rows.h"
 #include "zukconv_team.h"
@@ -151,20 +153,27 @@ Rows rowsRead(ZUKCONV_ScaleRoutine s) {
 }
 
 // 8-bit 4:2:2 to RGB routines work out each pixel pair from its own four bytes alone, so a pair gives
-// the same pixels wherever in a row it stands.
-bool pairwise(ZUKCONV_PackedRoutine r) {
-  static const ZUKCONV_PackedRoutine kPairwise[] = {
-      ZUKCONV_CbYCrY8_601_To_RGB8,   ZUKCONV_CbYCrY8_709_To_RGB8,   ZUKCONV_CbYCrY8_601_To_BGR8,
-      ZUKCONV_CbYCrY8_709_To_BGR8,   ZUKCONV_CbYCrY8_601_To_BGRA8,  ZUKCONV_CbYCrY8_709_To_BGRA8,
-      ZUKCONV_CbYCrY8_601_To_RGBA8,  ZUKCONV_CbYCrY8_709_To_RGBA8,  ZUKCONV_CbYCrY8_601_To_ARGB8,
-      ZUKCONV_CbYCrY8_709_To_ARGB8,  ZUKCONV_YCbYCr8_601_To_RGB8,   ZUKCONV_YCbYCr8_709_To_RGB8,
-      ZUKCONV_YCbYCr8_601_To_BGR8,   ZUKCONV_YCbYCr8_709_To_BGR8,   ZUKCONV_YCbYCr8_601_To_BGRA8,
-      ZUKCONV_YCbYCr8_709_To_BGRA8,  ZUKCONV_YCbYCr8_601_To_RGBA8,  ZUKCONV_YCbYCr8_709_To_RGBA8,
-      ZUKCONV_YCbYCr8_601_To_ARGB8,  ZUKCONV_YCbYCr8_709_To_ARGB8};
-  for (ZUKCONV_PackedRoutine p : kPairwise)
-    if (p == r) return true;
-  return false;
+// the same pixels wherever in a row it stands. With each, the AVX2 kernel converting picked pixels
+// (zukconv_avx2.h), the bytes per pixel both write and the source byte order.
+struct Pairwise {
+  ZUKCONV_PackedRoutine routine, picked;
+  int bpp;
+  bool ycbycr;  // Y Cb Y Cr, else Cb Y Cr Y
+};
+#define ZUK_PAIRWISE(SRC, STD, OUT, BPP, YC) \
+  {ZUKCONV_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_Picked_To_##OUT, BPP, YC}
+#define ZUK_PAIRWISE_ALL(SRC, STD, YC)                                                                      \
+  ZUK_PAIRWISE(SRC, STD, RGB8, 3, YC), ZUK_PAIRWISE(SRC, STD, BGR8, 3, YC), ZUK_PAIRWISE(SRC, STD, BGRA8, 4, YC), \
+      ZUK_PAIRWISE(SRC, STD, RGBA8, 4, YC), ZUK_PAIRWISE(SRC, STD, ARGB8, 4, YC)
+const Pairwise* pairwise(ZUKCONV_PackedRoutine r) {
+  static const Pairwise kPairwise[] = {ZUK_PAIRWISE_ALL(CbYCrY8, 601, false), ZUK_PAIRWISE_ALL(CbYCrY8, 709, false),
+                                       ZUK_PAIRWISE_ALL(YCbYCr8, 601, true), ZUK_PAIRWISE_ALL(YCbYCr8, 709, true)};
+  for (const Pairwise& p : kPairwise)
+    if (p.routine == r) return &p;
+  return nullptr;
 }
+#undef ZUK_PAIRWISE_ALL
+#undef ZUK_PAIRWISE
 
 int nearestPixelBytes(ZUKCONV_ScaleRoutine s) {
   return s == ZUKCONV_Scale_BGR_to_BGR_NearestPixel || s == C_Scale_BGR_to_BGR_NearestPixel ||
@@ -173,14 +182,49 @@ int nearestPixelBytes(ZUKCONV_ScaleRoutine s) {
              : 4;
 }
 
+// The source row of the first destination row after y that reads another row than sy, or -1.
+int nextSourceRow(int y, int sy, int dstHeight, int srcHeight) {
+  for (int z = y + 1; z < dstHeight; ++z) {
+    const int r = nearestSourceRow(z, dstHeight, srcHeight);
+    if (r != sy) return r;
+  }
+  return -1;
+}
+
+// Entry x of `entries`: the pair holding source pixel cols[x] of `row`, the Y of that pixel in place of
+// the pair's first Y (kYShift: bit offset of the first Y in a little-endian pair, 8 for Cb Y Cr Y and 0
+// for Y Cb Y Cr). The source of a preview is usually in no cache and the gather waits on memory, so
+// meanwhile every cache line of `next` (the next source row to gather, or null) that its pairs span is
+// prefetched, in step with the gather.
+template <int kYShift>
+void gatherPicked(uint8_t* entries, const uint8_t* row, const int32_t* cols, int n, const uint8_t* next) {
+  constexpr uint32_t kKeep = ~(0xFFu << kYShift);
+  const uintptr_t base = reinterpret_cast<uintptr_t>(next);
+  uintptr_t ahead = next ? base & ~uintptr_t(63) : UINTPTR_MAX;  // the next line to prefetch
+  for (int x = 0; x < n; ++x) {
+    const int32_t c = cols[x];
+    const size_t pair = size_t(2) * size_t(c & ~1);
+    for (const uintptr_t last = base + pair + 3; ahead <= last; ahead += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+    uint32_t v;
+    std::memcpy(&v, row + pair, 4);
+    const uint32_t y = (v >> (kYShift + 16 * (c & 1))) & 0xFFu;
+    v = (v & kKeep) | (y << kYShift);
+    std::memcpy(entries + 4 * x, &v, 4);
+  }
+}
+
 // A pairwise routine and a nearest-pixel scaler that at least halves the width: for each source row
-// read, only the pairs holding the picked pixels are gathered (into work row 0) and converted (into work
-// row 1), and each destination pixel is taken from its pair; a destination row of the same source row
-// as the one before is a copy of it. The same bytes as converting whole rows.
-void convertPickedPairs(ZUKCONV_PackedRoutine routine, int bpp, uint8_t* dst, int dstPitch, int dstWidth,
-                        int dstHeight, const uint8_t* src, int srcPitch, int srcWidth, int srcHeight, uint8_t* work,
+// read, only the pairs holding the picked pixels are gathered into work row 0. With AVX2 (and a scaler
+// of the pixel size the routine writes) the picked pixels alone are converted, straight into the
+// destination row; otherwise each pair is converted whole (into work row 1) and each destination pixel
+// taken from its pair. A destination row of the same source row as the one before is a copy of it.
+// Either way the same bytes as converting whole rows.
+void convertPickedPairs(const Pairwise& routine, int bpp, uint8_t* dst, int dstPitch, int dstWidth, int dstHeight,
+                        const uint8_t* src, int srcPitch, int srcWidth, int srcHeight, uint8_t* work,
                         int workPitch) {
   const int32_t* cols = nearestColumns(srcWidth, dstWidth);
+  const bool picked = routine.bpp == bpp && zukconv::cpuHasAvx2();
   uint8_t* pairs = work;
   uint8_t* converted = rowAt(work, workPitch, 1);
   int previous = -1;
@@ -193,8 +237,18 @@ void convertPickedPairs(ZUKCONV_PackedRoutine routine, int bpp, uint8_t* dst, in
     }
     previous = sy;
     const uint8_t* row = rowAt(src, srcPitch, sy);
+    if (picked) {
+      const int next = nextSourceRow(y, sy, dstHeight, srcHeight);
+      const uint8_t* ahead = next < 0 ? nullptr : rowAt(src, srcPitch, next);
+      if (routine.ycbycr)
+        gatherPicked<0>(pairs, row, cols, dstWidth, ahead);
+      else
+        gatherPicked<8>(pairs, row, cols, dstWidth, ahead);
+      routine.picked(out, pairs, dstWidth);
+      continue;
+    }
     for (int x = 0; x < dstWidth; ++x) std::memcpy(pairs + 4 * x, row + 4 * (cols[x] >> 1), 4);
-    routine(converted, pairs, 2 * dstWidth);
+    routine.routine(converted, pairs, 2 * dstWidth);
     if (bpp == 3)
       for (int x = 0; x < dstWidth; ++x) std::memcpy(out + 3 * x, converted + 3 * (2 * x + (cols[x] & 1)), 3);
     else
@@ -210,9 +264,9 @@ extern "C" void ZUKCONV_Frame_ConvertAndScale(ZUKCONV_PackedRoutine routine, ZUK
                                               int workPitch) {
   if (dstWidth < 1 || dstHeight < 1 || srcWidth < 1 || srcHeight < 1) return;
   const Rows kind = rowsRead(scaler);
-  if (kind == Rows::kNearest && pairwise(routine) && srcWidth % 2 == 0 && 2 * dstWidth <= srcWidth &&
-      srcHeight >= 2) {
-    convertPickedPairs(routine, nearestPixelBytes(scaler), static_cast<uint8_t*>(dst), dstPitch, dstWidth,
+  const Pairwise* pairs = kind == Rows::kNearest ? pairwise(routine) : nullptr;
+  if (pairs && srcWidth % 2 == 0 && 2 * dstWidth <= srcWidth && srcHeight >= 2) {
+    convertPickedPairs(*pairs, nearestPixelBytes(scaler), static_cast<uint8_t*>(dst), dstPitch, dstWidth,
                        dstHeight, static_cast<const uint8_t*>(src), srcPitch, srcWidth, srcHeight,
                        static_cast<uint8_t*>(work), workPitch);
     return;

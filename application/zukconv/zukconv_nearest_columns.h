@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -26,22 +25,40 @@ inline const uint8_t* nearestSourceRowStart(const void* src, int32_t srcPitch, i
   return static_cast<const uint8_t*>(src) + static_cast<long long>(nearestSourceRow(y, dstH, srcH)) * srcPitch;
 }
 
+// The columns one thread keeps. Not a std::vector: its members are templates of external linkage, and
+// the copy compiled into an AVX2 source could be the one the linker keeps for the whole program.
+struct NearestColumns {
+  int32_t* columns = nullptr;
+  int32_t capacity = 0;
+  int32_t keptSrc = 0;
+  int32_t keptDst = 0;
+  NearestColumns() = default;
+  NearestColumns(const NearestColumns&) = delete;
+  NearestColumns& operator=(const NearestColumns&) = delete;
+  ~NearestColumns() { delete[] columns; }
+};
+
 inline const int32_t* nearestColumns(int32_t srcW, int32_t dstW) {
-  thread_local int32_t keptSrc = 0;
-  thread_local int32_t keptDst = 0;
-  thread_local std::vector<int32_t> columns;
-  if (keptSrc != srcW || keptDst != dstW) {
-    columns.resize(size_t(dstW));
+  thread_local NearestColumns kept;
+  if (kept.keptSrc != srcW || kept.keptDst != dstW) {
+    if (kept.capacity < dstW) {
+      // Nothing is kept while allocating, so a failed allocation leaves no stale columns behind.
+      delete[] kept.columns;
+      kept.columns = nullptr;
+      kept.capacity = kept.keptSrc = kept.keptDst = 0;
+      kept.columns = new int32_t[size_t(dstW)];
+      kept.capacity = dstW;
+    }
     const float step = float(srcW) / float(dstW);
     float fx = 0.0f;
     for (int32_t x = 0; x < dstW; ++x) {
-      columns[size_t(x)] = nearestClamp(int32_t(fx), srcW - 1);
+      kept.columns[x] = nearestClamp(int32_t(fx), srcW - 1);
       fx = fx + step;
     }
-    keptSrc = srcW;
-    keptDst = dstW;
+    kept.keptSrc = srcW;
+    kept.keptDst = dstW;
   }
-  return columns.data();
+  return kept.columns;
 }
 
 inline bool nearestBadArgs(int32_t y, int32_t dw, int32_t dh, int32_t sw, int32_t sh) {

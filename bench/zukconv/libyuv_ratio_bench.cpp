@@ -5,7 +5,8 @@
 // entry / libyuv (the goal is at most 1.1) and entry / swscale, and the output checks: the entry
 // point's bytes against the earlier kernel's (must be identical) and the largest difference from
 // libyuv's output in codes (different arithmetic, so a few codes apart; a large figure would mean a
-// broken conversion).
+// broken conversion). The RGB previews also run from cold sources, frames that are not in any cache, as
+// in the service; those print the least time per picture.
 //
 // Times are the CPU time of the converting thread, the least of the repetitions: the machine is shared
 // and wall-clock time counts the time other processes held the core.
@@ -16,6 +17,9 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <emmintrin.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +169,28 @@ void previewRgbPicked(const Bytes& s, Bytes& d) {
                                 3 * kW);
 }
 
+// The service's tile preview of an interlaced frame: one field (rows 1, 3, 5, ..., read as a picture of
+// half the rows at twice the row pitch) into 256x144 RGB, whole field converted then scaled by the
+// portable scaler (before) against only the picked pixels converted.
+constexpr int kTileW = 256, kTileH = 144, kFieldH = kH / 2;
+void previewFieldWhole(const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kFieldH; ++y)
+    ZUKCONV_CbYCrY8_709_To_RGB8(previewWork().data() + size_t(3) * kW * y, s.data() + size_t(2) * kW * (2 * y + 1),
+                                kW);
+  for (int y = 0; y < kTileH; ++y)
+    C_Scale_BGR_to_BGR_NearestPixel(d.data() + size_t(3) * kTileW * y, y, kTileW, kTileH, previewWork().data(),
+                                    3 * kW, kW, kFieldH);
+}
+void previewField(const uint8_t* frame, uint8_t* d) {
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, d, 3 * kTileW,
+                                kTileW, kTileH, frame + 2 * kW, 4 * kW, kW, kFieldH, previewWork().data(), 3 * kW);
+}
+void previewFrame(const uint8_t* frame, uint8_t* d) {
+  ZUKCONV_Frame_ConvertAndScale(ZUKCONV_CbYCrY8_709_To_RGB8, ZUKCONV_Scale_BGR_to_BGR_NearestPixel, d,
+                                3 * kPreviewW, kPreviewW, kPreviewH, frame, 2 * kW, kW, kH, previewWork().data(),
+                                3 * kW);
+}
+
 // Sides: the entry point; the kernel it ran before this processor's choice (SSE4.1, or the portable
 // one for 2vuy to v210); libyuv; swscale.
 enum Side { kEntry, kSse41, kLibyuv, kSwscale, kSides };
@@ -229,6 +255,8 @@ const Conversion kConversions[] = {
       nullptr}},
     {"preview UYVY->RGB nearest 512x288", 2, 3, kPreviewW, kPreviewH,
      {previewRgbPicked, previewRgbWhole, nullptr, nullptr}},
+    {"preview field UYVY->RGB 256x144", 2, 3, kTileW, kTileH,
+     {[](const Bytes& s, Bytes& d) { previewField(s.data(), d.data()); }, previewFieldWhole, nullptr, nullptr}},
 };
 
 // Destination bytes of a conversion (v210 rows are counted in their own unit).
@@ -249,6 +277,78 @@ Bytes sourceOf(const Conversion& c) {
 }
 
 std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
+
+// Cold sources for the RGB previews: a rotating set of 2vuy frames, together several times the size
+// of the last-level cache, each rewritten with streaming stores after its picture (as a capture card
+// writes the next frame into memory behind the caches). A picture then reads its source from memory,
+// as the service's previews do.
+size_t lastLevelCacheBytes() {
+  size_t kib = 0;
+  if (FILE* f = std::fopen("/sys/devices/system/cpu/cpu0/cache/index3/size", "r")) {
+    if (std::fscanf(f, "%zu", &kib) != 1) kib = 0;
+    std::fclose(f);
+  }
+  if (kib) return kib * 1024;
+  const long v = sysconf(_SC_LEVEL3_CACHE_SIZE);
+  return v > 0 ? size_t(v) : size_t(64) << 20;
+}
+class ColdFrames {
+ public:
+  ColdFrames() : picture_(picture(kW, kH, 2, 7)) {
+    const size_t wanted = std::clamp(3 * lastLevelCacheBytes(), size_t(96) << 20, size_t(512) << 20);
+    count_ = std::max<size_t>(4, wanted / picture_.size() + 1);
+    frames_ = static_cast<uint8_t*>(std::aligned_alloc(64, count_ * picture_.size()));
+    for (size_t i = 0; i < count_; ++i) rewrite(i);
+  }
+  ~ColdFrames() { std::free(frames_); }
+  ColdFrames(const ColdFrames&) = delete;
+  ColdFrames& operator=(const ColdFrames&) = delete;
+  size_t count() const { return count_; }
+  size_t bytes() const { return count_ * picture_.size(); }
+  const uint8_t* frame(size_t i) const { return frames_ + i * picture_.size(); }
+  // Frame i written anew past the caches (streaming stores leave no copy of the line in them).
+  void rewrite(size_t i) {
+    uint8_t* d = frames_ + i * picture_.size();
+    for (size_t k = 0; k < picture_.size(); k += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + k),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture_.data() + k)));
+    _mm_sfence();
+  }
+
+ private:
+  Bytes picture_;
+  size_t count_ = 0;
+  uint8_t* frames_ = nullptr;
+};
+ColdFrames& coldFrames() {
+  static ColdFrames frames;
+  return frames;
+}
+
+// One RGB preview picture a step, from the frames in turn; the rewrite is not timed.
+struct ColdPreview {
+  const char* name;
+  void (*run)(const uint8_t* frame, uint8_t* dst);
+  int dstW, dstH;
+};
+const ColdPreview kColdPreviews[] = {
+    {"cold preview field UYVY->RGB 256x144", previewField, kTileW, kTileH},
+    {"cold preview UYVY->RGB nearest 512x288", previewFrame, kPreviewW, kPreviewH},
+};
+void coldPreview(benchmark::State& st, const ColdPreview* p) {
+  ColdFrames& frames = coldFrames();
+  Bytes dst(size_t(3) * p->dstW * p->dstH);
+  size_t i = 0;
+  for (auto _ : st) {
+    p->run(frames.frame(i), dst.data());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+    st.PauseTiming();
+    frames.rewrite(i);
+    i = (i + 1) % frames.count();
+    st.ResumeTiming();
+  }
+}
 
 void convert(benchmark::State& st, const Conversion* c, int side) {
   const Bytes src = sourceOf(*c);
@@ -332,6 +432,12 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->Repetitions(5)
           ->ReportAggregatesOnly(false);
+  for (const ColdPreview& p : kColdPreviews)
+    benchmark::RegisterBenchmark(p.name, coldPreview, &p)
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(500)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   BestReporter reporter;
@@ -364,6 +470,16 @@ int main(int argc, char** argv) {
     std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12s\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
                 t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", diff);
   }
+  bool cold = false;
+  for (const ColdPreview& p : kColdPreviews)
+    if (const auto it = g_best.find(p.name); it != g_best.end()) {
+      if (!cold)
+        std::printf("\nRGB previews from cold sources (%zu frames, %zu MiB, rewritten with streaming stores between"
+                    " pictures):\n",
+                    coldFrames().count(), coldFrames().bytes() >> 20);
+      cold = true;
+      std::printf("%-40s %10.1f us per picture\n", p.name, it->second * 1e6);
+    }
   std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster; it is measured head to head,\n"
               " a frame of each in turn over 400 rounds, least CPU time of each. \"before\": the kernel the\n"
               " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"

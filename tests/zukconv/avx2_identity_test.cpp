@@ -1,11 +1,8 @@
 // The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
-// (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels, and over random images and every width
-// remainder for the rest; the entry points choose them only on processors with AVX2.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels (and the AVX2 kernels of picked pixels), and
+// over random images and every width remainder for the rest; the entry points choose them only on
+// processors with AVX2.
 #include <algorithm>
-#include <new>
 #include <cstring>
 #include <random>
 #include <string>
@@ -29,13 +26,15 @@ struct Twin {
   bool ycbycr;  // source byte order Y Cb Y Cr instead of Cb Y Cr Y
   int bpp;      // destination bytes per pixel
   ZUKCONV_PackedRoutine avx512 = nullptr;  // AVX-512 twin, where there is one
+  ZUKCONV_PackedRoutine picked = nullptr;  // AVX2 kernel of picked pixels, where there is one
 };
 
-#define ZUK_TWIN(SRC, YC, STD, OUT, BPP) \
-  {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT, ZUKCONV_##SRC##_##STD##_To_##OUT, YC, BPP}
+#define ZUK_TWIN(SRC, YC, STD, OUT, BPP)                                                                 \
+  {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT,              \
+   ZUKCONV_##SRC##_##STD##_To_##OUT, YC, BPP, nullptr, AVX2_##SRC##_##STD##_Picked_To_##OUT}
 #define ZUK_TWIN512(SRC, YC, STD, OUT)                                                                      \
   {#SRC "_" #STD "_To_" #OUT, AMD64_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_To_##OUT,                 \
-   ZUKCONV_##SRC##_##STD##_To_##OUT, YC, 4, AVX512_##SRC##_##STD##_To_##OUT}
+   ZUKCONV_##SRC##_##STD##_To_##OUT, YC, 4, AVX512_##SRC##_##STD##_To_##OUT, AVX2_##SRC##_##STD##_Picked_To_##OUT}
 #define ZUK_TWINS(SRC, YC, STD)                                                                         \
   ZUK_TWIN512(SRC, YC, STD, RGBA8), ZUK_TWIN512(SRC, YC, STD, BGRA8), ZUK_TWIN512(SRC, YC, STD, ARGB8), \
       ZUK_TWIN(SRC, YC, STD, RGB8, 3), ZUK_TWIN(SRC, YC, STD, BGR8, 3)
@@ -136,6 +135,79 @@ TEST_F(Avx2Identity, EightBit422ToRgbOverEveryWidthRemainder) {
     }
 }
 
+// The picked-pixel kernels against the SSE4.1 row kernels over every (Y, Cb, Cr) triple. Per Cb value
+// one row of 256 blocks, one per Cr value, of 128 pairs; pixel q of block cr has luma (q + cr) mod 256,
+// so each block holds every luma and, over eight Cr values, every luma falls in every lane of the
+// eight-pixel step (as every Cb and Cr value does). Entry q is pair q / 2 with the luma of pixel q in
+// the first luma's place, as the gather leaves it; its fourth byte, which must not be read, holds the
+// other luma (for an odd q the two lumas are swapped). The kernel then writes the row kernel's row,
+// byte for byte.
+void pickedEntries(const std::vector<uint8_t>& pairs, bool ycbycr, std::vector<uint8_t>& entries) {
+  const int y0 = ycbycr ? 0 : 1, y1 = ycbycr ? 2 : 3;
+  entries.resize(2 * pairs.size());
+  for (size_t p = 0; p < pairs.size(); p += 4) {
+    uint8_t* e = &entries[2 * p];
+    std::memcpy(e, &pairs[p], 4);
+    std::memcpy(e + 4, &pairs[p], 4);
+    std::swap(e[4 + y0], e[4 + y1]);
+  }
+}
+
+TEST_F(Avx2Identity, PickedPixelsOverEveryYCbCrTriple) {
+  constexpr int kPixels = 256 * 256;
+  std::vector<uint8_t> pairs(size_t(2) * kPixels), entries, a, b;
+  for (bool ycbycr : {false, true})
+    for (int cb = 0; cb < 256; ++cb) {
+      for (int cr = 0; cr < 256; ++cr)
+        for (int k = 0; k < 128; ++k) {
+          uint8_t* p = &pairs[size_t(4) * (size_t(cr) * 128 + size_t(k))];
+          const uint8_t y0 = uint8_t(2 * k + cr), y1 = uint8_t(2 * k + 1 + cr);
+          if (ycbycr) p[0] = y0, p[1] = uint8_t(cb), p[2] = y1, p[3] = uint8_t(cr);
+          else p[0] = uint8_t(cb), p[1] = y0, p[2] = uint8_t(cr), p[3] = y1;
+        }
+      pickedEntries(pairs, ycbycr, entries);
+      for (const Twin& t : kYuv8) {
+        if (t.ycbycr != ycbycr) continue;
+        a.resize(size_t(t.bpp) * kPixels);
+        b.resize(a.size());
+        t.sse(a.data(), pairs.data(), kPixels);
+        std::fill(b.begin(), b.end(), uint8_t(~a[0]));  // a kernel that writes nothing cannot pass
+        t.picked(b.data(), entries.data(), kPixels);
+        if (a != b) {
+          size_t i = 0;
+          while (a[i] == b[i]) ++i;
+          FAIL() << t.name << ", Cb " << cb << ": first difference at destination byte " << i << " (pixel "
+                 << i / size_t(t.bpp) << "): row kernel " << int(a[i]) << ", picked " << int(b[i]);
+        }
+      }
+    }
+}
+
+// Every entry count from 0 to 70 and a few long ones (every remainder of the eight-entry step), random
+// entries ending right before an inaccessible page, destinations with canary bytes after them: each
+// entry gives the first pixel of the row kernel's output for it as a pair, and nothing past the last
+// pixel is written.
+TEST_F(Avx2Identity, PickedPixelsOverEveryCountRemainder) {
+  std::mt19937 rng(48);
+  std::vector<int> counts;
+  for (int n = 0; n <= 70; ++n) counts.push_back(n);
+  for (int n : {255, 256, 257, 511, 512, 513}) counts.push_back(n);
+  for (const Twin& t : kYuv8)
+    for (int n : counts) {
+      SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
+      GuardedBytes entries(size_t(4) * size_t(n));
+      for (size_t i = 0; i < entries.size(); ++i) entries.data()[i] = uint8_t(rng());
+      const Bytes pairs(entries.data(), entries.data() + entries.size());
+      const Bytes both = runPacked(t.sse, pairs, 2 * n, size_t(2 * t.bpp) * size_t(n));
+      Bytes expect;
+      for (int i = 0; i < n; ++i)
+        expect.insert(expect.end(), both.begin() + 2 * t.bpp * i, both.begin() + 2 * t.bpp * i + t.bpp);
+      Bytes got(expect.size() + kCanaryBytes, kCanary);
+      t.picked(got.data(), entries.data(), n);
+      ASSERT_TRUE(writtenExactly(got, expect));
+    }
+}
+
 // Y0, Cb and Cr come from the first pixel of a pair and Y1 from the second: pairs of two equal pixels
 // and pairs of two different ones over every (R, G, B) triple cover every sample of every pair.
 TEST_F(Avx2Identity, RgbTo422OverEveryRgbTriple) {
@@ -215,29 +287,6 @@ struct ScaleCase {
 std::string describe(const ScaleCase& c) {
   return std::to_string(c.sw) + "x" + std::to_string(c.sh) + " -> " + std::to_string(c.dw) + "x" + std::to_string(c.dh);
 }
-
-// Bytes that end where an inaccessible page begins: a read past them faults, however wide (the
-// sanitizer does not see every vector load).
-class GuardedBytes {
- public:
-  explicit GuardedBytes(size_t n) : size_(n) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    mapped_ = (n + page - 1) / page * page + page;
-    void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) throw std::bad_alloc();
-    base_ = static_cast<uint8_t*>(m);
-    mprotect(base_ + mapped_ - page, page, PROT_NONE);
-  }
-  ~GuardedBytes() { munmap(base_, mapped_); }
-  GuardedBytes(const GuardedBytes&) = delete;
-  GuardedBytes& operator=(const GuardedBytes&) = delete;
-  uint8_t* data() { return base_ + mapped_ - size_t(sysconf(_SC_PAGESIZE)) - size_; }
-  size_t size() const { return size_; }
-
- private:
-  uint8_t* base_;
-  size_t size_, mapped_;
-};
 
 // Scales random images (or, with extremes, images of 0 and 255 only, the largest sums) with the SSE4.1
 // kernel and with `twin`, every destination row and two past the end; rows must match byte for byte

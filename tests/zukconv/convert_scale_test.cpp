@@ -1,13 +1,17 @@
-// The preview path's convert-and-scale: converting only the source rows the scaler reads gives the same
-// picture as converting the whole frame and then scaling it. How close: identical, 0 codes apart, for
-// every conversion, scaler and size below; and it converts about two rows per destination row when
-// shrinking instead of every source row.
+// The preview path's convert-and-scale: converting only the source rows the scaler reads (or only the
+// pixels it picks) gives the same picture as converting the whole frame and then scaling it. How close:
+// identical, 0 codes apart, for every conversion, scaler and size below; and it converts about two rows
+// per destination row when shrinking instead of every source row.
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "avx2/zukconv_avx2.h"
+#include "portable/zukconv_portable.h"
+#include "sse/zukconv_sse.h"
 #include "test_util.h"
+#include "zukconv_dispatch.h"
 
 namespace {
 
@@ -42,6 +46,15 @@ const Size kSizes[] = {{1920, 1080, 512, 288}, {720, 486, 512, 288}, {1280, 720,
 
 int sourceRowBytes(bool v210, int w) { return v210 ? (w + 47) / 48 * 128 : 2 * w; }
 
+// The reference: every source row converted, then scaled row by row.
+void convertThenScale(ZUKCONV_PackedRoutine convert, ZUKCONV_ScaleRoutine scale, int bpp, uint8_t* dst, int dstPitch,
+                      const uint8_t* src, long srcPitch, const Size& s) {
+  const int workPitch = bpp * s.sw;
+  Bytes work(size_t(workPitch) * s.sh);
+  for (int r = 0; r < s.sh; ++r) convert(work.data() + size_t(workPitch) * r, src + srcPitch * r, s.sw);
+  for (int y = 0; y < s.dh; ++y) scale(dst + long(dstPitch) * y, y, s.dw, s.dh, work.data(), workPitch, s.sw, s.sh);
+}
+
 // Counts the work rows a conversion wrote: rows still holding the fill byte everywhere were not.
 int rowsWritten(const Bytes& work, int pitch, int rows) {
   int n = 0;
@@ -65,12 +78,8 @@ TEST(ZukConvConvertAndScale, SamePictureAsConvertingEveryRowFirst) {
       if (p.v210)  // keep the two top bits of every word clear, as cards write them
         for (size_t i = 3; i < src.size(); i += 4) src[i] &= 0x3F;
 
-      // Convert every row, then scale: the reference.
-      Bytes fullWork(size_t(workPitch) * s.sh, kCanary), expect(size_t(dstPitch) * s.dh, 0);
-      for (int r = 0; r < s.sh; ++r)
-        p.convert(fullWork.data() + size_t(workPitch) * r, src.data() + size_t(srcPitch) * r, s.sw);
-      for (int y = 0; y < s.dh; ++y)
-        p.scale(expect.data() + size_t(dstPitch) * y, y, s.dw, s.dh, fullWork.data(), workPitch, s.sw, s.sh);
+      Bytes expect(size_t(dstPitch) * s.dh, 0);
+      convertThenScale(p.convert, p.scale, p.bpp, expect.data(), dstPitch, src.data(), srcPitch, s);
 
       Bytes work(size_t(workPitch) * s.sh, kCanary), got(size_t(dstPitch) * s.dh, 0);
       ZUKCONV_Frame_ConvertAndScale(p.convert, p.scale, got.data(), dstPitch, s.dw, s.dh, src.data(), srcPitch, s.sw,
@@ -91,6 +100,85 @@ TEST(ZukConvConvertAndScale, SamePictureAsConvertingEveryRowFirst) {
         EXPECT_EQ(written, bilinear ? 2 * s.dh : s.dh);
       }
     }
+}
+
+// Every 8-bit 4:2:2 to RGB conversion with a nearest-pixel scaler of its pixel size that at least halves
+// the width, where only the picked pixels are converted (with AVX2, straight into the destination, from
+// one row of scratch): the same picture as converting every row first. Sources of random bytes ending
+// right before an inaccessible page; rows a little apart, two rows apart (one field of a frame, as the
+// service reads it) or walking upwards; destination rows with canary bytes after them, which must stay.
+// Destination widths 1 to 17 (every remainder of the eight-pixel step, odd ones), exactly half the
+// source width, more than 32 times narrower (pairs in every other cache line or fewer), taller than
+// the source (rows repeated), the preview sizes.
+struct Pairwise {
+  const char* name;
+  ZUKCONV_PackedRoutine convert;
+  int bpp;
+};
+#define ZUK_PAIRWISE_ONE(SRC, STD, OUT, BPP) {#SRC "_" #STD "_To_" #OUT, ZUKCONV_##SRC##_##STD##_To_##OUT, BPP}
+#define ZUK_PAIRWISE(SRC, STD)                                                                        \
+  ZUK_PAIRWISE_ONE(SRC, STD, RGB8, 3), ZUK_PAIRWISE_ONE(SRC, STD, BGR8, 3), ZUK_PAIRWISE_ONE(SRC, STD, RGBA8, 4), \
+      ZUK_PAIRWISE_ONE(SRC, STD, BGRA8, 4), ZUK_PAIRWISE_ONE(SRC, STD, ARGB8, 4)
+const Pairwise kPairwise[] = {ZUK_PAIRWISE(CbYCrY8, 601), ZUK_PAIRWISE(CbYCrY8, 709), ZUK_PAIRWISE(YCbYCr8, 601),
+                              ZUK_PAIRWISE(YCbYCr8, 709)};
+#undef ZUK_PAIRWISE
+#undef ZUK_PAIRWISE_ONE
+
+enum Rows { kPadded, kField, kUpwards };
+struct PickedSize {
+  Size size;
+  Rows rows;
+};
+std::vector<PickedSize> pickedSizes() {
+  std::vector<PickedSize> v = {{{1920, 1080, 256, 144}, kPadded}, {{1920, 540, 512, 288}, kField},
+                               {{1920, 540, 256, 144}, kUpwards},  {{720, 243, 257, 145}, kField},
+                               {{1920, 6, 7, 3}, kPadded},         {{1920, 4, 29, 5}, kUpwards},
+                               {{16, 2, 8, 2}, kPadded},           {{18, 3, 9, 7}, kField},
+                               {{510, 2, 255, 1}, kPadded}};
+  for (int dw = 1; dw <= 17; ++dw)
+    v.push_back({{2 * dw + 2 * (dw % 3), 2 + dw % 4, dw, 1 + dw % 5}, Rows(dw % 3)});
+  return v;
+}
+
+TEST(ZukConvConvertAndScale, PickedPixelsGiveTheConvertThenScalePicture) {
+  initOnce();
+  std::vector<ZUKCONV_ScaleRoutine> nearest[2] = {
+      {ZUKCONV_Scale_BGR_to_BGR_NearestPixel, C_Scale_BGR_to_BGR_NearestPixel, AMD64_Scale_BGR_to_BGR_NearestPixel},
+      {ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, C_Scale_BGRA_to_BGRA_NearestPixel,
+       AMD64_Scale_BGRA_to_BGRA_NearestPixel}};
+  if (zukconv::cpuHasAvx2()) {
+    nearest[0].push_back(AVX2_Scale_BGR_to_BGR_NearestPixel);
+    nearest[1].push_back(AVX2_Scale_BGRA_to_BGRA_NearestPixel);
+  }
+  std::mt19937 rng(49);
+  int turn = 0;
+  for (const PickedSize& c : pickedSizes()) {
+    const Size& s = c.size;
+    const long rowBytes = 2L * s.sw, gap = c.rows == kField ? rowBytes : 6;
+    GuardedBytes frame(size_t(rowBytes + gap) * size_t(s.sh - 1) + size_t(rowBytes));
+    for (size_t i = 0; i < frame.size(); ++i) frame.data()[i] = uint8_t(rng());
+    const long srcPitch = c.rows == kUpwards ? -(rowBytes + gap) : rowBytes + gap;
+    const uint8_t* src = c.rows == kUpwards ? frame.data() + frame.size() - rowBytes : frame.data();
+    for (const Pairwise& p : kPairwise) {
+      const ZUKCONV_ScaleRoutine scale = nearest[p.bpp - 3][size_t(turn++) % nearest[p.bpp - 3].size()];
+      SCOPED_TRACE(std::string(p.name) + " " + std::to_string(s.sw) + "x" + std::to_string(s.sh) + " -> " +
+                   std::to_string(s.dw) + "x" + std::to_string(s.dh) + " source pitch " + std::to_string(srcPitch));
+      const int dstPitch = p.bpp * s.dw + 5, workPitch = p.bpp * s.sw;
+      Bytes expect(size_t(dstPitch) * s.dh + kCanaryBytes, kCanary), got(expect);
+      convertThenScale(p.convert, scale, p.bpp, expect.data(), dstPitch, src, srcPitch, s);
+      Bytes work(size_t(workPitch) * s.sh, kCanary);
+      ZUKCONV_Frame_ConvertAndScale(p.convert, scale, got.data(), dstPitch, s.dw, s.dh, src, int(srcPitch), s.sw,
+                                    s.sh, work.data(), workPitch);
+      if (got != expect) {
+        size_t i = 0;
+        while (got[i] == expect[i]) ++i;
+        FAIL() << "first difference at byte " << i << " (row " << i / size_t(dstPitch) << ", byte "
+               << i % size_t(dstPitch) << "): " << int(got[i]) << ", convert-then-scale " << int(expect[i]);
+      }
+      // With AVX2 the picked pixels go straight into the destination: only the gather's row of scratch.
+      EXPECT_EQ(rowsWritten(work, workPitch, s.sh), zukconv::cpuHasAvx2() ? 1 : 2);
+    }
+  }
 }
 
 // A scale routine the library does not know may read any row: every row is converted.

@@ -90,8 +90,9 @@ TEST(ZukConvTables, ShuffleMasks) {
 std::vector<uint8_t> snapshot() {
   std::vector<uint8_t> s;
   auto add = [&](const void* p, size_t n) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    s.insert(s.end(), b, b + n);
+    const size_t at = s.size();
+    s.resize(at + n);
+    std::memcpy(s.data() + at, p, n);
   };
   add(y_0_255_To_rgb8_601_Table, sizeof y_0_255_To_rgb8_601_Table);
   add(cr_0_255_To_rgb8_709_Table, sizeof cr_0_255_To_rgb8_709_Table);

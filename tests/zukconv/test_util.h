@@ -1,10 +1,13 @@
-// Helpers of the conversion library tests: byte rows with canary bytes after the destination, hex
-// parsing and one-time table initialisation.
+// Helpers of the conversion library tests: byte rows with canary bytes after the destination, bytes
+// ending at an inaccessible page, hex parsing and one-time table initialisation.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +59,29 @@ inline ::testing::AssertionResult writtenExactly(const Bytes& written, const Byt
     if (written[i] != kCanary) return ::testing::AssertionFailure() << "byte " << i << " after the row was written";
   return ::testing::AssertionSuccess();
 }
+
+// Bytes that end where an inaccessible page begins: a read past them faults, however wide (the
+// sanitizer does not see every vector load).
+class GuardedBytes {
+ public:
+  explicit GuardedBytes(size_t n) : size_(n) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    mapped_ = (n + page - 1) / page * page + page;
+    void* m = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    base_ = static_cast<uint8_t*>(m);
+    mprotect(base_ + mapped_ - page, page, PROT_NONE);
+  }
+  ~GuardedBytes() { munmap(base_, mapped_); }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  uint8_t* data() { return base_ + mapped_ - size_t(sysconf(_SC_PAGESIZE)) - size_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* base_;
+  size_t size_, mapped_;
+};
 
 inline void initOnce() {
   static bool done = (ZUKCONV_Initialize(false), true);

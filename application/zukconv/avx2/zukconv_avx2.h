@@ -28,6 +28,23 @@ ZUKCONV_AVX2_YUV8(YCbYCr8, 601)
 ZUKCONV_AVX2_YUV8(YCbYCr8, 709)
 #undef ZUKCONV_AVX2_YUV8
 
+/* Picked pixels of 8-bit 4:2:2 to 8-bit RGB, one destination pixel per 4-byte source entry: a pair of
+ * the source order whose first Y has been replaced by the Y of the pixel picked from it (CbYCrY8:
+ * Cb Y Cr -, YCbYCr8: Y Cb - Cr; the fourth byte is not read). Each gives the bytes the row kernel of
+ * the same conversion gives for the first pixel of that pair; count is the number of entries. The
+ * nearest-pixel preview (ZUKCONV_Frame_ConvertAndScale) runs them. */
+#define ZUKCONV_AVX2_YUV8_PICKED(SRC, STD)                                                  \
+  void AVX2_##SRC##_##STD##_Picked_To_RGBA8(void* dst, const void* picked, int32_t count); \
+  void AVX2_##SRC##_##STD##_Picked_To_BGRA8(void* dst, const void* picked, int32_t count); \
+  void AVX2_##SRC##_##STD##_Picked_To_ARGB8(void* dst, const void* picked, int32_t count); \
+  void AVX2_##SRC##_##STD##_Picked_To_RGB8(void* dst, const void* picked, int32_t count);  \
+  void AVX2_##SRC##_##STD##_Picked_To_BGR8(void* dst, const void* picked, int32_t count);
+ZUKCONV_AVX2_YUV8_PICKED(CbYCrY8, 601)
+ZUKCONV_AVX2_YUV8_PICKED(CbYCrY8, 709)
+ZUKCONV_AVX2_YUV8_PICKED(YCbYCr8, 601)
+ZUKCONV_AVX2_YUV8_PICKED(YCbYCr8, 709)
+#undef ZUKCONV_AVX2_YUV8_PICKED
+
 #define ZUKCONV_AVX2_RGB422(SRC)                                           \
   void AVX2_##SRC##_To_CbYCrY8_601(void* dst, const void* src, int32_t count); \
   void AVX2_##SRC##_To_CbYCrY8_709(void* dst, const void* src, int32_t count); \

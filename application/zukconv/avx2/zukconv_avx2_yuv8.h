@@ -1,0 +1,94 @@
+// The arithmetic of the AVX2 8-bit YCbCr to 8-bit RGB kernels, eight pixels a step, shared by the row
+// kernels (zukconv_avx2_yuv8_to_rgb.cpp) and the picked-pixel kernels (zukconv_avx2_yuv8_picked.cpp);
+// they differ only in where a step's samples come from. Internal linkage, as in zukconv_avx2_internal.h.
+//
+// The SSE4.1 kernels add three table entries per pixel: (Cb entry + Y entry) + Cr entry, each entry a
+// single-precision product of a coefficient and the offset sample. Here the products are formed in
+// the registers instead (the very same multiplications, coefficients read back from the tables), one
+// colour component of eight pixels per register, and summed in the same order. The alpha lane of the
+// tables is zero and a zero addend changes no sum, so blue is Cb term + Y term, green is
+// (Cb term + Y term) + Cr term and red is Y term + Cr term, rounded up and limited to 0..255 as before.
+#ifndef ZUKCONV_AVX2_ZUKCONV_AVX2_YUV8_H
+#define ZUKCONV_AVX2_ZUKCONV_AVX2_YUV8_H
+
+#include "avx2/zukconv_avx2_internal.h"
+
+namespace {
+
+// The five products of one standard, read back from the tables: entry v holds coefficient * (v - offset).
+struct Coefficients {
+  __m256 luma, cbBlue, cbGreen, crGreen, crRed;
+};
+inline Coefficients coefficients(Std s) {
+  const YuvCoefficients c = yuv8Coefficients(s);
+  return {_mm256_set1_ps(c.luma), _mm256_set1_ps(c.cbBlue), _mm256_set1_ps(c.cbGreen), _mm256_set1_ps(c.crGreen),
+          _mm256_set1_ps(c.crRed)};
+}
+
+// Eight samples (one per 32-bit lane, 0..255) minus an offset, as exact floats.
+inline __m256 centred(__m256i samples, int offset) {
+  return _mm256_cvtepi32_ps(_mm256_sub_epi32(samples, _mm256_set1_epi32(offset)));
+}
+inline __m256i ceilInt(__m256 v) {
+  return _mm256_cvttps_epi32(_mm256_round_ps(v, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+}
+
+// Within each 128-bit half the packs leave bytes B0..B3 G0..G3 R0..R3 0 0 0 0 of four pixels; this
+// mask puts them into the destination layout (alpha bytes zero, or-ed in afterwards).
+inline __m256i layoutMask(RgbOut o) {
+  int pos[4];  // destination byte of blue, green, red, alpha within a pixel (-1: none)
+  int bpp = 4;
+  switch (o) {
+    case kRGBA8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = 3; break;
+    case kBGRA8: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = 3; break;
+    case kARGB8: pos[0] = 3, pos[1] = 2, pos[2] = 1, pos[3] = 0; break;
+    case kRGB8: pos[0] = 2, pos[1] = 1, pos[2] = 0, pos[3] = -1, bpp = 3; break;
+    default: pos[0] = 0, pos[1] = 1, pos[2] = 2, pos[3] = -1, bpp = 3; break;
+  }
+  alignas(32) int8_t m[32];
+  for (int i = 0; i < 32; ++i) m[i] = -1;
+  for (int half = 0; half < 2; ++half)
+    for (int p = 0; p < 4; ++p)
+      for (int c = 0; c < 3; ++c) m[16 * half + bpp * p + pos[c]] = int8_t(4 * c + p);
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
+}
+inline __m256i alphaMask(RgbOut o) {
+  if (o == kRGBA8 || o == kBGRA8) return _mm256_set1_epi32(int32_t(0xFF000000u));
+  if (o == kARGB8) return _mm256_set1_epi32(0xFF);
+  return _mm256_setzero_si256();
+}
+
+// One conversion's constants, loaded once per call, and its step: eight pixels from their Y, Cb and
+// Cr samples (pixel i in 32-bit lane i of each), written as 8 * bytesPerPixel(O) bytes at d.
+template <RgbOut O>
+struct Yuv8ToRgb8Step {
+  Coefficients k;
+  __m256i layout, alpha;
+
+  explicit Yuv8ToRgb8Step(Std s) : k(coefficients(s)), layout(layoutMask(O)), alpha(alphaMask(O)) {}
+
+  void operator()(__m256i ySamples, __m256i cbSamples, __m256i crSamples, uint8_t* d) const {
+    const __m256 yl = _mm256_mul_ps(k.luma, centred(ySamples, 16));
+    const __m256 cb = centred(cbSamples, 128);
+    const __m256 cr = centred(crSamples, 128);
+    const __m256 blue = _mm256_add_ps(_mm256_mul_ps(k.cbBlue, cb), yl);
+    const __m256 green = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(k.cbGreen, cb), yl), _mm256_mul_ps(k.crGreen, cr));
+    const __m256 red = _mm256_add_ps(yl, _mm256_mul_ps(k.crRed, cr));
+    const __m256i bg = _mm256_packs_epi32(ceilInt(blue), ceilInt(green));
+    const __m256i r0 = _mm256_packs_epi32(ceilInt(red), _mm256_setzero_si256());
+    const __m256i px = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_packus_epi16(bg, r0), layout), alpha);
+    if (bytesPerPixel(O) == 4) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), px);
+    } else {
+      const __m128i lo = _mm256_castsi256_si128(px), hi = _mm256_extracti128_si256(px, 1);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d), lo);
+      store32(d + 8, uint32_t(_mm_extract_epi32(lo, 2)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 12), hi);
+      store32(d + 20, uint32_t(_mm_extract_epi32(hi, 2)));
+    }
+  }
+};
+
+}  // namespace
+
+#endif  // ZUKCONV_AVX2_ZUKCONV_AVX2_YUV8_H

@@ -1,0 +1,65 @@
+// 8-bit 4:2:2 YCbCr to 8-bit RGB of picked pixels, eight a step: each 4-byte entry is a source pair
+// whose first Y has been replaced by the Y of the pixel picked from it (CbYCrY8: Cb Y Cr -, YCbYCr8:
+// Y Cb - Cr; the fourth byte is not read), and gives one RGB pixel, the bytes the row kernels give for
+// the first pixel of that pair. The step is the row kernels' (zukconv_avx2_yuv8.h); only the sample
+// positions differ.
+#include "avx2/zukconv_avx2_yuv8.h"
+
+namespace {
+
+// Byte positions of Y, Cb and Cr of eight entries (32 bytes) within each 128-bit half, one sample per
+// 32-bit lane.
+template <Src422 S>
+struct PickedPositions {
+  static __m256i at(int b) {
+    return _mm256_setr_epi8(char(b), -1, -1, -1, char(b + 4), -1, -1, -1, char(b + 8), -1, -1, -1, char(b + 12), -1,
+                            -1, -1, char(b), -1, -1, -1, char(b + 4), -1, -1, -1, char(b + 8), -1, -1, -1,
+                            char(b + 12), -1, -1, -1);
+  }
+  static __m256i y() { return at(S == kCbYCrY ? 1 : 0); }
+  static __m256i cb() { return at(S == kCbYCrY ? 0 : 1); }
+  static __m256i cr() { return at(S == kCbYCrY ? 2 : 3); }
+};
+
+template <Src422 S, Std STD, RgbOut O>
+void yuv8PickedToRgb8(void* dstv, const void* srcv, int32_t n) {
+  if (n <= 0) return;
+  const uint8_t* s = static_cast<const uint8_t*>(srcv);
+  uint8_t* d = static_cast<uint8_t*>(dstv);
+  constexpr int bpp = bytesPerPixel(O);
+  const Yuv8ToRgb8Step<O> step(STD);
+  const __m256i py = PickedPositions<S>::y(), pcb = PickedPositions<S>::cb(), pcr = PickedPositions<S>::cr();
+  const auto run = [&](const uint8_t* entries, uint8_t* out) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries));
+    step(_mm256_shuffle_epi8(v, py), _mm256_shuffle_epi8(v, pcb), _mm256_shuffle_epi8(v, pcr), out);
+  };
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8, s += 32, d += 8 * bpp) run(s, d);
+  // The last entries (fewer than eight) as one step on a zero-padded copy, into a buffer of their own;
+  // each pixel depends on its own entry only.
+  if (i < n) {
+    const size_t rest = size_t(n - i);
+    alignas(32) uint8_t entries[32] = {};
+    alignas(32) uint8_t out[32];
+    std::memcpy(entries, s, 4 * rest);
+    run(entries, out);
+    std::memcpy(d, out, size_t(bpp) * rest);
+  }
+}
+
+}  // namespace
+
+#define ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, OUT)                                      \
+  extern "C" void AVX2_##SRCN##_##STDN##_Picked_To_##OUT(void* d, const void* s, int32_t n) { \
+    yuv8PickedToRgb8<SRC, STD, k##OUT>(d, s, n);                                             \
+  }
+#define ZUK_AVX2_YUV8_PICKED_ALL(SRC, SRCN, STD, STDN) \
+  ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, RGBA8)    \
+  ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, BGRA8)    \
+  ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, ARGB8)    \
+  ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, RGB8)     \
+  ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, BGR8)
+ZUK_AVX2_YUV8_PICKED_ALL(kCbYCrY, CbYCrY8, k601, 601)
+ZUK_AVX2_YUV8_PICKED_ALL(kCbYCrY, CbYCrY8, k709, 709)
+ZUK_AVX2_YUV8_PICKED_ALL(kYCbYCr, YCbYCr8, k601, 601)
+ZUK_AVX2_YUV8_PICKED_ALL(kYCbYCr, YCbYCr8, k709, 709)
