@@ -2,9 +2,11 @@
 // analyser module's latest analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -276,9 +278,11 @@ TEST(StreamsAudioAnalyze, LevelsMatchChannelByChannelSums)
         ZUKAudioBaseType type;
         bool interleaved;
     };
-    const Case cases[] = {{ZUKAudioBaseType_Int32LE, true},   {ZUKAudioBaseType_Int32LE, false},
-                          {ZUKAudioBaseType_Int16LE, true},   {ZUKAudioBaseType_Int24BE, true},
-                          {ZUKAudioBaseType_Float32LE, true}, {ZUKAudioBaseType_Float32LE, false}};
+    const Case cases[] = {{ZUKAudioBaseType_Int32LE, true},    {ZUKAudioBaseType_Int32LE, false},
+                          {ZUKAudioBaseType_Int16LE, true},    {ZUKAudioBaseType_Int24BE, true},
+                          {ZUKAudioBaseType_Float32LE, true},  {ZUKAudioBaseType_Float32LE, false},
+                          {ZUKAudioBaseType_Int16BE, true},    {ZUKAudioBaseType_Int24LE, false},
+                          {ZUKAudioBaseType_Int32BE, true},    {ZUKAudioBaseType_Float32BE, true}};
     const uint32_t channels = 16, samples = 801;  // a part window at the end
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
@@ -296,14 +300,17 @@ TEST(StreamsAudioAnalyze, LevelsMatchChannelByChannelSums)
         for (uint32_t ch = 0; ch < channels; ++ch)
             for (uint32_t i = 0; i < samples; ++i) {
                 uint8_t* p = at(i, ch);
-                if (c.type == ZUKAudioBaseType_Float32LE) {
+                const bool bigEndian = format.GetBigEndian() != 0;
+                if (format.GetFloat()) {
                     const float v = (float(next() >> 8) / 16777216.0f * 2.0f - 1.0f) / float(ch + 1);
                     memcpy(p, &v, 4);
+                    if (bigEndian)
+                        std::reverse(p, p + 4);
                 } else {
                     // Louder channels first; the top bytes carry the sign.
                     for (uint32_t k = 0; k < size; ++k)
                         p[k] = uint8_t(next() >> 24);
-                    const uint32_t top = c.type == ZUKAudioBaseType_Int24BE ? 0 : size - 1;
+                    const uint32_t top = bigEndian ? 0 : size - 1;
                     p[top] = uint8_t(int8_t(p[top]) >> (ch % 8));
                 }
             }
@@ -328,4 +335,254 @@ TEST(StreamsAudioAnalyze, LevelsMatchChannelByChannelSums)
                                                 << " channel " << ch;
         }
     }
+}
+
+namespace {
+
+using RmsPath = StreamsAudioAnalyze::RmsPath;
+
+// Puts the analyser's path back as it was when the test ends.
+class RmsPathGuard {
+public:
+    RmsPathGuard() : mSaved(StreamsAudioAnalyze::QueryRmsPath()) {}
+    ~RmsPathGuard() { StreamsAudioAnalyze::SetRmsPath(mSaved); }
+    RmsPathGuard(const RmsPathGuard&) = delete;
+    RmsPathGuard& operator=(const RmsPathGuard&) = delete;
+
+private:
+    RmsPath mSaved;
+};
+
+// Every path this processor runs, narrowest first.
+std::vector<RmsPath> PathsToCompare()
+{
+    RmsPathGuard keep;
+    std::vector<RmsPath> paths;
+    for (RmsPath p : {RmsPath::Generic, RmsPath::Sse2, RmsPath::Avx2})
+        if (StreamsAudioAnalyze::SetRmsPath(p) == p)
+            paths.push_back(p);
+    return paths;
+}
+
+const char* PathName(RmsPath p)
+{
+    return p == RmsPath::Generic ? "generic" : p == RmsPath::Sse2 ? "SSE2" : "AVX2";
+}
+
+uint32_t Bits(float f)
+{
+    uint32_t b;
+    memcpy(&b, &f, 4);
+    return b;
+}
+
+// An interleaved 32-bit little-endian block holding `samples` (frame after
+// frame) at `percent`.
+void FillInt32LE(StreamsDataBlip& blip, uint32_t channels, const std::vector<int32_t>& samples, long percent)
+{
+    ZUKAudioBase format(48000, 4, channels, 0, 0, 1, 0);
+    format.SetType(ZUKAudioBaseType_Int32LE);
+    blip.SetType(StreamsDataBlip::kTypeFormat, format);
+    blip.SetType(StreamsDataBlip::kTypeSize, long(samples.size() * 4));
+    blip.SetType(StreamsDataBlip::kTypePercent, percent);
+    auto* out = static_cast<uint8_t*>(blip.QueryPointer(StreamsDataBlip::kTypeAddress));
+    for (size_t k = 0; k < samples.size(); ++k)
+        for (int b = 0; b < 4; ++b)
+            out[k * 4 + size_t(b)] = uint8_t(uint32_t(samples[k]) >> (8 * b));
+}
+
+// The levels written out longhand: one channel at a time, each sample scaled
+// by 2^-31 and squared, the squares added in sample order (the volatile keeps
+// every square rounded on its own), the loudest whole window taken. Answers
+// the status the analyser must give.
+int ReferenceLevels(const std::vector<int32_t>& samples, uint32_t channels, long percent, std::vector<float>& levels)
+{
+    levels.clear();
+    const uint64_t perChannel = samples.size() / channels;
+    if (percent <= 0)
+        return 3;
+    const uint64_t n = perChannel * uint64_t(std::min(percent, 100L));
+    if (n < 100 * StreamsAudioAnalyze::kWindow)
+        return 3;
+    const uint64_t windows = n / 100 / StreamsAudioAnalyze::kWindow;
+    const float scale = std::ldexp(1.0f, -31);
+    for (uint32_t ch = 0; ch < channels; ++ch) {
+        float largest = 0.0f;
+        for (uint64_t w = 0; w < windows; ++w) {
+            float sum = 0.0f;
+            for (uint64_t i = w * StreamsAudioAnalyze::kWindow; i < (w + 1) * StreamsAudioAnalyze::kWindow; ++i) {
+                const float v = float(samples[i * channels + ch]) * scale;
+                volatile float square = v * v;
+                sum += square;
+            }
+            if (sum > largest)
+                largest = sum;
+        }
+        levels.push_back(20.0f * std::log10(std::sqrt(largest * 0.015625f)) + 3.0f);
+    }
+    return 0;
+}
+
+// Checks every path against the longhand levels, bit for bit.
+void ExpectLevelsOnEveryPath(const std::vector<int32_t>& samples, uint32_t channels, long percent,
+                             const std::string& what)
+{
+    std::vector<float> expected;
+    const int expectedStatus = ReferenceLevels(samples, channels, percent, expected);
+    StreamsDataBlip blip;
+    FillInt32LE(blip, channels, samples, percent);
+    RmsPathGuard keep;
+    for (RmsPath path : PathsToCompare()) {
+        ASSERT_EQ(StreamsAudioAnalyze::SetRmsPath(path), path);
+        StreamsAudioAnalyze analyser;
+        StreamsDataAnalyze out;
+        out.SetType(StreamsDataAnalyze::kTypeCount, 99L);  // a failure must leave it so
+        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), expectedStatus) << what << ", " << PathName(path);
+        if (expectedStatus != 0) {
+            EXPECT_EQ(out.QueryInt32(StreamsDataAnalyze::kTypeCount), 99) << what << ", " << PathName(path);
+            continue;
+        }
+        ASSERT_EQ(out.Levels().size(), size_t(channels)) << what << ", " << PathName(path);
+        for (uint32_t ch = 0; ch < channels; ++ch)
+            EXPECT_EQ(Bits(out.Levels()[ch]), Bits(expected[ch]))
+                << what << ", " << PathName(path) << ", channel " << ch << ": " << out.Levels()[ch] << " against "
+                << expected[ch];
+        // The 32-bit entry point reads the block the same way.
+        StreamsDataAnalyze direct;
+        ASSERT_EQ(analyser.GetPeakRMSValueLE32(blip, direct), 0);
+        EXPECT_TRUE(direct == out) << what << ", " << PathName(path);
+    }
+}
+
+// Noise whose loudness changes from channel to channel and from window to
+// window (so the loudest window differs between channels), with the extreme
+// values and runs of silence mixed in.
+std::vector<int32_t> Noise(uint32_t channels, uint32_t samples, uint32_t seed)
+{
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<int32_t> out(size_t(channels) * samples);
+    for (uint32_t i = 0; i < samples; ++i)
+        for (uint32_t ch = 0; ch < channels; ++ch) {
+            const uint32_t window = i / StreamsAudioAnalyze::kWindow;
+            const uint32_t shift = (ch * 7 + window * 3 + (seed >> 29)) % 24;
+            int32_t v = int32_t(next()) >> shift;
+            const uint32_t pick = next() >> 24;
+            if (pick == 0)
+                v = std::numeric_limits<int32_t>::min();
+            else if (pick == 1)
+                v = std::numeric_limits<int32_t>::max();
+            else if (pick < 12)
+                v = 0;
+            out[size_t(i) * channels + ch] = v;
+        }
+    return out;
+}
+
+}  // namespace
+
+// The channel-parallel sums of interleaved 32-bit blocks give, on every path
+// the processor runs, the levels of summing each channel on its own: channel
+// counts from one to the most a format holds (every vector width, whole and
+// with a partial group), block lengths with partial windows, and percentages
+// from under one window to past the whole block.
+TEST(StreamsAudioAnalyze, Int32InterleavedLevelsOnEveryPath)
+{
+    const uint32_t channelCounts[] = {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, ZUKAudioBase::kMaxChannels};
+    const uint32_t sampleCounts[] = {64, 127, 800, 801, 1601};
+    const long percents[] = {30, 100, 1, 250, 53};
+    static_assert(ZUKAudioBase::kMaxChannels == 16, "the table's largest count is the format's");
+    uint32_t seed = 7;
+    for (uint32_t channels : channelCounts)
+        for (uint32_t samples : sampleCounts)
+            for (long percent : percents) {
+                const std::string what = std::to_string(channels) + " channels, " + std::to_string(samples) +
+                                         " samples, " + std::to_string(percent) + "%";
+                ExpectLevelsOnEveryPath(Noise(channels, samples, seed++), channels, percent, what);
+            }
+}
+
+// Full-scale samples of either sign square to the largest sums there are
+// (2^62 per sample before scaling), zero to none: a window of INT32_MIN or of
+// INT32_MAX reads +3 dB exactly, silence -infinity, a single sample of 1 (the
+// smallest sum there is) about -201.7 dB, and a channel of alternating
+// extremes next to silent ones is not smeared into them.
+TEST(StreamsAudioAnalyze, Int32ExtremeSamplesOnEveryPath)
+{
+    const uint32_t channels = ZUKAudioBase::kMaxChannels, samples = 801;
+    const int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    std::vector<int32_t> block(size_t(channels) * samples);
+    for (uint32_t i = 0; i < samples; ++i)
+        for (uint32_t ch = 0; ch < channels; ++ch) {
+            int32_t v = 0;
+            switch (ch % 4) {
+            case 0: v = ch < 8 ? kMin : (i == 70 ? 1 : 0); break;  // or one sample of 1 in window 1
+            case 1: v = kMax; break;
+            case 2: v = i % 2 ? kMin : kMax; break;
+            default: v = 0; break;
+            }
+            block[size_t(i) * channels + ch] = v;
+        }
+    ExpectLevelsOnEveryPath(block, channels, 30, "extremes");
+    StreamsDataBlip blip;
+    FillInt32LE(blip, channels, block, 30);
+    RmsPathGuard keep;
+    for (RmsPath path : PathsToCompare()) {
+        StreamsAudioAnalyze::SetRmsPath(path);
+        StreamsAudioAnalyze analyser;
+        StreamsDataAnalyze out;
+        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0);
+        for (uint32_t ch = 0; ch < channels; ++ch) {
+            const float level = out.Levels()[ch];
+            if (ch % 4 == 3)
+                EXPECT_TRUE(std::isinf(level) && level < 0) << PathName(path) << " channel " << ch;
+            else if (ch % 4 == 0 && ch >= 8)
+                EXPECT_NEAR(level, 20 * std::log10(std::ldexp(1.0, -34)) + 3, 1e-3)
+                    << PathName(path) << " channel " << ch;
+            else
+                EXPECT_EQ(level, 3.0f) << PathName(path) << " channel " << ch;
+        }
+    }
+}
+
+// The loudest window is found per channel even when it is a different one on
+// every channel and only one sample of it is loud: channel ch has its single
+// full-scale sample in window ch % 12 at position ch % 64.
+TEST(StreamsAudioAnalyze, Int32LoudestWindowPerChannelOnEveryPath)
+{
+    const uint32_t channels = ZUKAudioBase::kMaxChannels, samples = 12 * StreamsAudioAnalyze::kWindow + 5;
+    std::vector<int32_t> block(size_t(channels) * samples, 1 << 12);
+    for (uint32_t ch = 0; ch < channels; ++ch) {
+        const uint32_t at = (ch % 12) * StreamsAudioAnalyze::kWindow + ch % 64;
+        block[size_t(at) * channels + ch] = ch % 2 ? std::numeric_limits<int32_t>::max() : -(1 << 30);
+    }
+    ExpectLevelsOnEveryPath(block, channels, 100, "one loud sample per channel");
+    StreamsDataBlip blip;
+    FillInt32LE(blip, channels, block, 100);
+    RmsPathGuard keep;
+    for (RmsPath path : PathsToCompare()) {
+        StreamsAudioAnalyze::SetRmsPath(path);
+        StreamsAudioAnalyze analyser;
+        StreamsDataAnalyze out;
+        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0);
+        // 20 log10(sqrt(2^-6 x^2)) + 3 for one sample x of full scale 1, the
+        // rest of the window far below it.
+        for (uint32_t ch = 0; ch < channels; ++ch)
+            EXPECT_NEAR(out.Levels()[ch], ch % 2 ? -15.06 : -21.08, 0.01) << PathName(path) << " channel " << ch;
+    }
+}
+
+// The path in use is never wider than the processor runs, lowering it takes
+// effect at once, and the widest is back when allowed again.
+TEST(StreamsAudioAnalyze, RmsPathSelection)
+{
+    RmsPathGuard keep;
+    const RmsPath widest = StreamsAudioAnalyze::SetRmsPath(RmsPath::Avx2);
+    EXPECT_EQ(StreamsAudioAnalyze::QueryRmsPath(), widest);
+#if defined(__x86_64__) || defined(__i386__)
+    EXPECT_NE(widest, RmsPath::Generic);  // SSE2 at least
+#endif
+    EXPECT_EQ(StreamsAudioAnalyze::SetRmsPath(RmsPath::Generic), RmsPath::Generic);
+    EXPECT_EQ(StreamsAudioAnalyze::QueryRmsPath(), RmsPath::Generic);
+    EXPECT_EQ(StreamsAudioAnalyze::SetRmsPath(RmsPath::Sse2), widest == RmsPath::Generic ? widest : RmsPath::Sse2);
+    EXPECT_EQ(StreamsAudioAnalyze::SetRmsPath(RmsPath::Avx2), widest);
 }
