@@ -12,7 +12,11 @@
 #include "fourcc.h"
 #include "streamsbase.h"
 #include "streamsdatacontrol.h"
+#include "streamsdatablip.h"
+#include "streamsdataframe.h"
 #include "streamsdatawindow.h"
+#include "enginestatus.h"
+#include "enginewindow.h"
 #include "streamspath.h"
 
 namespace e2e {
@@ -130,12 +134,23 @@ int Tile::Query(StreamsData& data)
     data.SetType(4, 144L);
     data.SetType(7, long(StreamsFourccCode("rgb ")));
     data.SetType(8, 1L);
+    data.SetType(kWinUnwatched, mUnwatched ? 1L : 0L);
     return 0;
 }
 
-int Tile::Write(StreamsData&)
+int Tile::Write(StreamsData& data)
 {
     ++mWrites;
+    if (data.IsSameId(std::string("StreamsDataFrame"))) {
+        StreamsDataFrame& frame = static_cast<StreamsDataFrame&>(data);
+        if (frame.QueryDataByType(kStreamsDataBlipId, 0))
+            ++mAudioBlocks;
+        if (StreamsData* status = frame.QueryDataByType(kEngineStatusId, 0)) {
+            ++mStatusWrites;
+            std::lock_guard<std::mutex> hold(mLeadsLock);
+            mLeads.push_back(status->QueryInt64(EngineStatus::kFrameNumber) - mAudioBlocks);
+        }
+    }
     int n = mStalls.load();
     while (n > 0)
         if (mStalls.compare_exchange_weak(n, n - 1)) {

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine.h"
 #include "ndi.h"
@@ -87,8 +89,24 @@ public:
         mStalls = writes;
     }
     int64_t Writes() const { return mWrites; }
+    // Answers that nobody watches its previews.
+    void SetUnwatched(bool unwatched) { mUnwatched = unwatched; }
+    // Writes that carried a frame's status, and of each the frame's number
+    // less the audio blocks the tile had been given with it: the same for
+    // every status when it is always the newest frame whose audio came.
+    int64_t StatusWrites() const { return mStatusWrites; }
+    std::vector<int64_t> StatusLeads() const
+    {
+        std::lock_guard<std::mutex> hold(mLeadsLock);
+        return mLeads;
+    }
 
 private:
+    std::atomic<bool> mUnwatched{false};
+    std::atomic<int64_t> mStatusWrites{0};
+    int64_t mAudioBlocks = 0;  // the writing thread's alone
+    mutable std::mutex mLeadsLock;
+    std::vector<int64_t> mLeads;
     std::atomic<int> mStalls{0};
     std::atomic<unsigned> mStallMs{0};
     std::atomic<int64_t> mWrites{0};

@@ -218,3 +218,41 @@ TEST(SteadyStateE2E, ChannelWithoutSignalIdles)
     capture.Disconnect(8);
     sim->ResetAll();
 }
+
+// Nobody watching a tile, its preview thread wakes a third as often: each
+// frame's audio still reaches the tile, in order, and the times and status
+// it keeps are those of the newest frame of each wake-up. Counted in frames,
+// so the figures hold at any speed.
+TEST(SteadyStateE2E, UnwatchedTileGetsEveryFramesAudioAndTheNewestStatus)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
+    EngineSDIToNDI capture(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E UNWATCHED OUT"));
+    e2e::Tile tile;
+    tile.SetUnwatched(true);
+    ASSERT_EQ(capture.Connect(tile, 8), 0);
+    ASSERT_EQ(capture.StartChannel(0), 0);
+    ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 30; }));
+
+    const int64_t sent = capture.FramesSent(0), writes = tile.Writes(), statuses = tile.StatusWrites();
+    ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) - sent >= 240; }));
+    capture.Close();
+    capture.Disconnect(8);
+    const int64_t frames = capture.FramesSent(0) - sent;
+    // Every frame sent reached the tile once (the frames in the queues when
+    // the channel closed at most excepted).
+    EXPECT_LE(tile.Writes() - writes, frames);
+    EXPECT_GE(tile.Writes() - writes, frames - Engine::kMainFrames);
+    // One status in every six frames or so (a picture's pace is one in two).
+    EXPECT_LE(tile.StatusWrites() - statuses, frames / 4);
+    EXPECT_GT(tile.StatusWrites() - statuses, 0);
+    const std::vector<int64_t> leads = tile.StatusLeads();
+    ASSERT_FALSE(leads.empty());
+    for (size_t i = 1; i < leads.size(); ++i)
+        EXPECT_EQ(leads[i], leads[0]) << "status " << i << " is not of the newest frame given to the tile";
+    sim->ResetAll();
+}

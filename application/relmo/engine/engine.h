@@ -116,10 +116,11 @@ public:
         mChanged.notify_all();
     }
     // Until the generation is no longer `seen`, at most `ms`.
-    void WaitPast(uint64_t seen, int ms)
+    void WaitPast(uint64_t seen, int ms) { WaitPast(seen, std::chrono::microseconds(int64_t(ms) * 1000)); }
+    void WaitPast(uint64_t seen, std::chrono::microseconds longest)
     {
         std::unique_lock<std::mutex> hold(mMutex);
-        mChanged.wait_for(hold, std::chrono::milliseconds(ms), [&] { return mGeneration != seen; });
+        mChanged.wait_for(hold, longest, [&] { return mGeneration != seen; });
     }
 
 private:
@@ -227,6 +228,10 @@ public:
         AcrFrameQueue received;
         AcrFrameQueue previewPool;
 
+        // The tile's last answer: nobody watches its previews. The preview
+        // thread then wakes every kUnwatchedPreviewGapUs instead of every
+        // picture.
+        std::atomic<bool> previewUnwatched{false};
         int64_t previewCount = 0;
         int64_t previewSum = 0;
         int64_t timingCount = 0;
@@ -368,7 +373,9 @@ protected:
     // The preview thread of either direction: wakes on `ready` (at most
     // `waitMs`), shows the first frame taken when at least `gapUs` passed
     // since the last picture, gives the tile the audio of every other frame
-    // and returns every frame to the free queue.
+    // and returns every frame to the free queue. While the tile says nobody
+    // watches, the gap is kUnwatchedPreviewGapUs.
+    static constexpr int64_t kUnwatchedPreviewGapUs = 100000;
     void RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs, int64_t gapUs);
     // Stops a channel that is not stopped, makes the change and starts the
     // channel again.

@@ -88,6 +88,7 @@ int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& prev
     const long width = window.QueryInt64(kWinWidth);
     const long height = window.QueryInt64(kWinHeight);
     const unsigned code = unsigned(window.QueryInt64(kWinCode));
+    c.previewUnwatched = window.QueryBool(kWinEnabled) && window.QueryBool(kWinUnwatched);
     if (!window.QueryBool(kWinEnabled))
         return 16;
 
@@ -208,19 +209,21 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
     EngineChannel& c = mChannel[ch];
     int64_t last = NowUs() - 1000000;
     RunChannelThread(ch, "DoGUIThread", priority, c.pausedPreview, c.finishedPreview, [&] {
-        // Until the next picture is due the thread sleeps, and the frames
+        // Until the next picture is due the thread waits, and the frames
         // that arrive meanwhile are handled together when it wakes (each
         // frame's audio still reaches the tile, in order): one wake-up per
-        // picture instead of one per frame. A change of the thread state met
-        // during the sleep is answered at once, so the bounded wait below
-        // stays the longest the thread is deaf to it.
-        const int64_t early = last + gapUs - NowUs();
+        // picture instead of one per frame. A change of the thread state
+        // ends the wait at once. Nobody watching, no picture is made and
+        // what the tile is given needs no picture's pace: the thread wakes a
+        // third as often, each wake-up costing more than the work it serves.
+        const int64_t gap = c.previewUnwatched ? std::max(gapUs, kUnwatchedPreviewGapUs) : gapUs;
+        const uint64_t seen = c.stateSignal.Generation();
+        const int64_t early = last + gap - NowUs();
         if (early > 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(early, gapUs)));
+            c.stateSignal.WaitPast(seen, std::chrono::microseconds(std::min<int64_t>(early, gap)));
             if (ThreadState(ch) != ZUK_ThreadState_Run)
                 return;
         }
-        const uint64_t seen = c.stateSignal.Generation();
         if (!c.semaphore[ready].tryAcquire(1, waitMs)) {
             WaitAfterTimeOut(ch, seen, 0);
             return;
@@ -228,11 +231,19 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
         // The releases of the frames this pass takes as well.
         if (const int more = c.semaphore[ready].available(); more > 0)
             c.semaphore[ready].tryAcquire(more);
-        // Of the frames waiting, the first is shown when the last picture
-        // is old enough; every other frame gives the tile its audio alone.
-        bool first = true;
-        while (AcrFrame* f = c.sent.popFront()) {
-            if (first && NowUs() - last >= gapUs) {
+        // Of the frames waiting, one is written with its times and status
+        // when the last was long enough ago: the first while someone watches
+        // (its picture is shown), the newest while nobody does (the tile
+        // keeps the freshest status); every other frame gives the tile its
+        // audio alone, in order.
+        AcrFrame* taken[AcrFrameQueue::kCapacity];
+        int count = 0;
+        while (count < AcrFrameQueue::kCapacity && (taken[count] = c.sent.popFront()) != nullptr)
+            ++count;
+        const int shown = count == 0 || NowUs() - last < gap ? -1 : c.previewUnwatched ? count - 1 : 0;
+        for (int i = 0; i < count; ++i) {
+            AcrFrame* f = taken[i];
+            if (i == shown) {
                 last = NowUs();
                 // The preview target is taken per picture so that a flush
                 // that refills the pool never finds it held.
@@ -244,7 +255,6 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
             } else {
                 AudioOnlyFrame(ch, *f->slot->frame);
             }
-            first = false;
             c.ready.pushBack(f);
         }
     });
