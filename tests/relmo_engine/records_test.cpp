@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "enginebuffer.h"
@@ -24,6 +29,56 @@ TEST(EngineBuffer, ReuseKeepsContentsAndResizeDiscardsThem)
     b.SetSize(0);
     EXPECT_EQ(b.GetBuffer(), nullptr);
     EXPECT_EQ(b.GetActualSize(), 0u);
+}
+
+namespace {
+
+// The kernel's flags of the mapping that holds `address` ("VmFlags:" of
+// /proc/self/smaps), empty when none holds it.
+std::string MappingFlags(const void* address)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2 && line.find(':') > line.find('-'))
+            inside = at >= from && at < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// A picture-sized buffer asks for huge pages and stays out of child
+// processes (a fork neither shares nor copies it); a small one is an
+// ordinary mapping. Either way its bytes are the buffer's own, and a buffer
+// just past a huge page's size holds all of its bytes.
+TEST(EngineBuffer, PictureSizedBuffersAskForHugePagesAndStayOutOfChildren)
+{
+    EngineBuffer picture(1920u * 1080u * 2u);
+    ASSERT_NE(picture.GetBuffer(), nullptr);
+    EXPECT_EQ(picture.GetActualSize(), 1920u * 1080u * 2u);
+    const std::string flags = MappingFlags(picture.GetBuffer());
+    ASSERT_FALSE(flags.empty());
+    EXPECT_NE(flags.find(" hg "), std::string::npos) << flags;  // MADV_HUGEPAGE
+    EXPECT_NE(flags.find(" dc "), std::string::npos) << flags;  // MADV_DONTFORK
+    EXPECT_EQ(flags.find(" sh "), std::string::npos) << flags;  // private
+
+    EngineBuffer small(4096);
+    ASSERT_NE(small.GetBuffer(), nullptr);
+    EXPECT_EQ(MappingFlags(small.GetBuffer()).find(" hg "), std::string::npos);
+
+    EngineBuffer past((2u << 20) + 1u);
+    auto* bytes = static_cast<unsigned char*>(past.GetBuffer());
+    ASSERT_NE(bytes, nullptr);
+    bytes[0] = 1;
+    bytes[(2u << 20)] = 2;  // the last byte
+    EXPECT_EQ(bytes[0] + bytes[2u << 20], 3);
+    past.Free();
+    EXPECT_TRUE(MappingFlags(bytes).find(" dc ") == std::string::npos) << "the whole mapping went";
 }
 
 TEST(EngineBuffer, AppendBeyondCapacityKeepsBytesInFront)

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -10,18 +11,36 @@ namespace {
 std::atomic<uint64_t> gMade{0};
 std::atomic<uint64_t> gReleased{0};
 
+// Buffers of a picture's size are mapped in whole 2 MiB pages where the
+// kernel has them to give (transparent huge pages): the preview reads one row
+// in every seven of a frame that no cache holds, and with 4 KiB pages nearly
+// every row read also missed the address translation, each miss a walk
+// through page tables that were not in any cache either. The mapping is
+// private to the process and left out of child processes (the service starts
+// helper programs), so a fork neither shares nor copies the frames.
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t mappedLength(unsigned int size)
+{
+    return size >= kHugePage ? (size_t(size) + kHugePage - 1) / kHugePage * kHugePage : size_t(size);
+}
+
 void* mapBytes(unsigned int size)
 {
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    const size_t length = mappedLength(size);
+    void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return nullptr;
+    madvise(p, length, MADV_DONTFORK);
+    if (length >= kHugePage)
+        madvise(p, length, MADV_HUGEPAGE);  // a hint: without huge pages the mapping works as before
     gMade.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 
 void unmapBytes(void* address, unsigned int size)
 {
-    munmap(address, size);
+    munmap(address, mappedLength(size));
     gReleased.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -1,5 +1,6 @@
-// Growable byte buffer of the video engine, backed by anonymous shared memory
-// mappings instead of the heap. Holds the pixels of EngineDataVideoImage and
+// Growable byte buffer of the video engine, backed by anonymous memory
+// mappings of its own instead of the heap (in huge pages from a picture's
+// size on, private to the process). Holds the pixels of EngineDataVideoImage and
 // the samples of EngineDataBlip. No locking: the owner serialises access.
 #pragma once
 
