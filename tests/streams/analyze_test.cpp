@@ -423,6 +423,23 @@ int ReferenceLevels(const std::vector<int32_t>& samples, uint32_t channels, long
     return 0;
 }
 
+// The levels of one 32-bit little-endian block on every path, handed to
+// `check` with the path.
+template <typename Check>
+void ForEveryPath(const std::vector<int32_t>& samples, uint32_t channels, long percent, Check check)
+{
+    StreamsDataBlip blip;
+    FillInt32LE(blip, channels, samples, percent);
+    RmsPathGuard keep;
+    for (RmsPath path : PathsToCompare()) {
+        StreamsAudioAnalyze::SetRmsPath(path);
+        StreamsAudioAnalyze analyser;
+        StreamsDataAnalyze out;
+        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0) << PathName(path);
+        check(path, out);
+    }
+}
+
 // Checks every path against the longhand levels, bit for bit.
 void ExpectLevelsOnEveryPath(const std::vector<int32_t>& samples, uint32_t channels, long percent,
                              const std::string& what)
@@ -523,14 +540,7 @@ TEST(StreamsAudioAnalyze, Int32ExtremeSamplesOnEveryPath)
             block[size_t(i) * channels + ch] = v;
         }
     ExpectLevelsOnEveryPath(block, channels, 30, "extremes");
-    StreamsDataBlip blip;
-    FillInt32LE(blip, channels, block, 30);
-    RmsPathGuard keep;
-    for (RmsPath path : PathsToCompare()) {
-        StreamsAudioAnalyze::SetRmsPath(path);
-        StreamsAudioAnalyze analyser;
-        StreamsDataAnalyze out;
-        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0);
+    ForEveryPath(block, channels, 30, [&](RmsPath path, const StreamsDataAnalyze& out) {
         for (uint32_t ch = 0; ch < channels; ++ch) {
             const float level = out.Levels()[ch];
             if (ch % 4 == 3)
@@ -541,7 +551,7 @@ TEST(StreamsAudioAnalyze, Int32ExtremeSamplesOnEveryPath)
             else
                 EXPECT_EQ(level, 3.0f) << PathName(path) << " channel " << ch;
         }
-    }
+    });
 }
 
 // The loudest window is found per channel even when it is a different one on
@@ -556,19 +566,12 @@ TEST(StreamsAudioAnalyze, Int32LoudestWindowPerChannelOnEveryPath)
         block[size_t(at) * channels + ch] = ch % 2 ? std::numeric_limits<int32_t>::max() : -(1 << 30);
     }
     ExpectLevelsOnEveryPath(block, channels, 100, "one loud sample per channel");
-    StreamsDataBlip blip;
-    FillInt32LE(blip, channels, block, 100);
-    RmsPathGuard keep;
-    for (RmsPath path : PathsToCompare()) {
-        StreamsAudioAnalyze::SetRmsPath(path);
-        StreamsAudioAnalyze analyser;
-        StreamsDataAnalyze out;
-        ASSERT_EQ(analyser.GetPeakRMSValue(blip, out), 0);
+    ForEveryPath(block, channels, 100, [&](RmsPath path, const StreamsDataAnalyze& out) {
         // 20 log10(sqrt(2^-6 x^2)) + 3 for one sample x of full scale 1, the
         // rest of the window far below it.
         for (uint32_t ch = 0; ch < channels; ++ch)
             EXPECT_NEAR(out.Levels()[ch], ch % 2 ? -15.06 : -21.08, 0.01) << PathName(path) << " channel " << ch;
-    }
+    });
 }
 
 // The path in use is never wider than the processor runs, lowering it takes
