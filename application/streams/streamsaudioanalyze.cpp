@@ -528,13 +528,7 @@ void WriteGenericRmsLevels(const BlockLayout& l, StreamsData& analysis)
     case ZUKAudioBaseType_Int16BE: WriteRmsLevelsOf<ZUKAudioBaseType_Int16BE>(l, analysis); break;
     case ZUKAudioBaseType_Int24LE: WriteRmsLevelsOf<ZUKAudioBaseType_Int24LE>(l, analysis); break;
     case ZUKAudioBaseType_Int24BE: WriteRmsLevelsOf<ZUKAudioBaseType_Int24BE>(l, analysis); break;
-    case ZUKAudioBaseType_Int32LE:
-        WriteRmsLevels(l, analysis, [](const char* p) {
-            int32_t raw;
-            memcpy(&raw, p, 4);
-            return float(raw) * k32;
-        });
-        break;
+    case ZUKAudioBaseType_Int32LE: WriteRmsLevelsOf<ZUKAudioBaseType_Int32LE>(l, analysis); break;
     case ZUKAudioBaseType_Int32BE: WriteRmsLevelsOf<ZUKAudioBaseType_Int32BE>(l, analysis); break;
     case ZUKAudioBaseType_Float32LE: WriteRmsLevelsOf<ZUKAudioBaseType_Float32LE>(l, analysis); break;
     case ZUKAudioBaseType_Float32BE: WriteRmsLevelsOf<ZUKAudioBaseType_Float32BE>(l, analysis); break;

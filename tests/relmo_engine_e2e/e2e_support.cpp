@@ -52,6 +52,14 @@ void NameChannel(Engine& engine, int ch, const std::string& name)
     ASSERT_EQ(engine.Write(naming), 0);
 }
 
+void StartChannelZero(Engine& engine, StreamsLib& tile, const std::string& name)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEngine(engine, Engine::kFourChannels));
+    ASSERT_NO_FATAL_FAILURE(NameChannel(engine, 0, name));
+    ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
+    ASSERT_EQ(engine.StartChannel(0), 0);
+}
+
 void SendUyvy(NDIlib_send_instance_t sender, uint8_t* picture, int width, int height, int rateN, int rateD,
               int64_t timecode)
 {

@@ -48,6 +48,9 @@ KDR7SimTestAPI* ResetSimulatorWithNdi();
 void OpenEngine(Engine& engine, int32_t engineType);
 // Names a channel's NDI source (NDI to SDI) or output (SDI to NDI).
 void NameChannel(Engine& engine, int ch, const std::string& name);
+// Opens a four-channel engine, names channel 0 `name`, connects `tile` as its
+// sink and starts the channel (gtest assertions).
+void StartChannelZero(Engine& engine, StreamsLib& tile, const std::string& name);
 
 // Sends one progressive UYVY picture of `width` x `height` (rows packed) at
 // rateN/rateD frames per second, with `timecode` (the runtime makes one up

@@ -141,10 +141,7 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
     e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI engine(0, 0);
     const std::string name = "E2E SDI " + std::to_string(format) + " " + e2e::StallName(stall);
-    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
-    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, name));
-    ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
-    ASSERT_EQ(engine.StartChannel(0), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(engine, tile, name));
     ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning; })) << engine.ChannelState(0);
 
     const uint64_t transportBefore = e2e::Standin::Get().DroppedVideo();

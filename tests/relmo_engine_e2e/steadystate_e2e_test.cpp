@@ -153,12 +153,9 @@ TEST(SteadyStateE2E, RegisterReadsPerCapturedFrame)
         return;
     sim->SetInputSignal(0, 1, KDR7_FORMAT_1080i_5994);
 
+    e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI capture(0, 0);
-    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
-    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E READS OUT"));
-    e2e::Tile tile;
-    ASSERT_EQ(capture.Connect(tile, 8), 0);
-    ASSERT_EQ(capture.StartChannel(0), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(capture, tile, "E2E READS OUT"));
     ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 30; }, 60000));
 
     const int64_t sent = capture.FramesSent(0);
@@ -188,12 +185,9 @@ TEST(SteadyStateE2E, ChannelWithoutSignalIdles)
         return;
     for (unsigned input = 1; input <= 4; ++input)
         sim->SetInputSignal(0, input, 0);  // no signal on the bank's inputs
+    e2e::Tile tile;  // outlives the engine it is connected to
     EngineSDIToNDI capture(0, 0);
-    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
-    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E IDLE OUT"));
-    e2e::Tile tile;
-    ASSERT_EQ(capture.Connect(tile, 8), 0);
-    ASSERT_EQ(capture.StartChannel(0), 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(capture, tile, "E2E IDLE OUT"));
     ZUKTime::Sleep(300);  // the start's own waits are over
 
     const uint64_t waits = sim->Counters(0).waits;
@@ -229,13 +223,10 @@ TEST(SteadyStateE2E, UnwatchedTileGetsEveryFramesAudioAndTheNewestStatus)
     if (!sim)
         return;
     sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_5994_A);
-    EngineSDIToNDI capture(0, 0);
-    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(capture, Engine::kFourChannels));
-    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(capture, 0, "E2E UNWATCHED OUT"));
-    e2e::Tile tile;
+    e2e::Tile tile;  // outlives the engine it is connected to
     tile.SetUnwatched(true);
-    ASSERT_EQ(capture.Connect(tile, 8), 0);
-    ASSERT_EQ(capture.StartChannel(0), 0);
+    EngineSDIToNDI capture(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(capture, tile, "E2E UNWATCHED OUT"));
     ASSERT_TRUE(e2e::WaitFor([&] { return capture.FramesSent(0) > 30; }));
 
     const int64_t sent = capture.FramesSent(0), writes = tile.Writes(), statuses = tile.StatusWrites();
@@ -243,9 +234,10 @@ TEST(SteadyStateE2E, UnwatchedTileGetsEveryFramesAudioAndTheNewestStatus)
     capture.Close();
     capture.Disconnect(8);
     const int64_t frames = capture.FramesSent(0) - sent;
-    // Every frame sent reached the tile once (the frames in the queues when
-    // the channel closed at most excepted).
-    EXPECT_LE(tile.Writes() - writes, frames);
+    // Every frame sent reached the tile once: the counts were taken one
+    // after the other, so they differ by at most the frames between the send
+    // and the tile (a pool's worth).
+    EXPECT_LE(tile.Writes() - writes, frames + Engine::kMainFrames);
     EXPECT_GE(tile.Writes() - writes, frames - Engine::kMainFrames);
     // One status in every six frames or so (a picture's pace is one in two).
     EXPECT_LE(tile.StatusWrites() - statuses, frames / 4);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "engine.h"
@@ -88,11 +87,13 @@ int Engine::DisplayFrame(int ch, StreamsDataFrame& frame, StreamsDataFrame& prev
     const long width = window.QueryInt64(kWinWidth);
     const long height = window.QueryInt64(kWinHeight);
     const unsigned code = unsigned(window.QueryInt64(kWinCode));
-    c.previewUnwatched = window.QueryBool(kWinEnabled) && window.QueryBool(kWinUnwatched);
-    if (!window.QueryBool(kWinEnabled))
+    const bool enabled = window.QueryBool(kWinEnabled);
+    const bool unwatched = window.QueryBool(kWinUnwatched);
+    c.previewUnwatched = enabled && unwatched;
+    if (!enabled)
         return 16;
 
-    if (window.QueryBool(kWinUnwatched)) {
+    if (unwatched) {
         // Nobody watches: no conversion; the preview picture goes out with
         // no size, carrying only the frame's times.
         StreamsData* from = frame.QueryDataByType(kEngineDataVideoImageId, 0);

@@ -246,7 +246,8 @@ void EngineSDIToNDI::DoDMAThread(int ch)
     DeviceKdr7* device = mSdi[ch].device;
     RunChannelThread(ch, "DoDMAThread", 90, c.pausedTransfer, c.finishedTransfer, [&] {
         const uint64_t seen = c.stateSignal.Generation();
-        if (ChannelState(ch) != kChannelRunning && device) {
+        const bool running = ChannelCarriesFrames(ch);
+        if (!running && device) {
             // A channel whose input is missing or unsupported takes nothing
             // from the card: instead of waking at every vertical, the thread
             // waits until the monitor (or a stop) changes the channel's
@@ -254,7 +255,7 @@ void EngineSDIToNDI::DoDMAThread(int ch)
             c.stateSignal.WaitPast(seen, kIdleWaitMs);
             return;
         }
-        if (ChannelState(ch) == kChannelRunning && device) {
+        if (running && device) {
             StreamsDataDevice dev;
             device->Query(dev);
             c.framesDropped = dev.QueryInt64(EngineDeviceKey::kFramesDropped);
