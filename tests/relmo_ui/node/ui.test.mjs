@@ -280,6 +280,27 @@ describe('software upload', () => {
     await context.close();
   });
 
+  it('a page chosen while the first health poll is out is drawn once', async () => {
+    const context = await browser.newContext({ httpCredentials: { username: 'admin', password: NEW_PASSWORD } });
+    const page = await context.newPage();
+    // The first status answer comes late, as on a busy service.
+    let first = true;
+    await page.route('**/v2/status', async (route) => {
+      if (first) { first = false; await new Promise((r) => setTimeout(r, 1500)); }
+      await route.continue();
+    });
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html`);
+    await page.evaluate(() => { location.hash = '#system'; });
+    const input = page.locator('input[type=file]');
+    await input.waitFor();
+    await input.evaluate((e) => { e.dataset.mark = 'first'; });
+    // Well past the late answer: the controls the operator has are still the page's.
+    await new Promise((r) => setTimeout(r, 3000));
+    assert.equal(await page.locator('input[type=file][data-mark=first]').count(), 1);
+    assert.equal(await page.locator('h1:has-text("System")').count(), 1);
+    await context.close();
+  });
+
   it('a cut-off upload shows the error', async () => {
     const { context, page } = await openPage(svc.port, NEW_PASSWORD);
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);

@@ -29,10 +29,13 @@ class App {
   }
 
   async start() {
-    window.addEventListener('hashchange', () => this.show());
     setInterval(() => this.pollHealth(), HEALTH_MS);
     await this.pollHealth();
+    // The page follows the address from its first drawing on. A change of
+    // address while the first health poll is out is drawn once, not twice:
+    // a second drawing would replace the controls under the operator's hand.
     this.show();
+    window.addEventListener('hashchange', () => this.show());
   }
 
   show() {
