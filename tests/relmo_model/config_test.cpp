@@ -16,8 +16,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,15 +419,46 @@ TEST_F(ConfigTest, PreviewPicturesAreEncodedWhenRead)
     EXPECT_EQ(previews.count(), 1) << "only the data URL is signalled";
 }
 
+// Rows are taken at the caller's stride, and the pictures the slot hands
+// back for refilling never show an older picture's pixels.
+TEST_F(ConfigTest, PreviewPicturesFromRowsOfAnyStride)
+{
+    auto config = make();
+    const int width = 64, height = 36, stride = width * 3 + 7;
+    std::vector<unsigned char> rows(size_t(stride) * height, 0);
+    auto paint = [&](int top, int bottom) {
+        for (int y = 0; y < height; ++y)
+            std::memset(rows.data() + size_t(y) * stride, y < height / 2 ? top : bottom, size_t(width) * 3);
+    };
+    EXPECT_FALSE(config->insertVideoPicture(2, rows.data(), width, height, width * 3 - 1, "t", 75));
+    EXPECT_FALSE(config->insertVideoPicture(2, nullptr, width, height, stride, "t", 75));
+    for (int round = 0; round < 4; ++round) {
+        const int top = 30 + 40 * round, bottom = 220 - 40 * round;
+        paint(top, bottom);
+        ASSERT_TRUE(config->insertVideoPicture(2, rows.data(), width, height, stride, QString::number(round), 75));
+        // The caller's rows are its own again at once.
+        paint(0, 0);
+        QString data, timecode;
+        ASSERT_TRUE(config->videoPreviewAt(2, data, timecode));
+        EXPECT_EQ(timecode, QString::number(round));
+        QImage decoded;
+        ASSERT_TRUE(decoded.loadFromData(QByteArray::fromBase64(data.mid(24).toLatin1()), "JPEG"));
+        ASSERT_EQ(decoded.size(), QSize(width, height));
+        EXPECT_NEAR(qRed(decoded.pixel(width / 2, 4)), top, 3);
+        EXPECT_NEAR(qRed(decoded.pixel(width / 2, height - 5)), bottom, 3);
+    }
+}
+
 // A writer storing pictures while readers read: every answer is a picture
-// with the timecode it was stored with.
+// with the timecode it was stored with, also while pictures change size and
+// the slot hands pictures back to be refilled.
 TEST_F(ConfigTest, PreviewReadsMatchTheirTimecodeUnderWrites)
 {
     auto config = make();
     std::atomic<bool> writing{true};
     std::thread writer([&] {
         for (int n = 0; n < 400; ++n)
-            config->insertVideoPicture(5, grey(n % 250), QString::number(n % 250), 75);
+            config->insertVideoPicture(5, grey(n % 250, n % 50 < 25 ? 64 : 128, 36), QString::number(n % 250), 75);
         writing = false;
     });
     auto read = [&] {
@@ -440,9 +473,11 @@ TEST_F(ConfigTest, PreviewReadsMatchTheirTimecodeUnderWrites)
         }
     };
     std::thread reader(read);
+    std::thread another(read);
     read();
     writer.join();
     reader.join();
+    another.join();
 }
 
 TEST_F(ConfigTest, LiveSlots)

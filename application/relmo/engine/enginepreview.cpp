@@ -247,11 +247,13 @@ void Engine::RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs,
             if (i == shown) {
                 last = NowUs();
                 // The preview target is taken per picture so that a flush
-                // that refills the pool never finds it held.
+                // that refills the pool never finds it held. It goes back to
+                // the front: every picture is made in the same target, whose
+                // pixels are still in the cache from the last one.
                 AcrFrame* target = c.previewPool.popFront();
                 if (target) {
                     DisplayFrame(ch, *f->slot->frame, *target->slot->frame);
-                    c.previewPool.pushBack(target);
+                    c.previewPool.pushFront(target);
                 }
             } else {
                 AudioOnlyFrame(ch, *f->slot->frame);

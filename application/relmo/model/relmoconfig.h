@@ -208,7 +208,12 @@ public:
     // pictures come up to thirty times a second. It replaces the slot's
     // preview as insertVideoPreview does, but emits nothing (the data URL is
     // not made yet). false for a bad index or a null picture.
-    bool insertVideoPicture(int absIndex, QImage picture, const QString& timecode, int quality);
+    bool insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality);
+    // The same for 8-bit RGB rows of the given stride, copied once into a
+    // picture the slot hands back when nobody reads it any more: a tile
+    // refills the same few pictures instead of making one per frame.
+    bool insertVideoPicture(int absIndex, const unsigned char* rgb, int width, int height, int rowBytes,
+                            const QString& timecode, int quality);
     // "data:image/jpeg;base64, " and the Base64 form of the picture as a
     // JPEG of the given quality; empty when it cannot be encoded.
     static QString jpegDataUrl(const QImage& picture, int quality);
@@ -273,11 +278,22 @@ private:
         mutable std::mutex lock;
         QString data;
         QString timecode;
+        // A picture with the number of readers encoding it; both are only
+        // touched under the slot's lock. The pixels are written by the one
+        // writer before the picture is stored and after it came back as the
+        // spare, so a reader never sees them change.
+        struct HeldPicture
+        {
+            QImage image;
+            int readers = 0;
+        };
         // The newest picture while it waits to be encoded (none otherwise).
         // Held through a shared pointer, never copied: a reader encodes the
-        // very object the slot may drop meanwhile, and the pointer's count
-        // (not Qt's, inside its uninstrumented library) orders the two.
-        std::shared_ptr<const QImage> picture;
+        // very object the slot may drop meanwhile.
+        std::shared_ptr<HeldPicture> picture;
+        // A picture that is neither waiting nor being read: the next one
+        // stored is copied into it.
+        std::shared_ptr<HeldPicture> spare;
         QString pictureTimecode;
         int quality = 0;
         uint64_t serial = 0;

@@ -5,10 +5,48 @@
 
 #include <QBuffer>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace {
+
+// A stored picture is read a few times a second at most, by another thread,
+// long after this one has moved on: its bytes go straight to memory instead
+// of first fetching every line they overwrite into this thread's cache.
+void copyPastCache(unsigned char* to, const unsigned char* from, size_t bytes)
+{
+#if defined(__SSE2__)
+    while (bytes > 0 && (reinterpret_cast<uintptr_t>(to) & 15) != 0) {
+        *to++ = *from++;
+        --bytes;
+    }
+    for (; bytes >= 64; bytes -= 64, to += 64, from += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 48), d);
+    }
+#endif
+    std::memcpy(to, from, bytes);
+}
+
+// The streamed stores are ordered before the lock that publishes them.
+void finishCopiesPastCache()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 bool slotIndexOk(int absIndex)
 {
@@ -59,13 +97,50 @@ bool RelmoConfig::insertVideoPreview(int device, int bank, int tile, const QStri
     return insertVideoPreview(absTileIndex(device, bank, tile), data, timecode);
 }
 
-bool RelmoConfig::insertVideoPicture(int absIndex, QImage picture, const QString& timecode, int quality)
+bool RelmoConfig::insertVideoPicture(int absIndex, const QImage& picture, const QString& timecode, int quality)
 {
-    if (!slotIndexOk(absIndex) || picture.isNull())
+    if (picture.isNull())
         return false;
-    auto held = std::make_shared<const QImage>(std::move(picture));
+    const QImage rgb = picture.format() == QImage::Format_RGB888 ? picture
+                                                                  : picture.convertToFormat(QImage::Format_RGB888);
+    return insertVideoPicture(absIndex, rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), timecode,
+                              quality);
+}
+
+bool RelmoConfig::insertVideoPicture(int absIndex, const unsigned char* rgb, int width, int height, int rowBytes,
+                                     const QString& timecode, int quality)
+{
+    if (!slotIndexOk(absIndex) || !rgb || width <= 0 || height <= 0 || rowBytes < width * 3)
+        return false;
     PreviewSlot& slot = *m_previews[size_t(absIndex)];
+    std::shared_ptr<PreviewSlot::HeldPicture> held;
+    {
+        std::lock_guard<std::mutex> locker(slot.lock);
+        held = std::move(slot.spare);
+    }
+    // Nobody else can reach the spare now: it is filled outside the lock.
+    if (!held)
+        held = std::make_shared<PreviewSlot::HeldPicture>();
+    QImage& image = held->image;
+    if (image.width() != width || image.height() != height || image.format() != QImage::Format_RGB888) {
+        image = QImage(width, height, QImage::Format_RGB888);
+        if (image.isNull())
+            return false;
+    }
+    unsigned char* to = image.bits();
+    const size_t toStride = size_t(image.bytesPerLine());
+    const size_t lineBytes = size_t(width) * 3;
+    if (toStride == lineBytes && size_t(rowBytes) == lineBytes)
+        copyPastCache(to, rgb, lineBytes * size_t(height));
+    else
+        for (int y = 0; y < height; ++y)
+            copyPastCache(to + size_t(y) * toStride, rgb + size_t(y) * size_t(rowBytes), lineBytes);
+    finishCopiesPastCache();
+
     std::lock_guard<std::mutex> locker(slot.lock);
+    // The picture it replaces is kept as the spare when no reader has it.
+    if (slot.picture && slot.picture->readers == 0 && !slot.spare)
+        slot.spare = std::move(slot.picture);
     slot.picture = std::move(held);
     slot.pictureTimecode = timecode;
     slot.quality = quality;
@@ -93,20 +168,28 @@ bool RelmoConfig::videoPreviewAt(int absIndex, QString& data, QString& timecode)
         // Encoded outside the lock, so that the engine's preview thread
         // never waits for it; kept unless a newer preview came meanwhile. A
         // picture that cannot be encoded leaves the slot's last preview.
-        const std::shared_ptr<const QImage> picture = slot.picture;
+        const std::shared_ptr<PreviewSlot::HeldPicture> picture = slot.picture;
+        ++picture->readers;
         const QString pictureTimecode = slot.pictureTimecode;
         const int quality = slot.quality;
         const uint64_t serial = slot.serial;
         locker.unlock();
-        const QString url = jpegDataUrl(*picture, quality);
+        const QString url = jpegDataUrl(picture->image, quality);
         locker.lock();
-        if (slot.serial == serial) {
+        --picture->readers;
+        const bool newerWaits = slot.serial != serial && slot.picture;
+        if (slot.serial == serial)
             slot.picture.reset();
+        // The last reader of a picture the slot no longer waits with hands
+        // it back to the writer.
+        if (picture->readers == 0 && slot.picture != picture && !slot.spare)
+            slot.spare = picture;
+        if (slot.serial == serial) {
             if (!url.isEmpty()) {
                 slot.data = url;
                 slot.timecode = pictureTimecode;
             }
-        } else if (slot.picture && !url.isEmpty()) {
+        } else if (newerWaits && !url.isEmpty()) {
             // A newer picture waits: this one is answered, not kept.
             data = url;
             timecode = pictureTimecode;

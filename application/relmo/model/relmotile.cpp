@@ -304,8 +304,7 @@ void RelmoTile::processVideo(StreamsData* picture, QString& timecode)
     // The JPEG is made when a reader first asks for this picture (the
     // pictures nobody reads are never encoded).
     if (m_config)
-        m_config->insertVideoPicture(m_slot, QImage(pixels, width, height, rowBytes, QImage::Format_RGB888).copy(),
-                                     timecode, kJpegQuality);
+        m_config->insertVideoPicture(m_slot, pixels, width, height, rowBytes, timecode, kJpegQuality);
 }
 
 const QString& RelmoTile::cachedFormatName(int32_t format, int which)
