@@ -4,7 +4,6 @@
 // With dynamic adjustment on, the team is no larger than the cores that are free when the frame starts
 // (zukconv_team.h), so no row waits for a worker that has no core.
 #include <omp.h>
-#include <xmmintrin.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -191,29 +190,6 @@ int nextSourceRow(int y, int sy, int dstHeight, int srcHeight) {
   return -1;
 }
 
-// Entry x of `entries`: the pair holding source pixel cols[x] of `row`, the Y of that pixel in place of
-// the pair's first Y (kYShift: bit offset of the first Y in a little-endian pair, 8 for Cb Y Cr Y and 0
-// for Y Cb Y Cr). The source of a preview is usually in no cache and the gather waits on memory, so
-// meanwhile every cache line of `next` (the next source row to gather, or null) that its pairs span is
-// prefetched, in step with the gather.
-template <int kYShift>
-void gatherPicked(uint8_t* entries, const uint8_t* row, const int32_t* cols, int n, const uint8_t* next) {
-  constexpr uint32_t kKeep = ~(0xFFu << kYShift);
-  const uintptr_t base = reinterpret_cast<uintptr_t>(next);
-  uintptr_t ahead = next ? base & ~uintptr_t(63) : UINTPTR_MAX;  // the next line to prefetch
-  for (int x = 0; x < n; ++x) {
-    const int32_t c = cols[x];
-    const size_t pair = size_t(2) * size_t(c & ~1);
-    for (const uintptr_t last = base + pair + 3; ahead <= last; ahead += 64)
-      _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-    uint32_t v;
-    std::memcpy(&v, row + pair, 4);
-    const uint32_t y = (v >> (kYShift + 16 * (c & 1))) & 0xFFu;
-    v = (v & kKeep) | (y << kYShift);
-    std::memcpy(entries + 4 * x, &v, 4);
-  }
-}
-
 // A pairwise routine and a nearest-pixel scaler that at least halves the width: for each source row
 // read, only the pairs holding the picked pixels are gathered into work row 0. With AVX2 (and a scaler
 // of the pixel size the routine writes) the picked pixels alone are converted, straight into the
@@ -240,10 +216,7 @@ void convertPickedPairs(const Pairwise& routine, int bpp, uint8_t* dst, int dstP
     if (picked) {
       const int next = nextSourceRow(y, sy, dstHeight, srcHeight);
       const uint8_t* ahead = next < 0 ? nullptr : rowAt(src, srcPitch, next);
-      if (routine.ycbycr)
-        gatherPicked<0>(pairs, row, cols, dstWidth, ahead);
-      else
-        gatherPicked<8>(pairs, row, cols, dstWidth, ahead);
+      AVX2_Gather_Picked_Pairs(pairs, row, cols, dstWidth, ahead, routine.ycbycr ? 1 : 0);
       routine.picked(out, pairs, dstWidth);
       continue;
     }

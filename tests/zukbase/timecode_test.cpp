@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "system/zuktimebase.h"
@@ -133,6 +134,28 @@ TEST(ZUKTimeCodeTest, NonDropAndForcedDrop)
     char buf[12];
     ZUKTimeCode(90000).QueryString(buf, tb, false);
     EXPECT_STREQ(buf, "01:00:00:00");
+}
+
+// The text is the printf form of the fields, for every rate and either
+// count, and the buffer form is the same cut to eleven characters.
+TEST(ZUKTimeCodeTest, TextIsThePrintfFormOfTheFields)
+{
+    const ZUKTimeBase rates[] = {ZUKTimeBase(25, 1), ZUKTimeBase(30000, 1001), ZUKTimeBase(60000, 1001),
+                                 ZUKTimeBase(100, 1), ZUKTimeBase(0, 0)};
+    for (const ZUKTimeBase& tb : rates)
+        for (const bool drop : {false, true})
+            for (uint32_t count = 0; count < 30000000; count = count * 3 + 7) {
+                const ZUKTimeCode tc(count);
+                uint32_t h, m, sec, f;
+                tc.QueryHmsf(h, m, sec, f, tb, drop);
+                char expected[64];
+                std::snprintf(expected, sizeof expected, "%02u:%02u:%02u%c%02u", h, m, sec, drop ? ';' : ':', f);
+                EXPECT_EQ(Text(tc, tb, drop), expected) << count;
+                char buf[12];
+                std::memset(buf, 'x', sizeof buf);
+                tc.QueryString(buf, tb, drop);
+                EXPECT_EQ(std::string(buf), std::string(expected).substr(0, 11)) << count;
+            }
 }
 
 TEST(ZUKTimeCodeTest, ParsingAndCleanup)

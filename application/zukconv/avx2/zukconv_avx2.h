@@ -45,6 +45,14 @@ ZUKCONV_AVX2_YUV8_PICKED(YCbYCr8, 601)
 ZUKCONV_AVX2_YUV8_PICKED(YCbYCr8, 709)
 #undef ZUKCONV_AVX2_YUV8_PICKED
 
+/* The entries the picked-pixel kernels read, for one source row of 8-bit 4:2:2 pairs: entry x is the
+ * pair holding pixel cols[x] of `row`, with the Y of that pixel in place of the pair's first Y
+ * (ycbycr: Y Cb Y Cr pairs, else Cb Y Cr Y). Every cache line of `next` (the next source row to be
+ * gathered, or null) that its pairs span is prefetched in step: the source of a preview is seldom in
+ * any cache, and eight loads a step keep more of them waiting on memory at once. */
+void AVX2_Gather_Picked_Pairs(uint8_t* entries, const uint8_t* row, const int32_t* cols, int32_t count,
+                              const uint8_t* next, int ycbycr);
+
 #define ZUKCONV_AVX2_RGB422(SRC)                                           \
   void AVX2_##SRC##_To_CbYCrY8_601(void* dst, const void* src, int32_t count); \
   void AVX2_##SRC##_To_CbYCrY8_709(void* dst, const void* src, int32_t count); \

@@ -47,7 +47,49 @@ void yuv8PickedToRgb8(void* dstv, const void* srcv, int32_t n) {
   }
 }
 
+// Entry positions: byte offsets of the pairs, and the bit offset of the picked Y within each pair.
+template <int kYShift>
+void gatherPicked(uint8_t* entries, const uint8_t* row, const int32_t* cols, int32_t n, const uint8_t* next) {
+  constexpr uint32_t kKeep = ~(0xFFu << kYShift);
+  const uintptr_t base = reinterpret_cast<uintptr_t>(next);
+  uintptr_t ahead = next ? base & ~uintptr_t(63) : UINTPTR_MAX;  // the next line to prefetch
+  const auto prefetchTo = [&](int32_t col) {
+    for (const uintptr_t last = base + size_t(2) * size_t(col & ~1) + 3; ahead <= last; ahead += 64)
+      _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+  };
+  const __m256i one = _mm256_set1_epi32(1), pairMask = _mm256_set1_epi32(~1), low = _mm256_set1_epi32(0xFF);
+  const __m256i keep = _mm256_set1_epi32(int32_t(kKeep)), yShift = _mm256_set1_epi32(kYShift);
+  int32_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    prefetchTo(cols[x + 7]);
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + x));
+    const __m256i offset = _mm256_slli_epi32(_mm256_and_si256(c, pairMask), 1);
+    __m256i v = _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), offset, 1);
+    const __m256i shift = _mm256_add_epi32(yShift, _mm256_slli_epi32(_mm256_and_si256(c, one), 4));
+    const __m256i y = _mm256_and_si256(_mm256_srlv_epi32(v, shift), low);
+    v = _mm256_or_si256(_mm256_and_si256(v, keep), _mm256_sllv_epi32(y, yShift));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(entries + 4 * x), v);
+  }
+  for (; x < n; ++x) {
+    const int32_t c = cols[x];
+    prefetchTo(c);
+    uint32_t v;
+    std::memcpy(&v, row + size_t(2) * size_t(c & ~1), 4);
+    const uint32_t y = (v >> (kYShift + 16 * (c & 1))) & 0xFFu;
+    v = (v & kKeep) | (y << kYShift);
+    std::memcpy(entries + 4 * x, &v, 4);
+  }
+}
+
 }  // namespace
+
+extern "C" void AVX2_Gather_Picked_Pairs(uint8_t* entries, const uint8_t* row, const int32_t* cols, int32_t count,
+                                         const uint8_t* next, int ycbycr) {
+  if (ycbycr)
+    gatherPicked<0>(entries, row, cols, count, next);
+  else
+    gatherPicked<8>(entries, row, cols, count, next);
+}
 
 #define ZUK_AVX2_YUV8_PICKED(SRC, SRCN, STD, STDN, OUT)                                      \
   extern "C" void AVX2_##SRCN##_##STDN##_Picked_To_##OUT(void* d, const void* s, int32_t n) { \

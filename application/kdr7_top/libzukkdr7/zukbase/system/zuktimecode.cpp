@@ -1,6 +1,6 @@
 #include "system/zuktimecode.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "system/zukstring.h"
@@ -117,22 +117,61 @@ void ZUKTimeCode::SetHmsf(uint32_t hours, uint32_t minutes, uint32_t seconds, ui
     mFrame = static_cast<uint32_t>(count);
 }
 
+namespace {
+
+// A field as "%02u" writes it: at least two digits.
+char* PutField(char* at, uint32_t value)
+{
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (n < 2)
+        digits[n++] = '0';
+    while (n > 0)
+        *at++ = digits[--n];
+    return at;
+}
+
+// "hh:mm:ss:ff" (';' before the frames with drop-frame) into `text`, which
+// holds any four fields; its length. Formatted by hand: the preview threads
+// write a timecode for every picture, and the printf family costs more than
+// the rest of the job.
+size_t FormatTimeCode(char (&text)[48], uint32_t h, uint32_t m, uint32_t s, uint32_t f, bool dropFrame)
+{
+    char* at = PutField(text, h);
+    *at++ = ':';
+    at = PutField(at, m);
+    *at++ = ':';
+    at = PutField(at, s);
+    *at++ = dropFrame ? ';' : ':';
+    at = PutField(at, f);
+    return size_t(at - text);
+}
+
+} // namespace
+
 void ZUKTimeCode::QueryString(std::string& out, const ZUKTimeBase& timeBase, bool dropFrame) const
 {
     uint32_t h, m, s, f;
     QueryHmsf(h, m, s, f, timeBase, dropFrame);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02u:%02u:%02u%c%02u", h, m, s, dropFrame ? ';' : ':', f);
-    out = buf;
+    char text[48];
+    out.assign(text, FormatTimeCode(text, h, m, s, f, dropFrame));
 }
 
 void ZUKTimeCode::QueryString(char* out, const ZUKTimeBase& timeBase, bool dropFrame) const
 {
     if (!out)
         return;
-    std::string text;
-    QueryString(text, timeBase, dropFrame);
-    zuk::string_to_cstring(text, out, QueryStringSize());
+    uint32_t h, m, s, f;
+    QueryHmsf(h, m, s, f, timeBase, dropFrame);
+    char text[48];
+    const size_t length = FormatTimeCode(text, h, m, s, f, dropFrame);
+    const size_t kept = std::min<size_t>(length, QueryStringSize() - 1);
+    std::memcpy(out, text, kept);
+    out[kept] = '\0';
 }
 
 bool ZUKTimeCode::QueryIsDropFrame(const std::string& text)
