@@ -316,6 +316,16 @@ const QString& RelmoTile::cachedFormatName(int32_t format, int which)
     return m_formatName[size_t(which)];
 }
 
+const QString& RelmoTile::cachedInputWarning(int32_t ndiFormat, int rateType)
+{
+    if (m_warnedFormat != ndiFormat || m_warnedRateType != rateType) {
+        m_inputWarning = ndiInputWarning(ndiFormat, rateType);
+        m_warnedFormat = ndiFormat;
+        m_warnedRateType = rateType;
+    }
+    return m_inputWarning;
+}
+
 void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
 {
     if (!record || !m_config)
@@ -328,7 +338,7 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
     status.setTileIdx(m_tile);
     status.setSdiVideoFormat(cachedFormatName(record->QueryInt(EngineStatus::kSdiFormat), 0));
     status.setNdiVideoFormat(cachedFormatName(ndiFormat, 1));
-    status.setNdiInputWarning(ndiInputWarning(ndiFormat, m_ndiToSdiRateType.load()));
+    status.setNdiInputWarning(cachedInputWarning(ndiFormat, m_ndiToSdiRateType.load()));
     status.setTimecode(timecode);
     status.setFrameNumber(record->QueryInt(EngineStatus::kFrameNumber));
     status.setFramesDropped(record->QueryInt(EngineStatus::kFramesDropped));

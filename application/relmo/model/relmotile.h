@@ -91,6 +91,8 @@ private:
     void refreshCardFacts(const OAIVideoDevice& device);
     // The display name of a format, kept for the last two formats asked.
     const QString& cachedFormatName(int32_t format, int which);
+    // The rate warning of an NDI format, kept for the last format and rate.
+    const QString& cachedInputWarning(int32_t ndiFormat, int rateType);
 
     // std::mutex rather than QMutex: the engines' threads and the REST
     // handlers meet here, and the thread checker sees only std::mutex waits.
@@ -125,4 +127,7 @@ private:
     StreamsDataAnalyze m_analysis;
     std::array<int32_t, 2> m_namedFormat{{-1, -1}};
     std::array<QString, 2> m_formatName;
+    int32_t m_warnedFormat = -1;
+    int m_warnedRateType = -2;
+    QString m_inputWarning;
 };
