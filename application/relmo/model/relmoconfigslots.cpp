@@ -2,51 +2,14 @@
 // sixteen tiles, each part under its own std::mutex, written by the engines' preview
 // threads and read by the REST handlers. Signals go out after the unlock.
 #include "relmoconfig.h"
+#include "system/zukmemory.h"
 
 #include <QBuffer>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace {
-
-// A stored picture is read a few times a second at most, by another thread,
-// long after this one has moved on: its bytes go straight to memory instead
-// of first fetching every line they overwrite into this thread's cache.
-void copyPastCache(unsigned char* to, const unsigned char* from, size_t bytes)
-{
-#if defined(__SSE2__)
-    while (bytes > 0 && (reinterpret_cast<uintptr_t>(to) & 15) != 0) {
-        *to++ = *from++;
-        --bytes;
-    }
-    for (; bytes >= 64; bytes -= 64, to += 64, from += 64) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to), a);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 16), b);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 32), c);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + 48), d);
-    }
-#endif
-    std::memcpy(to, from, bytes);
-}
-
-// The streamed stores are ordered before the lock that publishes them.
-void finishCopiesPastCache()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
-}
 
 bool slotIndexOk(int absIndex)
 {
@@ -127,15 +90,18 @@ bool RelmoConfig::insertVideoPicture(int absIndex, const unsigned char* rgb, int
         if (image.isNull())
             return false;
     }
+    // A stored picture is read a few times a second at most, by another
+    // thread: its bytes go straight to memory instead of first fetching every
+    // line they overwrite into this thread's cache.
     unsigned char* to = image.bits();
     const size_t toStride = size_t(image.bytesPerLine());
     const size_t lineBytes = size_t(width) * 3;
     if (toStride == lineBytes && size_t(rowBytes) == lineBytes)
-        copyPastCache(to, rgb, lineBytes * size_t(height));
+        ZUKMemory::StoreStreaming(to, rgb, lineBytes * size_t(height));
     else
         for (int y = 0; y < height; ++y)
-            copyPastCache(to + size_t(y) * toStride, rgb + size_t(y) * size_t(rowBytes), lineBytes);
-    finishCopiesPastCache();
+            ZUKMemory::StoreStreaming(to + size_t(y) * toStride, rgb + size_t(y) * size_t(rowBytes), lineBytes);
+    ZUKMemory::StreamFence();
 
     std::lock_guard<std::mutex> locker(slot.lock);
     // The picture it replaces is kept as the spare when no reader has it.
@@ -177,19 +143,19 @@ bool RelmoConfig::videoPreviewAt(int absIndex, QString& data, QString& timecode)
         const QString url = jpegDataUrl(picture->image, quality);
         locker.lock();
         --picture->readers;
-        const bool newerWaits = slot.serial != serial && slot.picture;
-        if (slot.serial == serial)
+        const bool stillNewest = slot.serial == serial;
+        if (stillNewest)
             slot.picture.reset();
         // The last reader of a picture the slot no longer waits with hands
         // it back to the writer.
         if (picture->readers == 0 && slot.picture != picture && !slot.spare)
             slot.spare = picture;
-        if (slot.serial == serial) {
+        if (stillNewest) {
             if (!url.isEmpty()) {
                 slot.data = url;
                 slot.timecode = pictureTimecode;
             }
-        } else if (newerWaits && !url.isEmpty()) {
+        } else if (slot.picture && !url.isEmpty()) {
             // A newer picture waits: this one is answered, not kept.
             data = url;
             timecode = pictureTimecode;

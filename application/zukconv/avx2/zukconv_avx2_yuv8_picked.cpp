@@ -47,7 +47,8 @@ void yuv8PickedToRgb8(void* dstv, const void* srcv, int32_t n) {
   }
 }
 
-// Entry positions: byte offsets of the pairs, and the bit offset of the picked Y within each pair.
+// AVX2_Gather_Picked_Pairs for one pair order (kYShift: the bit offset of the pair's first Y, 8 for
+// Cb Y Cr Y, 0 for Y Cb Y Cr). The last entries (fewer than eight) are gathered one by one.
 template <int kYShift>
 void gatherPicked(uint8_t* entries, const uint8_t* row, const int32_t* cols, int32_t n, const uint8_t* next) {
   constexpr uint32_t kKeep = ~(0xFFu << kYShift);
