@@ -705,6 +705,10 @@ private:
             if (h.payload && !receiveAll(c->fd, &body[0], body.size()))
                 break;
             if (h.kind == WireHello) {
+                // Traced before it is counted, so whoever sees the connection
+                // finds its line in the trace.
+                trace("connect", "\"sender\":\"" + jsonEscape(m_name) + "\",\"receiver\":\"" + jsonEscape(body)
+                                     + "\"");
                 {
                     std::lock_guard<std::mutex> guard(m_lock);
                     c->receiverName = body;
@@ -713,8 +717,6 @@ private:
                     c->preview = h.onPreview;
                     c->hello = true;
                 }
-                trace("connect", "\"sender\":\"" + jsonEscape(m_name) + "\",\"receiver\":\"" + jsonEscape(body)
-                                     + "\"");
                 connectionChanged();
             } else if (h.kind == WireTally) {
                 {
