@@ -82,7 +82,7 @@ TEST(BitfileHeader, MalformedHeadersAreRefusedWithWhatAndWhere)
              b[15] = 0;
              return b;
          },
-         "Failed, empty field 'a' at offset 13"},
+         "Failed fetching 0-byte segment starting at offset 16 from 1287-byte header"},
         {"wrong tag b", [] { return Patched(40, 'c'); }, "Failed at byte offset 40, expected 0x62, instead got 0x63"},
         {"wrong tag e", [] { return Patched(82, 'f'); }, "Failed at byte offset 82, expected 0x65, instead got 0x66"},
         {"program length cut", [] { return Cut(86); },
@@ -96,6 +96,8 @@ TEST(BitfileHeader, MalformedHeadersAreRefusedWithWhatAndWhere)
         {"user ID bad digit", [] { return WithDesign("x;UserID=0x12zz"); },
          "Bad hex digit 'z' (0x007A) in UserID '0x12zz'"},
         {"user ID two equals", [] { return WithDesign("abc;UserID=0x1=2"); }, "UserID 'userid=0x1=2' has 2 '=' chars"},
+        {"user ID three equals", [] { return WithDesign("abc;UserID=0x1=2=;"); },
+         "UserID 'userid=0x1=2=' has 3 '=' chars"},
         {"two user IDs", [] { return WithDesign("abc;UserID=0x01;userid=0x02"); },
          "Raw design 'abc;UserID=0x01;userid=0x02' has multiple 'UserID' params: 'userid=0x01', 'userid=0x02'"},
         {"date separators", [] { return With([](BitfileSpec& s) { s.date = "2019-09-24"; }); },
@@ -245,7 +247,7 @@ TEST(BitfileReader, RefusesShortFilesAndLyingLengths)
     ASSERT_TRUE(bitfile.Open(lying));
     KDR7Buffer program;
     EXPECT_FALSE(bitfile.GetProgramByteStream(program));
-    EXPECT_NE(bitfile.GetLastError().find("runs past the end of the 1287-byte file"), std::string::npos);
+    EXPECT_EQ(bitfile.GetLastError(), "Unexpected EOF reading prog 0x7F0004B0 (2130707632) bytes");
     EXPECT_TRUE(program.IsNULL());
 
     // Header refused: the file stays open but nothing is ready.

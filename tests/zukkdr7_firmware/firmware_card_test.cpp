@@ -250,21 +250,25 @@ TEST_F(DynamicLoadingTest, AnotherModelsImageIsRefused)
     }
     EXPECT_EQ(firmware->BitstreamWrites(0), 0u);
     EXPECT_EQ(Board(), 0x10798400u);
-    EXPECT_TRUE(capture.Contains("cannot be loaded on " + name));
+    // A model without a partial image of the running design (another design's
+    // model, an unknown one) is refused before anything is written.
+    EXPECT_TRUE(capture.Contains("LoadDynamicDevice: GetBitStream 'partial' failed for " + name));
 }
 
-TEST_F(DynamicLoadingTest, FailedPartialWriteLeavesALoadableCard)
+TEST_F(DynamicLoadingTest, FailedPartialWriteSendsNothingMore)
 {
     OpenDynamic();
     ASSERT_TRUE(card->LoadDynamicDevice(KDR7DeviceID(0x10798402)));
+    const uint32_t writesBefore = firmware->BitstreamWrites(0);
     ZUKDebugCapture capture;
     firmware->FailPartialWrites(0, 1);
     EXPECT_FALSE(card->LoadDynamicDevice(KDR7DeviceID(0x10798401)));
-    EXPECT_TRUE(capture.Contains("BitstreamWrite failed writing 'partial' bitstream for"));
-    EXPECT_TRUE(capture.Contains("Restored the previous design"));
-    EXPECT_EQ(Board(), 0x10798402u);  // the design that ran before is back
-    ASSERT_TRUE(card->LoadDynamicDevice(KDR7DeviceID(0x10798401)));
-    EXPECT_EQ(Board(), 0x10798401u);
+    EXPECT_TRUE(capture.Contains("LoadDynamicDevice: BitstreamWrite failed writing 'partial' bitstream for " +
+                                 card->GetDisplayName()));
+    EXPECT_EQ(firmware->BitstreamWrites(0), writesBefore + 1);  // the clear taken, the partial refused, no retry
+    uint32_t counts = 0;
+    sim->PeekRegister(0, 10643, counts);
+    EXPECT_EQ(counts >> 16, (counts & 0xFFFF) + 1);  // one write attempted that did not succeed
 }
 
 TEST_F(DynamicLoadingTest, StaticCardIsNotDynamic)

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -106,7 +107,7 @@ bool KDR7BitfileHeaderParser::SetRawDesign(const std::string& text, std::ostream
     const std::string& piece = found.front();
     const std::vector<std::string> parts = zuk::split(piece, '=');
     if (parts.size() > 2) {
-        errors << "UserID '" << piece << "' has " << (parts.size() - 1) << " '=' chars";
+        errors << "UserID '" << piece << "' has " << std::count(piece.begin(), piece.end(), '=') << " '=' chars";
         return false;
     }
     const std::string value = parts.size() > 1 ? parts[1] : std::string();
@@ -207,8 +208,9 @@ bool KDR7BitfileHeaderParser::ParseHeader(const KDR7Buffer& header, std::ostream
             return false;
         valueLength = (uint64_t(bytes[t + 1]) << 8) | bytes[t + 2];
         valueOffset = t + 3;
-        if (valueLength == 0) {
-            problems << "Failed, empty field '" << tag << "' at offset " << t;
+        if (valueLength == 0) {  // an empty field is a segment that cannot be fetched
+            problems << "Failed fetching 0-byte segment starting at offset " << valueOffset << " from " << length
+                     << "-byte header";
             return false;
         }
         return fits(valueOffset, valueLength);
@@ -246,6 +248,7 @@ bool KDR7BitfileHeaderParser::ParseHeader(const KDR7Buffer& header, std::ostream
         const uint64_t e = at + n;
         if (pastEnd(e))
             return false;
+        // The 'e' tag is checked like the others: a header without it is no bitfile.
         if (bytes[e] != 'e') {
             problems << "Failed at byte offset " << e << ", expected 0x65, instead got 0x" << Hex(bytes[e], 2);
             return false;
@@ -363,20 +366,25 @@ bool CKDR7Bitfile::ReadFileRange(KDR7Buffer& out, uint64_t offset, uint64_t coun
                                  bool programBytes)
 {
     const std::string unit = programBytes ? " prog bytes" : " bytes";
-    if (!mFileStream.is_open()) {
-        SetLastError(offset ? "Seek failed to offset 0x" + Hex(offset, 8) : "Seek failed to offset 0");
+    const std::string seekFailed = offset ? "Seek failed to offset 0x" + Hex(offset, 8) : "Seek failed to offset 0";
+    const std::string eofText =
+        "Unexpected EOF reading " + what + "0x" + Hex(count, 8) + " (" + std::to_string(count) + ") bytes";
+    const bool tooSmall = out.IsNULL() || out.GetByteCount() < count;
+    if (tooSmall && !out.IsNULL() && !out.IsAllocatedBySDK()) {
+        SetLastError("Provided buffer size " + std::to_string(out.GetByteCount()) + " < " + std::to_string(count) +
+                     unit);
         return false;
     }
-    // A header may claim more than the file holds: refuse before allocating.
-    if (offset + count > mFileLength) {
-        SetLastError("Program size 0x" + Hex(count, 8) + " at offset " + std::to_string(offset) +
-                     " runs past the end of the " + std::to_string(mFileLength) + "-byte file");
-        return false;
-    }
-    if (out.IsNULL() || out.GetByteCount() < count) {
-        if (!out.IsNULL() && !out.IsAllocatedBySDK()) {
-            SetLastError("Provided buffer size " + std::to_string(out.GetByteCount()) + " < " +
-                         std::to_string(count) + unit);
+    if (tooSmall) {
+        // The sizes come from the header, which may lie: without a file, or when
+        // the file is shorter than claimed, the read is refused as it would end
+        // before anything is allocated for it.
+        if (!mFileStream.is_open()) {
+            SetLastError(seekFailed);
+            return false;
+        }
+        if (offset + count > mFileLength) {
+            SetLastError(eofText);
             return false;
         }
         if (!out.Allocate(static_cast<unsigned long>(count))) {
@@ -385,16 +393,17 @@ bool CKDR7Bitfile::ReadFileRange(KDR7Buffer& out, uint64_t offset, uint64_t coun
         }
     }
     mFileStream.clear();
-    if (!mFileStream.seekg(std::streamoff(offset))) {
-        SetLastError(offset ? "Seek failed to offset 0x" + Hex(offset, 8) : "Seek failed to offset 0");
+    if (!mFileStream.is_open() || !mFileStream.seekg(std::streamoff(offset))) {
+        SetLastError(seekFailed);
         return false;
     }
     mFileStream.read(static_cast<char*>(out.GetHostPointer()), std::streamsize(count));
     if (mFileStream.gcount() != std::streamsize(count)) {
         const bool eof = mFileStream.eof();
         mFileStream.clear();
-        SetLastError(std::string(eof ? "Unexpected EOF reading " : "I/O error reading ") + what + "0x" +
-                     Hex(count, 8) + " (" + std::to_string(count) + ") bytes");
+        SetLastError(eof ? eofText
+                         : "I/O error reading " + what + "0x" + Hex(count, 8) + " (" + std::to_string(count) +
+                               ") bytes");
         return false;
     }
     return true;
@@ -420,7 +429,7 @@ bool CKDR7Bitfile::GetFileByteStream(KDR7Buffer& out)
         SetLastError("fileStreamLength is zero");
         return false;
     }
-    if (n > 0xFFFFFFFFull) {
+    if (n > 0xFFFFFFFFull) {  // a buffer holds at most 4 GiB
         SetLastError("Buffer reallocation failed, requested size = " + std::to_string(n) + " bytes");
         return false;
     }

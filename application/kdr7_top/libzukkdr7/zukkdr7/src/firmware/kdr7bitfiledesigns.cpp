@@ -40,25 +40,27 @@ const PrimaryName kPrimaryNames[] = {
 ZUKLock sDesignPairToIDMapLock("sDesignPairToIDMapLock");
 std::map<std::pair<uint32_t, uint32_t>, uint32_t> sDesignPairToIDMap;
 
+// Design name -> model, and lower-cased primary name -> model: each built on
+// first use under its own lock, created on first use too.
 ZUKLock& DesignNameLock()
 {
-    static ZUKLock lock("sDesignNameToIDMapLock");
-    return lock;
+    static ZUKLock sDesignNameToIDMapLock("sDesignNameToIDMapLock");
+    return sDesignNameToIDMapLock;
 }
 std::map<std::string, KDR7DeviceID>& DesignNameMap()
 {
-    static std::map<std::string, KDR7DeviceID> map;
-    return map;
+    static std::map<std::string, KDR7DeviceID> sDesignNameToIDMap;
+    return sDesignNameToIDMap;
 }
 ZUKLock& HardwareNameLock()
 {
-    static ZUKLock lock("gDesignNameDeviceIDsLock");
-    return lock;
+    static ZUKLock gDesignNameDeviceIDsLock("gDesignNameDeviceIDsLock");
+    return gDesignNameDeviceIDsLock;
 }
 std::map<std::string, KDR7DeviceID>& HardwareNameMap()
 {
-    static std::map<std::string, KDR7DeviceID> map;
-    return map;
+    static std::map<std::string, KDR7DeviceID> gDesignNameToDeviceIDs;
+    return gDesignNameToDeviceIDs;
 }
 
 void FillPairMapLocked()
@@ -205,6 +207,7 @@ bool CKDR7Bitfile::CanFlashDevice(KDR7DeviceID device) const
         return false;
     const std::string design = GetDesignName();
     const std::string primary = GetPrimaryHardwareDesignName(device);
+    // A model without a primary name never matches an empty (unparsed) design.
     if (!primary.empty() && design == primary)
         return true;
     auto primaryOf = [](uint32_t id) { return GetPrimaryHardwareDesignName(KDR7DeviceID(id)); };

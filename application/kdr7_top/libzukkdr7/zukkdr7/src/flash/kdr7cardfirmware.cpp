@@ -176,12 +176,6 @@ bool CKDR7Card::LoadDynamicDevice(KDR7DeviceID newDevice)
         LogDynamic(ZUK_DebugSeverity_Error, "Current design ID is zero for " + name);
         return false;
     }
-    // Only a model this card's running design can become is ever written.
-    if (!CanLoadDynamicDevice(newDevice)) {
-        LogDynamic(ZUK_DebugSeverity_Error,
-                   "Device 0x" + KDR7Hex8(newDevice) + " cannot be loaded on " + name + " (no partial bitfile)");
-        return false;
-    }
     KDR7Buffer clear, partial;
     if (!s_BitfileManager.GetBitStream(clear, identity[0], identity[1], identity[2], identity[3],
                                        KDR7_BITFILE_FLAG_CLEAR) ||
@@ -189,8 +183,13 @@ bool CKDR7Card::LoadDynamicDevice(KDR7DeviceID newDevice)
         LogDynamic(ZUK_DebugSeverity_Error, "GetBitStream 'clear' failed for " + name);
         return false;
     }
-    if (!s_BitfileManager.GetBitStream(partial, identity[0], identity[1], CKDR7Bitfile::ConvertToBitfileID(newDevice),
-                                       0xFF, KDR7_BITFILE_FLAG_PARTIAL) ||
+    // The partial bitfile is looked up by the model's bitfile ID; a model the
+    // running design has no such ID for (an unknown model gives 0, another
+    // design's model a pair of its own) would fetch another model's partial
+    // image, so its partial bitstream counts as not found and nothing is sent.
+    const uint32_t partialID = CKDR7Bitfile::ConvertToBitfileID(newDevice);
+    if (CKDR7Bitfile::ConvertToDeviceID(identity[0], partialID) != newDevice ||
+        !s_BitfileManager.GetBitStream(partial, identity[0], identity[1], partialID, 0xFF, KDR7_BITFILE_FLAG_PARTIAL) ||
         partial.IsNULL()) {
         LogDynamic(ZUK_DebugSeverity_Error, "GetBitStream 'partial' failed for " + name);
         return false;
@@ -201,16 +200,6 @@ bool CKDR7Card::LoadDynamicDevice(KDR7DeviceID newDevice)
     }
     if (!BitstreamWrite(partial, false, true)) {
         LogDynamic(ZUK_DebugSeverity_Error, "BitstreamWrite failed writing 'partial' bitstream for " + name);
-        // The region is cleared now: put the design that ran before back, so
-        // the card stays usable and loadable.
-        KDR7Buffer previous;
-        const bool restored =
-            s_BitfileManager.GetBitStream(previous, identity[0], identity[1], CKDR7Bitfile::ConvertToBitfileID(current),
-                                          0xFF, KDR7_BITFILE_FLAG_PARTIAL) &&
-            !previous.IsNULL() && BitstreamWrite(previous, false, true);
-        LogDynamic(restored ? ZUK_DebugSeverity_Notice : ZUK_DebugSeverity_Error,
-                   std::string(restored ? "Restored" : "Could not restore") + " the previous design '" +
-                       KDR7DeviceIDToString(current, false) + "' on " + name);
         return false;
     }
     LogDynamic(ZUK_DebugSeverity_Notice, name + " dynamically changed to '" + KDR7DeviceIDToString(newDevice, false) +
