@@ -120,7 +120,7 @@ TEST(RegDecodeFamily, RestoreListNamesAreTheDatabaseNames)
     EXPECT_EQ(CKDR7RegisterExpert::GetDisplayName(439), "kRegXptSelectGroup31");
 }
 
-TEST(RegDecodeFamily, ParserNeedsTheModelAndEveryListedRegister)
+TEST(RegDecodeFamily, ParserNeedsTheModelAndSkipsMissingRegisters)
 {
     // A model that has every register of the list.
     const KDR7DeviceID model =
@@ -134,10 +134,19 @@ TEST(RegDecodeFamily, ParserNeedsTheModelAndEveryListedRegister)
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(error, "the log does not name the model " + KDR7DeviceIDToString(model, false));
 
-    // The model named the way the information section of another tool does it.
+    // The model named the way the information section of another tool does
+    // it; a log without register entries restores nothing and is accepted.
     log = "Device: " + KDR7DeviceIDToString(model, false) + "\n" + log;
-    EXPECT_FALSE(KDR7ParseSupportLogRegisters(log, model, writes, error));
-    EXPECT_EQ(error, "the entry of kRegGlobalControl is missing");
+    EXPECT_TRUE(KDR7ParseSupportLogRegisters(log, model, writes, error)) << error;
+    EXPECT_TRUE(writes.empty());
+
+    // 97 lines are too few, 98 enough.
+    std::string lines97 = "Device: " + KDR7DeviceIDToString(model, false) + "\n";
+    for (int i = 1; i < 97; ++i)
+        lines97 += "filler\n";
+    EXPECT_FALSE(KDR7ParseSupportLogRegisters(lines97, model, writes, error));
+    EXPECT_EQ(error, "the file is too short to hold a register section");
+    EXPECT_TRUE(KDR7ParseSupportLogRegisters(lines97 + "filler\n", model, writes, error)) << error;
 
     // A value line with 305419896 and its hexadecimal form is read as such.
     std::string entries;
@@ -149,9 +158,28 @@ TEST(RegDecodeFamily, ParserNeedsTheModelAndEveryListedRegister)
                    "\nRegister Value: " + std::to_string(value) + " : " + hex + "\n\n";
     }
     ASSERT_TRUE(KDR7ParseSupportLogRegisters(log + entries, model, writes, error)) << error;
-    ASSERT_FALSE(writes.empty());
+    ASSERT_EQ(writes.size(), 98u);
     EXPECT_EQ(writes[0].number, 0u);
     EXPECT_EQ(writes[0].value, 305419896u);
+
+    // Without the entry of register 5 the others are still found, 10 among
+    // them; without register 0's, kRegGlobalControl2's entry is not taken for it.
+    auto without = [&](uint32_t number) {
+        std::string text = entries;
+        const std::string name = CKDR7RegisterExpert::GetDisplayName(number);
+        const size_t at = text.find("\nRegister Name: " + name + "\n");
+        const size_t end = text.find("\nRegister Name: ", at + 1);
+        text.erase(at, end - at);
+        return log + text;
+    };
+    ASSERT_TRUE(KDR7ParseSupportLogRegisters(without(5), model, writes, error)) << error;
+    ASSERT_EQ(writes.size(), 97u);
+    EXPECT_EQ(writes[1].number, 1u);
+    EXPECT_EQ(writes[2].number, 10u);
+    EXPECT_EQ(writes[2].value, 10u);
+    ASSERT_TRUE(KDR7ParseSupportLogRegisters(without(0), model, writes, error)) << error;
+    ASSERT_EQ(writes.size(), 97u);
+    EXPECT_EQ(writes[0].number, 1u);
     // Carriage returns of a log saved on another system are tolerated.
     std::string crlf = log + entries;
     for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)

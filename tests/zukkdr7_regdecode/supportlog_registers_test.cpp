@@ -199,7 +199,6 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
     const std::string good = Log();
     const std::string ch2 = EntryText(5, 0x81, device);
     ASSERT_NE(good.find(ch2), std::string::npos);
-    const std::string anyEntry = EntryText(2, Peek(2), device);
 
     struct Case {
         const char* what;
@@ -207,19 +206,10 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
         const char* reason;  // in the progress report
     };
     const std::vector<Case> cases = {
-        {"missing entry", [&](std::string& t) { Replace(t, ch2, "\n"); }, "the entry of kRegCh2Control is missing"},
         {"decimal and hex disagree",
          [&](std::string& t) { Replace(t, "Register Value: 129 : 0x00000081", "Register Value: 128 : 0x00000081"); }, "a malformed or inconsistent register value"},
         {"value without hex", [&](std::string& t) { Replace(t, "Register Value: 129 : 0x00000081", "Register Value: 129"); }, "a malformed or inconsistent register value"},
-        {"altered name", [&](std::string& t) { Replace(t, "Register Name: kRegCh2Control\n", "Register Name: kRegCh9Control\n"); }, "register 5 is unknown to the model"},
-        {"number changed", [&](std::string& t) { Replace(t, "Register Number: 5\n", "Register Number: 6\n"); }, "register 6 is unknown to the model"},
-        {"number padded", [&](std::string& t) { Replace(t, "Register Number: 5\n", "Register Number: 05\n"); }, "a malformed register number"},
-        {"value line missing", [&](std::string& t) { Replace(t, "Register Value: 129 : 0x00000081\n", ""); }, "an entry without its number and value lines"},
-        {"duplicate entry", [&](std::string& t) { t += anyEntry; }, "register 2 appears twice"},
-        {"unknown register",
-         [&](std::string& t) {
-             t += "\nRegister Name: Reg 0x00FFFFFF\nRegister Number: 16777215\nRegister Value: 1 : 0x00000001\n\n";
-         }, "register 16777215 is unknown to the model"},
+        {"value line missing", [&](std::string& t) { Replace(t, "Register Value: 129 : 0x00000081\n", ""); }, "an entry without its value line"},
         {"no device line", [&](std::string& t) {
              Replace(t, DeviceLine(), "");
              Replace(t, "Device ID:", "Device Id:");
@@ -258,6 +248,47 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
     Save(good);
     EXPECT_FALSE(KDR7RestoreRegistersFromSupportLog(*card, path, true, progress));
     EXPECT_EQ(sim->Counters(0).registerWrites, 0u);
+}
+
+// Logs the restore accepts although they differ from a full register section:
+// a listed register without its entry is skipped and the rest written.
+TEST_F(SupportLogRegisters, MissingEntriesAreSkipped)
+{
+    PlantValues();
+    const std::string good = Log();
+    const std::string ch2 = EntryText(5, 0x81, device);
+    ASSERT_NE(good.find(ch2), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> change;
+        uint32_t reg5;  // register 5 after the restore
+    };
+    const std::vector<Case> cases = {
+        {"entry of register 5 missing", [&](std::string& t) { Replace(t, ch2, "\n"); }, 7},
+        {"name of register 5 altered",
+         [&](std::string& t) { Replace(t, "Register Name: kRegCh2Control\n", "Register Name: kRegCh9Control\n"); }, 7},
+        {"number line of register 5 altered",
+         [&](std::string& t) { Replace(t, "Register Number: 5\n", "Register Number: 6\n"); }, 0x81},
+        {"unlisted entries appended",
+         [&](std::string& t) {
+             t += EntryText(2, Peek(2), device);
+             t += "\nRegister Name: Reg 0x00FFFFFF\nRegister Number: 16777215\nRegister Value: 1 : 0x00000001\n\n";
+         }, 0x81},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        c.change(text);
+        Save(text);
+        for (const auto& v : kPlanted)
+            ASSERT_TRUE(sim->PokeRegister(0, v.first, 7));
+        std::ostringstream progress;
+        EXPECT_TRUE(KDR7RestoreRegistersFromSupportLog(*card, path, false, progress)) << c.what << ": " << progress.str();
+        for (const auto& v : kPlanted)
+            EXPECT_EQ(Peek(v.first), v.first == 5 ? c.reg5 : v.second) << c.what << " " << v.first;
+        EXPECT_EQ(progress.str().find("Writing register: kRegCh2Control ") != std::string::npos, c.reg5 != 7)
+            << c.what;
+    }
 }
 
 TEST_F(SupportLogRegisters, FailedWriteIsReported)

@@ -69,11 +69,6 @@ void WriteGroup(CKDR7Card& card, std::ostream& os, const std::set<uint32_t>& num
     }
 }
 
-bool StartsWith(const std::string& text, const char* prefix, size_t prefixLength)
-{
-    return text.compare(0, prefixLength, prefix) == 0;
-}
-
 // Strict unsigned 32-bit decimal: digits only, no sign, no blank.
 bool ParseDecimal(const std::string& text, uint32_t& value)
 {
@@ -111,6 +106,8 @@ std::vector<std::string> SplitLines(const std::string& text)
 // The log names the card's model: a line "Device: " + the model's name. The
 // information section's two-column "Device ID" line does not count: its label
 // is padded with blanks, so it never reads "Device: " followed by the name.
+// The line must be exactly that: a line naming a model whose name merely
+// begins with this model's name belongs to another model.
 bool NamesModel(const std::vector<std::string>& lines, KDR7DeviceID deviceID)
 {
     const std::string deviceLine = "Device: " + KDR7DeviceIDToString(deviceID, false);
@@ -120,11 +117,6 @@ bool NamesModel(const std::vector<std::string>& lines, KDR7DeviceID deviceID)
     }
     return false;
 }
-
-struct Entry {
-    std::string name;
-    uint32_t value;
-};
 
 }  // namespace
 
@@ -210,38 +202,38 @@ bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID devic
         return false;
     }
 
-    // Every entry of both groups, checked line by line.
-    const std::set<uint32_t>& modelRegs = CKDR7RegisterExpert::GetRegisterSetForDevice(deviceID, KDR7_REGSET_XPTROM);
-    const std::set<uint32_t>& virtualRegs = CKDR7RegisterExpert::GetRegisterSetForClass("kRegClass_Virtual");
-    std::map<uint32_t, Entry> entries;
-    std::set<uint32_t> virtualEntries;
+    // The first entry of each listed register, by its name line. The name is
+    // compared whole: a search for kRegGlobalControl must not take the entry
+    // of kRegGlobalControl2 when register 0 is missing from the log.
+    std::map<std::string, size_t> nameLines;
+    for (const KDR7RestoreRegister& reg : KDR7SupportLogRestoreList())
+        nameLines.emplace(reg.name, lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const bool isHardware = StartsWith(lines[i], kRegisterName, sizeof kRegisterName - 1);
-        const bool isVirtual = !isHardware && StartsWith(lines[i], kVRegName, sizeof kVRegName - 1);
-        if (!isHardware && !isVirtual)
+        const size_t at = lines[i].find(kRegisterName);
+        if (at == std::string::npos)
+            continue;
+        auto it = nameLines.find(lines[i].substr(at + sizeof kRegisterName - 1));
+        if (it != nameLines.end() && it->second == lines.size())
+            it->second = i;
+    }
+
+    // A listed register without an entry is skipped. Every entry found must
+    // carry its value two lines below its name, written as the section writes
+    // it (decimal, " : ", the same value in hexadecimal); the whole file is
+    // checked before anything is written, so a malformed entry never leaves
+    // the card half restored and no guessed value reaches a register.
+    std::vector<KDR7RestoreWrite> found;
+    for (const KDR7RestoreRegister& reg : KDR7SupportLogRestoreList()) {
+        const size_t i = nameLines[reg.name];
+        if (i == lines.size())
             continue;
         const std::string where = "line " + std::to_string(i + 1) + ": ";
-        const std::string name = lines[i].substr(isHardware ? sizeof kRegisterName - 1 : sizeof kVRegName - 1);
-        const char* numberLabel = isHardware ? kRegisterNumber : kVRegNumber;
-        const char* valueLabel = isHardware ? kRegisterValue : kVRegValue;
-        const size_t numberLabelLength = isHardware ? sizeof kRegisterNumber - 1 : sizeof kVRegNumber - 1;
-        const size_t valueLabelLength = isHardware ? sizeof kRegisterValue - 1 : sizeof kVRegValue - 1;
-        if (i + 2 >= lines.size() || !StartsWith(lines[i + 1], numberLabel, numberLabelLength) ||
-            !StartsWith(lines[i + 2], valueLabel, valueLabelLength)) {
-            error = where + "an entry without its number and value lines";
+        const size_t label = i + 2 < lines.size() ? lines[i + 2].find(kRegisterValue) : std::string::npos;
+        if (label == std::string::npos) {
+            error = where + "an entry without its value line";
             return false;
         }
-        // Number: exactly as the section writes it.
-        std::string numberText = lines[i + 1].substr(numberLabelLength);
-        const size_t firstDigit = numberText.find_first_not_of(' ');
-        uint32_t number = 0;
-        if (firstDigit == std::string::npos || !ParseDecimal(numberText.substr(firstDigit), number) ||
-            numberText != NumberText(number, isVirtual)) {
-            error = where + "a malformed register number";
-            return false;
-        }
-        // Value: decimal, " : ", the same value in hexadecimal.
-        const std::string valueText = lines[i + 2].substr(valueLabelLength);
+        const std::string valueText = lines[i + 2].substr(label + sizeof kRegisterValue - 1);
         const size_t separator = valueText.find(" : ");
         uint32_t value = 0;
         if (separator == std::string::npos || !ParseDecimal(valueText.substr(0, separator), value) ||
@@ -249,32 +241,7 @@ bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID devic
             error = where + "a malformed or inconsistent register value";
             return false;
         }
-        if (name != CKDR7RegisterExpert::GetDisplayName(number) ||
-            (isHardware ? modelRegs.count(number) == 0 : virtualRegs.count(number) == 0)) {
-            error = where + "register " + std::to_string(number) + " is unknown to the model";
-            return false;
-        }
-        const bool fresh = isHardware ? entries.emplace(number, Entry{name, value}).second
-                                      : virtualEntries.insert(number).second;
-        if (!fresh) {
-            error = where + "register " + std::to_string(number) + " appears twice";
-            return false;
-        }
-        i += 2;
-    }
-
-    // Every register of the list that the model has must be there.
-    const std::set<uint32_t>& deviceRegs = CKDR7RegisterExpert::GetRegisterSetForDevice(deviceID, 0);
-    std::vector<KDR7RestoreWrite> found;
-    for (const KDR7RestoreRegister& reg : KDR7SupportLogRestoreList()) {
-        if (deviceRegs.count(reg.number) == 0)
-            continue;  // the model has no such register
-        auto it = entries.find(reg.number);
-        if (it == entries.end() || it->second.name != reg.name) {
-            error = std::string("the entry of ") + reg.name + " is missing";
-            return false;
-        }
-        found.push_back(KDR7RestoreWrite{reg.number, reg.name, it->second.value});
+        found.push_back(KDR7RestoreWrite{reg.number, reg.name, value});
     }
     writes.swap(found);
     return true;
@@ -304,12 +271,14 @@ bool KDR7RestoreRegistersFromSupportLog(CKDR7Card& card, const std::string& path
     std::vector<KDR7RestoreWrite> writes;
     std::string error;
     if (!KDR7ParseSupportLogRegisters(text, deviceID, writes, error)) {
-        if (error.rfind("line ", 0) == 0 || error.find("missing") != std::string::npos)
+        if (error.rfind("line ", 0) == 0)
             progress << kIncompatible << "\n";
         progress << "Nothing written: " << error << "\n";
         return false;
     }
     progress << KDR7DeviceIDToString(deviceID, false) << " is compatible with the log.\n";
+    // A write the card refuses is reported and makes the result false; the
+    // remaining registers are still written.
     bool allWritten = true;
     for (const KDR7RestoreWrite& write : writes) {
         progress << "Writing register: " << write.name << " " << std::to_string(write.value) << "\n";

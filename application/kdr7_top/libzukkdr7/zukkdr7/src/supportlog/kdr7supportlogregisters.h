@@ -9,11 +9,11 @@
 //
 // The restore reads such a log back and writes a fixed list of control,
 // routing, audio and video-processing registers to a card of the same model.
-// It checks the whole file before it writes anything: every register entry
-// must be complete and exact (name, number and value lines, the name the
-// database gives that number, the decimal and hexadecimal values equal), no
-// register may appear twice or be unknown to the model, and every register of
-// the list that the model has must be present. A file that fails any check
+// Each listed register takes the value of its first entry in the log; a
+// register the log has no entry for is skipped. The whole file is checked
+// before anything is written: the log must name the model, and every entry
+// found for a listed register must have its value line two lines below its
+// name with the value as the section writes it. A file that fails a check
 // writes nothing.
 #pragma once
 
@@ -47,7 +47,7 @@ struct KDR7RestoreWrite {
 };
 
 // Checks a log's text for a card of the model `deviceID` and returns the
-// writes of the restore list in list order. False with a one-line reason in
+// writes of the listed registers found in it, in list order. False with a one-line reason in
 // `error` when the log is not acceptable (see the file comment); `writes` is
 // then empty. The log must name the model in a line "Device: " followed by
 // the model's name; the information section's "Device ID" line is not enough.
@@ -56,7 +56,7 @@ bool KDR7ParseSupportLogRegisters(const std::string& logText, KDR7DeviceID devic
 
 // Restores the registers of the restore list from the log file at `path` to
 // the card, reporting progress on `progress`. True when the log was accepted
-// and every write succeeded. With `stopAfterFirstLine` the file is only
+// and every write succeeded, also when some listed registers were skipped. With `stopAfterFirstLine` the file is only
 // opened and its first line read, and the result is false. Nothing is written
 // unless the whole file is accepted.
 bool KDR7RestoreRegistersFromSupportLog(CKDR7Card& card, const std::string& path, bool stopAfterFirstLine,
