@@ -57,11 +57,15 @@ std::array<int, 4> v210Pixel(const ref::Px& c, int std, bool chroma) {
   return o;
 }
 
+// Whole groups, then for a remainder r its r/2 whole pairs as one more group
+// of which words 0 to r/2 are written; a lone last pixel is not read, and the
+// fields no pixel fills are luma 64, chroma 512 (a zero scratch group).
+// Packed 12-bit rows have no tail.
 void refV210(uint8_t* d, const uint8_t* s, int n, Src src, int std) {
   const int groups = n / 6, r = n % 6;
   for (int g = 0; g <= groups; ++g) {
-    const int pixels = g < groups ? 6 : r;
-    if (pixels == 0) break;
+    const int pixels = g < groups ? 6 : 2 * (r / 2);
+    if (g == groups && (r == 0 || src == Src::RGB12Packed)) break;
     int f[12] = {512, 64, 512, 64, 512, 64, 512, 64, 512, 64, 512, 64};
     for (int j = 0; 2 * j < pixels; ++j) {
       const int i = 6 * g + 2 * j;
@@ -69,14 +73,26 @@ void refV210(uint8_t* d, const uint8_t* s, int n, Src src, int std) {
       f[4 * j] = c[3];
       f[4 * j + 1] = c[2];
       f[4 * j + 2] = c[1];
-      if (2 * j + 1 < pixels) f[4 * j + 3] = v210Pixel(ref::index10(src, s, i + 1), std, false)[0];
+      f[4 * j + 3] = v210Pixel(ref::index10(src, s, i + 1), std, false)[0];
     }
-    // Words up to the one holding the last pixel's fields.
-    static const int kWords[7] = {0, 1, 2, 3, 3, 4, 4};
-    const int words = kWords[pixels];
+    const int words = g < groups ? 4 : r / 2 + 1;
     for (int w = 0; w < words; ++w)
       ref::putLe32(d + 16 * g + 4 * w, uint32_t(f[3 * w]) | (uint32_t(f[3 * w + 1]) << 10) | (uint32_t(f[3 * w + 2]) << 20));
   }
+}
+
+// Bytes a row of n pixels writes: 16 a whole group, 4 * (r/2 + 1) for a
+// remainder r (none for packed 12-bit sources).
+size_t v210Bytes(Src src, int n) {
+  const int r = n % 6;
+  return size_t(16 * (n / 6) + (r == 0 || src == Src::RGB12Packed ? 0 : 4 * (r / 2 + 1)));
+}
+
+// Source bytes a row reads: the lone last pixel of an odd row is not read,
+// and packed 12-bit rows read their whole groups only.
+size_t v210SrcBytes(Src src, int n) {
+  if (src == Src::RGB12Packed) return size_t(27 * (n / 6));
+  return ref::srcBytes(src, 2 * (n / 2));
 }
 
 struct Case {
@@ -145,12 +161,7 @@ TEST(ZukconvSseRgbToV210, MatchesModelAtEveryWidth) {
   for (const Case& c : cases)
     harness::checkPacked(
         c.name, c.fn,
-        // Every pixel is read and converted, the lone last pixel of an odd row too.
-        [&](int n) { return ref::srcBytes(c.src, n); },
-        [](int n) {
-          static const int kWords[6] = {0, 1, 2, 3, 3, 4};
-          return size_t(16 * (n / 6) + 4 * kWords[n % 6]);
-        },
+        [&](int n) { return v210SrcBytes(c.src, n); }, [&](int n) { return v210Bytes(c.src, n); },
         [&](uint8_t* d, const uint8_t* s, int n) { refV210(d, s, n, c.src, c.std); }, genFor(c.src));
 }
 
@@ -175,20 +186,11 @@ TEST(ZukconvSseRgbToV210, KnownValuesAndTails) {
   EXPECT_EQ(field(d, 0, 2), 960u);
   AMD64_RGB8_To_v210_709(d, red, 2);
   EXPECT_EQ(field(d, 0, 1), 250u);
-  // n = 1 writes word 0 only: the lone pixel with its own chroma.
-  AMD64_RGB8_To_v210_601(d, red, 1);
-  EXPECT_EQ(ref::le32(d), 361u | (326u << 10) | (960u << 20));
-  // n = 3: the third pixel's chroma and luma land in words 1 and 2; its
-  // missing partner is luma 64.
-  const uint8_t three[9] = {255, 0, 0, 255, 0, 0, 255, 0, 0};
+  // n = 1 writes word 0 only, none of it from the pixel: blank Cb, Y, Cr.
   std::memset(d, 0xEE, sizeof(d));
-  AMD64_RGB8_To_v210_601(d, three, 3);
-  EXPECT_EQ(field(d, 1, 1), 361u);
-  EXPECT_EQ(field(d, 1, 2), 326u);
-  EXPECT_EQ(field(d, 2, 0), 960u);
-  EXPECT_EQ(field(d, 2, 1), 64u);
-  EXPECT_EQ(field(d, 2, 2), 512u);
-  EXPECT_EQ(d[12], 0xEE) << "no word past the last pixel";
+  AMD64_RGB8_To_v210_601(d, red, 1);
+  EXPECT_EQ(ref::le32(d), 512u | (64u << 10) | (512u << 20));
+  EXPECT_EQ(d[4], 0xEE);
   // A tail of two pixels: word 1 is Y(P1), then the blank chroma and luma.
   AMD64_RGB8_To_v210_601(d, red, 2);
   EXPECT_EQ(field(d, 1, 0), 326u);
@@ -209,6 +211,47 @@ TEST(ZukconvSseRgbToV210, KnownValuesAndTails) {
   AMD64_RGB8_To_v210_601(out.data(), row.data(), 2050);
   EXPECT_EQ(ref::le32(out.data() + 16 * 341), 0x200EB200u);
   EXPECT_EQ(field(out.data() + 16 * 341, 1, 0), 940u);
+}
+
+// Bytes written for rows of n pixels, with guard bytes after them that must
+// stay untouched; the lone last pixel of an odd row is never read.
+TEST(ZukconvSseRgbToV210, RowEndsWhereTheTailSays) {
+  AMD64_Init();
+  struct Row {
+    harness::PackedFn fn;
+    int n;
+    size_t bytes;
+  };
+  const Row rows[] = {
+      {AMD64_RGB8_To_v210_601, 0, 0},         {AMD64_RGB8_To_v210_601, 1, 4},
+      {AMD64_RGB8_To_v210_601, 3, 8},         {AMD64_RGB8_To_v210_709, 5, 12},
+      {AMD64_RGB8_To_v210_601, 6, 16},        {AMD64_RGB8_To_v210_601, 8, 24},
+      {AMD64_BGRA8_To_v210_601, 11, 28},      {AMD64_RGB48_LE_To_v210_601, 8, 24},
+      {AMD64_DPX_LE_To_v210_709, 5, 12},      {AMD64_BGRF_To_v210_601, 3, 8},
+      {AMD64_RGB12Packed_To_v210_601, 7, 16}, {AMD64_RGB12Packed_To_v210_601, 5, 0},
+  };
+  for (const Row& row : rows) {
+    // The top byte of every v210 word has bits 31 and 30 clear, so it never
+    // equals the guard byte.
+    std::vector<uint8_t> src(16 * 12, 0xFF);
+    uint8_t d[64];
+    std::memset(d, 0xEE, sizeof(d));
+    row.fn(d, src.data(), row.n);
+    size_t written = 0;
+    for (size_t i = 0; i < sizeof(d); ++i)
+      if (d[i] != 0xEE) written = i + 1;
+    EXPECT_EQ(written, row.bytes) << "n=" << row.n;
+  }
+  // A lone last pixel takes no part: two white pixels and a red third give
+  // the same 8 bytes as the two white pixels alone.
+  const uint8_t whiteRed[9] = {255, 255, 255, 255, 255, 255, 255, 0, 0};
+  uint8_t d3[16], d2[16];
+  std::memset(d3, 0xEE, sizeof(d3));
+  std::memset(d2, 0xEE, sizeof(d2));
+  AMD64_RGB8_To_v210_601(d3, whiteRed, 3);
+  AMD64_RGB8_To_v210_601(d2, whiteRed, 2);
+  EXPECT_EQ(std::memcmp(d3, d2, sizeof(d3)), 0);
+  EXPECT_EQ(ref::le32(d3 + 4), 940u | (512u << 10) | (64u << 20));
 }
 
 }  // namespace

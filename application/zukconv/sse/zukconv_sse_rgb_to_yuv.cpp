@@ -68,11 +68,10 @@ inline const uint8_t* pixelPair(const uint8_t* group, int pairIndex) {
 }
 
 // Converts pairs 0..pairs-1 of a group (3 for a whole group) into the
-// twelve fields; the fields of the missing pairs are luma 64, chroma 512.
-// With `lone`, the first pixel of pair `pairs` (the last pixel of an odd row)
-// is converted too: its luma and its own chroma; its partner stays luma 64.
+// twelve fields. The fields of the missing pairs are luma 64, chroma 512,
+// which is what a scratch group filled with zeros converts to.
 template <RgbSrc S, Std STD>
-inline void v210Group(const uint8_t* g, int pairs, uint32_t f[12], bool lone = false) {
+inline void v210Group(const uint8_t* g, int pairs, uint32_t f[12]) {
   const RgbToYuvTables t = rgb10ToYuv(STD);
   const __m128 off = _mm_setr_ps(64.0f, 512.0f, 64.0f, 512.0f);
   const __m128 lo = _mm_set1_ps(64.0f);
@@ -90,18 +89,14 @@ inline void v210Group(const uint8_t* g, int pairs, uint32_t f[12], bool lone = f
     f[kCr[j]] = uint32_t(_mm_extract_epi32(c, 1));
     f[kY1[j]] = uint32_t(_mm_cvtsi128_si32(y));
   }
-  if (lone && pairs < 3) {
-    const __m128i c = limitRound(pixelSum(t.rc, t.gc, t.bc, index10<S>(pixelPair<S>(g, pairs), 0), off), lo, hi);
-    f[kCb[pairs]] = uint32_t(_mm_extract_epi32(c, 3));
-    f[kY0[pairs]] = uint32_t(_mm_extract_epi32(c, 2));
-    f[kCr[pairs]] = uint32_t(_mm_extract_epi32(c, 1));
-  }
 }
 
-// Whole groups of six pixels, then, for a remainder r, the words of one more
-// group that hold its r pixels: r/2 whole pairs and, for an odd row, the last
-// pixel with its own chroma. Every other field is luma 64, chroma 512, and no
-// word past the one holding the last pixel is written. Rows of any length.
+// Whole groups of six pixels, then, for a remainder r of 1 to 5, its
+// p = r/2 whole pairs converted as one more group of which the first p + 1
+// words (4 * (p + 1) bytes) are stored: 4, 8, 8, 12, 12 bytes. The lone last
+// pixel of an odd remainder is not read, and no byte past those words is
+// touched. Packed 12-bit rows convert their whole groups only. The tail is
+// converted for rows of any length, also past 2047 pixels.
 template <RgbSrc S, Std STD>
 void rgbToV210Row(void* dstv, const void* srcv, int32_t n) {
   if (n <= 0) return;
@@ -117,12 +112,10 @@ void rgbToV210Row(void* dstv, const void* srcv, int32_t n) {
     d += 16;
   }
   const int r = n - 6 * groups;
-  if (r > 0) {
-    // Words up to the one holding the last pixel's fields: 1, 2, 3, 3, 4 for r = 1..5.
-    static const int kWords[6] = {0, 1, 2, 3, 3, 4};
-    v210Group<S, STD>(s, r / 2, f, (r & 1) != 0);
-    storeV210Words(d, f, kWords[r]);
-  }
+  if (S == kSrcRGB12Packed || r == 0) return;
+  const int pairs = r / 2;
+  v210Group<S, STD>(s, pairs, f);
+  storeV210Words(d, f, pairs + 1);
 }
 
 }  // namespace
