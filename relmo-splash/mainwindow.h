@@ -11,7 +11,7 @@ class QKeyEvent;
 class MainWindow : public QMainWindow
 {
 public:
-    explicit MainWindow(const QPixmap& image, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
 protected:
