@@ -14,6 +14,34 @@ namespace zukconv_sse {
 
 using Table = float[4];  // one table entry: four float lanes
 
+// Studio-range sample levels: the lowest and highest Y and Cb/Cr written.
+constexpr float fBlackLevel8 = 16.0f;
+constexpr float fWhiteLevelLuma8 = 235.0f;
+constexpr float fWhiteLevelChroma8 = 240.0f;
+constexpr float fBlackLevel10 = 64.0f;
+constexpr float fWhiteLevelLuma10 = 940.0f;
+constexpr float fWhiteLevelChroma10 = 960.0f;
+
+// RGB to YCbCr coefficients, each for R, G and B: Y, U (gives Cb) and V
+// (gives Cr).
+constexpr float coefRGBToY_601[3] = {0.25678906f, 0.50412893f, 0.09790625f};
+constexpr float coefRGBToU_601[3] = {-0.14822266f, -0.2909922f, 0.43921486f};
+constexpr float coefRGBToV_601[3] = {0.43921486f, -0.36778906f, -0.07142578f};
+constexpr float coefRGBToY_709[3] = {0.18258594f, 0.61423045f, 0.06200781f};
+constexpr float coefRGBToU_709[3] = {-0.10064453f, -0.33857033f, 0.43921486f};
+constexpr float coefRGBToV_709[3] = {0.43921486f, -0.3989414f, -0.04027344f};
+
+// Offsets, lower and upper limits of the RGB to YCbCr sums, lanes (Y, Cr, Y,
+// Cb) or (Y1, Cr, Y0, Cb).
+inline __m128 yuvOffset8() { return _mm_setr_ps(fBlackLevel8, 128.0f, fBlackLevel8, 128.0f); }
+inline __m128 yuvLow8() { return _mm_set1_ps(fBlackLevel8); }
+inline __m128 yuvHigh8() { return _mm_setr_ps(fWhiteLevelLuma8, fWhiteLevelChroma8, fWhiteLevelLuma8, fWhiteLevelChroma8); }
+inline __m128 yuvOffset10() { return _mm_setr_ps(fBlackLevel10, 512.0f, fBlackLevel10, 512.0f); }
+inline __m128 yuvLow10() { return _mm_set1_ps(fBlackLevel10); }
+inline __m128 yuvHigh10() {
+  return _mm_setr_ps(fWhiteLevelLuma10, fWhiteLevelChroma10, fWhiteLevelLuma10, fWhiteLevelChroma10);
+}
+
 // Colour standard selector of the table-driven kernels.
 enum Std { k601 = 0, k709 = 1 };
 

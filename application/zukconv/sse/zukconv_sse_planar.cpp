@@ -232,9 +232,9 @@ void rgbToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) 
   if (!rowOk<SUB>(w, h, r)) return;
   const int32_t pairs = w / 2;
   const RgbToYuvTables t = TEN ? rgb10ToYuv(STD) : rgb8ToYuv(STD);
-  const __m128 off = TEN ? _mm_setr_ps(64.0f, 512.0f, 64.0f, 512.0f) : _mm_setr_ps(16.0f, 128.0f, 16.0f, 128.0f);
-  const __m128 lo = _mm_set1_ps(TEN ? 64.0f : 16.0f);
-  const __m128 hi = TEN ? _mm_setr_ps(940.0f, 960.0f, 940.0f, 960.0f) : _mm_setr_ps(235.0f, 240.0f, 235.0f, 240.0f);
+  const __m128 off = TEN ? yuvOffset10() : yuvOffset8();
+  const __m128 lo = TEN ? yuvLow10() : yuvLow8();
+  const __m128 hi = TEN ? yuvHigh10() : yuvHigh8();
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + size_t(4) * size_t(w) * size_t(r);
   auto run = [&](auto p, auto store) {
     for (int32_t j = 0; j < pairs; ++j) {

@@ -23,9 +23,9 @@ template <RgbSrc S, Dst422 D, Std STD>
 void rgbTo422Row(void* dstv, const void* srcv, int32_t n) {
   if (n <= 1) return;
   const RgbToYuvTables t = rgb8ToYuv(STD);
-  const __m128 off = _mm_setr_ps(16.0f, 128.0f, 16.0f, 128.0f);
-  const __m128 lo = _mm_set1_ps(16.0f);
-  const __m128 hi = _mm_setr_ps(235.0f, 240.0f, 235.0f, 240.0f);
+  const __m128 off = yuvOffset8();
+  const __m128 lo = yuvLow8();
+  const __m128 hi = yuvHigh8();
   const uint8_t* s = static_cast<const uint8_t*>(srcv);
   uint8_t* d = static_cast<uint8_t*>(dstv);
   constexpr int pb = pairBytes(S);
@@ -73,9 +73,9 @@ inline const uint8_t* pixelPair(const uint8_t* group, int pairIndex) {
 template <RgbSrc S, Std STD>
 inline void v210Group(const uint8_t* g, int pairs, uint32_t f[12]) {
   const RgbToYuvTables t = rgb10ToYuv(STD);
-  const __m128 off = _mm_setr_ps(64.0f, 512.0f, 64.0f, 512.0f);
-  const __m128 lo = _mm_set1_ps(64.0f);
-  const __m128 hi = _mm_setr_ps(940.0f, 960.0f, 940.0f, 960.0f);
+  const __m128 off = yuvOffset10();
+  const __m128 lo = yuvLow10();
+  const __m128 hi = yuvHigh10();
   static const uint32_t kBlank[12] = {512, 64, 512, 64, 512, 64, 512, 64, 512, 64, 512, 64};
   std::memcpy(f, kBlank, sizeof(kBlank));
   // Field positions of pair j: Cb, Y of the first pixel, Cr, Y of the second.

@@ -71,17 +71,13 @@ constexpr ChromaCoef kChroma[2] = {
 };
 // RGB to YCbCr coefficients (R, G, B) of Y, Cb (U) and Cr (V).
 struct RgbCoef {
-  float y[3];
-  float u[3];
-  float v[3];
+  const float* y;
+  const float* u;
+  const float* v;
 };
 constexpr RgbCoef kRgb[2] = {
-    {{0.25678906f, 0.50412893f, 0.09790625f},
-     {-0.14822266f, -0.2909922f, 0.43921486f},
-     {0.43921486f, -0.36778906f, -0.07142578f}},
-    {{0.18258594f, 0.61423045f, 0.06200781f},
-     {-0.10064453f, -0.33857033f, 0.43921486f},
-     {0.43921486f, -0.3989414f, -0.04027344f}},
+    {coefRGBToY_601, coefRGBToU_601, coefRGBToV_601},
+    {coefRGBToY_709, coefRGBToU_709, coefRGBToV_709},
 };
 
 void setLanes(Table& t, float l0, float l1, float l2, float l3) {
