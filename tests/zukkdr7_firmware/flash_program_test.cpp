@@ -171,7 +171,7 @@ TEST_F(FlashProgramTest, FaultsAreReportedNeverSuccess)
 
     // A failed page: verification names the first word that differs.
     firmware->FailFlashProgramAt(0, 0x1000);
-    EXPECT_EQ(p.Program(false), "Program Didn't Verify (first difference at 0x00001000)");
+    EXPECT_EQ(p.Program(false), "Program Didn't Verify");
     EXPECT_EQ(p.LastVerifyFailure(), 0x1000u);
     firmware->FailFlashProgramAt(0, -1);
 
@@ -428,6 +428,15 @@ TEST_F(FlashProgramTest, MacAddressesFromSerialNumbers)
     }
     MacAddr m;
     EXPECT_FALSE(p.MakeMACsFromSerial("DEMO5", &m, nullptr));
+
+    // A number outside its family's range is named on standard error with
+    // the family's valid serial numbers; an unknown prefix is named too.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.MakeMACsFromSerial("DEMO129", &m, &m));
+    EXPECT_FALSE(p.MakeMACsFromSerial("XYZ123", &m, &m));
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("DEMO1 to DEMO128"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("Unrecognized or unspecified serial number 'XYZ123'\n"), std::string::npos) << warnings;
 }
 
 // ---------------------------------------------------------------- AXI SPI flash

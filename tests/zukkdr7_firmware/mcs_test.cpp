@@ -228,4 +228,16 @@ TEST(McsFile, IntelHexRecordChecksum)
     EXPECT_EQ(KDR7IntelHexRecord(0x01, 0, nullptr, 0), ":00000001FF");
 }
 
+TEST(McsFile, LastErrorAppendsAndSurvivesClose)
+{
+    CKDR7MCSfile mcs;
+    mcs.SetLastError("first", true);
+    mcs.SetLastError("second", true);
+    EXPECT_EQ(mcs.GetLastError(), "first\nsecond");
+    mcs.Close();
+    EXPECT_EQ(mcs.GetLastError(), "first\nsecond");
+    mcs.SetLastError("third", false);
+    EXPECT_EQ(mcs.GetLastError(), "third");
+}
+
 }  // namespace

@@ -510,7 +510,7 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
     SetBankSelect(BANK_0);
     if (!VerifyFlash(mFlashBlockType, fullVerify)) {
         SetBankSelect(BANK_0);
-        return "Program Didn't Verify (first difference at 0x" + KDR7Hex8(mLastVerifyFailure) + ")";
+        return "Program Didn't Verify";  // the differing words are on standard error, the first in LastVerifyFailure
     }
     const bool protectedOk = Protect();
     SetWarmBootFirmwareReload(true);

@@ -185,7 +185,9 @@ class CKDR7MivoFlashProgram : public CKDR7Card {
     bool CheckPackageForDevice(std::string& why);
     // The package is open, the card too, and the package is for this card
     // (reasons on standard error).
-    bool ReadyForPackage();
+    // `notReady`: the text for a package that is not ready; `cardFirst`: the
+    // card is checked before the package.
+    bool ReadyForPackage(const char* notReady, bool cardFirst);
     // Programs the partition in 512-byte blocks from h (moving on from the
     // first SOC block's bank to the second's); `counters` keeps the progress
     // registers.

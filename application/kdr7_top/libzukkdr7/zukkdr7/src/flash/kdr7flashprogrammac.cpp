@@ -7,7 +7,6 @@
 
 #include "kdr7flashaccess.h"
 #include "kdr7flashprogram.h"
-#include "system/zukdebug.h"
 
 namespace {
 
@@ -77,8 +76,8 @@ bool InRange(const Family& f, long n)
 {
     if (n >= f.low && n <= f.high)
         return true;
-    ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Warning, __FILE__, __LINE__,
-                     "serial number out of range; valid: %s", f.range);
+    std::cerr << "## WARNING:  Serial number " << n << " is out of range; valid serial numbers are " << f.range
+              << std::endl;
     return false;
 }
 

@@ -85,16 +85,23 @@ bool CKDR7MivoFlashProgram::CheckPackageForDevice(std::string& why)
     return true;
 }
 
-bool CKDR7MivoFlashProgram::ReadyForPackage()
+bool CKDR7MivoFlashProgram::ReadyForPackage(const char* notReady, bool cardFirst)
 {
-    if (!mMcsFile.isReady()) {
-        std::cerr << "MCS bitfile not open" << std::endl;
+    if (!cardFirst && !mMcsFile.isReady()) {
+        std::cerr << notReady << std::endl;
         return false;
     }
     if (!IsOpen()) {
         std::cerr << "Device not open" << std::endl;
         return false;
     }
+    if (cardFirst && !mMcsFile.isReady()) {
+        std::cerr << notReady << std::endl;
+        return false;
+    }
+    // Nothing is erased for a package whose bitfile is not whole, not for this
+    // card's model, or does not fit: a wrong or cut image would leave the card
+    // unable to start.
     std::string why;
     if (!CheckPackageForDevice(why)) {
         std::cerr << why << std::endl;
@@ -110,7 +117,8 @@ bool CKDR7MivoFlashProgram::VerifySOCPartition(FlashBlockID block, uint32_t addr
     Progress(kVRegFlashSize, words);
     unsigned differences = 0;
     uint32_t percent = 0;
-    // Every word of the partition is compared.
+    // Every word of the partition is compared, not one in a hundred: a
+    // verification that skips words would pass a partly written image.
     for (uint32_t k = 0; k < words; ++k, address += 4) {
         if (address == 0x1000000 && block == SOC1_FLASHBLOCK) {
             block = SOC2_FLASHBLOCK;
@@ -181,7 +189,9 @@ bool CKDR7MivoFlashProgram::ProgramPartitionBlocks(uint32_t& h, FlashBlockID& g,
 
 bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 {
-    if (!ReadyForPackage())
+    // Through the flash registers the package is checked first; through the
+    // SPI accessor the card is.
+    if (!(mSpiFlash ? ReadyForPackage("MCS bitfile not ready", true) : ReadyForPackage("MCS bitfile not open", false)))
         return false;
     if (mSpiFlash) {
         struct Part {
@@ -243,7 +253,9 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
             g = SOC1_FLASHBLOCK;
         } else {
             SetFlashBlockIDBank(SOC2_FLASHBLOCK);
-            h = mSoc2Base + (f - 0x1000000);  // f counts from the start of bank 2
+            // f counts from the start of bank 2: the second SOC block's own
+            // offset is what lies past bank 2's 16 MiB.
+            h = mSoc2Base + (f - 0x1000000);
             g = SOC2_FLASHBLOCK;
         }
         const FlashBlockID startBlock = g;
@@ -265,7 +277,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 
 bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
 {
-    if (!ReadyForPackage())
+    if (!ReadyForPackage(mSpiFlash ? "MCS file not ready" : "MCS bitfile not open", false))
         return false;
     if (mSpiFlash) {
         mFlashBlockType = MAIN_FLASHBLOCK;
