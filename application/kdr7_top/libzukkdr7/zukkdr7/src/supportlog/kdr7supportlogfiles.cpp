@@ -107,6 +107,8 @@ bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fil
     }
 
     KDR7Buffer buffer(frameBytes);
+    // A frame that fails to read is written as a gap of its size, so the
+    // frames after it keep their offsets instead of moving up.
     std::vector<uint8_t> gap(frameBytes);
     for (size_t i = 0; i < gap.size(); ++i)
         gap[i] = static_cast<uint8_t>(kDumpGapMarker[i % (sizeof kDumpGapMarker - 1)]);
@@ -155,6 +157,7 @@ bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fil
     }
     messages << "## NOTE: " << written.size() << " x " << megabytes << "MB frames from device '"
              << CKDR7DeviceScanner::GetDeviceRefName(card) << "' written to '" << fileName << "'\n";
+    // An incomplete dump is not reported as success.
     return readFailures.empty() && writeFailures.empty();
 }
 
@@ -176,6 +179,8 @@ std::string CKDR7SupportLogger::InventLogFilePathAndName(CKDR7Card& card, const 
     std::string path;
     if (!home.empty())
         path = home + "/";
+    // The card's reference text becomes part of a path: only file-name
+    // characters of it are kept, so it can add no directory.
     return path + prefix + "_" + FileNameSafe(CKDR7DeviceScanner::GetDeviceRefName(card)) + "_" +
            std::to_string(static_cast<long long>(std::time(nullptr))) + "." + extension;
 }

@@ -10,7 +10,7 @@
 #include "kdr7supportlogregisters.h"
 #include "kdr7supportlogtext.h"
 
-using kdr7supportlog::Heading;
+using kdr7supportlog::makeHeader;
 
 CKDR7SupportLogger::CKDR7SupportLogger(CKDR7Card& card, KDR7SupportLoggerSections sections)
     : mCard(card), mOwnsCard(false), mSections(sections)
@@ -45,7 +45,7 @@ void CKDR7SupportLogger::AppendToSection(uint32_t section, const std::string& te
 void CKDR7SupportLogger::AddHeader(const std::string& title, const std::string& text)
 {
     std::ostringstream block;
-    Heading(block, title);
+    makeHeader(block, title);
     block << text << "\n";
     mHeader += block.str();
 }
@@ -53,7 +53,7 @@ void CKDR7SupportLogger::AddHeader(const std::string& title, const std::string& 
 void CKDR7SupportLogger::AddFooter(const std::string& title, const std::string& text)
 {
     std::ostringstream block;
-    Heading(block, title);
+    makeHeader(block, title);
     block << text << "\n";
     mFooter += block.str();
 }
@@ -96,7 +96,7 @@ std::string CKDR7SupportLogger::ToString() const
     for (const Section& section : kSections) {
         if ((mSections & section.bit) == 0 || (section.bit != KDR7_SUPPORTLOG_INFO && !open))
             continue;
-        Heading(os, section.title);
+        makeHeader(os, section.title);
         auto before = mPrepend.find(section.bit);
         if (before != mPrepend.end())
             os << before->second;

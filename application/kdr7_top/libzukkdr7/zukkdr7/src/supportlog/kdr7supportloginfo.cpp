@@ -66,7 +66,7 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
         const KDR7DeviceID id = mCard.GetDeviceID();
         ZUKSystemInfo::append(pairs, "DEVICE INFO", "");
         ZUKSystemInfo::append(pairs, "Device", mCard.GetDisplayName());
-        ZUKSystemInfo::append(pairs, "Device ID", kdr7regtext::Hex(static_cast<uint32_t>(id), 8) + " (" +
+        ZUKSystemInfo::append(pairs, "Device ID", kdr7supportlog::xHEX0NStr(static_cast<uint32_t>(id), 8) + " (" +
                                                       KDR7DeviceIDString(id) + ")");
         std::string serial;
         ZUKSystemInfo::append(pairs, "Serial Number",
@@ -89,8 +89,8 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
         if (mCard.IsIPDevice()) {
             PACKAGE_INFO_STRUCT package;
             if (mCard.GetPackageInformation(package)) {
-                ZUKSystemInfo::append(pairs, "Package", package.packageNumber);
-                ZUKSystemInfo::append(pairs, "Build", package.buildNumber);
+                ZUKSystemInfo::append(pairs, "Package", kdr7supportlog::DECStr(package.packageNumber));
+                ZUKSystemInfo::append(pairs, "Build", kdr7supportlog::DECStr(package.buildNumber));
                 ZUKSystemInfo::append(pairs, "Build Date", package.date);
                 ZUKSystemInfo::append(pairs, "Build Time", package.time);
             }
@@ -108,7 +108,7 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
             mCard.ReadRegister(kRegDnaStatus, status);
             if ((status & kDnaPresent) != 0 && flash.ReadRegister(kRegDnaLow, low) &&
                 flash.ReadRegister(kRegDnaHigh, high))
-                ZUKSystemInfo::append(pairs, "Device DNA", kdr7regtext::BareHex(high, 8) + kdr7regtext::BareHex(low, 8));
+                ZUKSystemInfo::append(pairs, "Device DNA", kdr7supportlog::HEX0NStr(high, 8) + kdr7supportlog::HEX0NStr(low, 8));
         }
     }
 

@@ -15,6 +15,7 @@
 #include "kdr7registerdecodertext.h"
 #include "kdr7registerexpert.h"
 #include "kdr7sdkutils.h"
+#include "kdr7supportlogtext.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ const char kVRegNumber[] = "VReg Number: ";
 const char kVRegValue[] = "VReg Value: ";
 const char kIncompatible[] = "The format of the log file is not compatible with this option.";
 
-std::string Hex8(uint32_t value)
-{
-    return kdr7regtext::Hex(value, 8);
-}
-
 // "Register Number: " value: plain decimal for hardware registers, right
 // aligned in ten characters for virtual ones.
 std::string NumberText(uint32_t number, bool isVirtual)
@@ -47,7 +43,7 @@ std::string NumberText(uint32_t number, bool isVirtual)
 // The value text after the label: decimal, " : ", hexadecimal.
 std::string ValueText(uint32_t value)
 {
-    return std::to_string(value) + " : " + Hex8(value);
+    return kdr7supportlog::DECStr(value) + " : " + kdr7supportlog::xHEX0NStr(value, 8);
 }
 
 void WriteGroup(CKDR7Card& card, std::ostream& os, const std::set<uint32_t>& numbers, const char* title,

@@ -12,9 +12,31 @@ namespace kdr7supportlog {
 
 // One section heading: 95 '=', a blank, the title and a colon, then an empty
 // line.
-inline void Heading(std::ostream& os, const std::string& title)
+inline void makeHeader(std::ostream& os, const std::string& title)
 {
     os << std::string(95, '=') << ' ' << title << ":\n\n";
+}
+
+// "0x" and the value in upper-case hexadecimal, zero-filled to `width` digits.
+inline std::string xHEX0NStr(uint32_t value, uint16_t width)
+{
+    return kdr7regtext::Hex(value, width);
+}
+
+// The same without the "0x" prefix.
+inline std::string HEX0NStr(uint32_t value, uint16_t width)
+{
+    return kdr7regtext::BareHex(value, width);
+}
+
+// A value in plain decimal; a text value unchanged.
+inline std::string DECStr(uint64_t value)
+{
+    return std::to_string(value);
+}
+inline std::string DECStr(const std::string& value)
+{
+    return value;
 }
 
 // The text right-aligned in a field of `width` characters (blank fill); a
