@@ -162,6 +162,30 @@ TEST_F(LutTest, LoadRoundsAndClampsAndReportsBadInput)
     EXPECT_TRUE(capture.Contains("1 ReadRegister calls failed"));
 }
 
+// A table reader that hands back tables whose lengths do not agree: the
+// double-table getters refuse them and name the lengths.
+TEST(LutTables, MismatchedReadTablesAreRefused)
+{
+    struct Uneven : CKDR7Card {
+        size_t green = 1000;
+        bool ReadLUTTables(std::vector<uint16_t>& r, std::vector<uint16_t>& g, std::vector<uint16_t>& b) override
+        {
+            r.assign(1024, 1);
+            g.assign(green, 1);
+            b.assign(1024, 1);
+            return true;
+        }
+    } card;
+    ZUKDebugCapture capture;
+    std::vector<double> r, g, b;
+    EXPECT_FALSE(card.GetLUTTables(r, g, b));
+    EXPECT_TRUE(capture.Contains("GetLUTTables: Unexpected size mismatch: R(1024)!=G(1000)!=B(1024)"));
+    EXPECT_EQ(g, std::vector<double>(1024, 0.0));
+    card.green = 1024;
+    ASSERT_TRUE(card.GetLUTTables(r, g, b));
+    EXPECT_EQ(g, std::vector<double>(1024, 1.0));
+}
+
 // Version-2 banks and enables: one control register, a bit per LUT.
 TEST_F(LutTest, VersionTwoBanksAndEnables)
 {

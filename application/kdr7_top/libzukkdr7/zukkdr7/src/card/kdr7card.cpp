@@ -48,8 +48,10 @@ CKDR7Card::~CKDR7Card()
 void CKDR7Card::SettleFrameBufferSize()
 {
     if (IsBufferSizeSetBySW()) {
-        // Software already chose the size (bit 29 set): the hardware holds the
-        // code, so nothing is written again; the cache follows the hardware.
+        // Software already chose the size (bit 29 set) and the hardware holds
+        // its code. Writing the same code back would only read-modify-write
+        // channel 1's control register under whatever else drives the card;
+        // the cache is taken from the hardware instead, with the same result.
         GetFBSizeAndCountFromHW(&mFrameBufferSize, &mNumFrameBuffers);
         return;
     }

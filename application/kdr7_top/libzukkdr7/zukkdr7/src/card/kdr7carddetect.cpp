@@ -2,6 +2,7 @@
 // composite, reference input), and the timecode registers (RP 188 per
 // channel, analog LTC inputs and outputs).
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 #include "kdr7utils.h"
 #include "kdr7vpid.h"
 
@@ -23,8 +24,6 @@ const uint32_t kRegGlobalControl2Num = 267;
 const uint32_t kVRegInputSelect = 10020;
 
 // SDI input status fields, by channel.
-const uint32_t kInputStatusRegs[8] = {22, 22, 288, 288, 458, 458, 459, 459};
-const uint32_t kInputLinkRegs[8] = {232, 232, 287, 287, 457, 457, 457, 457};
 const uint32_t k3GBits[8] = {0, 8, 0, 8, 0, 8, 16, 24};
 inline bool EvenInput(KDR7Channel c) { return (c & 1) != 0; }
 
@@ -38,12 +37,6 @@ const uint32_t kHDMIInStatusRegs[4] = {7445, 9493, 11283, 12307};
 const uint32_t kHDMIInControlRegs[4] = {7446, 9494, 11284, 12308};
 
 // RP 188 registers and direction bits, by channel.
-const uint32_t kRP188DBBRegs[8] = {29, 64, 268, 273, 342, 418, 427, 436};
-const uint32_t kRP188LowRegs[8] = {30, 65, 269, 274, 340, 416, 425, 434};
-const uint32_t kRP188HighRegs[8] = {31, 66, 270, 275, 341, 417, 426, 435};
-const uint32_t kRP188ModeRegs[8] = {0, 0, 267, 267, 267, 267, 267, 267};
-const uint32_t kRP188ModeBits[8] = {28, 29, 28, 29, 30, 31, 26, 27};
-const uint32_t kSDIOutToRP188Input[8] = {0, 2, 1, 3, 0, 2, 1, 3};
 const uint16_t kRP188InputOfCode[4] = {0, 2, 1, 3};
 
 inline uint32_t Bit(unsigned n) { return 1u << n; }
@@ -167,8 +160,8 @@ KDR7FrameRate CKDR7Card::GetSDIInputRate(KDR7Channel channel)
         return KDR7_FRAMERATE_UNKNOWN;
     const bool even = EvenInput(channel);
     uint32_t low = 0, high = 0;
-    ReadRegister(kInputStatusRegs[channel], low, even ? 0x700u : 0x7u, even ? 8 : 0);
-    ReadRegister(kInputStatusRegs[channel], high, Bit(even ? 29 : 28), even ? 29 : 28);
+    ReadRegister(gChannelToSDIInputStatusRegNum[channel], low, even ? 0x700u : 0x7u, even ? 8 : 0);
+    ReadRegister(gChannelToSDIInputStatusRegNum[channel], high, Bit(even ? 29 : 28), even ? 29 : 28);
     const uint32_t code = high * 8 + low;
     return code >= 1 && code <= 18 ? static_cast<KDR7FrameRate>(code) : KDR7_FRAMERATE_UNKNOWN;
 }
@@ -179,8 +172,8 @@ uint32_t CKDR7Card::GetSDIInputGeometry(KDR7Channel channel)
         return 20;
     const bool even = EvenInput(channel);
     uint32_t low = 0, high = 0;
-    ReadRegister(kInputStatusRegs[channel], low, even ? 0x7000u : 0x70u, even ? 12 : 4);
-    ReadRegister(kInputStatusRegs[channel], high, Bit(even ? 31 : 30), even ? 31 : 30);
+    ReadRegister(gChannelToSDIInputStatusRegNum[channel], low, even ? 0x7000u : 0x70u, even ? 12 : 4);
+    ReadRegister(gChannelToSDIInputStatusRegNum[channel], high, Bit(even ? 31 : 30), even ? 31 : 30);
     const uint32_t code = high * 8 + low;
     return code > 19 ? 20 : code;
 }
@@ -191,7 +184,7 @@ bool CKDR7Card::GetSDIInputIsProgressive(KDR7Channel channel)
         return false;
     const unsigned bit = EvenInput(channel) ? 15 : 7;
     uint32_t v = 0;
-    return ReadRegister(kInputStatusRegs[channel], v, Bit(bit), bit) && v != 0;
+    return ReadRegister(gChannelToSDIInputStatusRegNum[channel], v, Bit(bit), bit) && v != 0;
 }
 
 namespace {
@@ -201,7 +194,7 @@ bool LinkBit(CKDR7Card& card, bool& present, KDR7Channel channel, unsigned add)
         return false;
     const unsigned bit = k3GBits[channel] + add;
     uint32_t v = 0;
-    const bool ok = card.ReadRegister(kInputLinkRegs[channel], v, Bit(bit), bit);
+    const bool ok = card.ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], v, Bit(bit), bit);
     present = ok && v != 0;
     return ok;
 }
@@ -364,7 +357,7 @@ bool CKDR7Card::SetRP188Mode(KDR7Channel channel, KDR7_RP188Mode mode)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kRP188ModeRegs[channel], mode, Bit(kRP188ModeBits[channel]), kRP188ModeBits[channel]);
+    return WriteRegister(gChannelToRP188ModeGCRegisterNum[channel], mode, gChannelToRP188ModeMasks[channel], gChannelToRP188ModeShifts[channel]);
 }
 
 bool CKDR7Card::GetRP188Mode(KDR7Channel channel, KDR7_RP188Mode& mode)
@@ -372,7 +365,7 @@ bool CKDR7Card::GetRP188Mode(KDR7Channel channel, KDR7_RP188Mode& mode)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    const bool ok = ReadRegister(kRP188ModeRegs[channel], v, Bit(kRP188ModeBits[channel]), kRP188ModeBits[channel]);
+    const bool ok = ReadRegister(gChannelToRP188ModeGCRegisterNum[channel], v, gChannelToRP188ModeMasks[channel], gChannelToRP188ModeShifts[channel]);
     mode = ok ? static_cast<KDR7_RP188Mode>(v) : KDR7_RP188_INVALID;
     return ok;
 }
@@ -382,23 +375,23 @@ bool CKDR7Card::GetRP188Data(KDR7Channel channel, KDR7_RP188& data)
     data = KDR7_RP188();
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return ReadRegister(kRP188DBBRegs[channel], data.fDBB, 0xFF, 0) && ReadRegister(kRP188LowRegs[channel], data.fLo) &&
-           ReadRegister(kRP188HighRegs[channel], data.fHi);
+    return ReadRegister(gChlToRP188DBBRegNum[channel], data.fDBB, 0xFF, 0) && ReadRegister(gChlToRP188Bits031RegNum[channel], data.fLo) &&
+           ReadRegister(gChlToRP188Bits3263RegNum[channel], data.fHi);
 }
 
 bool CKDR7Card::SetRP188Data(KDR7Channel channel, const KDR7_RP188& data)
 {
     if (IS_CHANNEL_INVALID(channel) || !data.IsValid())
         return false;
-    return WriteRegister(kRP188DBBRegs[channel], data.fDBB & 0xFF, 0xFF, 0) &&
-           WriteRegister(kRP188LowRegs[channel], data.fLo) && WriteRegister(kRP188HighRegs[channel], data.fHi);
+    return WriteRegister(gChlToRP188DBBRegNum[channel], data.fDBB & 0xFF, 0xFF, 0) &&
+           WriteRegister(gChlToRP188Bits031RegNum[channel], data.fLo) && WriteRegister(gChlToRP188Bits3263RegNum[channel], data.fHi);
 }
 
 bool CKDR7Card::SetRP188SourceFilter(KDR7Channel channel, uint16_t filter)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kRP188DBBRegs[channel], filter, 0xFF000000, 24);
+    return WriteRegister(gChlToRP188DBBRegNum[channel], filter, 0xFF000000, 24);
 }
 
 bool CKDR7Card::GetRP188SourceFilter(KDR7Channel channel, uint16_t& filter)
@@ -406,7 +399,7 @@ bool CKDR7Card::GetRP188SourceFilter(KDR7Channel channel, uint16_t& filter)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kRP188DBBRegs[channel], v, 0xFF000000, 24))
+    if (!ReadRegister(gChlToRP188DBBRegNum[channel], v, 0xFF000000, 24))
         return false;
     filter = static_cast<uint16_t>(v);
     return true;
@@ -417,7 +410,7 @@ bool CKDR7Card::IsRP188BypassEnabled(KDR7Channel channel, bool& enabled)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kRP188DBBRegs[channel], v))
+    if (!ReadRegister(gChlToRP188DBBRegNum[channel], v))
         return false;
     enabled = (v & Bit(23)) != 0;
     return true;
@@ -425,19 +418,19 @@ bool CKDR7Card::IsRP188BypassEnabled(KDR7Channel channel, bool& enabled)
 
 bool CKDR7Card::EnableRP188Bypass(KDR7Channel channel)
 {
-    return !IS_CHANNEL_INVALID(channel) && WriteRegister(kRP188DBBRegs[channel], 1, Bit(23), 23);
+    return !IS_CHANNEL_INVALID(channel) && WriteRegister(gChlToRP188DBBRegNum[channel], 1, Bit(23), 23);
 }
 
 bool CKDR7Card::DisableRP188Bypass(KDR7Channel channel)
 {
-    return !IS_CHANNEL_INVALID(channel) && WriteRegister(kRP188DBBRegs[channel], 0, Bit(23), 23);
+    return !IS_CHANNEL_INVALID(channel) && WriteRegister(gChlToRP188DBBRegNum[channel], 0, Bit(23), 23);
 }
 
 bool CKDR7Card::SetRP188BypassSource(KDR7Channel channel, uint16_t input)
 {
     if (IS_CHANNEL_INVALID(channel) || input > 7)
         return false;
-    return WriteRegister(kRP188DBBRegs[channel], kSDIOutToRP188Input[input], 0x600000, 21);
+    return WriteRegister(gChlToRP188DBBRegNum[channel], gSDIOutToRP188Input[input], 0x600000, 21);
 }
 
 bool CKDR7Card::GetRP188BypassSource(KDR7Channel channel, uint16_t& input)
@@ -445,7 +438,7 @@ bool CKDR7Card::GetRP188BypassSource(KDR7Channel channel, uint16_t& input)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t code = 0;
-    if (!ReadRegister(kRP188DBBRegs[channel], code, 0x600000, 21))
+    if (!ReadRegister(gChlToRP188DBBRegNum[channel], code, 0x600000, 21))
         return false;
     input = static_cast<uint16_t>(kRP188InputOfCode[code & 3] + (channel >= KDR7_CHANNEL5 ? 4 : 0));
     return true;

@@ -23,7 +23,7 @@ const uint32_t kVRegAncField2Offset = 10393;
 const uint32_t kVRegMonAncField1Offset = 10389;
 const uint32_t kVRegMonAncField2Offset = 10390;
 const uint64_t kMiB = 1024 * 1024;
-const uint64_t kFrameSizesMiB[4] = {2, 4, 8, 16};
+const uint64_t frameSizes[4] = {2, 4, 8, 16};
 const uint64_t kLUTStride = 0x40000;
 
 // Buffer-lock flags.
@@ -41,6 +41,8 @@ const KDR7DMAEngine kEngine = KDR7_DMA_FIRST_AVAILABLE;
 
 // ---------------------------------------------------------------- frame-numbered transfers
 
+// A frame past the card's frame buffers is refused before the driver is asked:
+// the transfer would reach memory that holds no frame.
 bool CKDR7Card::DMARead(uint32_t frame, uint32_t* buffer, uint32_t offset, uint32_t bytes)
 {
     if (frame >= GetNumFrameBuffers())
@@ -246,7 +248,7 @@ bool CKDR7Card::GetDeviceFrameInfo(uint16_t frame, KDR7Channel channel, uint32_t
         channel = KDR7_CHANNEL1;
     }
     uint32_t code = 0;
-    const uint64_t size = ReadRegister(kRegCh1ControlNum, code, kFrameSizeMask, 20) ? kFrameSizesMiB[code & 3] * kMiB
+    const uint64_t size = ReadRegister(kRegCh1ControlNum, code, kFrameSizeMask, 20) ? frameSizes[code & 3] * kMiB
                                                                                      : 2 * kMiB;
     frameSize = static_cast<uint32_t>(size);
     if (KDR7DeviceCanReportFrameSize(id)) {
@@ -301,14 +303,14 @@ bool CKDR7Card::DeviceAddressToFrameNumber(uint64_t address, uint16_t& frame, KD
             if (GetQuadQuadFrameEnable(flag, channel) && flag)
                 factor = 32;
         }
-        size = factor * kFrameSizesMiB[code & 3] * kMiB;
+        size = factor * frameSizes[code & 3] * kMiB;
     } else if (KDR7DeviceSoftwareCanChangeFrameBufferSize(id)) {
         uint32_t bySoftware = 0;
         bool quad = false;
         ReadRegister(kRegCh1ControlNum, bySoftware, 1u << 29, 29);
         GetQuadFrameEnable(quad, channel);
         if (bySoftware && !quad)
-            size = kFrameSizesMiB[code & 3] * kMiB;
+            size = frameSizes[code & 3] * kMiB;
     }
     if (size == 0) {
         KDR7FrameGeometry geometry = KDR7_FG_INVALID;

@@ -1,6 +1,7 @@
 // Frame stores: direction, pixel format, enable state, frame numbers, layout
 // bits, register write mode, and the device-wide frame-buffer size and count.
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -9,10 +10,6 @@
 #include "system/zukdebug.h"
 
 namespace {
-const uint32_t kControlRegs[8] = {1, 5, 257, 260, 384, 388, 392, 396};
-const uint32_t kPCIAccessFrameRegs[8] = {2, 6, 289, 290, 387, 391, 395, 399};
-const uint32_t kOutputFrameRegs[8] = {3, 7, 258, 261, 385, 389, 393, 397};
-const uint32_t kInputFrameRegs[8] = {4, 8, 259, 262, 386, 390, 394, 398};
 const uint32_t kRegCh1ControlNum = 1;
 const uint32_t kFrameSizeMask = 0x300000;
 const uint32_t kSizeSetBySWMask = 0x20000000;
@@ -21,7 +18,7 @@ const uint32_t kRegMultiRasterControl = 5956;
 
 uint32_t CKDR7Card::ChannelControlRegister(KDR7Channel channel)
 {
-    return kControlRegs[channel];
+    return gChannelToControlRegNum[channel];
 }
 
 // ---------------------------------------------------------------- mode
@@ -32,7 +29,7 @@ bool CKDR7Card::SetMode(KDR7Channel channel, KDR7Mode mode, bool)
         return mode == KDR7_MODE_CAPTURE;
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kControlRegs[channel], mode, 0x1, 0);
+    return WriteRegister(gChannelToControlRegNum[channel], mode, 0x1, 0);
 }
 
 bool CKDR7Card::SetMode(const KDR7ChannelSet& channels, KDR7Mode mode)
@@ -53,7 +50,7 @@ bool CKDR7Card::GetMode(KDR7Channel channel, KDR7Mode& mode)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kControlRegs[channel], v, 0x1, 0))
+    if (!ReadRegister(gChannelToControlRegNum[channel], v, 0x1, 0))
         return false;
     mode = static_cast<KDR7Mode>(v);
     return true;
@@ -70,8 +67,8 @@ bool CKDR7Card::GetFrameBufferFormat(KDR7Channel channel, KDR7FrameBufferFormat&
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t low = 0, high = 0;
-    const bool a = ReadRegister(kControlRegs[channel], low, 0x1E, 1);
-    const bool b = ReadRegister(kControlRegs[channel], high, 0x40, 6);
+    const bool a = ReadRegister(gChannelToControlRegNum[channel], low, 0x1E, 1);
+    const bool b = ReadRegister(gChannelToControlRegNum[channel], high, 0x40, 6);
     if (!a || !b)
         return false;
     format = static_cast<KDR7FrameBufferFormat>((high << 4) | low);
@@ -91,7 +88,7 @@ bool CKDR7Card::SetFrameBufferFormat(KDR7Channel channel, KDR7FrameBufferFormat 
     if (!GetFrameGeometry(previousGeometry, KDR7_CHANNEL1) || !GetFrameBufferFormat(channel, previous))
         return false;
 
-    const uint32_t reg = kControlRegs[channel];
+    const uint32_t reg = gChannelToControlRegNum[channel];
     bool written = WriteRegister(reg, format & 0xF, 0x1E, 1);
     if (written)
         written = WriteRegister(reg, (format >> 4) & 1, 0x40, 6);
@@ -270,7 +267,7 @@ bool ReadField(CKDR7Card& card, KDR7Channel channel, uint32_t mask, uint32_t shi
     if (card.IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!card.ReadRegister(kControlRegs[channel], v, mask, shift))
+    if (!card.ReadRegister(gChannelToControlRegNum[channel], v, mask, shift))
         return false;
     out = static_cast<T>(v);
     return true;
@@ -280,7 +277,7 @@ bool WriteField(CKDR7Card& card, KDR7Channel channel, uint32_t value, uint32_t m
 {
     if (card.IS_CHANNEL_INVALID(channel))
         return false;
-    return card.WriteRegister(kControlRegs[channel], value, mask, shift);
+    return card.WriteRegister(gChannelToControlRegNum[channel], value, mask, shift);
 }
 }  // namespace
 
@@ -446,7 +443,7 @@ bool CKDR7Card::SetPCIAccessFrame(KDR7Channel channel, uint32_t frame, bool wait
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    const bool ok = WriteRegister(kPCIAccessFrameRegs[channel], frame);
+    const bool ok = WriteRegister(gChannelToPCIAccessFrameRegNum[channel], frame);
     if (wait)
         WaitForOutputVerticalInterrupt(channel, 1);
     return ok;
@@ -456,14 +453,14 @@ bool CKDR7Card::GetPCIAccessFrame(KDR7Channel channel, uint32_t& frame)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return ReadRegister(kPCIAccessFrameRegs[channel], frame);
+    return ReadRegister(gChannelToPCIAccessFrameRegNum[channel], frame);
 }
 
 bool CKDR7Card::SetOutputFrame(KDR7Channel channel, uint32_t frame)
 {
     if (IsMultiRasterWidgetChannel(channel) || IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kOutputFrameRegs[channel], frame);
+    return WriteRegister(gChannelToOutputFrameRegNum[channel], frame);
 }
 
 bool CKDR7Card::GetOutputFrame(KDR7Channel channel, uint32_t& frame)
@@ -474,7 +471,7 @@ bool CKDR7Card::GetOutputFrame(KDR7Channel channel, uint32_t& frame)
     }
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return ReadRegister(kOutputFrameRegs[channel], frame);
+    return ReadRegister(gChannelToOutputFrameRegNum[channel], frame);
 }
 
 bool CKDR7Card::SetInputFrame(KDR7Channel channel, uint32_t frame)
@@ -483,7 +480,7 @@ bool CKDR7Card::SetInputFrame(KDR7Channel channel, uint32_t frame)
         return WriteRegister(kRegMultiRasterControl, frame, 0xFF00, 8);
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kInputFrameRegs[channel], frame);
+    return WriteRegister(gChannelToInputFrameRegNum[channel], frame);
 }
 
 bool CKDR7Card::GetInputFrame(KDR7Channel channel, uint32_t& frame)
@@ -492,7 +489,7 @@ bool CKDR7Card::GetInputFrame(KDR7Channel channel, uint32_t& frame)
         return ReadRegister(kRegMultiRasterControl, frame, 0xFF00, 8);
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return ReadRegister(kInputFrameRegs[channel], frame);
+    return ReadRegister(gChannelToInputFrameRegNum[channel], frame);
 }
 
 bool CKDR7Card::FlipFlopPage(KDR7Channel channel)
@@ -500,11 +497,11 @@ bool CKDR7Card::FlipFlopPage(KDR7Channel channel)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t access = 0, output = 0;
-    if (!ReadRegister(kPCIAccessFrameRegs[channel], access))
+    if (!ReadRegister(gChannelToPCIAccessFrameRegNum[channel], access))
         return false;
     bool ok = GetOutputFrame(channel, output);
     ok = ok && SetOutputFrame(channel, access);
-    ok = ok && WriteRegister(kPCIAccessFrameRegs[channel], output);
+    ok = ok && WriteRegister(gChannelToPCIAccessFrameRegNum[channel], output);
     if (!ok)
         return false;
     return WaitForOutputVerticalInterrupt(channel, 1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 #include "kdr7enumstrings.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7sdiwatchdog.h"
@@ -27,12 +28,8 @@ const uint32_t kRegCh2ControlExtendedNum = 166;
 const uint32_t kWatchdogKickFirst = kKDR7WatchdogKick2Value;
 const uint32_t kWatchdogKickSecond = kKDR7WatchdogKick1Value;
 
-const uint32_t kSDIOutControlRegs[8] = {129, 130, 169, 170, 337, 475, 476, 477};
-const uint32_t kSDIXmitMasks[8] = {1u << 28, 1u << 29, 1u << 30, 1u << 31, 1u << 24, 1u << 25, 1u << 26, 1u << 27};
-const uint32_t kSDIXmitShifts[8] = {28, 29, 30, 31, 24, 25, 26, 27};
 const uint32_t kLevelBtoARegs[8] = {232, 232, 287, 287, 457, 457, 457, 457};
 const uint32_t kLevelBtoAShifts[8] = {2, 10, 2, 10, 2, 10, 18, 26};
-const uint32_t kChannelControlRegs[8] = {1, 5, 257, 260, 384, 388, 392, 396};
 
 const int kNominalH = 4096, kMinH = 2048, kMaxH = 6144;
 const int kNominalV = 2048, kMinV = 1024, kMaxV = 3072;
@@ -88,7 +85,7 @@ bool CKDR7Card::SetSDITransmitEnable(KDR7Channel channel, bool enable)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kRegSDITransmitControlNum, enable ? 1 : 0, kSDIXmitMasks[channel], kSDIXmitShifts[channel]);
+    return WriteRegister(kRegSDITransmitControlNum, enable ? 1 : 0, sSDIXmitEnableMasks[channel], sSDIXmitEnableShifts[channel]);
 }
 
 bool CKDR7Card::SetSDITransmitEnable(const KDR7ChannelSet& channels, bool enable)
@@ -101,7 +98,7 @@ bool CKDR7Card::GetSDITransmitEnable(KDR7Channel channel, bool& enabled)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kRegSDITransmitControlNum, v, kSDIXmitMasks[channel], kSDIXmitShifts[channel]))
+    if (!ReadRegister(kRegSDITransmitControlNum, v, sSDIXmitEnableMasks[channel], sSDIXmitEnableShifts[channel]))
         return false;
     enabled = v != 0;
     return true;
@@ -142,7 +139,7 @@ bool CKDR7Card::SetSDIOutputStandard(uint16_t output, KDR7Standard standard)
     case KDR7_STANDARD_3840i: base = KDR7_STANDARD_1080; break;
     default: break;
     }
-    if (!WriteRegister(kSDIOutControlRegs[output], base, 0x7, 0))
+    if (!WriteRegister(gChannelToSDIOutControlRegNum[output], base, 0x7, 0))
         return false;
     return SetSDIOut2Kx1080Enable(static_cast<KDR7Channel>(output), twoK);
 }
@@ -157,7 +154,7 @@ bool CKDR7Card::GetSDIOutputStandard(uint16_t output, KDR7Standard& standard)
     if (output > 7 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
     uint32_t base = 0;
-    if (!ReadRegister(kSDIOutControlRegs[output], base, 0x7, 0)) {
+    if (!ReadRegister(gChannelToSDIOutControlRegNum[output], base, 0x7, 0)) {
         standard = KDR7_STANDARD_INVALID;
         return false;
     }
@@ -183,27 +180,27 @@ bool CKDR7Card::GetSDIOutputStandard(uint16_t output, KDR7Standard& standard)
 
 bool CKDR7Card::SetSDIOut2Kx1080Enable(KDR7Channel channel, bool enable)
 {
-    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, kSDIOutControlRegs[channel], 3, enable);
+    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 3, enable);
 }
 bool CKDR7Card::GetSDIOut2Kx1080Enable(KDR7Channel channel, bool& enabled)
 {
-    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, kSDIOutControlRegs[channel], 3, enabled);
+    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 3, enabled);
 }
 bool CKDR7Card::SetSDIOut3GEnable(KDR7Channel channel, bool enable)
 {
-    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, kSDIOutControlRegs[channel], 24, enable);
+    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 24, enable);
 }
 bool CKDR7Card::GetSDIOut3GEnable(KDR7Channel channel, bool& enabled)
 {
-    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, kSDIOutControlRegs[channel], 24, enabled);
+    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 24, enabled);
 }
 bool CKDR7Card::SetSDIOut3GbEnable(KDR7Channel channel, bool enable)
 {
-    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, kSDIOutControlRegs[channel], 25, enable);
+    return !IS_CHANNEL_INVALID(channel) && SetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 25, enable);
 }
 bool CKDR7Card::GetSDIOut3GbEnable(KDR7Channel channel, bool& enabled)
 {
-    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, kSDIOutControlRegs[channel], 25, enabled);
+    return !IS_CHANNEL_INVALID(channel) && GetOutBit(*this, gChannelToSDIOutControlRegNum[channel], 25, enabled);
 }
 
 namespace {
@@ -211,7 +208,7 @@ namespace {
 // without 12G routing.
 uint32_t QuadSpeedRegister(CKDR7Card& card, KDR7Channel channel)
 {
-    return KDR7DeviceCanDo12gRouting(card.GetDeviceID()) ? kSDIOutControlRegs[channel] : kRegSDIOut3ControlNum;
+    return KDR7DeviceCanDo12gRouting(card.GetDeviceID()) ? gChannelToSDIOutControlRegNum[channel] : kRegSDIOut3ControlNum;
 }
 }  // namespace
 
@@ -280,7 +277,7 @@ bool CKDR7Card::SetSDIOutLevelAtoLevelBConversion(uint16_t output, bool enable)
 {
     if (!KDR7DeviceCanDo3GLevelConversion(GetDeviceID()) || output > 7 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
-    return SetOutBit(*this, kSDIOutControlRegs[output], 23, enable);
+    return SetOutBit(*this, gChannelToSDIOutControlRegNum[output], 23, enable);
 }
 
 bool CKDR7Card::SetSDIOutLevelAtoLevelBConversion(const KDR7ChannelSet& outputs, bool enable)
@@ -294,7 +291,7 @@ bool CKDR7Card::GetSDIOutLevelAtoLevelBConversion(uint16_t output, bool& enabled
     if (!KDR7DeviceCanDo3GLevelConversion(GetDeviceID()) || output > 7 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
     uint32_t v = 0;
-    const bool ok = ReadRegister(kSDIOutControlRegs[output], v, Bit(23), 23);
+    const bool ok = ReadRegister(gChannelToSDIOutControlRegNum[output], v, Bit(23), 23);
     enabled = ok && v != 0;
     return ok;
 }
@@ -303,7 +300,7 @@ bool CKDR7Card::SetSDIOutRGBLevelAConversion(uint16_t output, bool enable)
 {
     if (!KDR7DeviceCanDoRGBLevelAConversion(GetDeviceID()) || output > 7 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
-    return SetOutBit(*this, kSDIOutControlRegs[output], 22, enable);
+    return SetOutBit(*this, gChannelToSDIOutControlRegNum[output], 22, enable);
 }
 
 bool CKDR7Card::SetSDIOutRGBLevelAConversion(const KDR7ChannelSet& outputs, bool enable)
@@ -317,22 +314,22 @@ bool CKDR7Card::GetSDIOutRGBLevelAConversion(uint16_t output, bool& enabled)
     if (!KDR7DeviceCanDoRGBLevelAConversion(GetDeviceID()) || output > 7 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
     uint32_t v = 0;
-    const bool ok = ReadRegister(kSDIOutControlRegs[output], v, Bit(22), 22);
+    const bool ok = ReadRegister(gChannelToSDIOutControlRegNum[output], v, Bit(22), 22);
     enabled = ok && v != 0;
     return ok;
 }
 
 // ---------------------------------------------------------------- SDI 1/2 horizontal timing
 
-bool CKDR7Card::SetSDI1OutHTiming(uint32_t value) { return WriteRegister(kSDIOutControlRegs[0], value, 0xFF000000, 24); }
+bool CKDR7Card::SetSDI1OutHTiming(uint32_t value) { return WriteRegister(gChannelToSDIOutControlRegNum[0], value, 0xFF000000, 24); }
 bool CKDR7Card::GetSDI1OutHTiming(uint32_t* value)
 {
-    return value && ReadRegister(kSDIOutControlRegs[0], *value, 0xFF000000, 24);
+    return value && ReadRegister(gChannelToSDIOutControlRegNum[0], *value, 0xFF000000, 24);
 }
-bool CKDR7Card::SetSDI2OutHTiming(uint32_t value) { return WriteRegister(kSDIOutControlRegs[1], value, 0xFF000000, 24); }
+bool CKDR7Card::SetSDI2OutHTiming(uint32_t value) { return WriteRegister(gChannelToSDIOutControlRegNum[1], value, 0xFF000000, 24); }
 bool CKDR7Card::GetSDI2OutHTiming(uint32_t* value)
 {
-    return value && ReadRegister(kSDIOutControlRegs[1], *value, 0xFF000000, 24);
+    return value && ReadRegister(gChannelToSDIOutControlRegNum[1], *value, 0xFF000000, 24);
 }
 
 // ---------------------------------------------------------------- relays and watchdog
@@ -743,7 +740,7 @@ bool CKDR7Card::SetVANCShiftMode(KDR7Channel channel, KDR7VANCDataShiftMode mode
     ZUKDebug::Report(ZUK_DebugUnit_VideoGeneric, ZUK_DebugSeverity_Info, "kdr7register", __LINE__,
                      CardPrefix("SetVANCShiftMode") + "'" + GetDisplayName() + "' Ch" +
                          std::to_string(channel + 1) + ": Vanc data shift " + (mode ? "enabled" : "disabled"));
-    return WriteRegister(kChannelControlRegs[channel], mode ? 1 : 0, 0x80000000u, 31);
+    return WriteRegister(gChannelToControlRegNum[channel], mode ? 1 : 0, 0x80000000u, 31);
 }
 
 bool CKDR7Card::SetVANCShiftMode(const KDR7ChannelSet& channels, KDR7VANCDataShiftMode mode)
@@ -760,7 +757,7 @@ bool CKDR7Card::GetVANCShiftMode(KDR7Channel channel, KDR7VANCDataShiftMode& mod
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kChannelControlRegs[channel], v, 0x80000000u, 31))
+    if (!ReadRegister(gChannelToControlRegNum[channel], v, 0x80000000u, 31))
         return false;
     mode = static_cast<KDR7VANCDataShiftMode>(v);
     return true;

@@ -216,10 +216,11 @@ bool CKDR7Card::LoadLUTTable(const double* table)
 }
 
 namespace {
-// Reads integer tables with `read` and hands them out as doubles.
-template <typename Read>
+// Reads integer tables with `read` and hands them out as doubles; `log`
+// reports tables whose lengths do not agree with each other or the outputs.
+template <typename Read, typename Log>
 bool GetTables(uint32_t entries, std::vector<double>& red, std::vector<double>& green, std::vector<double>& blue,
-               bool allowed, Read read)
+               bool allowed, Read read, Log log)
 {
     std::vector<double>* outs[3] = {&red, &green, &blue};
     for (auto* o : outs)
@@ -229,9 +230,19 @@ bool GetTables(uint32_t entries, std::vector<double>& red, std::vector<double>& 
     std::vector<uint16_t> r, g, b;
     if (!read(r, g, b))
         return false;
+    const std::string R = std::to_string(r.size()), G = std::to_string(g.size()), B = std::to_string(b.size());
+    if (r.size() != g.size() || g.size() != b.size()) {
+        log("Unexpected size mismatch: R(" + R + ")!=G(" + G + ")!=B(" + B + ")");
+        return false;
+    }
+    if (red.size() != r.size() || green.size() != g.size() || blue.size() != b.size()) {
+        log("Unexpected size mismatch: R(" + R + ")!=oR(" + std::to_string(red.size()) + ") G(" + G + ")!=oG(" +
+            std::to_string(green.size()) + ") B(" + B + ")!=oB(" + std::to_string(blue.size()) + ")");
+        return false;
+    }
     const std::vector<uint16_t>* ins[3] = {&r, &g, &b};
     for (int c = 0; c < 3; ++c)
-        for (uint32_t i = 0; i < entries && i < ins[c]->size(); ++i)
+        for (uint32_t i = 0; i < entries; ++i)
             (*outs[c])[i] = (*ins[c])[i];
     return true;
 }
@@ -239,19 +250,23 @@ bool GetTables(uint32_t entries, std::vector<double>& red, std::vector<double>& 
 
 bool CKDR7Card::GetLUTTables(std::vector<double>& red, std::vector<double>& green, std::vector<double>& blue)
 {
-    return GetTables(kEntries10, red, green, blue, true,
-                     [this](std::vector<uint16_t>& r, std::vector<uint16_t>& g, std::vector<uint16_t>& b) {
-                         return ReadLUTTables(r, g, b);
-                     });
+    return GetTables(
+        kEntries10, red, green, blue, true,
+        [this](std::vector<uint16_t>& r, std::vector<uint16_t>& g, std::vector<uint16_t>& b) {
+            return ReadLUTTables(r, g, b);
+        },
+        [this](const std::string& text) { LutLog(ZUK_DebugSeverity_Error, "GetLUTTables", text); });
 }
 
 bool CKDR7Card::Get12BitLUTTables(std::vector<double>& red, std::vector<double>& green, std::vector<double>& blue)
 {
     const bool twelve = Has12BitLUTSupport();
-    return GetTables(kEntries12, red, green, blue, twelve,
-                     [this](std::vector<uint16_t>& r, std::vector<uint16_t>& g, std::vector<uint16_t>& b) {
-                         return Read12BitLUTTables(r, g, b);
-                     });
+    return GetTables(
+        kEntries12, red, green, blue, twelve,
+        [this](std::vector<uint16_t>& r, std::vector<uint16_t>& g, std::vector<uint16_t>& b) {
+            return Read12BitLUTTables(r, g, b);
+        },
+        [this](const std::string& text) { LutLog(ZUK_DebugSeverity_Error, "Get12BitLUTTables", text); });
 }
 
 // ----------------------------------------------------------------- download

@@ -3,14 +3,12 @@
 #include <cstdio>
 
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 #include "kdr7enumstrings.h"
 #include "kdr7lineconvert.h"
 #include "system/zukdebug.h"
 
 namespace {
-const uint32_t kControlRegs[4] = {9, 247, 485, 488};
-const uint32_t kCoefficientRegs[4] = {11, 248, 486, 489};
-const uint32_t kMatteRegs[4] = {13, 249, 487, 490};
 
 // Fields of a mixer control register.
 struct Field {
@@ -36,12 +34,12 @@ bool MixerValid(CKDR7Card& card, uint16_t mixer)
 
 bool ReadControl(CKDR7Card& card, uint16_t mixer, const Field& f, uint32_t& value)
 {
-    return MixerValid(card, mixer) && card.ReadRegister(kControlRegs[mixer], value, f.mask, f.shift);
+    return MixerValid(card, mixer) && card.ReadRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
 }
 
 bool WriteControl(CKDR7Card& card, uint16_t mixer, const Field& f, uint32_t value)
 {
-    return MixerValid(card, mixer) && card.WriteRegister(kControlRegs[mixer], value, f.mask, f.shift);
+    return MixerValid(card, mixer) && card.WriteRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
 }
 }  // namespace
 
@@ -99,7 +97,7 @@ bool CKDR7Card::GetMixerMode(uint16_t mixer, KDR7MixerKeyerMode& mode)
 bool CKDR7Card::GetMixerCoefficient(uint16_t mixer, uint32_t& coefficient)
 {
     coefficient = 0;
-    return MixerValid(*this, mixer) && ReadRegister(kCoefficientRegs[mixer], coefficient);
+    return MixerValid(*this, mixer) && ReadRegister(gIndexToVidProcMixCoeffRegNum[mixer], coefficient);
 }
 
 bool CKDR7Card::GetMixerSyncStatus(uint16_t mixer, bool& inSync)
@@ -154,7 +152,7 @@ bool CKDR7Card::GetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel& color)
 {
     color.cb = color.y = color.cr = 0;
     uint32_t v = 0;
-    if (!MixerValid(*this, mixer) || !ReadRegister(kMatteRegs[mixer], v))
+    if (!MixerValid(*this, mixer) || !ReadRegister(gMatteColorRegs[mixer], v))
         return false;
     color.cb = static_cast<uint16_t>(v & 0x3FF);
     color.y = static_cast<uint16_t>(((v >> 10) & 0x3FF) + 64);
@@ -220,7 +218,7 @@ bool CKDR7Card::SetMixerCoefficient(uint16_t mixer, uint32_t coefficient)
     char b[16];
     std::snprintf(b, sizeof(b), "0x%08X", coefficient);
     MIXER_LOG("SetMixerCoefficient", mixer, std::string(": mixCoeff=") + b);
-    return WriteRegister(kCoefficientRegs[mixer], coefficient);
+    return WriteRegister(gIndexToVidProcMixCoeffRegNum[mixer], coefficient);
 }
 
 bool CKDR7Card::SetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel color)
@@ -233,9 +231,9 @@ bool CKDR7Card::SetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel color)
     const uint32_t value = cb | (luma << 10) | (cr << 20);
     char b[160];
     std::snprintf(b, sizeof(b), ": set to YCbCr=%u|%u|%u:%03X|%03X|%03X, write 0x%08X into reg %u", luma, cb, cr,
-                  luma, cb, cr, value, kMatteRegs[mixer]);
+                  luma, cb, cr, value, gMatteColorRegs[mixer]);
     MIXER_LOG("SetMixerMatteColor", mixer, std::string(b));
-    return WriteRegister(kMatteRegs[mixer], value);
+    return WriteRegister(gMatteColorRegs[mixer], value);
 }
 
 #undef MIXER_LOG

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 #include "kdr7enumstrings.h"
 #include "kdr7registerexpert.h"
 #include "system/zukdebug.h"
@@ -35,8 +36,6 @@ const uint32_t kVRegMailBoxAcquire = 10459;
 const uint32_t kVRegMailBoxRelease = 10460;
 const uint32_t kVRegMailBoxAbort = 10461;
 
-const uint32_t kChannelControlRegs[8] = {1, 5, 257, 260, 384, 388, 392, 396};
-const uint32_t kPCIAccessFrameRegs[8] = {2, 6, 289, 290, 387, 391, 395, 399};
 
 inline uint32_t Nibble(uint32_t value, unsigned k) { return (value >> (4 * k)) & 0xF; }
 
@@ -245,7 +244,7 @@ bool CKDR7Card::SetDitherFor8BitInputs(KDR7Channel channel, uint32_t dither)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    return WriteRegister(kChannelControlRegs[channel], dither, 0x10000, 16);
+    return WriteRegister(gChannelToControlRegNum[channel], dither, 0x10000, 16);
 }
 
 bool CKDR7Card::GetDitherFor8BitInputs(KDR7Channel channel, uint32_t& dither)
@@ -253,7 +252,7 @@ bool CKDR7Card::GetDitherFor8BitInputs(KDR7Channel channel, uint32_t& dither)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     dither = 0;
-    return ReadRegister(kChannelControlRegs[channel], dither, 0x10000, 16);
+    return ReadRegister(gChannelToControlRegNum[channel], dither, 0x10000, 16);
 }
 
 bool CKDR7Card::SetForce64(uint32_t value) { return WriteRegister(kRegDMAControlNum, value, 0x10, 4); }
@@ -430,7 +429,7 @@ bool CKDR7Card::GetBaseAddress(KDR7Channel channel, uint32_t** address)
     if (!address || IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t frame = 0;
-    if (!ReadRegister(kPCIAccessFrameRegs[channel], frame))
+    if (!ReadRegister(gChannelToPCIAccessFrameRegNum[channel], frame))
         return false;
     // A frame the card does not have is refused rather than taken as frame 0:
     // the caller would otherwise write into a frame another channel owns.

@@ -1,15 +1,12 @@
 // Video format, standard and geometry of a card's channels, multi-format mode,
 // the multi-raster channel and the format copy between channels.
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 
 #include "kdr7sdkutils.h"
 #include "kdr7utils.h"
 
 namespace {
-const uint32_t kGlobalControlRegs[8] = {0, 377, 378, 379, 380, 381, 382, 383};
-const uint32_t kSmpte372Regs[8] = {0, 0, 267, 267, 267, 267, 267, 267};
-const uint32_t kSmpte372Masks[8] = {0x8000, 0x8000, 0x2000, 0x2000, 0x4000, 0x4000, 0x8000, 0x8000};
-const uint32_t kSmpte372Shifts[8] = {15, 15, 13, 13, 14, 14, 15, 15};
 const uint32_t kVRegVideoFormatCh1 = 10401;
 const uint32_t kVRegProgressivePicture = 10260;
 const uint32_t kVRegSecondaryFormatSelect = 10021;
@@ -24,7 +21,7 @@ bool IsQuadQuad8KFormat(uint32_t f) { return (f >= 350 && f <= 360) || (f >= 400
 
 uint32_t CKDR7Card::GlobalControlRegister(KDR7Channel channel)
 {
-    return kGlobalControlRegs[channel];
+    return gChannelToGlobalControlRegNum[channel];
 }
 
 // ---------------------------------------------------------------- multi-format
@@ -421,7 +418,7 @@ bool CKDR7Card::SetSmpte372(uint32_t value, KDR7Channel channel)
     if (IsMultiFormatActive()) {
         if (IS_CHANNEL_INVALID(channel))
             return false;
-        return WriteRegister(kSmpte372Regs[channel], value, kSmpte372Masks[channel], kSmpte372Shifts[channel]);
+        return WriteRegister(gChannelToSmpte372RegisterNum[channel], value, gChannelToSmpte372Masks[channel], gChannelToSmpte372Shifts[channel]);
     }
     if (IS_CHANNEL_INVALID(channel))
         return false;
@@ -437,7 +434,7 @@ bool CKDR7Card::GetSmpte372(uint32_t& value, KDR7Channel channel)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     if (IsMultiFormatActive())
-        return ReadRegister(kSmpte372Regs[channel], value, kSmpte372Masks[channel], kSmpte372Shifts[channel]);
+        return ReadRegister(gChannelToSmpte372RegisterNum[channel], value, gChannelToSmpte372Masks[channel], gChannelToSmpte372Shifts[channel]);
     return ReadRegister(0, value, 0x8000, 15);
 }
 
@@ -479,16 +476,16 @@ bool CKDR7Card::CopyVideoFormat(KDR7Channel source, KDR7Channel first, KDR7Chann
     uint32_t standard = 0, rateLow = 0, rateHigh = 0, geometry = 0, smpte372 = 0, format = 0;
     if (!ReadRegister(src, standard, 0x380, 7) || !ReadRegister(src, rateLow, 0x7, 0) ||
         !ReadRegister(src, rateHigh, 0x400000, 22) || !ReadRegister(src, geometry, 0x78, 3) ||
-        !ReadRegister(kSmpte372Regs[source], smpte372, kSmpte372Masks[source], kSmpte372Shifts[source]) ||
+        !ReadRegister(gChannelToSmpte372RegisterNum[source], smpte372, gChannelToSmpte372Masks[source], gChannelToSmpte372Shifts[source]) ||
         !ReadRegister(kVRegVideoFormatCh1 + source, format))
         return false;
     for (uint32_t c = first; c <= last; ++c) {
-        const uint32_t reg = kGlobalControlRegs[c];
+        const uint32_t reg = gChannelToGlobalControlRegNum[c];
         bool ok = WriteRegister(reg, standard, 0x380, 7);
         ok &= WriteRegister(reg, rateLow, 0x7, 0);
         ok &= WriteRegister(reg, rateHigh, 0x400000, 22);
         ok &= WriteRegister(reg, geometry, 0x78, 3);
-        ok &= WriteRegister(kSmpte372Regs[c], smpte372, kSmpte372Masks[c], kSmpte372Shifts[c]);
+        ok &= WriteRegister(gChannelToSmpte372RegisterNum[c], smpte372, gChannelToSmpte372Masks[c], gChannelToSmpte372Shifts[c]);
         ok &= WriteRegister(kVRegVideoFormatCh1 + c, format);
         if (!ok)
             return false;

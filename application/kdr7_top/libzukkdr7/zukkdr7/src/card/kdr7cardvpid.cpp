@@ -1,16 +1,15 @@
 // SDI payload identifiers (SMPTE ST 352) received on inputs and inserted on
 // outputs, and the per-channel HDR descriptors kept by the driver.
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 
 namespace {
-const uint32_t k3GStatusRegs[8] = {232, 232, 287, 287, 457, 457, 457, 457};
 const uint32_t kValidAMasks[8] = {0x10, 0x1000, 0x10, 0x1000, 0x10, 0x1000, 0x100000, 0x10000000};
 const uint32_t kValidBMasks[8] = {0x20, 0x2000, 0x20, 0x2000, 0x20, 0x2000, 0x200000, 0x20000000};
 const uint32_t kInVPIDARegs[8] = {188, 238, 306, 308, 410, 412, 421, 430};
 const uint32_t kInVPIDBRegs[8] = {189, 239, 307, 309, 411, 413, 422, 431};
 const uint32_t kOutVPIDARegs[8] = {234, 236, 271, 276, 338, 414, 423, 432};
 const uint32_t kOutVPIDBRegs[8] = {235, 237, 272, 277, 339, 415, 424, 433};
-const uint32_t kOutControlRegs[8] = {129, 130, 169, 170, 337, 475, 476, 477};
 
 const uint32_t kVRegTransfer1 = 10530;    // + 3 x channel
 const uint32_t kVRegColorimetry1 = 10531;  // + 3 x channel
@@ -28,7 +27,7 @@ bool CKDR7Card::GetVPIDValidA(KDR7Channel channel)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    return ReadRegister(k3GStatusRegs[channel], v, kValidAMasks[channel], 0) && v != 0;
+    return ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], v, kValidAMasks[channel], 0) && v != 0;
 }
 
 bool CKDR7Card::GetVPIDValidB(KDR7Channel channel)
@@ -36,7 +35,7 @@ bool CKDR7Card::GetVPIDValidB(KDR7Channel channel)
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t v = 0;
-    return ReadRegister(k3GStatusRegs[channel], v, kValidBMasks[channel], 0) && v != 0;
+    return ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], v, kValidBMasks[channel], 0) && v != 0;
 }
 
 bool CKDR7Card::ReadSDIInVPID(KDR7Channel channel, uint32_t& linkA, uint32_t& linkB)
@@ -44,14 +43,14 @@ bool CKDR7Card::ReadSDIInVPID(KDR7Channel channel, uint32_t& linkA, uint32_t& li
     if (IS_CHANNEL_INVALID(channel))
         return false;
     uint32_t status = 0;
-    if (!ReadRegister(k3GStatusRegs[channel], status))
+    if (!ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], status))
         return false;
     if ((status & kValidAMasks[channel]) == 0) {
         linkA = linkB = 0;
         return false;
     }
     uint32_t a = 0, b = 0;
-    if (!ReadRegister(kInVPIDARegs[channel], a) || !ReadRegister(k3GStatusRegs[channel], status))
+    if (!ReadRegister(kInVPIDARegs[channel], a) || !ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], status))
         return false;
     if ((status & kValidBMasks[channel]) != 0 && !ReadRegister(kInVPIDBRegs[channel], b))
         return false;
@@ -78,7 +77,7 @@ bool CKDR7Card::SetSDIOutVPID(uint32_t linkA, uint32_t linkB, uint16_t output)
 {
     if (output >= 8 || IS_OUTPUT_SPIGOT_INVALID(output))
         return false;
-    const uint32_t control = kOutControlRegs[output];
+    const uint32_t control = gChannelToSDIOutControlRegNum[output];
     if (linkA != 0) {
         return WriteRegister(kOutVPIDARegs[output], linkA) && WriteRegister(kOutVPIDBRegs[output], linkB) &&
                WriteRegister(control, 1, 1u << 27, 27) && WriteRegister(control, 1, 1u << 26, 26);
