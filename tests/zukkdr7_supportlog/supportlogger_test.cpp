@@ -604,11 +604,11 @@ TEST_F(SupportLogger, VireRoroveruzCapacityWarningAndTimecodeBlocks)
 
 TEST(SupportLoggerAudio, MaxSampleCounts)
 {
-    EXPECT_EQ(CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize(0), 6), 87040u);
-    EXPECT_EQ(CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize(1), 8), 130560u);
-    EXPECT_EQ(CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize(1), 16), 65280u);
-    EXPECT_EQ(CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize(2), 16), 0u);
-    EXPECT_EQ(CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize(0), 2), 0u);
+    EXPECT_EQ(CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize(0), 6), 87040u);
+    EXPECT_EQ(CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize(1), 8), 130560u);
+    EXPECT_EQ(CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize(1), 16), 65280u);
+    EXPECT_EQ(CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize(2), 16), 0u);
+    EXPECT_EQ(CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize(0), 2), 0u);
 }
 
 TEST_F(SupportLogger, AudioOfAStoppedCardIsTheDeviceLineOnly)

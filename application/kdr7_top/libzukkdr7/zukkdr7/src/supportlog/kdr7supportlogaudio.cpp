@@ -37,7 +37,7 @@ std::string Zero6(uint32_t value)
 
 }  // namespace
 
-uint32_t CKDR7SupportLogger::MaxSampleCount(KDR7AudioBufferSize size, uint32_t channels)
+uint32_t CKDR7SupportLogger::maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize size, uint32_t channels)
 {
     static const uint32_t gMaxSampleCount6[2] = {87040, 174080};
     static const uint32_t gMaxSampleCount8[2] = {32640, 130560};
@@ -165,7 +165,7 @@ void CKDR7SupportLogger::FetchAudioLog(std::ostringstream& os) const
         mCard.GetNumberAudioChannels(channels, system);
         // A failed read can leave 0 channels: no sample frames then.
         const uint32_t position = channels ? address / 4 / channels : 0;
-        const uint32_t totalSamples = MaxSampleCount(bufferSize, channels);
+        const uint32_t totalSamples = maxSampleCountForKDR7AudioBufferSize(bufferSize, channels);
 
         os << "\n\t   Audio system:\t" << KDR7AudioSystemToString(system, true) << "\n";
         os << "\t\tSample Rate:\t" << KDR7AudioRateToString(rate, true) << "\n";

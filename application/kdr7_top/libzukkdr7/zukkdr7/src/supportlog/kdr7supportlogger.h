@@ -113,7 +113,7 @@ class CKDR7SupportLogger {
                                          uint32_t& capacity);
     // Samples an audio buffer holds for a buffer size and channel count; 0
     // for sizes and counts the card does not have.
-    static uint32_t MaxSampleCount(KDR7AudioBufferSize size, uint32_t channels);
+    static uint32_t maxSampleCountForKDR7AudioBufferSize(KDR7AudioBufferSize size, uint32_t channels);
 
     void FetchInfoLog(std::ostringstream& os) const;
     void FetchVireRoroveruzLog(std::ostringstream& os) const;
