@@ -198,7 +198,7 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
     build.setRepoident(QString::fromUtf8(info[2]));
     build.setBuildType(QString::fromUtf8(info[6]));
     build.setAppVersion(QString::fromUtf8(info[1]));
-    build.setQtVersion(QStringLiteral("5.14.2"));
+    build.setQtVersion(QString::fromLatin1(qVersion()));  // the Qt the program runs on
     insert(build);
 
     OAISettings current = settings();
