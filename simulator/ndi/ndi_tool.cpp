@@ -16,6 +16,8 @@
 //
 // The sender's picture carries its frame number as 32 luma blocks (16/235)
 // on the top lines; the receiver reads them back and reports missing frames.
+// Pictures without those marks (any other sender's) leave missing frames
+// "not counted".
 // Without --clock the sender is not paced: frames go out as fast as the
 // receivers take them. The receiver gives up when no connection is made
 // within --wait seconds (default 10).
@@ -398,23 +400,35 @@ int send(const Options& options)
 
 // ---- recv ---------------------------------------------------------------------
 
+// 8-bit luma of the sample at column x of a row, for the codes ndi-tool sends.
+int lumaAt(const NDIlib_video_frame_v2_t& v, int row, int x)
+{
+    const uint8_t* line = v.p_data + size_t(row) * size_t(v.line_stride_in_bytes > 0 ? v.line_stride_in_bytes : 0);
+    switch (uint32_t(v.FourCC)) {
+    case NDIlib_FourCC_video_type_UYVY:
+    case NDIlib_FourCC_video_type_UYVA:
+    case NDIlib_FourCC_video_type_P216:
+    case NDIlib_FourCC_video_type_PA16: return line[2 * x + 1];
+    default: return line[4 * x + 1] * 219 / 255 + 16;
+    }
+}
+
+// The frame number an ndi-tool sender put on the picture's first four lines,
+// or -1 when the picture carries no such marks (any other sender's picture):
+// every block reads near black (16) or white (235), alike on lines 0 and 3.
 int64_t readFrameNumber(const NDIlib_video_frame_v2_t& v)
 {
-    if (!v.p_data || v.xres < 32 || v.yres < 1)
+    if (!v.p_data || v.xres < 32 || v.yres < 4 || v.line_stride_in_bytes <= 0)
         return -1;
     const int block = v.xres / 32;
+    const auto bitOf = [](int luma) { return luma <= 16 + 24 ? 0 : luma >= 235 - 24 ? 1 : -1; };
     uint64_t value = 0;
     for (int bit = 0; bit < 32; ++bit) {
         const int x = bit * block + block / 2;
-        int luma = 0;
-        switch (uint32_t(v.FourCC)) {
-        case NDIlib_FourCC_video_type_UYVY:
-        case NDIlib_FourCC_video_type_UYVA: luma = v.p_data[2 * x + 1]; break;
-        case NDIlib_FourCC_video_type_P216:
-        case NDIlib_FourCC_video_type_PA16: luma = v.p_data[2 * x + 1]; break;
-        default: luma = v.p_data[4 * x + 1] * 219 / 255 + 16; break;
-        }
-        value = (value << 1) | (luma > 125 ? 1u : 0u);
+        const int top = bitOf(lumaAt(v, 0, x));
+        if (top < 0 || top != bitOf(lumaAt(v, 3, x)))
+            return -1;
+        value = (value << 1) | uint64_t(top);
     }
     return int64_t(value);
 }
@@ -501,10 +515,18 @@ int recv(const Options& options)
     double avOffsetMs = NAN;
     uint32_t lastCrc = 0;
     uint64_t timestampSteps = 0;
+    // Pictures without an ndi-tool sender's frame-number marks: missing
+    // frames cannot be counted then, and the reports say so.
+    uint64_t unmarked = 0;
+    const auto missingText = [&] {
+        return unmarked ? std::string("not counted") : std::to_string((unsigned long long)missing);
+    };
     // A new frame: a jump in the frame numbers counts the ones in between as missing.
     auto countFrame = [&](const NDIlib_video_frame_v2_t& v) {
         const int64_t number = readFrameNumber(v);
-        if (lastNumber >= 0 && number > lastNumber + 1)
+        if (number < 0)
+            ++unmarked;
+        else if (lastNumber >= 0 && number > lastNumber + 1)
             missing += uint64_t(number - lastNumber - 1);
         lastNumber = number;
         ++frames;
@@ -520,7 +542,9 @@ int recv(const Options& options)
             g_ndi->framesync_capture_video(fs, &v, NDIlib_frame_format_type_progressive);
             type = v.p_data ? NDIlib_frame_type_video : NDIlib_frame_type_none;
             if (v.p_data) {
-                if (readFrameNumber(v) == lastNumber)
+                const int64_t number = readFrameNumber(v);
+                if (number >= 0 ? number == lastNumber
+                                : lastVideo.p_data && crc32(v.p_data, size_t(v.line_stride_in_bytes) * size_t(v.yres)) == lastCrc)
                     ++repeated;
                 else
                     countFrame(v);
@@ -598,12 +622,12 @@ int recv(const Options& options)
         }
         if (now - last >= std::chrono::seconds(1)) {
             const double elapsed = std::chrono::duration<double>(now - last).count();
-            std::printf("recv %.2f fps, %dx%d %s type %d %d/%d, frames %llu, missing %llu, connections %d, audio %d Hz "
+            std::printf("recv %.2f fps, %dx%d %s type %d %d/%d, frames %llu, missing %s, connections %d, audio %d Hz "
                         "%d ch %d samples",
                         double(framesSinceReport) / elapsed, lastVideo.xres, lastVideo.yres,
                         fourccText(uint32_t(lastVideo.FourCC)).c_str(), int(lastVideo.frame_format_type),
                         lastVideo.frame_rate_N, lastVideo.frame_rate_D, (unsigned long long)frames,
-                        (unsigned long long)missing, g_ndi->recv_get_no_connections(receiver), lastAudio.sample_rate,
+                        missingText().c_str(), g_ndi->recv_get_no_connections(receiver), lastAudio.sample_rate,
                         lastAudio.no_channels, lastAudio.no_samples);
             for (size_t c = 0; c < power.size() && powerSamples; ++c)
                 std::printf(c == 0 ? ", levels %.1f" : " %.1f",
@@ -622,8 +646,8 @@ int recv(const Options& options)
         if (expected >= 0 && int64_t(frames) >= expected)
             break;
     }
-    std::printf("total frames %llu, missing %llu, audio blocks %llu", (unsigned long long)frames,
-                (unsigned long long)missing, (unsigned long long)audioBlocks);
+    std::printf("total frames %llu, missing %s, audio blocks %llu", (unsigned long long)frames,
+                missingText().c_str(), (unsigned long long)audioBlocks);
     if (fs)
         std::printf(", repeated %llu", (unsigned long long)repeated);
     std::printf("\n");

@@ -121,3 +121,36 @@ TEST(EngineFormatChoiceTest, ChosenOnceUntilTheSourceChanges)
     EXPECT_EQ(choice.result().source, ZUK_VideoFormat_Unknown);
     EXPECT_EQ(choice.result().output, ZUK_VideoFormat_Unknown);
 }
+
+TEST(EngineFormatChoiceTest, ARasterTheModeCannotPlayIsNamedForTheStatus)
+{
+    struct Case {
+        NDIlib_FourCC_video_type_e code;
+        int w, h;
+        int32_t engineType;
+        bool outside;
+        ZUK_VideoFormat named;
+    };
+    const Case cases[] = {
+        // UHD on a channel of four: no card format holds it; on a 4K channel it plays.
+        {NDIlib_FourCC_video_type_UYVY, 3840, 2160, 0, true, ZUK_VideoFormat_UHDp5994},
+        {NDIlib_FourCC_video_type_BGRA, 3840, 2160, 1, true, ZUK_VideoFormat_UHDp5994},
+        {NDIlib_FourCC_video_type_UYVY, 3840, 2160, 2, false, ZUK_VideoFormat_Unknown},
+        // Larger than any card raster, in every mode: nothing to name.
+        {NDIlib_FourCC_video_type_UYVY, 16384, 8640, 0, true, ZUK_VideoFormat_Unknown},
+        {NDIlib_FourCC_video_type_UYVY, 16384, 8640, 2, true, ZUK_VideoFormat_Unknown},
+        // HD plays; a pixel code the engine does not play is not a raster matter.
+        {NDIlib_FourCC_video_type_UYVY, 1280, 720, 0, false, ZUK_VideoFormat_Unknown},
+        {NDIlib_FourCC_video_type_P216, 3840, 2160, 0, false, ZUK_VideoFormat_Unknown},
+    };
+    for (const Case& c : cases) {
+        EngineFormatChoice choice;
+        choice.update(picture(c.code, c.w, c.h, 60000, 1001, NDIlib_frame_format_type_progressive), c.engineType,
+                      kRateNtscFractional);
+        EXPECT_EQ(choice.result().outsideMode, c.outside) << c.w << "x" << c.h << " type " << c.engineType;
+        EXPECT_EQ(choice.result().outsideFormat, c.named) << c.w << "x" << c.h << " type " << c.engineType;
+        if (c.outside) {
+            EXPECT_EQ(choice.result().output, ZUK_VideoFormat_Unknown);
+        }
+    }
+}

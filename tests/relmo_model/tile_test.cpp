@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -251,6 +252,87 @@ TEST(TileWarning, EveryInputTheCardCannotPlayIsNamed)
     for (const Case& c : cases)
         EXPECT_EQ(RelmoTile::ndiInputWarning(c.input, c.rateType), QString(c.warning))
             << c.input << " on " << c.rateType;
+}
+
+TEST_F(TileTest, StatusSaysWhenNoPictureComesOrTheModeCannotPlayThem)
+{
+    OAIVideoDevice card;
+    card.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    ASSERT_TRUE(config->insert(1, card));
+    auto tile = makeTile(1, 0, 0);
+    struct Case {
+        long direction;
+        long input;
+        ZUK_VideoFormat ndi;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {1, EngineStatus::kInputNoPictures, ZUK_VideoFormat_Unknown,
+         "No video from the NDI source, it has left the network or stopped sending."},
+        {1, EngineStatus::kInputOutsideMode, ZUK_VideoFormat_UHDp5994,
+         "Incompatible format, channel plays HD and SD only while NDI input is UHDp59.94."},
+        {1, EngineStatus::kInputOutsideMode, ZUK_VideoFormat_Unknown,
+         "Incompatible format, channel plays HD and SD only while NDI input is larger."},
+        {1, EngineStatus::kInputValid, ZUK_VideoFormat_1080p5994, ""},
+        // The other direction's input states carry no warning.
+        {0, EngineStatus::kInputNoPictures, ZUK_VideoFormat_1080p5994, ""},
+    };
+    for (const Case& c : cases) {
+        EngineStatus status;
+        status.SetType(EngineStatus::kDirection, c.direction);
+        status.SetType(EngineStatus::kInputStatus, c.input);
+        status.SetType(EngineStatus::kNdiFormat, long(c.ndi));
+        StreamsDataFrame frame;
+        frame.AddData(&status, true);
+        tile->Write(frame);
+        EXPECT_EQ(config->tileStatusAt(8).getNdiInputWarning(), QString(c.warning)) << c.input;
+    }
+    EXPECT_EQ(RelmoTile::channelWarning(EngineStatus::kInputOutsideMode, ZUK_VideoFormat_Unknown, 1, 2),
+              "Incompatible format, the 4K channel cannot play the NDI input's picture size.");
+}
+
+TEST_F(TileTest, TilesThatArePartOfAnotherChannelKeepNoStatus)
+{
+    auto tiles = std::vector<std::unique_ptr<RelmoTile>>();
+    for (int t = 0; t < 4; ++t)
+        tiles.push_back(makeTile(0, 0, t));
+    const auto writeStatus = [&](RelmoTile& tile) {
+        EngineStatus status;
+        status.SetType(EngineStatus::kSdiFormat, long(ZUK_VideoFormat_1080p5994));
+        status.SetType(EngineStatus::kFrameNumber, 77L);
+        StreamsDataBlip blip;
+        fillBlock(blip, 2, 1600, sine);
+        StreamsDataFrame frame;
+        frame.AddData(&blip, true);
+        frame.AddData(&status, true);
+        tile.Write(frame);
+    };
+    for (auto& tile : tiles)
+        writeStatus(*tile);
+    // Modes and the tiles that stay channels of their own.
+    struct Case {
+        const char* mode;
+        bool channel[4];
+    };
+    const Case cases[] = {
+        {"BankMode4K", {true, false, false, false}},
+        {"BankModeVideoPlusKey", {true, false, true, false}},
+        {"BankModeChannel", {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        OAIBank bank;
+        bank.setMode(OAIBankMode(QString(c.mode)));
+        ASSERT_TRUE(config->insert(0, 0, bank));
+        for (int t = 0; t < 4; ++t) {
+            // The engine of the earlier mode may still write once.
+            writeStatus(*tiles[size_t(t)]);
+            const OAITileStatus stored = config->tileStatusAt(t);
+            EXPECT_EQ(stored.getFrameNumber() == 77, c.channel[t]) << c.mode << " tile " << t;
+            EXPECT_EQ(stored.getSdiVideoFormat().isEmpty(), !c.channel[t]) << c.mode << " tile " << t;
+            EXPECT_EQ(config->allPeaks().at(t).getData().at(0) > -99.0, c.channel[t]) << c.mode << " tile " << t;
+            EXPECT_EQ(stored.getTileIdx(), t);
+        }
+    }
 }
 
 TEST_F(TileTest, PeaksOfTheMonitoredPairOrOfEveryChannelWhenSelected)

@@ -218,6 +218,16 @@ bool EngineFormatChoice::update(const NDIlib_video_frame_v2_t& frame, int32_t en
     r.output = EngineFormat::SDIVideoFormat(r.source, rateType);
     r.pixel = EngineFormat::SourcePixelFormat(frame.FourCC, engineType);
     r.fracMode = EngineFormat::GetFracConvertMode(r.source, rateType);
+    if (r.card == KDR7_FORMAT_UNKNOWN && frame.xres > 0 && frame.yres > 0 &&
+        (frame.FourCC == NDIlib_FourCC_video_type_UYVY || frame.FourCC == NDIlib_FourCC_video_type_UYVA ||
+         frame.FourCC == NDIlib_FourCC_video_type_BGRA)) {
+        r.outsideMode = true;
+        if (engineType != 2) {
+            const KDR7VideoFormat wide = EngineFormat::Kdr7VideoFormatFromNdiFrame(frame, 2);
+            if (wide != KDR7_FORMAT_UNKNOWN)
+                r.outsideFormat = ZUK_VideoFormat(ZUKVideoFormatKdr7(wide).Query());
+        }
+    }
     mResult = r;
     return true;
 }

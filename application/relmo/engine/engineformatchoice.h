@@ -59,6 +59,11 @@ public:
         ZUK_VideoFormat output = ZUK_VideoFormat_Unknown;
         ZUK_PixelFormat pixel = ZUK_PixelFormat_Unknown;
         int fracMode = 0;
+        // A picture of a playable pixel code whose raster no card format of
+        // the channel's mode holds (a UHD picture on an HD channel): the
+        // format it would have on a 4K channel, unknown when none.
+        bool outsideMode = false;
+        ZUK_VideoFormat outsideFormat = ZUK_VideoFormat_Unknown;
     };
 
     // Answers the formats of this picture; true when they were computed anew.

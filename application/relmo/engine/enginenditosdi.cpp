@@ -269,7 +269,8 @@ int EngineNDIToSDI::StartChannel(int ch)
     if (mStatsLogging) {
         const QString dir = StatsDirectory();
         QDir().mkpath(dir);
-        c.statsFileName = dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch, mStatsFileIndex);
+        c.statsFileName = dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch,
+                                                                  int(mStatsFileIndex));
         c.statsFile.setFileName(c.statsFileName);
         if (!c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             printf("StartChannel %s cannot write statistics to %s\n", c.name, qPrintable(c.statsFileName));
@@ -316,36 +317,37 @@ bool EngineNDIToSDI::WaitForThreadShutdown(int ch)
 
 int EngineNDIToSDI::SetPixelFormat(int ch, SDIPixelFormat v)
 {
-    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetPixelFormat", v, [&] { mNs[ch].sdiPixelFormat = v; });
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetPixelFormat", v, [this, ch, v] { mNs[ch].sdiPixelFormat = v; });
 }
 
 int EngineNDIToSDI::Set4kTransport(int ch, SDI4KTransport v)
 {
     return SetChannelSetting(ch, v >= 0 && v <= 1, "Set4kTransport", v,
-                             [&] { mNs[ch].device->output4KTransport = v; });
+                             [this, ch, v] { mNs[ch].device->output4KTransport = v; });
 }
 
 int EngineNDIToSDI::SetVideoConvertMode(int ch, VideoConvertMode v)
 {
-    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetVideoConvertMode", v, [&] { mNs[ch].convertMode = v; });
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetVideoConvertMode", v, [this, ch, v] { mNs[ch].convertMode = v; });
 }
 
 int EngineNDIToSDI::SetDropFrame(int ch, TimecodeDropframe v)
 {
-    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetDropFrame", v, [&] { mNs[ch].dropFrame = v; });
+    return SetChannelSetting(ch, v >= 0 && v <= 1, "SetDropFrame", v, [this, ch, v] { mNs[ch].dropFrame = v; });
 }
 
 int EngineNDIToSDI::SetUseFrameSync(int ch, bool v)
 {
-    return SetChannelSetting(ch, true, "SetUseFrameSync", v ? 1 : 0, [&] { mNs[ch].useFrameSync = v; });
+    return SetChannelSetting(ch, true, "SetUseFrameSync", v ? 1 : 0, [this, ch, v] { mNs[ch].useFrameSync = v; });
 }
 
 int EngineNDIToSDI::SetBufferLevel(NDIBufferLevel level)
 {
     if (!mOpen)
         return 1;
+    // The running channels take the level when they start again.
     mBufferLevel = level;
-    RestartChannels(StopRunningChannels());
+    PostRestarts(RunningChannels(), "SetBufferLevel");
     printf("---> SetBufferLevel=%d\n", level);
     return 0;
 }
@@ -354,9 +356,8 @@ int EngineNDIToSDI::SetRateType(NDIRateType type)
 {
     if (!mOpen || type < 0 || type > 2)
         return 1;
-    const unsigned running = StopRunningChannels();
     mRateType = type;
-    RestartChannels(running);
+    PostRestarts(RunningChannels(), "SetRateType");
     printf("---> SetRateType=%d\n", type);
     return 0;
 }
@@ -369,10 +370,13 @@ int EngineNDIToSDI::SetGenlockSource(SDIGenlockSource source)
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!IsValidChannel(ch))
             continue;
-        RestartWith(ch, [&] {
-            if (mNs[0].device)
-                mNs[0].device->setGenlockSource(source);
-        });
+        RestartWith(
+            ch,
+            [this, source] {
+                if (mNs[0].device)
+                    mNs[0].device->setGenlockSource(source);
+            },
+            "SetGenlockSource");
     }
     printf("---> SetGenlockSource=%d\n", source);
     return 0;
@@ -444,31 +448,59 @@ bool EngineNDIToSDI::SteadyInput(int ch)
     return true;
 }
 
-// A source whose rate the card cannot play under its rate type never reaches
-// the card, so no played frame carries its status to the tile. The receive
-// thread reports it itself, twice a second: the tile then shows the source's
-// format and why nothing plays.
+// A source whose rate the card cannot play under its rate type, or whose
+// raster the channel's mode cannot play, never reaches the card, so no played
+// frame carries its status to the tile. The receive thread reports it itself,
+// twice a second: the tile then shows the source's format and why nothing
+// plays.
 void EngineNDIToSDI::ReportUnplayableSource(int ch)
 {
     NsChannel& n = mNs[ch];
     const EngineFormatChoice::Result& fmt = n.choice.result();
-    if (fmt.source == ZUK_VideoFormat_Unknown || fmt.output != ZUK_VideoFormat_Unknown)
+    const bool rate = fmt.source != ZUK_VideoFormat_Unknown && fmt.output == ZUK_VideoFormat_Unknown;
+    if (!rate && !fmt.outsideMode)
         return;
     const int64_t now = NowUs();
-    if (n.unplayableReportUs != 0 && now - n.unplayableReportUs < 500000)
+    // Pictures that stopped are the other report's.
+    if (now - n.lastPictureUs >= kQuietUs)
+        return;
+    if (n.unplayableReportUs != 0 && now - n.unplayableReportUs < kOwnStatusUs)
         return;
     n.unplayableReportUs = now;
+    if (fmt.outsideMode) {
+        WriteOwnStatus(ch, EngineStatus::kInputOutsideMode, long(fmt.outsideFormat));
+        return;
+    }
+    long inputStatus;
+    {
+        ZUKAutoLock hold(&mChannel[ch].inputLock);
+        inputStatus = mChannel[ch].inputStatus;
+    }
+    WriteOwnStatus(ch, inputStatus, long(fmt.source));
+}
+
+// A chosen source that sends no picture (it left the network or stopped)
+// leaves the card repeating its last frame, which goes to no tile: the
+// status says that no picture comes, with no NDI format, until one does.
+void EngineNDIToSDI::ReportWithoutPictures(int ch)
+{
+    NsChannel& n = mNs[ch];
+    const int64_t now = NowUs();
+    if (now - n.lastPictureUs < kQuietUs)
+        return;
+    if (n.quietReportUs != 0 && now - n.quietReportUs < kOwnStatusUs)
+        return;
+    n.quietReportUs = now;
+    WriteOwnStatus(ch, n.recv ? EngineStatus::kInputNoPictures : EngineStatus::kInputNone, 0L);
+}
+
+// Only what the receive thread owns or reads under the input lock: the
+// figures of the card-transfer thread are not taken here.
+void EngineNDIToSDI::WriteOwnStatus(int ch, long inputStatus, long ndiFormat)
+{
     StreamsLib* sink = QueryConnect(kSinkBase + unsigned(ch));
     if (sink == nullptr || ThreadState(ch) != ZUK_ThreadState_Run)
         return;
-    // Only what this thread owns or reads under the input lock: the figures
-    // of the card-transfer thread are not taken here.
-    EngineChannel& c = mChannel[ch];
-    long inputStatus;
-    {
-        ZUKAutoLock hold(&c.inputLock);
-        inputStatus = c.inputStatus;
-    }
     EngineStatus status;
     status.SetType(EngineStatus::kDirection, 1L);
     status.SetType(EngineStatus::kChannel, long(ch));
@@ -476,8 +508,8 @@ void EngineNDIToSDI::ReportUnplayableSource(int ch)
     status.SetType(EngineStatus::kDevice, long(mCardIndex));
     status.SetType(EngineStatus::kInputStatus, inputStatus);
     status.SetType(EngineStatus::kSdiFormat, 0L);
-    status.SetType(EngineStatus::kNdiFormat, long(fmt.source));
-    status.SetType(EngineStatus::kFrameNumber, long(n.framesWritten));
+    status.SetType(EngineStatus::kNdiFormat, ndiFormat);
+    status.SetType(EngineStatus::kFrameNumber, long(mNs[ch].framesWritten));
     StreamsDataFrame write;
     write.AddData(&status, true);
     sink->Write(write);
@@ -490,6 +522,8 @@ void EngineNDIToSDI::DoRecThread(int ch)
     RunChannelThread(ch, "DoRecvThread", 96, c.pausedReceive, c.finishedReceive, [&] {
         TakeFigureResets(ch, true);
         if (ChannelState(ch) == kChannelStopped || !n.recv) {
+            if (ChannelState(ch) != kChannelStopped)
+                ReportWithoutPictures(ch);
             ZUKTime::Sleep(33);
             return;
         }
@@ -545,8 +579,10 @@ void EngineNDIToSDI::DoRecThread(int ch)
                 return;
             }
             c.ready.pushBack(f);
-            if (rc == 11)
+            if (rc == 11) {
                 ReportUnplayableSource(ch);
+                ReportWithoutPictures(ch);
+            }
             if (rc == 11 && SteadyInput(ch)) {
                 ZUKAutoLock hold(&c.inputLock);
                 n.sourceVideo = 0;
@@ -630,8 +666,10 @@ int EngineNDIToSDI::RecFrame(int ch, EngineDataFrame* frame)
             zuk::Ndi::receiveFreeAudio(n.recv, &a);
             continue;
         }
-        if (t != NDIlib_frame_type_video)
+        if (t != NDIlib_frame_type_video) {
+            ReportWithoutPictures(ch);
             continue;
+        }
         n.slotHeld[slot] = true;
         LogVideoFrameData(ch, n.slot[slot]);
         const NDIlib_video_frame_v2_t& v = n.slot[slot];
@@ -677,6 +715,8 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
     NsChannel& n = mNs[ch];
     const NDIlib_video_frame_v2_t& last = n.slot[n.twoField ? 1 : 0];
     const NDIlib_video_frame_v2_t& v0 = n.slot[0];
+    n.lastPictureUs = NowUs();
+    n.quietReportUs = 0;
     if (n.lastVideoTs != 0) {
         n.deltaSum += last.timestamp - n.lastVideoTs;
         n.recvSum += NowUs() - start;

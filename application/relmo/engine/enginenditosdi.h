@@ -198,6 +198,8 @@ private:
         int64_t cardDropsBase = 0;  // the card's drop count at the last video reset
         std::atomic<uint32_t> resetRequests{0};  // kReset* bits not yet taken
         int64_t unplayableReportUs = 0;  // receive thread: last status of a source the card cannot play
+        int64_t lastPictureUs = 0;       // receive thread: when the last picture came (kept across restarts)
+        int64_t quietReportUs = 0;       // receive thread: last status sent while no picture comes
     };
 
     // Figure resets asked for, one bit per writing thread.
@@ -214,6 +216,10 @@ private:
     static constexpr int kQueueReserve = 8;
     // DMAFrame: the frame's audio has not all come yet (nothing written).
     static constexpr int kAudioNotYet = -1;
+    // No picture for this long: the channel's status says so (a source that
+    // left or stopped sending), at most every kOwnStatusUs.
+    static constexpr int64_t kQuietUs = 400000;
+    static constexpr int64_t kOwnStatusUs = 500000;
 
     void DoRecThread(int ch);
     void DoDMAThread(int ch);
@@ -232,6 +238,8 @@ private:
     void FreeNDIFrame(int ch);
     bool SteadyInput(int ch);
     void ReportUnplayableSource(int ch);
+    void ReportWithoutPictures(int ch);
+    void WriteOwnStatus(int ch, long inputStatus, long ndiFormat);
     void RecordAudio(int ch, const NDIlib_audio_frame_v2_t& a);
     int DMAFrame(int ch, AcrFrame& f);
     int FrameSamples(int ch, unsigned long number);

@@ -38,6 +38,15 @@ public:
         kOnPreview = 25,
         kOnProgram = 26,
     };
+    // Values of kInputStatus. An NDI-to-SDI channel without pictures, or
+    // with pictures its mode cannot play, says so with its own status, as
+    // no played frame carries one then.
+    enum : long {
+        kInputNone = 0,
+        kInputValid = 1,
+        kInputNoPictures = 2,  // a source is chosen but no picture came for a while
+        kInputOutsideMode = 3, // the pictures' raster cannot go out in the channel's mode; key 8 names it
+    };
 
     EngineStatus();
     EngineStatus(const EngineStatus& other);

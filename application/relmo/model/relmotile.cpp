@@ -100,6 +100,7 @@ void RelmoTile::handleConfigChanges()
         m_enabled = m_tileRecord.isEnabled();
     }
     refreshCardFacts(m_config->videoDeviceAt(m_device));
+    refreshBankFacts(m_config->bankAt(m_device, m_bank));
     takeSettings(m_config->settings(), false);
     connect(m_config, &RelmoConfig::settingsChanged, this,
             [this](const OAISettings& value) { takeSettings(value, true); }, Qt::DirectConnection);
@@ -110,6 +111,81 @@ void RelmoTile::handleConfigChanges()
                     refreshCardFacts(value);
             },
             Qt::DirectConnection);
+    connect(m_config, &RelmoConfig::bankChanged, this,
+            [this](int device, int bank, const OAIBank& value) {
+                if (device == m_device && bank == m_bank)
+                    refreshBankFacts(value);
+            },
+            Qt::DirectConnection);
+}
+
+bool RelmoTile::isChannelOfMode(int engineType, int tile)
+{
+    switch (engineType) {
+    case 2:
+        return tile == 0;
+    case 1:
+        return tile % 2 == 0;
+    default:
+        return true;
+    }
+}
+
+void RelmoTile::refreshBankFacts(const OAIBank& bank)
+{
+    const int type = RelmoBankModel::engineType(bank.getMode());
+    m_engineType = type;
+    const bool channel = isChannelOfMode(type, m_tile);
+    if (m_isChannel.exchange(channel) && !channel)
+        clearSlot(true);
+}
+
+void RelmoTile::clearSlot(bool withStatus)
+{
+    if (!m_config)
+        return;
+    m_config->insertVideoPreview(m_slot, QString(""), QString(""));
+    OAITileAudioPeaks peaks;
+    peaks.setDeviceIdx(m_device);
+    peaks.setBankIdx(m_bank);
+    peaks.setTileIdx(m_tile);
+    peaks.setData(QList<double>(QVector<double>(kPeakCount, kNoLevel).toList()));
+    m_config->insert(m_slot, peaks);
+    m_levelsForgotten = true;
+    if (!withStatus)
+        return;
+    // No format, no timecode, no frames: nothing that reads as a running
+    // channel.
+    OAITileStatus status;
+    status.setDeviceIdx(m_device);
+    status.setBankIdx(m_bank);
+    status.setTileIdx(m_tile);
+    status.setSdiVideoFormat(QString(""));
+    status.setNdiVideoFormat(QString(""));
+    status.setNdiInputWarning(QString(""));
+    status.setTimecode(QString(""));
+    status.setFrameNumber(0);
+    status.setFramesDropped(0);
+    status.setBufferLevel(0);
+    status.setLastUpdateTimestamp(QDateTime::currentDateTimeUtc());
+    m_config->insert(m_slot, status);
+}
+
+QString RelmoTile::channelWarning(long inputStatus, int32_t ndiFormat, int rateType, int engineType)
+{
+    if (inputStatus == EngineStatus::kInputNoPictures)
+        return QStringLiteral("No video from the NDI source, it has left the network or stopped sending.");
+    if (inputStatus == EngineStatus::kInputOutsideMode) {
+        const QString name = formatName(ndiFormat);
+        if (engineType == 2)
+            return name.isEmpty()
+                       ? QStringLiteral("Incompatible format, the 4K channel cannot play the NDI input's picture size.")
+                       : QStringLiteral("Incompatible format, the 4K channel cannot play NDI input %1.").arg(name);
+        return name.isEmpty()
+                   ? QStringLiteral("Incompatible format, channel plays HD and SD only while NDI input is larger.")
+                   : QStringLiteral("Incompatible format, channel plays HD and SD only while NDI input is %1.").arg(name);
+    }
+    return ndiInputWarning(ndiFormat, rateType);
 }
 
 void RelmoTile::refreshCardFacts(const OAIVideoDevice& device)
@@ -199,16 +275,8 @@ void RelmoTile::onTileChanged(int device, int bank, int tile, const OAITile& val
 #undef RELMO_FOLLOW_ENUM
         m_enabled = stored.isEnabled();
     }
-    if (disabled && m_config) {
-        m_config->insertVideoPreview(m_slot, QString(""), QString(""));
-        OAITileAudioPeaks peaks;
-        peaks.setDeviceIdx(m_device);
-        peaks.setBankIdx(m_bank);
-        peaks.setTileIdx(m_tile);
-        peaks.setData(QList<double>(QVector<double>(kPeakCount, kNoLevel).toList()));
-        m_config->insert(m_slot, peaks);
-        m_levelsForgotten = true;
-    }
+    if (disabled)
+        clearSlot(false);
 }
 
 OAITile RelmoTile::data() const
@@ -275,6 +343,8 @@ int RelmoTile::Write(StreamsData& data)
     StreamsData* picture = frame.QueryDataByType("EngineDataVideoImage", 0);
     StreamsData* status = frame.QueryDataByType("EngineStatus", 0);
     QString timecode;
+    if (!m_isChannel.load())
+        return 0;
     processAudio(audio);
     processVideo(picture, timecode);
     processMeta(status, timecode);
@@ -316,12 +386,15 @@ const QString& RelmoTile::cachedFormatName(int32_t format, int which)
     return m_formatName[size_t(which)];
 }
 
-const QString& RelmoTile::cachedInputWarning(int32_t ndiFormat, int rateType)
+const QString& RelmoTile::cachedInputWarning(long inputStatus, int32_t ndiFormat, int rateType, int engineType)
 {
-    if (m_warnedFormat != ndiFormat || m_warnedRateType != rateType) {
-        m_inputWarning = ndiInputWarning(ndiFormat, rateType);
+    if (m_warnedFormat != ndiFormat || m_warnedRateType != rateType || m_warnedInput != inputStatus ||
+        m_warnedEngineType != engineType) {
+        m_inputWarning = channelWarning(inputStatus, ndiFormat, rateType, engineType);
         m_warnedFormat = ndiFormat;
         m_warnedRateType = rateType;
+        m_warnedInput = inputStatus;
+        m_warnedEngineType = engineType;
     }
     return m_inputWarning;
 }
@@ -330,7 +403,12 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
 {
     if (!record || !m_config)
         return;
+    std::lock_guard<std::mutex> locker(m_metaLock);
     const int32_t ndiFormat = record->QueryInt(EngineStatus::kNdiFormat);
+    // The NDI-to-SDI engine's own input states; the other direction's input
+    // status is valid or not and carries no warning.
+    const long inputStatus =
+        record->QueryInt(EngineStatus::kDirection) == 1 ? long(record->QueryInt(EngineStatus::kInputStatus)) : 0L;
 
     OAITileStatus status;
     status.setDeviceIdx(m_device);
@@ -338,7 +416,7 @@ void RelmoTile::processMeta(StreamsData* record, const QString& timecode)
     status.setTileIdx(m_tile);
     status.setSdiVideoFormat(cachedFormatName(record->QueryInt(EngineStatus::kSdiFormat), 0));
     status.setNdiVideoFormat(cachedFormatName(ndiFormat, 1));
-    status.setNdiInputWarning(cachedInputWarning(ndiFormat, m_ndiToSdiRateType.load()));
+    status.setNdiInputWarning(cachedInputWarning(inputStatus, ndiFormat, m_ndiToSdiRateType.load(), m_engineType.load()));
     status.setTimecode(timecode);
     status.setFrameNumber(record->QueryInt(EngineStatus::kFrameNumber));
     status.setFramesDropped(record->QueryInt(EngineStatus::kFramesDropped));

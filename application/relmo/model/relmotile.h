@@ -84,15 +84,26 @@ public:
     // given engine rate type (-1: not NDI to SDI) cannot play; empty when it
     // can, or when the input is not known.
     static QString ndiInputWarning(int32_t ndiFormat, int rateType);
+    // The warning of a channel status: no pictures from the chosen source, a
+    // raster the bank's mode cannot play (engineType 2 is the 4K mode), or
+    // the rate warning above.
+    static QString channelWarning(long inputStatus, int32_t ndiFormat, int rateType, int engineType);
+    // Whether a tile is a channel of its own in a bank mode (engine types:
+    // 0 four channels, 1 video plus key, 2 4K).
+    static bool isChannelOfMode(int engineType, int tile);
 
 private:
     void takeSettings(const OAISettings& settings, bool fromHandler);
     void onTileChanged(int device, int bank, int tile, const OAITile& value);
     void refreshCardFacts(const OAIVideoDevice& device);
+    void refreshBankFacts(const OAIBank& bank);
+    // Empties the slot's picture, peaks and status (a tile switched off, or
+    // one that its bank's mode makes part of another channel).
+    void clearSlot(bool status);
     // The display name of a format, kept for the last two formats asked.
     const QString& cachedFormatName(int32_t format, int which);
     // The rate warning of an NDI format, kept for the last format and rate.
-    const QString& cachedInputWarning(int32_t ndiFormat, int rateType);
+    const QString& cachedInputWarning(long inputStatus, int32_t ndiFormat, int rateType, int engineType);
 
     // std::mutex rather than QMutex: the engines' threads and the REST
     // handlers meet here, and the thread checker sees only std::mutex waits.
@@ -105,6 +116,11 @@ private:
     // The card's rate type as the NDI-to-SDI engine numbers it, -1 while the
     // card works the other way.
     std::atomic<int> m_ndiToSdiRateType{-1};
+    // The bank's mode as engine type, and whether this tile is a channel in
+    // it: a tile that is part of a 4K or video-plus-key channel stores
+    // nothing, so that no status of an earlier mode stays in its slot.
+    std::atomic<int> m_engineType{0};
+    std::atomic<bool> m_isChannel{true};
     RelmoConfig* m_config = nullptr;
     int m_device = 0;
     int m_bank = 0;
@@ -127,7 +143,12 @@ private:
     StreamsDataAnalyze m_analysis;
     std::array<int32_t, 2> m_namedFormat{{-1, -1}};
     std::array<QString, 2> m_formatName;
+    // The status of a frame may come from the preview thread or, while no
+    // frame plays, from the receive thread: the caches below are shared.
+    std::mutex m_metaLock;
     int32_t m_warnedFormat = -1;
     int m_warnedRateType = -2;
+    long m_warnedInput = -1;
+    int m_warnedEngineType = -1;
     QString m_inputWarning;
 };
