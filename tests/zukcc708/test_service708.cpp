@@ -34,10 +34,10 @@ TEST(ServiceBlockQueue, FramingTable) {
   };
   const std::vector<Row> rows = {
       {"standard", {0x22, 0x8A, 0x01}, true, 3, 2, 1, false, 3, 2, {0x8A, 0x01}},
-      {"extended", {0xE2, 0x05, 0x41, 0x42}, true, 4, 2, 5, true, 4, 2, {0x41, 0x42}},
+      {"extended", {0xE2, 0x05, 0x41, 0x42}, true, 3, 2, 5, true, 4, 2, {0x41, 0x42}},
       {"size zero", {0x20}, true, 1, 0, 1, false, 1, 0, {}},
       {"extended header cut", {0xE2}, false, 3, 2, 7, false, 0, 0, {}},
-      {"premature", {0x25, 0x41}, true, 6, 5, 1, false, 0, 0, {}},
+      {"premature", {0x25, 0x41}, true, 6, 5, 1, false, 0, 0, {0x41}},
   };
   for (const Row& row : rows) {
     ZUKDebugCapture capture;
@@ -62,6 +62,32 @@ TEST(ServiceBlockQueue, FramingTable) {
     EXPECT_TRUE(q2.IsEmpty());
     EXPECT_EQ(row.popWhole == 0, capture.Contains("Queue emptied prematurely")) << row.name;
   }
+}
+
+// Each log line is the channel string, ": ", the operation, ": " and the message.
+TEST(ServiceBlockQueue, LogLines) {
+  ZUKDebugCapture capture;
+  CKDR7Caption708ServiceBlockQueue q;
+  EXPECT_FALSE(q.PushServiceBlock(nullptr, 3));
+  const Bytes extended = {0xE2, 0x05, 0x41, 0x42};
+  ASSERT_TRUE(q.PushServiceBlock(extended.data(), extended.size()));
+  size_t blockSize = 0, dataSize = 0;
+  int service = 0;
+  bool isExtended = false;
+  ASSERT_TRUE(q.PeekNextServiceBlockInfo(blockSize, dataSize, service, isExtended));
+  Bytes block;
+  ASSERT_EQ(4u, q.PopServiceBlock(block));
+  EXPECT_EQ(0u, q.PopServiceBlock(block));
+  EXPECT_EQ(0u, q.PopServiceBlockData(block));
+  q.Flush();
+  q.SetDebugChannel(10);
+  for (const char* line : {"[-10]: PushServiceBlock: byteCount=3, NULL svcBlkData pointer",
+                           "[-10]: PushServiceBlock: 4-byte Service Block, now 4 byte(s) queued E2 05 41 42",
+                           "[-10]: PeekNextServiceBlockInfo: 2-byte Service Block pending:  Svc 5 +Extended",
+                           "[-10]: PopServiceBlock: Popped 4-byte Service Block, remaining: 0 byte(s) queued",
+                           "[-10]: PopServiceBlock: Queue empty", "[-10]: PopServiceBlockData: Queue empty",
+                           "[-10]: Flush: Queue flushed", "[1]: SetDebugChannel: Log channel changed -- was [-10]"})
+    EXPECT_TRUE(capture.Contains(line)) << line;
 }
 
 TEST(ServiceBlockQueue, OrderTalliesFlushAndRefusals) {

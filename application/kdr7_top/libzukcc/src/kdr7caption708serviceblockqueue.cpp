@@ -47,7 +47,7 @@ CKDR7Caption708ServiceBlockQueue& CKDR7Caption708ServiceBlockQueue::operator=(
 void CKDR7Caption708ServiceBlockQueue::Report(int severity, int line, const char* operation,
                                               const std::string& text) const {
   ZUKDebug::Report(ZUK_DebugUnit_CC708ServiceBlockQueue, severity, kSrcFile, line,
-                   GetChannelString() + ":  " + operation + ":  " + text);
+                   GetChannelString() + ": " + operation + ": " + text);
 }
 
 std::string CKDR7Caption708ServiceBlockQueue::GetChannelString() const {
@@ -165,7 +165,8 @@ bool CKDR7Caption708ServiceBlockQueue::PeekNextServiceBlockInfo(size_t& blockSiz
     if (mBytes.size() < 2) return false;
     serviceNumber = mBytes[1] & 0x3F;
     extended = true;
-    blockSize = dataSize + 2;  // both header bytes
+    // The block size stays data size + 1 here too: the caption channel
+    // packet builder adds the header length from the service number itself.
   }
   if (ZUKDebug::IsActive(ZUK_DebugUnit_CC708ServiceBlockQueue))
     Report(6, __LINE__, "PeekNextServiceBlockInfo",
@@ -186,9 +187,10 @@ size_t CKDR7Caption708ServiceBlockQueue::PopBlock(uint8_t* array, std::vector<ui
   const uint8_t h = mBytes.front();
   const size_t header = HeaderBytes(h), data = h & 0x1F, total = header + data;
   if (total > mBytes.size()) {
-    // A block cut short: what is there is taken out and nothing is delivered.
-    if (vector && withHeader)
-      for (size_t i = 0; i < mBytes.size(); ++i) vector->push_back(mBytes[i]);
+    // A block cut short: what is there is taken out, moved into a vector
+    // output as far as it goes, and the result is 0.
+    if (vector)
+      for (size_t i = withHeader ? 0 : header; i < mBytes.size(); ++i) vector->push_back(mBytes[i]);
     mBytes.clear();
     Report(3, __LINE__, operation, "Queue emptied prematurely");
     return 0;

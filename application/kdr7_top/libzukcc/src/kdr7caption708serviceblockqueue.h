@@ -41,8 +41,8 @@ class CKDR7Caption708ServiceBlockQueue : public CKDR7CaptionLogConfig {
   virtual size_t GetDequeueByteTally() const;
   // Appends one whole block; false (queue unchanged) for no bytes or when memory runs out.
   virtual bool PushServiceBlock(const uint8_t* block, size_t size);
-  // The next block's whole size (header bytes included), data size, service number and whether
-  // its header is extended; false when no whole header is queued.
+  // The next block's size (data size + 1, also for an extended header), data size, service
+  // number and whether its header is extended; false when no whole header is queued.
   virtual bool PeekNextServiceBlockInfo(size_t& blockSize, size_t& dataSize, int& serviceNumber,
                                         bool& extended) const;
   // Remove the next block: whole, or only its data bytes. 0 when empty or the block is cut short.
