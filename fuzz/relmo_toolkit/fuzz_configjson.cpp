@@ -1,5 +1,7 @@
 // A configuration file of any content: loading keeps a bad file aside and
-// never crashes; whatever loads can be read back and saved.
+// never crashes; whatever loads can be read back and saved. Values the
+// store does not keep as loaded are listed, and the original is copied aside
+// before the first save; another version's members are written back.
 //
 // The store hands the file to Qt's JSON parser as it is: a file that may
 // repeat a key is loaded with leak checking off (fuzz/driver/json_keys.h);
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -48,7 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     store->valueAsInt("system/config/port");
     store->hasKey("a/b/c");
     store->insert("fuzz/x", 1);
+    store->insert("settings/systemLocation", "fuzz");
+    const QStringList foreign = store->foreignMembers();
+    store->noteUnreadFields(zuk::ConfigJson::changedPaths(store->loadedRecord(), store->record()));
     store->asJson(true, QJsonDocument::Compact);
     store->save();
+    if (!store->unreadFields().isEmpty() && store->keptAsidePath().isEmpty()) {
+        // The copy holds the original bytes, and the saved file every
+        // member of another version.
+        QFile copy(store->unreadCopyPath());
+        if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != QByteArray(reinterpret_cast<const char*>(data), int(size)))
+            __builtin_trap();
+    }
+    if (!foreign.isEmpty()) {
+        QFile saved(dir.path() + "/ndirelmo.json");
+        if (!saved.open(QIODevice::ReadOnly))
+            __builtin_trap();
+        const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+        for (const QString& key : foreign)
+            if (!root.contains(key))
+                __builtin_trap();
+    }
     return 0;
 }

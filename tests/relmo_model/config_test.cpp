@@ -186,6 +186,50 @@ static std::vector<LoadCase> loadCases()
              EXPECT_TRUE(c.save());
              EXPECT_TRUE(QFile::exists(dir + "/ndirelmo.json"));
          }},
+        {"values of the wrong type are named and the original is kept before the first save",
+         [](ConfigTest& t) {
+             t.writeTree(QJsonObject{
+                 {"settings", QJsonObject{{"systemLocation", 7}, {"engineRefreshRate", "fast"}}},
+                 {"debug", QJsonObject{{"statsLogging", "yes"}}},
+                 {"video", QJsonObject{{"count", "2"}}},
+             });
+         },
+         [](RelmoConfig& c, const QString& dir) {
+             EXPECT_EQ(c.unreadFields(), QStringList({"debug/statsLogging", "settings/engineRefreshRate",
+                                                      "settings/systemLocation", "video/count"}));
+             ASSERT_FALSE(c.unreadCopyPath().isEmpty());
+             EXPECT_TRUE(c.unreadCopyPath().startsWith(dir + "/ndirelmo.json.unread-"));
+             QFile kept(c.unreadCopyPath());
+             ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+             EXPECT_EQ(QJsonDocument::fromJson(kept.readAll()).object().value("v2").toObject()
+                           .value("settings").toObject().value("systemLocation"), QJsonValue(7));
+             EXPECT_TRUE(c.save());
+         }},
+        {"a file this service saved is read back whole: nothing to keep aside",
+         [](ConfigTest& t) {
+             auto first = t.make();
+             first->insert("settings/systemLocation", "studio 4");
+             ASSERT_TRUE(first->save());
+         },
+         [](RelmoConfig& c, const QString& dir) {
+             EXPECT_TRUE(c.unreadFields().isEmpty()) << c.unreadFields().join(", ").toStdString();
+             EXPECT_TRUE(c.unreadCopyPath().isEmpty());
+             EXPECT_TRUE(QDir(dir).entryList({"ndirelmo.json.unread-*"}).isEmpty());
+             EXPECT_EQ(c.settings().getSystemLocation(), "studio 4");
+         }},
+        {"another version's record is carried over and kept aside once",
+         [](ConfigTest& t) { t.writeFile("{\"v3\": {\"settings\": {\"systemLocation\": \"future\"}}}"); },
+         [](RelmoConfig& c, const QString& dir) {
+             EXPECT_EQ(c.unreadFields(), QStringList({"v3"}));
+             EXPECT_TRUE(QFile::exists(c.unreadCopyPath()));
+             ASSERT_TRUE(c.save());
+             QFile saved(dir + "/ndirelmo.json");
+             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+             const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+             EXPECT_EQ(root.value("v3").toObject().value("settings").toObject().value("systemLocation"),
+                       QJsonValue("future"));
+             EXPECT_TRUE(root.value("v2").isObject());
+         }},
     };
 }
 

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <thread>
@@ -156,6 +162,8 @@ TEST_F(ConfigJsonTest, LoadsItsOwnVersionOnlyAndResetLeavesTheFileUntilSaved)
         EXPECT_EQ(store.valueAsInt("settings/a"), 1);
         EXPECT_EQ(store.valueAsArray("video").size(), 2);
         EXPECT_TRUE(store.value("old").isNull());
+        EXPECT_EQ(store.foreignMembers(), QStringList({"v1"}));
+        EXPECT_TRUE(store.unreadFields().isEmpty()); // carried over: nothing to keep aside
     }
     ConfigJson reset("ndirelmo", "json", dir.path(), true, 2);
     EXPECT_TRUE(reset.value("settings").isNull());
@@ -270,6 +278,126 @@ TEST_F(ConfigJsonTest, AWellFormedFileWhoseRecordIsNotAnObjectIsKeptAside)
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(QJsonDocument::fromJson(saved.readAll()).object().value("v2").toObject().value("a").toInt(), 1);
     }
+}
+
+// What the file holds beside this version's record is written back
+// untouched; a file with no record of this version is also copied aside once
+// before the first save changes it.
+TEST_F(ConfigJsonTest, AnotherVersionsMembersSurviveSavesAndAreKeptAsideOnce)
+{
+    const QByteArray original = "{\"v1\": {\"settings\": {\"old\": 1}}, \"v3\": [1, {\"x\": null}]}";
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    QString copy;
+    {
+        ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+        EXPECT_EQ(store.foreignMembers(), QStringList({"v1", "v3"}));
+        EXPECT_EQ(store.unreadFields(), QStringList({"v1", "v3"}));
+        store.insert("a", 1);
+        ASSERT_TRUE(store.save());
+        copy = store.unreadCopyPath();
+        ASSERT_TRUE(copy.startsWith(path() + ".unread-")) << copy.toStdString();
+        QFile kept(copy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), original);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        const QJsonObject root = fileRoot(path());
+        EXPECT_EQ(root.value("v1"), QJsonDocument::fromJson(original).object().value("v1"));
+        EXPECT_EQ(root.value("v3"), QJsonDocument::fromJson(original).object().value("v3"));
+        EXPECT_EQ(root.value("v2").toObject().value("a").toInt(), 1);
+    }
+    // The next start reads its own record: the foreign members stay, and no
+    // further copy is made.
+    ConfigJson again("ndirelmo", "json", dir.path(), false, 2);
+    EXPECT_TRUE(again.unreadFields().isEmpty());
+    again.insert("b", 2);
+    ASSERT_TRUE(again.save());
+    EXPECT_TRUE(again.unreadCopyPath().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({"ndirelmo.json.unread-*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(fileRoot(path()).keys(), QStringList({"v1", "v2", "v3"}));
+}
+
+// Noted fields make the first save keep the original; while the copy cannot
+// be written the file is not replaced and the save fails with the reason.
+TEST_F(ConfigJsonTest, UnreadFieldsKeepTheOriginalBeforeTheFirstSave)
+{
+    const QByteArray original = "{\"v2\": {\"settings\": {\"location\": 7}}}";
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    EXPECT_EQ(store.loadedRecord(), QJsonDocument::fromJson(original).object().value("v2").toObject());
+    store.insert("settings/location", "7");
+    store.noteUnreadFields(ConfigJson::changedPaths(store.loadedRecord(), store.record()));
+    EXPECT_EQ(store.unreadFields(), QStringList({"settings/location"}));
+    ASSERT_TRUE(::chmod(QFile::encodeName(dir.path()).constData(), 0500) == 0);
+    const bool root = ::geteuid() == 0; // root writes into a read-only folder all the same
+    if (!root) {
+        const ConfigJson::SaveOutcome failed = store.saveNow();
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.errorNumber, EACCES);
+        EXPECT_TRUE(failed.errorText.contains("could not be kept")) << failed.errorText.toStdString();
+        QFile unchanged(path());
+        ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(unchanged.readAll(), original);
+    }
+    ASSERT_TRUE(::chmod(QFile::encodeName(dir.path()).constData(), 0700) == 0);
+    ASSERT_TRUE(store.save());
+    QFile kept(store.unreadCopyPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original);
+    EXPECT_EQ(fileRoot(path()).value("v2").toObject().value("settings").toObject().value("location"), QJsonValue("7"));
+}
+
+TEST(ConfigJsonChangedPaths, ListsEveryValueNotKeptAsItWas)
+{
+    struct Case
+    {
+        const char* before;
+        const char* after;
+        QStringList paths;
+    };
+    const Case cases[] = {
+        {"{\"a\": 1}", "{\"a\": 1, \"b\": 2}", {}},
+        {"{\"a\": 7}", "{\"a\": \"7\"}", {"a"}},
+        {"{\"a\": {\"b\": true, \"c\": 1}}", "{\"a\": {\"c\": 1}}", {"a/b"}},
+        {"{\"a\": {\"b\": 1}}", "{\"a\": 5}", {"a"}},
+        {"{\"l\": [{\"x\": 1}, {\"x\": 2}, 3]}", "{\"l\": [{\"x\": 1}, {\"x\": 9}]}", {"l/1/x", "l/2"}},
+        {"{\"n\": null, \"e\": {}}", "{\"n\": null, \"e\": {\"new\": 1}}", {}},
+        {"{\"d\": 2}", "{\"d\": 2.0}", {}},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject before = QJsonDocument::fromJson(c.before).object();
+        const QJsonObject after = QJsonDocument::fromJson(c.after).object();
+        EXPECT_EQ(ConfigJson::changedPaths(before, after), c.paths) << c.before << " -> " << c.after;
+    }
+}
+
+// Temporary files of an interrupted save are removed when the store starts;
+// other files beside it stay.
+TEST_F(ConfigJsonTest, LeftoverTemporaryFilesAreRemovedAtStart)
+{
+    const QStringList leftovers = {"ndirelmo.json.a1B2c3", "ndirelmo.json.ZZZZZZ"};
+    const QStringList others = {"ndirelmo.json.abc", "ndirelmo.json.unread-20260101-000000-000",
+                                "other.json.a1B2c3", "ndirelmo.json.a1B2c3d"};
+    for (const QString& name : leftovers + others) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"v2\": {\"half");
+    }
+    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_EQ(ConfigJson::removeLeftoverTempFiles(path()), 0);
 }
 
 } // namespace

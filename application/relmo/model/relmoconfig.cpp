@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <system_error>
 
@@ -291,6 +292,25 @@ void RelmoConfig::load(bool reset)
     OAIDebug debugRecord = debug();
     filloutDefaults(debugRecord);
     insert(debugRecord);
+
+    reportUnreadValues();
+}
+
+void RelmoConfig::reportUnreadValues()
+{
+    // Every value of the file that the records above did not keep as it was
+    // (a wrong JSON type, a value coerced or replaced by its default, a
+    // member no record knows) would be gone after the next save: the store
+    // keeps a copy of the original first. The default descriptions are the
+    // store's own and rewritten at every start.
+    static const QRegularExpression ownValues(
+        QStringLiteral("^video/devices/\\d+/banks/\\d+/tiles/\\d+/default(Hd|Vpk|4k)Description$"));
+    QStringList unread;
+    for (const QString& path : changedPaths(loadedRecord(), record()))
+        if (!ownValues.match(path).hasMatch())
+            unread.append(path);
+    noteUnreadFields(unread);
+    keepUnreadOriginal();
 }
 
 // ---------------------------------------------------------------------------

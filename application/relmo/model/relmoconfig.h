@@ -270,6 +270,9 @@ signals:
     void debugChanged(const OAIDebug& value);
 
 private:
+    // After load: the values of the file not taken as stored, kept aside and
+    // reported.
+    void reportUnreadValues();
     // The slots are taken by the engines' preview threads and the REST
     // handlers at once; std::mutex keeps every hand-over visible to the
     // thread checker (Qt's mutex waits inside its uninstrumented library).

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -86,6 +87,10 @@ ConfigJson::ConfigJson(const QString& fileName, QString extension, QString direc
 {
     calculateConfigPath();
     m_root.insert(versionString(), QJsonObject());
+    const int removed = removeLeftoverTempFiles(m_configFilePath);
+    if (removed > 0)
+        qInfo().noquote() << "ConfigJson: removed" << removed << "temporary file(s) of an interrupted save of"
+                          << m_configFilePath;
     ConfigJson::load(reset);
 }
 
@@ -443,6 +448,17 @@ ConfigJson::SaveOutcome ConfigJson::saveNow()
         qWarning().noquote() << "ConfigJson::save() not saving" << m_configFilePath << "-" << outcome.errorText;
         return outcome;
     }
+    int keepError = 0;
+    QString keepText;
+    if (!keepUnreadOriginalLocked(&keepError, &keepText)) {
+        // The file holds what this version did not read: it is not replaced
+        // before a copy of it is kept.
+        outcome.ok = false;
+        outcome.errorNumber = keepError;
+        outcome.errorText = keepText;
+        qWarning().noquote() << "ConfigJson::save() not saving" << m_configFilePath << "-" << outcome.errorText;
+        return outcome;
+    }
     const QByteArray bytes = asJson(true, QJsonDocument::Indented).toUtf8();
     QString step;
     const int error = m_writer ? m_writer(m_configFilePath, bytes, step) : writeFileDurably(m_configFilePath, bytes, step);
@@ -475,6 +491,20 @@ void ConfigJson::keepBadFileAside(const QString& reason)
 void ConfigJson::load(bool reset)
 {
     const QString versionKey = versionString();
+    {
+        QMutexLocker saveLocker(&m_saveLock);
+        m_loadedBytes.clear();
+        m_loadedRecord = QJsonObject();
+        m_unreadFields.clear();
+        m_unreadCopyPath.clear();
+    }
+    {
+        // Another version's members come from the file alone.
+        QMutexLocker locker(&m_lock);
+        const QJsonValue record = m_root.value(versionKey);
+        m_root = QJsonObject();
+        m_root.insert(versionKey, record);
+    }
     if (reset) {
         qInfo() << "ConfigJson::load() reset of config requested, not loading from file:" << m_configFilePath;
         QMutexLocker locker(&m_lock);
@@ -498,17 +528,177 @@ void ConfigJson::load(bool reset)
         return;
     }
     const QJsonObject top = document.object();
-    if (!top.contains(versionKey))
-        return;
     const QJsonValue record = top.value(versionKey);
-    if (!record.isObject() && !record.isNull()) {
+    if (top.contains(versionKey) && !record.isObject() && !record.isNull()) {
         // Well-formed but not ours to read: saving would replace it.
         keepBadFileAside(QStringLiteral("record %1 is not an object").arg(versionKey));
         return;
     }
+    QStringList foreign;
+    {
+        QMutexLocker locker(&m_lock);
+        for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+            if (it.key() == versionKey)
+                continue;
+            m_root.insert(it.key(), it.value());
+            foreign.append(it.key());
+        }
+    }
     const QJsonObject tree = record.toObject();
+    {
+        QMutexLocker saveLocker(&m_saveLock);
+        m_loadedBytes = bytes;
+        m_loadedRecord = tree;
+    }
+    if (!foreign.isEmpty()) {
+        if (!top.contains(versionKey)) {
+            // Only another version's record: this one starts from defaults,
+            // and the first save changes the file.
+            noteUnreadFields(foreign);
+        } else {
+            qInfo().noquote() << "ConfigJson::load()" << m_configFilePath
+                              << "also holds members this version does not read, carried over untouched:"
+                              << foreign.join(QStringLiteral(", "));
+        }
+    }
     for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
         insert(it.key(), it.value());
+}
+
+QJsonObject ConfigJson::record() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_root.value(versionString()).toObject();
+}
+
+QStringList ConfigJson::foreignMembers() const
+{
+    QMutexLocker locker(&m_lock);
+    QStringList keys = m_root.keys();
+    keys.removeAll(versionString());
+    return keys;
+}
+
+QStringList ConfigJson::changedPaths(const QJsonValue& before, const QJsonValue& after, const QString& prefix)
+{
+    QStringList paths;
+    const auto below = [&prefix](const QString& part) {
+        return prefix.isEmpty() ? part : prefix + QLatin1Char('/') + part;
+    };
+    const QString here = prefix.isEmpty() ? QStringLiteral("/") : prefix;
+    if (before.isObject()) {
+        if (!after.isObject())
+            return {here};
+        const QJsonObject was = before.toObject();
+        const QJsonObject now = after.toObject();
+        for (auto it = was.constBegin(); it != was.constEnd(); ++it) {
+            const auto found = now.constFind(it.key());
+            if (found == now.constEnd())
+                paths.append(below(it.key()));
+            else
+                paths += changedPaths(it.value(), found.value(), below(it.key()));
+        }
+        return paths;
+    }
+    if (before.isArray()) {
+        if (!after.isArray())
+            return {here};
+        const QJsonArray was = before.toArray();
+        const QJsonArray now = after.toArray();
+        for (int i = 0; i < was.size(); ++i) {
+            if (i >= now.size())
+                paths.append(below(QString::number(i)));
+            else
+                paths += changedPaths(was.at(i), now.at(i), below(QString::number(i)));
+        }
+        return paths;
+    }
+    if (before != after)
+        paths.append(here);
+    return paths;
+}
+
+void ConfigJson::noteUnreadFields(const QStringList& fields)
+{
+    QMutexLocker saveLocker(&m_saveLock);
+    for (const QString& field : fields)
+        if (!m_unreadFields.contains(field))
+            m_unreadFields.append(field);
+}
+
+bool ConfigJson::keepUnreadOriginal(int* errorNumber, QString* errorText)
+{
+    QMutexLocker saveLocker(&m_saveLock);
+    return keepUnreadOriginalLocked(errorNumber, errorText);
+}
+
+bool ConfigJson::keepUnreadOriginalLocked(int* errorNumber, QString* errorText)
+{
+    if (m_unreadFields.isEmpty() || !m_unreadCopyPath.isEmpty() || m_loadedBytes.isEmpty())
+        return true;
+    constexpr int kFieldsNamed = 20;
+    QStringList named = m_unreadFields.mid(0, kFieldsNamed);
+    if (m_unreadFields.size() > kFieldsNamed)
+        named.append(QStringLiteral("and %1 more").arg(m_unreadFields.size() - kFieldsNamed));
+    const QFileInfo target(m_configFilePath);
+    const QString prefix = target.fileName() + QStringLiteral(".unread-");
+    // Once: a copy of these very bytes kept at an earlier start serves.
+    QString copy;
+    const QFileInfoList earlier =
+        target.dir().entryInfoList(QStringList{prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& info : earlier) {
+        if (info.size() != m_loadedBytes.size())
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == m_loadedBytes) {
+            copy = info.filePath();
+            break;
+        }
+    }
+    if (copy.isEmpty()) {
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+        copy = target.dir().filePath(prefix + stamp);
+        for (int n = 2; QFileInfo::exists(copy); ++n)
+            copy = target.dir().filePath(prefix + stamp + QStringLiteral("-%1").arg(n));
+        QString step;
+        const int error = writeFileDurably(copy, m_loadedBytes, step, 0600);
+        if (error != 0) {
+            const QString text = QStringLiteral("the original could not be kept as %1: %2 (%3)")
+                                     .arg(copy, QString::fromStdString(std::generic_category().message(error)), step);
+            qWarning().noquote() << "ConfigJson:" << m_configFilePath << "holds values this version did not read ("
+                                 << named.join(QStringLiteral(", ")) << ") -" << text;
+            if (errorNumber)
+                *errorNumber = error;
+            if (errorText)
+                *errorText = text;
+            return false;
+        }
+    }
+    m_unreadCopyPath = copy;
+    qWarning().noquote() << "ConfigJson:" << m_configFilePath
+                         << "holds values this version did not take as stored:" << named.join(QStringLiteral(", "))
+                         << "- the original is kept as" << copy;
+    return true;
+}
+
+int ConfigJson::removeLeftoverTempFiles(const QString& path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(target.fileName())));
+    int removed = 0;
+    const QFileInfoList entries =
+        target.dir().entryInfoList(QStringList{target.fileName() + QStringLiteral(".??????")},
+                                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : entries) {
+        if (info.isSymLink() || !pattern.match(info.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++removed;
+        else
+            qWarning().noquote() << "ConfigJson: could not remove the temporary file" << info.filePath();
+    }
+    return removed;
 }
 
 } // namespace zuk

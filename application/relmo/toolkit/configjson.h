@@ -7,7 +7,11 @@
 // Saving is crash-safe and loses nothing: the file is written to a temporary
 // file that is synced and renamed over the old one, and a change made while a
 // save runs keeps the store marked as changed. A file that cannot be read or
-// parsed at load is moved aside (never overwritten by a later save).
+// parsed at load is moved aside (never overwritten by a later save). A file
+// that parses but holds what this version does not take as stored (members
+// beside this version's record, values of the wrong type) is copied aside
+// once before the first save replaces it; members beside the record are
+// carried over into every save untouched.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,6 +127,33 @@ public:
     // when that did not happen.
     QString keptAsidePath() const { return m_keptAsidePath; }
 
+    // This version's record as the file held it at load (empty when nothing
+    // was loaded), and the whole record as the store holds it now.
+    QJsonObject loadedRecord() const { return m_loadedRecord; }
+    QJsonObject record() const;
+    // Members of the file's root beside this version's record, as loaded:
+    // another version's data, written back untouched by every save.
+    QStringList foreignMembers() const;
+    // The paths (a/b/0/c, array elements by index) of every value below
+    // `before` that `after` does not hold as it was; members that `after`
+    // adds are not listed. `prefix` goes in front of each path.
+    static QStringList changedPaths(const QJsonValue& before, const QJsonValue& after,
+                                    const QString& prefix = QString());
+    // Fields of the loaded file that this version did not take as stored.
+    // Before the first save replaces the file, the original is copied beside
+    // it as "<file>.unread-<time>" (mode 0600) once, and a warning names the
+    // copy and the fields. keepUnreadOriginal() makes the copy now; it is
+    // true when nothing needs keeping or the copy exists. A save fails while
+    // the copy cannot be made.
+    void noteUnreadFields(const QStringList& fields);
+    QStringList unreadFields() const { return m_unreadFields; }
+    bool keepUnreadOriginal(int* errorNumber = nullptr, QString* errorText = nullptr);
+    QString unreadCopyPath() const { return m_unreadCopyPath; }
+    // Leftover temporary files of an interrupted durable write of `path`
+    // ("<name>.XXXXXX" beside it) are removed; returns how many. The store
+    // does this for its own file at construction.
+    static int removeLeftoverTempFiles(const QString& path);
+
 signals:
     void keyRemoved(QString key);
     void valueChanged(QString keyPath, QJsonValue value);
@@ -131,6 +162,7 @@ private:
     void calculateConfigPath();
     void markChanged(const QString& keyPath);
     void keepBadFileAside(const QString& reason);
+    bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
 
     unsigned short m_version;
     QJsonObject m_root;
@@ -146,6 +178,10 @@ private:
     QMutex m_saveLock;
     QStringList m_excluded;
     QString m_keptAsidePath;
+    QByteArray m_loadedBytes;   // the file as read at load
+    QJsonObject m_loadedRecord; // its record of this version
+    QStringList m_unreadFields;
+    QString m_unreadCopyPath;
     bool m_saveBlocked = false;
     FileWriter m_writer; // guarded by m_saveLock
 };
