@@ -146,6 +146,46 @@ TEST_F(CardTest, FrameRateBitsAndUnrepresentableRates)
     EXPECT_EQ(rate, KDR7_FRAMERATE_1900);
 }
 
+// Output 0's offsets survive a format change when asked to be kept; otherwise
+// the channel's timing word goes back to the nominal 0x08001000.
+TEST_F(CardTest, FormatChangeKeepsOrResetsTheOutputOffsets)
+{
+    OpenAs();
+    card->SetMultiFormatMode(false);
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_1080i_5000));
+    ASSERT_TRUE(card->SetVideoHOffset(10, 0));
+    ASSERT_TRUE(card->SetVideoVOffset(-7, 0));
+    const uint32_t shifted = Peek(14);
+    ASSERT_NE(shifted, 0x08001000u);
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_1080p_2500, true, false, KDR7_CHANNEL1));
+    int h = 0, v = 0;
+    EXPECT_TRUE(card->GetVideoHOffset(h, 0));
+    EXPECT_TRUE(card->GetVideoVOffset(v, 0));
+    EXPECT_EQ(h, 10);
+    EXPECT_EQ(v, -7);
+    EXPECT_EQ(Peek(14), shifted);
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_1080i_5000, false, false, KDR7_CHANNEL1));
+    EXPECT_EQ(Peek(14), 0x08001000u);
+}
+
+// With one format for the device the SMPTE 372 bit is channel 1's, whatever
+// channel is named; per channel it needs a real channel.
+TEST_F(CardTest, Smpte372FollowsTheFormatMode)
+{
+    OpenAs();
+    card->SetMultiFormatMode(false);
+    ASSERT_TRUE(card->SetSmpte372(1, KDR7_CHANNEL_INVALID));
+    EXPECT_EQ(Field(0, 0x8000, 15), 1u);
+    uint32_t bit = 0;
+    EXPECT_TRUE(card->GetSmpte372(bit, KDR7_CHANNEL_INVALID));
+    EXPECT_EQ(bit, 1u);
+    ASSERT_TRUE(card->SetSmpte372(0, KDR7_CHANNEL1));
+    if (card->SetMultiFormatMode(true)) {
+        EXPECT_FALSE(card->SetSmpte372(1, KDR7_CHANNEL_INVALID));
+        EXPECT_FALSE(card->GetSmpte372(bit, KDR7_CHANNEL_INVALID));
+    }
+}
+
 TEST_F(CardTest, CopyVideoFormatWithAnEmptyRangeWritesNothing)
 {
     OpenAs();

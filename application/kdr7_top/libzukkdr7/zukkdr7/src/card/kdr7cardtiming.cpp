@@ -3,9 +3,6 @@
 #include "kdr7card.h"
 #include "kdr7cardregtables.h"
 
-namespace {
-}  // namespace
-
 bool CKDR7Card::WriteOutputTimingControl(uint32_t value, uint16_t output)
 {
     if (output >= 8 || IS_OUTPUT_SPIGOT_INVALID(output))

@@ -74,9 +74,8 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
         channel = KDR7_CHANNEL1;
     const KDR7DeviceID id = GetDeviceID();
 
-    // The offsets live in output 0's timing word: keeping the word keeps them.
-    uint32_t keptTiming = 0;
-    bool haveTiming = keepOffsets && ReadOutputTimingControl(keptTiming, 0);
+    int keptH = 0, keptV = 0;
+    const bool haveOffsets = keepOffsets && GetVideoHOffset(keptH, 0) && GetVideoVOffset(keptV, 0);
 
     if (format >= 200 && format <= 271 && !KDR7DeviceCanDoVideoFormat(id, format))
         return false;
@@ -95,7 +94,8 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
     const KDR7FrameGeometry geometry = GetKDR7FrameGeometryFromVideoFormat(format);
     const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(format);
 
-    // Every step runs; the result says whether all of them took.
+    // Every step runs; the result says whether all of them took (a step that
+    // failed is reported, never hidden behind true).
     bool ok = true;
     ok &= SetStandard(standard, channel);
     ok &= SetFrameGeometry(geometry, keepOffsets, channel);
@@ -126,10 +126,12 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
     ok &= SetProgressivePicture(IsProgressivePicture(format) ? 1 : 0);
 
     if (keepOffsets) {
-        if (haveTiming)
-            ok &= WriteOutputTimingControl(keptTiming, 0);
-        else
+        if (haveOffsets) {
+            ok &= SetVideoHOffset(keptH, 0);
+            ok &= SetVideoVOffset(keptV, 0);
+        } else {
             ok = false;
+        }
     } else if (!IS_OUTPUT_SPIGOT_INVALID(static_cast<uint16_t>(channel))) {
         ok &= WriteOutputTimingControl(0x08001000, static_cast<uint16_t>(channel));
     }
@@ -420,8 +422,7 @@ bool CKDR7Card::SetSmpte372(uint32_t value, KDR7Channel channel)
             return false;
         return WriteRegister(gChannelToSmpte372RegisterNum[channel], value, gChannelToSmpte372Masks[channel], gChannelToSmpte372Shifts[channel]);
     }
-    if (IS_CHANNEL_INVALID(channel))
-        return false;
+    // One format for the device: channel 1's bit, whatever the channel.
     return WriteRegister(0, value, 0x8000, 15);
 }
 
@@ -431,11 +432,11 @@ bool CKDR7Card::GetSmpte372(uint32_t& value, KDR7Channel channel)
         value = 0;
         return true;
     }
+    if (!IsMultiFormatActive())
+        return ReadRegister(0, value, 0x8000, 15);  // channel 1's bit, whatever the channel
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    if (IsMultiFormatActive())
-        return ReadRegister(gChannelToSmpte372RegisterNum[channel], value, gChannelToSmpte372Masks[channel], gChannelToSmpte372Shifts[channel]);
-    return ReadRegister(0, value, 0x8000, 15);
+    return ReadRegister(gChannelToSmpte372RegisterNum[channel], value, gChannelToSmpte372Masks[channel], gChannelToSmpte372Shifts[channel]);
 }
 
 bool CKDR7Card::SetProgressivePicture(uint32_t value)
@@ -470,6 +471,8 @@ bool CKDR7Card::GetSecondaryVideoFormat(KDR7VideoFormat& format)
 
 bool CKDR7Card::CopyVideoFormat(KDR7Channel source, KDR7Channel first, KDR7Channel last)
 {
+    // Only the eight channels have registers: any other value is refused
+    // before anything is read or written.
     if (IS_CHANNEL_INVALID(source) || IS_CHANNEL_INVALID(first) || IS_CHANNEL_INVALID(last))
         return false;
     const uint32_t src = GlobalControlRegister(source);
