@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "card2fixture.h"
+#include "system/zukdebugcapture.h"
 
 namespace {
 
@@ -155,7 +156,18 @@ TEST_F(Card2Test, VancModeOfTheOtherDirectionAndActiveLines)
     EXPECT_EQ(d.GetHeight(), 1080u);
     EXPECT_GT(tallLines, 1080u);
 
+    // What was chosen is logged by name; taller on 720p falls back to tall.
+    card->SetMultiFormatMode(false);
+    ZUKDebugCapture capture;
+    ASSERT_TRUE(card->SetEnableVANCData(true, false, KDR7_CHANNEL1));
+    EXPECT_TRUE(capture.Contains("SetVANCMode: '" + card->GetDisplayName() +
+                                 "' Ch1: set to KDR7_VANCMODE_TALL for KDR7_STANDARD_1080 and KDR7_FG_1920x1112"));
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_720p_5994));
+    ASSERT_TRUE(card->SetVANCMode(KDR7_VANCMODE_TALLER, KDR7_CHANNEL1));
+    EXPECT_TRUE(capture.Contains("SetVANCMode: 'taller' mode requested for 720p -- using 'tall' geometry instead"));
+
     ASSERT_TRUE(card->SetVANCShiftMode(KDR7_CHANNEL3, KDR7_VANCDATA_8BITSHIFT_ENABLE));
+    EXPECT_TRUE(capture.Contains("SetVANCShiftMode: '" + card->GetDisplayName() + "' Ch3: Vanc data shift enabled"));
     EXPECT_EQ(Field(257, 0x80000000u, 31), 1u);
     ASSERT_TRUE(card->SetPulldownMode(KDR7_CHANNEL3, true));
     EXPECT_EQ(Field(165, 0x4, 2), 1u);

@@ -126,6 +126,9 @@ bool CKDR7Card::SetFrameBufferFormat(KDR7Channel channel, KDR7FrameBufferFormat 
                              KDR7FrameBufferFormatToString(format, false));
     }
 
+    // The descriptors are written after a failed format write too; a
+    // descriptor that could not be written fails the call rather than being
+    // reported as set.
     bool descriptors = SetVPIDTransferCharacteristics(transfer, channel);
     descriptors &= SetVPIDColorimetry(colorimetry, channel);
     descriptors &= SetVPIDLuminance(luminance, channel);

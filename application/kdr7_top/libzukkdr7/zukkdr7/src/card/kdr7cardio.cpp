@@ -630,8 +630,8 @@ bool CKDR7Card::SetVANCMode(KDR7VANCMode mode, KDR7Channel channel)
         break;
     }
     // The geometry write decides the result: a mode that did not reach the
-    // hardware is reported as a failure.
-    bool ok = g == current || SetFrameGeometry(g, false, channel);
+    // hardware is reported as a failure, not as set.
+    bool ok = SetFrameGeometry(g, false, channel);
     ZUKDebug::Report(ZUK_DebugUnit_VideoGeneric, ZUK_DebugSeverity_Info, __FILE__, __LINE__,
                      prefix + "'" + GetDisplayName() + "' Ch" + std::to_string(channel + 1) + ": set to " +
                          KDR7VANCModeToString(mode, false) + " for " + KDR7StandardToString(standard, false) +
