@@ -222,14 +222,29 @@ TEST(EngineBase, RestartingSettersTouchOnlyRunningChannels)
     TestEngine e;
     e.SetChannelState(1, kChannelRunning);
     e.SetChannelState(3, kChannelBadInput);
+    // The restarts are posted, not made on the caller's thread; this engine
+    // has no monitor, so the wait makes them.
     EXPECT_EQ(e.SetNumAudioChannels(2), 0);
-    EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "stop 3", "start 1", "start 3"}));
+    EXPECT_EQ(e.NumAudioChannels(), 2);
+    EXPECT_TRUE(e.calls.empty());
+    EXPECT_TRUE(e.ChannelRestarting(1));
+    EXPECT_TRUE(e.ChannelRestarting(3));
+    EXPECT_FALSE(e.ChannelRestarting(0));
+    e.WaitForPendingRestarts();
+    EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "start 1", "stop 3", "start 3"}));
     e.calls.clear();
     EXPECT_EQ(e.SetTestPattern(1, 13), 0);
-    EXPECT_EQ(e.Channel(1).testPattern, 13);
-    EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "start 1"}));
+    EXPECT_EQ(e.SetTestPattern(1, 12), 0);
+    EXPECT_TRUE(e.calls.empty());
+    e.WaitForPendingRestarts();
+    EXPECT_EQ(e.Channel(1).testPattern, 12) << "the later value";
+    EXPECT_EQ(e.calls, (std::vector<std::string>{"stop 1", "start 1"})) << "one restart for both";
+    EXPECT_EQ(e.ChannelRestarts(1), 2) << "one for the count, one for both patterns";
     e.calls.clear();
     EXPECT_EQ(e.SetTestPattern(0, 5), 0);  // stopped channel just takes the value
+    EXPECT_EQ(e.Channel(0).testPattern, 5);
+    EXPECT_FALSE(e.ChannelRestarting(0));
+    e.WaitForPendingRestarts();
     EXPECT_TRUE(e.calls.empty());
 }
 

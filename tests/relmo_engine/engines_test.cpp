@@ -1,11 +1,19 @@
 // Commands, setters and open/close rules of both engines (no card needed: a
-// card that does not open leaves the channels without one).
+// card that does not open leaves the channels without one), and the restarts
+// the setters post to the engine's monitor.
 #include <gtest/gtest.h>
 
 #include "enginenditosdi.h"
 #include "enginesditondi.h"
 #include "streamsdatacontrol.h"
 #include "streamspath.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,4 +118,145 @@ TEST(EngineNDIToSDICommands, EngineSettingsAndDepths)
     EXPECT_EQ(e.SetVideoConvertMode(2, 2), 1);
     EXPECT_EQ(e.SetDropFrame(2, 1), 0);
     e.Close();
+}
+
+namespace {
+
+// Restarts for changed settings run on the engine's monitor, not on the
+// caller's thread. A gate holds the monitor inside a restart for as long as
+// the test wants: what the test does meanwhile shows what does not wait.
+class RestartGate {
+public:
+    explicit RestartGate(Engine& engine)
+        : mEngine(engine)
+    {
+        Engine::SetRestartObserver([this](Engine& e, int ch) {
+            if (&e != &mEngine)
+                return;
+            std::unique_lock<std::mutex> hold(mLock);
+            mOrder.push_back(ch);
+            mChanged.notify_all();
+            // Bounded, so that a fault shows as a failed check, not a hang.
+            mChanged.wait_for(hold, std::chrono::seconds(30), [this] { return mOpen; });
+        });
+    }
+    ~RestartGate() { Engine::SetRestartObserver(nullptr); }
+    void Open()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    // Until the monitor has begun `count` restarts.
+    bool WaitForRestarts(size_t count)
+    {
+        std::unique_lock<std::mutex> hold(mLock);
+        return mChanged.wait_for(hold, std::chrono::seconds(30), [&] { return mOrder.size() >= count; });
+    }
+    std::vector<int> Order()
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        return mOrder;
+    }
+
+private:
+    Engine& mEngine;
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mOpen = false;
+    std::vector<int> mOrder;
+};
+
+std::string ndiName(Engine& e, int ch)
+{
+    std::string name;
+    e.Channel(ch).ndiName.Query(name);
+    return name;
+}
+
+} // namespace
+
+TEST(EngineRestarts, ABurstOfRenamesEndsWithTheLastNameAndAtMostTwoRestarts)
+{
+    EngineSDIToNDI e(5, 0);
+    ASSERT_EQ(setType(e, 0), 0);
+    ASSERT_EQ(e.Open(), 0);
+    ASSERT_EQ(e.StartChannel(1), 0);
+    ASSERT_NE(e.ChannelState(1), kChannelStopped);
+    {
+        RestartGate gate(e);
+        EXPECT_EQ(setName(e, 1, "first"), 0);
+        ASSERT_TRUE(gate.WaitForRestarts(1)) << "the monitor takes the first rename";
+        // The restart is held: every rename below is answered meanwhile.
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(setName(e, 1, ("burst " + std::to_string(i)).c_str()), 0);
+        EXPECT_TRUE(e.ChannelRestarting(1));
+        gate.Open();
+        e.WaitForPendingRestarts();
+    }
+    EXPECT_EQ(ndiName(e, 1), "burst 19");
+    EXPECT_GE(e.ChannelRestarts(1), 1);
+    EXPECT_LE(e.ChannelRestarts(1), 2) << "the waiting renames are made in one restart";
+    EXPECT_FALSE(e.ChannelRestarting(1));
+    EXPECT_NE(e.ChannelState(1), kChannelStopped) << "running again";
+    e.Close();
+}
+
+TEST(EngineRestarts, StoppedChannelsAtOnceOthersInCallOrderAndCloseWaits)
+{
+    EngineSDIToNDI e(5, 0);
+    ASSERT_EQ(setType(e, 0), 0);
+    ASSERT_EQ(e.Open(), 0);
+    // A stopped channel with nothing waiting takes a change at once.
+    EXPECT_EQ(setName(e, 3, "stopped"), 0);
+    EXPECT_FALSE(e.ChannelRestarting(3));
+    EXPECT_EQ(ndiName(e, 3), "stopped");
+
+    std::vector<std::pair<int, bool>> told;
+    std::mutex toldLock;
+    e.SetRestartListener([&](int ch, bool on) {
+        std::lock_guard<std::mutex> hold(toldLock);
+        told.emplace_back(ch, on);
+    });
+    for (int ch : {0, 1, 2})
+        ASSERT_EQ(e.RequestChannelStart(ch), 0);
+    {
+        RestartGate gate(e);
+        EXPECT_EQ(setName(e, 2, "two"), 0);
+        ASSERT_TRUE(gate.WaitForRestarts(1));
+        EXPECT_EQ(setName(e, 0, "zero"), 0);
+        EXPECT_EQ(e.SetPixelFormat(1, 1), 0);
+        EXPECT_EQ(e.RequestChannelStop(2), 0) << "behind the restart of channel 2";
+        EXPECT_EQ(setName(e, 2, "two again"), 0);
+        EXPECT_EQ(e.RequestChannelStart(3), 0) << "stopped and idle: started at once";
+        EXPECT_NE(e.ChannelState(3), kChannelStopped);
+        gate.Open();
+        // Close waits for every restart still waiting.
+        e.WaitForPendingRestarts();
+        EXPECT_EQ(gate.Order(), (std::vector<int>{2, 0, 1, 2}));
+    }
+    EXPECT_EQ(ndiName(e, 0), "zero");
+    EXPECT_EQ(ndiName(e, 2), "two again");
+    EXPECT_EQ(e.ChannelState(2), kChannelStopped) << "the stop came after the first rename";
+    EXPECT_NE(e.ChannelState(0), kChannelStopped);
+    EXPECT_NE(e.ChannelState(1), kChannelStopped);
+    {
+        std::lock_guard<std::mutex> hold(toldLock);
+        // Each channel is told it restarts and, at its end, that it is done.
+        for (int ch : {0, 1, 2}) {
+            std::vector<bool> states;
+            for (const auto& t : told)
+                if (t.first == ch)
+                    states.push_back(t.second);
+            ASSERT_FALSE(states.empty()) << ch;
+            EXPECT_TRUE(states.front()) << ch;
+            EXPECT_FALSE(states.back()) << ch;
+        }
+    }
+    // Posted while running, then closed: the change is made, the close
+    // does not leave it behind.
+    EXPECT_EQ(setName(e, 0, "at close"), 0);
+    e.Close();
+    EXPECT_EQ(ndiName(e, 0), "at close");
+    EXPECT_FALSE(e.ChannelRestarting(0));
 }

@@ -112,23 +112,20 @@ void Engine::FillChannelName(int ch)
 
 // ---------------------------------------------------------------- setters
 
-unsigned Engine::StopRunningChannels()
+unsigned Engine::RunningChannels()
 {
     unsigned mask = 0;
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (IsValidChannel(ch) && ChannelState(ch) != kChannelStopped) {
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (IsValidChannel(ch) && ChannelState(ch) != kChannelStopped)
             mask |= 1u << ch;
-            StopChannel(ch);
-        }
-    }
     return mask;
 }
 
-void Engine::RestartChannels(unsigned mask)
+void Engine::PostRestarts(unsigned mask, const char* key)
 {
     for (int ch = 0; ch < kChannels; ++ch)
         if (mask & (1u << ch))
-            StartChannel(ch);
+            PostChannelWork(ch, key, [] {});
 }
 
 int Engine::SetPreviewRate(int rate) { return unsigned(rate) > 100u ? 1 : 0; }
@@ -137,9 +134,9 @@ int Engine::SetNumAudioChannels(int count)
 {
     if ((count != 2 && count != 8 && count != 16) || !mOpen)
         return 1;
-    const unsigned running = StopRunningChannels();
+    // The running channels take the count when they start again.
     mAudioChannels = count;
-    RestartChannels(running);
+    PostRestarts(RunningChannels(), "SetNumAudioChannels");
     printf("---> SetNumAudioChannels %d\n", count);
     fflush(stdout);
     return 0;
@@ -173,11 +170,12 @@ int Engine::SetStatsLogging(bool on)
 {
     if (!mOpen || on == mStatsLogging)
         return 1;
-    const unsigned running = StopRunningChannels();
-    mStatsLogging = on;
+    // A channel opens and closes its statistics file when it starts and
+    // stops: the running ones are restarted for it.
     if (on)
         ++mStatsFileIndex;
-    RestartChannels(running);
+    mStatsLogging = on;
+    PostRestarts(RunningChannels(), "SetStatsLogging");
     printf("---> SetStatsLogging %d\n", on ? 1 : 0);
     fflush(stdout);
     return 0;
@@ -226,13 +224,16 @@ int Engine::SetUseTestPattern(int ch, bool use)
 int Engine::SetTestPattern(int ch, NDITestPattern pattern)
 {
     return SetChannelSetting(ch, pattern >= 0 && pattern <= 13, "SetTestPattern", pattern,
-                             [&] { mChannel[ch].testPattern = pattern; });
+                             [this, ch, pattern] { mChannel[ch].testPattern = pattern; });
 }
 
 // ------------------------------------------------------------ thread stops
 
 int Engine::StopEngineThreads()
 {
+    // Restarts still waiting must not set the threads running again.
+    mQuiescing = true;
+    mMonitorSignal.Notify();
     if (mOpen)
         for (int ch = 0; ch < kChannels; ++ch)
             if (IsValidChannel(ch))
@@ -242,6 +243,8 @@ int Engine::StopEngineThreads()
 
 int Engine::WaitForEngineThreadsShutdown()
 {
+    if (mOpen)
+        WaitForPendingRestarts();
     if (mOpen)
         for (int ch = 0; ch < kChannels; ++ch)
             if (IsValidChannel(ch))
@@ -253,6 +256,7 @@ int Engine::TearDown()
 {
     if (!mOpen)
         return 1;
+    WaitForPendingRestarts();
     for (int ch = 0; ch < kChannels; ++ch)
         if (IsValidChannel(ch))
             SetThreadState(ch, ZUK_ThreadState_Stop);
@@ -511,18 +515,30 @@ void Engine::StartMonitor(const char* nameFormat, int periodMs, std::function<vo
     mMonitorThread->SetPriority(ZUKThreadPriority(2));
     mMonitorThread->Attach(ThreadEntry, new ThreadStart{[this, periodMs, look] {
         mMonitorFinished = false;
+        const int64_t periodUs = int64_t(periodMs) * 1000;
+        int64_t nextLook = NowUs() + periodUs;
         while (mMonitorState != ZUK_ThreadState_Stop) {
-            // One wake-up per look; a stop moves the signal and ends the wait.
+            // A look every period; posted restarts and a stop move the signal
+            // and end the wait at once.
             const uint64_t seen = mMonitorSignal.Generation();
             if (mMonitorState == ZUK_ThreadState_Stop)
                 break;
-            mMonitorSignal.WaitPast(seen, periodMs);
-            if (mMonitorState == ZUK_ThreadState_Stop)
-                break;
-            const int ch = mMonitorNext;
-            mMonitorNext = (mMonitorNext + 1) % kChannels;
-            look(ch);
-            fflush(stdout);
+            RunPendingWork();
+            const int64_t now = NowUs();
+            if (now >= nextLook) {
+                const int ch = mMonitorNext;
+                mMonitorNext = (mMonitorNext + 1) % kChannels;
+                // A channel another thread starts, stops or restarts right
+                // now waits for the next round.
+                if (TakeForLook(ch)) {
+                    look(ch);
+                    ReleaseChannel(ch);
+                }
+                fflush(stdout);
+                nextLook = now + periodUs;
+                continue;
+            }
+            mMonitorSignal.WaitPast(seen, std::chrono::microseconds(nextLook - now));
         }
         mMonitorFinished = true;
     }});
@@ -593,25 +609,230 @@ void Engine::ResetChannelFigures(int ch)
     c.bufferLevel = 0;
 }
 
-int Engine::RestartWith(int ch, const std::function<void()>& change)
+int Engine::RestartWith(int ch, std::function<void()> change, const char* key)
 {
-    const bool running = ChannelState(ch) != kChannelStopped;
-    if (running)
-        StopChannel(ch);
-    change();
-    if (running)
-        StartChannel(ch);
+    PostChannelWork(ch, key, std::move(change));
     return 0;
 }
 
-int Engine::SetChannelSetting(int ch, bool valid, const char* name, int value, const std::function<void()>& change)
+int Engine::SetChannelSetting(int ch, bool valid, const char* name, int value, std::function<void()> change)
 {
     if (!IsValidChannel(ch) || !mOpen || !valid)
         return 1;
-    RestartWith(ch, change);
+    RestartWith(ch, std::move(change), name);
     printf("---> %s=%d %d\n", name, ch, value);
     fflush(stdout);
     return 0;
+}
+
+// ------------------------------------------------------------ restarts
+
+namespace {
+std::mutex s_restartObserverLock;
+std::function<void(Engine&, int)> s_restartObserver;
+} // namespace
+
+void Engine::SetRestartObserver(std::function<void(Engine& engine, int ch)> observer)
+{
+    std::lock_guard<std::mutex> hold(s_restartObserverLock);
+    s_restartObserver = std::move(observer);
+}
+
+void Engine::SetRestartListener(std::function<void(int ch, bool restarting)> listener)
+{
+    std::lock_guard<std::mutex> hold(mWorkLock);
+    mRestartListener = std::move(listener);
+}
+
+bool Engine::ChannelRestarting(int ch)
+{
+    if (ch < 0 || ch >= kChannels)
+        return false;
+    std::lock_guard<std::mutex> hold(mWorkLock);
+    return mWork[ch].busy || mWork[ch].Waiting();
+}
+
+int64_t Engine::ChannelRestarts(int ch)
+{
+    if (ch < 0 || ch >= kChannels)
+        return 0;
+    std::lock_guard<std::mutex> hold(mWorkLock);
+    return mWork[ch].restarts;
+}
+
+void Engine::PostChannelWork(int ch, const char* key, std::function<void()> change)
+{
+    {
+        std::lock_guard<std::mutex> hold(mWorkLock);
+        ChannelWork& w = mWork[ch];
+        const bool idle = !w.busy && !w.Waiting();
+        // Nobody else starts a stopped channel that has nothing posted (the
+        // monitor only restarts channels that run), so the change is safe now.
+        if (idle && ChannelState(ch) == kChannelStopped) {
+            change();
+            return;
+        }
+        NoteWaiting(w);
+        bool replaced = false;
+        if (key) {
+            for (auto& waiting : w.changes) {
+                if (waiting.first && std::strcmp(waiting.first, key) == 0) {
+                    waiting.second = std::move(change);
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            w.changes.emplace_back(key, std::move(change));
+        if (!w.reported && mRestartListener) {
+            w.reported = true;
+            mRestartListener(ch, true);
+        }
+    }
+    mMonitorSignal.Notify();
+}
+
+bool Engine::TakeOrPostRun(int ch, bool run)
+{
+    {
+        std::lock_guard<std::mutex> hold(mWorkLock);
+        ChannelWork& w = mWork[ch];
+        const bool idle = !w.busy && !w.Waiting();
+        if (idle && ChannelState(ch) == kChannelStopped) {
+            // Started or stopped on the caller's thread; a change posted
+            // meanwhile waits until it is done.
+            w.busy = true;
+            return true;
+        }
+        NoteWaiting(w);
+        w.run = run ? 1 : 0;
+        if (!w.reported && mRestartListener) {
+            w.reported = true;
+            mRestartListener(ch, true);
+        }
+    }
+    mMonitorSignal.Notify();
+    return false;
+}
+
+void Engine::NoteWaiting(ChannelWork& w)
+{
+    if (!w.Waiting())
+        w.since = ++mWorkCount;
+}
+
+bool Engine::TakeForLook(int ch)
+{
+    std::lock_guard<std::mutex> hold(mWorkLock);
+    if (mWork[ch].busy)
+        return false;
+    mWork[ch].busy = true;
+    return true;
+}
+
+void Engine::ReleaseChannel(int ch)
+{
+    bool more;
+    {
+        std::lock_guard<std::mutex> hold(mWorkLock);
+        ChannelWork& w = mWork[ch];
+        w.busy = false;
+        more = w.Waiting();
+        if (!more && w.reported) {
+            w.reported = false;
+            if (mRestartListener)
+                mRestartListener(ch, false);
+        }
+    }
+    mWorkIdle.notify_all();
+    if (more)
+        mMonitorSignal.Notify();
+}
+
+int Engine::RequestChannelStart(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    if (!TakeOrPostRun(ch, true))
+        return 0;
+    const int rc = StartChannel(ch);
+    ReleaseChannel(ch);
+    return rc;
+}
+
+int Engine::RequestChannelStop(int ch)
+{
+    if (!IsValidChannel(ch) || !mOpen)
+        return 1;
+    if (!TakeOrPostRun(ch, false))
+        return 0;
+    const int rc = StopChannel(ch);
+    ReleaseChannel(ch);
+    return rc;
+}
+
+void Engine::RunPendingWork()
+{
+    for (;;) {
+        std::vector<std::pair<const char*, std::function<void()>>> changes;
+        int run;
+        int ch = -1;
+        {
+            // The channels in the order their work was posted.
+            std::lock_guard<std::mutex> hold(mWorkLock);
+            for (int i = 0; i < kChannels; ++i)
+                if (!mWork[i].busy && mWork[i].Waiting() && (ch < 0 || mWork[i].since < mWork[ch].since))
+                    ch = i;
+            if (ch < 0)
+                return;
+            ChannelWork& w = mWork[ch];
+            changes.swap(w.changes);
+            run = w.run;
+            w.run = -1;
+            w.busy = true;
+        }
+        std::function<void(Engine&, int)> observer;
+        {
+            std::lock_guard<std::mutex> hold(s_restartObserverLock);
+            observer = s_restartObserver;
+        }
+        if (observer)
+            observer(*this, ch);
+        const bool act = !mQuiescing && mOpen && IsValidChannel(ch);
+        const bool running = act && ChannelState(ch) != kChannelStopped;
+        const bool start = act && (run < 0 ? running : run == 1);
+        if (running)
+            StopChannel(ch);
+        for (auto& change : changes)
+            change.second();
+        if (start)
+            StartChannel(ch);
+        fflush(stdout);
+        {
+            std::lock_guard<std::mutex> hold(mWorkLock);
+            if (running && start)
+                ++mWork[ch].restarts;
+        }
+        ReleaseChannel(ch);
+    }
+}
+
+void Engine::WaitForPendingRestarts()
+{
+    for (;;) {
+        // The monitor makes the restarts one after the other; once it has
+        // stopped, what still waits is made here.
+        if (mMonitorFinished || mMonitorState == ZUK_ThreadState_Stop)
+            RunPendingWork();
+        std::unique_lock<std::mutex> hold(mWorkLock);
+        bool idle = true;
+        for (const ChannelWork& w : mWork)
+            idle = idle && !w.busy && !w.Waiting();
+        if (idle)
+            return;
+        mWorkIdle.wait_for(hold, std::chrono::milliseconds(50));
+    }
 }
 
 bool Engine::BeginChannelStart(int ch, const char* direction)
@@ -651,12 +872,28 @@ int Engine::BeginOpen(const char* className)
         printf("%s::Open()-Engine is already open\n", className);
         return 0;
     }
+    {
+        std::lock_guard<std::mutex> hold(mWorkLock);
+        for (ChannelWork& w : mWork) {
+            w.changes.clear();
+            w.run = -1;
+            w.busy = false;
+            w.reported = false;
+            w.restarts = 0;
+        }
+    }
+    mQuiescing = false;
     return -1;
 }
 
 void Engine::CloseChannels(const std::function<void(int ch)>& release)
 {
+    // Restarts that were posted end first; anything posted after that only
+    // stores its value.
+    WaitForPendingRestarts();
+    mQuiescing = true;
     StopMonitorAndChannelThreads();
+    RunPendingWork();
     for (int ch = 0; ch < kChannels; ++ch) {
         if (!IsValidChannel(ch))
             continue;
@@ -713,7 +950,7 @@ int Engine::WriteControl(StreamsData& data)
         } else {
             StreamsPath name;
             data.QueryType(kKeyName, name);
-            RestartWith(ch, [&] { mChannel[ch].ndiName = name; });
+            RestartWith(ch, [this, ch, name] { mChannel[ch].ndiName = name; }, "SetNdiName");
             answer = 0;
         }
     } else if (command == kSetEngineType) {

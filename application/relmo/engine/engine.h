@@ -327,10 +327,53 @@ public:
     // Host figure sources; tests point them at fixture files.
     void SetProcStatPath(const QString& path) { mProcStatPath = path; }
 
+    // Channel restarts. A setter whose value a running channel takes only
+    // through a stop and a start does not do that on its caller's thread: it
+    // posts the change to the channel and returns, and the engine's monitor
+    // thread stops the channel, makes every change posted to it since, in
+    // the order they came, and starts it again. Repeated changes of one
+    // setting that wait together count once (the last value). A stopped
+    // channel with nothing posted takes a change at once.
+    //
+    // Starts or stops a channel as StartChannel and StopChannel do: at once
+    // while the channel is stopped and nothing is posted to it, else posted
+    // behind the changes already waiting. 1 for an invalid channel or a
+    // closed engine.
+    int RequestChannelStart(int ch);
+    int RequestChannelStop(int ch);
+    // Waits until no channel has a restart waiting or running (making the
+    // waiting ones itself once the monitor has stopped). Never on the
+    // monitor thread. TearDown, Close and
+    // WaitForEngineThreadsShutdown wait so before they stop anything.
+    void WaitForPendingRestarts();
+    // Whether the channel has a restart waiting or running.
+    bool ChannelRestarting(int ch);
+    // Restarts of a running channel made for posted changes, since Open.
+    int64_t ChannelRestarts(int ch);
+    // Told (channel, true) when a channel's first change is posted and
+    // (channel, false) when the channel has nothing posted any more; on the
+    // thread that posted or on the one that restarted the channel. Set it
+    // before Open.
+    void SetRestartListener(std::function<void(int ch, bool restarting)> listener);
+    // For tests: called on the restarting thread right before the changes
+    // posted to a channel are made (a test may stall it there).
+    static void SetRestartObserver(std::function<void(Engine& engine, int ch)> observer);
+
 protected:
-    // Stops every channel whose state is not 0 and answers their mask.
-    unsigned StopRunningChannels();
-    void RestartChannels(unsigned mask);
+    // The valid channels whose state is not 0, as a mask.
+    unsigned RunningChannels();
+    // Posts a restart without a change of its own (the value is engine-wide
+    // and already stored) to every channel of the mask; `key` coalesces
+    // repeated posts.
+    void PostRestarts(unsigned mask, const char* key);
+    // Makes `change` at once on a stopped channel with nothing posted; else
+    // posts it (see above). A non-null `key` names the setting, so that a
+    // later change of it replaces one still waiting.
+    void PostChannelWork(int ch, const char* key, std::function<void()> change);
+    // The monitor's share: the restarts waiting on every channel that no
+    // other thread is working on. While the engine closes, the changes are
+    // made without stopping or starting anything.
+    void RunPendingWork();
     // One channel thread: where its object lives, its name ("... %d" with
     // the channel) and its loop.
     struct ChannelThread {
@@ -377,13 +420,14 @@ protected:
     // watches, the gap is kUnwatchedPreviewGapUs.
     static constexpr int64_t kUnwatchedPreviewGapUs = 100000;
     void RunPreviewThread(int ch, int priority, Semaphore ready, int waitMs, int64_t gapUs);
-    // Stops a channel that is not stopped, makes the change and starts the
-    // channel again.
-    int RestartWith(int ch, const std::function<void()>& change);
+    // A change that a running channel takes through a restart: made at once
+    // on a stopped channel, else posted (PostChannelWork). `change` runs
+    // later on another thread, so it holds copies, not references.
+    int RestartWith(int ch, std::function<void()> change, const char* key = nullptr);
     // A per-channel setter: refuses an invalid channel, a closed engine or an
-    // invalid value (1); else restarts the channel around the change and logs
-    // "---> <name>=<ch> <value>".
-    int SetChannelSetting(int ch, bool valid, const char* name, int value, const std::function<void()>& change);
+    // invalid value (1); else restarts the channel around the change (posted
+    // when it runs, keyed by `name`) and logs "---> <name>=<ch> <value>".
+    int SetChannelSetting(int ch, bool valid, const char* name, int value, std::function<void()> change);
     // StartChannel's first steps: false for an invalid channel or a closed
     // engine; else logs "StartChannel <direction> <channel name>" and stops
     // the channel. Its last: channel state started, threads running.
@@ -431,7 +475,7 @@ protected:
     std::atomic<int32_t> mEngineType{kNone};
     std::atomic<bool> mOpen{false};
     std::atomic<bool> mStatsLogging{false};
-    int32_t mStatsFileIndex = 0;
+    std::atomic<int32_t> mStatsFileIndex{0};
     std::atomic<int32_t> mAudioChannels{8};
     // Stops the monitor and every channel's threads and joins the monitor;
     // afterwards no thread of the engine runs except channel threads waiting
@@ -449,6 +493,36 @@ protected:
     std::atomic<bool> mMonitorFinished{true};
     EngineChannel mChannel[kChannels];
     QString mProcStatPath = QStringLiteral("/proc/stat");
+
+private:
+    // What is posted to one channel: the changes in call order (a key once),
+    // then whether it ends running (1), stopped (0) or as it was (-1).
+    struct ChannelWork {
+        std::vector<std::pair<const char*, std::function<void()>>> changes;
+        int run = -1;
+        bool busy = false;      // a thread starts, stops, restarts or looks at it
+        bool reported = false;  // the listener was told it restarts
+        uint64_t since = 0;     // when its oldest waiting work was posted (mWorkCount)
+        int64_t restarts = 0;
+        bool Waiting() const { return !changes.empty() || run >= 0; }
+    };
+    // Takes a channel for a start or stop at once (true), or posts it.
+    bool TakeOrPostRun(int ch, bool run);
+    // Takes a channel for the monitor's look unless another thread has it.
+    bool TakeForLook(int ch);
+    // Gives a taken channel back; the listener hears when nothing waits.
+    void ReleaseChannel(int ch);
+
+    std::mutex mWorkLock;
+    std::condition_variable mWorkIdle;
+    ChannelWork mWork[kChannels];
+    uint64_t mWorkCount = 0;
+    // Marks a channel's work waiting from now on unless it waits already.
+    void NoteWaiting(ChannelWork& w);
+    std::function<void(int ch, bool restarting)> mRestartListener;
+    // Set while the engine closes or its threads were told to stop: posted
+    // changes are made without a restart.
+    std::atomic<bool> mQuiescing{false};
 };
 
 // NDI frame descriptions mapped onto the card's vocabulary.

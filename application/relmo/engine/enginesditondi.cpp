@@ -197,13 +197,13 @@ bool EngineSDIToNDI::WaitForThreadShutdown(int ch)
 int EngineSDIToNDI::SetPixelFormat(int ch, NDIPixelFormat format)
 {
     return SetChannelSetting(ch, format >= 0 && format <= 1, "SetPixelFormat", format,
-                             [&] { mSdi[ch].pixelFormat = format; });
+                             [this, ch, format] { mSdi[ch].pixelFormat = format; });
 }
 
 int EngineSDIToNDI::SetTimecodeSrc(int ch, TimecodeSrc source)
 {
     return SetChannelSetting(ch, source >= 0 && source <= 7, "SetTimecodeSrc", source,
-                             [&] { mSdi[ch].timecodeSource = source; });
+                             [this, ch, source] { mSdi[ch].timecodeSource = source; });
 }
 
 int EngineSDIToNDI::SetupNDIDest(int ch)

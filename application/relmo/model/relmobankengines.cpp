@@ -47,8 +47,8 @@ public:
         control.SetType(20, StreamsPath(name));
         return engine(side).Write(control);
     }
-    int startChannel(Side side, int channel) override { return engine(side).StartChannel(channel); }
-    int stopChannel(Side side, int channel) override { return engine(side).StopChannel(channel); }
+    int startChannel(Side side, int channel) override { return engine(side).RequestChannelStart(channel); }
+    int stopChannel(Side side, int channel) override { return engine(side).RequestChannelStop(channel); }
     int setPreviewRate(Side side, int rate) override { return engine(side).SetPreviewRate(rate); }
     int setNumAudioChannels(Side side, int count) override { return engine(side).SetNumAudioChannels(count); }
     int setStatsLogging(Side side, bool on) override { return engine(side).SetStatsLogging(on); }
@@ -80,6 +80,19 @@ public:
 
     int setNdiPixelFormat(int channel, int format) override { return m_sdiToNdi.SetPixelFormat(channel, format); }
     int setTimecodeSrc(int channel, int source) override { return m_sdiToNdi.SetTimecodeSrc(channel, source); }
+
+    void setRestartListener(RestartListener listener) override
+    {
+        m_ndiToSdi.SetRestartListener([listener](int channel, bool on) {
+            if (listener)
+                listener(Side::NdiToSdi, channel, on);
+        });
+        m_sdiToNdi.SetRestartListener([listener](int channel, bool on) {
+            if (listener)
+                listener(Side::SdiToNdi, channel, on);
+        });
+    }
+    void waitForRestarts(Side side) override { engine(side).WaitForPendingRestarts(); }
 
 private:
     Engine& engine(Side side)

@@ -28,6 +28,8 @@ public:
     virtual int connectTile(Side side, int channel, StreamsIo& tile) = 0;  // connection channel + 8
     virtual int disconnectTile(Side side, int channel) = 0;
     virtual int setChannelName(Side side, int channel, const std::string& name) = 0;  // control command '.'
+    // A channel that runs, or has a restart waiting, is started or stopped
+    // behind its restarts (the call returns at once); a stopped one at once.
     virtual int startChannel(Side side, int channel) = 0;
     virtual int stopChannel(Side side, int channel) = 0;
     virtual int setPreviewRate(Side side, int rate) = 0;
@@ -54,6 +56,16 @@ public:
     // SDI to NDI only.
     virtual int setNdiPixelFormat(int channel, int format) = 0;
     virtual int setTimecodeSrc(int channel, int source) = 0;
+
+    // Restarts. The setters that a running channel takes through a restart
+    // post it to the channel and return; the listener hears (side, channel,
+    // true) when a channel's first restart is posted and (side, channel,
+    // false) when it has none left, on the engine's threads. Set it before
+    // the first open.
+    using RestartListener = std::function<void(Side side, int channel, bool restarting)>;
+    virtual void setRestartListener(RestartListener listener) { (void)listener; }
+    // Until no channel of that side's engine has a restart waiting or running.
+    virtual void waitForRestarts(Side side) { (void)side; }
 
     using Factory = std::function<std::unique_ptr<RelmoBankEngines>(int device, int bank)>;
     // The engines of new bank models; a null factory restores the card engines.
