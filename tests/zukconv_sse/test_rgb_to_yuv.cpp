@@ -1,7 +1,10 @@
 // Packed RGB to 8-bit 4:2:2 and to v210 against the model.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "harness.h"
 #include "ref_model.h"
@@ -211,6 +214,72 @@ TEST(ZukconvSseRgbToV210, KnownValuesAndTails) {
   AMD64_RGB8_To_v210_601(out.data(), row.data(), 2050);
   EXPECT_EQ(ref::le32(out.data() + 16 * 341), 0x200EB200u);
   EXPECT_EQ(field(out.data() + 16 * 341, 1, 0), 940u);
+}
+
+// Deeper sources reduce each component to a 10-bit index; a group of six
+// equal pixels must give the group a DPX source with those indices gives.
+TEST(ZukconvSseRgbToV210, DeepSourcesReduceToTenBitIndices) {
+  AMD64_Init();
+  using Fn = harness::PackedFn;
+  auto group = [](Fn fn, const std::vector<uint8_t>& pixel, size_t unit) {
+    std::vector<uint8_t> src;
+    for (size_t i = 0; i < 6 / unit; ++i) src.insert(src.end(), pixel.begin(), pixel.end());
+    std::array<uint8_t, 16> out{};
+    fn(out.data(), src.data(), 6);
+    return out;
+  };
+  auto dpx = [&](uint32_t r, uint32_t g, uint32_t b) {
+    std::vector<uint8_t> word(4);
+    ref::putLe32(word.data(), (r << 22) | (g << 12) | (b << 2));
+    return group(AMD64_DPX_LE_To_v210_601, word, 1);
+  };
+  auto le16 = [](std::initializer_list<uint16_t> words) {
+    std::vector<uint8_t> b;
+    for (uint16_t w : words) { b.push_back(uint8_t(w)); b.push_back(uint8_t(w >> 8)); }
+    return b;
+  };
+  auto floats = [](std::initializer_list<float> values) {
+    std::vector<uint8_t> b(4 * values.size());
+    std::memcpy(b.data(), values.begin(), b.size());
+    return b;
+  };
+  const float inf = INFINITY, nan = NAN;
+  struct Case {
+    const char* what;
+    Fn fn;
+    std::vector<uint8_t> pixel;  // one pixel, or one 9-byte pair for RGB12Packed
+    size_t unit;                 // pixels in `pixel`
+    std::array<uint32_t, 3> index;
+  };
+  const std::vector<Case> cases = {
+      {"DPX_LE low bits", AMD64_DPX_LE_To_v210_601, {0xFF, 0xFF, 0xFF, 0xFF}, 1, {1023, 1023, 1023}},
+      {"DPX_BE white", AMD64_DPX_BE_To_v210_601, {0xFF, 0xFF, 0xFF, 0xFC}, 1, {1023, 1023, 1023}},
+      {"RGB48_LE 65472", AMD64_RGB48_LE_To_v210_601, le16({65472, 65472, 65472}), 1, {1023, 1023, 1023}},
+      {"RGB48_LE 64", AMD64_RGB48_LE_To_v210_601, le16({64, 64, 64}), 1, {1, 1, 1}},
+      {"B64A", AMD64_B64A_To_v210_601, {0x00, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}, 1, {72, 345, 618}},
+      {"A64B", AMD64_A64B_To_v210_601, {0x9A, 0xBC, 0x56, 0x78, 0x12, 0x34, 0x00, 0x00}, 1, {72, 345, 618}},
+      {"RGB12Packed 4092", AMD64_RGB12Packed_To_v210_601, {0xFF, 0xCF, 0xFC, 0xFF, 0xCF, 0xFC, 0xFF, 0xCF, 0xFC}, 2,
+       {1023, 1023, 1023}},
+      {"BGRF 0.5 and blue", AMD64_BGRF_To_v210_601, floats({1.0f, 0.5f, 0.5f, 0.0f}), 1, {511, 511, 1023}},
+      {"BGRF below zero", AMD64_BGRF_To_v210_601, floats({-0.25f, -inf, nan, 1.0f}), 1, {0, 0, 0}},
+      {"FRGB above one", AMD64_FRGB_To_v210_601, floats({0.0f, 1.0f, 2.0f, inf}), 1, {1023, 1023, 1023}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(group(c.fn, c.pixel, c.unit), dpx(c.index[0], c.index[1], c.index[2])) << c.what;
+  // 10-bit white and blue after the clamps.
+  const auto white = dpx(1023, 1023, 1023);
+  EXPECT_EQ(field(white.data(), 0, 1), 940u);
+  EXPECT_EQ(field(white.data(), 0, 0), 512u);
+  EXPECT_EQ(field(white.data(), 0, 2), 512u);
+  const auto blue = dpx(0, 0, 1023);
+  EXPECT_EQ(field(blue.data(), 0, 0), 960u);
+  EXPECT_EQ(field(blue.data(), 0, 1), 164u);
+  EXPECT_EQ(field(blue.data(), 0, 2), 439u);
+  std::vector<uint8_t> word(4);
+  ref::putLe32(word.data(), 1023u << 2);
+  const auto blue709 = group(AMD64_DPX_LE_To_v210_709, word, 1);
+  EXPECT_EQ(field(blue709.data(), 0, 1), 127u);
+  EXPECT_EQ(field(blue709.data(), 0, 2), 471u);
 }
 
 // Bytes written for rows of n pixels, with guard bytes after them that must

@@ -88,6 +88,8 @@ inline Rgb3 index10(const uint8_t* pair, int k) {
   if (S == kSrcBGRF || S == kSrcFRGB) return floatIndices(pair + 16 * k, S, 1023.0f);
   const Rgb3 c = rawPixel<S>(pair, k);
   switch (S) {
+    // 16-bit words: v >> 6, the entry rgb_12bit_To_10bit_Table holds at v >> 4
+    // for RGB48_LE; shifting keeps these kernels free of the library's tables.
     case kSrcRGB48_LE: case kSrcB64A: case kSrcA64B: return {c.r >> 6, c.g >> 6, c.b >> 6};
     case kSrcDPX_LE: case kSrcDPX_BE: return c;
     case kSrcRGB12Packed: return {c.r >> 2, c.g >> 2, c.b >> 2};
