@@ -183,6 +183,14 @@ TEST_F(CardTest, MultiRasterChannelAnswersWithoutChannelRegisters)
     EXPECT_FALSE(card->SetMode(raster, KDR7_MODE_DISPLAY));
     EXPECT_TRUE(card->SetFrameBufferFormat(raster, KDR7_FBF_8BIT_YCBCR));
     EXPECT_FALSE(card->SetFrameBufferFormat(raster, KDR7_FBF_10BIT_YCBCR));
+    // The grouping setters answer with the value asked for; quad-quad has no
+    // group there, on or off.
+    EXPECT_TRUE(card->Set4kSquaresEnable(true, raster));
+    EXPECT_FALSE(card->Set4kSquaresEnable(false, raster));
+    if (KDR7DeviceCanDo8KVideo(model)) {
+        EXPECT_FALSE(card->SetQuadQuadFrameEnable(true, raster));
+        EXPECT_FALSE(card->SetQuadQuadFrameEnable(false, raster));
+    }
     EXPECT_EQ(sim->Counters(0).registerWrites, 0u);
     KDR7FrameGeometry geometry = KDR7_FG_INVALID;
     EXPECT_TRUE(card->GetFrameGeometry(geometry, raster));

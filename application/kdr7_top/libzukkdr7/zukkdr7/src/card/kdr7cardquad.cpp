@@ -1,17 +1,28 @@
 // Grouping of channels for 4K and 8K rasters: quad mode (square division or
 // two-sample interleave), quad-quad mode and quad-quad square division.
 #include "kdr7card.h"
+#include "kdr7cardregtables.h"
 
 namespace {
 const uint32_t kGC2 = 267;       // global control 2
 const uint32_t kGC3 = 108;       // global control 3
 const uint32_t kRegSDI3G = 232;  // SDI input 3G status (mux sync failure bits)
-const uint32_t kQuadRegs[4] = {0, 377, 378, 379};
 
 // One masked bit.
 inline bool Bit(CKDR7Card& card, uint32_t reg, unsigned bit, bool on)
 {
     return card.WriteRegister(reg, on ? 1 : 0, 1u << bit, bit);
+}
+
+// Bit 24 of the global control registers of channels 1-4 (the two-sample
+// interleave of a 12G-routing model running one format), in channel order;
+// stops at the first failed write.
+bool QuadRegsBit24(CKDR7Card& card, bool on)
+{
+    for (uint32_t c = 0; c < 4; ++c)
+        if (!Bit(card, gChannelToGlobalControlRegNum[c], 24, on))
+            return false;
+    return true;
 }
 }  // namespace
 
@@ -80,9 +91,8 @@ bool CKDR7Card::Set4kSquaresEnable(bool enable, KDR7Channel channel)
     for (unsigned bit : {20u, 21u, 22u, 23u})
         if (!Bit(*this, kGC2, bit, false))
             return false;
-    for (uint32_t reg : kQuadRegs)
-        if (!Bit(*this, reg, 24, false))
-            return false;
+    if (!QuadRegsBit24(*this, false))
+        return false;
     return CopyVideoFormat(channel, KDR7_CHANNEL1, KDR7_CHANNEL8);
 }
 
@@ -124,10 +134,7 @@ bool CKDR7Card::SetTsiFrameEnable(bool enable, KDR7Channel channel)
         if (routing12G) {
             if (multiFormat)
                 return Bit(*this, GlobalControlRegister(channel), 24, false);
-            for (uint32_t reg : kQuadRegs)
-                if (!Bit(*this, reg, 24, false))
-                    return false;
-            return true;
+            return QuadRegsBit24(*this, false);
         }
         if (multiFormat)
             return Bit(*this, kGC2, pairBit, false);
@@ -143,9 +150,8 @@ bool CKDR7Card::SetTsiFrameEnable(bool enable, KDR7Channel channel)
                 return false;
         if (multiFormat)
             return Bit(*this, GlobalControlRegister(channel), 24, true);
-        for (uint32_t reg : kQuadRegs)
-            if (!Bit(*this, reg, 24, true))
-                return false;
+        if (!QuadRegsBit24(*this, true))
+            return false;
         return CopyVideoFormat(channel, KDR7_CHANNEL1, KDR7_CHANNEL8);
     }
     if (multiFormat) {
@@ -212,6 +218,9 @@ bool CKDR7Card::SetQuadQuadFrameEnable(bool enable, KDR7Channel channel)
 {
     if (!KDR7DeviceCanDo8KVideo(GetDeviceID()))
         return false;
+    // The multi-raster channel has no 8K group: nothing is written either way.
+    if (IsMultiRasterWidgetChannel(channel))
+        return false;
     const bool multiFormat = IsMultiFormatActive();
     const bool firstGroup = channel <= KDR7_CHANNEL2;
     if (!enable) {
@@ -227,7 +236,7 @@ bool CKDR7Card::SetQuadQuadFrameEnable(bool enable, KDR7Channel channel)
         const bool b = Bit(*this, kGC3, 3, false);
         return a && b && (squaresOff || IS_CHANNEL_INVALID(channel));
     }
-    if (IsMultiRasterWidgetChannel(channel) || IS_CHANNEL_INVALID(channel))
+    if (IS_CHANNEL_INVALID(channel))
         return false;
     if (multiFormat) {
         if (channel <= KDR7_CHANNEL4) {
@@ -251,6 +260,8 @@ bool CKDR7Card::SetQuadQuadFrameEnable(bool enable, KDR7Channel channel)
         return false;
     const bool copied = firstGroup ? CopyVideoFormat(channel, KDR7_CHANNEL1, KDR7_CHANNEL2)
                                    : CopyVideoFormat(channel, KDR7_CHANNEL3, KDR7_CHANNEL4);
+    // The group bits and the copy are made even after a failed quad enable,
+    // but that failure is reported, not hidden behind the copy's result.
     return copied && quads;
 }
 
