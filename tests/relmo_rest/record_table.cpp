@@ -638,6 +638,7 @@ void fillOAITileStatus(OAITileStatus &r)
     r.setNetRxErrorsB(qint64(5000000000LL));
     r.setNetTxErrorsA(qint64(5000000000LL));
     r.setNetTxErrorsB(qint64(5000000000LL));
+    r.setRestarting(true);
 }
 
 [[maybe_unused]] OAITileStatus makeOAITileStatus()
@@ -675,6 +676,7 @@ std::vector<FieldFlags> flagsOAITileStatus(const OAITileStatus &r)
         {"netRxErrorsB", r.is_net_rx_errors_b_Set(), r.is_net_rx_errors_b_Valid()},
         {"netTxErrorsA", r.is_net_tx_errors_a_Set(), r.is_net_tx_errors_a_Valid()},
         {"netTxErrorsB", r.is_net_tx_errors_b_Set(), r.is_net_tx_errors_b_Valid()},
+        {"restarting", r.is_restarting_Set(), r.is_restarting_Valid()},
     };
 }
 

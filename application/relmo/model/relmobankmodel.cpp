@@ -66,6 +66,12 @@ RelmoBankModel::RelmoBankModel(RelmoConfig& config, int deviceIndex, int bankInd
     }
 
     m_engines = RelmoBankEngines::create(deviceIndex, bankIndex);
+    // The tile status says when a channel is being restarted.
+    RelmoConfig* store = &m_config;
+    const int firstSlot = m_config.absStartOfBankIndex(deviceIndex, bankIndex);
+    m_engines->setRestartListener([store, firstSlot](Side, int channel, bool restarting) {
+        store->setTileRestarting(firstSlot + channel, restarting);
+    });
     startBankEngine();
     handleConfigChanges();
 }

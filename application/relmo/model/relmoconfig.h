@@ -225,6 +225,12 @@ public:
     OAITileStatus tileStatusAt(int absIndex) const;
     QList<OAITileAudioPeaks> allPeaks() const;
     QList<OAITileStatus> allTileStatus() const;
+    // Whether a tile's channel is being restarted for a change of its
+    // settings: its engine says so from the moment a restart is posted until
+    // the channel runs with every change. The tile status readers report it
+    // as `restarting` true (left out otherwise).
+    void setTileRestarting(int absIndex, bool restarting);
+    bool tileRestarting(int absIndex) const;
     // Whether anyone looks at a tile's previews: the REST preview operations
     // mark the tiles they are asked for, and a tile's engine makes preview
     // pictures only while its tile was marked within kPreviewWatchMs. Times
@@ -339,6 +345,7 @@ private:
     std::vector<std::unique_ptr<StatusSlot>> m_statuses;
     // Per slot, when a client last asked for its previews (0: never).
     std::array<std::atomic<int64_t>, kLiveSlots> m_previewWatchedMs{};
+    std::array<std::atomic<bool>, kLiveSlots> m_tileRestarting{};
     int m_reconfigureTimeoutSecs = 20;
     // Serialises every read-modify-write of one key (merges, the reconfigure
     // state, the user agreement); never held while a signal is emitted.

@@ -199,9 +199,26 @@ OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
 {
     if (!slotIndexOk(absIndex))
         return OAITileStatus();
-    const StatusSlot& slot = *m_statuses[size_t(absIndex)];
-    std::lock_guard<std::mutex> locker(slot.lock);
-    return slot.value;
+    OAITileStatus status;
+    {
+        const StatusSlot& slot = *m_statuses[size_t(absIndex)];
+        std::lock_guard<std::mutex> locker(slot.lock);
+        status = slot.value;
+    }
+    if (tileRestarting(absIndex))
+        status.setRestarting(true);
+    return status;
+}
+
+void RelmoConfig::setTileRestarting(int absIndex, bool restarting)
+{
+    if (slotIndexOk(absIndex))
+        m_tileRestarting[size_t(absIndex)].store(restarting);
+}
+
+bool RelmoConfig::tileRestarting(int absIndex) const
+{
+    return slotIndexOk(absIndex) && m_tileRestarting[size_t(absIndex)].load();
 }
 
 QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
@@ -211,7 +228,11 @@ QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
 
 QList<OAITileStatus> RelmoConfig::allTileStatus() const
 {
-    return copyAllSlots<OAITileStatus>(m_statuses);
+    QList<OAITileStatus> statuses = copyAllSlots<OAITileStatus>(m_statuses);
+    for (int i = 0; i < statuses.size(); ++i)
+        if (tileRestarting(i))
+            statuses[i].setRestarting(true);
+    return statuses;
 }
 
 int64_t RelmoConfig::steadyMs()

@@ -66,7 +66,10 @@ OAITileStatus::OAITileStatus()
       m_net_tx_errors_a_isValid(false),
       m_net_tx_errors_b(0),
       m_net_tx_errors_b_isSet(false),
-      m_net_tx_errors_b_isValid(false)
+      m_net_tx_errors_b_isValid(false),
+      m_restarting(false),
+      m_restarting_isSet(false),
+      m_restarting_isValid(false)
 {
     initializeModel();
 }
@@ -125,6 +128,8 @@ void OAITileStatus::initializeModel()
     m_net_tx_errors_a_isValid = false;
     m_net_tx_errors_b_isSet = false;
     m_net_tx_errors_b_isValid = false;
+    m_restarting_isSet = false;
+    m_restarting_isValid = false;
 }
 
 void OAITileStatus::fromJsonObject(const QJsonObject &json)
@@ -152,6 +157,7 @@ void OAITileStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("netRxErrorsB"), m_net_rx_errors_b, m_net_rx_errors_b_isSet, m_net_rx_errors_b_isValid);
     readJsonField(json, QStringLiteral("netTxErrorsA"), m_net_tx_errors_a, m_net_tx_errors_a_isSet, m_net_tx_errors_a_isValid);
     readJsonField(json, QStringLiteral("netTxErrorsB"), m_net_tx_errors_b, m_net_tx_errors_b_isSet, m_net_tx_errors_b_isValid);
+    readJsonField(json, QStringLiteral("restarting"), m_restarting, m_restarting_isSet, m_restarting_isValid);
     this->applyMinMaxConstraints();
 }
 
@@ -202,6 +208,8 @@ QJsonObject OAITileStatus::asJsonObject() const
         obj.insert(QStringLiteral("netTxErrorsA"), ::OpenAPI::toJsonValue(m_net_tx_errors_a));
     if (m_net_tx_errors_b_isSet)
         obj.insert(QStringLiteral("netTxErrorsB"), ::OpenAPI::toJsonValue(m_net_tx_errors_b));
+    if (m_restarting_isSet)
+        obj.insert(QStringLiteral("restarting"), ::OpenAPI::toJsonValue(m_restarting));
     return obj;
 }
 
@@ -667,6 +675,27 @@ bool OAITileStatus::is_net_tx_errors_b_Valid() const
     return m_net_tx_errors_b_isValid;
 }
 
+bool OAITileStatus::isRestarting() const
+{
+    return m_restarting;
+}
+
+void OAITileStatus::setRestarting(const bool &restarting)
+{
+    m_restarting = restarting;
+    m_restarting_isSet = true;
+}
+
+bool OAITileStatus::is_restarting_Set() const
+{
+    return m_restarting_isSet;
+}
+
+bool OAITileStatus::is_restarting_Valid() const
+{
+    return m_restarting_isValid;
+}
+
 bool OAITileStatus::isSet() const
 {
     return OAITileAddress::isSet()
@@ -691,7 +720,8 @@ bool OAITileStatus::isSet() const
         || m_net_rx_errors_a_isSet
         || m_net_rx_errors_b_isSet
         || m_net_tx_errors_a_isSet
-        || m_net_tx_errors_b_isSet;
+        || m_net_tx_errors_b_isSet
+        || m_restarting_isSet;
 }
 
 }  // namespace OpenAPI

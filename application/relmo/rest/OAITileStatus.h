@@ -136,6 +136,11 @@ public:
     bool is_net_tx_errors_b_Set() const;
     bool is_net_tx_errors_b_Valid() const;
 
+    bool isRestarting() const;
+    void setRestarting(const bool &restarting);
+    bool is_restarting_Set() const;
+    bool is_restarting_Valid() const;
+
 private:
     void initializeModel();
 
@@ -226,6 +231,9 @@ private:
     qint64 m_net_tx_errors_b;
     bool m_net_tx_errors_b_isSet;
     bool m_net_tx_errors_b_isValid;
+    bool m_restarting;
+    bool m_restarting_isSet;
+    bool m_restarting_isValid;
 };
 
 }  // namespace OpenAPI
