@@ -23,10 +23,6 @@ const uint32_t kRegLTC2AnalogBits32_63Num = 255;
 const uint32_t kRegGlobalControl2Num = 267;
 const uint32_t kVRegInputSelect = 10020;
 
-// SDI input status fields, by channel.
-const uint32_t k3GBits[8] = {0, 8, 0, 8, 0, 8, 16, 24};
-inline bool EvenInput(KDR7Channel c) { return (c & 1) != 0; }
-
 // Reference sources 8 to 18: select code and the two bits of register 267.
 const uint32_t kRefSelectCode[11] = {0, 1, 2, 3, 4, 4, 5, 5, 4, 6, 7};
 const uint32_t kRefUpperBit[11] = {1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0};
@@ -47,6 +43,8 @@ inline uint32_t Bit(unsigned n) { return 1u << n; }
 bool CKDR7Card::SetReference(KDR7ReferenceSource source, bool keepFramePulseSelect)
 {
     const KDR7DeviceID id = GetDeviceID();
+    // Every step's result counts: a reference connector still carrying LTC,
+    // or a select extension not written, leaves the card on another reference.
     bool ok = true;
     if (source == KDR7_REFERENCE_EXTERNAL && KDR7DeviceCanDoLTCInOnRefPort(id))
         ok &= SetLTCInputEnable(false);  // the connector carries the reference, not LTC
@@ -158,10 +156,10 @@ KDR7FrameRate CKDR7Card::GetSDIInputRate(KDR7Channel channel)
 {
     if (IS_CHANNEL_INVALID(channel))
         return KDR7_FRAMERATE_UNKNOWN;
-    const bool even = EvenInput(channel);
+    const uint32_t reg = gChannelToSDIInputStatusRegNum[channel];
     uint32_t low = 0, high = 0;
-    ReadRegister(gChannelToSDIInputStatusRegNum[channel], low, even ? 0x700u : 0x7u, even ? 8 : 0);
-    ReadRegister(gChannelToSDIInputStatusRegNum[channel], high, Bit(even ? 29 : 28), even ? 29 : 28);
+    ReadRegister(reg, low, gChannelToSDIInputRateMask[channel], gChannelToSDIInputRateShift[channel]);
+    ReadRegister(reg, high, gChannelToSDIInputRateHighMask[channel], gChannelToSDIInputRateHighShift[channel]);
     const uint32_t code = high * 8 + low;
     return code >= 1 && code <= 18 ? static_cast<KDR7FrameRate>(code) : KDR7_FRAMERATE_UNKNOWN;
 }
@@ -170,10 +168,10 @@ uint32_t CKDR7Card::GetSDIInputGeometry(KDR7Channel channel)
 {
     if (IS_CHANNEL_INVALID(channel))
         return 20;
-    const bool even = EvenInput(channel);
+    const uint32_t reg = gChannelToSDIInputStatusRegNum[channel];
     uint32_t low = 0, high = 0;
-    ReadRegister(gChannelToSDIInputStatusRegNum[channel], low, even ? 0x7000u : 0x70u, even ? 12 : 4);
-    ReadRegister(gChannelToSDIInputStatusRegNum[channel], high, Bit(even ? 31 : 30), even ? 31 : 30);
+    ReadRegister(reg, low, gChannelToSDIInputGeometryMask[channel], gChannelToSDIInputGeometryShift[channel]);
+    ReadRegister(reg, high, gChannelToSDIInputGeometryHighMask[channel], gChannelToSDIInputGeometryHighShift[channel]);
     const uint32_t code = high * 8 + low;
     return code > 19 ? 20 : code;
 }
@@ -182,30 +180,40 @@ bool CKDR7Card::GetSDIInputIsProgressive(KDR7Channel channel)
 {
     if (IS_CHANNEL_INVALID(channel))
         return false;
-    const unsigned bit = EvenInput(channel) ? 15 : 7;
     uint32_t v = 0;
-    return ReadRegister(gChannelToSDIInputStatusRegNum[channel], v, Bit(bit), bit) && v != 0;
+    return ReadRegister(gChannelToSDIInputStatusRegNum[channel], v, gChannelToSDIInputProgressiveMask[channel],
+                        gChannelToSDIInputProgressiveShift[channel]) &&
+           v != 0;
 }
 
 namespace {
-bool LinkBit(CKDR7Card& card, bool& present, KDR7Channel channel, unsigned add)
+bool LinkBit(CKDR7Card& card, bool& present, KDR7Channel channel, const uint32_t (&masks)[8],
+             const uint32_t (&shifts)[8])
 {
     if (card.IS_CHANNEL_INVALID(channel))
         return false;
-    const unsigned bit = k3GBits[channel] + add;
     uint32_t v = 0;
-    const bool ok = card.ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], v, Bit(bit), bit);
+    const bool ok = card.ReadRegister(gChannelToSDIInput3GStatusRegNum[channel], v, masks[channel], shifts[channel]);
     present = ok && v != 0;
     return ok;
 }
 }  // namespace
 
-bool CKDR7Card::GetSDIInput3GPresent(bool& present, KDR7Channel channel) { return LinkBit(*this, present, channel, 0); }
-bool CKDR7Card::GetSDIInput3GbPresent(bool& present, KDR7Channel channel) { return LinkBit(*this, present, channel, 1); }
-bool CKDR7Card::GetSDIInput6GPresent(bool& present, KDR7Channel channel) { return LinkBit(*this, present, channel, 6); }
+bool CKDR7Card::GetSDIInput3GPresent(bool& present, KDR7Channel channel)
+{
+    return LinkBit(*this, present, channel, gChannelToSDIIn3GModeMask, gChannelToSDIIn3GModeShift);
+}
+bool CKDR7Card::GetSDIInput3GbPresent(bool& present, KDR7Channel channel)
+{
+    return LinkBit(*this, present, channel, gChannelToSDIIn3GbModeMask, gChannelToSDIIn3GbModeShift);
+}
+bool CKDR7Card::GetSDIInput6GPresent(bool& present, KDR7Channel channel)
+{
+    return LinkBit(*this, present, channel, gChannelToSDIIn6GModeMask, gChannelToSDIIn6GModeShift);
+}
 bool CKDR7Card::GetSDIInput12GPresent(bool& present, KDR7Channel channel)
 {
-    return LinkBit(*this, present, channel, 7);
+    return LinkBit(*this, present, channel, gChannelToSDIIn12GModeMask, gChannelToSDIIn12GModeShift);
 }
 
 // ---------------------------------------------------------------- formats

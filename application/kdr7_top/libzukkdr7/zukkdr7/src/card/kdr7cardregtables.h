@@ -29,6 +29,36 @@ inline constexpr uint32_t sSDIXmitEnableShifts[8] = {28, 29, 30, 31, 24, 25, 26,
 // SDI input status and link speed.
 inline constexpr uint32_t gChannelToSDIInputStatusRegNum[8] = {22, 22, 288, 288, 458, 458, 459, 459};
 inline constexpr uint32_t gChannelToSDIInput3GStatusRegNum[8] = {232, 232, 287, 287, 457, 457, 457, 457};
+// SDI input status fields (in gChannelToSDIInputStatusRegNum): rate code low
+// three bits and high bit, geometry code low three bits and high bit, and the
+// progressive bit; odd and even inputs share a register.
+inline constexpr uint32_t gChannelToSDIInputRateMask[8] = {0x7, 0x700, 0x7, 0x700, 0x7, 0x700, 0x7, 0x700};
+inline constexpr uint32_t gChannelToSDIInputRateShift[8] = {0, 8, 0, 8, 0, 8, 0, 8};
+inline constexpr uint32_t gChannelToSDIInputRateHighMask[8] = {1u << 28, 1u << 29, 1u << 28, 1u << 29,
+                                                               1u << 28, 1u << 29, 1u << 28, 1u << 29};
+inline constexpr uint32_t gChannelToSDIInputRateHighShift[8] = {28, 29, 28, 29, 28, 29, 28, 29};
+inline constexpr uint32_t gChannelToSDIInputGeometryMask[8] = {0x70, 0x7000, 0x70, 0x7000,
+                                                               0x70, 0x7000, 0x70, 0x7000};
+inline constexpr uint32_t gChannelToSDIInputGeometryShift[8] = {4, 12, 4, 12, 4, 12, 4, 12};
+inline constexpr uint32_t gChannelToSDIInputGeometryHighMask[8] = {1u << 30, 1u << 31, 1u << 30, 1u << 31,
+                                                                   1u << 30, 1u << 31, 1u << 30, 1u << 31};
+inline constexpr uint32_t gChannelToSDIInputGeometryHighShift[8] = {30, 31, 30, 31, 30, 31, 30, 31};
+inline constexpr uint32_t gChannelToSDIInputProgressiveMask[8] = {1u << 7, 1u << 15, 1u << 7, 1u << 15,
+                                                                  1u << 7, 1u << 15, 1u << 7, 1u << 15};
+inline constexpr uint32_t gChannelToSDIInputProgressiveShift[8] = {7, 15, 7, 15, 7, 15, 7, 15};
+// Link-speed bits (in gChannelToSDIInput3GStatusRegNum): 3G, 3G level B, 6G, 12G.
+inline constexpr uint32_t gChannelToSDIIn3GModeShift[8] = {0, 8, 0, 8, 0, 8, 16, 24};
+inline constexpr uint32_t gChannelToSDIIn3GModeMask[8] = {1u << 0, 1u << 8, 1u << 0, 1u << 8,
+                                                          1u << 0, 1u << 8, 1u << 16, 1u << 24};
+inline constexpr uint32_t gChannelToSDIIn3GbModeShift[8] = {1, 9, 1, 9, 1, 9, 17, 25};
+inline constexpr uint32_t gChannelToSDIIn3GbModeMask[8] = {1u << 1, 1u << 9, 1u << 1, 1u << 9,
+                                                           1u << 1, 1u << 9, 1u << 17, 1u << 25};
+inline constexpr uint32_t gChannelToSDIIn6GModeShift[8] = {6, 14, 6, 14, 6, 14, 22, 30};
+inline constexpr uint32_t gChannelToSDIIn6GModeMask[8] = {1u << 6, 1u << 14, 1u << 6, 1u << 14,
+                                                          1u << 6, 1u << 14, 1u << 22, 1u << 30};
+inline constexpr uint32_t gChannelToSDIIn12GModeShift[8] = {7, 15, 7, 15, 7, 15, 23, 31};
+inline constexpr uint32_t gChannelToSDIIn12GModeMask[8] = {1u << 7, 1u << 15, 1u << 7, 1u << 15,
+                                                           1u << 7, 1u << 15, 1u << 23, 1u << 31};
 // RP 188 DBB, bits 0-31 and bits 32-63 (channel 5's DBB register follows its data).
 inline constexpr uint32_t gChlToRP188DBBRegNum[8] = {29, 64, 268, 273, 342, 418, 427, 436};
 inline constexpr uint32_t gChlToRP188Bits031RegNum[8] = {30, 65, 269, 274, 340, 416, 425, 434};
