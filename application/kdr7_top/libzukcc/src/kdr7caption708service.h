@@ -39,8 +39,6 @@ class CKDR7Caption708Service : public CKDR7CaptionLogConfig {
   virtual size_t Parse708Command(const uint8_t* data, size_t available);
   // Writes the command's text form to the debug log instead (see kdr7caption708commanddump).
   virtual size_t DebugParse708Command(const uint8_t* data, size_t available) const;
-  // The command's text form (what DebugParse708Command logs); 0 as Parse708Command.
-  virtual size_t Describe708Command(const uint8_t* data, size_t available, std::string& text) const;
 
   virtual bool SetCurrentWindow(int windowID);
   virtual bool ClearWindows(uint8_t windowMap);
@@ -69,6 +67,9 @@ class CKDR7Caption708Service : public CKDR7CaptionLogConfig {
   virtual size_t PopServiceBlockData(std::vector<uint8_t>& out);
   virtual size_t PopServiceBlock(uint8_t* out);
   virtual size_t PopServiceBlockData(uint8_t* out);
+
+  // The command's text form (what DebugParse708Command logs); 0 as Parse708Command.
+  virtual size_t Describe708Command(const uint8_t* data, size_t available, std::string& text) const;
 
   int GetServiceNumber() const { return mServiceInfo.captionSvcNumber; }
   int GetCurrentWindow() const { return mCurrentWindow; }
