@@ -252,6 +252,20 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
              config->setAllSettings(s);
          },
          "switching max audio channels to '16'", 10},
+        {"statistics on",
+         [this]() {
+             OAIDebug d;
+             d.setStatsLogging(true);
+             config->insert(d);
+         },
+         "switching statistics logging of engine 'A'", 10},
+        {"statistics unchanged",
+         [this]() {
+             OAIDebug d;
+             d.setStatsLogging(true);
+             config->insert(d);
+         },
+         "", 0},
     };
     QStringList all;
     for (const Case& c : cases) {
@@ -277,6 +291,8 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
     EXPECT_EQ(bank->numAudioChannels(), 16);
     EXPECT_TRUE(all.contains("N2S bufferlevel 4"));
     EXPECT_TRUE(all.contains("N2S audiochannels 16"));
+    EXPECT_EQ(all.count("N2S stats 1"), 1) << "the statistics switch reaches the engine once, in its task";
+    EXPECT_TRUE(bank->statsLogging());
 }
 
 TEST_F(BankTest, DirectionSwitchClosesOneEngineAndOpensTheOther)

@@ -1,7 +1,10 @@
 // Configuration changes of the bank model: tile changes go to the engine at
-// once, field by field; changes of the card, the bank and the settings run as
-// reconfiguration tasks on the process-wide pool under a reconfiguring
-// message. Every handler and task holds the bank's lock while it works.
+// once, field by field; changes of the card, the bank, the settings and the
+// statistics switch run as reconfiguration tasks on the process-wide pool
+// under a reconfiguring message. Every handler and task holds the bank's lock
+// while it calls the engine; the engine restarts the channels on its own
+// threads, and a task with a message keeps it up until those restarts are
+// done, without holding the bank.
 #include "relmobankmodel.h"
 
 #include "relmotile.h"
@@ -68,21 +71,35 @@ void RelmoBankModel::onTileChanged(int device, int bank, int tile, const OAITile
 
 void RelmoBankModel::onDebugChanged(const OAIDebug& value)
 {
-    QMutexLocker locker(&m_lock);
-    if (value.isStatsLogging() != m_statsLogging)
-        setStatsLogging(value.isStatsLogging());
+    // Switching the statistics restarts every running channel of the
+    // engine: a task, as the other changes that touch many channels.
+    const bool log = value.isStatsLogging();
+    if (log == statsLogging())
+        return;
+    const QString message = QStringLiteral("switching statistics logging of engine '%1'").arg(engineName());
+    startTask(10, message, [this, log]() {
+        if (log != m_statsLogging)
+            setStatsLogging(log);
+    });
 }
 
 void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body)
 {
     RelmoConfig* config = &m_config;
     auto task = [this, config, seconds, message, body]() {
-        QMutexLocker locker(&m_lock);
-        if (seconds != 0)
-            config->setReconfigure(true, message, seconds);
-        body();
-        if (seconds != 0)
+        {
+            QMutexLocker locker(&m_lock);
+            if (seconds != 0)
+                config->setReconfigure(true, message, seconds);
+            body();
+        }
+        if (seconds != 0) {
+            // The message lasts while the engine restarts the channels for
+            // the change; the bank is free meanwhile for the tile handler.
+            m_engines->waitForRestarts(Side::NdiToSdi);
+            m_engines->waitForRestarts(Side::SdiToNdi);
             config->setReconfigure(false, QString(""), -1);
+        }
     };
     QMutexLocker tasks(&m_tasksLock);
     // Drop the handles of tasks that have ended.

@@ -8,7 +8,10 @@
 // Everything that reaches the bank's engines (the start and stop of the
 // engine, every setter, the reconfiguration tasks on pool threads and the tile
 // handler on the main thread) runs under the bank's one lock, so no engine is
-// used while it is being opened or closed.
+// used while it is being opened or closed. The engine setters that restart a
+// running channel only post the restart (the engine's monitor makes it), so
+// the lock is held briefly; a task with a reconfiguring message waits for
+// those restarts after it has let the lock go.
 
 #include "relmobankengines.h"
 #include "relmoconfig.h"
