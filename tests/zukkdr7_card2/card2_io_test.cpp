@@ -213,6 +213,27 @@ TEST_F(Card2Test, HorizontalAndVerticalOffsetsClampAndStep)
     }
 }
 
+// One format for an eight-channel device: the word goes to the timing
+// registers 484 down to 478 first and to register 14 last, so a failure of
+// register 14 leaves the others written and fails the call.
+TEST_F(Card2Test, OneFormatTimingWordReachesEveryOutputRegister14Last)
+{
+    const KDR7DeviceID model = FindModel([](KDR7DeviceID id) {
+        return KDR7DeviceCanDoMultiFormat(id) && KDR7DeviceGetNumVideoChannels(id) == 8 &&
+               KDR7DeviceGetNumVideoOutputs(id) >= 1;
+    });
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no eight-channel multi-format model";
+    OpenAs(model);
+    ASSERT_TRUE(card->SetMultiFormatMode(false));
+    sim->FailRegisterWrite(0, 14, 1);
+    EXPECT_FALSE(card->WriteOutputTimingControl(0x08101010, 0));
+    for (uint32_t reg = 478; reg <= 484; ++reg)
+        EXPECT_EQ(Peek(reg), 0x08101010u) << "register " << reg;
+    ASSERT_TRUE(card->WriteOutputTimingControl(0x08101010, 0));
+    EXPECT_EQ(Peek(14), 0x08101010u);
+}
+
 // ---------------------------------------------------------------- card-wide registers
 
 TEST_F(Card2Test, FirmwareDateAndTimeAreValidatedBCD)

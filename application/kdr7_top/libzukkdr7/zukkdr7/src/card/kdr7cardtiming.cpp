@@ -9,15 +9,18 @@ bool CKDR7Card::WriteOutputTimingControl(uint32_t value, uint16_t output)
         return false;
     if (IsMultiFormatActive())
         return WriteRegister(gChannelToOutputTimingCtrlRegNum[output], value);
-    if (!WriteRegister(gChannelToOutputTimingCtrlRegNum[0], value))
-        return false;
-    if (!KDR7DeviceCanDoMultiFormat(GetDeviceID()))
-        return true;
-    // One format for the whole device: every output runs the same timing.
+    const KDR7DeviceID id = GetDeviceID();
+    if (!KDR7DeviceCanDoMultiFormat(id))
+        return WriteRegister(gChannelToOutputTimingCtrlRegNum[0], value);
+    // One format for the whole device: every timing register the device has,
+    // from the last down, then output 1's. A register that could not be written
+    // leaves an output on another timing, so its failure is reported too.
+    const uint32_t channels = KDR7DeviceGetNumVideoChannels(id);
+    const uint32_t others = channels == 8 ? 7 : channels == 4 ? 3 : channels == 2 ? 1 : 0;
     bool ok = true;
-    for (uint16_t o = 1; o < 8 && !IS_OUTPUT_SPIGOT_INVALID(o); ++o)
+    for (uint32_t o = others; o >= 1; --o)
         ok &= WriteRegister(gChannelToOutputTimingCtrlRegNum[o], value);
-    return ok;
+    return WriteRegister(gChannelToOutputTimingCtrlRegNum[0], value) && ok;
 }
 
 bool CKDR7Card::ReadOutputTimingControl(uint32_t& value, uint16_t output)
