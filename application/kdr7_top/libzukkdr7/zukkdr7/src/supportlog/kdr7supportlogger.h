@@ -74,7 +74,8 @@ class CKDR7SupportLogger {
 
     // Writes registers of the restore list back from a saved report with a
     // register section (see kdr7supportlogregisters.h); progress goes to
-    // standard output. Nothing is written unless the whole log is accepted.
+    // standard output. A listed register the log has no entry for is skipped;
+    // nothing is written unless the whole log is accepted.
     virtual bool LoadFromLog(const std::string& logFilePath, bool stopAfterFirstLine);
 
     // Copies the card's frame memory, frame by frame in channel 1's frame
