@@ -447,23 +447,35 @@ bool CKDR7Card::GetEnable4KPSFOutMode(bool& enabled) { return GetDCBit(*this, 3,
 // ---------------------------------------------------------------- receiver counters
 
 namespace {
-uint32_t ReceiverField(CKDR7Card& card, KDR7Channel channel, uint32_t regOffset, uint32_t mask, uint32_t shift)
+uint32_t ReceiverField(CKDR7Card& card, KDR7Channel channel, const uint32_t (&regs)[8], uint32_t mask, uint32_t shift)
 {
     if (!KDR7DeviceCanDoSDIErrorChecks(card.GetDeviceID()) || card.IS_CHANNEL_INVALID(channel))
         return 0;
     uint32_t v = 0;
-    card.ReadRegister(2048 + 8 * static_cast<uint32_t>(channel) + regOffset, v, mask, shift);
+    card.ReadRegister(regs[channel], v, mask, shift);
     return v;
 }
 }  // namespace
 
-bool CKDR7Card::GetSDITRSError(KDR7Channel channel) { return ReceiverField(*this, channel, 0, Bit(24), 24) != 0; }
-bool CKDR7Card::GetSDILock(KDR7Channel channel) { return ReceiverField(*this, channel, 0, Bit(16), 16) != 0; }
-uint32_t CKDR7Card::GetSDIUnlockCount(KDR7Channel channel) { return ReceiverField(*this, channel, 0, 0xFFFF, 0); }
-uint32_t CKDR7Card::GetCRCErrorCountA(KDR7Channel channel) { return ReceiverField(*this, channel, 1, 0xFFFF, 0); }
+bool CKDR7Card::GetSDITRSError(KDR7Channel channel)
+{
+    return ReceiverField(*this, channel, gChannelToRXSDIStatusRegs, Bit(24), 24) != 0;
+}
+bool CKDR7Card::GetSDILock(KDR7Channel channel)
+{
+    return ReceiverField(*this, channel, gChannelToRXSDIStatusRegs, Bit(16), 16) != 0;
+}
+uint32_t CKDR7Card::GetSDIUnlockCount(KDR7Channel channel)
+{
+    return ReceiverField(*this, channel, gChannelToRXSDIStatusRegs, 0xFFFF, 0);
+}
+uint32_t CKDR7Card::GetCRCErrorCountA(KDR7Channel channel)
+{
+    return ReceiverField(*this, channel, gChannelToRXSDICRCErrorCountRegs, 0xFFFF, 0);
+}
 uint32_t CKDR7Card::GetCRCErrorCountB(KDR7Channel channel)
 {
-    return ReceiverField(*this, channel, 1, 0xFFFF0000, 16);
+    return ReceiverField(*this, channel, gChannelToRXSDICRCErrorCountRegs, 0xFFFF0000, 16);
 }
 
 bool CKDR7Card::ReadSDIStatistics(KDR7SDIInStatistics& statistics)

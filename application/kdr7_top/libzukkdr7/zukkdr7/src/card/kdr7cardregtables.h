@@ -59,6 +59,9 @@ inline constexpr uint32_t gChannelToSDIIn6GModeMask[8] = {1u << 6, 1u << 14, 1u 
 inline constexpr uint32_t gChannelToSDIIn12GModeShift[8] = {7, 15, 7, 15, 7, 15, 23, 31};
 inline constexpr uint32_t gChannelToSDIIn12GModeMask[8] = {1u << 7, 1u << 15, 1u << 7, 1u << 15,
                                                            1u << 7, 1u << 15, 1u << 23, 1u << 31};
+// SDI receiver status and CRC error count registers (2048 + 8n, 2049 + 8n).
+inline constexpr uint32_t gChannelToRXSDIStatusRegs[8] = {2048, 2056, 2064, 2072, 2080, 2088, 2096, 2104};
+inline constexpr uint32_t gChannelToRXSDICRCErrorCountRegs[8] = {2049, 2057, 2065, 2073, 2081, 2089, 2097, 2105};
 // RP 188 DBB, bits 0-31 and bits 32-63 (channel 5's DBB register follows its data).
 inline constexpr uint32_t gChlToRP188DBBRegNum[8] = {29, 64, 268, 273, 342, 418, 427, 436};
 inline constexpr uint32_t gChlToRP188Bits031RegNum[8] = {30, 65, 269, 274, 340, 416, 425, 434};
