@@ -85,6 +85,14 @@ int main(int argc, char** argv)
     qInfo() << "-- Starting Server --";
     std::unique_ptr<RelmoWebServer> server(
         new RelmoWebServer(model, listenAddress, port, options.value("www").toString()));
+    if (!server->loginFilesError().isEmpty()) {
+        // Nobody could open a service without its password: it ends here,
+        // and its supervisor's log shows why.
+        qCritical().noquote() << "error: cannot start without the login files -" << server->loginFilesError();
+        server.reset();
+        shutdownService();
+        return 1;
+    }
     if (!server->start()) {
         qCritical().noquote() << "error: Could not load the webserver! Check to make sure port" << port
                               << "not already being used. Maybe a zombie process?";

@@ -107,11 +107,13 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     // password is made; the API key is made on first start as well.
     d->auth.setFilePath(configDir, QStringLiteral("password"));
     bool created = false;
-    if (!d->auth.ensurePasswordFile(&created))
-        qWarning() << "error: could not store a password in" << d->auth.passwordFilePath()
-                   << "; every request will be refused";
-    if (!d->auth.ensureApiKey())
-        qWarning() << "error: could not store the API key in" << configDir;
+    QString why;
+    if (!d->auth.ensurePasswordFile(&created, &why))
+        m_loginFilesError = QStringLiteral("the password could not be stored: %1").arg(why);
+    else if (!d->auth.ensureApiKey(&why))
+        m_loginFilesError = QStringLiteral("the API key could not be stored: %1").arg(why);
+    if (!m_loginFilesError.isEmpty())
+        qCritical().noquote() << "error:" << m_loginFilesError;
     const QString hash = d->auth.hashedPasswordFromFile();
     if (!hash.isEmpty())
         d->auth.add(QStringLiteral("admin"), hash);

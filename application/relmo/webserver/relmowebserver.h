@@ -41,6 +41,10 @@ public:
     // Where the start-up tells the operator to read the initial password;
     // empty when the password has been changed.
     QString initialPasswordHint() const;
+    // Why the login files could not be made (which file and the reason);
+    // empty when they are in place. A service without them cannot be
+    // opened and must not run.
+    QString loginFilesError() const { return m_loginFilesError; }
 
 private:
     struct Private;
@@ -49,5 +53,6 @@ private:
     RelmoAppModel *m_model = nullptr;
     QHostAddress m_address;
     int m_port = 0;
+    QString m_loginFilesError;
     Private *d = nullptr;
 };

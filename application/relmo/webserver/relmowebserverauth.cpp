@@ -15,6 +15,7 @@
 #include "relmohttpserver.h"
 #include "relmowebserverauthrequest.h"
 #include "configjson.h"
+#include "relmowebserverloginfiles.h"
 
 Q_LOGGING_CATEGORY(lcRelmoLogin, "relmo.login")
 
@@ -187,52 +188,78 @@ bool RelmoWebServerAuth::writeFileAtomically(const QString &path, const QByteArr
     return zuk::ConfigJson::writeFileDurably(path, bytes, step, 0600) == 0;
 }
 
-bool RelmoWebServerAuth::ensurePasswordFile(bool *created)
+bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
 {
+    using Kind = RelmoLoginFiles::Kind;
+    using State = RelmoLoginFiles::State;
     if (created)
         *created = false;
-    const QString stored = hashedPasswordFromFile();
-    if (!stored.isEmpty()) {
+    const RelmoLoginFiles files(passwordDir.path());
+    files.removeLeftovers();
+    const State password = files.check(Kind::Password);
+    QByteArray initial;
+    const State initialState = files.check(Kind::InitialPassword, &initial);
+    if (password == State::Valid && initialState != State::Damaged) {
         // An initial password that was never changed is still in force.
-        bool ok = false;
-        const QByteArray initial = readTrimmed(initialPasswordFilePath(), &ok);
-        initialInForce = ok && !initial.isEmpty() && verifyHash(stored, QString::fromUtf8(initial));
+        initialInForce = initialState == State::Valid &&
+                         verifyHash(hashedPasswordFromFile(), QString::fromUtf8(initial));
         return true;
     }
-    if (!passwordDir.exists() && !passwordDir.mkpath(QStringLiteral(".")))
+    // A password nobody can know (a damaged hash, or a damaged initial
+    // password) locks the unit: both files are kept aside and made anew, so
+    // that whoever can read this folder can open the unit again.
+    if (password == State::Damaged &&
+        !files.keepAside(Kind::Password, QStringLiteral("is not a password hash of a known form"), error))
         return false;
-    // Letters and digits without the look-alikes 0/O, 1/l/I.
-    static const char alphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    const int alphabetSize = int(sizeof(alphabet)) - 1;
-    QString password;
-    for (int i = 0; i < kInitialPasswordLength; ++i)
-        password.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(alphabetSize)]));
-    const QString hash = hashPassword(password);
-    if (hash.isEmpty())
+    if (initialState == State::Damaged &&
+        !files.keepAside(Kind::InitialPassword, QStringLiteral("is not an initial password the service wrote"), error))
         return false;
-    if (!writeFileAtomically(initialPasswordFilePath(), password.toUtf8() + '\n'))
+    if (password == State::Valid &&
+        !files.keepAside(Kind::Password, QStringLiteral("goes with a damaged initial password"), error))
         return false;
-    if (!writeFileAtomically(passwordFilePath(), hash.toUtf8() + '\n')) {
+    if (!files.makeFolder(error))
+        return false;
+    const int alphabetSize = int(sizeof(RelmoLoginFiles::kInitialPasswordAlphabet)) - 1;
+    QString clear;
+    for (int i = 0; i < RelmoLoginFiles::kInitialPasswordLength; ++i)
+        clear.append(QLatin1Char(RelmoLoginFiles::kInitialPasswordAlphabet[QRandomGenerator::system()->bounded(alphabetSize)]));
+    const QString hash = hashPassword(clear);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the password could not be hashed (libsodium)");
+        return false;
+    }
+    if (files.write(Kind::InitialPassword, clear.toUtf8() + '\n', error) != 0)
+        return false;
+    if (files.write(Kind::Password, hash.toUtf8() + '\n', error) != 0) {
         QFile::remove(initialPasswordFilePath());
         return false;
     }
     initialInForce = true;
     if (created)
         *created = true;
+    if (password == State::Damaged || initialState == State::Damaged)
+        qCCritical(lcRelmoLogin).noquote() << "error: a new initial password for admin is in" << initialPasswordFilePath();
     return true;
 }
 
-bool RelmoWebServerAuth::ensureApiKey()
+bool RelmoWebServerAuth::ensureApiKey(QString *error)
 {
-    const QString path = passwordDir.filePath(kApiKeyFile);
-    bool ok = false;
-    QByteArray key = readTrimmed(path, &ok);
-    if (key.isEmpty()) {
+    using Kind = RelmoLoginFiles::Kind;
+    const RelmoLoginFiles files(passwordDir.path());
+    QByteArray key;
+    const RelmoLoginFiles::State state = files.check(Kind::ApiKey, &key);
+    if (state == RelmoLoginFiles::State::Damaged &&
+        !files.keepAside(Kind::ApiKey, QStringLiteral("is not an API key of hex digits"), error))
+        return false;
+    if (state != RelmoLoginFiles::State::Valid) {
         QByteArray random(32, '\0');
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
         key = random.toHex();
-        if (!writeFileAtomically(path, key + '\n'))
+        if (files.write(Kind::ApiKey, key + '\n', error) != 0)
             return false;
+        if (state == RelmoLoginFiles::State::Damaged)
+            qCCritical(lcRelmoLogin).noquote() << "error: a new API key is in" << files.path(Kind::ApiKey);
     }
     apiKey = key;
     return true;
@@ -432,8 +459,10 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
 }
 
 bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &currentPassword,
-                                        const QString &newPassword, QString &message)
+                                        const QString &newPassword, QString &message, int *writeError)
 {
+    if (writeError)
+        *writeError = 0;
     if (!users.contains(user)) {
         message = QStringLiteral("Username '%1' is not recognized.").arg(user);
         return false;
@@ -455,8 +484,19 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
         return false;
     }
     const QString newHash = hashPassword(newPassword);
-    if (newHash.isEmpty() || !writeFileAtomically(passwordFilePath(), newHash.toUtf8() + '\n')) {
+    if (newHash.isEmpty()) {
         message = QStringLiteral("Can not write new password to file, not updating password.");
+        return false;
+    }
+    // The old password stays in force unless the new hash is on disk.
+    QString why;
+    const int failed =
+        RelmoLoginFiles(passwordDir.path()).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why);
+    if (failed != 0) {
+        if (writeError)
+            *writeError = failed;
+        message = QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why);
+        qCWarning(lcRelmoLogin).noquote() << "password change not stored:" << why;
         return false;
     }
     add(user, newHash);  // forgets every verified password

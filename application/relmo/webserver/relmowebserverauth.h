@@ -66,13 +66,17 @@ public:
 
     // Makes sure a password is stored: without a usable password file a random
     // initial password is made, its hash stored in the password file and the
-    // clear text in the initial-password file (both 0600). True when a
-    // password is stored afterwards; `created` tells whether one was made now.
-    bool ensurePasswordFile(bool *created = nullptr);
+    // clear text in the initial-password file (both 0600). A password file
+    // that is not a hash of a known form, or a damaged initial-password
+    // file, is kept aside (relmowebserverloginfiles.h) and both are made
+    // anew. True when a password is stored afterwards; `created` tells
+    // whether one was made now; on false `error` says which file and why.
+    bool ensurePasswordFile(bool *created = nullptr, QString *error = nullptr);
 
     // The API key: read from the file "apikey" in the password directory, made
-    // there (32 random bytes as hex, mode 0600) when missing or empty.
-    bool ensureApiKey();
+    // there (32 random bytes as hex, mode 0600) when missing; a file that is
+    // not hex text is kept aside and replaced. On false `error` says why.
+    bool ensureApiKey(QString *error = nullptr);
     void setApiKey(const QString &key) { apiKey = key.toUtf8(); }
     // Compared through keyed hashes of both sides: the time taken does not
     // depend on the presented value.
@@ -102,8 +106,10 @@ public:
     // load the user interface and change the password, and nothing else.
     bool initialPasswordInForce() const { return initialInForce; }
 
+    // A new hash that cannot be written leaves the old password in force;
+    // `writeError` (when given) gets the errno, 0 for every other outcome.
     bool updatePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
-                        QString &message);
+                        QString &message, int *writeError = nullptr);
 
     // Equal length and bytes, in time that does not depend on where they differ.
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);

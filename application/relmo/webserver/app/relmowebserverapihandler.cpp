@@ -504,17 +504,31 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
     OAISystemPasswordResponse reply;
     reply.setSuccessful(false);
     QString message;
+    int writeError = 0;
     if (!m_config) {
         message = QStringLiteral("Not available for public modification");
     } else if (m_auth) {
         if (body.is_current_password_Set() && body.is_new_password_Set()) {
             reply.setSuccessful(m_auth->updatePassword(QStringLiteral("admin"), body.getCurrentPassword(),
-                                                       body.getNewPassword(), message));
+                                                       body.getNewPassword(), message, &writeError));
         } else {
             message = QStringLiteral("Missing param, either current or new password missing.");
         }
     }
     reply.setMessage(message);
+    if (writeError != 0) {
+        // The new password could not be stored (the old one stays in force):
+        // 507 or 500, with the same body and the reason in its message.
+        QByteArray reason;
+        const int status = saveFailureStatus(writeError, reason);
+        QHttpSocket *socket = request->getRawSocket();
+        QByteArray json = QJsonDocument(reply.asJsonObject()).toJson(QJsonDocument::Compact);
+        socket->setStatusCode(status, reason);
+        socket->setHeader("Content-Type", "application/json");
+        socket->setHeader("Content-Length", QByteArray::number(json.size()));
+        request->sendCustomResponse(json, QNetworkReply::NoError);
+        return;
+    }
     request->setSystemPasswordResponse(reply);
 }
 

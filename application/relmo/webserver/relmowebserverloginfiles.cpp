@@ -1,0 +1,198 @@
+#include "relmowebserverloginfiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "configjson.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcRelmoLogin)
+
+namespace {
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool argon2Form(const QByteArray &text)
+{
+    // libsodium's text: $argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<32-byte hash>,
+    // both in unpadded base64.
+    static const QRegularExpression form(QStringLiteral(
+        "^\\$argon2(id|i)\\$v=19\\$m=[0-9]{1,10},t=[0-9]{1,10},p=[0-9]{1,3}\\$[A-Za-z0-9+/]{11,88}\\$[A-Za-z0-9+/]{43}$"));
+    if (!form.match(QString::fromLatin1(text)).hasMatch())
+        return false;
+    if (sodium_init() < 0)
+        return true;  // the form alone
+    // Its parameters must be ones libsodium can check a password against.
+    return crypto_pwhash_str_needs_rehash(text.constData(), crypto_pwhash_OPSLIMIT_MIN,
+                                          crypto_pwhash_MEMLIMIT_MIN) != -1;
+}
+
+}  // namespace
+
+QString RelmoLoginFiles::fileName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Password:
+        return QStringLiteral("password");
+    case Kind::InitialPassword:
+        return QStringLiteral("initial-password");
+    case Kind::ApiKey:
+        break;
+    }
+    return QStringLiteral("apikey");
+}
+
+QString RelmoLoginFiles::path(Kind kind) const
+{
+    return QDir(m_dir).filePath(fileName(kind));
+}
+
+bool RelmoLoginFiles::wellFormed(Kind kind, const QByteArray &text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7e)
+            return false;
+    switch (kind) {
+    case Kind::Password: {
+        static const QRegularExpression legacy(QStringLiteral("^[0-9a-f]{128}$"));
+        return legacy.match(QString::fromLatin1(text)).hasMatch() || argon2Form(text);
+    }
+    case Kind::InitialPassword:
+        if (text.size() != kInitialPasswordLength)
+            return false;
+        for (const char c : text)
+            if (!std::strchr(kInitialPasswordAlphabet, c))
+                return false;
+        return true;
+    case Kind::ApiKey: {
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32,256}$"));
+        return hex.match(QString::fromLatin1(text)).hasMatch();
+    }
+    }
+    return false;
+}
+
+RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
+{
+    const QString file = path(kind);
+    const QByteArray name = QFile::encodeName(file);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT ? State::Missing : State::Damaged;
+    if (!S_ISREG(info.st_mode)) {
+        qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << "is not a regular file";
+        return State::Damaged;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        qCCritical(lcRelmoLogin).noquote() << "error: cannot read the login file" << file << "-" << errnoText(errno);
+        return State::Damaged;
+    }
+    if ((info.st_mode & 07777 & ~mode_t(0600)) != 0) {
+        // Secrets: for the service's user only.
+        if (::fchmod(fd, 0600) == 0)
+            qCWarning(lcRelmoLogin).noquote()
+                << "the login file" << file
+                << QStringLiteral("had mode %1; set to 0600").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        else
+            qCWarning(lcRelmoLogin).noquote()
+                << "the login file" << file
+                << QStringLiteral("has mode %1 and could not be set to 0600:").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))
+                << errnoText(errno);
+    }
+    // The files are tiny; a large one is not one of them.
+    constexpr qint64 kLargest = 4096;
+    QByteArray bytes(int(kLargest + 1), '\0');
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > kLargest)
+        return State::Damaged;
+    bytes.truncate(int(got));
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    bytes = bytes.trimmed();
+    if (!wellFormed(kind, bytes))
+        return State::Damaged;
+    if (text)
+        *text = bytes;
+    return State::Valid;
+}
+
+bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error) const
+{
+    const QString file = path(kind);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = file + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+    if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
+        const QString text = QStringLiteral("the login file %1 %2 and cannot be moved aside: %3")
+                                 .arg(file, why, errnoText(errno));
+        qCCritical(lcRelmoLogin).noquote() << "error:" << text;
+        if (error)
+            *error = text;
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(QFile::encodeName(aside).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::chmod(QFile::encodeName(aside).constData(), 0600);
+    qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << why << "- kept aside as" << aside
+                                       << "and replaced as on a first start";
+    return true;
+}
+
+int RelmoLoginFiles::write(Kind kind, const QByteArray &bytes, QString *error) const
+{
+    const QString file = path(kind);
+    QString step;
+    const int failed = zuk::ConfigJson::writeFileDurably(file, bytes, step, 0600);
+    if (failed != 0 && error)
+        *error = QStringLiteral("%1: %2 (%3)").arg(file, errnoText(failed), step);
+    return failed;
+}
+
+int RelmoLoginFiles::removeLeftovers() const
+{
+    int removed = 0;
+    for (const Kind kind : {Kind::Password, Kind::InitialPassword, Kind::ApiKey})
+        removed += zuk::ConfigJson::removeLeftoverTempFiles(path(kind));
+    if (removed > 0)
+        qCInfo(lcRelmoLogin).noquote() << "removed" << removed << "temporary login file(s) of an interrupted write in"
+                                       << m_dir;
+    return removed;
+}
+
+bool RelmoLoginFiles::makeFolder(QString *error) const
+{
+    if (QDir(m_dir).exists())
+        return true;
+    errno = 0;
+    if (QDir().mkpath(m_dir))
+        return true;
+    if (error)
+        *error = QStringLiteral("the folder %1 cannot be made: %2").arg(m_dir, errnoText(errno ? errno : EIO));
+    return false;
+}

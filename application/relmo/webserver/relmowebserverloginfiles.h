@@ -1,0 +1,60 @@
+// The login's files in the configuration folder: "password" (the stored
+// hash), "initial-password" (the clear initial password while it is in
+// force) and "apikey" (the API key as hex text).
+//
+// Before the login reads them, each is checked: a file with a wider mode
+// than 0600 is set to 0600 with a warning; a file that is not of the form
+// the service writes (a damaged, truncated or foreign file) is kept aside as
+// "<name>.damaged-<time>" (0600) with an error in the log, so that the login
+// can make a new one as on a first start. Nothing is erased. Leftover
+// temporary files of an interrupted write ("<name>.XXXXXX") are removed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class RelmoLoginFiles {
+public:
+    enum class Kind { Password, InitialPassword, ApiKey };
+    enum class State { Missing, Valid, Damaged };
+
+    explicit RelmoLoginFiles(const QString &dir) : m_dir(dir) {}
+
+    static QString fileName(Kind kind);
+    QString path(Kind kind) const;
+
+    // Whether the text read from a file (up to its first NUL, trimmed) is of
+    // the form the service writes: a password hash of a known form (Argon2id
+    // or Argon2i as libsodium writes it, or the earlier 128 lowercase hex
+    // characters), an initial password of kInitialPasswordLength letters and
+    // digits of the service's alphabet, an API key of at least 32 hex digits.
+    static bool wellFormed(Kind kind, const QByteArray &text);
+
+    // Checks one file: sets a mode wider than 0600 to 0600 (warning), reads
+    // it and tells whether it is missing, well-formed or damaged. A path
+    // that is not a regular file (a link, a folder) counts as damaged.
+    // `text` gets the trimmed text of a valid file.
+    State check(Kind kind, QByteArray *text = nullptr) const;
+
+    // Moves a damaged file aside (mode 0600) and logs an error naming both
+    // paths and `why`. False, with the reason in `error`, when it cannot be
+    // moved: the file must then not be replaced.
+    bool keepAside(Kind kind, const QString &why, QString *error) const;
+
+    // Writes a login file durably (0600). On failure: the errno, and a text
+    // naming the file, the failed step and the errno's text.
+    int write(Kind kind, const QByteArray &bytes, QString *error) const;
+
+    // Removes leftover temporary files of the three files; how many.
+    int removeLeftovers() const;
+
+    // Makes the folder when it is missing; false with the reason in `error`.
+    bool makeFolder(QString *error) const;
+
+    static constexpr int kInitialPasswordLength = 20;
+    // Letters and digits without the look-alikes 0/O, 1/l/I.
+    static constexpr char kInitialPasswordAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+
+private:
+    QString m_dir;
+};

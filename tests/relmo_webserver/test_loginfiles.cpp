@@ -1,0 +1,129 @@
+// The login files' forms, modes and keeping aside, without the server.
+#include "relmowebserverauth.h"
+#include "relmowebserverloginfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Kind = RelmoLoginFiles::Kind;
+using State = RelmoLoginFiles::State;
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST(RelmoLoginFiles, FormsTheServiceWrites)
+{
+    const QByteArray argon2 = RelmoWebServerAuth::hashPassword("a password").toLatin1();
+    ASSERT_FALSE(argon2.isEmpty());
+    struct Case {
+        Kind kind;
+        QByteArray text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {Kind::Password, argon2, true},
+        {Kind::Password, RelmoWebServerAuth::legacyHashPassword("old").toLatin1(), true},
+        {Kind::Password, argon2.left(argon2.size() - 1), false},            // cut short
+        {Kind::Password, argon2.left(40), false},
+        {Kind::Password, QByteArray(128, 'A'), false},                      // the legacy form is lower case
+        {Kind::Password, QByteArray(127, 'a'), false},
+        {Kind::Password, "$argon2id$v=19$m=0,t=0,p=0$c2FsdHNhbHRzYWx0c2FsdA$" + QByteArray(43, 'A'), false},
+        {Kind::Password, "", false},
+        {Kind::Password, "garbage", false},
+        {Kind::InitialPassword, "abcdefghijkmnopqrstu", true},
+        {Kind::InitialPassword, "abcdefghijkmnopqrst", false},             // 19
+        {Kind::InitialPassword, "abcdefghijkmnopqrst0", false},            // 0 is not in the alphabet
+        {Kind::InitialPassword, "abcdefghij mnopqrstu", false},
+        {Kind::ApiKey, QByteArray(64, 'f'), true},
+        {Kind::ApiKey, QByteArray(32, 'A'), true},
+        {Kind::ApiKey, QByteArray(31, 'f'), false},
+        {Kind::ApiKey, QByteArray(64, 'g'), false},
+        {Kind::ApiKey, QByteArray("\x80\x81key", 5), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RelmoLoginFiles::wellFormed(c.kind, c.text), c.wellFormed) << c.text.toStdString();
+}
+
+// check() trims a line end, stops at a NUL, sets a wide mode to 0600, and
+// takes a link or a large file as damaged; keepAside moves without erasing.
+TEST(RelmoLoginFiles, CheckAndKeepAside)
+{
+    QTemporaryDir dir;
+    const RelmoLoginFiles files(dir.path());
+    EXPECT_EQ(files.check(Kind::ApiKey), State::Missing);
+
+    const QByteArray key(64, 'a');
+    writeFile(files.path(Kind::ApiKey), key + "\n" + QByteArray(1, '\0') + "tail");
+    ASSERT_EQ(::chmod(QFile::encodeName(files.path(Kind::ApiKey)).constData(), 0644), 0);
+    QByteArray text;
+    EXPECT_EQ(files.check(Kind::ApiKey, &text), State::Valid);
+    EXPECT_EQ(text, key);
+    EXPECT_EQ(modeOf(files.path(Kind::ApiKey)), 0600u);
+
+    writeFile(files.path(Kind::InitialPassword), QByteArray(5000, 'a'));
+    EXPECT_EQ(files.check(Kind::InitialPassword), State::Damaged);
+
+    ASSERT_EQ(::symlink(QFile::encodeName(files.path(Kind::ApiKey)).constData(),
+                        QFile::encodeName(files.path(Kind::Password)).constData()),
+              0);
+    EXPECT_EQ(files.check(Kind::Password), State::Damaged);
+    QString error;
+    ASSERT_TRUE(files.keepAside(Kind::Password, "is a link", &error)) << error.toStdString();
+    EXPECT_EQ(files.check(Kind::Password), State::Missing);
+    const QStringList kept = QDir(dir.path()).entryList({"password.damaged-*"}, QDir::System | QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(kept.first())).isSymLink());
+    EXPECT_EQ(files.check(Kind::ApiKey), State::Valid);  // the link's target is untouched
+
+    EXPECT_EQ(files.write(Kind::Password, "x\n", &error), 0);
+    EXPECT_EQ(modeOf(files.path(Kind::Password)), 0600u);
+}
+
+// A damaged password file is replaced with a new initial password; a valid
+// one with a wide mode is kept and set to 0600.
+TEST(RelmoLoginFiles, EnsurePasswordFileReplacesADamagedOne)
+{
+    QTemporaryDir dir;
+    RelmoWebServerAuth auth("realm");
+    auth.setFilePath(dir.path(), "password");
+    bool created = false;
+    QString error;
+    ASSERT_TRUE(auth.ensurePasswordFile(&created, &error)) << error.toStdString();
+    EXPECT_TRUE(created);
+    ASSERT_TRUE(QFile::exists(auth.passwordFilePath()));
+    ASSERT_EQ(::chmod(QFile::encodeName(auth.passwordFilePath()).constData(), 0777), 0);
+    ASSERT_TRUE(auth.ensurePasswordFile(&created, &error));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(modeOf(auth.passwordFilePath()), 0600u);
+
+    writeFile(auth.passwordFilePath(), "truncated");
+    RelmoWebServerAuth again("realm");
+    again.setFilePath(dir.path(), "password");
+    ASSERT_TRUE(again.ensurePasswordFile(&created, &error)) << error.toStdString();
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(again.initialPasswordInForce());
+    EXPECT_EQ(QDir(dir.path()).entryList({"password.damaged-*"}).size(), 1);
+    QFile initial(again.initialPasswordFilePath());
+    ASSERT_TRUE(initial.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(again.hashedPasswordFromFile(), QString::fromUtf8(initial.readAll().trimmed())));
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// The service program and the files it keeps in its configuration folder:
+// what it cannot read or understand is kept aside and reported, never
+// erased; a write that fails is answered with its reason; a first start that
+// cannot make its login files ends at once with an error.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <cstdlib>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "httpclient.h"
+#include "servicelauncher.h"
+
+namespace {
+
+using servicelauncher::Service;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+}
+
+// The files beside `name` in `dir` whose names start with name + suffix.
+QStringList besides(const QString &dir, const QString &name, const QString &suffix)
+{
+    return QDir(dir).entryList({name + suffix + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Without root no file system can be mounted; the CI runs as root, and a
+// run under CTest must not pass over these cases.
+bool mustNotSkip()
+{
+    return std::getenv("CI") || std::getenv("ZUK_TEST_STRICT");
+}
+
+// A small tmpfs of its own, read-only when asked.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString &path, bool readOnly) : m_path(path)
+    {
+        m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                            "size=1m,mode=0700") == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    bool remount(bool readOnly)
+    {
+        return ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
+                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=1m,mode=0700") == 0;
+    }
+    void fill()
+    {
+        QFile filler(m_path + "/filler");
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    void free() { QFile::remove(m_path + "/filler"); }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
+#define REQUIRE_MOUNT(fs)                                                                                  \
+    do {                                                                                                   \
+        if (!(fs).mounted()) {                                                                             \
+            if (mustNotSkip())                                                                             \
+                FAIL() << "cannot mount a tmpfs (needs root)";                                             \
+            GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";                                      \
+        }                                                                                                  \
+    } while (0)
+
+class StoredFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureCoreApplication();
+        service.reset(new Service(configDir.path(), ndiDir.path(), home.path()));
+    }
+    QString file(const QString &name) const { return configDir.filePath(name); }
+    HttpReply call(const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray(),
+                   const QByteArray &password = QByteArray())
+    {
+        const QByteArray secret = password.isEmpty() ? service->password() : password;
+        return sendRaw(service->port(), makeRequest(method, path, body, "admin:" + secret), 60000);
+    }
+    HttpReply callWithKey(const QByteArray &key, const QByteArray &path)
+    {
+        return sendRaw(service->port(), makeRequest("GET", path, QByteArray(), QByteArray(), "X-API-KEY: " + key + "\r\n"),
+                       60000);
+    }
+    // Starts, and stops in order (the configuration saved).
+    void startAndStop()
+    {
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        stop();
+    }
+    void stop()
+    {
+        service->terminate();
+        ASSERT_EQ(service->waitForExit(120000), 0) << service->output().right(3000).constData();
+    }
+    QJsonObject savedRoot() const { return QJsonDocument::fromJson(readFile(file("ndirelmo.json"))).object(); }
+
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    QTemporaryDir home;
+    std::unique_ptr<Service> service;
+};
+
+}  // namespace
+
+// Another version's record beside this one's is written back untouched by
+// every save; a file with only another version's record is also copied
+// aside before the first save.
+TEST_F(StoredFiles, AnotherVersionsRecordSurvivesSaves)
+{
+    const QJsonObject future{{"settings", QJsonObject{{"systemLocation", "from v3"}}}, {"extra", QJsonArray{1, 2}}};
+    const QByteArray original = QJsonDocument(QJsonObject{{"v3", future}}).toJson();
+    writeFile(file("ndirelmo.json"), original);
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    EXPECT_TRUE(service->waitForOutput("holds values this version did not take as stored: v3"))
+        << service->output().right(3000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    ASSERT_EQ(call("PUT", "/v2/settings", "{\"systemLocation\": \"studio\"}").status, 200);
+    QJsonObject root = savedRoot();
+    EXPECT_EQ(root.value("v3").toObject(), future);
+    EXPECT_EQ(root.value("v2").toObject().value("settings").toObject().value("systemLocation").toString(), "studio");
+    const QStringList copies = besides(configDir.path(), "ndirelmo.json", ".unread-");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(file(copies.first())), original);
+    EXPECT_EQ(modeOf(file(copies.first())), 0600u);
+    stop();
+
+    // The next start reads its own record and carries the other on.
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    EXPECT_FALSE(service->output().contains("did not take as stored"));
+    ASSERT_EQ(call("PUT", "/v2/settings", "{\"systemLocation\": \"studio 2\"}").status, 200);
+    stop();
+    root = savedRoot();
+    EXPECT_EQ(root.value("v3").toObject(), future);
+    EXPECT_EQ(root.value("v2").toObject().value("settings").toObject().value("systemLocation").toString(), "studio 2");
+    EXPECT_EQ(besides(configDir.path(), "ndirelmo.json", ".unread-").size(), 1);
+}
+
+// Values of the wrong type: a warning names the fields and the copy, which
+// holds the original bytes; the saved file then holds what the service
+// uses, and a later start keeps no second copy.
+TEST_F(StoredFiles, WrongTypesGiveAWarningAndAKeptCopy)
+{
+    startAndStop();
+    QJsonObject root = savedRoot();
+    QJsonObject tree = root.value("v2").toObject();
+    QJsonObject settings = tree.value("settings").toObject();
+    settings["systemLocation"] = 7;
+    settings["engineRefreshRate"] = "fast";
+    tree["settings"] = settings;
+    QJsonObject debug = tree.value("debug").toObject();
+    debug["statsLogging"] = "yes";
+    tree["debug"] = debug;
+    root["v2"] = tree;
+    const QByteArray original = QJsonDocument(root).toJson();
+    writeFile(file("ndirelmo.json"), original);
+
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    const QByteArray output = service->output();
+    EXPECT_TRUE(output.contains("holds values this version did not take as stored: debug/statsLogging, "
+                                "settings/engineRefreshRate, settings/systemLocation - the original is kept as " +
+                                file("ndirelmo.json.unread-").toUtf8()))
+        << output.right(3000).constData();
+    const QStringList copies = besides(configDir.path(), "ndirelmo.json", ".unread-");
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(file(copies.first())), original);
+    EXPECT_EQ(modeOf(file(copies.first())), 0600u);
+    stop();
+    const QJsonObject saved = savedRoot().value("v2").toObject();
+    EXPECT_EQ(saved.value("settings").toObject().value("systemLocation"), QJsonValue("7"));
+    EXPECT_EQ(saved.value("settings").toObject().value("engineRefreshRate"), QJsonValue(100));
+    EXPECT_EQ(saved.value("debug").toObject().value("statsLogging"), QJsonValue(false));
+
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    EXPECT_FALSE(service->output().contains("did not take as stored"));
+    stop();
+    EXPECT_EQ(besides(configDir.path(), "ndirelmo.json", ".unread-").size(), 1);
+}
+
+// A damaged login file is kept aside with an error and replaced as on a
+// first start: the new initial password (or key) opens the unit again.
+TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
+{
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        bool newPassword;  // else a new API key
+    };
+    const QByteArray argon2Cut = "$argon2id$v=19$m=19456,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$bm90IGEgd2hvbGUgaGFzaA";
+    const Case cases[] = {
+        {"a truncated password hash", "password", argon2Cut + "\n", true},
+        {"a password file of garbage", "password", QByteArray("\x01\x02garbage\xff", 11), true},
+        {"a legacy hash cut short", "password", QByteArray(100, 'a'), true},
+        {"an initial password of garbage", "initial-password", QByteArray("\xfe\xfd#\n", 4), true},
+        {"an api key of garbage bytes", "apikey", QByteArray("\x80\x81 key \x00\x7f", 10), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        service.reset(new Service(dir.path(), ndiDir.path(), home.path()));
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        service->terminate();
+        ASSERT_EQ(service->waitForExit(120000), 0);
+        const QByteArray oldInitial = readFile(dir.filePath("initial-password"));
+        const QByteArray oldKey = readFile(dir.filePath("apikey")).trimmed();
+        writeFile(dir.filePath(c.file), c.bytes);
+
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        const QByteArray path = dir.filePath(c.file).toUtf8();
+        EXPECT_TRUE(service->output().contains("(critical) error: the login file " + path)) << service->output().right(3000).constData();
+        const QStringList kept = besides(dir.path(), c.file, ".damaged-");
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readFile(dir.filePath(kept.first())), c.bytes);
+        EXPECT_EQ(modeOf(dir.filePath(kept.first())), 0600u);
+        EXPECT_TRUE(service->output().contains("kept aside as " + dir.filePath(kept.first()).toUtf8()));
+        if (c.newPassword) {
+            const QByteArray initial = service->initialPassword();
+            ASSERT_EQ(initial.size(), 20);
+            EXPECT_NE(initial, oldInitial.trimmed());
+            EXPECT_TRUE(service->output().contains("a new initial password for admin is in " +
+                                                   dir.filePath("initial-password").toUtf8()));
+            EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), initial).status, 200);
+            EXPECT_EQ(readFile(dir.filePath("apikey")).trimmed(), oldKey);
+        } else {
+            const QByteArray key = readFile(dir.filePath("apikey")).trimmed();
+            EXPECT_EQ(key.size(), 64);
+            EXPECT_TRUE(service->output().contains("a new API key is in " + path));
+            EXPECT_EQ(callWithKey(key, "/v2/settings").status, 200);
+            EXPECT_EQ(service->initialPassword(), oldInitial.trimmed());  // the password is not touched
+        }
+        service->terminate();
+        ASSERT_EQ(service->waitForExit(120000), 0);
+    }
+}
+
+// Login files readable by others are set to 0600 with a warning.
+TEST_F(StoredFiles, LoginFilesOfAWiderModeAreSetTo0600)
+{
+    startAndStop();
+    const QStringList names = {"password", "initial-password", "apikey"};
+    for (const QString &name : names)
+        ASSERT_EQ(::chmod(QFile::encodeName(file(name)).constData(), 0777), 0);
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    for (const QString &name : names) {
+        EXPECT_EQ(modeOf(file(name)), 0600u) << name.toStdString();
+        EXPECT_TRUE(service->output().contains("the login file " + file(name).toUtf8() + " had mode 0777; set to 0600"))
+            << name.toStdString();
+    }
+    EXPECT_TRUE(besides(configDir.path(), "password", ".damaged-").isEmpty());
+    EXPECT_EQ(call("GET", "/v2/buildInfo").status, 200);
+    stop();
+}
+
+// A password change that cannot be written answers 507 (no space) or 500
+// with the reason; the old password stays in force until one is stored.
+TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
+{
+    QTemporaryDir mountPoint;
+    SmallFileSystem fs(mountPoint.path(), false);
+    REQUIRE_MOUNT(fs);
+    service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    const QByteArray initial = service->initialPassword();
+    ASSERT_FALSE(initial.isEmpty());
+    const QByteArray change = "{\"currentPassword\": \"" + initial + "\", \"newPassword\": \"operator-password\"}";
+
+    struct Case {
+        const char *name;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+        int status;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"full", [&] { fs.fill(); }, [&] { fs.free(); }, 507, "No space left on device"},
+        {"read-only", [&] { ASSERT_TRUE(fs.remount(true)); }, [&] { ASSERT_TRUE(fs.remount(false)); }, 500,
+         "Read-only file system"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        const HttpReply reply = call("PUT", "/v2/system/password", change, initial);
+        c.mendIt();
+        EXPECT_EQ(reply.status, c.status) << reply.raw.left(600).constData();
+        EXPECT_EQ(reply.header("Content-Type"), "application/json");
+        const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        EXPECT_EQ(body.value("successful"), QJsonValue(false)) << reply.body.constData();
+        const QString message = body.value("message").toString();
+        EXPECT_TRUE(message.startsWith("Can not write new password to file, not updating password:")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+        EXPECT_TRUE(message.contains(mountPoint.filePath("password"))) << message.toStdString();
+        // The initial password still opens the unit, the new one does not.
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), initial).status, 200);
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), "operator-password").status, 401);
+        EXPECT_EQ(readFile(mountPoint.filePath("initial-password")).trimmed(), initial);
+    }
+    const HttpReply done = call("PUT", "/v2/system/password", change, initial);
+    EXPECT_EQ(done.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(done.body).object().value("successful"), QJsonValue(true));
+    EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "operator-password").status, 200);
+    service->terminate();
+    EXPECT_EQ(service->waitForExit(120000), 0);
+    service.reset();
+}
+
+// A first start that cannot make its login files ends at once, with an
+// error naming the file and the reason; it never listens.
+TEST_F(StoredFiles, AFirstStartOnAReadOnlyFolderEndsWithAnError)
+{
+    QTemporaryDir mountPoint;
+    SmallFileSystem fs(mountPoint.path(), true);
+    REQUIRE_MOUNT(fs);
+    service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
+    EXPECT_FALSE(service->start());
+    EXPECT_EQ(service->waitForExit(120000), 1);
+    const QByteArray output = service->output();
+    EXPECT_TRUE(output.contains("error: cannot start without the login files - the password could not be stored: " +
+                                mountPoint.filePath("initial-password").toUtf8() + ": Read-only file system"))
+        << output.right(3000).constData();
+    EXPECT_FALSE(output.contains("webserver started at:"));
+    service.reset();
+}
+
+// Temporary files of an interrupted write of the store or a login file are
+// removed at start; other files stay.
+TEST_F(StoredFiles, LeftoverTemporaryFilesAreRemovedAtStart)
+{
+    startAndStop();
+    const QStringList leftovers = {"ndirelmo.json.Ab12Cd", "password.x9Y8z7", "apikey.QQQQQQ"};
+    const QStringList others = {"ndirelmo.json.old", "notes.txt.Ab12Cd"};
+    for (const QString &name : leftovers + others)
+        writeFile(file(name), "{\"v2\": {\"half");
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFile::exists(file(name))) << name.toStdString();
+    for (const QString &name : others)
+        EXPECT_TRUE(QFile::exists(file(name))) << name.toStdString();
+    EXPECT_TRUE(service->output().contains("removed 1 temporary file(s) of an interrupted save of " +
+                                           file("ndirelmo.json").toUtf8()));
+    stop();
+}
