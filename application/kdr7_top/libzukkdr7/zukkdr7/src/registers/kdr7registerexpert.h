@@ -151,6 +151,8 @@ public:
     // lines separated by "\n". The base renders nothing. Decoders hold no data.
     class Decoder {
     public:
+        // Virtual so that a decoder a caller installs and later deletes
+        // through this base is destroyed whole.
         virtual ~Decoder() = default;
         virtual std::string operator()(uint32_t registerNumber, uint32_t registerValue, KDR7DeviceID deviceID) const;
     };
