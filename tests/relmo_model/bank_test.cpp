@@ -434,3 +434,68 @@ TEST_F(BankTest, TileChangeEnablesFirstThenAppliesTheOtherFieldsInOrder)
     config->insert(0, 0, 4, other);
     EXPECT_TRUE(calls().isEmpty()) << "tile index 4 is ignored";
 }
+
+// One card write that turns the card to NDI to SDI and gives every tile its
+// source: the banks and tiles it carries are told as their own writes, so
+// the engine opened for the new direction starts each tile on its source.
+TEST_F(BankTest, DirectionChangeWithItsSourcesInOneWriteStartsEveryTileOnItsSource)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    QSignalSpy tileSpy(config.get(), &RelmoConfig::tileChanged);
+    QSignalSpy bankSpy(config.get(), &RelmoConfig::bankChanged);
+    QStringList order;
+    QObject::connect(config.get(), &RelmoConfig::tileChanged,
+                     [&](int d, int b, int t, const OAITile&) { order << QString("tile %1 %2 %3").arg(d).arg(b).arg(t); });
+    QObject::connect(config.get(), &RelmoConfig::bankChanged,
+                     [&](int d, int b, const OAIBank&) { order << QString("bank %1 %2").arg(d).arg(b); });
+    QObject::connect(config.get(), &RelmoConfig::videoDeviceChanged,
+                     [&](int d, const OAIVideoDevice&) { order << QString("card %1").arg(d); });
+    log.clear();
+
+    OAIVideoDevice write;
+    write.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    QList<OAITile> tiles;
+    for (int i = 0; i < 4; ++i) {
+        OAITile t;
+        t.setEnabled(true);
+        t.setNdiSource(QString("UNIT (SRC %1)").arg(i));
+        tiles << t;
+    }
+    OAIBank first;
+    first.setTiles(tiles);
+    OAIBank second;
+    second.setTiles(QList<OAITile>() << tiles.at(3));  // one tile of the second bank
+    write.setBanks(QList<OAIBank>() << first << second);
+    ASSERT_TRUE(config->insert(0, write));
+    EXPECT_EQ(order, (QStringList{"tile 0 0 0", "tile 0 0 1", "tile 0 0 2", "tile 0 0 3", "bank 0 0", "tile 0 1 0",
+                                  "bank 0 1", "card 0"}))
+        << "innermost first, the card last";
+    ASSERT_EQ(tileSpy.count(), 5);
+    EXPECT_EQ(tileSpy.at(1).at(3).value<OAITile>().getNdiSource(), "UNIT (SRC 1)") << "the merged tile";
+    EXPECT_EQ(bankSpy.count(), 2);
+
+    const QStringList lines = settle();
+    EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionNdiToSdi);
+    for (int ch = 0; ch < 4; ++ch) {
+        SCOPED_TRACE(ch);
+        const QString start = QString("N2S start %1").arg(ch);
+        const int started = lines.lastIndexOf(start);
+        ASSERT_GE(started, 0) << lines.join('\n').toStdString();
+        QString named = "(none)";
+        const QString prefix = QString("N2S name %1 ").arg(ch);
+        for (int i = 0; i < started; ++i)
+            if (lines.at(i).startsWith(prefix))
+                named = lines.at(i).mid(prefix.size());
+        EXPECT_EQ(named, QString("UNIT (SRC %1)").arg(ch)) << "the source it starts on";
+        EXPECT_FALSE(lines.mid(started).contains(QString("N2S stop %1").arg(ch))) << "and it stays running";
+    }
+
+    // A bank write with tiles tells each tile first, as well.
+    order.clear();
+    OAIBank bankWrite;
+    bankWrite.setTiles(QList<OAITile>() << OAITile() << tiles.at(0));
+    ASSERT_TRUE(config->insert(0, 1, bankWrite));
+    EXPECT_EQ(order, (QStringList{"tile 0 1 0", "tile 0 1 1", "bank 0 1"}));
+    bank->waitForTasks();
+}

@@ -642,8 +642,28 @@ bool RelmoConfig::insert(int device, const OAIVideoDevice& value)
         if (!storeVideoDevices(devices))
             return false;
     }
+    // The banks and tiles the record carries are told as their own writes
+    // would tell them, the innermost first: the card's receivers (a
+    // direction switch among them) then find every tile as stored.
+    if (value.is_banks_Set()) {
+        const QList<OAIBank> given = value.getBanks();
+        const QList<OAIBank> banks = merged.getBanks();
+        for (int bank = 0; bank < given.size() && bank < banks.size(); ++bank)
+            emitNestedChanges(device, bank, given.at(bank), banks.at(bank));
+    }
     emit videoDeviceChanged(device, merged);
     return true;
+}
+
+void RelmoConfig::emitNestedChanges(int device, int bank, const OAIBank& given, const OAIBank& merged)
+{
+    if (given.is_tiles_Set()) {
+        const QList<OAITile> tiles = merged.getTiles();
+        const int count = qMin(given.getTiles().size(), tiles.size());
+        for (int tile = 0; tile < count; ++tile)
+            emit tileChanged(device, bank, tile, tiles.at(tile));
+    }
+    emit bankChanged(device, bank, merged);
 }
 
 bool RelmoConfig::insert(int device, int bank, const OAIBank& value)
@@ -663,7 +683,8 @@ bool RelmoConfig::insert(int device, int bank, const OAIBank& value)
         if (!storeVideoDevices(devices))
             return false;
     }
-    emit bankChanged(device, bank, merged);
+    // With the tiles the record carries first, as their own writes.
+    emitNestedChanges(device, bank, value, merged);
     return true;
 }
 

@@ -333,6 +333,9 @@ private:
     void markAllSnapshotsStale();
 
     bool storeVideoDevices(const QList<OAIVideoDevice>& devices);
+    // tileChanged for each tile the given bank record carries (in range),
+    // then bankChanged, with the merged records.
+    void emitNestedChanges(int device, int bank, const OAIBank& given, const OAIBank& merged);
     bool storeNetDevices(const QList<OAINetDevice>& devices);
     QString unitSerialNumber() const;
     // Checks a time configuration; an empty result means accepted.
