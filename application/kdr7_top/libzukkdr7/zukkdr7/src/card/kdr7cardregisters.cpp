@@ -18,13 +18,11 @@ const uint32_t kRegFlashProgramRegNum = 17;
 const uint32_t kRegLineCountNum = 18;
 const uint32_t kRegDMAControlNum = 48;
 const uint32_t kRegCPLDVersionNum = 63;
-const uint32_t kRegRS422ControlNum = 72;
 const uint32_t kRegBitfileDateNum = 88;
 const uint32_t kRegBitfileTimeNum = 89;
 const uint32_t kRegSysmonVccIntDieTempNum = 119;
 const uint32_t kRegAnalogOutControlNum = 128;
 const uint32_t kRegFirmwareUserIDNum = 195;
-const uint32_t kRegRS4222ControlNum = 246;
 const uint32_t kRegFirmwarePackageRevision = 0x4000B;
 const uint32_t kVRegEveryFrameTaskFilter = 10270;
 const uint32_t kVRegDefaultVideoOutMode = 10272;
@@ -35,7 +33,6 @@ const uint32_t kVRegPCIDeviceID = 10371;
 const uint32_t kVRegMailBoxAcquire = 10459;
 const uint32_t kVRegMailBoxRelease = 10460;
 const uint32_t kVRegMailBoxAbort = 10461;
-
 
 inline uint32_t Nibble(uint32_t value, unsigned k) { return (value >> (4 * k)) & 0xF; }
 
@@ -304,7 +301,8 @@ bool CKDR7Card::GetVideoLimiting(KDR7VideoLimiting& value)
 // ---------------------------------------------------------------- RS-422
 
 namespace {
-uint32_t RS422Register(KDR7Channel port) { return port == KDR7_CHANNEL1 ? kRegRS422ControlNum : kRegRS4222ControlNum; }
+// Callers have checked the port against the device's (at most two) ports.
+uint32_t RS422Register(KDR7Channel port) { return gChannelToRS422ControlRegNum[port == KDR7_CHANNEL1 ? 0 : 1]; }
 }  // namespace
 
 bool CKDR7Card::SetRS422Parity(KDR7Channel port, KDR7_RS422_PARITY parity)

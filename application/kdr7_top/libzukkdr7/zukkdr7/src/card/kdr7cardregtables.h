@@ -73,6 +73,8 @@ inline constexpr uint32_t gChannelToRP188ModeMasks[8] = {1u << 28, 1u << 29, 1u 
                                                          1u << 30, 1u << 31, 1u << 26, 1u << 27};
 // Bypass-source code written for SDI input n.
 inline constexpr uint32_t gSDIOutToRP188Input[8] = {0, 2, 1, 3, 0, 2, 1, 3};
+// RS-422 port control (kRegRS422Control, kRegRS4222Control), by port.
+inline constexpr uint32_t gChannelToRS422ControlRegNum[2] = {72, 246};
 // Mixers: control, mix coefficient, flat matte colour.
 inline constexpr uint32_t gIndexToVidProcControlRegNum[4] = {9, 247, 485, 488};
 inline constexpr uint32_t gIndexToVidProcMixCoeffRegNum[4] = {11, 248, 486, 489};
