@@ -67,9 +67,12 @@ TEST_F(Handlers, WritesMergeAndSignal)
     // A letter index reads as 0.
     EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/1", "{\"ndiLabel\": \"L\"}").status, 200);
     EXPECT_EQ(config->tileAt(0, 0, 1).getNdiLabel(), "L");
-    // Debug is replaced whole.
+    // Debug is replaced whole; a switch left out takes its default.
+    EXPECT_EQ(put("/v2/debug", "{\"statsLogging\": true}").status, 200);
+    EXPECT_TRUE(config->debug().isStatsLogging());
     EXPECT_EQ(put("/v2/debug", "{}").status, 200);
-    EXPECT_FALSE(config->debug().isSet());
+    EXPECT_TRUE(config->debug().is_stats_logging_Set());
+    EXPECT_FALSE(config->debug().isStatsLogging());
     // Favourites are open to a logged-in client and replaced whole.
     EXPECT_EQ(put("/v2/favorites", "[{}, {}]").status, 200);
     EXPECT_EQ(config->allFavorites().size(), 2);
@@ -149,11 +152,21 @@ TEST_F(Handlers, Previews)
         json(put("/v2/video/previews", "[{\"deviceIdx\": 0, \"bankIdx\": 1, \"tileIdx\": 2}, "
                                        "{\"deviceIdx\": 0, \"bankIdx\": 1, \"tileIdx\": 2}, {}]"))
             .toArray();
-    ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list.at(0), list.at(1));
+    // A tile asked for twice is answered once.
+    ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0).toObject().value("data").toString(), "data:image/jpeg;base64, AAAA");
     EXPECT_EQ(list.at(0).toObject().value("timecode").toString(), "01:02:03:04");
-    EXPECT_EQ(list.at(2).toObject().value("data").toString("unset"), "");
+    EXPECT_EQ(list.at(1).toObject().value("data").toString("unset"), "");
+    // No more entries than the system has tiles.
+    const int tiles = config->numVideoDevices() * config->numBanksPerDevice() * config->numTilesPerBank();
+    ASSERT_GT(tiles, 0);
+    QByteArray all = "[";
+    for (int i = 0; i < tiles; ++i)
+        all += QByteArray(i ? "," : "") + "{\"deviceIdx\": 0, \"bankIdx\": 1, \"tileIdx\": 2}";
+    EXPECT_EQ(json(put("/v2/video/previews", all + "]")).toArray().size(), 1);
+    const HttpReply tooMany = put("/v2/video/previews", all + ",{}]");
+    EXPECT_EQ(tooMany.status, 400);
+    EXPECT_TRUE(tooMany.body.contains("tile coordinates")) << tooMany.body.constData();
     // Asking marks the tiles asked for as watched, and only those.
     EXPECT_TRUE(config->previewWatched(config->absIndexForTile(0, 1, 2)));
     EXPECT_FALSE(config->previewWatched(config->absIndexForTile(0, 1, 3)));

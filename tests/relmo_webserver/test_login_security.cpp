@@ -7,7 +7,10 @@
 
 #include "relmowebserverauthbackoff.h"
 #include "relmowebserverauthrequest.h"
+#include "relmowebserverloginqueue.h"
 #include "webfixture.h"
+
+#include <QSet>
 
 namespace {
 
@@ -270,6 +273,10 @@ TEST(RequestGuard, RepeatedHeadersAndBasicCredentials)
         {"Basic !!!!", false, {}, {}},
         {"Bearer " + QByteArray("admin:x").toBase64(), false, {}, {}},
         {"Basic  " + QByteArray("admin:x").toBase64(), false, {}, {}},
+        {"Basic " + QByteArray("admin:pw\0rest", 13).toBase64(), false, {}, {}},
+        {"Basic " + QByteArray("admin:\xff\xfe").toBase64(), false, {}, {}},
+        {"Basic " + QByteArray("admin:p\xc3\xa4ss \xef\xbf\xbd").toBase64(), true, "admin",
+         QString::fromUtf8("p\xc3\xa4ss \xef\xbf\xbd")},
     };
     for (const Case &c : cases) {
         QString user;
@@ -454,25 +461,100 @@ TEST_F(LoginSecurity, CrossSiteWritesAreRefused)
     EXPECT_NE(accepted.status, 0);
 }
 
-TEST_F(LoginSecurity, SlowChecksFromAllClientsAreBounded)
+// The queue of slow checks: clients in turn, clean clients first, bounded
+// per client and in all, a clean newcomer making room at the cost of the
+// failed client with the most waiting.
+TEST(LoginQueue, CleanClientsFirstThenInTurn)
+{
+    RelmoLoginQueue queue(RelmoLoginQueue::Limits{2, 5});
+    QSet<QByteArray> failed{"g1", "g2"};
+    const auto clean = [&failed](const QByteArray &client) { return !failed.contains(client); };
+    quint64 dropped = 0;
+    struct Push {
+        const char *client;
+        quint64 id;
+        RelmoLoginQueue::Admit admit;
+    } pushes[] = {
+        {"g1", 1, RelmoLoginQueue::Admit::Queued},
+        {"g1", 2, RelmoLoginQueue::Admit::Queued},
+        {"g1", 3, RelmoLoginQueue::Admit::ClientFull},
+        {"g2", 4, RelmoLoginQueue::Admit::Queued},
+        {"op", 5, RelmoLoginQueue::Admit::Queued},
+        {"g2", 6, RelmoLoginQueue::Admit::Queued},
+        {"g3", 7, RelmoLoginQueue::Admit::Full},  // g3 has failed too: no room made for it
+    };
+    failed.insert("g3");
+    for (const Push &p : pushes)
+        EXPECT_EQ(queue.push(p.client, p.id, clean, &dropped), p.admit) << p.id;
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(queue.size(), 5);
+    // A clean newcomer at the full queue: g1 and g2 have two each; the first
+    // of them in turn (g1) gives up its newest.
+    EXPECT_EQ(queue.push("op2", 8, clean, &dropped), RelmoLoginQueue::Admit::Queued);
+    EXPECT_EQ(dropped, 2u);
+    EXPECT_EQ(queue.size(), 5);
+
+    // Clean clients in their turn, then the failed ones in theirs.
+    QList<quint64> order;
+    quint64 id = 0;
+    while (queue.pop(clean, &id))
+        order << id;
+    EXPECT_EQ(order, (QList<quint64>{5, 8, 1, 4, 6}));
+    EXPECT_EQ(queue.size(), 0);
+    EXPECT_FALSE(queue.pop(clean, &id));
+}
+
+TEST(LoginQueue, AClientThatFailsMeanwhileWaitsBehindTheClean)
+{
+    RelmoLoginQueue queue;
+    QSet<QByteArray> failed;
+    const auto clean = [&failed](const QByteArray &client) { return !failed.contains(client); };
+    quint64 dropped = 0;
+    for (quint64 id = 1; id <= 3; ++id)
+        ASSERT_EQ(queue.push("a", id, clean, &dropped), RelmoLoginQueue::Admit::Queued);
+    ASSERT_EQ(queue.push("b", 10, clean, &dropped), RelmoLoginQueue::Admit::Queued);
+    quint64 id = 0;
+    QByteArray client;
+    ASSERT_TRUE(queue.pop(clean, &id, &client));
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(client, "a");
+    failed.insert("a");  // its first check failed
+    ASSERT_TRUE(queue.pop(clean, &id, &client));
+    EXPECT_EQ(id, 10u);
+    EXPECT_TRUE(queue.remove(3));
+    EXPECT_FALSE(queue.remove(3));
+    ASSERT_TRUE(queue.pop(clean, &id));
+    EXPECT_EQ(id, 2u);
+    EXPECT_EQ(queue.size(), 0);
+}
+
+// Wrong user names take the slow path as wrong passwords do; credentials
+// with control characters are refused before any check.
+TEST_F(LoginSecurity, UnknownUsersAndControlCharacters)
 {
     startServer();
-    RelmoWebServerAuth *auth = server->auth();
-    auth->setClock([this] { return now; });
-    RelmoLoginBackoff::Policy lenient;
-    lenient.freeFailures = 1000;  // as if every guess came from another address
-    auth->backoff() = RelmoLoginBackoff(lenient);
-    EXPECT_EQ(getAs(adminAuth()).status, 200);
-    for (int i = 1; i < RelmoWebServerAuth::kSlowChecksPerSecond; ++i)
-        EXPECT_EQ(getAs("admin:guess-" + QByteArray::number(i)).status, 401) << i;
-    const HttpReply busy = getAs("admin:one-more-guess");
-    EXPECT_EQ(busy.status, 429);
-    EXPECT_EQ(busy.header("Retry-After"), "1");
-    // A remembered password needs no slow check; unknown users need none either.
-    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    LoginLog log;
     EXPECT_EQ(getAs("root:guess").status, 401);
-    // The budget refills with time.
-    now += 1000 / RelmoWebServerAuth::kSlowChecksPerSecond;
-    EXPECT_EQ(getAs("admin:later-guess").status, 401);
-    EXPECT_EQ(getAs("admin:still-later-guess").status, 429);
+    EXPECT_EQ(getAs("admin:guess").status, 401);
+    EXPECT_EQ(server->auth()->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost)), 2);
+    const QByteArray right = adminAuth();
+    struct Case {
+        const char *what;
+        QByteArray credentials;
+    } cases[] = {
+        {"NUL after the password", right + QByteArray("\0anything", 9)},
+        {"NUL alone", right + QByteArray(1, '\0')},
+        {"tab", right + "\t"},
+        {"line feed", right + "\n"},
+        {"DEL", right + "\x7f"},
+        {"C1 control", right + "\xc2\x85"},
+        {"in the user name", QByteArray("adm\x01in:") + right.mid(6)},
+    };
+    for (const Case &c : cases) {
+        const HttpReply reply = getAs(c.credentials);
+        EXPECT_EQ(reply.status, 400) << c.what;
+    }
+    EXPECT_EQ(getAs(right).status, 200);
+    EXPECT_EQ(server->auth()->queuedChecks(), 0);
+    EXPECT_FALSE(server->auth()->checkRunning());
 }

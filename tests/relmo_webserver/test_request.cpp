@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "OAIDefaultApiRequest.h"
+#include "OAISchemaCheck.h"
 #include "webfixture.h"
 
 namespace {
@@ -81,6 +82,24 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         {"fraction for an integer", "/v2/video/previews", "[{\"deviceIdx\": 0.5}]"},
         {"wrong type inside a nested record", "/v2/settings", "{\"audio\": {\"mute\": 1}}"},
         {"not UTF-8 JSON", tile, "\xff\xfe{}"},
+        {"index above its range", "/v2/video/previews", "[{\"deviceIdx\": 7}]"},
+        {"index below its range", "/v2/video/previews", "[{\"tileIdx\": -1}]"},
+        {"refresh rate above its range", "/v2/settings", "{\"engineRefreshRate\": 101}"},
+        {"refresh rate below its range", "/v2/settings", "{\"engineRefreshRate\": -1}"},
+        {"refresh rate beyond 32 bits", "/v2/settings", "{\"engineRefreshRate\": 2147483648}"},
+        {"channels below their range", "/v2/settings", "{\"audio\": {\"maxChannels\": 1}}"},
+        {"NDI version 3", "/v2/system/config", "{\"ndiVersion\": 3}"},
+        {"NDI version -1", "/v2/system/config", "{\"ndiVersion\": -1}"},
+        {"port above its range", "/v2/discovers", "[{\"port\": 65536}]"},
+        {"NDI name of 254 characters", tile, "{\"ndiLabel\": \"" + QByteArray(254, 'n') + "\"}"},
+        {"host name of 254 characters", "/v2/system/config", "{\"hostName\": \"" + QByteArray(254, 'h') + "\"}"},
+        {"free text of 1025 characters", "/v2/settings", "{\"systemLocation\": \"" + QByteArray(1025, 'l') + "\"}"},
+        {"text of a megabyte", tile, "{\"description\": \"" + QByteArray(900 * 1024, 'd') + "\"}"},
+        {"line feed in an NDI name", tile, "{\"ndiLabel\": \"CAM\\n1\"}"},
+        {"NUL in an NDI name", tile, "{\"ndiLabel\": \"CAM\\u00001\"}"},
+        {"tab in free text", "/v2/settings", "{\"systemLocation\": \"a\\tb\"}"},
+        {"DEL in a host name", "/v2/system/config", "{\"hostName\": \"a\\u007fb\"}"},
+        {"control character in a list of texts", "/v2/settings", "{\"ndiConfig\": {\"discoveryServers\": [\"a\\rb\"]}}"},
     };
     for (const auto &c : cases) {
         const HttpReply reply = put(c.path, c.body);
@@ -88,6 +107,36 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         EXPECT_TRUE(reply.header("Content-Type").startsWith("text/html")) << c.what;
     }
     EXPECT_TRUE(handler->calls.isEmpty()) << handler->calls.join(", ").toStdString();
+}
+
+// The bounds themselves are taken: they are the last values in range.
+TEST_F(RequestObject, ValuesAtTheirBoundsReachTheHandler)
+{
+    const QByteArray tile = "/v2/video/device/0/bank/0/tile/1";
+    const struct {
+        const char *what;
+        QByteArray path;
+        QByteArray body;
+    } cases[] = {
+        {"NDI name of 253 characters", tile, "{\"ndiLabel\": \"" + QByteArray(253, 'n') + "\"}"},
+        {"plain texts", tile, "{\"ndiSource\": \"HOST (CAM 1)\", \"description\": \"Stage left\"}"},
+        {"non-ASCII NDI name", tile, "{\"ndiLabel\": \"Kamera \xc3\xa4 \xe2\x82\xac\"}"},
+        {"highest index", "/v2/video/previews", "[{\"deviceIdx\": 1, \"bankIdx\": 1, \"tileIdx\": 3}]"},
+        {"lowest index", "/v2/video/previews", "[{\"deviceIdx\": 0, \"bankIdx\": 0, \"tileIdx\": 0}]"},
+    };
+    for (const auto &c : cases) {
+        const int before = handler->calls.size();
+        EXPECT_EQ(put(c.path, c.body).status, 200) << c.what;
+        EXPECT_EQ(handler->calls.size(), before + 1) << c.what;
+    }
+    EXPECT_EQ(handler->lastCoordinates.at(0).getTileIdx(), 0);
+    const QJsonObject settings{{"engineRefreshRate", 0}, {"systemLocation", QString(1024, 'l')},
+                               {"audio", QJsonObject{{"maxChannels", 16}}}};
+    for (const QJsonValue &body : {QJsonValue(settings), QJsonValue(QJsonObject{{"engineRefreshRate", 100}})})
+        EXPECT_EQ(OpenAPI::jsonFitsSchema("Settings", body), true);
+    for (int version : {4, 5})
+        EXPECT_TRUE(OpenAPI::jsonFitsSchema("SystemConfig", QJsonObject{{"ndiVersion", version}})) << version;
+    EXPECT_TRUE(OpenAPI::jsonFitsSchema("SystemDiscover", QJsonObject{{"port", 65535}}));
 }
 
 TEST_F(RequestObject, OversizedBodyIs413BeforeRouting)
@@ -114,10 +163,10 @@ TEST_F(RequestObject, RecordAndListShapesReachTheHandler)
     EXPECT_EQ(put("/v2/favorites", "[]").status, 200);
     EXPECT_EQ(handler->calls.last(), "setFavorites 0");
 
-    const HttpReply previews = put("/v2/video/previews", "[{\"deviceIdx\": 7}, {}, {\"tileIdx\": 2}]");
+    const HttpReply previews = put("/v2/video/previews", "[{\"deviceIdx\": 1}, {}, {\"tileIdx\": 2}]");
     EXPECT_EQ(previews.status, 200);
     EXPECT_EQ(handler->calls.last(), "previews 3");
-    EXPECT_EQ(handler->lastCoordinates.at(0).getDeviceIdx(), 1);  // clamped by the record
+    EXPECT_EQ(handler->lastCoordinates.at(0).getDeviceIdx(), 1);
     const QJsonArray array = QJsonDocument::fromJson(previews.body).array();
     EXPECT_EQ(array.size(), 3);
 }

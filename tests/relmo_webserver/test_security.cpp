@@ -243,10 +243,14 @@ TEST_F(Security, EveryReplyForbidsFramingAndForeignContent)
     const HttpReply api = get("/api/index.html");
     EXPECT_EQ(api.status, 200);
     EXPECT_EQ(api.header("Content-Security-Policy"), RelmoHttpTcpSocket::kContentSecurityPolicy);
-    // The refusal beyond the connection limit as well.
+    // The refusal beyond the connection limit as well (the one connection
+    // is under way: its body is still to come).
     QTcpSocket held;
     held.connectToHost("127.0.0.1", port);
     ASSERT_TRUE(held.waitForConnected(5000));
+    QByteArray partial = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+    partial.chop(5);
+    held.write(partial);
     while (server->httpServer()->openConnections() < 1)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const HttpReply busy = get("/index.html");
@@ -301,6 +305,7 @@ TEST_F(Security, ConnectionsStopCountingWhenClosed)
     RelmoHttpLimits limits;
     limits.maxConnections = 8;
     limits.maxConnectionsPerAddress = 8;
+    limits.reservedConnections = 0;
     startServer({}, &limits);
     const QByteArray request = makeRequest("GET", "/v2/settings", {}, adminAuth());
     for (int round = 0; round < 10; ++round) {

@@ -1,6 +1,7 @@
 // The web server: redirects, web root and html directory, bodies that arrive
 // in pieces, and the limits on headers, bodies, idle connections and the
 // number of connections.
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include "webfixture.h"
@@ -105,19 +106,86 @@ TEST_F(Server, IdleAndUnfinishedRequestsAreClosed)
     EXPECT_TRUE(body.raw.isEmpty());
 }
 
+// At the cap, a connection that has sent no request yet makes room for a
+// newcomer; connections whose request is under way are never cut, and
+// beyond them a newcomer is answered 503.
 TEST_F(Server, ConnectionCountIsBounded)
 {
     RelmoHttpLimits limits;
     limits.maxConnections = 2;
+    limits.reservedConnections = 0;
     startServer({}, &limits);
     QTcpSocket a, b;
     ASSERT_NO_FATAL_FAILURE(openTwoConnections(a, b));
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth()), 5000).status, 200);
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
+    waitForOpenConnectionsAtMost(1);
+    a.abort();
+    b.abort();
+    waitForOpenConnectionsAtMost(0);
+
+    // Two requests whose bodies are still to come.
+    QByteArray partial = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+    partial.chop(5);
+    QTcpSocket c, d;
+    for (QTcpSocket *s : {&c, &d}) {
+        s->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(s->waitForConnected(5000));
+        s->write(partial);
+    }
+    while (server->httpServer()->openConnections() < 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const HttpReply refused = sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth()), 5000);
     EXPECT_EQ(refused.status, 503);
     EXPECT_TRUE(refused.complete);
-    a.abort();
+    EXPECT_EQ(c.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(d.state(), QAbstractSocket::ConnectedState);
+    c.abort();
     waitForOpenConnectionsAtMost(1);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 200);
+}
+
+// A connection that sends nothing, or its head a byte now and then, is cut
+// once the head deadline has passed since it was accepted.
+TEST_F(Server, SilentConnectionsEndAtTheHeadDeadline)
+{
+    RelmoHttpLimits limits;
+    limits.headDeadlineMs = 300;
+    startServer({}, &limits);
+    QTcpSocket silent;
+    silent.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(silent.waitForConnected(5000));
+    QElapsedTimer clock;
+    clock.start();
+    while (silent.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        silent.waitForReadyRead(10);
+    }
+    EXPECT_NE(silent.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(silent.readAll(), QByteArray());
+}
+
+// HEAD is answered with the headers of GET and no body.
+TEST_F(Server, HeadRepliesCarryNoBody)
+{
+    startServer();
+    writeFile(webRoot.filePath("page.html"), QByteArray(5000, 'p'));
+    const HttpReply full = sendRaw(port, makeRequest("GET", "/page.html", {}, adminAuth()));
+    const HttpReply head = sendRaw(port, makeRequest("HEAD", "/page.html", {}, adminAuth()));
+    ASSERT_EQ(full.status, 200);
+    EXPECT_EQ(full.body.size(), 5000);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty()) << head.body.left(40).constData();
+    EXPECT_EQ(head.header("Content-Length"), "5000");
+    EXPECT_TRUE(head.complete);
+    // Refusals and errors alike: the REST API has no HEAD operation, a
+    // HEAD without login is challenged.
+    for (const QByteArray &auth : {adminAuth(), QByteArray()}) {
+        const HttpReply reply = sendRaw(port, makeRequest("HEAD", "/v2/settings", {}, auth));
+        EXPECT_NE(reply.status, 200);
+        EXPECT_TRUE(reply.body.isEmpty()) << reply.status << ": " << reply.body.left(40).constData();
+        EXPECT_TRUE(reply.complete);
+    }
 }
 
 TEST_F(Server, StartTwiceListensAgain)

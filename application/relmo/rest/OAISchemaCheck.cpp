@@ -40,6 +40,42 @@ QJsonObject resolve(QJsonObject schema)
     return schema;
 }
 
+// A number within the schema's minimum and maximum, and one of its enum
+// values where it lists them.
+bool inRange(const QJsonObject &schema, double value)
+{
+    const QJsonValue minimum = schema.value(QStringLiteral("minimum"));
+    const QJsonValue maximum = schema.value(QStringLiteral("maximum"));
+    if (minimum.isDouble() && value < minimum.toDouble())
+        return false;
+    if (maximum.isDouble() && value > maximum.toDouble())
+        return false;
+    const QJsonValue choices = schema.value(QStringLiteral("enum"));
+    if (choices.isArray()) {
+        for (const QJsonValue &choice : choices.toArray())
+            if (choice.isDouble() && choice.toDouble() == value)
+                return true;
+        return false;
+    }
+    return true;
+}
+
+// A text no longer than the schema's maxLength (in characters; kMaxTextLength
+// where it gives none) without control characters.
+bool textFits(const QJsonObject &schema, const QString &text)
+{
+    const QJsonValue maxLength = schema.value(QStringLiteral("maxLength"));
+    const int limit = maxLength.isDouble() ? maxLength.toInt() : kMaxTextLength;
+    if (text.size() > limit)
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return false;
+    }
+    return true;
+}
+
 bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &path, QString *where)
 {
     if (value.isNull() || value.isUndefined())
@@ -74,13 +110,14 @@ bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &
             }
         }
     } else if (type == QLatin1String("string")) {
-        ok = value.isString();
+        ok = value.isString() && textFits(schema, value.toString());
     } else if (type == QLatin1String("boolean")) {
         ok = value.isBool();
     } else if (type == QLatin1String("number")) {
-        ok = value.isDouble();
+        ok = value.isDouble() && std::isfinite(value.toDouble()) && inRange(schema, value.toDouble());
     } else if (type == QLatin1String("integer")) {
-        ok = value.isDouble() && std::isfinite(value.toDouble()) && value.toDouble() == std::floor(value.toDouble());
+        ok = value.isDouble() && std::isfinite(value.toDouble()) && value.toDouble() == std::floor(value.toDouble()) &&
+             inRange(schema, value.toDouble());
     }
     if (!ok && where && where->isEmpty())
         *where = path.isEmpty() ? QStringLiteral("(body)") : path;

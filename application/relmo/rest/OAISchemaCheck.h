@@ -7,8 +7,14 @@
 
 namespace OpenAPI {
 
+// The longest text a schema that gives no maxLength takes.
+constexpr int kMaxTextLength = 1024;
+
 // True when every member of `value` that the schema names has the JSON type
-// the schema gives it (nested objects and array items included). Null members
+// the schema gives it (nested objects and array items included) and lies
+// within its bounds: numbers within minimum and maximum (and among the enum
+// values of an integer that lists them), texts no longer than maxLength
+// (kMaxTextLength without one) and free of control characters. Null members
 // count as absent; members the schema does not name are ignored. `where`
 // receives the path of the first member that does not fit.
 bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where = nullptr);

@@ -9,6 +9,9 @@
 #include "OAIDefaultApiHandler.h"
 #include "OAIObject.h"
 #include "OAISchemaCheck.h"
+#include "relmorequestcheck.h"
+
+#include <QtDebug>
 
 namespace OpenAPI {
 
@@ -115,6 +118,11 @@ void OAIDefaultApiRequest::writeJson(const QJsonValue &value)
         return;
     const QByteArray body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    if (body.size() > RelmoRequestCheck::kMaxJsonReplyBytes) {
+        qWarning() << "reply of" << body.size() << "bytes not sent for" << socket->path();
+        socket->writeError(QHttpSocket::InternalServerError);
+        return;
+    }
     setSocketResponseHeaders();
     socket->setHeader("Content-Length", QByteArray::number(body.size()));
     socket->setHeader("Content-Type", "application/json");

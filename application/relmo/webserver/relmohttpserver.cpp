@@ -28,7 +28,7 @@ const QByteArray RelmoHttpTcpSocket::kContentSecurityPolicy =
 qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
 {
     if (m_headDone)
-        return QTcpSocket::writeData(data, size);
+        return m_headOnly ? size : QTcpSocket::writeData(data, size);
     // The reply head is held until its empty line, then sent with the
     // security headers after the status line.
     m_head.append(data, int(size));
@@ -50,6 +50,8 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
         add("X-Content-Type-Options", "nosniff");
         add("Content-Security-Policy", kContentSecurityPolicy);
         out.insert(lineEnd + 2, extra);
+        if (m_headOnly)
+            out.truncate(out.indexOf("\r\n\r\n") + 4);
     }
     return QTcpSocket::writeData(out.constData(), out.size()) < 0 ? -1 : size;
 }
@@ -83,14 +85,18 @@ public:
         if (m_counted) {
             ++m_server->m_open;
             ++m_server->m_openByAddress[m_key];
+            m_server->m_waiting.insert(this, ++m_server->m_accepted);
         }
         m_idle.setSingleShot(true);
         m_idle.setInterval(limits.idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
         m_idle.start();
+        // A connection that sends nothing, or its head a byte at a time,
+        // keeps its place only this long.
         m_headDeadline.setSingleShot(true);
         m_headDeadline.setInterval(limits.headDeadlineMs);
         connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
+        m_headDeadline.start();
         m_rate.setInterval(limits.bodyRateWindowMs);
         connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
         // A reply the client does not read: no byte of it leaves for an idle time.
@@ -119,6 +125,10 @@ public:
         });
     }
     ~RelmoHttpConnection() override { release(); }
+
+    // Closes the connection to make room for another.
+    void evict() { m_tcp->abortNow(); }
+    const QString &addressKey() const { return m_key; }
 
     void attach(QHttpSocket *http)
     {
@@ -164,6 +174,12 @@ private:
         endOurSideWhenWritten();
     }
 
+    void headArrived()
+    {
+        if (m_server)
+            m_server->m_waiting.remove(this);
+    }
+
     void release()
     {
         if (m_released)
@@ -171,6 +187,7 @@ private:
         m_released = true;
         if (!m_counted || !m_server)
             return;
+        m_server->m_waiting.remove(this);
         --m_server->m_open;
         auto it = m_server->m_openByAddress.find(m_key);
         if (it != m_server->m_openByAddress.end() && --it.value() <= 0)
@@ -191,13 +208,18 @@ private:
         }
         const qint64 fresh = m_tcp->bytesAvailable();
         m_received += fresh;
-        if (m_bodyComplete)
+        if (m_bodyComplete) {
+            // One request per connection: what comes after it is not read
+            // as another one, only dropped (and the connection ended when
+            // a client keeps sending).
+            m_discarded += m_tcp->read(fresh).size();
+            if (m_discarded > limits().maxDiscardBytes)
+                m_tcp->abortNow();
             return;
+        }
         m_idle.start();
         if (m_headSeen)
             return;  // body bytes: counted for the rate only
-        if (fresh > 0 && !m_headDeadline.isActive())
-            m_headDeadline.start();
         m_head += m_tcp->peek(fresh);
         const int end = m_head.indexOf("\r\n\r\n");
         const qint64 headBytes = end >= 0 ? end + 4 : m_head.size();
@@ -209,6 +231,7 @@ private:
             return;
         m_headSeen = true;
         m_headDeadline.stop();
+        headArrived();
         const RelmoRequestCheck::HeadCheck check = RelmoRequestCheck::checkHead(m_head.left(end));
         m_block = m_head.left(end + 4);
         m_head.clear();
@@ -224,6 +247,7 @@ private:
             return;
         m_http->setProperty(kHeaderBlockProperty, m_block);
         m_block.clear();
+        m_tcp->setHeadOnly(m_http->method() == "HEAD");
         const QString path = OpenAPI::OAIApiRouter::requestPath(m_http);
         if (!path.startsWith(QLatin1Char('/'))) {
             refuse("400 BAD REQUEST");
@@ -321,7 +345,17 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
     }
     connect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
     const QString key = addressKey(tcp->peerAddress());
-    if (m_open >= m_limits.maxConnections || m_openByAddress.value(key) >= m_limits.maxConnectionsPerAddress) {
+    // Connections that have sent no request yet make room for a newcomer, so
+    // that a few addresses holding silent connections cannot fill the
+    // server; the last few places are kept for trusted clients.
+    const bool trusted = m_trusted && m_trusted(tcp->peerAddress());
+    const int cap = trusted ? m_limits.maxConnections
+                            : qMax(1, m_limits.maxConnections - qMax(0, m_limits.reservedConnections));
+    const bool addressFull = m_openByAddress.value(key) >= m_limits.maxConnectionsPerAddress;
+    bool full = m_open >= cap;
+    while (full && !addressFull && evictOne())
+        full = m_open >= cap;
+    if (full || addressFull) {
         // Answered at once, not counted; what the client sends meanwhile is
         // read and dropped so that it sees the answer.
         auto *refusal = new RelmoHttpConnection(this, tcp, key, false);
@@ -335,4 +369,27 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
     disconnect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
     connect(tcp, &QTcpSocket::disconnected, http, &QObject::deleteLater);
     connection->attach(http);
+}
+
+bool RelmoHttpServer::evictOne()
+{
+    if (m_waiting.isEmpty())
+        return false;
+    // The address with the most connections gives up its oldest waiting one.
+    RelmoHttpConnection *victim = nullptr;
+    int victimCount = -1;
+    quint64 victimOrder = 0;
+    for (auto it = m_waiting.constBegin(); it != m_waiting.constEnd(); ++it) {
+        const int count = m_openByAddress.value(it.key()->addressKey());
+        if (count > victimCount || (count == victimCount && it.value() < victimOrder)) {
+            victim = it.key();
+            victimCount = count;
+            victimOrder = it.value();
+        }
+    }
+    const int before = m_open;
+    ++m_evicted;
+    victim->evict();
+    m_waiting.remove(victim);  // should the abort not have released it
+    return m_open < before;
 }

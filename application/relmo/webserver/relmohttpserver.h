@@ -20,17 +20,20 @@ struct RelmoHttpLimits {
     qint64 maxStreamedBodyBytes = 4LL << 30;     // bodies a handler streams (upload); above: 413
     int idleTimeoutMs = 30000;                   // no byte for this long before the request is complete,
                                                  // or no byte of the reply leaves for this long
-    int headDeadlineMs = 10000;                  // the whole head must arrive this soon after its first byte
+    int headDeadlineMs = 5000;                   // the first byte and the whole head must arrive this soon
+                                                 // after the connection was accepted
     qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
     int maxConnections = 64;                     // open connections; more are answered 503
     int maxConnectionsPerAddress = 16;           // open connections of one client address (IPv6: its /64)
+    int reservedConnections = 8;                 // of maxConnections, only for trusted clients (see setTrust)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
 };
 
 // The TCP socket of one connection. It adds the security headers to the
-// first header block written on it (the reply's), whoever writes it.
+// first header block written on it (the reply's), whoever writes it, and
+// drops the body of a reply to HEAD.
 class RelmoHttpTcpSocket : public QTcpSocket {
     Q_OBJECT
 
@@ -42,6 +45,8 @@ public:
     void close() override;
     // Ends the connection at once, drain or not.
     void abortNow();
+    // The request is a HEAD: the reply goes out without its body.
+    void setHeadOnly(bool headOnly) { m_headOnly = headOnly; }
 
     static const QByteArray kContentSecurityPolicy;  // this origin only
 
@@ -53,12 +58,15 @@ private:
     bool m_aborting = false;
     QByteArray m_head;  // the reply head while it is being written
     bool m_headDone = false;
+    bool m_headOnly = false;
 };
 
 // The request line and header lines of a request as they arrived (empty for a
 // socket of another server): the parsed header map keeps one value per name,
 // the login's checks need to see repeated headers.
 QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket);
+
+class RelmoHttpConnection;
 
 class RelmoHttpServer : public QTcpServer {
     Q_OBJECT
@@ -73,7 +81,12 @@ public:
     void setLimits(const RelmoHttpLimits &limits) { m_limits = limits; }
     const RelmoHttpLimits &limits() const { return m_limits; }
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
+    // Tells which client addresses may use the reserved connections (an
+    // address that holds a remembered login or presented the API key).
+    void setTrust(std::function<bool(const QHostAddress &)> trusted) { m_trusted = std::move(trusted); }
     int openConnections() const { return m_open; }
+    // Connections closed to make room for a newcomer, since the start.
+    int evictedConnections() const { return m_evicted; }
 
     // The key under which connections of one client are counted.
     static QString addressKey(const QHostAddress &address);
@@ -83,9 +96,19 @@ protected:
 
 private:
     friend class RelmoHttpConnection;
+    // At the cap: closes the oldest connection whose request head has not
+    // arrived yet, of the address that holds the most connections. False
+    // when every connection is being answered.
+    bool evictOne();
+
     QHttpHandler *m_handler;
     RelmoHttpLimits m_limits;
     StreamPredicate m_streams = nullptr;
+    std::function<bool(const QHostAddress &)> m_trusted;
     int m_open = 0;
+    int m_evicted = 0;
+    quint64 m_accepted = 0;  // order of arrival
     QHash<QString, int> m_openByAddress;
+    // Counted connections still waiting for their request head.
+    QHash<RelmoHttpConnection *, quint64> m_waiting;
 };

@@ -15,8 +15,10 @@ bool RelmoMultipartUpload::write(const char *data, qint64 size)
 {
     if (size <= 0)
         return true;
-    if (m_out->write(data, size) != size)
+    if (m_out->write(data, size) != size) {
+        m_writeFailed = true;
         return fail(QStringLiteral("error writing uploaded file"));
+    }
     m_written += size;
     return true;
 }

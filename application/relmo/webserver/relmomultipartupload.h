@@ -23,6 +23,8 @@ public:
     bool finish();
 
     bool failed() const { return m_state == State::Failed; }
+    // The failure was the device refusing a write, not the body's form.
+    bool writeFailed() const { return m_writeFailed; }
     bool complete() const { return m_state == State::Done; }
     QString message() const { return m_message; }
     qint64 fileBytes() const { return m_written; }
@@ -43,4 +45,5 @@ private:
     QByteArray m_delimiter;  // "\r\n--boundary"
     QByteArray m_hold;       // data that may be the start of the delimiter
     qint64 m_written = 0;
+    bool m_writeFailed = false;
 };

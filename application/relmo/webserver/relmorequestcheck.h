@@ -8,6 +8,10 @@
 
 namespace RelmoRequestCheck {
 
+// No JSON reply is sent larger than this: one that would be is answered 500
+// (the largest real one, the support log, stays far below).
+constexpr qint64 kMaxJsonReplyBytes = 64LL * 1024 * 1024;
+
 // The outcome of the head check: 0 when the head may be parsed and routed,
 // else the HTTP status to refuse it with.
 struct HeadCheck {

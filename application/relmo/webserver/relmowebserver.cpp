@@ -33,7 +33,13 @@ public:
     void process(QHttpSocket *socket, const QString &path) override
     {
         if (auth && !auth->process(socket, path))
-            return;
+            return;  // answered, or on with routeOn once its password check passed
+        routeOn(socket, path);
+    }
+
+    // Everything after the login.
+    void routeOn(QHttpSocket *socket, const QString &path)
+    {
         for (const auto &redirect : redirects) {
             if (redirect.first.indexIn(path) != -1) {
                 socket->writeRedirect(redirect.second.toUtf8());
@@ -119,6 +125,10 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
         d->auth.add(QStringLiteral("admin"), hash);
     d->auth.setRouter(d->router);
     d->handler.auth = &d->auth;
+    RelmoTopHandler *top = &d->handler;
+    d->auth.setContinuation([top](QHttpSocket *socket, const QString &path) { top->routeOn(socket, path); });
+    RelmoWebServerAuth *auth = &d->auth;
+    d->server.setTrust([auth](const QHostAddress &address) { return auth->trustedAddress(address); });
     d->server.setStreamPredicate(&streamsBody);
     // The largest software upload, in bytes (default 4 GiB).
     bool ok = false;

@@ -6,8 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sodium.h>
 
@@ -52,6 +54,19 @@ QByteArray readTrimmed(const QString &path, bool *ok)
 bool isArgon2(const QString &stored)
 {
     return stored.startsWith(QLatin1String("$argon2"));
+}
+
+// What an unknown user's password is checked against, so that a wrong user
+// name costs as much as a wrong password: the hash of a random password
+// nobody knows, made once, on the worker, at the first use.
+const QString &dummyHash()
+{
+    static const QString hash = [] {
+        QByteArray random(24, '\0');
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        return RelmoWebServerAuth::hashPassword(QString::fromLatin1(random.toBase64()));
+    }();
+    return hash;
 }
 
 void answer(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &message,
@@ -100,11 +115,19 @@ RelmoRequestGuard::BodyKind bodyKind(const OpenAPI::OAIApiRouter *router, const 
 RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObject(parent), realm(r)
 {
     m_monotonic.start();
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(-1);
     m_tagKey.resize(crypto_generichash_KEYBYTES);
     if (sodiumReady())
         randombytes_buf(m_tagKey.data(), size_t(m_tagKey.size()));
     else
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_tagKey.data()), m_tagKey.size() / 4);
+}
+
+RelmoWebServerAuth::~RelmoWebServerAuth()
+{
+    // A running check finishes first; its result is dropped.
+    m_worker.waitForDone();
 }
 
 void RelmoWebServerAuth::setFilePath(const QString &dir, const QString &fileName)
@@ -342,18 +365,6 @@ bool RelmoWebServerAuth::remembered(const QString &user, const QString &password
     return known != m_verified.constEnd() && known.value() > nowMs();
 }
 
-bool RelmoWebServerAuth::takeSlowCheck(qint64 now)
-{
-    if (m_slowChecksAtMs >= 0 && now > m_slowChecksAtMs)
-        m_slowChecks = qMin<double>(kSlowChecksPerSecond,
-                                    m_slowChecks + double(now - m_slowChecksAtMs) * kSlowChecksPerSecond / 1000.0);
-    m_slowChecksAtMs = now;
-    if (m_slowChecks < 1.0)
-        return false;
-    m_slowChecks -= 1.0;
-    return true;
-}
-
 void RelmoWebServerAuth::upgradeStoredHash(const QString &user, const QString &password)
 {
     const QString stored = users.value(user);
@@ -393,7 +404,35 @@ void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddres
     qCWarning(lcRelmoLogin).noquote() << text;
 }
 
-bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
+bool RelmoWebServerAuth::trustedAddress(const QHostAddress &address) const
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    const auto it = m_trusted.constFind(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address));
+    return it != m_trusted.constEnd() && it.value() > nowMs();
+}
+
+void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
+{
+    if (m_trusted.size() >= 1024) {
+        for (auto it = m_trusted.begin(); it != m_trusted.end();)
+            it = it.value() <= now ? m_trusted.erase(it) : std::next(it);
+        if (m_trusted.size() >= 1024)
+            m_trusted.clear();
+    }
+    m_trusted.insert(client, now + kTrustedLifetimeMs);
+}
+
+bool RelmoWebServerAuth::passSignedIn(QHttpSocket *socket, const QString &path)
+{
+    if (!initialInForce || !path.startsWith(QLatin1String("/v2")) || path == QLatin1String("/v2/system/password") ||
+        path == QLatin1String("/v2/buildInfo"))
+        return true;
+    answer(socket, 403, "FORBIDDEN", "The initial password must be changed before the service can be used.");
+    return false;
+}
+
+bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath)
 {
     const QHttpHeaderMap headers = socket->headers();
     const QString path = OpenAPI::OAIApiRouter::requestPath(socket);
@@ -415,12 +454,35 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
     if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(QByteArray(), headers, "X-API-KEY") > 0) {
         // A right key leaves the client's failed passwords as they are: it
         // proves nothing about the one who guesses them.
-        if (apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY")))
+        if (apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY"))) {
+            trust(client, now);
             return true;
+        }
         wrongKey = true;
     }
     if (path == QLatin1String("/relmo-ndi_upnp_ssdp_1.xml") || path == QLatin1String("/files/relmo-ndi_upnp_ssdp_1.xml"))
         return true;
+
+    const bool hasAuthorization = RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0;
+    QString user;
+    QString password;
+    const RelmoRequestGuard::BasicParse parse =
+        hasAuthorization ? RelmoRequestGuard::parseBasicCredentials(
+                               RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password)
+                         : RelmoRequestGuard::BasicParse::Malformed;
+    if (parse == RelmoRequestGuard::BasicParse::ControlCharacters) {
+        answer(socket, 400, "BAD REQUEST", "User names and passwords may not hold control characters.");
+        return false;
+    }
+    const bool parsed = parse == RelmoRequestGuard::BasicParse::Ok;
+
+    // A remembered password passes without the slow hash, before anything
+    // else: it is never held up.
+    if (parsed && remembered(user, password)) {
+        m_backoff.succeeded(client);
+        trust(client, now);
+        return passSignedIn(socket, path);
+    }
 
     const qint64 locked = m_backoff.lockedForMs(client, now);
     if (locked > 0) {
@@ -431,24 +493,19 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
         return false;
     }
 
-    const bool hasAuthorization = RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0;
-    QString user;
-    QString password;
-    const bool parsed =
-        hasAuthorization &&
-        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password);
-    if (parsed && users.contains(user) && !remembered(user, password) && !takeSlowCheck(now)) {
-        answer(socket, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
-               {{"Retry-After", "1"}});
-        return false;
-    }
-    if (parsed && verify(user, password)) {
-        m_backoff.succeeded(client);
-        upgradeStoredHash(user, password);
-        if (!initialInForce || !path.startsWith(QLatin1String("/v2")) || path == QLatin1String("/v2/system/password") ||
-            path == QLatin1String("/v2/buildInfo"))
-            return true;
-        answer(socket, 403, "FORBIDDEN", "The initial password must be changed before the service can be used.");
+    if (parsed && sodiumReady()) {
+        // The slow check runs on the worker; an unknown user is checked
+        // against a hash nobody knows, in the same queue, at the same cost.
+        Check check;
+        check.socket = socket;
+        check.path = path;
+        check.handlerPath = handlerPath;
+        check.user = user;
+        check.password = password;
+        check.hash = users.value(user);
+        check.client = client;
+        check.address = address;
+        queueCheck(std::move(check));
         return false;
     }
     if (hasAuthorization || wrongKey)
@@ -456,6 +513,101 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &)
     socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
     socket->writeError(401, "UNAUTHORIZED");
     return false;
+}
+
+void RelmoWebServerAuth::queueCheck(Check check)
+{
+    const quint64 id = ++m_nextCheck;
+    const QByteArray client = check.client;
+    QPointer<QHttpSocket> socket = check.socket;
+    m_checks.insert(id, std::move(check));
+    const auto clean = [this](const QByteArray &c) { return m_backoff.failures(c) == 0; };
+    quint64 dropped = 0;
+    const RelmoLoginQueue::Admit admit = m_queue.push(client, id, clean, &dropped);
+    auto busy = [](QHttpSocket *s) {
+        if (s && s->isOpen())
+            answer(s, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
+                   {{"Retry-After", "1"}});
+    };
+    if (admit != RelmoLoginQueue::Admit::Queued) {
+        m_checks.remove(id);
+        busy(socket);
+        return;
+    }
+    if (dropped != 0) {
+        busy(m_checks.value(dropped).socket);
+        m_checks.remove(dropped);
+    }
+    runNextCheck();
+}
+
+void RelmoWebServerAuth::runNextCheck()
+{
+    if (m_running != 0)
+        return;
+    const auto clean = [this](const QByteArray &c) { return m_backoff.failures(c) == 0; };
+    quint64 id = 0;
+    while (m_queue.pop(clean, &id)) {
+        const auto it = m_checks.constFind(id);
+        if (it == m_checks.constEnd())
+            continue;
+        if (!it->socket || !it->socket->isOpen()) {
+            m_checks.remove(id);  // the client went away: nothing to check
+            continue;
+        }
+        if (remembered(it->user, it->password)) {
+            // The same credentials passed while this one waited (a browser
+            // opens several connections at once): no second hash.
+            m_running = id;
+            checkDone(id, true);
+            return;
+        }
+        m_running = id;
+        const QString hash = it->hash;
+        const QString password = it->password;
+        auto *watcher = new QFutureWatcher<bool>(this);
+        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, id] {
+            const bool matches = watcher->result();
+            watcher->deleteLater();
+            checkDone(id, matches);
+        });
+        watcher->setFuture(QtConcurrent::run(&m_worker, [hash, password] {
+            if (hash.isEmpty()) {
+                verifyHash(dummyHash(), password);
+                return false;
+            }
+            return verifyHash(hash, password);
+        }));
+        return;
+    }
+}
+
+void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
+{
+    m_running = 0;
+    const Check check = m_checks.take(id);
+    const qint64 now = nowMs();
+    // A password changed while the check ran: the old one proves nothing.
+    const auto known = users.constFind(check.user);
+    const bool current = !check.hash.isEmpty() && known != users.constEnd() && known.value() == check.hash;
+    if (matches && current) {
+        rememberVerified(credentialTag(check.user, check.password, check.hash), now);
+        m_backoff.succeeded(check.client);
+        trust(check.client, now);
+        upgradeStoredHash(check.user, check.password);
+        if (check.socket && check.socket->isOpen() && passSignedIn(check.socket, check.path) && m_continue)
+            m_continue(check.socket, check.handlerPath);
+    } else if (!matches) {
+        loginFailed(check.client, check.address, "password", now);
+        if (check.socket && check.socket->isOpen()) {
+            check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+            check.socket->writeError(401, "UNAUTHORIZED");
+        }
+    } else if (check.socket && check.socket->isOpen()) {
+        check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+        check.socket->writeError(401, "UNAUTHORIZED");
+    }
+    runNextCheck();
 }
 
 bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &currentPassword,

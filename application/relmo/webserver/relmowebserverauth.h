@@ -18,6 +18,10 @@
 #include <QHttpEngine/QHttpSocket>
 
 #include "relmowebserverauthbackoff.h"
+#include "relmowebserverloginqueue.h"
+
+#include <QPointer>
+#include <QThreadPool>
 
 namespace OpenAPI {
 class OAIApiRouter;
@@ -33,14 +37,20 @@ public:
     // how many such entries are kept.
     static constexpr qint64 kVerifiedLifetimeMs = 60 * 1000;
     static constexpr int kVerifiedEntries = 32;
-    // Password checks that need the slow hash, from all clients together:
-    // at most this many in a burst, refilled at this many a second. Beyond
-    // them a login is answered 429 (Retry-After 1) without being checked, so
-    // that guessers from many addresses cannot keep the event loop busy;
-    // remembered passwords pass without the hash and are not held up.
-    static constexpr int kSlowChecksPerSecond = 10;
+    // Password checks that need the slow hash run one at a time on a worker
+    // thread of their own, never on the event loop. They wait in a queue
+    // that shares them out by client address in turn, clients without
+    // recent failures first (relmowebserverloginqueue.h); a login beyond the
+    // queue's bounds is answered 429 (Retry-After 1) without being checked.
+    // Remembered passwords pass without the hash and are not held up.
+    static constexpr int kQueuedChecksPerClient = 16;  // as many as one address may hold connections
+    static constexpr int kQueuedChecks = 64;
+    // How long an address that signed in counts as trusted for the
+    // connections the server keeps in reserve.
+    static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
+    ~RelmoWebServerAuth() override;
 
     void setFilePath(const QString &dir, const QString &fileName);
     QString passwordFilePath() const;
@@ -95,12 +105,25 @@ public:
     // requests carry a JSON body and which is the upload.
     void setRouter(const OpenAPI::OAIApiRouter *router) { m_router = router; }
 
-    // True lets the request go on; false means it has been answered: 400 for a
-    // repeated Authorization, X-API-KEY, Origin, Host or Content-Type header,
-    // 403 or 415 for a cross-site write, 429 with Retry-After while the client
-    // is locked out after failed logins, 401, or 403 for an API request signed
-    // in with the initial password.
+    // True lets the request go on; false means it has been answered, or
+    // waits for its password check: 400 for a repeated Authorization,
+    // X-API-KEY, Origin, Host or Content-Type header or for credentials with
+    // control characters, 403 or 415 for a cross-site write, 429 with
+    // Retry-After while the client is locked out after failed logins or
+    // beyond the check queue's bounds, 401, or 403 for an API request
+    // signed in with the initial password. A request whose password check
+    // passes later goes on through the continuation.
     bool process(QHttpSocket *socket, const QString &path);
+    // Where a request goes on after its password check has passed (the rest
+    // of the handler tree).
+    void setContinuation(std::function<void(QHttpSocket *, const QString &)> next) { m_continue = std::move(next); }
+
+    // True while the address signed in (a password or the API key) within
+    // kTrustedLifetimeMs: it may use the server's reserved connections.
+    bool trustedAddress(const QHostAddress &address) const;
+    // Checks waiting for the slow hash, and whether one runs now.
+    int queuedChecks() const { return m_queue.size(); }
+    bool checkRunning() const { return m_running != 0; }
 
     // While the initial password is in force, a browser signed in with it may
     // load the user interface and change the password, and nothing else.
@@ -126,12 +149,30 @@ public:
     int verifiedEntries() const { return m_verified.size(); }
 
 private:
+    // One password check waiting for or running on the worker.
+    struct Check {
+        QPointer<QHttpSocket> socket;
+        QString path;         // as the login rules see it (with its leading "/")
+        QString handlerPath;  // as the handler tree passed it on
+        QString user;
+        QString password;
+        QString hash;  // the user's stored hash; empty for an unknown user
+        QByteArray client;
+        QHostAddress address;
+    };
+    void queueCheck(Check check);
+    void runNextCheck();
+    void checkDone(quint64 id, bool matches);
+    // The initial-password rule for a request that signed in with the
+    // password: true lets it on, false has answered 403.
+    bool passSignedIn(QHttpSocket *socket, const QString &path);
+    void trust(const QByteArray &client, qint64 nowMs);
+
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
     void upgradeStoredHash(const QString &user, const QString &password);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;
-    bool takeSlowCheck(qint64 nowMs);
 
     QString realm;
     QDir passwordDir;
@@ -146,6 +187,11 @@ private:
     std::function<qint64()> m_clock;
     QByteArray m_tagKey;                  // random per process, for credentialTag and apiKeyMatches
     QHash<QByteArray, qint64> m_verified;  // tag -> expiry
-    double m_slowChecks = kSlowChecksPerSecond;  // left in the bucket
-    qint64 m_slowChecksAtMs = -1;                // when the bucket was last filled
+    QHash<QByteArray, qint64> m_trusted;   // client -> expiry
+    std::function<void(QHttpSocket *, const QString &)> m_continue;
+    RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks}};
+    QHash<quint64, Check> m_checks;        // waiting and running, by id
+    quint64 m_nextCheck = 0;
+    quint64 m_running = 0;                 // id of the running check; 0: none
+    QThreadPool m_worker;                  // one thread for the slow hash
 };

@@ -146,21 +146,46 @@ RelmoRequestRefusal checkCrossSite(const QByteArray &method, const QHttpHeaderMa
     return RelmoRequestRefusal();
 }
 
-bool parseBasic(const QByteArray &authorization, QString *user, QString *password)
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return true;
+    }
+    return false;
+}
+
+BasicParse parseBasicCredentials(const QByteArray &authorization, QString *user, QString *password)
 {
     const QList<QByteArray> parts = authorization.split(' ');
     if (parts.size() != 2 || parts.at(0).toLower() != "basic")
-        return false;
+        return BasicParse::Malformed;
     const auto decoded = QByteArray::fromBase64Encoding(parts.at(1), QByteArray::Base64Encoding |
                                                                          QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        return false;
-    const int colon = decoded.decoded.indexOf(':');
+        return BasicParse::Malformed;
+    const QByteArray &bytes = decoded.decoded;
+    const int colon = bytes.indexOf(':');
     if (colon < 0)
-        return false;
-    *user = QString::fromUtf8(decoded.decoded.left(colon));
-    *password = QString::fromUtf8(decoded.decoded.mid(colon + 1));
-    return true;
+        return BasicParse::Malformed;
+    // With their explicit lengths: the QByteArray overload would stop at a NUL.
+    const QString name = QString::fromUtf8(bytes.constData(), colon);
+    const QString secret = QString::fromUtf8(bytes.constData() + colon + 1, bytes.size() - colon - 1);
+    // Bytes that are no UTF-8 come back as U+FFFD: such credentials match nothing.
+    if (name.contains(QChar::ReplacementCharacter) != bytes.left(colon).contains("\xef\xbf\xbd") ||
+        secret.contains(QChar::ReplacementCharacter) != bytes.mid(colon + 1).contains("\xef\xbf\xbd"))
+        return BasicParse::Malformed;
+    if (hasControlCharacter(name) || hasControlCharacter(secret))
+        return BasicParse::ControlCharacters;
+    *user = name;
+    *password = secret;
+    return BasicParse::Ok;
+}
+
+bool parseBasic(const QByteArray &authorization, QString *user, QString *password)
+{
+    return parseBasicCredentials(authorization, user, password) == BasicParse::Ok;
 }
 
 }  // namespace RelmoRequestGuard

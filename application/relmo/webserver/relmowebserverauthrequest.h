@@ -56,7 +56,16 @@ bool originMatchesHost(const QByteArray &origin, const QByteArray &host);
 
 // The user and password of an HTTP Basic Authorization value: the scheme word
 // "Basic" (any case), one space, strict base64 of "user:password" split at the
-// first ':'. False when the value has another form.
+// first ':', each part decoded as UTF-8 with its whole length.
+enum class BasicParse {
+    Ok,
+    Malformed,          // another form, or not UTF-8
+    ControlCharacters,  // a NUL or another control character (below U+0020, U+007F)
+};
+BasicParse parseBasicCredentials(const QByteArray &authorization, QString *user, QString *password);
+// True for BasicParse::Ok.
 bool parseBasic(const QByteArray &authorization, QString *user, QString *password);
+// True when the text holds a control character (C0, DEL or C1).
+bool hasControlCharacter(const QString &text);
 
 }  // namespace RelmoRequestGuard

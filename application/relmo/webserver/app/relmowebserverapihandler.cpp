@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,14 +19,17 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "OAIDefaultApiRequest.h"
 #include "relmoappmodel.h"
 #include "relmoconfig.h"
 #include "relmomultipartupload.h"
+#include "relmorequestcheck.h"
 #include "relmowebserverauth.h"
 
 using namespace OpenAPI;
@@ -56,10 +60,12 @@ public:
             m_handler->setUpdateStatusMessage(QStringLiteral("Error: error receiving uploaded file"));
     }
 
+    bool done() const { return m_done; }
+
     void start()
     {
         if (!m_temp.open()) {
-            finish(false, QStringLiteral("unable to open output file"));
+            finish(false, 400, QStringLiteral("unable to open output file"));
             return;
         }
         connect(m_socket, &QIODevice::readyRead, this, &RelmoUploadJob::read);
@@ -77,33 +83,61 @@ private:
                 return;  // more arrives later; the server's idle limit ends a stalled upload
             m_remaining -= bytes.size();
             if (!m_parser.feed(bytes)) {
-                finish(false, m_parser.message());
+                failParse();
                 return;
             }
         }
         if (!m_parser.finish()) {
-            finish(false, m_parser.message());
+            failParse();
             return;
         }
-        if (!m_temp.flush() || ::fsync(m_temp.handle()) != 0) {
-            finish(false, QStringLiteral("error writing uploaded file"));
+        if (!m_temp.flush()) {
+            failWrite(m_temp.error() == QFileDevice::ResourceError ? ENOSPC : EIO, m_temp.errorString());
+            return;
+        }
+        if (::fsync(m_temp.handle()) != 0) {
+            const int error = errno;
+            failWrite(error, QString::fromLocal8Bit(std::strerror(error)));
             return;
         }
         m_temp.close();
         if (std::rename(QFile::encodeName(m_temp.fileName()).constData(), QFile::encodeName(m_target).constData()) != 0) {
-            finish(false, QStringLiteral("unable to open output file"));
+            const int error = errno;
+            failWrite(error, QString::fromLocal8Bit(std::strerror(error)));
             return;
         }
         m_temp.setAutoRemove(false);
-        finish(true, QString());
+        finish(true, 200, QString());
     }
 
-    void finish(bool ok, const QString &message)
+    // A body that is no proper upload is the client's fault (400); a file
+    // that cannot be written is ours: 507 when the disk is full, else 500.
+    // Either way the temporary file goes (QTemporaryFile removes it).
+    void failParse()
+    {
+        if (m_parser.writeFailed())
+            failWrite(m_temp.error() == QFileDevice::ResourceError ? ENOSPC : EIO, m_temp.errorString());
+        else
+            finish(false, 400, m_parser.message());
+    }
+    void failWrite(int error, const QString &why)
+    {
+        const bool noSpace = error == ENOSPC || error == EDQUOT;
+        qWarning().noquote() << "upload: the file could not be written:" << why;
+        finish(false, noSpace ? 507 : 500,
+               QStringLiteral("error writing uploaded file (%1)")
+                   .arg(noSpace ? QStringLiteral("no space left on the device") : why));
+    }
+
+    void finish(bool ok, int status, const QString &message)
     {
         m_done = true;
         disconnect(m_socket, &QIODevice::readyRead, this, &RelmoUploadJob::read);
+        m_temp.close();
+        if (!ok)
+            m_temp.remove();
         if (m_handler)
-            m_handler->uploadFinished(m_socket, ok, message);
+            m_handler->uploadFinished(m_socket, ok, message, status);
     }
 
     QPointer<RelmoWebServerApiHandler> m_handler;
@@ -204,6 +238,11 @@ void RelmoWebServerApiHandler::sendJsonBody(OAIDefaultApiRequest *request, QByte
     QHttpSocket *socket = request->getRawSocket();
     if (!socket->isOpen())
         return;
+    if (body.size() > RelmoRequestCheck::kMaxJsonReplyBytes) {
+        qWarning() << "reply of" << body.size() << "bytes not sent for" << socket->path();
+        socket->writeError(QHttpSocket::InternalServerError);
+        return;
+    }
     request->setSocketResponseHeaders();
     socket->setHeader("Content-Length", QByteArray::number(body.size()));
     socket->setHeader("Content-Type", "application/json");
@@ -337,6 +376,13 @@ void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32
 
 // ---- writes ------------------------------------------------------------------
 
+static OAIDebug completedDebug(OAIDebug body)
+{
+    if (!body.is_stats_logging_Set())
+        body.setStatsLogging(false);
+    return body;
+}
+
 #define RELMO_WRITE(op, params, store)                    \
     void RelmoWebServerApiHandler::op params             \
     {                                                    \
@@ -368,7 +414,9 @@ void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32
 RELMO_WRITE(setBankForGivenVideoDeviceAndBankIndex, (qint32 devIdx, qint32 bankIdx, OAIBank body),
             m_config->insert(devIdx, bankIdx, body))
 RELMO_WRITE(setConfigForGivenNetDeviceIndex, (qint32 devIdx, OAINetConfig body), m_config->insert(devIdx, body))
-RELMO_WRITE(setDebug, (OAIDebug body), m_config->insert(body))
+// The debug record is replaced whole: a switch it leaves out takes its
+// default (off), so that no record without its switch is stored.
+RELMO_WRITE(setDebug, (OAIDebug body), m_config->insert(completedDebug(body)))
 RELMO_WRITE(setStagedParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body),
             m_config->insert(devIdx, false, body))
 RELMO_WRITE(setTileForGivenVideoDeviceBankAndTileIndex, (qint32 devIdx, qint32 bankIdx, qint32 tileIdx, OAITile body),
@@ -602,7 +650,22 @@ void RelmoWebServerApiHandler::getPreviewsFromTileCoordinateList(QList<OAITileCo
         return;
     QList<OAITilePreviewCoordinate> previews;
     if (m_config) {
+        // One entry per tile of the system at most: a tile asked for twice is
+        // answered once, a list longer than the system's tiles is refused,
+        // so that no request makes a reply larger than all previews together.
+        const int tiles = qMax(0, m_config->numVideoDevices()) * qMax(0, m_config->numBanksPerDevice()) *
+                          qMax(0, m_config->numTilesPerBank());
+        if (refuseLongList(request, body.size(), tiles, "tile coordinates"))
+            return;
+        QSet<QPair<int, QPair<int, int>>> seen;
+        QList<OAITileCoordinate> unique;
         for (const OAITileCoordinate &c : body) {
+            if (!seen.contains({c.getDeviceIdx(), {c.getBankIdx(), c.getTileIdx()}})) {
+                seen.insert({c.getDeviceIdx(), {c.getBankIdx(), c.getTileIdx()}});
+                unique.append(c);
+            }
+        }
+        for (const OAITileCoordinate &c : unique) {
             OAITilePreviewCoordinate p;
             p.setDeviceIdx(c.getDeviceIdx());
             p.setBankIdx(c.getBankIdx());
@@ -637,30 +700,52 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
     m_config->setSystemStatus(change);
 }
 
-void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message)
+void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message, int status)
 {
-    const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
-    setPlainText(socket, QHttpSocket::BadRequest, QByteArray(), body);
+    if (status == QHttpSocket::BadRequest) {
+        const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
+        setPlainText(socket, QHttpSocket::BadRequest, QByteArray(), body);
+        socket->write(body);
+        socket->close();
+        return;
+    }
+    // The refusals that are not the body's fault carry their reason as
+    // {"message": ...}, as every other JSON error of the service.
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Error: ") + message}})
+                                .toJson(QJsonDocument::Compact);
+    QByteArray reason;
+    if (status == 409)
+        reason = "Conflict";
+    else
+        saveFailureStatus(status == 507 ? ENOSPC : EIO, reason);
+    socket->setStatusCode(status, reason);
+    socket->setHeader("Content-Type", "application/json");
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
     socket->write(body);
     socket->close();
 }
 
 void RelmoWebServerApiHandler::setUploadErrorMessage(QNetworkReply::NetworkError, const QString &message)
 {
+    refuseUpload(message, QHttpSocket::BadRequest);
+}
+
+void RelmoWebServerApiHandler::refuseUpload(const QString &message, int status)
+{
     setUpdateStatusMessage(QStringLiteral("Error: ") + message);
     OAIDefaultApiRequest *request = currentRequest();
     if (!request || !request->getRawSocket()->isOpen())
         return;
-    writeUploadError(request->getRawSocket(), message);
+    writeUploadError(request->getRawSocket(), message, status);
 }
 
-void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, const QString &message)
+void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, const QString &message, int status)
 {
     if (!socket->isOpen())
         return;
     if (!ok) {
         setUpdateStatusMessage(QStringLiteral("Error: ") + message);
-        writeUploadError(socket, message);
+        writeUploadError(socket, message, status);
         return;
     }
     setUpdateStatusMessage(kUploadComplete);
@@ -720,12 +805,34 @@ void RelmoWebServerApiHandler::uploadFile(OAIHttpFileElement)
         setUploadErrorMessage(QNetworkReply::ProtocolFailure, QStringLiteral("Content-Length not set"));
         return;
     }
-    if (m_uploadPath.isEmpty() || !privateFolderReady(QFileInfo(m_uploadPath).absolutePath())) {
-        qWarning() << "upload: the folder" << QFileInfo(m_uploadPath).absolutePath() << "is not private to the service";
+    // One upload at a time: each holds a file of up to the upload limit.
+    if (m_upload && !m_upload->done()) {
+        refuseUpload(QStringLiteral("another upload is in progress; try again once it has finished"), 409);
+        return;
+    }
+    const QString folder = QFileInfo(m_uploadPath).absolutePath();
+    if (m_uploadPath.isEmpty() || !privateFolderReady(folder)) {
+        qWarning() << "upload: the folder" << folder << "is not private to the service";
         setUploadErrorMessage(QNetworkReply::ProtocolFailure, QStringLiteral("unable to open output file"));
         return;
     }
+    // The file must fit, with room to spare for the configuration that
+    // shares the file system; nothing of the body is read otherwise.
+    struct statvfs fs {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0) {
+        const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+        const qint64 needed = socket->contentLength() + kUploadSpareBytes;
+        if (free < needed) {
+            qWarning() << "upload: refused," << free << "bytes free in" << folder << "for" << socket->contentLength();
+            refuseUpload(QStringLiteral("not enough free space for the upload: %1 MB free, %2 MB needed")
+                             .arg(free / (1024 * 1024))
+                             .arg((needed + 1024 * 1024 - 1) / (1024 * 1024)),
+                         507);
+            return;
+        }
+    }
     auto *job = new RelmoUploadJob(this, socket, m_uploadPath);
+    m_upload = job;
     job->start();
 }
 

@@ -14,6 +14,7 @@ class RelmoAppModel;
 class RelmoConfig;
 class RelmoWebServerAuth;
 class QHttpSocket;
+class RelmoUploadJob;
 
 class RelmoWebServerApiHandler : public OpenAPI::OAIDefaultApiHandler {
     Q_OBJECT
@@ -44,6 +45,9 @@ public:
 
     void setUpdateStatusMessage(const QString &message);
     void setUploadErrorMessage(QNetworkReply::NetworkError kind, const QString &message);
+
+    // Free space an upload leaves on its file system, beyond its own size.
+    static constexpr qint64 kUploadSpareBytes = 64LL * 1024 * 1024;
 
     // The system's messages.
     static const QString kRefusalText;  // body of a refused API-key operation
@@ -105,8 +109,10 @@ private:
     static void sendJsonBody(OpenAPI::OAIDefaultApiRequest *request, QByteArray body);
     // A plain-text reply's status and headers (an empty reason: the usual one).
     static void setPlainText(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &text);
-    // An upload failure: status 400 with the message as a plain-text body.
-    static void writeUploadError(QHttpSocket *socket, const QString &message);
+    // An upload failure: status 400 with the message as a plain-text body;
+    // 409, 500 and 507 with it as {"message": ...}.
+    static void writeUploadError(QHttpSocket *socket, const QString &message, int status);
+    void refuseUpload(const QString &message, int status);
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
     // Answers a write once its change is on disk: `reply` when the save that
@@ -115,7 +121,7 @@ private:
                         std::function<void(OpenAPI::OAIDefaultApiRequest *)> reply);
     // 400 with the text when a list is longer than its bound.
     bool refuseLongList(OpenAPI::OAIDefaultApiRequest *request, int size, int bound, const char *what);
-    void uploadFinished(QHttpSocket *socket, bool ok, const QString &message);
+    void uploadFinished(QHttpSocket *socket, bool ok, const QString &message, int status);
 
     RelmoAppModel *m_model = nullptr;
     RelmoConfig *m_config = nullptr;
@@ -123,6 +129,7 @@ private:
     // "upload/upload.pkg" in the model's configuration folder; none without.
     QString m_uploadPath;
     QString m_statsDir = QStringLiteral("/mnt/config/stats");
+    QPointer<RelmoUploadJob> m_upload;  // the upload in progress, if any
     SupportLogWriter m_supportLog;
     QString m_supportLogRootName;
     RestartRequest m_restart;
