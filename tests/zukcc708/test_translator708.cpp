@@ -258,6 +258,28 @@ TEST_F(Translator, CapacityPerRateLeavesTheRestQueued) {
   EXPECT_EQ(0u, count);
 }
 
+// An extended service (number above 6) takes a two-byte block header; its blocks
+// fill the packet up to the same place as a standard service's.
+TEST_F(Translator, ExtendedServiceFillsThePacket) {
+  ASSERT_TRUE(tr->Set708ServiceNumber(KDR7_CC608_CC1, 10));
+  CKDR7CaptionTranslatorChannel608to708& cc1 = tr->GetChannel(KDR7_CC608_CC1);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(cc1.QueueServiceBlock_CharacterData(10, uint8_t('a' + i)));
+  uint16_t* words = nullptr;
+  size_t count = 0;
+  ASSERT_TRUE(tr->CreateSMPTE334Anc(KDR7_FRAMERATE_5994, KDR7_CC608_Field1, words, count));
+  const uint8_t* packet = nullptr;
+  size_t size = 0;
+  tr->GetCaptionChannelPacket(packet, size);
+  ASSERT_EQ(18u, size);
+  EXPECT_EQ(0xE0 | 13, packet[1]);
+  EXPECT_EQ(10, packet[2]);
+  EXPECT_EQ('a', packet[3]);
+  EXPECT_EQ('m', packet[15]);
+  EXPECT_EQ(0, packet[16]);
+  EXPECT_EQ(0, packet[17]);
+  EXPECT_EQ(7u, cc1.GetQueue().GetCurrentDepth() / 3);
+}
+
 TEST_F(Translator, SettingsRefuseOutOfRangeChannels) {
   EXPECT_FALSE(tr->SetDisplayChannel(KDR7_CC608_XDS));
   EXPECT_FALSE(tr->Set708ServiceNumber(KDR7_CC608_XDS, 1));
