@@ -471,6 +471,7 @@ ConfigJson::SaveOutcome ConfigJson::saveNow()
     }
     m_savedCounter.store(outcome.stamp);
     updateSaveTime();
+    m_loadedBytes = QByteArray(); // the file is replaced: nothing more to keep of it
     return outcome;
 }
 
