@@ -241,6 +241,21 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
         EXPECT_EQ(progress.str().find("Writing register"), std::string::npos) << c.what;
     }
 
+    // A value line missing after the model check passed: the model line, then the format line.
+    {
+        std::string text = good;
+        Replace(text, "Register Value: 129 : 0x00000081\n", "");
+        Save(text);
+        std::ostringstream progress;
+        EXPECT_FALSE(KDR7RestoreRegistersFromSupportLog(*card, path, false, progress));
+        EXPECT_EQ(progress.str().rfind(KDR7DeviceIDToString(device, false) +
+                                           " is compatible with the log.\n"
+                                           "The format of the log file is not compatible with this option.\n",
+                                       0),
+                  0u)
+            << progress.str();
+    }
+
     // No file, and the first-line-only mode.
     sim->ResetCounters();
     std::ostringstream progress;

@@ -267,8 +267,10 @@ bool KDR7RestoreRegistersFromSupportLog(CKDR7Card& card, const std::string& path
     std::vector<KDR7RestoreWrite> writes;
     std::string error;
     if (!KDR7ParseSupportLogRegisters(text, deviceID, writes, error)) {
+        // An entry's fault is found after the model check passed.
         if (error.rfind("line ", 0) == 0)
-            progress << kIncompatible << "\n";
+            progress << KDR7DeviceIDToString(deviceID, false) << " is compatible with the log.\n"
+                     << kIncompatible << "\n";
         progress << "Nothing written: " << error << "\n";
         return false;
     }
