@@ -196,6 +196,30 @@ TEST_F(HdmiTest, OutputFields)
     EXPECT_EQ(space, KDR7_HDMIColorSpaceYCbCr);
 }
 
+// A model without an HDMI output refuses the output fields without a write,
+// while the settings kept in register 127 without a device check still work.
+TEST_F(HdmiTest, OutputFieldsNeedAnHdmiOutput)
+{
+    if (!OpenWhere([](KDR7DeviceID m) { return KDR7DeviceGetNumHDMIVideoOutputs(m) == 0 && Version(m) >= 1; },
+                   "with HDMI but no HDMI output"))
+        GTEST_SKIP();
+    const auto writes = sim->Counters(0).registerWrites;
+    EXPECT_FALSE(card->SetHDMIOut3DPresent(true));
+    EXPECT_FALSE(card->SetHDMIOutVideoFPS(KDR7_FRAMERATE_2500));
+    EXPECT_FALSE(card->SetHDMIOutRange(KDR7_HDMIRangeFull));
+    EXPECT_FALSE(card->SetHDMIOutColorSpace(KDR7_HDMIColorSpaceRGB));
+    EXPECT_FALSE(card->SetHDMIOutProtocol(KDR7_HDMIProtocolDVI));
+    EXPECT_FALSE(card->SetHDMIOutForceConfig(true));
+    EXPECT_FALSE(card->SetHDMIOutPrefer420(true));
+    EXPECT_FALSE(card->SetHDMIOutAudioChannel34Swap(true, KDR7_CHANNEL1));
+    EXPECT_EQ(sim->Counters(0).registerWrites, writes);
+    bool swapped = true;
+    EXPECT_FALSE(card->GetHDMIOutAudioChannel34Swap(swapped, KDR7_CHANNEL1));
+    EXPECT_FALSE(swapped);
+    EXPECT_TRUE(card->EnableHDMIOutUserOverride(true));
+    EXPECT_EQ(Field(kRegHDMIInputControl, 0x2, 1), 1u);
+}
+
 TEST_F(HdmiTest, OutputStatusWordFromVersionFour)
 {
     if (OpenWhere([](KDR7DeviceID m) { return Version(m) == 3; }, "with HDMI version 3")) {

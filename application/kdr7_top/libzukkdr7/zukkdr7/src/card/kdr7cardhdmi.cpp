@@ -18,6 +18,9 @@ namespace {
 uint32_t HdmiVersion(CKDR7Card& card) { return KDR7DeviceGetHDMIVersion(card.GetDeviceID()); }
 uint32_t HdmiInputs(CKDR7Card& card) { return KDR7DeviceGetNumHDMIVideoInputs(card.GetDeviceID()); }
 uint32_t HdmiOutputs(CKDR7Card& card) { return KDR7DeviceGetNumHDMIVideoOutputs(card.GetDeviceID()); }
+// The output-side operations answer false on a model without an HDMI output
+// (a few settings of register 127, the standard getter and the V2 mode excepted).
+bool HasHdmiOutput(CKDR7Card& card) { return HdmiOutputs(card) > 0; }
 
 // Reads one field into a typed output, stored only after a successful read.
 template <typename T>
@@ -177,27 +180,27 @@ bool CKDR7Card::SetHDMIInBitDepth(KDR7HDMIBitDepth depth, KDR7Channel input)
 
 bool CKDR7Card::SetHDMIOut3DPresent(bool present)
 {
-    return WriteRegister(kRegHDMIOut3DControl, present ? 1 : 0, Bit(3), 3);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIOut3DControl, present ? 1 : 0, Bit(3), 3);
 }
 
 bool CKDR7Card::GetHDMIOut3DPresent(bool& present)
 {
-    return ReadField(*this, kRegHDMIOut3DControl, Bit(3), 3, present);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOut3DControl, Bit(3), 3, present);
 }
 
 bool CKDR7Card::SetHDMIOut3DMode(KDR7HDMIOut3DMode mode)
 {
-    return WriteRegister(kRegHDMIOut3DControl, mode, 0xF0, 4);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIOut3DControl, mode, 0xF0, 4);
 }
 
 bool CKDR7Card::GetHDMIOut3DMode(KDR7HDMIOut3DMode& mode)
 {
-    return ReadField(*this, kRegHDMIOut3DControl, 0xF0, 4, mode);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOut3DControl, 0xF0, 4, mode);
 }
 
 bool CKDR7Card::SetHDMIV2TxBypass(bool bypass)
 {
-    return WriteRegister(kRegHDMIOutControl, bypass ? 1 : 0, Bit(7), 7);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIOutControl, bypass ? 1 : 0, Bit(7), 7);
 }
 
 bool CKDR7Card::SetHDMIOutVideoStandard(KDR7Standard standard)
@@ -221,42 +224,46 @@ bool CKDR7Card::GetHDMIOutVideoStandard(KDR7Standard& standard)
 bool CKDR7Card::SetHDMIOutVideoFPS(KDR7FrameRate rate)
 {
     // The field holds four bits: rates above 15 cannot be told to the output.
-    if (rate < KDR7_FRAMERATE_6000 || rate > 15)
+    if (!HasHdmiOutput(*this) || rate < KDR7_FRAMERATE_6000 || rate > 15)
         return false;
     return WriteRegister(kRegHDMIOutControl, rate, 0x1E00, 9);
 }
 
 bool CKDR7Card::GetHDMIOutVideoFPS(KDR7FrameRate& rate)
 {
-    return ReadField(*this, kRegHDMIOutControl, 0x1E00, 9, rate);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOutControl, 0x1E00, 9, rate);
 }
 
 bool CKDR7Card::SetHDMIOutSampleStructure(KDR7HDMISampleStructure structure)
 {
-    if (structure > KDR7_HDMI_SampleStructure_YC444)
+    if (structure > KDR7_HDMI_SampleStructure_YC444 || !HasHdmiOutput(*this))
         return false;
     return WriteRegister(kRegHDMIOutControl, structure, 0xC0000, 18);
 }
 
 bool CKDR7Card::GetHDMIOutSampleStructure(KDR7HDMISampleStructure& structure)
 {
-    return ReadField(*this, kRegHDMIOutControl, 0xC0000, 18, structure);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOutControl, 0xC0000, 18, structure);
 }
 
 bool CKDR7Card::SetHDMIOutRange(KDR7HDMIRange range)
 {
-    if (range > KDR7_HDMIRangeFull)
+    if (range > KDR7_HDMIRangeFull || !HasHdmiOutput(*this))
         return false;
     return WriteRegister(kRegHDMIOutControl, range, Bit(28), 28);
 }
 
 bool CKDR7Card::GetHDMIOutRange(KDR7HDMIRange& range)
 {
-    return ReadField(*this, kRegHDMIOutControl, Bit(28), 28, range);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOutControl, Bit(28), 28, range);
 }
 
 bool CKDR7Card::SetHDMIOutColorSpace(KDR7HDMIColorSpace space)
 {
+    if (space != KDR7_HDMIColorSpaceRGB && space != KDR7_HDMIColorSpaceYCbCr)
+        return false;
+    if (!HasHdmiOutput(*this))
+        return false;
     if (space == KDR7_HDMIColorSpaceRGB)
         return WriteRegister(kRegHDMIOutControl, 1, Bit(8), 8);
     if (space == KDR7_HDMIColorSpaceYCbCr)
@@ -267,7 +274,7 @@ bool CKDR7Card::SetHDMIOutColorSpace(KDR7HDMIColorSpace space)
 bool CKDR7Card::GetHDMIOutColorSpace(KDR7HDMIColorSpace& space)
 {
     uint32_t v = 0;
-    if (!ReadRegister(kRegHDMIOutControl, v, Bit(8), 8))
+    if (!HasHdmiOutput(*this) || !ReadRegister(kRegHDMIOutControl, v, Bit(8), 8))
         return false;
     space = v ? KDR7_HDMIColorSpaceRGB : KDR7_HDMIColorSpaceYCbCr;
     return true;
@@ -302,7 +309,7 @@ bool CKDR7Card::GetHDMIOutBitDepth(KDR7HDMIBitDepth& depth)
 {
     depth = KDR7_HDMIBitDepthInvalid;
     uint32_t tenBit = 0, twelveBit = 0;
-    if (!ReadRegister(kRegHDMIOutControl, tenBit, Bit(14), 14) ||
+    if (!HasHdmiOutput(*this) || !ReadRegister(kRegHDMIOutControl, tenBit, Bit(14), 14) ||
         !ReadRegister(kRegHDMIInputControl, twelveBit, Bit(26), 26))
         return false;
     depth = twelveBit ? KDR7_HDMI12Bit : tenBit ? KDR7_HDMI10Bit : KDR7_HDMI8Bit;
@@ -311,55 +318,55 @@ bool CKDR7Card::GetHDMIOutBitDepth(KDR7HDMIBitDepth& depth)
 
 bool CKDR7Card::GetHDMIOutDownstreamBitDepth(KDR7HDMIBitDepth& depth)
 {
-    return ReadField(*this, kRegHDMIInputStatus, Bit(11), 11, depth);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIInputStatus, Bit(11), 11, depth);
 }
 
 bool CKDR7Card::GetHDMIOutDownstreamColorSpace(KDR7ULQHDMIColorSpace& space)
 {
-    return ReadField(*this, kRegHDMIInputStatus, Bit(10), 10, space);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIInputStatus, Bit(10), 10, space);
 }
 
 bool CKDR7Card::SetHDMIOutProtocol(KDR7HDMIProtocol protocol)
 {
-    if (protocol > KDR7_HDMIProtocolDVI)
+    if (protocol > KDR7_HDMIProtocolDVI || !HasHdmiOutput(*this))
         return false;
     return WriteRegister(kRegHDMIOutControl, protocol, Bit(30), 30);
 }
 
 bool CKDR7Card::GetHDMIOutProtocol(KDR7HDMIProtocol& protocol)
 {
-    return ReadField(*this, kRegHDMIOutControl, Bit(30), 30, protocol);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOutControl, Bit(30), 30, protocol);
 }
 
 bool CKDR7Card::SetHDMIOutForceConfig(bool force)
 {
-    return WriteRegister(kRegHDMIOutControl, force ? 1 : 0, Bit(1), 1);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIOutControl, force ? 1 : 0, Bit(1), 1);
 }
 
 bool CKDR7Card::GetHDMIOutForceConfig(bool& force)
 {
-    return ReadField(*this, kRegHDMIOutControl, Bit(1), 1, force);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIOutControl, Bit(1), 1, force);
 }
 
 bool CKDR7Card::SetHDMIOutPrefer420(bool prefer)
 {
-    return WriteRegister(kRegHDMIInputControl, prefer ? 1 : 0, Bit(7), 7);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIInputControl, prefer ? 1 : 0, Bit(7), 7);
 }
 
 bool CKDR7Card::GetHDMIOutPrefer420(bool& prefer)
 {
-    return ReadField(*this, kRegHDMIInputControl, Bit(7), 7, prefer);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIInputControl, Bit(7), 7, prefer);
 }
 
 bool CKDR7Card::GetHDMIOutAudioChannel34Swap(bool& swapped, KDR7Channel)
 {
     swapped = false;
-    return ReadField(*this, kRegHDMIInputControl, Bit(6), 6, swapped);
+    return HasHdmiOutput(*this) && ReadField(*this, kRegHDMIInputControl, Bit(6), 6, swapped);
 }
 
 bool CKDR7Card::SetHDMIOutAudioChannel34Swap(bool swap, KDR7Channel)
 {
-    return WriteRegister(kRegHDMIInputControl, swap ? 1 : 0, Bit(6), 6);
+    return HasHdmiOutput(*this) && WriteRegister(kRegHDMIInputControl, swap ? 1 : 0, Bit(6), 6);
 }
 
 bool CKDR7Card::EnableHDMIOutUserOverride(bool enable)
