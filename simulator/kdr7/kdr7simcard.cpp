@@ -257,6 +257,7 @@ void KDR7SimCard::ResetLocked()
     mOpenFailures = 0;
     mReferences = 0;
     std::memcpy(mInputFormats, mConfig.inputFormats, sizeof(mInputFormats));
+    std::memcpy(mInputLinks, mConfig.inputLinks, sizeof(mInputLinks));
     std::fill(std::begin(mInterruptEnabled), std::end(mInterruptEnabled), false);
     mVirtualData.clear();
     mLockedBuffers.clear();
@@ -1073,13 +1074,14 @@ void KDR7SimCard::GetOwner(uint32_t& code, int32_t& pid, uint32_t& refs)
     refs = mReferences;
 }
 
-void KDR7SimCard::SetInputSignal(unsigned input, uint32_t format)
+void KDR7SimCard::SetInputSignal(unsigned input, uint32_t format, uint32_t link)
 {
     std::lock_guard<std::mutex> g(mMutex);
-    if (input < 1 || input > 8)
+    if (input < 1 || input > 8 || link > 4)
         return;
     AdvanceLocked(CardNowNs());
     mInputFormats[input - 1] = format;
+    mInputLinks[input - 1] = link;
     AdvanceLocked(CardNowNs());
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kdr7simrender.h"
 #include "kdr7simtestapi.h"
 
 // The process-wide sim clock: monotonic nanoseconds since the simulator
@@ -49,10 +50,13 @@ struct KDR7SimCardConfig {
     uint32_t driverVersion = 0x04400000;
     uint64_t memoryBytes = 0x40000000;
     uint32_t inputFormats[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // KDR7VideoFormat per SDI input, 0 = no signal
+    // For an input carrying a 4K format: which of the signal's four links
+    // (1-4) it carries; 0 takes it from the input's place in its group of
+    // four (inputs 1-4, 5-8).
+    uint32_t inputLinks[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 };
 
 struct KDR7SimStage3;      // VireRoroveruz rings and audio: kdr7simring.cpp
-struct KDR7SimBackground;  // a raster's pre-rendered bars: kdr7simring.cpp
 
 // A picture held by the card: shared between a ring, what an output
 // publishes and the captures of a cable.
@@ -68,9 +72,8 @@ struct KDR7SimPictureCopy {
     // Capture: the host buffer and what goes into it.
     uint8_t* out = nullptr;
     uint32_t bytes = 0;
-    const KDR7SimBackground* background = nullptr;  // drawn: bars stamped with frame, card and input
-    uint64_t frame = 0;
-    uint32_t card = 0, input = 0;
+    bool drawn = false;  // generated: the inputs `capture` names
+    kdr7sim::CaptureSpec capture;
     bool cabled = false;  // what came in over a cable: `far`, black beyond it
     KDR7SimPicture far;
     // Copies the playout picture of transfer message `m` to card `card`, if
@@ -107,7 +110,8 @@ class KDR7SimCard {
     bool ConsumeOpenFailure();
     void PlantOwner(uint32_t code, int32_t pid);
     void GetOwner(uint32_t& code, int32_t& pid, uint32_t& refs);
-    void SetInputSignal(unsigned input, uint32_t format);
+    void SetInputSignal(unsigned input, uint32_t format, uint32_t link = 0);
+    bool OutputPicture(unsigned output, unsigned links, KDR7SimOutputPicture& info, std::vector<uint8_t>& uyvy);
     KDR7SimCounters Counters();
     void ResetCounters();
     uint8_t* Memory(uint64_t& size);
@@ -186,7 +190,20 @@ class KDR7SimCard {
     void Stage4HostLut(uint32_t& lut, uint32_t& bank);
     uint32_t* Stage4LutWord(uint32_t reg);
     int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
+    // Capture assembly (kdr7simring.cpp): what a widget input is fed from,
+    // followed back through converters and muxes to an SDI input (1-8, its
+    // second data stream when `ds2`); `csc` the first converter passed (-1).
+    bool TraceToInputLocked(uint32_t inputXpt, unsigned& input, bool& ds2, int& csc);
+    kdr7sim::Signal SignalOfInputLocked(unsigned input, bool ds2);
+    // The signal a frame store input carries; an input never routed takes the channel's own input.
+    kdr7sim::Signal StoreSignalLocked(uint32_t inputXpt, unsigned ownInput);
+    kdr7sim::CaptureSpec CaptureSpecLocked(uint32_t channel, uint32_t layout, uint64_t frame);
+    kdr7sim::Division DivisionOfChannelLocked(uint32_t channel, uint32_t& width, uint32_t& height);
+    // What feeds SDI output 1-8: frame store 1-8 (0 none), its second data
+    // stream, through a converter's key output.
+    int TraceOutputLocked(unsigned output, bool& ds2, bool& key);
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
+    void KeepOnAirLocked(uint32_t channel, const struct KDR7SimSlot& onAir);
 
     int Serve(unsigned long request, void* argument);
     int ServeLocked(unsigned number, unsigned long request, void* argument, std::unique_lock<std::mutex>& lock,
@@ -220,6 +237,7 @@ class KDR7SimCard {
     int mOpenFailures = 0;
     uint32_t mReferences = 0;
     uint32_t mInputFormats[8];
+    uint32_t mInputLinks[8];
     bool mInterruptEnabled[41];
     Ticker mTickers[16];  // 0-7 outputs (channels 1-8), 8-15 inputs 1-8
     std::map<uint32_t, std::vector<uint8_t>> mVirtualData;
@@ -244,5 +262,13 @@ class KDR7SimCard {
 
 // The card of a device index, null when there is none (kdr7simport.cpp).
 KDR7SimCard* KDR7SimCardAt(unsigned index);
+
+// Whether playout pictures are kept (kdr7simring.cpp); the default comes
+// from ZUK_KDR7_SIM_KEEP_PLAYOUT=1.
+void KDR7SimKeepPlayout(bool on);
+bool KDR7SimKeepPlayoutByDefault();
+// Answers playout readers of other processes while ZUK_KDR7_SIM_PLAYOUT_DIR
+// is set (kdr7simplayout.cpp); keeping is then on by default.
+void KDR7SimStartPlayoutService();
 
 #endif  // KDR7SIMCARD_H

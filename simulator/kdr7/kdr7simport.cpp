@@ -126,14 +126,26 @@ bool KDR7SimParseDescription(const std::string& text, KDR7SimDescription& out, s
                 }
                 for (const QJsonValue& in : v.toArray()) {
                     QJsonObject o = in.toObject();
-                    uint64_t input = 0, format = 0;
+                    uint64_t input = 0, format = 0, link = 0;
                     if (!ParseNumber(o.value("input"), 8, input) || input == 0 ||
                         !ParseNumber(o.value("format"), 0xFFFF, format) ||
                         (format != 0 && !IsValidKDR7VideoFormat(static_cast<KDR7VideoFormat>(format)))) {
                         error = where + "an input needs \"input\" 1-8 and a valid \"format\" number";
                         return false;
                     }
+                    for (const QString& k : o.keys())
+                        if (k != "input" && k != "format" && k != "link") {
+                            error = where + "unknown input key '" + k.toStdString() + "'";
+                            return false;
+                        }
+                    if (o.contains("link") &&
+                        (!ParseNumber(o.value("link"), 4, link) || link == 0 ||
+                         !Is4KFormat(static_cast<KDR7VideoFormat>(format)))) {
+                        error = where + "\"link\" is 1-4, on an input with a 4K format";
+                        return false;
+                    }
                     cfg.inputFormats[input - 1] = uint32_t(format);
+                    cfg.inputLinks[input - 1] = uint32_t(link);
                 }
             } else {
                 error = where + "unknown key '" + key.toStdString() + "'";
@@ -266,6 +278,7 @@ class TestAPI : public KDR7SimTestAPI {
     unsigned NumCards() override { return unsigned(gPort->mCards.size()); }
     void ResetAll() override
     {
+        KDR7SimKeepPlayout(KDR7SimKeepPlayoutByDefault());
         for (auto& c : gPort->mCards)
             c->Reset();
     }
@@ -345,6 +358,19 @@ class TestAPI : public KDR7SimTestAPI {
         if (Card(card))
             Card(card)->SetInputSignal(input, videoFormat);
     }
+    void SetInputLink(unsigned card, unsigned input, uint32_t videoFormat, unsigned link) override
+    {
+        if (Card(card) && link >= 1 && link <= 4)
+            Card(card)->SetInputSignal(input, videoFormat, link);
+    }
+    void KeepPlayout(bool on) override { KDR7SimKeepPlayout(on); }
+    bool OutputPicture(unsigned card, unsigned output, unsigned links, KDR7SimOutputPicture& info,
+                       std::vector<uint8_t>& uyvy) override
+    {
+        info = KDR7SimOutputPicture();
+        uyvy.clear();
+        return Card(card) && Card(card)->OutputPicture(output, links, info, uyvy);
+    }
     KDR7SimCounters Counters(unsigned card) override
     {
         return Card(card) ? Card(card)->Counters() : KDR7SimCounters();
@@ -407,6 +433,7 @@ KDR7SIM_EXPORT KDR7DevicePort* ZukKdr7SimCreatePort(const char* description, KDR
     }
     KDR7SimClock::Get().SetManual(d.manualClock);
     gPort = new SimPort(d, system);
+    KDR7SimStartPlayoutService();
     return gPort;
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -27,6 +28,7 @@
 #include "kdr7simcaptions.h"
 #include "kdr7simbytes.h"
 #include "kdr7simcard.h"
+#include "kdr7simrender.h"
 #include "kdr7simstage3api.h"
 #include "kdr7testpatterngen.h"
 #include "kdr7utils.h"
@@ -90,6 +92,13 @@ struct KDR7SimSlot {
 namespace {
 
 std::atomic<uint32_t> gTimecodeMode[32][8];
+
+bool KeepPlayoutFromEnvironment()
+{
+    const char* v = std::getenv("ZUK_KDR7_SIM_KEEP_PLAYOUT");
+    return (v && std::strcmp(v, "1") == 0) || std::getenv("ZUK_KDR7_SIM_PLAYOUT_DIR");
+}
+std::atomic<bool> gKeepPlayout{KeepPlayoutFromEnvironment()};
 
 using kdr7sim::Get;
 using kdr7sim::Put;
@@ -286,211 +295,16 @@ struct SimRing {
 
 }  // namespace
 
-// Pre-rendered 75% bars, one per pixel format and raster. Never changed once
-// made: captures draw from it without the card's lock.
-struct KDR7SimBackground {
-    uint32_t width = 0, height = 0, format = 0, pitch = 0, bytes = 0;
-    bool uniformRows = false;  // every line as the first (bars): lines are drawn from the first
-    std::vector<uint8_t> frame;
-};
-
 struct KDR7SimStage3 {
     SimRing rings[8];
     uint64_t armFrame = 0;
-    std::deque<KDR7SimBackground> backgrounds;  // stable addresses while new ones are added
+    // What each playout ring's frame store put on air last (while playout is
+    // kept), with the count of frames it put on air.
+    kdr7sim::StorePicture onAir[8];
+    uint64_t onAirCount[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 };
 
 namespace {
-
-uint32_t PitchOf(uint32_t format, uint32_t width)
-{
-    switch (format) {
-    case 0: return ((width + 47) / 48) * 128;
-    case 1: return width * 2;
-    default: return width * 4;
-    }
-}
-
-void PackV210Group(uint8_t* row, uint32_t group, const uint16_t* y, const uint16_t* cb, const uint16_t* cr)
-{
-    uint32_t w[4];
-    w[0] = cb[0] | uint32_t(y[0]) << 10 | uint32_t(cr[0]) << 20;
-    w[1] = y[1] | uint32_t(cb[1]) << 10 | uint32_t(y[2]) << 20;
-    w[2] = cr[1] | uint32_t(y[3]) << 10 | uint32_t(cb[2]) << 20;
-    w[3] = y[4] | uint32_t(cr[2]) << 10 | uint32_t(y[5]) << 20;
-    std::memcpy(row + group * 16, w, 16);
-}
-
-// Writes pixels [x0, x1) of one line from the given per-pixel values.
-void DrawSpan(uint8_t* row, uint32_t format, uint32_t width, uint32_t x0, uint32_t x1, const uint16_t* y,
-              const uint16_t* cb, const uint16_t* cr)
-{
-    if (x1 > width)
-        x1 = width;
-    if (x0 >= x1)
-        return;
-    if (format == 0) {
-        for (uint32_t g = x0 / 6; g * 6 < x1; ++g) {
-            uint16_t gy[6], gcb[3], gcr[3];
-            for (uint32_t i = 0; i < 6; ++i) {
-                const uint32_t x = std::min(g * 6 + i, width - 1);
-                gy[i] = y[x];
-            }
-            for (uint32_t i = 0; i < 3; ++i) {
-                const uint32_t x = std::min(g * 6 + 2 * i, width - 2) / 2;
-                gcb[i] = cb[x];
-                gcr[i] = cr[x];
-            }
-            PackV210Group(row, g, gy, gcb, gcr);
-        }
-    } else if (format == 1) {
-        for (uint32_t x = x0 & ~1u; x < x1; x += 2) {
-            row[2 * x] = uint8_t(cb[x / 2] >> 2);
-            row[2 * x + 1] = uint8_t(y[x] >> 2);
-            row[2 * x + 2] = uint8_t(cr[x / 2] >> 2);
-            row[2 * x + 3] = uint8_t(y[x + 1 < width ? x + 1 : x] >> 2);
-        }
-    } else {
-        for (uint32_t x = x0; x < x1; ++x) {
-            const uint8_t l = uint8_t(y[x] >> 2);
-            row[4 * x] = 0xFF;  // alpha (key) full
-            row[4 * x + 1] = l;
-            row[4 * x + 2] = l;
-            row[4 * x + 3] = l;
-        }
-    }
-}
-
-const KDR7SimBackground& BackgroundFor(KDR7SimStage3& s, uint32_t format, uint32_t width, uint32_t height)
-{
-    for (const KDR7SimBackground& b : s.backgrounds)
-        if (b.format == format && b.width == width && b.height == height)
-            return b;
-    KDR7SimBackground b;
-    b.format = format;
-    b.width = width;
-    b.height = height;
-    b.pitch = PitchOf(format, width);
-    const uint64_t raw = uint64_t(b.pitch) * height;
-    b.bytes = static_cast<uint32_t>((raw + 4095) / 4096 * 4096);
-    // 75% bars drawn once per raster and pixel format by the SDK's generator.
-    const KDR7FrameBufferFormat fbf =
-        format == 0 ? KDR7_FBF_10BIT_YCBCR : format == 1 ? KDR7_FBF_8BIT_YCBCR : KDR7_FBF_ARGB;
-    std::vector<unsigned char> drawn;
-    KDR7TestPatternGen gen;
-    if (!gen.DrawTestPattern(KDR7_TestPatt_ColorBars75, width, height, fbf, drawn))
-        drawn.clear();
-    b.frame.assign(b.bytes, 0);
-    if (drawn.size() >= raw)
-        std::memcpy(b.frame.data(), drawn.data(), raw);
-    b.uniformRows = b.pitch > 0;
-    for (uint32_t line = 1; line < height && b.uniformRows; ++line)
-        b.uniformRows = std::memcmp(b.frame.data(), b.frame.data() + uint64_t(line) * b.pitch, b.pitch) == 0;
-    s.backgrounds.push_back(std::move(b));
-    return s.backgrounds.back();
-}
-
-// Whites pixels [x0, x0 + 16) of one line, keeping the rest of each touched
-// v210 group (or pixel pair) as the background has it.
-void DrawBar(uint8_t* row, const uint8_t* background, uint32_t format, uint32_t width, uint32_t x0)
-{
-    const uint32_t x1 = std::min(x0 + 16, width);
-    if (format == 0) {
-        for (uint32_t g = x0 / 6; g * 6 < x1; ++g) {
-            uint32_t w[4];
-            std::memcpy(w, background + g * 16, 16);
-            uint16_t y[6] = {uint16_t(w[0] >> 10 & 0x3FF), uint16_t(w[1] & 0x3FF), uint16_t(w[1] >> 20 & 0x3FF),
-                             uint16_t(w[2] >> 10 & 0x3FF), uint16_t(w[3] & 0x3FF), uint16_t(w[3] >> 20 & 0x3FF)};
-            uint16_t cb[3] = {uint16_t(w[0] & 0x3FF), uint16_t(w[1] >> 10 & 0x3FF), uint16_t(w[2] >> 20 & 0x3FF)};
-            uint16_t cr[3] = {uint16_t(w[0] >> 20 & 0x3FF), uint16_t(w[2] & 0x3FF), uint16_t(w[3] >> 10 & 0x3FF)};
-            for (uint32_t i = 0; i < 6; ++i) {
-                const uint32_t x = g * 6 + i;
-                if (x >= x0 && x < x1) {
-                    y[i] = 940;
-                    cb[i / 2] = cr[i / 2] = 512;
-                }
-            }
-            PackV210Group(row, g, y, cb, cr);
-        }
-    } else if (format == 1) {
-        for (uint32_t x = x0 & ~1u; x < x1; x += 2) {
-            row[2 * x] = 128;
-            row[2 * x + 1] = 235;
-            row[2 * x + 2] = 128;
-            row[2 * x + 3] = 235;
-        }
-    } else {
-        for (uint32_t x = x0; x < x1; ++x)
-            std::memset(row + 4 * x, 0xFF, 4);
-    }
-}
-
-// Renders frame `frame` on background `b` into `out` (at most `bytes`);
-// returns bytes written. Each line is put together in a buffer that stays in
-// the cache and stored from there, so the picture's memory is written once
-// and never read.
-uint32_t RenderPicture(const KDR7SimBackground& b, uint64_t frame, uint32_t card, uint32_t input, uint8_t* out,
-                       uint32_t bytes)
-{
-    const uint32_t format = b.format, width = b.width, height = b.height, pitch = b.pitch;
-    const uint32_t n = std::min(bytes, b.bytes);
-    // Lines 0-15: the frame number; lines 16-31: card and input; 32 blocks of
-    // 16 pixels, most significant bit first. An ultra-HD picture is four
-    // quadrants, quadrant k coming from input `input` + k, each with its own
-    // data lines at its top left.
-    const bool quadrants = width >= 3840 && height >= 2160;
-    const uint32_t qw = quadrants ? width / 2 : width, qh = quadrants ? height / 2 : height;
-    const uint32_t quads = quadrants ? 4 : 1;
-    // The values of each quadrant's data lines, band by band, from one array
-    // filled quadrant after quadrant: a v210 group across a quadrant's edge
-    // takes its neighbour's pixels from what the array held at that point.
-    const size_t span = width + 6;
-    std::vector<uint16_t> y(span), bands(size_t(quads) * 2 * span), cb(width / 2 + 3, 512), cr(width / 2 + 3, 512);
-    for (uint32_t q = 0; q < quads; ++q) {
-        const uint32_t left = (q % 2) * qw;
-        const uint32_t words[2] = {static_cast<uint32_t>(frame), (card << 16) | (input + q)};
-        for (uint32_t band = 0; band < 2; ++band) {
-            for (uint32_t x = 0; x < qw; ++x) {
-                const uint32_t bit = x / 16;
-                y[left + x] = bit < 32 && ((words[band] >> (31 - bit)) & 1) ? 940 : 64;
-            }
-            std::copy(y.begin(), y.end(), bands.begin() + std::ptrdiff_t((q * 2 + band) * span));
-        }
-    }
-    // A 16-pixel white bar moving 8 pixels a frame, below the data lines.
-    // On a background whose lines are all alike, every line of the bar is the
-    // same line, put together once.
-    const uint32_t x0 = static_cast<uint32_t>((8 * frame) % width);
-    std::vector<uint8_t> row(pitch), barLine;
-    if (b.uniformRows) {
-        barLine.assign(b.frame.begin(), b.frame.begin() + pitch);
-        DrawBar(barLine.data(), b.frame.data(), format, width, x0);
-    }
-    const uint32_t lines = static_cast<uint32_t>(std::min<uint64_t>(height, pitch ? n / pitch : 0));
-    for (uint32_t line = 0; line < lines; ++line) {
-        const bool bar = line >= 32 && (!quadrants || line < qh || line >= qh + 32);
-        if (bar && b.uniformRows) {
-            ZUKMemory::StoreStreaming(out + uint64_t(line) * pitch, barLine.data(), pitch);
-            continue;
-        }
-        const uint8_t* background = b.frame.data() + (b.uniformRows ? 0 : uint64_t(line) * pitch);
-        std::memcpy(row.data(), background, pitch);
-        for (uint32_t q = 0; q < quads; ++q) {
-            const uint32_t top = (q / 2) * qh, left = (q % 2) * qw;
-            if (line >= top && line < top + 32)
-                DrawSpan(row.data(), format, width, left, left + qw, &bands[(q * 2 + (line - top) / 16) * span],
-                         cb.data(), cr.data());
-        }
-        if (bar)
-            DrawBar(row.data(), background, format, width, x0);
-        ZUKMemory::StoreStreaming(out + uint64_t(line) * pitch, row.data(), pitch);
-    }
-    // Beyond the last whole line: the background as it is.
-    const uint64_t done = uint64_t(lines) * pitch;
-    ZUKMemory::StoreStreaming(out + done, b.frame.data() + done, n - done);
-    ZUKMemory::StreamFence();
-    return n;
-}
 
 // Field-1 anc: one SMPTE 334 packet (DID 0x61, SDID 0x01) on line 9 holding a
 // CDP with this frame's CC1 pair. Returns bytes written.
@@ -582,7 +396,7 @@ void KDR7SimPictureCopy::Prepare(const uint8_t* m, unsigned card)
     // host at no cost to the host's processor, and copying it here would
     // only charge that read to the simulator. A frame queued before a cable
     // is plugged in reaches it as black, like an input still locking.
-    if (FeedsACable(card))
+    if (FeedsACable(card) || gKeepPlayout.load(std::memory_order_relaxed))
         prepared = std::make_shared<const std::vector<uint8_t>>(video.address, video.address + video.bytes);
 }
 
@@ -594,8 +408,8 @@ void KDR7SimPictureCopy::Finish()
         const uint32_t n = far ? uint32_t(std::min<size_t>(bytes, far->size())) : 0;
         ZUKMemory::CopyStreaming(out, far ? far->data() : nullptr, n);
         std::memset(out + n, 0, bytes - n);  // black beyond what came in
-    } else if (background) {
-        RenderPicture(*background, frame, card, input, out, bytes);
+    } else if (drawn) {
+        kdr7sim::RenderCapture(capture, out, bytes);
     }
 }
 
@@ -607,6 +421,10 @@ void KDR7SimCard::ResetStage3Locked()
         mStage3 = new KDR7SimStage3();
     for (SimRing& r : mStage3->rings)
         r = SimRing();
+    for (uint32_t c = 0; c < 8; ++c) {
+        mStage3->onAir[c] = kdr7sim::StorePicture();
+        mStage3->onAirCount[c] = 0;
+    }
     for (uint32_t as = 0; as < 8; ++as)
         WriteLocked(kAudControl[as], 0x300, 0xFFFFFFFF, 0, false);  // both engines held in reset
     WriteLocked(67, 1, 0x2, 1, false);                                  // audio can start on a vertical
@@ -686,6 +504,271 @@ void KDR7SimCard::PublishOutputsLocked(uint32_t channel, const KDR7SimSlot& onAi
                     c.second.recent.pop_front();
             }
 }
+
+namespace {
+
+// Output crosspoints of the SDI inputs (and of their second data streams),
+// and the colour-space converters' alpha-from-key enables (bit 29).
+const uint32_t kSDIInOutputs[8] = {1, 2, 48, 49, 69, 70, 73, 74};
+const uint32_t kSDIInDS2Outputs[8] = {30, 31, 50, 51, 71, 72, 75, 76};
+const uint32_t kCSCAlphaFromKey[8] = {142, 147, 291, 296, 347, 460, 465, 470};
+
+}  // namespace
+
+bool KDR7SimCard::TraceToInputLocked(uint32_t inputXpt, unsigned& input, bool& ds2, int& csc)
+{
+    csc = -1;
+    ds2 = false;
+    input = 0;
+    uint32_t x = inputXpt;
+    for (int hop = 0; hop < 16; ++hop) {
+        uint32_t reg = 0, index = 0, value = 0;
+        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(x), reg,
+                                                                       index) ||
+            index > 3 || !ReadLocked(reg, value, false))
+            return false;
+        const uint32_t source = (value >> (8 * index)) & 0xFF;
+        if (source == 0)
+            return false;
+        for (unsigned n = 0; n < 8; ++n) {
+            if (kSDIInOutputs[n] == source || kSDIInDS2Outputs[n] == source) {
+                input = n + 1;
+                ds2 = kSDIInDS2Outputs[n] == source;
+                return true;
+            }
+        }
+        uint32_t next = 0;
+        for (unsigned form = 0; form < 3; ++form)
+            for (unsigned n = 0; n < 8; ++n)
+                if (kCSCOutputs[form][n] == source) {
+                    next = kCSCInputs[form == 2 ? 1 : 0][n];
+                    if (csc < 0)
+                        csc = int(n);
+                }
+        for (unsigned form = 0; form < 4; ++form)
+            for (unsigned n = 0; n < 4; ++n)
+                if (kMuxOutputs[form][n] == source)
+                    next = kMuxInputs[form / 2][n];
+        if (next == 0)
+            return false;
+        x = next;
+    }
+    return false;
+}
+
+kdr7sim::Signal KDR7SimCard::SignalOfInputLocked(unsigned input, bool ds2)
+{
+    kdr7sim::Signal s;
+    s.card = mIndex;
+    s.input = input;
+    s.ds2 = ds2;
+    if (input >= 1 && input <= 8 && Stage2InputReceivingLocked(input)) {
+        s.format = mInputFormats[input - 1];
+        s.link = mInputLinks[input - 1] ? mInputLinks[input - 1] : (input - 1) % 4 + 1;
+    }
+    return s;
+}
+
+kdr7sim::Signal KDR7SimCard::StoreSignalLocked(uint32_t inputXpt, unsigned ownInput)
+{
+    uint32_t reg = 0, index = 0, value = 0;
+    // A frame store input never routed takes the channel's own input.
+    if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(inputXpt), reg,
+                                                                   index) ||
+        index > 3 || !ReadLocked(reg, value, false) || ((value >> (8 * index)) & 0xFF) == 0)
+        return SignalOfInputLocked(ownInput, false);
+    unsigned input = 0;
+    bool ds2 = false;
+    int csc = -1;
+    if (TraceToInputLocked(inputXpt, input, ds2, csc))
+        return SignalOfInputLocked(input, ds2);
+    kdr7sim::Signal none;  // fed from something that is no input: black
+    none.card = mIndex;
+    return none;
+}
+
+kdr7sim::Division KDR7SimCard::DivisionOfChannelLocked(uint32_t channel, uint32_t& width, uint32_t& height)
+{
+    width = height = 0;
+    uint32_t gc2 = 0, format = 0;
+    ReadLocked(kRegGlobalControl2, gc2, false);
+    ReadLocked(10401 + ((gc2 & 0x10000) ? channel : 0), format, false);
+    const auto f = static_cast<KDR7VideoFormat>(format);
+    if (channel > 7 || !Is4KFormat(f))
+        return kdr7sim::Division::None;
+    width = GetDisplayWidth(f);
+    height = GetDisplayHeight(f);
+    if (gc2 & (1u << (channel < 4 ? 3 : 12)))
+        return kdr7sim::Division::Squares;
+    if (gc2 & (1u << (20 + channel / 2)))
+        return kdr7sim::Division::Interleave;
+    width = height = 0;
+    return kdr7sim::Division::None;
+}
+
+kdr7sim::CaptureSpec KDR7SimCard::CaptureSpecLocked(uint32_t channel, uint32_t layout, uint64_t frame)
+{
+    kdr7sim::CaptureSpec s;
+    s.layout = layout;
+    s.frame = frame;
+    s.division = DivisionOfChannelLocked(channel, s.width, s.height);
+    if (s.division == kdr7sim::Division::Squares) {
+        // Quadrant k from frame store k of the group of four.
+        const uint32_t group = channel < 4 ? 0 : 4;
+        for (uint32_t k = 0; k < 4; ++k)
+            s.links[k] = StoreSignalLocked(2 * (group + k) + 1, group + k + 1);
+        return s;
+    }
+    if (s.division == kdr7sim::Division::Interleave) {
+        // Links 1-4: the two data streams of the pair's first frame store,
+        // then those of its second.
+        const uint32_t pair = channel & ~1u, first = channel < 4 ? 1 : 5;
+        for (uint32_t k = 0; k < 4; ++k)
+            s.links[k] = StoreSignalLocked(2 * pair + 1 + k, first + k);
+        return s;
+    }
+    s.links[0] = StoreSignalLocked(2 * channel + 1, channel + 1);
+    const auto f = static_cast<KDR7VideoFormat>(s.links[0].format);
+    s.width = Is4KFormat(f) ? GetDisplayWidth(f) / 2 : GetDisplayWidth(f);
+    s.height = Is4KFormat(f) ? GetDisplayHeight(f) / 2 : GetDisplayHeight(f);
+    if (layout == 2) {
+        // An RGB store fed through a converter that makes alpha from its key
+        // input: the key's luma is the alpha.
+        unsigned input = 0;
+        bool ds2 = false;
+        int csc = -1;
+        uint32_t alpha = 0;
+        if (TraceToInputLocked(2 * channel + 1, input, ds2, csc) && csc >= 0 &&
+            ReadLocked(kCSCAlphaFromKey[csc], alpha, false) && (alpha & (1u << 29))) {
+            s.keyed = true;
+            s.key.card = mIndex;
+            if (TraceToInputLocked(kCSCInputs[1][csc], input, ds2, csc))
+                s.key = SignalOfInputLocked(input, ds2);
+        }
+    }
+    return s;
+}
+
+int KDR7SimCard::TraceOutputLocked(unsigned output, bool& ds2, bool& key)
+{
+    ds2 = key = false;
+    if (output < 1 || output > 8)
+        return 0;
+    uint32_t x = kSDIOutputInputs[output - 1];
+    for (int hop = 0; hop < 16; ++hop) {
+        uint32_t reg = 0, index = 0, value = 0;
+        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(x), reg,
+                                                                       index) ||
+            index > 3 || !ReadLocked(reg, value, false))
+            return 0;
+        const uint32_t source = (value >> (8 * index)) & 0xFF;
+        if (source == 0)
+            return 0;
+        for (unsigned row = 0; row < 4; ++row)
+            for (unsigned n = 0; n < 8; ++n)
+                if (kFrameStoreOutputs[row][n] == source) {
+                    ds2 = row >= 2;
+                    return int(n + 1);
+                }
+        uint32_t next = 0;
+        for (unsigned form = 0; form < 3; ++form)
+            for (unsigned n = 0; n < 8; ++n)
+                if (kCSCOutputs[form][n] == source) {
+                    // A converter's key output carries the alpha of its video input.
+                    next = kCSCInputs[0][n];
+                    key = key || form == 2;
+                }
+        for (unsigned form = 0; form < 4; ++form)
+            for (unsigned n = 0; n < 4; ++n)
+                if (kMuxOutputs[form][n] == source)
+                    next = kMuxInputs[form / 2][n];
+        if (next == 0)
+            return 0;
+        x = next;
+    }
+    return 0;
+}
+
+void KDR7SimCard::KeepOnAirLocked(uint32_t channel, const KDR7SimSlot& onAir)
+{
+    kdr7sim::StorePicture& p = mStage3->onAir[channel];
+    p.bytes = onAir.video;
+    uint32_t c1 = 0;
+    ReadLocked(kChannelControl[channel], c1, false);
+    p.layout = kdr7sim::LayoutOf(((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4));
+    p.division = DivisionOfChannelLocked(channel, p.width, p.height);
+    if (p.division == kdr7sim::Division::None) {
+        uint32_t gc2 = 0, format = 0;
+        ReadLocked(kRegGlobalControl2, gc2, false);
+        ReadLocked(10401 + ((gc2 & 0x10000) ? channel : 0), format, false);
+        p.width = GetDisplayWidth(static_cast<KDR7VideoFormat>(format));
+        p.height = GetDisplayHeight(static_cast<KDR7VideoFormat>(format));
+    }
+    ++mStage3->onAirCount[channel];
+}
+
+bool KDR7SimCard::OutputPicture(unsigned output, unsigned links, KDR7SimOutputPicture& info,
+                                std::vector<uint8_t>& uyvy)
+{
+    if (output < 1 || (links != 1 && links != 4) || output + links - 1 > 8)
+        return false;
+    std::vector<uint8_t> parts[4];
+    uint32_t w[4] = {0, 0, 0, 0}, h[4] = {0, 0, 0, 0};
+    kdr7sim::Division division = kdr7sim::Division::None;
+    for (unsigned i = 0; i < links; ++i) {
+        kdr7sim::StorePicture picture;
+        uint32_t part = 0;
+        bool ds2 = false, key = false;
+        {
+            std::lock_guard<std::mutex> g(mMutex);
+            Stage3AdvanceLocked(CardNowNs());
+            const int store = TraceOutputLocked(output + i, ds2, key);
+            if (store == 0)
+                continue;
+            // The ring that plays the store: its own, or the first of its
+            // group of four (square division) or pair (interleave).
+            const uint32_t m = uint32_t(store - 1), group = m < 4 ? 0 : 4, pair = m & ~1u;
+            uint32_t owner = m;
+            if (mStage3->onAir[group].division == kdr7sim::Division::Squares) {
+                owner = group;
+                part = m - group + 1;
+            } else if (mStage3->onAir[pair].division == kdr7sim::Division::Interleave) {
+                owner = pair;
+                part = (m - pair) * 2 + (ds2 ? 1 : 0) + 1;
+            } else if (ds2) {
+                continue;  // a single picture has no second stream
+            }
+            picture = mStage3->onAir[owner];
+            if (i == 0) {
+                info.frames = mStage3->onAirCount[owner];
+                info.division = uint32_t(picture.division);
+                info.key = key;
+                division = picture.division;
+            }
+        }
+        kdr7sim::OutputStream(picture, part, key, parts[i], w[i], h[i]);
+    }
+    if (links == 1) {
+        if (parts[0].empty())
+            return false;
+        info.width = w[0];
+        info.height = h[0];
+        uyvy.swap(parts[0]);
+        return true;
+    }
+    if (division == kdr7sim::Division::None || w[0] == 0)
+        return false;
+    const std::vector<uint8_t>* four[4];
+    for (unsigned i = 0; i < 4; ++i)
+        four[i] = w[i] == w[0] && h[i] == h[0] ? &parts[i] : nullptr;
+    kdr7sim::AssembleLinks(four, w[0], h[0], division, uyvy);
+    info.width = 2 * w[0];
+    info.height = 2 * h[0];
+    return true;
+}
+
+void KDR7SimKeepPlayout(bool on) { gKeepPlayout = on; }
+bool KDR7SimKeepPlayoutByDefault() { return KeepPlayoutFromEnvironment(); }
 
 void KDR7SimCard::DestroyStage3()
 {
@@ -788,6 +871,8 @@ void KDR7SimCard::Stage3AdvanceLocked(uint64_t nowNs)
                     r.stamps[r.active].timeNs = when;
                     r.stamps[r.active].cookie = r.air.cookie;
                     PublishOutputsLocked(c, r.air, false);
+                    if (gKeepPlayout.load(std::memory_order_relaxed))
+                        KeepOnAirLocked(c, r.air);
                     if (gFrameTimesOn.load(std::memory_order_relaxed)) {
                         const std::vector<uint32_t>& w = r.air.timecodes;
                         KeepFrameTime(mIndex, c + 1, true,
@@ -1133,11 +1218,10 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now, KDR7SimPictureCopy& pi
     const uint32_t format = mInputFormats[channel];
     const auto vf = static_cast<KDR7VideoFormat>(format);
     const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(vf);
-    const uint32_t width = GetDisplayWidth(vf), height = GetDisplayHeight(vf);
     uint32_t c1 = 0;
     ReadLocked(kChannelControl[channel], c1, false);
     const uint32_t fbf = ((c1 >> 1) & 0xF) | (((c1 >> 6) & 1) << 4);
-    const uint32_t pixelFormat = fbf == 0 ? 0 : fbf == 1 ? 1 : 2;
+    const uint32_t pixelFormat = kdr7sim::LayoutOf(fbf);
     bool farRepeat = false;
     if (slot.cabled) {
         // The frame on air at this capture's vertical. A source on another
@@ -1196,13 +1280,13 @@ int KDR7SimCard::Stage3Transfer(uint8_t* m, uint64_t now, KDR7SimPictureCopy& pi
         picture.cabled = true;
         if (far)
             picture.far = far->video;
-    } else if (video.address && video.bytes && width && height) {
-        picture.out = video.address;
-        picture.bytes = video.bytes;
-        picture.background = &BackgroundFor(*mStage3, pixelFormat, width, height);
-        picture.frame = slot.frame;
-        picture.card = mIndex;
-        picture.input = channel + 1;
+    } else if (video.address && video.bytes) {
+        picture.capture = CaptureSpecLocked(channel, pixelFormat, slot.frame);
+        if (picture.capture.width && picture.capture.height) {
+            picture.out = video.address;
+            picture.bytes = video.bytes;
+            picture.drawn = true;
+        }
     }
 
     // Audio: exact cadence, absolute sample index.

@@ -2,11 +2,13 @@
 // line counter, field identity (the flash controller: kdr7simfirmware.cpp), and the
 // input-status, 3G-status and payload identifier registers derived from the
 // signals on the SDI inputs.
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
 
 #include "kdr7simcard.h"
+#include "kdr7simrender.h"
 #include "kdr7utils.h"
 #include "kdr7vpid.h"
 
@@ -46,12 +48,15 @@ KDR7FrameRate HalfRate(KDR7FrameRate r)
     }
 }
 
-InputState Describe(uint32_t formatValue, bool vpid)
+// `link`: 1-4, the link of a 4K signal the input carries.
+InputState Describe(uint32_t formatValue, bool vpid, uint32_t link)
 {
     InputState s;
     auto format = static_cast<KDR7VideoFormat>(formatValue);
     if (format == KDR7_FORMAT_UNKNOWN)
         return s;
+    const KDR7VideoFormat whole = format;
+    const bool fourK = Is4KFormat(format);
     if (Is4KFormat(format) || Is8KFormat(format))
         format = GetQuarterSizedVideoFormat(format);  // each link of the group carries a quarter
     const KDR7Standard standard = GetKDR7StandardFromVideoFormat(format);
@@ -78,7 +83,15 @@ InputState Describe(uint32_t formatValue, bool vpid)
         s.progressive = IsProgressiveTransport(format);
         s.g3 = s.progressive && highRate && (standard == KDR7_STANDARD_1080p || standard == KDR7_STANDARD_2Kx1080p);
     }
-    if (vpid) {
+    if (fourK && kdr7sim::DivisionOf(whole) == kdr7sim::Division::Interleave) {
+        // Every link of a two-sample-interleave signal names the 2160-line
+        // quad-link payload (SMPTE ST 425-5, level A) and its link number.
+        CKDR7VPID a;
+        a.SetVPID(whole, false, false, false, true, VPIDChannel((std::min<uint32_t>(std::max<uint32_t>(link, 1), 4) - 1)));
+        a.SetStandard(VPIDStandard(0xC0));
+        s.vpidA = a.GetVPID();
+    } else if (vpid || fourK) {
+        // (The links of a 4K signal always carry their identifiers.)
         CKDR7VPID a, b;
         a.SetVPID(format, false, false, levelB, false, VPIDChannel_1);
         s.vpidA = a.GetVPID();
@@ -180,7 +193,7 @@ bool KDR7SimCard::Stage2ReadLocked(uint32_t reg, uint32_t& value)
     auto input = [&](unsigned i) {  // 1-8
         if (!Stage2InputReceivingLocked(i))
             return InputState();
-        return Describe(mInputFormats[i - 1], vpid);
+        return Describe(mInputFormats[i - 1], vpid, mInputLinks[i - 1] ? mInputLinks[i - 1] : (i - 1) % 4 + 1);
     };
 
     switch (reg) {
@@ -247,13 +260,14 @@ bool KDR7SimCard::Stage2ReadLocked(uint32_t reg, uint32_t& value)
     default:
         break;
     }
-    if (vpid) {
-        for (unsigned i = 0; i < 8; ++i) {
-            if (reg == kVpidARegs[i] || reg == kVpidBRegs[i]) {
-                const InputState s = input(i + 1);
-                value = Swap32(reg == kVpidARegs[i] ? s.vpidA : s.vpidB);  // the receiver's byte order
-                return true;
-            }
+    for (unsigned i = 0; i < 8; ++i) {
+        if (reg == kVpidARegs[i] || reg == kVpidBRegs[i]) {
+            // With identifiers switched off only the links of a 4K signal carry one.
+            const InputState s = input(i + 1);
+            if (!vpid && !s.vpidA)
+                break;
+            value = Swap32(reg == kVpidARegs[i] ? s.vpidA : s.vpidB);  // the receiver's byte order
+            return true;
         }
     }
     return false;

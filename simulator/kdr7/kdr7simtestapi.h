@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "lin/kdr7deviceport.h"
 
@@ -41,6 +42,14 @@ struct KDR7SimCounters {
     // bytes a card's DMA engine writes into host memory without the host's
     // processor.
     uint64_t pictureCpuNs = 0;
+};
+
+// What an SDI output carries (KDR7SimTestAPI::OutputPicture).
+struct KDR7SimOutputPicture {
+    uint32_t width = 0, height = 0;
+    uint32_t division = 0;  // of the frame store: 0 one picture, 1 square division, 2 two-sample interleave
+    bool key = false;       // the output carries a key: alpha as luma
+    uint64_t frames = 0;    // frames the frame store has put on air
 };
 
 class KDR7SimTestAPI {
@@ -83,7 +92,30 @@ class KDR7SimTestAPI {
 
     // ---- Inputs ----
     // Signal on SDI input 1..8 as a KDR7VideoFormat (0: no signal).
+    // A 4K format on an input is one link of a 4K signal: the quad formats
+    // (4x1920x1080, 4x2048x1080) square division, the 3840 and 4096 x 2160
+    // formats two-sample interleave (SMPTE ST 425-5). The input carries link
+    // (input - 1) % 4 + 1 of one picture whose link 1 is on the input that
+    // many places before; SetInputLink names the link (1-4) itself. The
+    // input reports the link's own 1080-line status and its payload
+    // identifier (a 1080-line one for square division, a 2160-line quad-link
+    // one with the link number for two-sample interleave).
     virtual void SetInputSignal(unsigned card, unsigned input, uint32_t videoFormat) = 0;
+    virtual void SetInputLink(unsigned card, unsigned input, uint32_t videoFormat, unsigned link) = 0;
+
+    // ---- Playout ----
+    // While on, each frame store's picture going on air is kept (a copy per
+    // frame); off after a reset unless ZUK_KDR7_SIM_KEEP_PLAYOUT=1.
+    virtual void KeepPlayout(bool on) = 0;
+    // What SDI output `output` (1-8) carries now, as 8-bit Cb Y Cr Y rows of
+    // 2 x width bytes, followed back through the card's routing to a frame
+    // store: with `links` 1 that output's own stream (its quadrant or
+    // interleaved samples when the store runs a 4K division, the key as luma
+    // from a converter's key output); with `links` 4, outputs output to
+    // output + 3 as the four links of one 4K signal, put together as the
+    // store divides them. False when nothing was kept for it.
+    virtual bool OutputPicture(unsigned card, unsigned output, unsigned links, KDR7SimOutputPicture& info,
+                               std::vector<uint8_t>& uyvy) = 0;
 
     // ---- Counters and memory ----
     virtual KDR7SimCounters Counters(unsigned card) = 0;

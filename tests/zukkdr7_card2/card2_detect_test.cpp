@@ -47,13 +47,25 @@ TEST_F(Card2Test, SDIInputFormatOfEveryInputWithAndWithoutPayloadIdentifier)
     }
 }
 
+// Each link of a square-division signal is a 1080p signal of its own; each
+// link of a two-sample-interleave signal names the 2160-line picture in its
+// payload identifier (SMPTE ST 425-5), which the card reports.
 TEST_F(Card2Test, UltraHDSignalReportsEachQuarterLinkAndChangesWhileRunning)
 {
     OpenAs();
     for (unsigned input = 5; input <= 8; ++input)
-        sim->SetInputSignal(0, input, KDR7_FORMAT_3840x2160p_5994);
+        sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
     for (unsigned c = 4; c < 8; ++c)
         EXPECT_EQ(card->GetSDIInputVideoFormat(static_cast<KDR7Channel>(c)), KDR7_FORMAT_1080p_5994_A);
+    for (unsigned input = 5; input <= 8; ++input)
+        sim->SetInputSignal(0, input, KDR7_FORMAT_3840x2160p_5994);
+    for (unsigned c = 4; c < 8; ++c) {
+        EXPECT_EQ(card->GetSDIInputVideoFormat(static_cast<KDR7Channel>(c)), KDR7_FORMAT_3840x2160p_5994);
+        uint32_t a = 0, b = 0;
+        ASSERT_TRUE(card->ReadSDIInVPID(static_cast<KDR7Channel>(c), a, b));
+        EXPECT_EQ(a >> 24, 0xC0u) << "2160-line quad link, level A";
+        EXPECT_EQ((a >> 6) & 3, c - 4) << "the link's number";
+    }
     EXPECT_EQ(card->GetSDIInputVideoFormat(KDR7_CHANNEL1), KDR7_FORMAT_UNKNOWN);
     // The signal goes away and comes back as another format on the open card.
     sim->SetInputSignal(0, 6, KDR7_FORMAT_UNKNOWN);

@@ -477,11 +477,14 @@ TEST_F(VrTest, CableCarriesPlayoutToAnotherCardsCapture)
 
 namespace {
 
-// An ultra-HD capture is four quadrants, quadrant k from input k, each with
-// the frame number and its input in its own data lines.
+// An ultra-HD capture in square division is four quadrants, quadrant k from
+// input k, each with the frame number and its input in its own data lines.
 TEST_F(VrTest, UltraHDCaptureCarriesFourQuadrants)
 {
-    sim->SetInputSignal(0, 1, KDR7_FORMAT_4x1920x1080p_5994);
+    for (unsigned input = 1; input <= 4; ++input)
+        sim->SetInputSignal(0, input, KDR7_FORMAT_4x1920x1080p_5994);
+    ASSERT_TRUE(card->SetVideoFormat(KDR7_FORMAT_4x1920x1080p_5994, false, false, KDR7_CHANNEL1));
+    ASSERT_TRUE(card->Set4kSquaresEnable(true, KDR7_CHANNEL1));
     ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_CAPTURE));
     ASSERT_TRUE(card->SetFrameBufferFormat(KDR7_CHANNEL1, KDR7_FBF_10BIT_YCBCR));
     ASSERT_TRUE(card->VireRoroveruzInitForInput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_INVALID, 0, 1, 0, 1));
