@@ -46,7 +46,9 @@ const Field kProcAmpC2CB = {85, 0xFFF0000, 16};
 const Field kProcAmpC2CR = {86, 0xFFF, 0};
 const Field kProcAmpOffsetY = {86, 0xFFF0000, 16};
 
-const uint32_t kMaxFieldRate = 15;  // four-bit rate fields
+// The rate fields hold four bits: a higher rate would be written as another
+// rate, so it is refused.
+const uint32_t kMaxFieldRate = 15;
 
 bool Set(CKDR7Card& card, const Field& f, uint32_t value) { return card.WriteRegister(f.reg, value, f.mask, f.shift); }
 

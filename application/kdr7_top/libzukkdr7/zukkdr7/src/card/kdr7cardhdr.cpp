@@ -65,6 +65,10 @@ bool CKDR7Card::HdrOutputValue(uint32_t virtualReg, uint32_t value, uint32_t reg
     const bool kept = WriteRegister(virtualReg, value);
     if (mode == KDR7_STANDARD_TASKS || mode == KDR7_OEM_TASKS)
         return kept;
+    // The green primary's x, the first value of a record, is not put into
+    // the hardware when the driver did not keep it.
+    if (!kept && virtualReg == kGreenX.virtualReg)
+        return false;
     const bool written = WriteRegister(reg, value, mask, shift);
     return kept && written;
 }
@@ -198,6 +202,8 @@ bool CKDR7Card::GetHDRData(HDRFloatValues& values)
 }
 
 namespace {
+// Defaults that could not be loaded (a model without HDMI HDR, a refused
+// write) are reported as such, not as loaded.
 bool LoadDefaults(CKDR7Card& card, const HDRRegValues& defaults)
 {
     if (!KDR7DeviceCanDoHDMIHDROut(card.GetDeviceID()))
