@@ -54,6 +54,16 @@ int main(int argc, char** argv)
     }
     const QMap<QString, QVariant>& options = commandLine.options;
 
+    // The configuration and log folders hold the login files, support logs
+    // and crash logs: private to the service's user.
+    for (const char* key : {"configDir", "logDir"}) {
+        QString why;
+        bool changed = false;
+        if (!relmo::makePrivateFolder(options.value(key).toString(), &why, &changed))
+            qWarning().noquote() << "warning:" << why;
+        else if (changed)
+            qInfo().noquote() << "the folder" << options.value(key).toString() << "was open to others; set to 0700";
+    }
     zuk::setup_crashlog_path(options.value("logDir").toString(), options.value("crashLogRootName").toString());
     relmo::installSignalHandlers();
     relmo::QuitSignalWatcher quitWatcher;

@@ -1,11 +1,17 @@
-// Start-up: the command line turned into the options map, the port check and
-// the log kinds.
+// Start-up: the command line turned into the options map, the port check,
+// the log kinds, the private folders; the support log's redaction.
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "recordingengines.h"
 #include "relmostartup.h"
+#include "relmosupportlogparse.h"
 
 TEST(StartupPort, OnlyNumbersFrom1To65535)
 {
@@ -93,4 +99,73 @@ TEST(StartupLogKinds, CrashAndSupportLogsKeepTen)
         EXPECT_EQ(kind.maxCount(), 10);
         EXPECT_TRUE(kind.sortOldestFirst());
     }
+}
+
+// The configuration and log folders: made 0700, set to 0700 when they are
+// open to others, their parents made as usual.
+TEST(StartupFolders, MadeAndKeptPrivate)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
+    };
+    const QString fresh = root.filePath("a/b/config");
+    bool changed = true;
+    QString why;
+    ASSERT_TRUE(relmo::makePrivateFolder(fresh, &why, &changed)) << why.toStdString();
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(mode(fresh), mode_t(0700));
+
+    const QString open = root.filePath("open");
+    ASSERT_EQ(::mkdir(QFile::encodeName(open).constData(), 0755), 0);
+    ::chmod(QFile::encodeName(open).constData(), 0755);
+    ASSERT_TRUE(relmo::makePrivateFolder(open, &why, &changed)) << why.toStdString();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(mode(open), mode_t(0700));
+    ASSERT_TRUE(relmo::makePrivateFolder(open, &why, &changed));
+    EXPECT_FALSE(changed);
+
+    const QString file = root.filePath("file");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(relmo::makePrivateFolder(file, &why));
+    EXPECT_TRUE(why.contains("not a folder")) << why.toStdString();
+    EXPECT_FALSE(relmo::makePrivateFolder(QString(), &why));
+}
+
+// The support log shows no secret of the login, in whatever form a crash log
+// or a journal line carries it.
+TEST(SupportLogRedaction, SecretsInEveryForm)
+{
+    const QString key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+    const QString hash =
+        "$argon2id$v=19$m=19456,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk";
+    const QString initial = "Rk7pQw2mZx9TbV4nHs8c";
+    const QStringList secrets{key, hash, initial};
+    const QByteArray basic = QByteArray("admin:some password").toBase64();
+    struct Case {
+        const char* what;
+        QString in;
+        QString out;
+    } cases[] = {
+        {"the key", "key=" + key + " end", "key=[removed] end"},
+        {"the key in upper case", "KEY " + key.toUpper(), "KEY [removed]"},
+        {"the whole hash", "hash " + hash, "hash [removed]"},
+        {"the hash's digest alone", "d=ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGlnZXN0ZGk.", "d=[removed]."},
+        {"the hash's salt alone", "salt c2FsdHNhbHRzYWx0c2FsdA", "salt [removed]"},
+        {"the initial password", "pw " + initial, "pw [removed]"},
+        {"an Authorization line", "GET /v2 HTTP/1.1\r\nAuthorization: Basic abc\r\nHost: h",
+         "GET /v2 HTTP/1.1\r\nAuthorization: [removed]\r\nHost: h"},
+        {"an X-API-KEY line in lower case", "x-api-key:  anything here\nnext", "x-api-key: [removed]\nnext"},
+        {"Basic credentials in prose", "sent basic " + QString::fromLatin1(basic) + " twice",
+         "sent basic [removed] twice"},
+        {"the clear form", "curl -u admin:hunter2hunter2 http://x", "curl -u admin:[removed] http://x"},
+        {"ordinary text stays", "a basic check of the admin page: fine", "a basic check of the admin page: fine"},
+        {"short secrets are no parts", "v=19 m=19456 argon2id", "v=19 m=19456 argon2id"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relmo_supportlog::redactSecrets(c.in, secrets), c.out) << c.what;
 }

@@ -34,7 +34,6 @@ namespace {
 
 constexpr int kCrashLogsTaken = 3;
 constexpr qint64 kCrashLogMaxBytes = 4 * 1024 * 1024;
-const char kRemoved[] = "[removed]";
 
 // The trimmed contents of one of the service's secret files, if any.
 QString secretIn(const QString& path)
@@ -109,11 +108,9 @@ bool RelmoAppModel::generateSupportLog(QString& text)
         if (secret.size() >= 6)
             secrets << secret;
     }
-    auto clean = [&secrets](QString value) {
-        for (const QString& secret : secrets)
-            value.replace(secret, QLatin1String(kRemoved));
-        return value;
-    };
+    // Also any Authorization or X-API-KEY line, Basic credentials and the
+    // clear admin:password form that a crash log or the journal may carry.
+    auto clean = [&secrets](const QString& value) { return relmo_supportlog::redactSecrets(value, secrets); };
 
     // The status records hold no secret.
     QJsonObject document;

@@ -1,11 +1,13 @@
 #pragma once
 
 // What the support log takes out of host program output: the boot duration
-// from `systemd-analyze` and the end of the boot window from `uptime -s`.
-// Header-only on Qt Core, so the fuzz entry point needs nothing else.
+// from `systemd-analyze` and the end of the boot window from `uptime -s`,
+// and the login secrets, wherever they appear. Header-only on Qt Core, so
+// the fuzz entry point needs nothing else.
 
 #include <QChar>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +59,49 @@ inline QString bootWindowEnd(const QString& uptimeOutput, int seconds)
 {
     const QDateTime boot = QDateTime::fromString(uptimeOutput.trimmed(), QLatin1String(kTimeFormat));
     return boot.addSecs(seconds).toString(QLatin1String(kTimeFormat));
+}
+
+constexpr char kRemoved[] = "[removed]";
+
+// The parts of a stored secret that must not be shown either: the whole
+// text, and for a hash of the form "$argon2id$v=19$m=...$salt$digest" its
+// salt and digest, each taken without regard to case. Parts shorter than six
+// characters are left out (they would match ordinary text).
+inline QStringList secretParts(const QString& secret)
+{
+    QStringList parts;
+    const QString whole = secret.trimmed();
+    if (whole.size() >= 6)
+        parts << whole;
+    if (whole.startsWith(QLatin1Char('$'))) {
+        for (const QString& part : whole.split(QLatin1Char('$'), Qt::SkipEmptyParts))
+            if (part.size() >= 16 && !part.contains(QLatin1Char('=')))
+                parts << part;
+    }
+    return parts;
+}
+
+// `text` with the login's secrets removed: the rest of every line after an
+// "Authorization:" or "X-API-KEY:" header name, Basic credentials of admin
+// ("Basic <base64 of admin:...>") and the clear "admin:<password>" form, and every part of
+// the given secrets, all without regard to case.
+inline QString redactSecrets(QString text, const QStringList& secrets)
+{
+    static const QRegularExpression header(QStringLiteral("(authorization|x-api-key)([ \\t]*[:=])[^\\r\\n]*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    // The token of "admin:..." in base64 begins with "YWRtaW4" (any case of
+    // the scheme word, the token as it is).
+    static const QRegularExpression basic(QStringLiteral("\\b([Bb][Aa][Ss][Ii][Cc])[ \\t]+YWRtaW4[A-Za-z0-9+/]*=*"));
+    static const QRegularExpression clear(QStringLiteral("\\b(admin):[^\\s\"',;]+"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString removed = QLatin1String(kRemoved);
+    for (const QString& secret : secrets)
+        for (const QString& part : secretParts(secret))
+            text.replace(part, removed, Qt::CaseInsensitive);
+    text.replace(header, QStringLiteral("\\1\\2 ") + removed);
+    text.replace(basic, QStringLiteral("\\1 ") + removed);
+    text.replace(clear, QStringLiteral("\\1:") + removed);
+    return text;
 }
 
 }  // namespace relmo_supportlog

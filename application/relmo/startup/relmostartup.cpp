@@ -3,6 +3,9 @@
 #include "crashlog.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -11,7 +14,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace relmo {
@@ -151,6 +156,38 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& applic
         result.message = error;
     }
     return result;
+}
+
+bool makePrivateFolder(const QString& path, QString* error, bool* changed)
+{
+    if (changed)
+        *changed = false;
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("the folder %1 %2").arg(path, why);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("is not named"));
+    const QString parent = QFileInfo(QDir::cleanPath(QDir(path).absolutePath())).absolutePath();
+    if (!QDir(parent).exists() && !QDir().mkpath(parent))
+        return fail(QStringLiteral("cannot be made (its parent cannot be made)"));
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return fail(QStringLiteral("cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("is not a folder"));
+    if ((st.st_mode & 077) == 0)
+        return true;
+    if (st.st_uid != ::geteuid())
+        return fail(QStringLiteral("belongs to another user and is open to others (mode %1)")
+                        .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+    if (::chmod(native.constData(), 0700) != 0)
+        return fail(QStringLiteral("cannot be made private: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    if (changed)
+        *changed = true;
+    return true;
 }
 
 QList<zuk::LogType> logKinds(const QMap<QString, QVariant>& options)

@@ -47,6 +47,14 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& applic
 
 QList<zuk::LogType> logKinds(const QMap<QString, QVariant>& options);
 
+// Makes the folder (and its parents) when missing, and keeps the folder
+// itself private to the service's user: made with mode 0700, and set to 0700
+// when it is ours and open to others. The configuration and log folders hold
+// the login files, support logs and crash logs. False (with the reason) when
+// it cannot be made or made private; `changed` tells whether its mode was
+// corrected.
+bool makePrivateFolder(const QString& path, QString* error = nullptr, bool* changed = nullptr);
+
 // Installs the signal handlers and the quit pipe; call once, before anything
 // long runs. Returns false when the pipe could not be made (the quit signals
 // then use their default action).
