@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "harness.h"
 #include "ref_model.h"
@@ -197,6 +198,48 @@ TEST(ZukconvSsePlanar, KnownValues) {
   EXPECT_EQ(pl[0], 20);  // row 0's luma untouched by the second call
   AMD64_2vuy_To_420PL2_YCbYCr8(pl, twoRows, 2, 2, 0);
   EXPECT_EQ(pl[4], 10);
+}
+
+// Plane offsets of a 1920 x 1080 frame, found by where a kernel writes.
+TEST(ZukconvSsePlanar, HdFramePlaneOffsets) {
+  const int w = 1920, h = 1080;
+  std::vector<uint8_t> row(2 * w);
+  for (int j = 0; j < w / 2; ++j) {
+    row[4 * j] = 0x11;      // Cb
+    row[4 * j + 1] = 0x22;  // Y
+    row[4 * j + 2] = 0x33;  // Cr
+    row[4 * j + 3] = 0x22;
+  }
+  std::vector<uint8_t> src(size_t(2) * w * h, 0);
+  std::copy(row.begin(), row.end(), src.begin() + size_t(2) * w * (h - 1));
+  std::copy(row.begin(), row.end(), src.begin());
+  // 420PL2: chroma from byte 2 073 600; chroma row 539 ends at the frame's last byte.
+  std::vector<uint8_t> pl2(size_t(3110400), 0xEE);
+  AMD64_2vuy_To_420PL2_YCbYCr8(pl2.data(), src.data(), w, h, h - 1);
+  EXPECT_EQ(0xEE, pl2[2073600 + 538 * 1920 + 1919]);
+  EXPECT_EQ(0x11, pl2[2073600 + 539 * 1920]);
+  EXPECT_EQ(0x33, pl2[3110399]);
+  AMD64_2vuy_To_420PL2_YCbYCr8(pl2.data(), src.data(), w, h, 0);
+  EXPECT_EQ(0x22, pl2[2073599 - 1920 * 1079]);
+  EXPECT_EQ(0x11, pl2[2073600]);
+  // 420PL3: the Cr plane from byte 2 592 000.
+  std::vector<uint8_t> pl3(size_t(3110400), 0xEE);
+  AMD64_2vuy_To_420PL3_YCbYCr8(pl3.data(), src.data(), w, h, 0);
+  EXPECT_EQ(0x11, pl3[2073600]);
+  EXPECT_EQ(0xEE, pl3[2591999]);
+  EXPECT_EQ(0x33, pl3[2592000]);
+  // 422PL3 10-bit: the Cr plane from byte 6 220 800 (a v210 row is 5 120 bytes).
+  ASSERT_EQ(5120u, v210Row(w));
+  ASSERT_EQ(3456u, v210Row(1280));
+  ASSERT_EQ(1920u, v210Row(720));
+  std::vector<uint8_t> v210(v210Row(w), 0);
+  for (size_t at = 0; at < v210.size(); at += 4) ref::putLe32(v210.data() + at, 0x155u | (0x155u << 10) | (0x155u << 20));
+  std::vector<uint8_t> ten(size_t(2) * 2 * w * h, 0xEE);
+  AMD64_v210_To_422PL3_YCbYCr10(ten.data(), v210.data(), w, h, 0);
+  EXPECT_EQ(0x55, ten[2 * 2073600]);
+  EXPECT_EQ(0xEE, ten[6220799]);
+  EXPECT_EQ(0x55, ten[6220800]);
+  EXPECT_EQ(0x01, ten[6220801]);
 }
 
 // ---- planar to RGB ----
