@@ -344,6 +344,7 @@ bool CKDR7Card::Load3DLUTTable()
 
 bool CKDR7Card::Load1DLUTTable(KDR7Channel channel)
 {
+    // As for the location: registers past channel 8's belong to other units.
     if (IS_CHANNEL_INVALID(channel))
         return false;
     WriteRegister(kReg1DLUTLocation + channel, 0, kLoadMask, 31);
