@@ -71,6 +71,13 @@ TEST(SimDescription, AcceptanceTable)
         {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":9999}]}]}", false},
         {"{\"cards\":[{\"inputs\":[{\"format\":3}]}]}", false},
         {"{\"cards\":[{\"inputs\":[3]}]}", false},
+        // Links of a 4K signal: 1-4, only on an input with a 4K format.
+        {"{\"cards\":[{\"inputs\":[{\"input\":5,\"format\":211,\"link\":1},{\"input\":6,\"format\":211,\"link\":\"2\"}]}]}", true},
+        {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":101,\"link\":4}]}]}", true},
+        {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":211,\"link\":0}]}]}", false},
+        {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":211,\"link\":5}]}]}", false},
+        {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":24,\"link\":1}]}]}", false},
+        {"{\"cards\":[{\"inputs\":[{\"input\":1,\"format\":24,\"bogus\":1}]}]}", false},
         {"{\"cards\":[{\"boardID\":-1}]}", false},
         {"{\"cards\":[{\"boardID\":1.5}]}", false},
         {"{\"cards\":[{\"boardID\":\"0x1FFFFFFFF\"}]}", false},
