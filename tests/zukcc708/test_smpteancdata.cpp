@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "cc708_test_helpers.h"
+#include "kdr7lineconvert.h"
 #include "kdr7publicinterface.h"
 #include "kdr7smpteancdata.h"
 
@@ -164,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, SmpteAncFrames,
                                            FrameCase{KDR7_FORMAT_720p_5994, KDR7_FBF_10BIT_YCBCR},
                                            FrameCase{KDR7_FORMAT_1080p_3000, KDR7_FBF_8BIT_YCBCR}));
 
+// Nothing written, or a packet the line cannot hold, answers false (the frame untouched).
 TEST(SmpteAncInsert, RefusesWhatDoesNotFit) {
   Frame frame(KDR7_FORMAT_1080i_5994, KDR7_FBF_8BIT_YCBCR);
   const auto cdp = Packet(0x61, 0x01, {1, 2, 3});
@@ -218,6 +220,95 @@ TEST(SmpteAncLines, PacketsOfOneLine) {
   EXPECT_EQ(b, packets[1]);
   EXPECT_EQ((std::vector<uint16_t>{1, 101}), positions);
   EXPECT_FALSE(A::GetAncPacketsFromVANCLine(std::vector<uint16_t>(11, 0), kKDR7SMPTEAncChannel_Y, packets, positions));
+}
+
+// A line of T samples: a packet whose last word is the line's last sample, or one that starts in
+// the last thirteen samples, is not taken; a defective packet ends the scan, keeping those before.
+TEST(SmpteAncLines, LineEndsAndDefectsEndTheScan) {
+  const auto p = Packet(0x61, 0x01, {1, 2});  // 9 words over 17 samples of a 100-sample line
+  std::vector<std::vector<uint16_t>> packets;
+  std::vector<uint16_t> positions;
+  for (auto [first, found] : std::vector<std::pair<size_t, bool>>{{81, true}, {83, false}}) {
+    std::vector<uint16_t> line(100, 0x040);
+    for (size_t i = 0; i < p.size(); ++i) line[first + 2 * i] = p[i];
+    EXPECT_EQ(found, A::GetAncPacketsFromVANCLine(line, kKDR7SMPTEAncChannel_Y, packets, positions)) << first;
+    EXPECT_EQ(found ? 1u : 0u, packets.size()) << first;
+  }
+  std::vector<uint16_t> line(2 * 720, 0x040);
+  auto bad = Packet(0x41, 0x07, {3});
+  bad[6] ^= 0x100;  // a parity error in the user word
+  for (size_t i = 0; i < p.size(); ++i) line[1 + 2 * i] = p[i];
+  for (size_t i = 0; i < bad.size(); ++i) line[101 + 2 * i] = bad[i];
+  EXPECT_FALSE(A::GetAncPacketsFromVANCLine(line, kKDR7SMPTEAncChannel_Y, packets, positions));
+  ASSERT_EQ(1u, packets.size());
+  EXPECT_EQ(p, packets[0]);
+  EXPECT_EQ((std::vector<uint16_t>{1}), positions);
+  // A count larger than the whole line.
+  std::vector<uint16_t> shortLine(40, 0x040);
+  const auto big = Packet(0x41, 0x07, std::vector<uint8_t>(40, 1));
+  for (size_t i = 0; i < 6; ++i) shortLine[i] = big[i];
+  EXPECT_FALSE(A::GetAncPacketsFromVANCLine(shortLine, kKDR7SMPTEAncChannel_Both, packets, positions));
+  EXPECT_TRUE(packets.empty());
+}
+
+// The search takes a packet only when the sample after its last word lies in the line.
+TEST(SmpteAncSearch, PacketsAtTheLineEnd) {
+  Frame frame(KDR7_FORMAT_1080i_5994, KDR7_FBF_10BIT_YCBCR);
+  const auto p = Packet(0x61, 0x01, {1, 2, 3});  // 10 words
+  const uint32_t samples = 2 * 1920;
+  // Last word on the second-to-last luma sample: found; two samples later: not found.
+  ASSERT_TRUE(A::InsertAnc(p.data(), p.size(), 4, samples - 1 - 2 * 9 - 2, frame.data(), frame.format, frame.pixels));
+  uint16_t words[262];
+  uint32_t count = 0, line = 0, pixel = 0;
+  bool error = true;
+  ASSERT_TRUE(A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, frame.format, frame.pixels, words, count,
+                         262, error, 1, line, pixel));
+  EXPECT_EQ(4u, line);
+  EXPECT_FALSE(error);
+  Frame last(KDR7_FORMAT_1080i_5994, KDR7_FBF_10BIT_YCBCR);
+  std::vector<uint16_t> unpacked(samples + 8, 0x040);
+  for (size_t i = 0; i < p.size(); ++i) unpacked[samples - 1 - 2 * 9 + 2 * i] = p[i];  // last word = last sample
+  PackLine_16BitYUVto10BitYUV(unpacked.data(), static_cast<uint32_t*>(last.fd.GetWriteableRowAddress(last.data(), 4, 0)),
+                              1920);
+  line = pixel = 0;
+  EXPECT_FALSE(A::FindAnc(0x61, 0x01, last.data(), kKDR7SMPTEAncChannel_Y, last.format, last.pixels, words, count, 262,
+                          error, 1, line, pixel));
+  // A flag sequence in the last twelve samples is never a candidate, though the packet fits.
+  Frame tail(KDR7_FORMAT_1080i_5994, KDR7_FBF_10BIT_YCBCR);
+  const auto empty = Packet(0x61, 0x01, {});
+  std::fill(unpacked.begin(), unpacked.end(), 0x040);
+  for (size_t i = 0; i < empty.size(); ++i) unpacked[samples - 12 + i] = empty[i];
+  PackLine_16BitYUVto10BitYUV(unpacked.data(), static_cast<uint32_t*>(tail.fd.GetWriteableRowAddress(tail.data(), 4, 0)),
+                              1920);
+  line = pixel = 0;
+  EXPECT_FALSE(A::FindAnc(0x61, 0x01, tail.data(), kKDR7SMPTEAncChannel_Both, tail.format, tail.pixels, words, count,
+                          262, error, 1, line, pixel));
+}
+
+// 8-bit lines: a packet at a stream's first sample is read with its parity restored and its
+// checksum recomputed whatever byte is stored; the unpacking wants N >= 12 and a multiple of 4.
+TEST(SmpteAncLines, EightBitUnpacking) {
+  const auto p = Packet(0x61, 0x01, {0x96, 0x69});
+  std::vector<uint8_t> line(2 * 24, 0x10);
+  for (size_t i = 0; i < p.size(); ++i) line[1 + 2 * i] = uint8_t(p[i]);
+  line[1 + 2 * 8] = 0x55;  // a wrong stored checksum byte
+  std::vector<uint16_t> words;
+  ASSERT_TRUE(A::UnpackLine_8BitYUVtoUWordSequence(line.data(), words, 24));
+  ASSERT_EQ(48u, words.size());
+  for (size_t i = 0; i < p.size(); ++i) EXPECT_EQ(p[i], words[1 + 2 * i]) << i;
+  EXPECT_EQ(0x10u << 2, words[0]);
+  EXPECT_EQ(0x10u << 2, words[1 + 2 * 9]);
+  // Preceded by a non-flag sample in its stream, the same packet is only widened samples.
+  std::vector<uint8_t> late(2 * 24, 0x10);
+  for (size_t i = 0; i < p.size(); ++i) late[3 + 2 * i] = uint8_t(p[i]);
+  ASSERT_TRUE(A::UnpackLine_8BitYUVtoUWordSequence(late.data(), words, 24));
+  EXPECT_EQ(0x3FCu, words[5]);
+  EXPECT_EQ(uint16_t(0x61 << 2), words[9]);
+  for (uint32_t pixels : {8u, 22u}) {
+    EXPECT_FALSE(A::UnpackLine_8BitYUVtoUWordSequence(line.data(), words, pixels)) << pixels;
+    EXPECT_EQ(std::vector<uint16_t>(2 * pixels, 0), words) << pixels;
+  }
+  EXPECT_FALSE(A::UnpackLine_8BitYUVtoUWordSequence(nullptr, words, 24));
 }
 
 // ------------------------------------------------------------------ VANC walk

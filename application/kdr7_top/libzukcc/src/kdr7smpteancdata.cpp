@@ -173,35 +173,48 @@ bool CKDR7SMPTEAncData::SetAncFooterChecksum(KDR7_SMPTEAncFooter* footer, uint16
   return true;
 }
 
-bool AncParityOrChecksumFailed(const uint16_t* words, size_t n) {
-  if (!words || n == 0) return true;
+namespace {
+// The three tests of one packet's n words, read through `word(i)`; each failure is logged
+// under `operation`, a parity error's word number followed by `afterNumber`. `mathFailed`
+// tells a wrong sum apart from a wrong parity or checksum word.
+template <typename Word>
+bool PacketCheckFailed(Word word, size_t n, const char* operation, const char* afterNumber, bool& mathFailed) {
   bool failed = false;
+  mathFailed = false;
   for (size_t i = 3; n > 4 && i + 2 <= n; ++i) {
-    const uint16_t expected = CKDR7SMPTEAncData::AddEvenParity(uint8_t(words[i] & 0xFF));
-    if (words[i] != expected) {
-      AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
-        return "Parity error at word " + std::to_string(i) + ":\tgot 0x" + Hex(words[i], 2) + ", expected 0x" +
-               Hex(expected, 2);
+    const uint16_t expected = CKDR7SMPTEAncData::AddEvenParity(uint8_t(word(i) & 0xFF));
+    if (word(i) != expected) {
+      AncLogLazily(3, __LINE__, operation, [&] {
+        return "Parity error at word " + std::to_string(i) + afterNumber + "got 0x" + Hex(word(i), 2) +
+               ", expected 0x" + Hex(expected, 2);
       });
       failed = true;
     }
   }
-  const uint16_t checksum = words[n - 1];
+  const uint16_t checksum = word(n - 1);
   if (((checksum >> 8) & 1) == ((checksum >> 9) & 1)) {
-    AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
+    AncLogLazily(3, __LINE__, operation, [&] {
       return "Checksum word error:  got 0x" + Hex(checksum, 2) + ", expected 0x" + Hex(checksum ^ 0x200, 2);
     });
     failed = true;
   }
   uint32_t sum = 0;
-  for (size_t i = 3; i + 2 <= n; ++i) sum += words[i] & 0x1FF;
+  for (size_t i = 3; i + 2 <= n; ++i) sum += word(i) & 0x1FF;
   if ((sum & 0x1FF) != (checksum & 0x1FF)) {
-    AncLogLazily(3, __LINE__, "AncParityOrChecksumFailed", [&] {
+    AncLogLazily(3, __LINE__, operation, [&] {
       return "Checksum math error:  got 0x" + Hex(checksum & 0x1FF, 2) + ", expected 0x" + Hex(sum & 0x1FF, 2);
     });
-    failed = true;
+    failed = mathFailed = true;
   }
   return failed;
+}
+}  // namespace
+
+bool AncParityOrChecksumFailed(const uint16_t* words, size_t n) {
+  if (!words || n == 0) return true;
+  bool mathFailed = false;
+  return PacketCheckFailed([words](size_t i) { return words[i]; }, n, "AncParityOrChecksumFailed", ":\t",
+                           mathFailed);
 }
 
 bool CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(const void* line, std::vector<uint16_t>& words,
@@ -221,11 +234,39 @@ bool CKDR7SMPTEAncData::GetAncPacketsFromVANCLine(const std::vector<uint16_t>& l
                                                   std::vector<uint16_t>& positions) {
   packets.clear();
   positions.clear();
-  if (line.size() <= 11) return false;
-  // The library's line scanner: the same channel numbering, rules and messages.
-  const AncChannelSearchSelect select =
-      uint32_t(channel) <= 2 ? AncChannelSearchSelect(channel) : AncChannelSearch_C;
-  return ZUKAncillaryData::GetAncPacketsFromVANCLine(line, select, packets, positions);
+  const uint64_t T = line.size();
+  if (T <= 11) return false;
+  const uint64_t s = channel == kKDR7SMPTEAncChannel_Both ? 1 : 2;
+  for (uint64_t t = channel == kKDR7SMPTEAncChannel_Y ? 1 : 0; t + 12 < T; t += s) {
+    if (line[t] != 0x000 || line[t + s] != 0x3FF || line[t + 2 * s] != 0x3FF) continue;
+    const uint64_t u = uint64_t(line[t + 5 * s] & 0xFF) + 7;
+    const uint64_t e = s * (u - 1) + 1;
+    if (u > T) {
+      AncLog(3, __LINE__, "GetAncPacketsFromVANCLine",
+             "packet totalCount " + std::to_string(u) + " exceeds max " + std::to_string(T));
+      return false;
+    }
+    if (t + e >= T) {
+      if (AncLogActive())
+        AncLog(7, __LINE__, "GetAncPacketsFromVANCLine",
+               "past end of line: " + std::to_string(t) + " + " + std::to_string(e) + " >= " + std::to_string(T));
+      return false;
+    }
+    bool mathFailed = false;
+    if (PacketCheckFailed([&](size_t i) { return line[t + s * i]; }, size_t(u), "CheckAncParityAndChecksum", ":  ",
+                          mathFailed))
+      return false;
+    std::vector<uint16_t> packet(u);
+    for (uint64_t i = 0; i < u; ++i) packet[i] = line[t + s * i];
+    packets.push_back(std::move(packet));
+    positions.push_back(uint16_t(t));
+    if (AncLogActive())
+      AncLog(6, __LINE__, "GetAncPacketsFromVANCLine",
+             "Found ANC packet in " + KDR7SMPTEAncChannelSelectToString(channel, true) + ": DID=0x" +
+                 Hex(line[t + 3 * s], 4) + " SDID=0x" + Hex(line[t + 4 * s], 4) + " word=" + std::to_string(t) +
+                 " DC=" + std::to_string(line[t + 5 * s]) + " pix=" + std::to_string(t / s));
+  }
+  return true;
 }
 
 // ------------------------------------------------------------------ searches
@@ -404,6 +445,8 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
   void* row = fd.IsValid() ? fd.GetWriteableRowAddress(frame, rasterLine, 0) : nullptr;
   if (!row) return false;
   const uint64_t samples = 2ull * fd.GetRasterWidth();
+  // Nothing to write, or a packet the line cannot hold, is a failure the caller must see: a
+  // true here would tell the encoder its captions went out when the frame holds none.
   if (!wordCount || uint64_t(firstSample) + 2 * wordCount >= samples) return false;
   if (pixelFormat == KDR7_FBF_8BIT_YCBCR) {
     uint8_t* bytes = static_cast<uint8_t*>(row);
