@@ -195,8 +195,11 @@ TEST_F(RestartsTest, ReadsAndWritesAreAnsweredWhileARestartRunsAndRestartsKeepTh
     EXPECT_EQ(name(0), "second write");
     EXPECT_EQ(name(2), "third write") << "the later rename";
     EXPECT_TRUE(engine.StatsLogging());
+    // The monitor itself restarts a channel whose input format it finds
+    // changed, which passes through the stopped state for a moment.
     for (int ch = 0; ch < 4; ++ch)
-        EXPECT_NE(engine.ChannelState(ch), kChannelStopped) << "channel " << ch << " runs again";
+        EXPECT_TRUE(zuktest::waitFor([&] { return engine.ChannelState(ch) != kChannelStopped; }, 30000))
+            << "channel " << ch << " runs again";
 }
 
 TEST_F(RestartsTest, DirectionChangeWithTheSourcesLeavesEveryTileOnItsSource)
@@ -229,6 +232,6 @@ TEST_F(RestartsTest, DirectionChangeWithTheSourcesLeavesEveryTileOnItsSource)
         SCOPED_TRACE(s.channel);
         EXPECT_EQ(s.name, QString("UNIT (SRC %1)").arg(s.channel).toStdString());
         EXPECT_TRUE(s.running) << "the channel was running on its source";
-        EXPECT_NE(s.engine->ChannelState(s.channel), kChannelStopped);
+        EXPECT_TRUE(zuktest::waitFor([&] { return s.engine->ChannelState(s.channel) != kChannelStopped; }, 30000));
     }
 }

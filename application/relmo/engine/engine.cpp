@@ -799,10 +799,14 @@ void Engine::RunPendingWork()
         }
         if (observer)
             observer(*this, ch);
-        const bool act = !mQuiescing && mOpen && IsValidChannel(ch);
-        const bool running = act && ChannelState(ch) != kChannelStopped;
-        const bool start = act && (run < 0 ? running : run == 1);
-        if (running)
+        // While the engine closes or its threads were told to stop, nothing
+        // is started any more; a stop asked for still stops the channel.
+        const bool quiet = mQuiescing;
+        const bool valid = mOpen && IsValidChannel(ch);
+        const bool running = valid && ChannelState(ch) != kChannelStopped;
+        const bool stop = running && (!quiet || run == 0);
+        const bool start = valid && !quiet && (run < 0 ? running : run == 1);
+        if (stop)
             StopChannel(ch);
         for (auto& change : changes)
             change.second();
@@ -811,7 +815,7 @@ void Engine::RunPendingWork()
         fflush(stdout);
         {
             std::lock_guard<std::mutex> hold(mWorkLock);
-            if (running && start)
+            if (stop && start)
                 ++mWork[ch].restarts;
         }
         ReleaseChannel(ch);
