@@ -14,8 +14,9 @@
 // "format" is a KDR7VideoFormat number (0: no signal). A 4K format makes the
 // input one link of a 4K signal: the quad formats (4x1920x1080, 4x2048x1080)
 // square division, the 3840 and 4096 x 2160 formats two-sample interleave
-// (SMPTE ST 425-5); "link" (1-4, only with a 4K format) says which link,
-// by default (input - 1) % 4 + 1, so inputs 5-8 with format 211 carry one
+// (SMPTE ST 425-5), of the one picture of the input's group of four (inputs
+// 1-4, 5-8); "link" (1-4, only with a 4K format) says which link, by default
+// (input - 1) % 4 + 1, so inputs 5-8 with format 211 carry one
 // 3840x2160p59.94 picture. Unknown keys are refused.
 #ifndef KDR7SIMCONFIG_H
 #define KDR7SIMCONFIG_H

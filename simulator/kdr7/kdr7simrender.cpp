@@ -283,8 +283,8 @@ uint32_t LinkHeight(uint32_t format)
     return Is4KFormat(f) ? GetDisplayHeight(f) / 2 : GetDisplayHeight(f);
 }
 
-// What one input carries, line by line: its own picture, or its link of a
-// 4K picture (which names the input of its first link and the three after).
+// What one input carries, line by line: its own picture, or its link of the
+// 4K picture of its group of four inputs (whose quadrants name them).
 class SignalPicture {
    public:
     SignalPicture(const Signal& s, uint32_t layout, uint64_t frame) : mLayout(layout)
@@ -301,8 +301,9 @@ class SignalPicture {
             mDrawer.reset(new Drawer(s.card, s.input, false, layout, mWidth, mHeight, frame));
             return;
         }
+        // The picture of the input's group of four (inputs 1-4, 5-8).
         mLink = std::min<uint32_t>(std::max<uint32_t>(s.link, 1), 4) - 1;
-        const uint32_t first = s.input > mLink ? s.input - mLink : 1;
+        const uint32_t first = s.input >= 1 ? (s.input - 1) / 4 * 4 + 1 : 1;
         mDrawer.reset(new Drawer(s.card, first, true, layout, GetDisplayWidth(f), GetDisplayHeight(f), frame));
         mSource.resize(mDrawer->Pitch());
         mPairs.resize(size_t(mDrawer->Width() / 2) * PairBytes(layout));
@@ -357,7 +358,7 @@ class SignalPicture {
 bool WholeSignal(const CaptureSpec& s)
 {
     const Signal& a = s.links[0];
-    if (s.division == Division::None || DivisionOf(a.format) != s.division || a.link != 1 ||
+    if (s.division == Division::None || DivisionOf(a.format) != s.division || a.link != 1 || (a.input - 1) % 4 != 0 ||
         GetDisplayWidth(static_cast<KDR7VideoFormat>(a.format)) != s.width ||
         GetDisplayHeight(static_cast<KDR7VideoFormat>(a.format)) != s.height)
         return false;
@@ -425,6 +426,10 @@ void RenderCapture(const CaptureSpec& spec, uint8_t* out, uint32_t bytes)
             whole->Line(y, row.data());
         } else if (spec.division == Division::None) {
             links[0]->Line(y, width, row.data());
+        } else if (spec.division == Division::Squares && 2 * lp == pitch && (layout != 0 || lw % 6 == 0)) {
+            // Each half of the line is a whole line of its quadrant.
+            for (uint32_t qc = 0; qc < 2; ++qc)
+                links[(y / lh) * 2 + qc]->Line(y % lh, lw, row.data() + size_t(qc) * lp);
         } else if (spec.division == Division::Squares) {
             for (uint32_t qc = 0; qc < 2; ++qc) {
                 links[(y / lh) * 2 + qc]->Line(y % lh, lw, linkRow[qc].data());

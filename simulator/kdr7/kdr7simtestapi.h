@@ -94,9 +94,10 @@ class KDR7SimTestAPI {
     // Signal on SDI input 1..8 as a KDR7VideoFormat (0: no signal).
     // A 4K format on an input is one link of a 4K signal: the quad formats
     // (4x1920x1080, 4x2048x1080) square division, the 3840 and 4096 x 2160
-    // formats two-sample interleave (SMPTE ST 425-5). The input carries link
-    // (input - 1) % 4 + 1 of one picture whose link 1 is on the input that
-    // many places before; SetInputLink names the link (1-4) itself. The
+    // formats two-sample interleave (SMPTE ST 425-5). The signal is the
+    // picture of the input's group of four (inputs 1-4, 5-8), quadrant k
+    // naming the group's input k + 1; the input carries its link
+    // (input - 1) % 4 + 1, or the link (1-4) SetInputLink names. The
     // input reports the link's own 1080-line status and its payload
     // identifier (a 1080-line one for square division, a 2160-line quad-link
     // one with the link number for two-sample interleave).
