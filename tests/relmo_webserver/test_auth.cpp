@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include "relmofilehandler.h"
 #include "webfixture.h"
 
 TEST(PasswordHash, LegacyKnownAnswer)
@@ -147,4 +148,33 @@ TEST_F(Login, AnEmptyPasswordFileGetsAnInitialPassword)
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings")).status, 401);
     EXPECT_EQ(get("/v2/buildInfo").status, 200);
     EXPECT_EQ(get("/v2/settings").status, 403);
+}
+
+TEST_F(Login, APersonAtABrowserGetsPagesProgramsGetTheirReplies)
+{
+    writeFile(configDir.filePath("password"), RelmoWebServerAuth::hashPassword("s3cret-pass").toUtf8() + "\n");
+    startServer();
+    const QByteArray page = "Accept: text/html,application/xhtml+xml\r\n";
+    struct Case {
+        const char* what;
+        QByteArray extra;
+        bool wantsPage;
+    };
+    const Case cases[] = {
+        {"a page load", page, true},
+        {"a script of the interface", page + "X-Requested-With: XMLHttpRequest\r\n", false},
+        {"a program", "Accept: application/json\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const HttpReply reply = sendRaw(port, makeRequest("GET", "/index.html", {}, "admin:wrong-pass", c.extra));
+        EXPECT_EQ(reply.status, 401) << c.what;
+        EXPECT_TRUE(reply.header("WWW-Authenticate").startsWith("Basic realm=")) << c.what;
+        EXPECT_EQ(reply.body.contains("<h1>Not signed in</h1>"), c.wantsPage) << c.what;
+        EXPECT_FALSE(c.wantsPage && reply.body.contains("QHttpEngine")) << c.what;
+    }
+    // The page quotes the service's message as text.
+    const QByteArray paused = RelmoFileHandler::signInPage(429, "try again in <b>5</b> s.");
+    EXPECT_TRUE(paused.contains("<h1>Sign-in paused</h1>"));
+    EXPECT_TRUE(paused.contains("try again in &lt;b&gt;5&lt;/b&gt; s."));
+    EXPECT_FALSE(paused.contains("<b>"));
 }

@@ -49,3 +49,52 @@ void RelmoFileHandler::process(QHttpSocket *socket, const QString &path)
     socket->write(body);
     socket->close();
 }
+
+bool RelmoFileHandler::wantsPage(QHttpSocket *socket)
+{
+    const QHttpHeaderMap headers = socket->headers();
+    if (socket->method() != "GET" || headers.contains("X-Requested-With"))
+        return false;
+    return headers.value("Accept").contains("text/html");
+}
+
+QByteArray RelmoFileHandler::signInPage(int status, const QString &message)
+{
+    QString title;
+    QString body;
+    if (status == 429) {
+        title = QStringLiteral("Sign-in paused");
+        body = QStringLiteral("<p>%1</p>"
+                              "<p>Too many wrong passwords came from this address, so the unit takes no sign-in "
+                              "from it for a while. A browser window that still uses an old password (one "
+                              "changed in another window) keeps trying: close it, wait, then try again.</p>")
+                   .arg(message.toHtmlEscaped());
+    } else {
+        title = QStringLiteral("Not signed in");
+        body = QStringLiteral("<p>This NDIRelmo unit needs its user name (admin) and password. The password given "
+                              "was wrong, or it has been changed since this browser signed in.</p>"
+                              "<p>Try again and enter the current password when the browser asks for it. If it "
+                              "does not ask, close all of its windows of this unit and open the address anew.</p>");
+    }
+    return QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                          "<title>%1 - NDIRelmo</title></head><body><h1>%1</h1>%2"
+                          "<p><a href=\"/\">Try again</a></p></body></html>")
+        .arg(title, body)
+        .toUtf8();
+}
+
+void RelmoFileHandler::writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
+                                       const QList<QPair<QByteArray, QByteArray>> &extraHeaders)
+{
+    const QByteArray body = signInPage(status, message);
+    socket->setStatusCode(status, reason);
+    for (const auto &header : extraHeaders)
+        socket->setHeader(header.first, header.second);
+    socket->setHeader("Content-Type", "text/html; charset=utf-8");
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->setHeader("Cache-Control", "no-store");
+    socket->writeHeaders();
+    socket->write(body);
+    socket->close();
+}

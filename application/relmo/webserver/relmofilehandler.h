@@ -5,7 +5,10 @@
 // symbolic link) is 404. Every reply closes the connection.
 #pragma once
 
+#include <QByteArray>
 #include <QHttpEngine/QHttpHandler>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class RelmoFileHandler : public QHttpHandler {
@@ -15,6 +18,18 @@ public:
     explicit RelmoFileHandler(QObject *parent = nullptr) : QHttpHandler(parent) {}
     void setDocumentRoot(const QString &root) { m_root = root; }
     void process(QHttpSocket *socket, const QString &path) override;
+
+    // A refused sign-in (401) or a paused one (429) seen by a person: a
+    // browser loading a page (it asks for HTML and is no script of the
+    // interface) gets a page that says what happened and what to do, not
+    // the HTTP library's error page or JSON meant for programs.
+    static bool wantsPage(QHttpSocket *socket);
+    // The reply for such a browser: status, reason phrase, the service's
+    // message (for 429 the wait), extra headers; closes the connection.
+    static void writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
+                                const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {});
+    // The page's HTML.
+    static QByteArray signInPage(int status, const QString &message);
 
 private:
     QString m_root;

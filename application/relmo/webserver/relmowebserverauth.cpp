@@ -1,5 +1,7 @@
 #include "relmowebserverauth.h"
 
+#include "relmofilehandler.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,11 @@ const QString &dummyHash()
 void answer(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &message,
             const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {})
 {
+    // A person at a browser reads a page; programs get the JSON message.
+    if ((status == 401 || status == 429) && RelmoFileHandler::wantsPage(socket)) {
+        RelmoFileHandler::writeSignInPage(socket, status, reason, QString::fromUtf8(message), extraHeaders);
+        return;
+    }
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("message"), QString::fromUtf8(message)}}).toJson(QJsonDocument::Compact);
     socket->setStatusCode(status, reason);
@@ -82,6 +89,15 @@ void answer(QHttpSocket *socket, int status, const QByteArray &reason, const QBy
     socket->writeHeaders();
     socket->write(body);
     socket->close();
+}
+
+// A refused login: the browser's own page for a person, the plain 401 for programs.
+void refuseLogin(QHttpSocket *socket)
+{
+    if (RelmoFileHandler::wantsPage(socket))
+        RelmoFileHandler::writeSignInPage(socket, 401, "UNAUTHORIZED", QString());
+    else
+        socket->writeError(401, "UNAUTHORIZED");
 }
 
 QHostAddress peerAddress(QHttpSocket *socket)
@@ -511,7 +527,7 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     if (hasAuthorization || wrongKey)
         loginFailed(client, address, hasAuthorization ? "password" : "API key", now);
     socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-    socket->writeError(401, "UNAUTHORIZED");
+    refuseLogin(socket);
     return false;
 }
 
@@ -601,11 +617,11 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
         loginFailed(check.client, check.address, "password", now);
         if (check.socket && check.socket->isOpen()) {
             check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-            check.socket->writeError(401, "UNAUTHORIZED");
+            refuseLogin(check.socket);
         }
     } else if (check.socket && check.socket->isOpen()) {
         check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-        check.socket->writeError(401, "UNAUTHORIZED");
+        refuseLogin(check.socket);
     }
     runNextCheck();
 }
