@@ -284,8 +284,66 @@ TEST_F(Decoder, HostileCdpsAreRefusedOrHandledInBounds) {
     EXPECT_EQ(row.parses, Feed(row.cdp)) << row.name;
     for (size_t s = 0; s < 64; ++s) Blocks(s);
   }
-  // The triplet without marker bits was not taken as a caption pair.
-  EXPECT_FALSE(dec->GetCC608CaptionData().f1Present);
+  // cc_valid alone makes a triplet count: the one without marker bits is a field-1 pair.
+  const CaptionData pair = dec->GetCC608CaptionData();
+  EXPECT_TRUE(pair.f1Present);
+  EXPECT_EQ(0x94, pair.f1Byte1);
+  EXPECT_EQ(0x2C, pair.f1Byte2);
+}
+
+// Packet sizes from the start triplet's size code, and the assembly errors with their records.
+TEST_F(Decoder, PacketAssemblyLimitsAndMessages) {
+  ZUKDebugCapture capture;
+  // Size code 1: two bytes, the start triplet alone completes the packet (41 = service 2, 1 byte,
+  // whose data byte would lie past the packet: nothing is handed on).
+  ASSERT_TRUE(Feed(Cdp(1, CcData({{0xFF, 0x01, 0x21}}))));
+  EXPECT_FALSE(capture.Contains("is not started!"));
+  // Size code 0: 128 bytes, so 31 further data triplets still do not overfill it.
+  std::vector<std::vector<uint8_t>> triplets = {{0xFF, 0x00, 0x21}};
+  for (int i = 0; i < 30; ++i) triplets.push_back({0xFE, 0x00, 0x00});
+  ASSERT_TRUE(Feed(Cdp(2, CcData(triplets))));
+  EXPECT_FALSE(capture.Contains("has exceeded size"));
+  EXPECT_FALSE(capture.Contains("is full!"));
+  // Data without a packet start: record 0, free.
+  capture.Clear();
+  ASSERT_TRUE(Feed(Cdp(10, CcData({{0xFE, 1, 2}}))));
+  EXPECT_EQ(2u, [&] {
+    size_t n = 0;
+    for (const auto& t : capture.Texts())
+      if (t.find("CaptionChannelPacketInfo[0] is not started! (status = 0)") != std::string::npos) ++n;
+    return n;
+  }());
+  // A 26th start within one CDP: no record left (index 25), then its bytes and the next start.
+  capture.Clear();
+  std::vector<std::vector<uint8_t>> starts(27, std::vector<uint8_t>{0xFF, 0x02, 0x00});  // 4 bytes: left open
+  ASSERT_TRUE(Feed(Cdp(20, CcData(starts))));
+  EXPECT_TRUE(capture.Contains("StartNewCaptionChannelPacketInfo:  out of CaptionChannelPacketInfo structs! 25"));
+  EXPECT_TRUE(capture.Contains("AddCaptionChannelPacketInfoData:  Invalid CaptionChannelPacketInfo index: 25"));
+  EXPECT_TRUE(capture.Contains("StartNewCaptionChannelPacketInfo:  Invalid CaptionChannelPacketInfo index: 25"));
+  // Invalid triplets are named and change nothing; valid ones are named with their type.
+  capture.Clear();
+  ASSERT_TRUE(Feed(Cdp(30, CcData({{0xF8, 0x94, 0x2C}, {0xFD, 0x15, 0x20}}))));
+  EXPECT_TRUE(capture.Contains("2 triplets processed: [0: invalid] [1: valid cc_type=608F2] "));
+  const CaptionData pair = dec->GetCC608CaptionData();
+  EXPECT_FALSE(pair.f1Present);
+  EXPECT_TRUE(pair.f2Present);
+}
+
+// An extended block header takes its service number from the next byte, below 7 included; a
+// ccsvcinfo section without a cc_data section is still read at the same place.
+TEST_F(Decoder, ExtendedHeadersAndServiceInfoWithoutCcData) {
+  // Packet of 4 bytes: header 02, block header E1 (service 7, 1 byte), number 03, data 0x41.
+  ASSERT_TRUE(Feed(Cdp(1, CcData({{0xFF, 0x02, 0xE1}, {0xFE, 0x03, 0x41}}))));
+  const auto blocks = Blocks(3);
+  ASSERT_EQ(1u, blocks.size());
+  EXPECT_EQ(0x41, blocks[0].back());
+  ZUKDebugCapture capture;
+  // svc_info_start, change and complete, one entry: service 1 in 'spa', digital.
+  ASSERT_TRUE(Feed(Cdp(2, {0x73, 0xF1, 0xC1, 's', 'p', 'a', 0xC0, 0x3F, 0xFF})));
+  EXPECT_TRUE(capture.Contains("No CDP Data -- 73 != 72KDR7_CC708_CDPDataId"));
+  const KDR7_CC708ServiceData* info = dec->GetAllServiceInfoPtr();
+  EXPECT_TRUE(info->serviceInfo[1].bSvcActive);
+  EXPECT_TRUE(info->serviceInfo[1].language.IsEqual(KDR7_CC708SvcLang_Spanish));
 }
 
 TEST_F(Decoder, OutOfRangeServiceQueuesAreRefused) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "kdr7caption708serviceinfo.h"
 #include "kdr7caption708window.h"
@@ -36,6 +37,20 @@ TEST(ServiceInfo, AfterConstruction) {
     EXPECT_FALSE(info.SetServiceInfoActive(bad, true));
     EXPECT_EQ(0, info.GetCaptionServiceNumber(bad));
   }
+}
+
+// The label names the tally at the last initialisation: a set made later renames an earlier one
+// when that is initialised again.
+TEST(ServiceInfo, LabelFollowsTheTally) {
+  CKDR7Caption708ServiceInfo first;
+  const std::string prefix = "Caption708ServiceInfo-";
+  ASSERT_EQ(0u, first.GetLogLabel().rfind(prefix, 0));
+  const unsigned tally = unsigned(std::stoul(first.GetLogLabel().substr(prefix.size())));
+  CKDR7Caption708ServiceInfo second;
+  EXPECT_EQ(prefix + std::to_string(tally + 1), second.GetLogLabel());
+  EXPECT_EQ(prefix + std::to_string(tally), first.GetLogLabel());
+  ASSERT_TRUE(first.InitAllServiceInfo());
+  EXPECT_EQ(prefix + std::to_string(tally + 1), first.GetLogLabel());
 }
 
 TEST(ServiceInfo, StartIndexAndCopies) {

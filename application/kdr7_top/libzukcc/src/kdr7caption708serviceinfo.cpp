@@ -1,12 +1,15 @@
 // CEA-708 caption service information.
 #include "kdr7caption708serviceinfo.h"
 
+#include <cstdio>
 #include <iomanip>
+#include <string>
 #include <ostream>
 
 #include "system/zukatomic.h"
 
 namespace {
+// Counted atomically: sets made on two threads at once still get distinct labels.
 volatile uint32_t gInstanceTally = 0;
 
 const KDR7_CC708ServiceInfo& OutOfRangeEntry() {
@@ -86,8 +89,15 @@ CKDR7Caption708ServiceInfo::~CKDR7Caption708ServiceInfo() = default;
 bool CKDR7Caption708ServiceInfo::InitAllServiceInfo() {
   mServiceData.bChange = true;
   for (int i = 0; i < KDR7_CC708ServiceData::kNumServices; ++i) InitCCServiceInfo(i);
-  // Named once: a set re-initialised for every CDP must not build its name again.
-  if (GetLogLabel().empty()) SetLogLabel("Caption708ServiceInfo-" + std::to_string(gInstanceTally));
+  // The label names the current tally. A set re-initialised for every CDP compares before it
+  // builds a new name, so an unchanged label costs no allocation.
+  static const char kPrefix[] = "Caption708ServiceInfo-";
+  char digits[12];
+  const int n = std::snprintf(digits, sizeof digits, "%u", unsigned(gInstanceTally));
+  const std::string& label = GetLogLabel();
+  const size_t p = sizeof kPrefix - 1;
+  if (label.size() != p + size_t(n) || label.compare(0, p, kPrefix) != 0 || label.compare(p, size_t(n), digits) != 0)
+    SetLogLabel(kPrefix + std::string(digits, size_t(n)));
   return true;
 }
 

@@ -234,7 +234,7 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCDataSection(size_t& index) {
     Report(4, __LINE__, op, "Zero cc_data triplets");
     return true;
   }
-  // The triplets must lie before the footer.
+  // The triplets must lie before the footer: its four bytes are never read as caption data.
   if (index + 3 * c > end) {
     Report(3, __LINE__, op,
            std::to_string(n) + "-byte packet too small, need " + std::to_string(index + 3 * c + 4) + " to process " +
@@ -249,7 +249,7 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCDataSection(size_t& index) {
     text << c << " triplets processed: ";
     for (size_t t = 0; t < c; ++t) {
       const uint8_t b0 = b[index + 3 * t];
-      const bool valid = (b0 & 0xF8) == 0xF8 && (b0 & 0x04);
+      const bool valid = (b0 & 0x04) != 0;
       text << "[" << t << ": " << (valid ? "valid" : "invalid");
       if (valid) text << " cc_type=" << kCCTypeNames[b0 & 3];
       text << "] ";
@@ -258,8 +258,8 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCDataSection(size_t& index) {
   }
   for (size_t t = 0; t < c; ++t, index += 3) {
     const uint8_t b0 = b[index], b1 = b[index + 1], b2 = b[index + 2];
-    // A triplet counts only with its marker bits and cc_valid set.
-    const bool valid = (b0 & 0xF8) == 0xF8 && (b0 & 0x04);
+    // cc_valid alone decides; the marker bits are not looked at.
+    const bool valid = (b0 & 0x04) != 0;
     const unsigned type = b0 & 3;
     if (!valid) continue;
     switch (type) {
@@ -301,7 +301,7 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334CCServiceInfoSection(size_t& index) {
   const uint8_t f = b[s + 1];
   const size_t k = f & 0x0F;
   index = s + 2;
-  // The entries must lie before the footer.
+  // The entries must lie before the footer: its bytes are never read as service entries.
   if (s + 2 + 7 * k > end) return false;
   if (f & 0x40) {
     mIncomingServiceInfo.InitAllServiceInfo();

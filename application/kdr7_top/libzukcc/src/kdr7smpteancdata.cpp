@@ -604,7 +604,8 @@ bool CKDR7SMPTEAncData::FindCompressedAnc(uint8_t did, uint8_t sdid, const uint8
   if (!run) return false;
   for (uint64_t at = 0; at + 6 < length;) {
     const uint64_t size = uint64_t(run[at + 5]) + 7;
-    if (at + size > length) return false;  // a packet cut by the end of the run is not taken
+    // A packet cut by the end of the run is not taken: its caller would read past the run.
+    if (at + size > length) return false;
     if (run[at + 3] == did && run[at + 4] == sdid) {
       packetStart = run + at;
       packetSize = uint32_t(size);
@@ -628,7 +629,8 @@ bool CKDR7SMPTEAncData::EmbedCompressedAnc(const void* run, void* frame, uint32_
   uint16_t words[kMaxPacketWords];
   bool any = false;
   for (uint64_t at = 0; at + 6 < length;) {
-    if (at + uint64_t(bytes[at + 5]) + 7 > length) break;  // only whole packets are taken
+    // Only whole packets are taken: decompressing a cut one would read past the run.
+    if (at + uint64_t(bytes[at + 5]) + 7 > length) break;
     uint32_t count = 0;
     bool located = false;
     DecompressAncPacket(bytes + at, words, count, located, channel, smpteLine);
