@@ -47,6 +47,9 @@ CC708WindowParms::CC708WindowParms(uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p
   anchorV = p2 & 0x7F;
   anchorH = p3;
   anchorPt = p4 >> 4;
+  // The command carries the counts minus one; the one is added back so that a one-row window
+  // reads as one row (and passes IsValid) rather than as zero rows. The text form therefore
+  // shows the real counts.
   rowCount = (p4 & 0x0F) + 1u;
   colCount = (p5 & 0x3F) + 1u;
   penStyleID = p6 & 0x07;
@@ -206,7 +209,8 @@ CKDR7Caption708Window::~CKDR7Caption708Window() = default;
 void CKDR7Caption708Window::InitWindow(int windowID) {
   mWindowID = windowID;
   mDefined = false;
-  // The label names the window's current ID only: a stream of deletes must not grow it.
+  // The label names the window's current ID only: every delete and reset initialises the window
+  // again, and a label that took another bracket group each time would grow without bound.
   SetLogLabel(mBaseLabel + "[" + std::to_string(windowID) + "]");
   mWindowParms.Clear();
   mWindowAttr.Clear();

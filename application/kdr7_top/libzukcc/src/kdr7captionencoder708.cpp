@@ -119,7 +119,8 @@ bool CKDR7CaptionEncoder708::MakeCaptionChannelPacketHeader(size_t position, siz
                                                             size_t& outPosition) {
   const char* op = "MakeCaptionChannelPacketHeader";
   // The size code is the whole packet's length (header included) in byte pairs, rounded up; a
-  // 128-byte packet is coded 0.
+  // 128-byte packet is coded 0. Rounding down would leave a packet's last byte outside the
+  // length the receiver reads, and 128 bytes after the header (129 in all) cannot be coded.
   const bool tooLarge = packetSize > 127;
   if (tooLarge) Report(3, __LINE__, op, "packetSize " + std::to_string(packetSize) + " out of range (exceeds 127)");
   if (!Fits(op, position, 255)) return false;
@@ -141,6 +142,8 @@ bool CKDR7CaptionEncoder708::MakeServiceBlockHeader(size_t position, int service
     Report(3, __LINE__, op, "Service Number 0 not allowed");
     return false;
   }
+  // An extended header holds six bits: a number outside 1-63 would send the block to another
+  // service than the one asked for.
   if (serviceNumber < 0 || serviceNumber > 63) {
     Report(3, __LINE__, op, "Service Number " + std::to_string(serviceNumber) + " out of range (exceeds 63)");
     return false;

@@ -271,6 +271,9 @@ bool CKDR7CaptionTranslator608to708::CreateSMPTE334Anc(KDR7FrameRate rate, KDR7L
   outWords = nullptr;
   outWordCount = 0;
   if (!MapChannelServiceNumbers()) return false;
+  // The answer tells whether the frame's packet was built with its 708 data: a merge that
+  // failed, or a packet the builder refused (a rate without a CDP layout, no words), answers
+  // false rather than passing for a frame that carries captions.
   if (!Combine708CaptionChannelData(rate)) {
     // A failed merge sends nothing of this frame's 708 data.
     mEncoder->SetCaptionChannelPacketSize(0);
