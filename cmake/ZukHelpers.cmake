@@ -46,15 +46,34 @@ function(zuk_library name)
   zuk_warnings(${name})
 endfunction()
 
+# The run a test build belongs to: scripts/test gives every run a tag of its
+# own, which goes into the name of every test's debug-log segment, so that
+# the check after the run finds what this run left, and only that.
+set(ZUK_TEST_RUN_TAG "" CACHE STRING "Tag of the test run in the tests' debug-log segment names (scripts/test sets one)")
+if(ZUK_TEST_RUN_TAG AND NOT ZUK_TEST_RUN_TAG MATCHES "^[A-Za-z0-9_.]+$")
+  message(FATAL_ERROR "ZUK_TEST_RUN_TAG: letters, digits, '_' and '.' only")
+endif()
+
 # zuk_isolate_test(NAME): the test runs the debug log on a segment of its own
-# (zuk-shm-debug-test-NAME), never on the machine's zuk-shm-debug. zuk_test
-# and zuk_fuzz call it; a test registered with a plain add_test calls it
-# itself. It is an environment change of its own (ENVIRONMENT_MODIFICATION),
-# so setting the test's ENVIRONMENT later cannot drop it; the test
-# zuk_tests_isolated (tests/zuk_isolation) fails when any test lacks it.
+# (zuk-shm-debug-test-NAME, or zuk-shm-debug-test-TAG-NAME in a tagged run),
+# never on the machine's zuk-shm-debug; programs a test starts name theirs
+# after it ("<its name>-…"), and the test program removes them all when it
+# ends (tests/support/privatesegment.cpp). zuk_test and zuk_fuzz call it; a
+# test registered with a plain add_test calls it itself. It is an
+# environment change of its own (ENVIRONMENT_MODIFICATION), so setting the
+# test's ENVIRONMENT later cannot drop it; the test zuk_tests_isolated
+# (tests/zuk_isolation) fails when any test lacks it. It also sets
+# ZUK_TEST_STRICT=1: under CTest a test whose stand-ins (simulated cards,
+# NDI runtime) or environment are missing fails instead of skipping
+# (tests/support/zukrequire.h).
 function(zuk_isolate_test name)
+  if(ZUK_TEST_RUN_TAG)
+    set(segment "zuk-shm-debug-test-${ZUK_TEST_RUN_TAG}-${name}")
+  else()
+    set(segment "zuk-shm-debug-test-${name}")
+  endif()
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-    "ZUK_DEBUG_SHM_NAME=set:zuk-shm-debug-test-${name}")
+    "ZUK_DEBUG_SHM_NAME=set:${segment}" "ZUK_TEST_STRICT=set:1")
 endfunction()
 
 # zuk_test(NAME LABEL <library> SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SIMULATOR])
@@ -124,11 +143,15 @@ function(zuk_fuzz name)
 endfunction()
 
 # zuk_bench(NAME SOURCES ... [LINK ...]): a Google Benchmark program, built with
-# everything else and by the `bench` target, never run by the tests.
+# everything else and by the `bench` target, never run by the tests. Its
+# debug log runs on a segment of its own that it leaves nothing of
+# (fuzz/driver/private_log.cpp; "zuk-shm-debug-bench-NAME" unless
+# ZUK_DEBUG_SHM_NAME names another), never on the machine's.
 function(zuk_bench name)
   cmake_parse_arguments(Z "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE ${Z_LINK} benchmark::benchmark Threads::Threads)
+  add_executable(${name} ${Z_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/driver/private_log.cpp)
+  target_compile_definitions(${name} PRIVATE ZUK_PRIVATE_LOG_KIND="bench")
+  target_link_libraries(${name} PRIVATE ${Z_LINK} zukbase benchmark::benchmark Threads::Threads)
   zuk_warnings(${name})
   add_dependencies(bench ${name})
 endfunction()

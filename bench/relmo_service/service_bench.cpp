@@ -39,6 +39,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -293,9 +294,11 @@ double residentMiB(pid_t pid)
     return 0;
 }
 
+// The service's folder and its debug-log segment, both removed at the end
+// (the segment also when the folder is kept).
 class ScratchDir {
 public:
-    ScratchDir()
+    ScratchDir() : mSegment("zuk-shm-debug-bench-relmo_service-" + std::to_string(getpid()))
     {
         char pattern[] = "/tmp/relmo_service_bench_XXXXXX";
         if (mkdtemp(pattern))
@@ -303,6 +306,7 @@ public:
     }
     ~ScratchDir()
     {
+        shm_unlink(("/" + mSegment).c_str());
         if (!mPath.empty() && getenv("RELMO_SERVICE_BENCH_KEEP") == nullptr) {
             const std::string command = "rm -rf '" + mPath + "'";
             if (system(command.c_str()) != 0)
@@ -310,8 +314,10 @@ public:
         }
     }
     const std::string& Path() const { return mPath; }
+    const std::string& Segment() const { return mSegment; }
 
 private:
+    std::string mSegment;
     std::string mPath;
 };
 
@@ -366,7 +372,7 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
                                           "ZUK_KDR7_SIM_ACCOUNT_CPU=1",
                                           "NDI_STANDIN_ACCOUNT_CPU=1",
                                           "HOME=" + dir + "/home",
-                                          "ZUK_DEBUG_SHM_NAME=zuk-shm-debug-bench-relmo_service",
+                                          "ZUK_DEBUG_SHM_NAME=" + scratch.Segment(),
                                           std::string("LD_PRELOAD=") + SERVICE_PROBE,
                                           "RELMO_SERVICE_PROBE_FILE=" + probeFile};
     Child service(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),

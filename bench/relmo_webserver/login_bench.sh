@@ -30,6 +30,8 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$work"
+  # The services' debug-log segments (named below with this script's pid).
+  rm -f /dev/shm/zuk-shm-debug-bench-login-*-"$$"
 }
 trap cleanup EXIT
 

@@ -1,9 +1,11 @@
-// Linked into every fuzz entry point: the debug log runs on a segment of the
-// process's own, and no segment is left in /dev/shm however the process ends.
+// Linked into every fuzz entry point and every benchmark program: the debug
+// log runs on a segment of the process's own, and no segment is left in
+// /dev/shm however the process ends.
 //
 // The segment is named by ZUK_DEBUG_SHM_NAME (scripts/fuzz and the corpus
 // replays set one per target); without one, or when it names the machine's
-// segment, "zuk-shm-debug-fuzz-<program>" is used instead. The log is opened
+// segment, "zuk-shm-debug-fuzz-<program>" is used instead (a benchmark's:
+// "zuk-shm-debug-bench-<program>", ZUK_PRIVATE_LOG_KIND). The log is opened
 // at start-up and its name removed at once: the mapping lives on in this
 // process only, so a crash or a fuzzer's quick exit leaves nothing behind. At
 // exit the name is removed once more, should anything have opened it again.
@@ -16,6 +18,10 @@
 
 #include "system/zukdebug.h"
 #include "system/zukmemory.h"
+
+#ifndef ZUK_PRIVATE_LOG_KIND
+#define ZUK_PRIVATE_LOG_KIND "fuzz"
+#endif
 
 namespace {
 
@@ -34,7 +40,7 @@ __attribute__((constructor(101))) void ChooseSegment()
         std::strcpy(gName, env);
         return;
     }
-    std::string name = std::string(ZUKDebug::kDefaultSegmentName) + "-fuzz-";
+    std::string name = std::string(ZUKDebug::kDefaultSegmentName) + "-" ZUK_PRIVATE_LOG_KIND "-";
     for (const char* c = program_invocation_short_name; *c && name.size() < 200; ++c) {
         const bool ok = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
                         *c == '_' || *c == '-' || *c == '.';

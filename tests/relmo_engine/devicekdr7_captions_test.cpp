@@ -23,6 +23,7 @@
 #include "streamsdataframe.h"
 #include "system/zuktime.h"
 #include "videoformatkdr7.h"
+#include "zukrequire.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ protected:
     void SetUp() override
     {
         sim = KDR7SimGetTestAPI();
-        if (sim == nullptr)
-            GTEST_SKIP() << "no simulated card";
+        ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
         sim->ResetAll();
     }
     void TearDown() override

@@ -18,6 +18,7 @@
 #include "kdr7simtestapi.h"
 #include "kdr7utils.h"
 #include "videoformatkdr7.h"
+#include "zukrequire.h"
 
 namespace {
 
@@ -253,8 +254,7 @@ protected:
     void SetUp() override
     {
         sim = KDR7SimGetTestAPI();
-        if (sim == nullptr)
-            GTEST_SKIP() << "no simulated card";
+        ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
         sim->ResetAll();
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
 #include "videoformatkdr7.h"
+#include "zukrequire.h"
 
 TEST(DeviceKdr7, NoCardAnswersNoCard)
 {
@@ -44,8 +45,7 @@ TEST(DeviceKdr7, CrosspointsAndFrameCountTimecode)
 TEST(DeviceKdr7, SimulatedCardOpensAndSharesTheVerticalWait)
 {
     DeviceKdr7 d(0, KDR7_CHANNEL1);
-    if (d.Open() != 0)
-        GTEST_SKIP() << "no simulated card";
+    ZUK_TEST_REQUIRE(d.Open() == 0, zuktest::kNoSimulatedCards);
     d.mode = 0;
     d.setDirection(2);
     EXPECT_EQ(d.direction(), 2);
@@ -74,8 +74,7 @@ TEST(DeviceKdr7, HeldFormatIsCheckedWithOneRegisterRead)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
     DeviceKdr7 d(0, KDR7_CHANNEL1);
-    if (!sim || d.Open() != 0)
-        GTEST_SKIP() << "no simulated card";
+    ZUK_TEST_REQUIRE(sim != nullptr && d.Open() == 0, zuktest::kNoSimulatedCards);
     sim->ResetAll();
     d.mode = 0;
     const ZUK_VideoFormat first = ZUK_VideoFormat_1080i2997;

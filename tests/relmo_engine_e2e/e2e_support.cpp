@@ -18,6 +18,7 @@
 #include "enginestatus.h"
 #include "enginewindow.h"
 #include "streamspath.h"
+#include "zukrequire.h"
 
 namespace e2e {
 
@@ -25,11 +26,11 @@ KDR7SimTestAPI* ResetSimulatorWithNdi()
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
     if (!sim) {
-        [] { GTEST_SKIP() << "no simulated card"; }();
+        [] { ZUK_TEST_REQUIRE(false, zuktest::kNoSimulatedCards); }();
         return nullptr;
     }
     if (!zuk::Ndi::isValid()) {
-        [] { GTEST_SKIP() << "no NDI runtime"; }();
+        [] { ZUK_TEST_REQUIRE(false, zuktest::kNoNdiRuntime); }();
         return nullptr;
     }
     sim->ResetAll();

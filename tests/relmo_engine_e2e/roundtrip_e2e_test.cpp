@@ -26,6 +26,7 @@
 #include "streamspath.h"
 #include "system/zuktime.h"
 #include "system/zuktimebase.h"
+#include "zukrequire.h"
 
 namespace {
 
@@ -239,10 +240,8 @@ class RoundTripE2E : public ::testing::TestWithParam<Case> {};
 TEST_P(RoundTripE2E, NdiThroughSdiAndBackIsExact)
 {
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
-    if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
+    ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
+    ZUK_TEST_REQUIRE(zuk::Ndi::isValid(), zuktest::kNoNdiRuntime);
     const KDR7SimConnectCableEntry connect = KDR7SimGetConnectCable();
     ASSERT_NE(connect, nullptr);
     const e2e::Stall stall = GetParam().stall;

@@ -14,6 +14,7 @@
 #include "relmodevicemodel.h"
 #include "relmotile.h"
 #include "zukwait.h"
+#include "zukrequire.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,7 @@ public:
     {
         testApplication();
         sim = KDR7SimGetTestAPI();
-        if (!sim)
-            GTEST_SKIP() << "no simulated card";
+        ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
         sim->ResetAll();
         ASSERT_TRUE(dir.isValid());
         RecordingEngines::install(log);

@@ -11,6 +11,7 @@
 #include "recordingengines.h"
 #include "relmoappmodel.h"
 #include "zukwait.h"
+#include "zukrequire.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,10 +67,8 @@ TEST(ModelEndToEnd, SourcesTilesPreviewsAndPeaks)
 {
     testApplication();
     KDR7SimTestAPI* sim = KDR7SimGetTestAPI();
-    if (!sim)
-        GTEST_SKIP() << "no simulated card";
-    if (!zuk::Ndi::isValid())
-        GTEST_SKIP() << "no NDI runtime";
+    ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
+    ZUK_TEST_REQUIRE(zuk::Ndi::isValid(), zuktest::kNoNdiRuntime);
     sim->ResetAll();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -7,6 +7,7 @@
 #include "kdr7simtestapi.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
+#include "zukrequire.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,8 +41,7 @@ public:
     {
         testApplication();
         sim = KDR7SimGetTestAPI();
-        if (!sim)
-            GTEST_SKIP() << "no simulated card";
+        ZUK_TEST_REQUIRE(sim != nullptr, zuktest::kNoSimulatedCards);
         sim->SetManualClock(false);
         sim->ResetAll();
         ASSERT_TRUE(dir.isValid());

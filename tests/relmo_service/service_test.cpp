@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "zukwait.h"
+#include "zuksegment.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,7 +69,7 @@ public:
         // One bank per card keeps the machine's load down: the first card
         // still publishes its four channels.
         environment.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
-        environment.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo_service");
+        environment.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(zuktest::ChildSegmentName("service")));
     }
     void TearDown() override
     {

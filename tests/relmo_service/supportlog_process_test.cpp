@@ -23,6 +23,7 @@
 #include <sys/types.h>
 
 #include "httpclient.h"
+#include "zuksegment.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ protected:
         env.insert("HOME", dir.path() + "/home");
         env.insert("XDG_CONFIG_HOME", dir.path() + "/home/.config");
         env.insert("XDG_CACHE_HOME", dir.path() + "/home/.cache");
-        env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo_service_supportlog");
+        env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(zuktest::ChildSegmentName("service")));
         // The first bank of the first card streams, the rest idles: the
         // reports read a card that an engine drives.
         env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");

@@ -17,6 +17,7 @@
 
 #include "httpclient.h"
 #include "servicelauncher.h"
+#include "zuksegment.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         ensureCoreApplication();
         ASSERT_TRUE(configDir.isValid() && ndiDir.isValid());
         // Every log line says its level.
-        service.setExtra({}, {{"ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-login-process"},
+        service.setExtra({}, {{"ZUK_DEBUG_SHM_NAME", QString::fromStdString(zuktest::ChildSegmentName("login-process"))},
                               {"QT_MESSAGE_PATTERN", "[%{type}] %{if-category}%{category}: %{endif}%{message}"}});
     }
     bool start() { return service.start(); }

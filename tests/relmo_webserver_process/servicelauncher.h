@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include "httpclient.h"
+#include "zuksegment.h"
 
 namespace servicelauncher {
 
@@ -63,7 +64,7 @@ public:
         // One bank drives an engine; the others keep their model only.
         env.insert("ZUK_RELMO_MAX_ENGINE_BANKS", "1");
         env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
-        env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-test-relmo-process");
+        env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(zuktest::ChildSegmentName("relmo-process")));
         // The extra environment comes last, so that it can replace any of these.
         for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it)
             env.insert(it.key(), it.value());
