@@ -373,15 +373,32 @@ namespace {
 
 // An NDI source sending one still UYVY picture again and again, with the
 // rate it names (not paced to it: only the picture matters here).
+// With `alpha` (one byte a pixel after the picture) it sends UYVA.
 class StillSource {
 public:
-    StillSource(const std::string& name, int width, int height, std::vector<uint8_t> picture)
+    StillSource(const std::string& name, int width, int height, std::vector<uint8_t> picture,
+                std::vector<uint8_t> alpha = {})
         : mName(name), mWidth(width), mHeight(height), mPicture(std::move(picture))
     {
-        mThread = std::thread([this] {
+        mPicture.insert(mPicture.end(), alpha.begin(), alpha.end());
+        const bool keyed = !alpha.empty();
+        mThread = std::thread([this, keyed] {
             NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
             while (mRun) {
-                e2e::SendUyvy(s, mPicture.data(), mWidth, mHeight, 60, 1);
+                if (keyed) {
+                    NDIlib_video_frame_v2_t v;
+                    v.xres = mWidth;
+                    v.yres = mHeight;
+                    v.FourCC = NDIlib_FourCC_video_type_UYVA;
+                    v.frame_rate_N = 60;
+                    v.frame_rate_D = 1;
+                    v.frame_format_type = NDIlib_frame_format_type_progressive;
+                    v.line_stride_in_bytes = mWidth * 2;
+                    v.p_data = mPicture.data();
+                    zuk::Ndi::sendVideo(s, &v);
+                } else {
+                    e2e::SendUyvy(s, mPicture.data(), mWidth, mHeight, 60, 1);
+                }
                 ZUKTime::Sleep(30);
             }
             zuk::Ndi::sendDestroy(s);
@@ -562,3 +579,53 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayoutE2E,
                                                 : info.param.division == 1 ? "SquareDivision"
                                                                            : "TwoSampleInterleave");
                          });
+
+// Video plus key played out: the fill on SDI output 1, the key on output 2
+// as a luma signal, black (16) where the source's alpha is 0 and white (235)
+// where it is 255, in the place the alpha has.
+TEST(PlayoutVideoKeyE2E, TheKeyGoesOutOnTheNextOutput)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+    sim->KeepPlayout(true);
+    const int w = 1920, h = 1080;
+    const auto quadrant = [&](int x, int y) { return (y >= h / 2 ? 2 : 0) + (x >= w / 2 ? 1 : 0); };
+    const uint8_t alphaOf[4] = {0, 255, 255, 0};
+    std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = alphaOf[quadrant(x, y)];
+    StillSource source("E2E OUT VK", w, h, Paint(w, h, quadrant), alpha);
+    EngineNDIToSDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kVideoKey));
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E (E2E OUT VK)"));
+    ASSERT_EQ(engine.StartChannel(0), 0);
+
+    std::vector<uint8_t> key;
+    KDR7SimOutputPicture info;
+    auto keyLuma = [&](int x, int y) { return int(key[(size_t(y) * size_t(w) + size_t(x)) * 2 + 1]); };
+    const bool arrived = e2e::WaitFor([&] {
+        return sim->OutputPicture(0, 2, 1, info, key) && int(info.width) == w && keyLuma(w - 2, 0) > 200;
+    });
+    ASSERT_TRUE(arrived) << "no key on output 2";
+    EXPECT_TRUE(info.key);
+    for (int y : {0, h / 2 - 1, h / 2, h - 1})
+        for (int x : {0, w / 2 - 2, w / 2, w - 2})
+            EXPECT_EQ(keyLuma(x, y), alphaOf[quadrant(x, y)] ? 235 : 16) << x << "," << y;
+    // The fill: one flat colour per quadrant, four different ones (looked
+    // at away from the edges, where the card's chroma filter blends them).
+    std::vector<uint8_t> fill;
+    ASSERT_TRUE(sim->OutputPicture(0, 1, 1, info, fill));
+    EXPECT_FALSE(info.key);
+    ASSERT_EQ(fill.size(), size_t(w) * size_t(h) * 2);
+    auto at = [&](int x, int y) { return fill.data() + (size_t(y) * size_t(w) + size_t(x)) * 2 / 4 * 4; };
+    for (int k = 0; k < 4; ++k) {
+        const int x0 = (k % 2) * (w / 2) + 16, y0 = (k / 2) * (h / 2) + 16;
+        EXPECT_EQ(0, std::memcmp(at(x0, y0), at(x0 + w / 2 - 48, y0 + h / 2 - 48), 4)) << "quadrant " << k;
+        for (int j = 0; j < k; ++j)
+            EXPECT_NE(0, std::memcmp(at(x0, y0), at((j % 2) * (w / 2) + 16, (j / 2) * (h / 2) + 16), 4)) << k << " " << j;
+    }
+    engine.Close();
+    sim->ResetAll();
+}
