@@ -15,8 +15,10 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -589,22 +591,66 @@ TEST_F(ConfigTest, SaveWritesOnlyChangesAndNeverTheLiveKeys)
     (void)first;
 }
 
+// A save that fails keeps the change unsaved and says why; the next save
+// writes it. The failures are made so that they hold for root too: a write
+// failure injected in the writer, and a folder where the file should be
+// (the rename onto it is refused whoever asks); a read-only folder, which
+// root writes anyway, is tried only for other users.
 TEST_F(ConfigTest, FailedWriteIsRetried)
 {
-    auto config = make();
-    ASSERT_TRUE(config->save());
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    OAIDebug debug;
-    debug.setStatsLogging(true);
-    config->insert(debug);
-    const bool blocked = !config->save();
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
-    if (!blocked)
-        GTEST_SKIP() << "the directory stayed writable (running as root)";
-    EXPECT_TRUE(config->hasUnsavedChanges());
-    ASSERT_TRUE(config->save());
-    EXPECT_TRUE(savedTree().value("debug").toObject().value("statsLogging").toBool());
+    struct Case {
+        const char* what;
+        int error;  // the errno the failed save reports
+        std::function<void(RelmoConfig&)> block;
+        std::function<void(RelmoConfig&)> unblock;
+    };
+    std::vector<Case> cases = {
+        {"injected write failure", ENOSPC,
+         [](RelmoConfig& config) {
+             config.setFileWriter([](const QString&, const QByteArray&, QString& step) {
+                 step = QStringLiteral("write");
+                 return ENOSPC;
+             });
+         },
+         [](RelmoConfig& config) { config.setFileWriter(nullptr); }},
+        {"a folder in the file's place", EISDIR,
+         [this](RelmoConfig&) {
+             ASSERT_TRUE(QFile::remove(filePath()));
+             ASSERT_TRUE(QDir().mkpath(filePath() + "/in-the-way"));
+         },
+         [this](RelmoConfig&) { ASSERT_TRUE(QDir(filePath()).removeRecursively()); }},
+    };
+    if (geteuid() != 0) {
+        cases.push_back({"read-only folder", EACCES,
+                         [this](RelmoConfig&) {
+                             ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+                         },
+                         [this](RelmoConfig&) {
+                             ASSERT_TRUE(QFile::setPermissions(
+                                 dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+                         }});
+    }
+    bool statsLogging = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto config = make();
+        ASSERT_TRUE(config->save());
+        ASSERT_NO_FATAL_FAILURE(c.block(*config));
+        statsLogging = !statsLogging;
+        OAIDebug debug;
+        debug.setStatsLogging(statsLogging);
+        config->insert(debug);
+        const RelmoConfig::SaveOutcome failed = config->saveNow();
+        ASSERT_NO_FATAL_FAILURE(c.unblock(*config));
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.errorNumber, c.error) << failed.errorText.toStdString();
+        EXPECT_TRUE(config->hasUnsavedChanges());
+        EXPECT_EQ(QDir(dir.path()).entryList({"ndirelmo.json.*"}, QDir::Files | QDir::Hidden), QStringList())
+            << "no temporary file is left";
+        ASSERT_TRUE(config->save());
+        EXPECT_FALSE(config->hasUnsavedChanges());
+        EXPECT_EQ(savedTree().value("debug").toObject().value("statsLogging").toBool(), statsLogging);
+    }
 }
 
 // The update messages (newest first) keep the newest ones only, whether

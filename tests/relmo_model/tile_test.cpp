@@ -423,12 +423,16 @@ TEST_F(TileTest, BlocksTooShortToMeasure)
     EXPECT_GT(peaks[1], -10.0);
 }
 
+// On a host without an audio output (given to the tile, whatever this
+// machine has) a selected tile opens no monitor and writes nothing to it.
 TEST_F(TileTest, NoAudioOutputMeansNoMonitor)
 {
+    RelmoTile::setAudioOutputName(QStringLiteral("no such output"));
     auto tile = makeTile(0, 0, 0);
     select("0");
-    if (tile->systemAudioOpen())
-        GTEST_SKIP() << "this host has an audio output";
+    RelmoTile::setAudioOutputName(QString());
+    EXPECT_TRUE(tile->isSelected());
+    EXPECT_FALSE(tile->systemAudioOpen());
     EXPECT_FALSE(tile->shouldWriteSystemAudio());
     EXPECT_EQ(tile->writeSystemAudio("abc", 3), -1);
 }

@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -231,6 +233,7 @@ public:
     explicit SmallFileSystem(const QString &path) : m_path(path)
     {
         m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=1m") == 0;
+        m_error = m_mounted ? 0 : errno;
     }
     ~SmallFileSystem()
     {
@@ -238,6 +241,7 @@ public:
             ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    int error() const { return m_error; }
     // Fills the file system up with one file.
     void fill()
     {
@@ -253,6 +257,7 @@ public:
 private:
     QString m_path;
     bool m_mounted = false;
+    int m_error = 0;
 };
 
 }  // namespace
@@ -266,8 +271,13 @@ TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
     QTemporaryDir mountPoint;
     QTemporaryDir home;
     SmallFileSystem fs(mountPoint.path());
+    // The service must see a file system that is really full, which takes a
+    // mount of its own: root only (CI runs this as root). For other users the
+    // same failure is made in process (ConfigTest.FailedWriteIsRetried,
+    // Handlers.AFailedSaveIsReportedToTheWriterAndInTheSystemStatus).
     if (!fs.mounted())
-        GTEST_SKIP() << "cannot mount a tmpfs here (needs root); the in-process tests inject the failure";
+        GTEST_SKIP() << "mounting the small tmpfs this test fills needs root (CI runs it as root); mount: "
+                     << std::strerror(fs.error()) << (geteuid() == 0 ? "" : " (not root)");
     service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
     ASSERT_TRUE(service->replaceInitialPassword());

@@ -1,8 +1,14 @@
 // Stream ownership on the simulated card: free, live, dead and foreign owners,
 // and reference-counted claims.
+#include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "simfixture.h"
 
@@ -94,12 +100,51 @@ TEST_F(SimOwnership, DeadOwnerIsClearedAndTheCardClaimed)
     EXPECT_EQ(pid, getpid());
 }
 
+// A live process of another user that this one may not signal (the probe
+// kill(pid, 0) is refused with EPERM), or 0 when none is visible.
+pid_t ForeignLiveProcess()
+{
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    pid_t found = 0;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        struct stat st {};
+        if (pid <= 0 || *end != '\0' || stat((std::string("/proc/") + entry->d_name).c_str(), &st) != 0 ||
+            st.st_uid == geteuid())
+            continue;
+        if (kill(pid_t(pid), 0) != 0 && errno == EPERM) {
+            found = pid_t(pid);
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+// An owner of another user is alive when the liveness probe is refused with
+// EPERM: its claim stays. As root the claimant drops to nobody in a child so
+// that the owner (this root process) is another user's; as any other user
+// the owner is a live process of another user (such as init).
 TEST_F(SimOwnership, LiveOwnerOfAnotherUserIsNeverReleased)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to run the claimant as another user";
-    // The claimant runs as nobody; the owner (this process) is root's, so the
-    // liveness probe is refused with EPERM: the owner must count as alive.
+    if (geteuid() != 0) {
+        const pid_t foreign = ForeignLiveProcess();
+        // Without root and without a visible process of another user (a
+        // private process namespace of one user) there is nobody to plant.
+        if (foreign == 0)
+            GTEST_SKIP() << "no process of another user is visible, and only root can run the claimant as one";
+        sim->PlantOwner(0, kOther, foreign);
+        EXPECT_FALSE(card.AcquireStreamForApplication(kApp, getpid()));
+        uint32_t code, refs;
+        int32_t pid;
+        Owner(code, pid, refs);
+        EXPECT_EQ(code, kOther);
+        EXPECT_EQ(pid, foreign);
+        return;
+    }
     const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {

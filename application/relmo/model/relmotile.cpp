@@ -52,7 +52,33 @@ QString formatName(int32_t format)
 
 std::atomic<bool> s_noAudioOutputReported{false};
 
+std::mutex s_outputNameLock;
+QString s_outputName; // guarded by s_outputNameLock
+
+// The monitor's output: the named one, or the default when none is named; a
+// null device when the host has no such output.
+QAudioDeviceInfo chosenAudioOutput()
+{
+    QString name;
+    {
+        std::lock_guard<std::mutex> locker(s_outputNameLock);
+        name = s_outputName;
+    }
+    if (name.isEmpty())
+        return QAudioDeviceInfo::defaultOutputDevice();
+    for (const QAudioDeviceInfo& device : QAudioDeviceInfo::availableDevices(QAudio::AudioOutput))
+        if (device.deviceName() == name)
+            return device;
+    return QAudioDeviceInfo();
+}
+
 } // namespace
+
+void RelmoTile::setAudioOutputName(const QString& name)
+{
+    std::lock_guard<std::mutex> locker(s_outputNameLock);
+    s_outputName = name;
+}
 
 RelmoTile::RelmoTile(QObject* parent)
     : QObject(parent)
@@ -545,7 +571,7 @@ qint64 RelmoTile::writeSystemAudio(const char* data, qint64 size)
 void RelmoTile::initSystemAudio()
 {
     std::lock_guard<std::mutex> locker(m_audioLock);
-    const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
+    const QAudioDeviceInfo info = chosenAudioOutput();
     const QAudioFormat format = monitorFormat();
     if (info.isNull() || !info.isFormatSupported(format)) {
         // A server without audio output: say so once, then cost nothing.

@@ -76,6 +76,11 @@ public:
     bool shouldWriteSystemAudio() const;
     qint64 writeSystemAudio(const char* data, qint64 size);
     bool systemAudioOpen() const;
+    // The output the local audio monitor opens, by its device name; empty
+    // (the default): the host's default output. A name that no output of
+    // the host has leaves the monitor without output, as on a host without
+    // one (the tests' host, whatever the machine they run on has).
+    static void setAudioOutputName(const QString& name);
 
     // The tiles selected by a settings text: the listed slot indices;
     // empty or non-numeric items select nothing.
