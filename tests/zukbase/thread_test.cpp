@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "system/zukdebug.h"
 #include "system/zukdebugcapture.h"
@@ -176,9 +178,22 @@ TEST(ZUKThreadTest, NameGivenBeforeStartIsTheThreadsOwnAndCut)
     EXPECT_STREQ(before, after);
 }
 
+// The kernel's id of the calling thread (gettid), not the process id nor a
+// pthread handle: on the main thread it is the process id, on another thread
+// that thread's own id.
 TEST(ZUKThreadTest, KernelThreadIdOfCaller)
 {
-    EXPECT_NE(ZUKThread::GetThreadId(), 0u);
+    EXPECT_EQ(ZUKThread::GetThreadId(), static_cast<uint64_t>(gettid()));
+    EXPECT_EQ(ZUKThread::GetThreadId(), static_cast<uint64_t>(getpid())) << "the main thread's id is the process id";
+    uint64_t reported = 0;
+    pid_t kernel = 0;
+    std::thread other([&] {
+        reported = ZUKThread::GetThreadId();
+        kernel = gettid();
+    });
+    other.join();
+    EXPECT_EQ(reported, static_cast<uint64_t>(kernel));
+    EXPECT_NE(reported, ZUKThread::GetThreadId());
 }
 
 TEST(ZUKThreadTest, KillCancelsARunningBodyAndStopStillJoins)

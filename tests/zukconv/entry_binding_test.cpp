@@ -135,17 +135,42 @@ TEST(ZukConvEntryPoints, ScaleEqualBoundKernel) {
   }
 }
 
-// A count, width or size below 1 reads and writes nothing: null rows must never be touched.
+// A count, width or size below 1 reads and writes nothing: null rows are
+// never touched, and the bytes of real rows stay as they were, source and
+// destination alike.
 TEST(ZukConvEntryPoints, NonPositiveCountsTouchNothing) {
   initOnce();
+  std::mt19937 rng(65);
+  const size_t bytes = 4096;
+  const Bytes src = randomBytes(rng, bytes);
+  const Bytes fill = randomBytes(rng, bytes);
   for (const PackedBinding& b : kPacked)
-    for (int n : {0, -5}) {
+    for (int n : {0, -1, -5}) {
       b.entry(nullptr, nullptr, n);
       b.kernel(nullptr, nullptr, n);
+      Bytes in(src), a(fill), k(fill);
+      b.entry(a.data(), in.data(), n);
+      b.kernel(k.data(), in.data(), n);
+      EXPECT_EQ(a, fill) << b.name << " n=" << n;
+      EXPECT_EQ(k, fill) << b.kernelName << " n=" << n;
+      EXPECT_EQ(in, src) << b.name << " n=" << n;
     }
   for (const PlanarBinding& b : kPlanar)
-    for (int w : {0, -3}) b.entry(nullptr, nullptr, w, 4, 0);
-  for (const ScaleBinding& b : kScale) b.entry(nullptr, 0, 0, 10, nullptr, 16, 4, 4);
+    for (int w : {0, -1, -3}) {
+      b.entry(nullptr, nullptr, w, 4, 0);
+      Bytes in(src), a(fill);
+      for (int r = 0; r < 4; ++r) b.entry(a.data(), in.data(), w, 4, r);
+      EXPECT_EQ(a, fill) << b.name << " w=" << w;
+      EXPECT_EQ(in, src) << b.name << " w=" << w;
+    }
+  for (const ScaleBinding& b : kScale)
+    for (int dw : {0, -1}) {
+      b.entry(nullptr, 0, dw, 10, nullptr, 16, 4, 4);
+      Bytes in(src), a(fill);
+      for (int y = 0; y < 10; ++y) b.entry(a.data(), y, dw, 10, in.data(), 16, 4, 4);
+      EXPECT_EQ(a, fill) << b.name << " dw=" << dw;
+      EXPECT_EQ(in, src) << b.name << " dw=" << dw;
+    }
 }
 
 }  // namespace

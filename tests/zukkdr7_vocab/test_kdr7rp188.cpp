@@ -160,7 +160,15 @@ TEST(KDR7RP188, InvalidRegistersAndShortText) {
     CRP188 c;
     EXPECT_FALSE(c.SetRP188(std::string("01:02"), TimecodeFormat30));
     EXPECT_FALSE(c.IsValid());
-    EXPECT_NO_THROW(CRP188(std::string(""), TimecodeFormat25));
+    // Built from empty text: an invalid zero timecode that keeps its format.
+    const CRP188 empty(std::string(""), TimecodeFormat25);
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_EQ(empty.GetFormat(), TimecodeFormat25);
+    uint32_t frames = 99, hours = 99;
+    EXPECT_FALSE(empty.GetRP188Frms(frames));
+    EXPECT_FALSE(empty.GetRP188Hrs(hours));
+    EXPECT_EQ(frames, 0u);
+    EXPECT_EQ(hours, 0u);
     CRP188 d(std::string("01:02:03:04"), TimecodeFormat30);
     EXPECT_EQ(Text(d), "01:02:03:04");
     EXPECT_FALSE(c == d);
