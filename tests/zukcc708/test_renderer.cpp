@@ -2,9 +2,11 @@
 // bytes, the shared cache and glyph rasters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "kdr7captionrenderer.h"
+#include "kdr7enumstrings.h"
 #include "kdr7publicinterface.h"
 #include "kdr7sdkutils.h"
 #include "system/zukdebugcapture.h"
@@ -90,6 +92,47 @@ TEST(CaptionRenderer, RastersPerAttributeAndConvertedFormats) {
   CKDR7CaptionRendererPtr dv = CKDR7CaptionRenderer::GetRenderer(KDR7FrameBufferFormat(9), KDR7FrameDimensions(720, 486), true);
   EXPECT_EQ(nullptr, dv->GetPreloadedGlyphsRasterAddress(plain));
   EXPECT_TRUE(capture.Contains("not implemented"));
+}
+
+// The converted rasters name their source: 8-bit YCbCr for the YCbCr formats, ABGR for the RGB
+// ones; a renderer made open names itself when it is created.
+TEST(CaptionRenderer, ConversionAndCreationMessages) {
+  CKDR7CaptionRenderer::FlushGlyphCaches();
+  ZUKDebugCapture capture;
+  const KDR7FrameDimensions d(720, 486);
+  const auto name = [](KDR7FrameBufferFormat f) { return KDR7FrameBufferFormatToString(f, false); };
+  KDR7Line21Attributes plain;
+  CKDR7CaptionRendererPtr rgb = CKDR7CaptionRenderer::GetRenderer(KDR7_FBF_24BIT_RGB, d, true);
+  ASSERT_TRUE(rgb);
+  ASSERT_NE(nullptr, rgb->GetPreloadedGlyphsRasterAddress(plain));
+  EXPECT_TRUE(capture.Contains("Converted " + name(KDR7_FBF_ABGR) + " prerendered glyph raster to " +
+                               name(KDR7_FBF_24BIT_RGB) + " for "));
+  CKDR7CaptionRendererPtr v210 = CKDR7CaptionRenderer::GetRenderer(KDR7_FBF_10BIT_YCBCR, d, true);
+  ASSERT_NE(nullptr, v210->GetPreloadedGlyphsRasterAddress(plain));
+  EXPECT_TRUE(capture.Contains("Converted " + name(KDR7_FBF_8BIT_YCBCR) + " prerendered glyphs raster to " +
+                               name(KDR7_FBF_10BIT_YCBCR) + " for  "));
+  std::ostringstream dims;
+  dims << d;
+  EXPECT_TRUE(capture.Contains("GetRenderer: Caption renderer created for " + dims.str() + " " +
+                               name(KDR7_FBF_24BIT_RGB) + ":  [Renderer '"));
+}
+
+// A string placed at a pixel position is drawn only when its glyphs end above the raster's last line.
+TEST(CaptionRenderer, StringAtXYNeedsRoomBelow) {
+  const KDR7FrameDimensions d(720, 486);
+  const KDR7FrameGeometry geometry = GetGeometryFromFrameDimensions(d);
+  const KDR7FormatDescriptor fd(GetStandardFromGeometry(geometry), KDR7_FBF_8BIT_YCBCR, GetVANCModeForGeometry(geometry));
+  CKDR7CaptionRendererPtr r = CKDR7CaptionRenderer::GetRenderer(fd, true);
+  ASSERT_TRUE(r);
+  const uint32_t full = fd.GetFullRasterDimensions().GetHeight();
+  KDR7Line21Attributes attributes;
+  for (auto [y, drawn] : std::vector<std::pair<uint32_t, bool>>{{full - r->GetGlyphHeightInLines(), false},
+                                                                 {full - r->GetGlyphHeightInLines() - 1, true}}) {
+    std::vector<uint8_t> frame(fd.GetTotalBytes(), 0x10);
+    KDR7Buffer buffer(frame.data(), frame.size());
+    ASSERT_TRUE(CKDR7CaptionRenderer::BurnStringAtXY("W", attributes, buffer, fd, 10, uint16_t(y)));
+    EXPECT_EQ(drawn, std::any_of(frame.begin(), frame.end(), [](uint8_t b) { return b != 0x10; })) << y;
+  }
 }
 
 // Glyphs drawn at the edges of a frame stay inside it: the guard bytes after the frame and the

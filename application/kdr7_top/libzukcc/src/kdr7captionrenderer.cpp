@@ -270,11 +270,15 @@ bool CKDR7CaptionRenderer::CreatePreloadedGlyphsRasterForAttribute(const KDR7Lin
         KDR7FormatDescriptor(GetStandardFromGeometry(geometry), conversion->source, GetVANCModeForGeometry(geometry)),
         true);
     const uint8_t* from = source ? source->GetPreloadedGlyphsRasterAddress(a) : nullptr;
+    // The YCbCr and the RGB conversions word their messages each in their own way.
+    const bool fromYCbCr = conversion->source == KDR7_FBF_8BIT_YCBCR;
     if (!from || source->GetGlyphHeightInLines() != mGlyphHeightLines ||
         source->GetPreloadedGlyphsRasterWidthInPixels() != GetPreloadedGlyphsRasterWidthInPixels()) {
       Report(3, __LINE__, op,
-             "Unable to create pre-rendered glyphs raster for " + ToText(a) + " and " + FormatName(mPixelFormat) +
-                 " from " + FormatName(conversion->source));
+             fromYCbCr ? "Unable to create pre-rendered glyphs raster for " + ToText(a) + " and " +
+                             FormatName(mPixelFormat) + " from " + FormatName(conversion->source)
+                       : "Cannot create pre-rendered glyph raster for " + ToText(a) + " " + FormatName(mPixelFormat) +
+                             " from " + FormatName(conversion->source));
       return false;
     }
     const uint32_t sourceRowBytes = source->GetPreloadedGlyphsRasterRowBytes();
@@ -287,8 +291,9 @@ bool CKDR7CaptionRenderer::CreatePreloadedGlyphsRasterForAttribute(const KDR7Lin
                  FormatName(mPixelFormat) + " for " + ToText(a));
     } else if (ZUKDebug::IsActive(ZUK_DebugUnit_CCFont)) {
       Report(7, __LINE__, op,
-             "Converted " + FormatName(conversion->source) + " prerendered glyphs raster to " +
-                 FormatName(mPixelFormat) + " for  " + ToText(a));
+             "Converted " + FormatName(conversion->source) +
+                 (fromYCbCr ? " prerendered glyphs raster to " : " prerendered glyph raster to ") +
+                 FormatName(mPixelFormat) + (fromYCbCr ? " for  " : " for ") + ToText(a));
     }
   }
   if (!ok) return false;
@@ -309,10 +314,15 @@ CKDR7CaptionRendererPtr CKDR7CaptionRenderer::GetRenderer(KDR7FrameBufferFormat 
     if (it != Cache().end() && it->second) {
       result = it->second;
     } else if (Create(result, pixelFormat, KDR7CCFont::GetInstance(), dimensions)) {
+      // Opened before it enters the cache: no other thread can hold it yet.
+      if (open) {
+        result->Open();
+        if (ZUKDebug::IsActive(ZUK_DebugUnit_CCFont))
+          Report(7, __LINE__, "GetRenderer",
+                 "Caption renderer created for " + ToText(dimensions) + " " + FormatName(pixelFormat) + ":  " +
+                     ToText(*result));
+      }
       Cache()[key] = result;
-      if (ZUKDebug::IsActive(ZUK_DebugUnit_CCFont))
-        Report(7, __LINE__, "GetRenderer",
-               "Caption renderer created for " + ToText(dimensions) + " " + FormatName(pixelFormat));
     }
   }
   if (!result) {
@@ -320,7 +330,8 @@ CKDR7CaptionRendererPtr CKDR7CaptionRenderer::GetRenderer(KDR7FrameBufferFormat 
            "Returning null renderer for " + ToText(dimensions) + " " + FormatName(pixelFormat));
     return result;
   }
-  // Asked for open, it is opened, whatever an earlier caller asked for.
+  // Asked for open, it is opened, whatever an earlier caller asked for: a renderer cached
+  // closed would otherwise leave every later burn-in of this frame kind without glyphs.
   if (open && !result->IsOpen()) result->Open();
   return result;
 }
@@ -418,21 +429,34 @@ bool CKDR7CaptionRenderer::BurnString(const std::string& utf8, const KDR7Line21A
   }
   row = std::min<uint16_t>(std::max<uint16_t>(row, 1), 15);
   column = std::min<uint16_t>(std::max<uint16_t>(column, 1), 32);
+  uint16_t line = 0, pixel = 0;
+  if (!renderer->GetCharacterRasterOrigin(row, column, line, pixel)) {
+    Report(3, __LINE__, "BurnString",
+           "GetCharacterRasterOrigin failed for row=" + std::to_string(row) + " col=" + std::to_string(column));
+    return false;
+  }
+  const Picture picture = PictureOf(frame, descriptor);
+  const uint8_t* raster = picture.Valid() ? renderer->GetPreloadedGlyphsRasterAddress(attributes) : nullptr;
+  if (!raster) return false;
   bool drewLast = false;
   for (size_t i = 0; i < codes.size(); ++i) {
     // Once column 32 is drawn, only the string's last character is drawn there again.
     if (column == 32 && drewLast && i + 1 < codes.size()) continue;
-    uint16_t line = 0, pixel = 0;
-    if (!renderer->GetCharacterRasterOrigin(row, column, line, pixel)) {
-      Report(3, __LINE__, "BurnString",
-             "GetCharacterRasterOrigin failed for row=" + std::to_string(row) + " col=" + std::to_string(column));
+    const uint16_t glyph = renderer->GlyphFor(uint8_t(codes[i]));
+    if (!renderer->CopyGlyph(glyph, raster, picture.top, picture.rowBytes, picture.lines, pixel, line)) {
+      std::ostringstream oss;
+      oss << "CopyRaster failed: glyphs[" << i << "]=" << glyph << " ";
+      descriptor.Print(oss, true);
+      oss << " " << *renderer;
+      Report(3, __LINE__, "BurnString", oss.str());
       return false;
     }
-    if (!BurnChar(uint8_t(codes[i]), attributes, frame, descriptor, pixel, line)) return false;
-    if (column < 32)
+    if (column < 32) {
       ++column;
-    else
+      pixel = uint16_t(pixel + renderer->GetGlyphWidthInPixels());
+    } else {
       drewLast = true;
+    }
   }
   return true;
 }
@@ -457,9 +481,10 @@ bool CKDR7CaptionRenderer::BurnStringAtXY(const std::string& utf8, const KDR7Lin
   if (!renderer) return false;
   const std::string codes = KDR7CCFont::Utf8ToCCFontByteArray(utf8);
   const KDR7FrameDimensions full = descriptor.GetFullRasterDimensions();
-  if (uint32_t(y) + renderer->GetGlyphHeightInLines() > full.GetHeight()) return true;
+  if (uint32_t(y) + renderer->GetGlyphHeightInLines() >= full.GetHeight()) return true;
   for (char code : codes) {
     BurnChar(uint8_t(code), attributes, frame, descriptor, x, y);
+    // Stops before a position wholly right of the raster: nothing of a glyph there would show.
     if (uint32_t(x) + renderer->GetGlyphWidthInPixels() >= full.GetWidth()) break;
     x = uint16_t(x + renderer->GetGlyphWidthInPixels());
   }

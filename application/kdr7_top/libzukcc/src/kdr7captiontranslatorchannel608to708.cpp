@@ -243,7 +243,8 @@ int CKDR7CaptionTranslatorChannel608to708::GetWindowRowOffset(int window) const 
     top = r - (rows - 1) / 2;
   else if (p.anchorPt <= 8)
     top = r + 1 - rows;
-  // A window whose top would lie above the first row is placed at the first row.
+  // A window whose top would lie above the first row is placed at the first row: a difference
+  // below zero must not wrap round and put the window on the last row.
   return std::min(std::max(top, 0), 14);
 }
 
