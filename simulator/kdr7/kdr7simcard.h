@@ -68,7 +68,7 @@ typedef std::shared_ptr<const std::vector<uint8_t>> KDR7SimPicture;
 // copied before the lock is taken, a captured one once the ring is settled
 // and the lock released.
 struct KDR7SimPictureCopy {
-    KDR7SimPicture prepared;  // playout: the host's picture (kept only for a cable)
+    KDR7SimPicture prepared;  // playout: the host's picture (kept only for a cable or kept playout)
     // Capture: the host buffer and what goes into it.
     uint8_t* out = nullptr;
     uint32_t bytes = 0;

@@ -5,8 +5,12 @@
 // timecode and CEA-608 captions in a CDP), playout transfers put on air at the
 // output ticks, and the derived audio registers.
 //
-// Channel n's frame store is fed by SDI input n; times are sim time mapped
-// onto the wall clock when a ring is initialised.
+// A capture's picture comes from the inputs the card's mode and routing name
+// (kdr7simrender.h): channel n's frame store, followed back through the
+// crosspoints, or SDI input n when its input was never routed; square
+// division and two-sample interleave take the four frame stores of the
+// group or pair. Audio, timecode and captions come from SDI input n. Times
+// are sim time mapped onto the wall clock when a ring is initialised.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -391,11 +395,12 @@ void KDR7SimPictureCopy::Prepare(const uint8_t* m, unsigned card)
     const HostBuf video = BufAt(m, 32);
     if (!ChannelOfCrosspoint(Get<uint32_t>(m, 584), channel, input) || input || !video.address || !video.bytes)
         return;
-    // Only a cable's far input ever sees a played-out picture. Without a
-    // cable from this card the picture isn't kept: a card reads it from the
-    // host at no cost to the host's processor, and copying it here would
-    // only charge that read to the simulator. A frame queued before a cable
-    // is plugged in reaches it as black, like an input still locking.
+    // Only a cable's far input, or a reader of kept playout, ever sees a
+    // played-out picture. Without either the picture isn't kept: a card
+    // reads it from the host at no cost to the host's processor, and copying
+    // it here would only charge that read to the simulator. A frame queued
+    // before a cable is plugged in reaches it as black, like an input still
+    // locking.
     if (FeedsACable(card) || gKeepPlayout.load(std::memory_order_relaxed))
         prepared = std::make_shared<const std::vector<uint8_t>>(video.address, video.address + video.bytes);
 }
