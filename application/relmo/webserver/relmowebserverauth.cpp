@@ -388,9 +388,11 @@ void RelmoWebServerAuth::upgradeStoredHash(const QString &user, const QString &p
         hashedPasswordFromFile() != stored)
         return;
     const QString hash = hashPassword(password);
-    if (hash.isEmpty() || !writeFileAtomically(passwordFilePath(), hash.toUtf8() + '\n')) {
-        qCWarning(lcRelmoLogin).noquote() << "could not store the password in its current form in"
-                                          << passwordFilePath();
+    QString why = QStringLiteral("the password could not be hashed");
+    if (hash.isEmpty() ||
+        RelmoLoginFiles(passwordDir.path()).write(RelmoLoginFiles::Kind::Password, hash.toUtf8() + '\n', &why) != 0) {
+        // The stored form still works; the next login tries again.
+        qCWarning(lcRelmoLogin).noquote() << "could not store the password in its current form:" << why;
         return;
     }
     users.insert(user, hash);
