@@ -45,6 +45,30 @@ export async function waitFor(what, fn, timeoutMs = 60000, stepMs = 200) {
   throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
 }
 
+// The services' debug-log segments are named after the test's own
+// (ZUK_DEBUG_SHM_NAME, which carries the run's tag), one per world, and are
+// removed when the world is cleaned up; those of worlds a failed test left
+// go when this process exits.
+const ownSegment = /^zuk-shm-debug-[A-Za-z0-9._-]+$/.test(process.env.ZUK_DEBUG_SHM_NAME || '')
+  ? process.env.ZUK_DEBUG_SHM_NAME : 'zuk-shm-debug-test';
+const segmentPrefix = `${ownSegment}-uitest-${process.pid}-`;
+
+function removeSegment(name) {
+  try {
+    fs.rmSync(path.join('/dev/shm', name), { force: true });
+  } catch (_) {
+    // gone already
+  }
+}
+
+process.on('exit', () => {
+  try {
+    for (const name of fs.readdirSync('/dev/shm')) if (name.startsWith(segmentPrefix)) removeSegment(name);
+  } catch (_) {
+    // no /dev/shm
+  }
+});
+
 // A private world for one or more services and NDI tools: they see each
 // other's NDI sources and nothing of other tests.
 export function makeWorld(name) {
@@ -60,7 +84,7 @@ export function makeWorld(name) {
       NDI_RUNTIME_DIR_V5: env.ndiDir,
       NDI_STANDIN_DIR: path.join(dir, 'ndi'),
       NDI_STANDIN_HOST: 'RELMOTEST',
-      ZUK_DEBUG_SHM_NAME: `zuk-shm-debug-uitest-${process.pid}-${name}`,
+      ZUK_DEBUG_SHM_NAME: `${segmentPrefix}${name}`,
     },
     children: [],
   };
@@ -72,6 +96,7 @@ export function makeWorld(name) {
   world.cleanup = async () => {
     for (const c of world.children) if (c.exitCode === null && c.signalCode === null) c.kill('SIGKILL');
     fs.rmSync(dir, { recursive: true, force: true });
+    removeSegment(world.env.ZUK_DEBUG_SHM_NAME);
   };
   return world;
 }
