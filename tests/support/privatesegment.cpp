@@ -7,10 +7,12 @@
 //
 // Only the process that first ran with the name removes it: a test program
 // started by another test (which inherits ZUK_TEST_SEGMENT_OWNER) leaves the
-// segment to the one that started it. A program that dies without running
-// its exit handlers leaves its segment; scripts/test lists and removes what
-// a run left and fails then.
+// segment to the one that started it. A program that aborts (a failed check
+// of a sanitizer, an assert) removes its own segment on the way out; one
+// killed outright leaves it, and scripts/test lists and removes what a run
+// left and fails then.
 #include <dirent.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 namespace {
 
 char gName[256];
+char gPath[sizeof "/dev/shm/" + sizeof gName];
 pid_t gOwner = 0;
 
 bool Ours(const char* name)
@@ -45,15 +48,34 @@ void RemoveSegments()
     }
 }
 
+// On abort only the test's own segment goes: unlink is safe in a signal
+// handler, reading the folder is not.
+void RemoveOnAbort(int signal)
+{
+    if (gOwner != 0 && getpid() == gOwner)
+        unlink(gPath);
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
 __attribute__((constructor(101))) void TakeSegmentName()
 {
     const char* name = std::getenv("ZUK_DEBUG_SHM_NAME");
     if (!Ours(name) || std::getenv("ZUK_TEST_SEGMENT_OWNER"))
         return;
     std::strcpy(gName, name);
+    std::strcpy(gPath, "/dev/shm/");
+    std::strcat(gPath, name);
     gOwner = getpid();
     setenv("ZUK_TEST_SEGMENT_OWNER", std::to_string(gOwner).c_str(), 1);
     std::atexit(RemoveSegments);
+    struct sigaction current {};
+    if (sigaction(SIGABRT, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction onAbort {};
+        onAbort.sa_handler = RemoveOnAbort;
+        sigemptyset(&onAbort.sa_mask);
+        sigaction(SIGABRT, &onAbort, nullptr);
+    }
 }
 
 }  // namespace
