@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "kdr7simplayoutfile.h"
+
 namespace {
 
 int usage()
@@ -114,11 +116,11 @@ int main(int argc, char** argv)
         return 1;
     }
     char head[128] = {0};
-    unsigned w = 0, h = 0, division = 0, key = 0;
-    unsigned long long frames = 0;
+    kdr7sim::PlayoutHeader header;
     const bool named = std::fgets(head, sizeof(head), f) &&
-                       std::sscanf(head, "KDR7SIM-UYVY %u %u %llu %u %u", &w, &h, &frames, &division, &key) == 5 &&
-                       w > 0 && h > 0 && w <= 16384 && h <= 16384 && w % 2 == 0;
+                       kdr7sim::ParsePlayoutHeader(head, std::strlen(head), header) && header.kept;
+    const unsigned w = header.width, h = header.height, division = header.division, key = header.key;
+    const unsigned long long frames = header.frames;
     std::vector<uint8_t> uyvy(named ? size_t(w) * h * 2 : 0);
     const bool whole = named && std::fread(uyvy.data(), 1, uyvy.size(), f) == uyvy.size();
     std::fclose(f);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kdr7simcard.h"
+#include "kdr7simplayoutfile.h"
 
 namespace {
 
@@ -47,12 +48,11 @@ void Answer(const std::string& dir, const std::string& number)
     const size_t got = std::fread(text, 1, sizeof(text) - 1, f);
     std::fclose(f);
     text[got] = '\0';
-    unsigned card = 0, output = 0, links = 0;
     std::vector<uint8_t> uyvy;
     KDR7SimOutputPicture info;
-    bool ok = std::sscanf(text, "%u %u %u", &card, &output, &links) == 3;
-    KDR7SimCard* c = ok ? KDR7SimCardAt(card) : nullptr;
-    ok = c && c->OutputPicture(output, links, info, uyvy);
+    kdr7sim::PlayoutRequest r;
+    KDR7SimCard* c = kdr7sim::ParsePlayoutRequest(text, got, r) ? KDR7SimCardAt(r.card) : nullptr;
+    const bool ok = c && c->OutputPicture(r.output, r.links, info, uyvy);
     const std::string part = dir + "/" + number + ".frame.part", frame = dir + "/" + number + ".frame";
     FILE* o = std::fopen(part.c_str(), "wb");
     if (!o)
