@@ -106,7 +106,8 @@ class KDR7SimTestAPI {
 
     // ---- Playout ----
     // While on, each frame store's picture going on air is kept (a copy per
-    // frame); off after a reset unless ZUK_KDR7_SIM_KEEP_PLAYOUT=1.
+    // frame); off after a reset unless ZUK_KDR7_SIM_KEEP_PLAYOUT=1 or
+    // ZUK_KDR7_SIM_PLAYOUT_DIR (readers in other processes) is set.
     virtual void KeepPlayout(bool on) = 0;
     // What SDI output `output` (1-8) carries now, as 8-bit Cb Y Cr Y rows of
     // 2 x width bytes, followed back through the card's routing to a frame
