@@ -91,6 +91,10 @@ TEST_F(RoutingCardTest, ConnectChangesOneByteOnly)
         ZUKDebugCapture capture;
         EXPECT_FALSE(card->Connect(KDR7_INPUT_CROSSPOINT_INVALID, KDR7_XptSDIIn1, false));
         EXPECT_TRUE(capture.Contains("GetCrosspointSelectGroupRegisterInfo failed, inputXpt=4294967295"));
+        // The routing messages name their source unit.
+        const auto messages = capture.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ("kdr7regroute", messages.back().file);
         capture.Clear();
         EXPECT_FALSE(card->Connect(KDR7_INPUT_CROSSPOINT_INVALID, KDR7_XptBlack, false));
         EXPECT_EQ(capture.Count(ZUK_DebugUnit_RoutingGeneric), 0u);

@@ -19,6 +19,13 @@
 namespace {
 
 constexpr int kGroup = ZUK_DebugUnit_RoutingGeneric;
+// The source unit the routing messages name.
+constexpr const char* kSourceUnit = "kdr7regroute";
+#define ROUTE_REPORT(severity, text) ZUKDebug::Report(kGroup, (severity), kSourceUnit, __LINE__, (text))
+
+// The byte fields of a crosspoint-select register by byte index: the router's tables.
+const uint32_t (&sMasks)[4] = sSignalRouterRegMasks;
+const uint32_t (&sShifts)[4] = sSignalRouterRegShifts;
 
 std::string InName(KDR7InputCrosspointID id) { return KDR7InputCrosspointIDToString(id, false); }
 std::string OutName(KDR7OutputCrosspointID id) { return KDR7OutputCrosspointIDToString(id, false); }
@@ -56,7 +63,7 @@ bool CKDR7Card::GetConnectedOutput(KDR7InputCrosspointID inputXpt, KDR7OutputCro
     if (!SelectByte(inputXpt, maxRegister, reg, index, lookedUp))
         return false;
     uint32_t value = 0;
-    if (!ReadRegister(reg, value, sSignalRouterRegMasks[index], sSignalRouterRegShifts[index]))
+    if (!ReadRegister(reg, value, sMasks[index], sShifts[index]))
         return false;
     outputXpt = static_cast<KDR7OutputCrosspointID>(value);
     return true;
@@ -115,26 +122,26 @@ bool CKDR7Card::Connect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID o
     const uint32_t maxRegister = KDR7DeviceGetMaxRegisterNumber(GetDeviceID());
     uint32_t reg = 0, index = 0;
     if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(inputXpt, reg, index)) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("Connect") + GetDisplayName() + ": GetCrosspointSelectGroupRegisterInfo failed, inputXpt=" +
                        std::to_string(uint32_t(inputXpt)));
         return false;
     }
     if (reg > maxRegister || reg == 0) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("Connect") + GetDisplayName() +
                        ": GetCrosspointSelectGroupRegisterInfo returned bad register number '" + std::to_string(reg) +
                        "' for inputXpt=" + std::to_string(uint32_t(inputXpt)));
         return false;
     }
     if (index > 3) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("Connect") + GetDisplayName() + ": GetCrosspointSelectGroupRegisterInfo returned bad index '" +
                        std::to_string(index) + "' for inputXpt=" + std::to_string(uint32_t(inputXpt)));
         return false;
     }
-    const uint32_t mask = sSignalRouterRegMasks[index];
-    const uint32_t shift = sSignalRouterRegShifts[index];
+    const uint32_t mask = sMasks[index];
+    const uint32_t shift = sShifts[index];
     auto detail = [&]() {
         return InName(inputXpt) + " <== " + OutName(outputXpt) + ": reg=" + std::to_string(reg) +
                " val=" + std::to_string(uint32_t(outputXpt)) + " mask=" + Hex(mask, 8) + " shift=" +
@@ -143,7 +150,7 @@ bool CKDR7Card::Connect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID o
     if (validate) {
         bool canConnect = false;
         if (CanConnect(inputXpt, outputXpt, canConnect) && !canConnect) {
-            ZUK_REPORT(kGroup, 3, CardPrefix("Connect") + GetDisplayName() + ": Unsupported route " + detail());
+            ROUTE_REPORT(3, CardPrefix("Connect") + GetDisplayName() + ": Unsupported route " + detail());
             return false;
         }
     }
@@ -154,15 +161,15 @@ bool CKDR7Card::Connect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointID o
     if (!ReadRegister(reg, previous, mask, shift))
         previous = 0;
     if (!WriteRegister(reg, outputXpt, mask, shift)) {
-        ZUK_REPORT(kGroup, 3, CardPrefix("Connect") + GetDisplayName() + ": Failed to connect " + detail());
+        ROUTE_REPORT(3, CardPrefix("Connect") + GetDisplayName() + ": Failed to connect " + detail());
         return false;
     }
     if (previous != 0 && previous != uint32_t(outputXpt))
-        ZUK_REPORT(kGroup, 5,
+        ROUTE_REPORT(5,
                    CardPrefix("Connect") + GetDisplayName() + ": Connected " + InName(inputXpt) + " <== " +
                        OutName(outputXpt) + " -- was from " + OutName(static_cast<KDR7OutputCrosspointID>(previous)));
     else if (previous == 0)
-        ZUK_REPORT(kGroup, 5,
+        ROUTE_REPORT(5,
                    CardPrefix("Connect") + GetDisplayName() + ": Connected " + InName(inputXpt) + " <== " +
                        OutName(outputXpt) + " -- was disconnected");
     return true;
@@ -175,8 +182,8 @@ bool CKDR7Card::Disconnect(KDR7InputCrosspointID inputXpt)
     bool lookedUp = false;
     if (!SelectByte(inputXpt, maxRegister, reg, index, lookedUp))
         return false;
-    const uint32_t mask = sSignalRouterRegMasks[index];
-    const uint32_t shift = sSignalRouterRegShifts[index];
+    const uint32_t mask = sMasks[index];
+    const uint32_t shift = sShifts[index];
     if (!ZUKDebug::IsActive(kGroup))
         return WriteRegister(reg, KDR7_XptBlack, mask, shift);
 
@@ -186,14 +193,14 @@ bool CKDR7Card::Disconnect(KDR7InputCrosspointID inputXpt)
         previous = 0;
     const std::string previousName = OutName(static_cast<KDR7OutputCrosspointID>(previous));
     if (!WriteRegister(reg, KDR7_XptBlack, mask, shift)) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("Disconnect") + GetDisplayName() + ": Failed to disconnect " + InName(inputXpt) +
                        " <== " + previousName + ": reg=" + std::to_string(reg) + " val=0 mask=" + Hex(mask, 8) +
                        " shift=" + std::to_string(shift));
         return false;
     }
     if (readOk && previous != 0)
-        ZUK_REPORT(kGroup, 5,
+        ROUTE_REPORT(5,
                    CardPrefix("Disconnect") + GetDisplayName() + ": Disconnected " + InName(inputXpt) + " <== " +
                        previousName);
     return true;
@@ -215,15 +222,15 @@ bool CKDR7Card::ClearRouting()
             ++failedWrites;
     }
     if (failedWrites) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("ClearRouting") + GetDisplayName() + ": " + std::to_string(failedWrites) +
                        " register write(s) failed");
         return false;
     }
     if (hadRouting)
-        ZUK_REPORT(kGroup, 6, CardPrefix("ClearRouting") + GetDisplayName() + ": Routing cleared");
+        ROUTE_REPORT(6, CardPrefix("ClearRouting") + GetDisplayName() + ": Routing cleared");
     else
-        ZUK_REPORT(kGroup, 7, CardPrefix("ClearRouting") + GetDisplayName() + ": Routing already clear, nothing changed");
+        ROUTE_REPORT(7, CardPrefix("ClearRouting") + GetDisplayName() + ": Routing already clear, nothing changed");
     return true;
 }
 
@@ -239,7 +246,7 @@ bool CKDR7Card::CanConnect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointI
     if (!HasCanConnectROM())
         return false;
     if (uint32_t(inputXpt) < 1 || uint32_t(inputXpt) > kKDR7LastInputCrosspoint) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("CanConnect") + GetDisplayName() + ": " + Hex(uint32_t(inputXpt) & 0xFFFF, 4) + " > " +
                        Hex(kKDR7LastInputCrosspoint, 4) + " (out of range)");
         return true;
@@ -249,7 +256,7 @@ bool CKDR7Card::CanConnect(KDR7InputCrosspointID inputXpt, KDR7OutputCrosspointI
         return true;
     }
     if (uint32_t(outputXpt) >= 255) {
-        ZUK_REPORT(kGroup, 3,
+        ROUTE_REPORT(3,
                    CardPrefix("CanConnect") + GetDisplayName() + ":  Bad output xpt " + Hex(uint32_t(outputXpt), 4) +
                        " >= " + Hex(255, 4));
         return true;
@@ -283,7 +290,7 @@ bool CKDR7Card::GetRouting(CKDR7SignalRouter& router)
         std::ostringstream oss;
         oss << prefix << ": '" << KDR7DeviceIDToString(device, false) << "' has " << widgets.size()
             << " widgets: " << widgets;
-        ZUK_REPORT(kGroup, 7, oss.str());
+        ROUTE_REPORT(7, oss.str());
     }
     for (KDR7WidgetID widget : widgets) {
         KDR7InputXptIDSet inputs;
@@ -292,7 +299,7 @@ bool CKDR7Card::GetRouting(CKDR7SignalRouter& router)
             std::ostringstream oss;
             oss << prefix << ": " << KDR7WidgetIDToString(widget, false) << " (" << KDR7WidgetIDToString(widget, true)
                 << ") has " << inputs.size() << " input(s):  " << inputs;
-            ZUK_REPORT(kGroup, 7, oss.str());
+            ROUTE_REPORT(7, oss.str());
         }
         for (KDR7InputCrosspointID input : inputs) {
             KDR7OutputCrosspointID output = KDR7_XptRuntimeCalc;
@@ -300,17 +307,17 @@ bool CKDR7Card::GetRouting(CKDR7SignalRouter& router)
                 if (output != KDR7_XptBlack) {
                     router.AddConnection(input, output);
                     if (logging)
-                        ZUK_REPORT(kGroup, 7,
+                        ROUTE_REPORT(7,
                                    prefix + ": Connection found -- from input '" + InCompact(input) + "' (" +
                                        InName(input) + ") <== to output '" + OutCompact(output) + "' (" +
                                        OutName(output) + ")");
                 } else if (logging) {
-                    ZUK_REPORT(kGroup, 7,
+                    ROUTE_REPORT(7,
                                prefix + ": 'GetConnectedOutput' returned XptBlack for input '" + InCompact(input) +
                                    "' (" + InName(input) + ")");
                 }
             } else if (logging) {
-                ZUK_REPORT(kGroup, 7,
+                ROUTE_REPORT(7,
                            prefix + ": 'GetConnectedOutput' failed for input " + InName(input) + " (" +
                                InCompact(input) + ")");
             }
@@ -319,7 +326,7 @@ bool CKDR7Card::GetRouting(CKDR7SignalRouter& router)
     if (logging) {
         std::ostringstream oss;
         oss << prefix << ": Returning " << router;
-        ZUK_REPORT(kGroup, 7, oss.str());
+        ROUTE_REPORT(7, oss.str());
     }
     return true;
 }
@@ -355,7 +362,7 @@ bool CKDR7Card::GetRoutingForChannel(KDR7Channel channel, CKDR7SignalRouter& rou
         std::ostringstream oss;
         oss << CardPrefix("GetRoutingForChannel") << GetDisplayName() << ": Channel " << (uint32_t(channel) + 1)
             << " routing: " << router;
-        ZUK_REPORT(kGroup, 7, oss.str());
+        ROUTE_REPORT(7, oss.str());
     }
     return true;
 }
