@@ -61,6 +61,7 @@ bool DestinationRange(unsigned short startPixel, unsigned short endPixel, int nu
                       int64_t& last) {
     if (numSrc <= 0 || numDst <= 0)
         return false;
+    // An end beyond the source would map past the destination's last sample.
     const int64_t end = std::min<int64_t>(endPixel, numSrc);
     first = (static_cast<int64_t>(numDst) * startPixel) / numSrc;
     last = (static_cast<int64_t>(numDst) * end) / numSrc;

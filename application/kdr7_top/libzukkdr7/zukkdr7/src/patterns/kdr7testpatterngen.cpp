@@ -254,7 +254,9 @@ bool KDR7TestPatternGen::DrawTestPattern(KDR7TestPatternSelect select, const KDR
     }
     mDataLinePitch = CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, mFrameWidth);
     const uint64_t frameBytes = uint64_t(mFrameHeight) * mLinePitch;
-    const uint64_t requiredBytes = uint64_t(fd.numLines) * mLinePitch;  // top lines included
+    // The drawing starts at the first active line, so the buffer must hold the lines above it
+    // as well: checked against the active lines alone, a frame with top lines would be overrun.
+    const uint64_t requiredBytes = uint64_t(fd.numLines) * mLinePitch;
     if (frameBytes == 0 || requiredBytes > kMaxFrameBytes) {
         TPG_ERROR(std::string(op) + "Buffer size is zero: " + Describe(fd));
         return false;
