@@ -345,22 +345,38 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
     service.reset();
 }
 
-// A first start that cannot make its login files ends at once, with an
-// error naming the file and the reason; it never listens.
-TEST_F(StoredFiles, AFirstStartOnAReadOnlyFolderEndsWithAnError)
+// A first start that cannot make its login files (a read-only or a full
+// folder) ends at once, with an error naming the file and the reason; it
+// never listens.
+TEST_F(StoredFiles, AFirstStartWithoutRoomForTheLoginFilesEndsWithAnError)
 {
-    QTemporaryDir mountPoint;
-    SmallFileSystem fs(mountPoint.path(), true);
-    REQUIRE_MOUNT(fs);
-    service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
-    EXPECT_FALSE(service->start());
-    EXPECT_EQ(service->waitForExit(120000), 1);
-    const QByteArray output = service->output();
-    EXPECT_TRUE(output.contains("error: cannot start without the login files - the password could not be stored: " +
-                                mountPoint.filePath("initial-password").toUtf8() + ": Read-only file system"))
-        << output.right(3000).constData();
-    EXPECT_FALSE(output.contains("webserver started at:"));
-    service.reset();
+    struct Case {
+        const char *name;
+        bool readOnly;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"read-only", true, "Read-only file system"},
+        {"full", false, "No space left on device"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir mountPoint;
+        SmallFileSystem fs(mountPoint.path(), c.readOnly);
+        REQUIRE_MOUNT(fs);
+        if (!c.readOnly)
+            fs.fill();
+        service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
+        EXPECT_FALSE(service->start());
+        EXPECT_EQ(service->waitForExit(120000), 1);
+        const QByteArray output = service->output();
+        EXPECT_TRUE(output.contains("error: cannot start without the login files - the password could not be stored: " +
+                                    mountPoint.filePath("initial-password").toUtf8() + ": " + c.reason))
+            << output.right(3000).constData();
+        EXPECT_FALSE(output.contains("webserver started at:"));
+        EXPECT_FALSE(QFile::exists(mountPoint.filePath("password")));
+        service.reset();
+    }
 }
 
 // Temporary files of an interrupted write of the store or a login file are
