@@ -423,7 +423,8 @@ bool CKDR7CaptionTranslatorChannel608to708::Parse608CharacterData(uint8_t byte1,
   const bool base = CKDR7CaptionDecodeChannel608::Parse608CharacterData(byte1, byte2, debugText);
   bool result = base, queued = false;
   for (uint8_t c : {byte1, byte2}) {
-    // Only 608 characters travel: bytes below 0x20 are not characters of the basic set.
+    // Only 608 characters travel: bytes below 0x20 are not characters of the basic set, and sent
+    // on they would be 708 control codes (EXT1 and P16 even take the bytes of the next block).
     if (c < 0x20) continue;
     uint8_t code = 0, second = 0;
     Convert608CharacterTo708(c & 0x7F, code, second);
@@ -598,6 +599,7 @@ bool CKDR7CaptionTranslatorChannel608to708::Parse608PACCommand(uint8_t byte1, ui
 
 bool CKDR7CaptionTranslatorChannel608to708::DoRollUpCaption(uint16_t rows) {
   const bool base = CKDR7CaptionDecodeChannel608::DoRollUpCaption(rows);
+  // A row count the decoder refused (outside 2-4) selected no roll-up mode: no window takes it.
   if (!base || IsTextChannel()) return base;
   int w = -1;
   if (!GetCurrentEditWindowID(&w, KDR7_CC608_CapModeUnknown, nullptr) || !Defined(w)) return base;
