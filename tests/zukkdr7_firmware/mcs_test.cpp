@@ -131,6 +131,22 @@ TEST(McsFile, LineLimitRefusesInsteadOfCutting)
     EXPECT_EQ(mcs.GetLastError(), "MCS package has more than 2000000 lines; refused");
 }
 
+TEST(McsFile, FullReadKeepsAFixedTable)
+{
+    fwtest::TempDir dir;
+    std::vector<std::string> lines = {"PACKAGE_NUMBER 3 DATE 2020/05/06"};
+    AppendRecord(lines, 0x04, 0, Bytes(2, 0).data(), 2);
+    AppendRecord(lines, 0x00, 0, Bytes(16, 7).data(), 16);
+    lines.push_back(":00000001FF");
+    CKDR7MCSfile mcs;
+    ASSERT_TRUE(mcs.Open(dir.Write("small.mcs", fwtest::JoinLines(lines))));
+    ASSERT_EQ(mcs.Lines().size(), size_t(CKDR7MCSfile::kMaxLines));
+    EXPECT_EQ(mcs.Lines()[3], ":00000001FF");
+    EXPECT_EQ(mcs.Lines()[4], "");
+    EXPECT_EQ(mcs.Lines().back(), "");
+    EXPECT_FALSE(mcs.FindExtendedLinearAddressRecord(0x0200));
+}
+
 TEST(McsFile, HeaderInfoReadsFiftyLines)
 {
     fwtest::TempDir dir;

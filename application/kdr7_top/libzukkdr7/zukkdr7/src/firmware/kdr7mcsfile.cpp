@@ -117,6 +117,7 @@ void CKDR7MCSfile::Close()
         mStream.close();
     mStream.clear();
     mLines.clear();
+    mLineCount = 0;
     mFileSize = 0;
     mCurrent = mFound = 0;
     mGenerationStamp.clear();
@@ -187,6 +188,8 @@ uint32_t CKDR7MCSfile::GetFileByteStream(uint32_t maxLines)
 
 bool CKDR7MCSfile::ReadLines(uint32_t maxLines)
 {
+    // The standard streams stay synchronised with the C library's: this
+    // reader runs inside the service, whose other output must keep its order.
     mStream.clear();
     mStream.seekg(0);
     mLines.clear();
@@ -203,18 +206,23 @@ bool CKDR7MCSfile::ReadLines(uint32_t maxLines)
     if (limited) {
         mLines.resize(size_t(n) + 1);
         mLines[i] = kEOFRecord;
+        mLineCount = mLines.size();
         return true;
     }
+    // A longer package is refused rather than cut at the limit: a cut image
+    // would go into the flash without its end.
     if (std::getline(mStream, line)) {
         SetLastError("MCS package has more than " + std::to_string(kMaxLines) + " lines; refused");
         return false;
     }
+    mLineCount = mLines.size();
+    mLines.resize(kMaxLines);
     return true;
 }
 
 bool CKDR7MCSfile::ValidateLines()
 {
-    for (size_t i = 0; i < mLines.size(); ++i) {
+    for (size_t i = 0; i < mLineCount; ++i) {
         const std::string& line = mLines[i];
         if (line.empty() || (i == 0 && line[0] != ':'))
             continue;  // blank line, or the package information text
@@ -273,7 +281,7 @@ bool CKDR7MCSfile::GetCurrentParsedRecord(IntelRecordInfo& record)
 bool CKDR7MCSfile::FindExtendedLinearAddressRecord(uint16_t upper)
 {
     const std::string key = ":02000004" + Hex(upper, 4);
-    for (size_t i = 0; i < mLines.size(); ++i) {
+    for (size_t i = 0; i < mLineCount; ++i) {  // the empty entries after the last line never match
         if (mLines[i].compare(0, key.size(), key) == 0) {
             mFound = i;
             return true;
@@ -419,7 +427,7 @@ bool CKDR7MCSfile::InsertBitFile(const std::string& bitfilePath, const std::stri
                                              stamp.size() - at < 16 ? stamp.size() - at : 16));
     }
     FindExtendedLinearAddressRecord(0x0200);
-    for (size_t i = mFound; i < mLines.size(); ++i)
+    for (size_t i = mFound; i < mLineCount; ++i)  // up to the package's last line
         IRecordOutput(mLines[i]);
     return true;
 }

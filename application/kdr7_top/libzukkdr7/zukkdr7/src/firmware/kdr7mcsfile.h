@@ -73,7 +73,8 @@ class CKDR7MCSfile {
     virtual bool ParseCurrentRecord(IntelRecordInfo& record);
     virtual void GetMCSInfo();
 
-    // The lines read (for tests and tools).
+    // The line table (for tests and tools): after a full read kMaxLines
+    // entries, those past the package's last line empty.
     const std::vector<std::string>& Lines() const { return mLines; }
 
    private:
@@ -84,6 +85,7 @@ class CKDR7MCSfile {
     std::ifstream mStream;
     uint32_t mFileSize;
     std::vector<std::string> mLines;
+    size_t mLineCount = 0;  // lines read; a full read pads the table with empty entries after them
     size_t mCurrent;
     size_t mFound;
     std::string mGenerationStamp;
