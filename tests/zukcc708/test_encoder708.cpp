@@ -126,6 +126,11 @@ TEST_F(Encoder, FrameRateTableLaysOutTriplets) {
     EXPECT_EQ(0u, sum % 256);
     EXPECT_EQ(row.markers608.empty(), capture.Contains("CEA608 caption data present")) << row.rate;
   }
+  ZUKDebugCapture capture;
+  enc->Set608CaptionData(data);
+  ASSERT_TRUE(enc->MakeSMPTE334AncPacket(KDR7_FRAMERATE_2500, KDR7_CC608_Field1));
+  EXPECT_TRUE(capture.Contains("InsertCDPData:  CEA608 caption data present, but CEA708 stipulates zero CEA608 "
+                               "data triplets of 24 (max) for KDR7_FRAMERATE_2500"));
 }
 
 TEST_F(Encoder, SingleTripletRatesCarryTheRequestedField) {
