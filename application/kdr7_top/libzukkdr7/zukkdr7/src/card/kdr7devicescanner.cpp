@@ -477,6 +477,8 @@ std::ostream& operator<<(std::ostream& os, const KDR7AudioPhysicalFormatList& li
 
 bool CKDR7Card::OpenRemote(const std::string& specification)
 {
+    // No earlier client is left at this point: a remote open that failed drops
+    // its client, and the Close before every open releases an open one.
     KDR7DeviceSpecParser parser(specification);
     if (!parser.Successful())
         return CKDR7DriverInterface::OpenRemote(specification);  // logs the parse error
