@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace tpgtest;
 
@@ -239,6 +241,90 @@ TEST(SegmentTable, BandsCoverEachStandardInOrder) {
                 EXPECT_NE(KDR7StoredLinePixels(s.data), pixels);
             }
             EXPECT_EQ(next, lines[row]) << table[p].name << " row " << row;
+        }
+    }
+}
+
+
+// The band list of every pattern and standard row: each band's last line and its stored line.
+TEST(SegmentTable, BandsAndTheirStoredLines) {
+    struct Band {
+        uint32_t last;
+        const char* line;
+    };
+    struct Rows {
+        int select;
+        std::vector<Band> rows[6];
+    };
+    const auto same = [](const char* l1080, const char* l720, const char* l486, const char* l576) {
+        Rows r{};
+        r.rows[0] = {{1079, l1080}};
+        r.rows[1] = {{719, l720}};
+        r.rows[2] = {{485, l486}};
+        r.rows[3] = {{575, l576}};
+        r.rows[4] = r.rows[0];
+        r.rows[5] = {{1555, l1080}};
+        return r;
+    };
+    std::vector<Rows> patterns = {
+        same("ColorBars100_1080_0", "ColorBars100_720_0", "ColorBars100_486_0", "ColorBars100_576_0"),
+        same("ColorBars75_1080_0", "ColorBars75_720_0", "ColorBars75_486_0", "ColorBars75_576_0"),
+        same("Ramp_1080_0", "Ramp_720_0", "Ramp_486_0", "Ramp_576_0"),
+        same("Multiburst_1080_0", "Multiburst_720_0", "Multiburst_486_0", "Multiburst_576_0"),
+        {}, {},
+        same("FlatField_1080_0", "FlatField_720_0", "FlatField_486_0", "FlatField_576_0"),
+        {}};
+    for (int i = 0; i < 8; ++i)
+        patterns[i].select = i;
+    Rows& sweep = patterns[4];
+    sweep.rows[0] = {{181, "LineSweep_1080_0"}, {901, "LineSweep_1080_1"}, {1079, "LineSweep_1080_2"}};
+    sweep.rows[1] = {{120, "LineSweep_720_0"}, {600, "LineSweep_720_1"}, {719, "LineSweep_720_2"}};
+    sweep.rows[2] = {{340, "LineSweep_486_0"}, {485, "LineSweep_486_1"}};
+    sweep.rows[3] = {{403, "LineSweep_576_0"}, {575, "LineSweep_576_1"}};
+    sweep.rows[4] = sweep.rows[0];
+    sweep.rows[5] = {{261, "LineSweep_1080_0"}, {1298, "LineSweep_1080_1"}, {1555, "LineSweep_1080_2"}};
+    Rows& check = patterns[5];
+    check.rows[0] = {{0, "Pathological_1080_0"}, {1, "Pathological_1080_1"}, {2, "Pathological_1080_2"},
+                     {542, "Pathological_1080_3"}, {1079, "Pathological_1080_4"}};
+    check.rows[1] = {{1, "Pathological_720_0"}, {360, "Pathological_720_1"}, {719, "Pathological_720_2"}};
+    check.rows[2] = {{242, "Pathological_486_0"}, {485, "Pathological_486_1"}};
+    check.rows[3] = {{287, "Pathological_576_0"}, {575, "Pathological_576_1"}};
+    check.rows[4] = check.rows[0];
+    check.rows[5] = {{0, "Pathological_1080_0"}, {1, "Pathological_1080_1"}, {2, "Pathological_1080_2"},
+                     {781, "Pathological_1080_3"}, {1555, "Pathological_1080_4"}};
+    Rows& multi = patterns[7];
+    const char* const kinds[5] = {"ColorBars100_", "ColorBars75_", "Ramp_", "Multiburst_", "FlatField_Pluge_"};
+    const std::pair<const char*, std::vector<uint32_t>> multiRows[6] = {
+        {"1080_0", {215, 431, 647, 863, 1079}}, {"720_0", {143, 287, 431, 575, 719}},
+        {"486_0", {97, 195, 293, 389, 485}},    {"576_0", {115, 231, 347, 463, 575}},
+        {"1080_0", {215, 431, 647, 863, 1079}}, {"1080_0", {310, 621, 932, 1243, 1555}}};
+    std::vector<std::string> multiNames;
+    multiNames.reserve(30);
+    for (int row = 0; row < 6; ++row)
+        for (int k = 0; k < 5; ++k) {
+            multiNames.push_back(std::string(kinds[k]) + multiRows[row].first);
+            multi.rows[row].push_back({multiRows[row].second[size_t(k)], multiNames.back().c_str()});
+        }
+
+    const KDR7TestPatternEntry* table = KDR7GetTestPatternSegments();
+    for (const Rows& pattern : patterns) {
+        for (int row = 0; row < 6; ++row) {
+            std::vector<const KDR7TestPatternSegment*> segments;
+            for (const KDR7TestPatternSegment& s : table[pattern.select].segments[row])
+                if (s.data)
+                    segments.push_back(&s);
+            const std::vector<Band>& bands = pattern.rows[row];
+            ASSERT_EQ(bands.size(), segments.size()) << pattern.select << " row " << row;
+            for (size_t b = 0; b < bands.size(); ++b) {
+                EXPECT_EQ(bands[b].last, segments[b]->endLine) << pattern.select << " row " << row << " band " << b;
+                uint32_t pixels = 0;
+                const uint32_t* expected = KDR7GetTestPatternLine(bands[b].line, pixels);
+                ASSERT_NE(nullptr, expected) << bands[b].line;
+                const size_t words = size_t(pixels) / 6 * 4;
+                EXPECT_EQ(pixels, KDR7StoredLinePixels(segments[b]->data)) << bands[b].line;
+                EXPECT_TRUE(std::equal(expected, expected + words, segments[b]->data))
+                    << pattern.select << " row " << row << " band " << b << " is not " << bands[b].line;
+            }
         }
     }
 }
