@@ -415,22 +415,29 @@ int lumaAt(const NDIlib_video_frame_v2_t& v, int row, int x)
 
 // The frame number an ndi-tool sender put on the picture's first four lines,
 // or -1 when the picture carries no such marks (any other sender's picture):
-// every block reads near black (16) or white (235), alike on lines 0 and 3.
+// every block reads near black (16) or white (235), alike on lines 0 and 3,
+// and line 4, the sender's background and bar, is not the same pattern
+// again (pictures whose top lines are all black or carry marks of their own
+// over many lines are not an ndi-tool sender's).
 int64_t readFrameNumber(const NDIlib_video_frame_v2_t& v)
 {
-    if (!v.p_data || v.xres < 32 || v.yres < 4 || v.line_stride_in_bytes <= 0)
+    if (!v.p_data || v.xres < 32 || v.yres < 5 || v.line_stride_in_bytes <= 0)
         return -1;
     const int block = v.xres / 32;
     const auto bitOf = [](int luma) { return luma <= 16 + 24 ? 0 : luma >= 235 - 24 ? 1 : -1; };
     uint64_t value = 0;
+    int unlikeBelow = 0;
     for (int bit = 0; bit < 32; ++bit) {
         const int x = bit * block + block / 2;
-        const int top = bitOf(lumaAt(v, 0, x));
+        const int luma = lumaAt(v, 0, x);
+        const int top = bitOf(luma);
         if (top < 0 || top != bitOf(lumaAt(v, 3, x)))
             return -1;
+        if (std::abs(lumaAt(v, 4, x) - luma) > 24)
+            ++unlikeBelow;
         value = (value << 1) | uint64_t(top);
     }
-    return int64_t(value);
+    return unlikeBelow >= 16 ? int64_t(value) : -1;
 }
 
 uint32_t crc32(const uint8_t* data, size_t length)

@@ -12,6 +12,14 @@ export class ApiError extends Error {
 
 const BASE = '/v2';
 
+// Once the service refuses this window's credentials nothing more is sent:
+// every further try with them would count as one more failed login against
+// the address, and keep it locked out for everyone there.
+let refused = null;
+function refusesCredentials(status, message) {
+  return status === 401 || (status === 429 && !/busy/i.test(message || ''));
+}
+
 async function errorText(resp) {
   const text = await resp.text().catch(() => '');
   if (!text) return `${resp.status} ${resp.statusText || ''}`.trim();
@@ -23,6 +31,7 @@ async function errorText(resp) {
 }
 
 async function call(method, path, { body, as = 'json' } = {}) {
+  if (refused) throw new ApiError(refused.status, refused.message, path);
   const init = {
     method,
     headers: { 'X-Requested-With': 'XMLHttpRequest' },
@@ -41,7 +50,11 @@ async function call(method, path, { body, as = 'json' } = {}) {
     error.unreachable = true;
     throw error;
   }
-  if (!resp.ok) throw new ApiError(resp.status, await errorText(resp), path);
+  if (!resp.ok) {
+    const message = await errorText(resp);
+    if (refusesCredentials(resp.status, message) && !refused) refused = { status: resp.status, message };
+    throw new ApiError(resp.status, message, path);
+  }
   if (as === 'blob') return resp.blob();
   const text = await resp.text();
   if (as === 'text') return text;
@@ -91,6 +104,7 @@ export const api = {
 // upload progress. Resolves on 200, rejects with an ApiError otherwise.
 export function upload(file, onProgress) {
   return new Promise((resolve, reject) => {
+    if (refused) { reject(new ApiError(refused.status, refused.message, '/upload')); return; }
     const xhr = new XMLHttpRequest();
     xhr.open('POST', BASE + '/upload');
     xhr.setRequestHeader('X-Requested-With', 'XMLHttpRequest');

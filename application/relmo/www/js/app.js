@@ -26,10 +26,12 @@ class App {
     this.page = null;
     this.lastError = '';
     this.firstStart = false;
+    this.signedOut = false;
+    this.reconfiguring = false;
   }
 
   async start() {
-    setInterval(() => this.pollHealth(), HEALTH_MS);
+    this.healthTimer = setInterval(() => this.pollHealth(), HEALTH_MS);
     await this.pollHealth();
     // The page follows the address from its first drawing on. A change of
     // address while the first health poll is out is drawn once, not twice:
@@ -39,7 +41,7 @@ class App {
   }
 
   show() {
-    if (this.firstStart) return;
+    if (this.firstStart || this.signedOut) return;
     const name = (location.hash || '#overview').slice(1);
     const Page = PAGES[name] || Overview;
     if (this.page) this.page.stop();
@@ -52,6 +54,7 @@ class App {
   }
 
   async pollHealth() {
+    if (this.signedOut) return;
     try {
       const [status, sys] = await Promise.all([api.status(), api.systemStatus()]);
       this.showWhy(status);
@@ -59,12 +62,24 @@ class App {
       const state = overall.state || 'StatusStateUnknown';
       this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
       this.health.textContent = L.STATE_TEXT[state] || '';
+      this.reconfiguring = !!(sys && sys.reconfiguring);
       if (this.restarting) return;
       if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`);
       else this.hideBanner();
     } catch (e) {
+      // The last answer no longer holds: the mark says so rather than keep
+      // a state nobody can vouch for.
+      if (e && e.status === 0) this.showHealthUnknown();
       this.failed(e, 'Status');
     }
+  }
+
+  showHealthUnknown() {
+    this.health.className = 'health unknown';
+    this.health.textContent = 'Unknown';
+    this.health.title = 'Overall status unknown: the service cannot be reached';
+    this.healthWhy.hidden = true;
+    this.healthWhy.textContent = '';
   }
 
   // After "Restart service": wait until the service has gone and answers
@@ -86,7 +101,7 @@ class App {
         // (a restart quicker than the polls).
         if (wentDown || Date.now() - started > 30000) { back = true; break; }
       } catch (e) {
-        if (e && e.status === 401) { this.restarting = false; this.failed(e); return; }
+        if (e && (e.status === 401 || e.status === 429)) { this.restarting = false; this.failed(e); return; }
         wentDown = true;
       }
     }
@@ -127,6 +142,7 @@ class App {
   startReconfigure(text) {
     const token = {};
     this.changeWatch = token;
+    this.reconfiguring = true;
     if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${text}…`);
     return (accepted) => this.watchReconfigure(token, accepted);
   }
@@ -153,16 +169,19 @@ class App {
     }
     if (this.changeWatch !== token) return;
     this.changeWatch = null;
+    this.reconfiguring = false;
     this.hideBanner();
   }
 
   // Every failed API call ends here: the operator sees it, once per message.
   failed(error, what) {
+    if (this.signedOut) return;
     if (error && error.status === 403) { this.showFirstStart(); return; }
-    if (error && error.status === 401) {
-      this.banner.dataset.sticky = '1';
-      this.showBanner('Signed out: the password has changed. Reloading to sign in again…');
-      setTimeout(() => location.reload(), 1500);
+    // The service no longer takes this window's password (changed in another
+    // window), or refuses its address after failed logins: a window that
+    // went on asking would only keep the address locked out.
+    if (error && (error.status === 401 || (error.status === 429 && !/busy/i.test(error.message || '')))) {
+      this.signOut(error.status);
       return;
     }
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
@@ -179,6 +198,31 @@ class App {
     this.lastError = text;
     setTimeout(() => { if (this.lastError === text) this.lastError = ''; }, 10000);
     toast(text);
+  }
+
+  // Signed out: every poll stops, nothing more is sent until the operator
+  // signs in again (a reload, where the browser asks for the password).
+  signOut(status) {
+    if (this.signedOut) return;
+    this.signedOut = true;
+    clearInterval(this.healthTimer);
+    if (this.page) this.page.stop();
+    this.page = null;
+    this.changeWatch = null;
+    document.getElementById('nav').hidden = true;
+    this.banner.dataset.sticky = '';
+    this.banner.hidden = true;
+    this.health.className = 'health unknown';
+    this.health.textContent = 'Signed out';
+    this.healthWhy.hidden = true;
+    const why = status === 429
+      ? 'The service refuses sign-ins from this address for a while after too many wrong passwords.'
+      : 'The service no longer accepts the password this window signed in with: it was changed, perhaps in another window.';
+    clear(this.root).append(el('section', { class: 'panel signed-out' },
+      el('h1', { text: 'Signed out' }),
+      el('p', { text: why }),
+      el('p', { text: 'This window has stopped asking the service for anything. Sign in again with the current password.' }),
+      el('button', { type: 'button', text: 'Sign in again', onclick: () => location.reload() })));
   }
 
   // The service refuses everything but the password change while the initial

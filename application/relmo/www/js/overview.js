@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field } from './dom.js';
+import { el, clear, select, field, toast } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -10,6 +10,8 @@ const STATUS_MS = 1000;
 const DEVICES_MS = 5000;
 const FLOOR_DB = -99;
 const METER_RANGE_DB = 60;
+// A channel whose frame count has not moved for this long shows no frames.
+const STALE_MS = 2000;
 
 // Tiles a bank mode leaves without a channel of their own.
 function tileRole(mode, t) {
@@ -28,6 +30,28 @@ function tileActive(mode, t) {
   if (mode === 'BankModeVideoPlusKey') return t % 2 === 0;
   return true;
 }
+// The tiles the service measures every audio channel of: the slot indices
+// listed in the settings (numbers only; empty items select nothing).
+function selectedSlots(text) {
+  return new Set(String(text || '').split(',').map((p) => p.trim()).filter((p) => /^\d+$/.test(p)).map(Number));
+}
+// The pair a tile that is not selected is measured on.
+function monitoredPair(settings) {
+  const p = Number(settings && settings.audio && settings.audio.monitorPairIndex);
+  const first = Math.min(Math.max(2 * (Number.isInteger(p) ? p : 0), 0), 14);
+  return [first, first + 1];
+}
+function clockTime(when) {
+  const d = when instanceof Date ? when : new Date(when);
+  return Number.isNaN(d.getTime()) ? '' : d.toLocaleTimeString();
+}
+// The kind of a channel warning, for its short label.
+function warningLabel(text) {
+  if (/^Incompatible rate/.test(text)) return 'rate mismatch';
+  if (/^Incompatible format/.test(text)) return 'format mismatch';
+  if (/^No video/.test(text)) return 'no frames';
+  return 'warning';
+}
 
 export class Overview {
   constructor(root, app) {
@@ -38,13 +62,17 @@ export class Overview {
     this.timers = [];
     this.busy = { previews: false, peaks: false, status: false };
     this.sourceNames = [];
+    this.offlineNames = new Set();
     this.channels = 16;
+    this.selected = new Set([0]);
+    this.pair = [0, 1];
+    this.reachable = true;
   }
 
   async start() {
     clear(this.root);
     this.root.append(el('h1', { text: 'Overview' }));
-    this.grid = el('div', { class: 'devices', id: 'devices' });
+    this.grid = el('div', { class: 'devices', id: 'devices' }, el('p', { class: 'hint loading', text: 'Loading…' }));
     this.root.append(this.grid);
     await this.reload(true);
     this.timers.push(setInterval(() => this.pollPreviews(), PREVIEW_MS));
@@ -72,14 +100,21 @@ export class Overview {
       this.app.failed(e);
       return;
     }
-    const names = [...new Set((Array.isArray(sources) ? sources : []).map((s) => s && s.name).filter(Boolean))];
+    const list = (Array.isArray(sources) ? sources : []).filter((s) => s && s.name);
+    const names = [...new Set(list.map((s) => s.name))];
     names.sort(L.naturalCompare);
     const channels = Number(settings && settings.audio && settings.audio.maxChannels);
     if (Number.isInteger(channels) && channels > 0 && channels !== this.channels) {
       this.channels = channels;
       for (const x of this.tiles.values()) clear(x.meters);
     }
+    if (settings) {
+      this.selected = selectedSlots(settings.selectedIndicies);
+      this.pair = monitoredPair(settings);
+    }
     this.sourceNames = names;
+    // Listed, but the last probe reached no sender.
+    this.offlineNames = new Set(list.filter((s) => s.online === false).map((s) => s.name));
     this.updateSourceSelects();
     const key = JSON.stringify(devices);
     if (!force && (key === this.lastKey || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
@@ -103,7 +138,7 @@ export class Overview {
 
   // A drop-down the operator is in is left alone until the next poll.
   updateSourceSelects() {
-    const names = JSON.stringify(this.sourceNames);
+    const names = JSON.stringify([this.sourceNames, [...this.offlineNames]]);
     for (const x of this.tiles.values()) {
       if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
       const current = x.source.value;
@@ -115,12 +150,14 @@ export class Overview {
 
   // Card and bank changes (and the global ones on the system page) restart
   // engines: the banner says so until they are back.
-  async change(what, fn, { reconfigures = false } = {}) {
+  async change(what, fn, { reconfigures = false, saved } = {}) {
     const done = reconfigures ? this.app.startReconfigure(`changing ${what}`) : null;
     let accepted = false;
     try {
       await fn();
       accepted = true;
+      // The operator sees that the service took it.
+      toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
       this.app.failed(e, `Could not change ${what}`);
     }
@@ -161,8 +198,10 @@ export class Overview {
     const meters = el('div', { class: 'meters', 'aria-label': 'Audio levels' });
     const status = el('div', { class: 'tile-status' });
     const tc = el('span', { class: 'timecode', text: '--:--:--:--' });
-    const live = el('span', { class: 'live off', text: 'idle' });
+    // Nothing is known of the channel until its first status arrives.
+    const live = el('span', { class: 'live unknown', text: '…' });
     const enabled = tile.enabled !== false;
+    const switchText = el('span', { text: enabled ? 'on' : 'off' });
 
     const nameControl = dir === 'DirectionNdiToSdi'
       ? this.sourceSelect(tile.ndiSource || '', (v) => this.change('the source', () => api.setTile(d, b, t, { ndiSource: v })), `Source of card ${d + 1} bank ${b + 1} tile ${t + 1}`)
@@ -185,16 +224,23 @@ export class Overview {
         live,
         el('label', { class: 'switch' },
           el('input', { type: 'checkbox', checked: enabled, 'aria-label': `Enable card ${d + 1} bank ${b + 1} tile ${t + 1}`,
-            onchange: (e) => this.change('the channel', () => api.setTile(d, b, t, { enabled: e.target.checked })) }),
-          el('span', { text: 'on' }))),
+            onchange: (e) => {
+              switchText.textContent = e.target.checked ? 'on' : 'off';
+              this.change('the channel', () => api.setTile(d, b, t, { enabled: e.target.checked }), { saved: e.target.checked ? 'Channel switched on.' : 'Channel switched off.' });
+            } }),
+          switchText)),
       el('div', { class: 'picture' }, img, meters),
       el('div', { class: 'tile-line' }, tc),
       status,
       field(dir === 'DirectionNdiToSdi' ? 'NDI source' : 'NDI name', nameControl),
       more);
-    if (dir === 'DirectionNdiToSdi') nameControl.dataset.names = JSON.stringify(this.sourceNames);
-    this.tiles.set(key, { d, b, t, img, meters, status, tc, live, active, enabled, dir, card,
-      source: dir === 'DirectionNdiToSdi' ? nameControl : null });
+    if (dir === 'DirectionNdiToSdi') nameControl.dataset.names = JSON.stringify([this.sourceNames, [...this.offlineNames]]);
+    const banks = (this.devices[d] && this.devices[d].banks) || [];
+    const perBank = ((banks[b] && banks[b].tiles) || []).length || 4;
+    const slot = d * (banks.length || 2) * perBank + b * perBank + t;
+    this.tiles.set(key, { d, b, t, slot, img, meters, status, tc, live, active, enabled, dir, card, switchText,
+      source: dir === 'DirectionNdiToSdi' ? nameControl : null, seen: null });
+    if (!active) showInactive(this.tiles.get(key), role);
     return card;
   }
 
@@ -207,7 +253,8 @@ export class Overview {
   sourceOptions(current) {
     const names = current && !this.sourceNames.includes(current) ? [...this.sourceNames, current] : [...this.sourceNames];
     names.sort(L.naturalCompare);
-    return [['', '— none —'], ...names.map((n) => [n, n])];
+    const gone = (n) => !this.sourceNames.includes(n) || this.offlineNames.has(n);
+    return [['', '— none —'], ...names.map((n) => [n, gone(n) ? `${n} (offline)` : n])];
   }
 
   tileSettings(tile, d, b, t, dir) {
@@ -255,7 +302,7 @@ export class Overview {
         } else {
           x.img.removeAttribute('src');
         }
-        if (p.timecode) x.tc.textContent = p.timecode;
+        if (p.timecode && x.card.dataset.live === 'true') x.tc.textContent = p.timecode;
       }
     } catch (e) {
       this.app.failed(e, 'Previews');
@@ -271,7 +318,12 @@ export class Overview {
       const list = await api.peaks();
       for (const p of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${p.deviceIdx || 0}/${p.bankIdx || 0}/${p.tileIdx || 0}`);
-        if (x) drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, this.channels) : []);
+        if (!x || !x.active) continue;
+        // Levels of a channel that is not running now are not levels.
+        const running = x.card.dataset.live === 'true';
+        const all = this.selected.has(x.slot);
+        const measured = (i) => running && (all || i === this.pair[0] || i === this.pair[1]);
+        drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, this.channels) : [], measured);
       }
     } catch (e) {
       this.app.failed(e, 'Audio levels');
@@ -285,12 +337,20 @@ export class Overview {
     this.busy.status = true;
     try {
       const list = await api.tileStatus();
+      this.reachable = true;
+      const now = Date.now();
       for (const s of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
-        if (x && !x.enabled) clearTileStatus(x);
-        else if (x) showTileStatus(x, s);
+        if (!x || !x.active) continue;
+        if (!x.enabled) clearTileStatus(x);
+        else showTileStatus(x, s, now, this.app.reconfiguring);
       }
     } catch (e) {
+      // Whatever the tiles showed last is not known any more.
+      if (e && e.status === 0) {
+        this.reachable = false;
+        for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
+      }
       this.app.failed(e, 'Channel status');
     } finally {
       this.busy.status = false;
@@ -298,42 +358,94 @@ export class Overview {
   }
 }
 
-function drawMeters(box, values) {
+function drawMeters(box, values, measured = () => true) {
   if (box.children.length !== values.length) {
     clear(box);
     values.forEach(() => box.append(el('div', { class: 'meter' }, el('div', { class: 'fill' }))));
   }
   values.forEach((db, i) => {
     const meter = box.children[i];
-    const silent = typeof db !== 'number' || db <= FLOOR_DB;
-    const level = silent ? 0 : Math.max(0, Math.min(1, (db + METER_RANGE_DB) / METER_RANGE_DB));
+    // -99 is both silence and "not measured": which one it is, the tile's
+    // selection and the monitored pair tell.
+    const unmeasured = !measured(i);
+    const silent = !unmeasured && (typeof db !== 'number' || db <= FLOOR_DB);
+    const level = silent || unmeasured ? 0 : Math.max(0, Math.min(1, (db + METER_RANGE_DB) / METER_RANGE_DB));
     meter.firstChild.style.height = `${(level * 100).toFixed(1)}%`;
     meter.classList.toggle('silent', silent);
-    meter.classList.toggle('hot', !silent && db > -6);
-    meter.title = silent ? `channel ${i + 1}: silence` : `channel ${i + 1}: ${db.toFixed(1)} dB`;
-    meter.dataset.db = silent ? 'silence' : db.toFixed(1);
+    meter.classList.toggle('unmeasured', unmeasured);
+    meter.classList.toggle('hot', !silent && !unmeasured && db > -6);
+    const text = unmeasured ? 'not measured' : silent ? 'silence' : `${db.toFixed(1)} dB`;
+    meter.title = `channel ${i + 1}: ${text}`;
+    meter.dataset.db = unmeasured ? 'not measured' : silent ? 'silence' : db.toFixed(1);
   });
+}
+
+function setLive(x, text, kind, live) {
+  x.live.textContent = text;
+  x.live.className = `live ${kind}`;
+  x.card.dataset.live = live;
+  x.card.classList.toggle('stale', live !== 'true');
 }
 
 // A channel switched off has no status: nothing of its last run stays.
 function clearTileStatus(x) {
-  x.live.textContent = 'off';
-  x.live.className = 'live off';
-  x.card.dataset.live = 'false';
+  setLive(x, 'off', 'off', 'false');
+  x.card.classList.remove('has-warning');
   clear(x.status);
+  x.tc.textContent = '--:--:--:--';
+  x.img.removeAttribute('src');
+  x.seen = null;
+}
+
+// A tile that its bank's mode makes part of another channel publishes
+// nothing of its own.
+function showInactive(x, role) {
+  setLive(x, 'no channel', 'off', 'false');
+  clear(x.status).append(el('span', { text: role ? `${role[0].toUpperCase()}${role.slice(1)}: no channel of its own.` : 'No channel of its own.' }));
   x.tc.textContent = '--:--:--:--';
   x.img.removeAttribute('src');
 }
 
-function showTileStatus(x, s) {
+// The service cannot be reached: nothing it said before still holds.
+function showUnknown(x) {
+  setLive(x, 'unknown', 'unknown', 'unknown');
+  x.card.classList.remove('has-warning');
+  clear(x.status).append(el('span', { text: 'Status unknown: the service cannot be reached.' }));
+  x.seen = null;
+}
+
+function showTileStatus(x, s, now = Date.now(), reconfiguring = false) {
   const fmt = x.dir === 'DirectionNdiToSdi' ? s.ndiVideoFormat : s.sdiVideoFormat;
-  // A source the card cannot play at its rate is connected but not live:
+  // A source the card cannot play, or one that sends nothing, is not live:
   // the tile says why instead of "no signal".
   const warning = x.enabled && x.dir === 'DirectionNdiToSdi' ? (s.ndiInputWarning || '') : '';
-  const isLive = x.enabled && !!fmt && !warning;
-  x.live.textContent = warning ? 'rate mismatch' : isLive ? 'live' : (x.enabled ? 'no signal' : 'off');
-  x.live.className = `live ${warning ? 'warn' : isLive ? 'on' : 'off'}`;
-  x.card.dataset.live = isLive ? 'true' : 'false';
+  // Frames move while the frame count does: a count that stood still for
+  // two seconds is a channel whose frames stopped, whatever else it says.
+  const count = typeof s.frameNumber === 'number' ? s.frameNumber : null;
+  const stamp = s.lastUpdateTimestamp || '';
+  if (!x.seen || x.seen.count !== count || (count === null && x.seen.stamp !== stamp)) {
+    x.seen = { count, stamp, at: now, first: !x.seen };
+  }
+  const stale = now - x.seen.at >= STALE_MS;
+  const waiting = x.seen.first && !stale;
+  // The service restarts the channel for a change of its settings: until it
+  // runs with all of them it is not live, whatever moves.
+  const restarting = s.restarting === true;
+  const hasFormat = x.enabled && !!fmt && !warning;
+  const isLive = hasFormat && !waiting && !stale && !restarting;
+  let text;
+  let kind;
+  if (warning) { text = warningLabel(warning); kind = 'warn'; }
+  else if (restarting) { text = 'restarting'; kind = 'unknown'; }
+  else if (isLive) { text = 'live'; kind = 'on'; }
+  else if (reconfiguring) { text = 'reconfiguring'; kind = 'unknown'; }
+  else if (hasFormat && waiting) { text = '…'; kind = 'unknown'; }
+  else if (hasFormat && stale) {
+    const since = clockTime(x.seen.stamp || new Date(x.seen.at));
+    text = `no frames since ${since}`;
+    kind = 'warn';
+  } else { text = 'no signal'; kind = 'off'; }
+  setLive(x, text, kind, isLive ? 'true' : 'false');
   x.card.classList.toggle('has-warning', !!warning);
   const parts = [];
   if (s.sdiVideoFormat) parts.push(`SDI ${s.sdiVideoFormat}`);
@@ -342,5 +454,5 @@ function showTileStatus(x, s) {
   if (typeof s.bufferLevel === 'number' && x.dir === 'DirectionNdiToSdi') parts.push(`buffer ${s.bufferLevel}`);
   clear(x.status).append(el('span', { text: parts.join(' · ') || '—' }));
   if (warning) x.status.append(el('div', { class: 'warning tile-warning', role: 'alert', text: warning }));
-  if (s.timecode) x.tc.textContent = s.timecode;
+  if (s.timecode && isLive) x.tc.textContent = s.timecode;
 }

@@ -5,6 +5,23 @@ import { naturalCompare } from './labels.js';
 
 const SOURCES_MS = 3000;
 
+// The sources the NDI-to-SDI channels are set to receive.
+function usedSources(devices) {
+  const names = [];
+  for (const dev of Array.isArray(devices) ? devices : []) {
+    if (!dev || dev.direction !== 'DirectionNdiToSdi') continue;
+    for (const bank of dev.banks || []) for (const tile of bank.tiles || []) if (tile && tile.ndiSource) names.push(tile.ndiSource);
+  }
+  return names;
+}
+
+// The format as the tiles name it: "1080p59.94", without the card's SDI
+// level letter ("1080p59.94a"), which means nothing for an NDI picture.
+function videoText(s) {
+  const format = String(s.videoFormat || '');
+  return format ? format.replace(/(\d)[ab]$/, '$1') : '—';
+}
+
 export class Sources {
   constructor(root, app) {
     this.root = root;
@@ -14,13 +31,13 @@ export class Sources {
 
   async start() {
     clear(this.root);
-    this.list = el('tbody');
+    this.list = el('tbody', {}, el('tr', {}, el('td', { colspan: '6', class: 'hint loading', text: 'Loading…' })));
     this.favList = el('ul', { class: 'favorites' });
     this.root.append(
       el('h1', { text: 'NDI sources' }),
       el('p', { class: 'hint', text: 'Sources found on the network. Choose a source for an NDI-to-SDI channel on the overview; favourites stay listed even when they are off the network.' }),
       el('table', { class: 'sources' },
-        el('thead', {}, el('tr', {}, ['Source', 'Video', 'Audio', 'Last seen', 'In use', 'Favourite'].map((h) => el('th', { text: h })))),
+        el('thead', {}, el('tr', {}, ['Source', 'Video', 'Audio', 'Last seen', 'State', 'Favourite'].map((h) => el('th', { text: h })))),
         this.list),
       el('h2', { text: 'Favourites' }),
       this.favList);
@@ -34,15 +51,25 @@ export class Sources {
   }
 
   async refresh() {
-    let sources, favorites;
+    let sources, favorites, devices;
     try {
-      [sources, favorites] = await Promise.all([api.sources(), api.favorites()]);
+      [sources, favorites, devices] = await Promise.all([api.sources(), api.favorites(), api.videoDevices().catch(() => [])]);
     } catch (e) {
+      if (e && e.status === 0) {
+        clear(this.list).append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
+      }
       this.app.failed(e, 'NDI sources');
       return;
     }
     this.favorites = (Array.isArray(favorites) ? favorites : []).map((f) => f.name).filter(Boolean);
     const rows = (Array.isArray(sources) ? sources : []).filter((s) => s.name);
+    // Favourites and the sources NDI-to-SDI channels are set to stay listed
+    // while they are off the network, marked so.
+    const listed = new Set(rows.map((s) => s.name));
+    const chosen = new Set(usedSources(devices));
+    for (const name of new Set([...this.favorites, ...chosen])) {
+      if (!listed.has(name)) rows.push({ name, online: false, gone: true, inUse: chosen.has(name) });
+    }
     rows.sort((a, b) => naturalCompare(a.name, b.name));
     clear(this.list);
     if (rows.length === 0) {
@@ -52,10 +79,12 @@ export class Sources {
       const fav = this.favorites.includes(s.name);
       this.list.append(el('tr', { class: s.online === false ? 'offline' : '', dataset: { source: s.name } },
         el('td', { class: 'source-name', text: s.name }),
-        el('td', { text: s.videoFormat || '—' }),
+        el('td', { text: videoText(s) }),
         el('td', { text: s.audioPresent ? `${s.audioNumChannels || 0} ch @ ${s.audioSampleRate || 0} Hz` : '—' }),
         el('td', { text: s.lastSeenTimestamp ? new Date(s.lastSeenTimestamp).toLocaleTimeString() : '—' }),
-        el('td', {}, s.inUse ? el('span', { class: 'badge on', text: 'in use' }) : ''),
+        el('td', { class: 'source-state' },
+          s.online === false ? el('span', { class: 'badge offline', text: s.gone ? 'off the network' : 'not answering' }) : null,
+          s.inUse ? el('span', { class: 'badge on', text: 'in use' }) : null),
         el('td', {}, el('button', {
           type: 'button', class: fav ? 'star on' : 'star', 'aria-pressed': fav ? 'true' : 'false',
           'aria-label': `${fav ? 'Remove' : 'Add'} favourite ${s.name}`, text: fav ? '★' : '☆',

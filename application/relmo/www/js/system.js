@@ -58,11 +58,13 @@ export class System {
       el('h1', { text: 'System' }),
       this.reconf,
       el('section', { class: 'panel' }, el('h2', { text: 'Status' }),
-        el('table', { class: 'status-table' }, this.statusBody), this.info),
+        el('table', { class: 'status-table' },
+          el('thead', {}, el('tr', {}, ['Reading', 'Value', 'Detail', 'State'].map((h) => el('th', { scope: 'col', text: h })))),
+          this.statusBody), this.info),
       el('section', { class: 'panel' }, el('h2', { text: 'Network interfaces' }),
-        el('table', { class: 'net-table' },
+        el('div', { class: 'table-scroll' }, el('table', { class: 'net-table' },
           el('thead', {}, el('tr', {}, ['Interface', 'MAC', 'Link', 'Address'].map((h) => el('th', { text: h })))),
-          this.netBody)),
+          this.netBody))),
       el('section', { class: 'panel' }, el('h2', { text: 'Settings' }), this.settingsBox),
       el('section', { class: 'panel' }, el('h2', { text: 'Time' }), this.timeBox),
       this.passwordPanel(),
@@ -82,6 +84,11 @@ export class System {
       this.showStatus(status || {});
       this.showSystemStatus(sys || {});
     } catch (e) {
+      // Rows the service cannot vouch for now are not shown as if it did.
+      if (e && e.status === 0) {
+        clear(this.statusBody).append(el('tr', { class: 'state-unknown' },
+          el('td', { colspan: '4' }, el('span', { class: 'dot unknown', text: 'Status unknown: the service cannot be reached.' }))));
+      }
       this.app.failed(e, 'System status');
     }
   }
@@ -94,8 +101,9 @@ export class System {
     ];
     this.statusBody.append(...rows.map((r) => statusRow(r, this.links)));
     clear(this.info);
+    this.serialNumber = String(s.systemSerialNumber ?? '').trim();
     const facts = [
-      ['Date', s.systemDate], ['Time', s.systemTime], ['Up', s.systemUptime], ['Operating system', s.systemOsName],
+      ['Date', s.systemDate], ['Time', s.systemTime], ['Host up', s.systemUptime], ['Operating system', s.systemOsName],
       ['Serial number', s.systemSerialNumber], ['Software', s.systemAppSwVersion], ['NDI', s.systemNdiVersion],
       ...(s.firmwareForVideoDevices || []).map((f, i) => [`Card ${i + 1} firmware`, String(f ?? '').trim() || 'not readable']),
       ...(s.referenceFormat || []).map((f, i) => [`Card ${i + 1} reference`, f]),
@@ -174,7 +182,11 @@ export class System {
         onchange: (e) => {
           const on = e.target.checked;
           api.setDebug({ statsLogging: on }).then(
-            () => toast(on ? 'Statistics logging is on: the NDI to SDI channels write statistics files.' : 'Statistics logging is off.', 'info'),
+            () => {
+              // A hint about switching it on is stale now.
+              this.statsState.textContent = '';
+              toast(on ? 'Statistics logging is on: the NDI to SDI channels write statistics files.' : 'Statistics logging is off.', 'info');
+            },
             (err) => { e.target.checked = !on; this.app.failed(err, 'Could not switch statistics logging'); });
         },
       }), el('span', { text: 'Statistics logging (NDI to SDI channels)' })),
@@ -213,7 +225,14 @@ export class System {
       }
       try {
         await api.setTimeConfig(rec);
-        toast('Time settings applied.', 'info');
+        // A unit without a serial number (a development machine) keeps the
+        // settings but leaves the host's clock and time zone alone.
+        let serial = this.serialNumber;
+        try {
+          serial = String(((await api.status()) || {}).systemSerialNumber ?? '').trim();
+        } catch (_) { /* the last status read stands */ }
+        toast(serial ? 'Time settings applied.'
+          : "Time settings stored; the host's clock is left alone on a unit without a serial number.", 'info');
         this.refresh();
       } catch (e) {
         this.app.failed(e, 'Could not apply the time settings');
@@ -265,7 +284,13 @@ export class System {
         });
         if (frame) cancelAnimationFrame(frame);
         progress.value = 100;
-        this.uploadState.textContent = 'Upload complete.';
+        // What the service did with it, and what it does not do.
+        let requested = false;
+        try {
+          requested = !!((await api.systemConfig()) || {}).updateRequest;
+        } catch (_) { /* said below as not known */ }
+        this.uploadState.textContent = `Upload complete. ${file.name} (${megabytes(file.size)} MB) is stored on the unit as its software package${requested ? ' and an update is marked as requested' : ''}. `
+          + 'The service does not check or install the package itself: it stays stored, unchanged, until the next upload replaces it.';
       } catch (e) {
         if (frame) cancelAnimationFrame(frame);
         this.uploadState.textContent = `Upload failed: ${e.message}`;
