@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* text = reinterpret_cast<const char*>(data);
     kdr7sim::PlayoutRequest r;
     if (kdr7sim::ParsePlayoutRequest(text, size, r) &&
-        (r.card > 31 || r.output < 1 || r.output + r.links - 1 > 8 || (r.links != 1 && r.links != 4)))
+        (r.card > 31 || r.output < 1 || r.output + r.links - 1 > 8 || (r.links != 1 && r.links != 2 && r.links != 4)))
         std::abort();
     kdr7sim::PlayoutHeader h;
     if (kdr7sim::ParsePlayoutHeader(text, size, h) &&

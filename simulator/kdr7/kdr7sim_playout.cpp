@@ -4,11 +4,12 @@
 // ZUK_KDR7_SIM_PLAYOUT_DIR naming a folder of the user closed to others
 // (kdr7simplayout.cpp); the reader asks there and waits for the answer.
 //
-//   kdr7sim-playout --dir DIR --output N [--card C] [--links 1|4] --out FILE [--wait S]
+//   kdr7sim-playout --dir DIR --output N [--card C] [--links 1|2|4] --out FILE [--wait S]
 //
 // --links 4 takes outputs N to N + 3 as the four links of one 4K signal, put
 // together as the card divides it (square division or two-sample
-// interleave). The picture is written as a binary PPM (P6), BT.709 studio
+// interleave); --links 2 outputs N and N + 1 with their two data streams
+// each (two-sample interleave at 30 frames a second or less). The picture is written as a binary PPM (P6), BT.709 studio
 // range turned into RGB. Exit status 0 when saved, 1 when nothing was kept
 // for the output or no answer came within --wait seconds (default 10), 2 for
 // bad arguments.
@@ -30,7 +31,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: kdr7sim-playout --dir DIR --output N [--card C] [--links 1|4] --out FILE [--wait S]\n");
+                 "usage: kdr7sim-playout --dir DIR --output N [--card C] [--links 1|2|4] --out FILE [--wait S]\n");
     return 2;
 }
 
@@ -90,8 +91,8 @@ int main(int argc, char** argv)
         else
             return usage();
     }
-    if (dir.empty() || out.empty() || output < 1 || output > 8 || (links != 1 && links != 4) || card > 31 ||
-        !(wait > 0))
+    if (dir.empty() || out.empty() || output < 1 || output > 8 || (links != 1 && links != 2 && links != 4) ||
+        card > 31 || !(wait > 0))
         return usage();
     const std::string number = std::to_string(::getpid());
     const std::string want = dir + "/" + number + ".want", frame = dir + "/" + number + ".frame";

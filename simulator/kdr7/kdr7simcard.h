@@ -199,9 +199,10 @@ class KDR7SimCard {
     kdr7sim::Signal StoreSignalLocked(uint32_t inputXpt, unsigned ownInput);
     kdr7sim::CaptureSpec CaptureSpecLocked(uint32_t channel, uint32_t layout, uint64_t frame);
     kdr7sim::Division DivisionOfChannelLocked(uint32_t channel, uint32_t& width, uint32_t& height);
-    // What feeds SDI output 1-8: frame store 1-8 (0 none), its second data
-    // stream, through a converter's key output.
-    int TraceOutputLocked(unsigned output, bool& ds2, bool& key);
+    // What feeds SDI output 1-8 (its second data stream when `secondStream`):
+    // frame store 1-8 (0 none), the store's second data stream, through a
+    // converter's key output.
+    int TraceOutputLocked(unsigned output, bool secondStream, bool& ds2, bool& key);
     void PublishOutputsLocked(uint32_t channel, const struct KDR7SimSlot& onAir, bool repeat);
     void KeepOnAirLocked(uint32_t channel, const struct KDR7SimSlot& onAir);
 

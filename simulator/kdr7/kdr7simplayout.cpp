@@ -1,8 +1,8 @@
 // What the simulated cards play out, for readers in other processes: with
 // ZUK_KDR7_SIM_PLAYOUT_DIR naming a folder of the user, the simulator keeps
 // every output's picture and looks there ten times a second for requests.
-// A request is a file "<number>.want" holding "card output links" (links 1
-// or 4, as KDR7SimTestAPI::OutputPicture); the answer is "<number>.frame"
+// A request is a file "<number>.want" holding "card output links" (links 1,
+// 2 or 4, as KDR7SimTestAPI::OutputPicture); the answer is "<number>.frame"
 // (written under another name and renamed into place), a line
 // "KDR7SIM-UYVY width height frames division key" followed by the picture
 // as 8-bit Cb Y Cr Y rows, or a file of that name holding only the line

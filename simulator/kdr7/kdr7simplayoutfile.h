@@ -52,7 +52,8 @@ inline bool PlayoutNumbers(const char* t, size_t n, size_t& at, unsigned long lo
     return true;
 }
 
-// A request: card 0-31, output 1-8, links 1 or 4 with output + links - 1 <= 8.
+// A request: card 0-31, output 1-8, links 1, 2 (two outputs of two streams)
+// or 4, the outputs within 1-8.
 inline bool ParsePlayoutRequest(const char* t, size_t n, PlayoutRequest& r)
 {
     static const unsigned digits[3] = {2, 1, 1};
@@ -60,7 +61,7 @@ inline bool ParsePlayoutRequest(const char* t, size_t n, PlayoutRequest& r)
     size_t at = 0;
     if (!t || !PlayoutNumbers(t, n, at, v, 3, digits) || at != n)
         return false;
-    if (v[0] > 31 || v[1] < 1 || v[1] > 8 || (v[2] != 1 && v[2] != 4) || v[1] + v[2] - 1 > 8)
+    if (v[0] > 31 || v[1] < 1 || v[1] > 8 || (v[2] != 1 && v[2] != 2 && v[2] != 4) || v[1] + v[2] - 1 > 8)
         return false;
     r.card = unsigned(v[0]);
     r.output = unsigned(v[1]);

@@ -272,6 +272,15 @@ void FromPairs(const uint8_t* pairs, uint32_t layout, uint32_t width, uint8_t* r
     }
 }
 
+// Two-sample interleave at up to 30 frames a second: two links.
+bool TwoLinkInterleave(uint32_t format)
+{
+    const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(static_cast<KDR7VideoFormat>(format));
+    const bool high = (rate >= KDR7_FRAMERATE_5000 && rate <= KDR7_FRAMERATE_11988) || rate == KDR7_FRAMERATE_6000 ||
+                      rate == KDR7_FRAMERATE_5994;
+    return DivisionOf(format) == Division::Interleave && !high;
+}
+
 uint32_t LinkWidth(uint32_t format)
 {
     const auto f = static_cast<KDR7VideoFormat>(format);
@@ -290,7 +299,7 @@ class SignalPicture {
     SignalPicture(const Signal& s, uint32_t layout, uint64_t frame) : mLayout(layout)
     {
         const auto f = static_cast<KDR7VideoFormat>(s.format);
-        if (s.format == 0 || s.ds2)
+        if (s.format == 0)
             return;
         mDivision = DivisionOf(s.format);
         mWidth = LinkWidth(s.format);
@@ -298,11 +307,25 @@ class SignalPicture {
         if (mWidth == 0 || mHeight == 0)
             return;
         if (mDivision == Division::None) {
-            mDrawer.reset(new Drawer(s.card, s.input, false, layout, mWidth, mHeight, frame));
+            if (!s.ds2)  // (a single stream: nothing on the second)
+                mDrawer.reset(new Drawer(s.card, s.input, false, layout, mWidth, mHeight, frame));
             return;
         }
-        // The picture of the input's group of four (inputs 1-4, 5-8).
-        mLink = std::min<uint32_t>(std::max<uint32_t>(s.link, 1), 4) - 1;
+        // The part of the picture of the input's group of four (inputs 1-4,
+        // 5-8): a link's own in square division and in four-link interleave;
+        // an interleave signal of 30 frames a second or less goes on two
+        // links of two data streams each (sub-images 1 and 2 on link 1, 3 and
+        // 4 on link 2).
+        const uint32_t link = std::min<uint32_t>(std::max<uint32_t>(s.link, 1), 4) - 1;
+        if (TwoLinkInterleave(s.format)) {
+            if (link > 1)
+                return;
+            mLink = link * 2 + (s.ds2 ? 1 : 0);
+        } else {
+            if (s.ds2)
+                return;
+            mLink = link;
+        }
         const uint32_t first = s.input >= 1 ? (s.input - 1) / 4 * 4 + 1 : 1;
         mDrawer.reset(new Drawer(s.card, first, true, layout, GetDisplayWidth(f), GetDisplayHeight(f), frame));
         mSource.resize(mDrawer->Pitch());
@@ -358,7 +381,8 @@ class SignalPicture {
 bool WholeSignal(const CaptureSpec& s)
 {
     const Signal& a = s.links[0];
-    if (s.division == Division::None || DivisionOf(a.format) != s.division || a.link != 1 || (a.input - 1) % 4 != 0 ||
+    if (s.division == Division::None || DivisionOf(a.format) != s.division || TwoLinkInterleave(a.format) ||
+        a.link != 1 || (a.input - 1) % 4 != 0 ||
         GetDisplayWidth(static_cast<KDR7VideoFormat>(a.format)) != s.width ||
         GetDisplayHeight(static_cast<KDR7VideoFormat>(a.format)) != s.height)
         return false;

@@ -654,12 +654,12 @@ kdr7sim::CaptureSpec KDR7SimCard::CaptureSpecLocked(uint32_t channel, uint32_t l
     return s;
 }
 
-int KDR7SimCard::TraceOutputLocked(unsigned output, bool& ds2, bool& key)
+int KDR7SimCard::TraceOutputLocked(unsigned output, bool secondStream, bool& ds2, bool& key)
 {
     ds2 = key = false;
     if (output < 1 || output > 8)
         return 0;
-    uint32_t x = kSDIOutputInputs[output - 1];
+    uint32_t x = kSDIOutputInputs[output - 1] + (secondStream ? 1 : 0);  // the DS2 input follows
     for (int hop = 0; hop < 16; ++hop) {
         uint32_t reg = 0, index = 0, value = 0;
         if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(x), reg,
@@ -715,19 +715,23 @@ void KDR7SimCard::KeepOnAirLocked(uint32_t channel, const KDR7SimSlot& onAir)
 bool KDR7SimCard::OutputPicture(unsigned output, unsigned links, KDR7SimOutputPicture& info,
                                 std::vector<uint8_t>& uyvy)
 {
-    if (output < 1 || (links != 1 && links != 4) || output + links - 1 > 8)
+    // links 2: two outputs of two data streams each.
+    const unsigned outputs = links == 2 ? 2 : links;
+    if (output < 1 || (links != 1 && links != 2 && links != 4) || output + outputs - 1 > 8)
         return false;
     std::vector<uint8_t> parts[4];
     uint32_t w[4] = {0, 0, 0, 0}, h[4] = {0, 0, 0, 0};
     kdr7sim::Division division = kdr7sim::Division::None;
-    for (unsigned i = 0; i < links; ++i) {
+    const unsigned streams = links == 1 ? 1 : 4;
+    for (unsigned i = 0; i < streams; ++i) {
         kdr7sim::StorePicture picture;
         uint32_t part = 0;
         bool ds2 = false, key = false;
         {
             std::lock_guard<std::mutex> g(mMutex);
             Stage3AdvanceLocked(CardNowNs());
-            const int store = TraceOutputLocked(output + i, ds2, key);
+            const int store = links == 2 ? TraceOutputLocked(output + i / 2, i % 2 == 1, ds2, key)
+                                         : TraceOutputLocked(output + i, false, ds2, key);
             if (store == 0)
                 continue;
             // The ring that plays the store: its own, or the first of its

@@ -115,7 +115,9 @@ class KDR7SimTestAPI {
     // interleaved samples when the store runs a 4K division, the key as luma
     // from a converter's key output); with `links` 4, outputs output to
     // output + 3 as the four links of one 4K signal, put together as the
-    // store divides them. False when nothing was kept for it.
+    // store divides them; with `links` 2, outputs output and output + 1
+    // with their two data streams each (two-sample interleave at 30 frames
+    // a second or less). False when nothing was kept for it.
     virtual bool OutputPicture(unsigned card, unsigned output, unsigned links, KDR7SimOutputPicture& info,
                                std::vector<uint8_t>& uyvy) = 0;
 

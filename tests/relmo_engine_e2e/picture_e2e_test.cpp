@@ -377,8 +377,8 @@ namespace {
 class StillSource {
 public:
     StillSource(const std::string& name, int width, int height, std::vector<uint8_t> picture,
-                std::vector<uint8_t> alpha = {})
-        : mName(name), mWidth(width), mHeight(height), mPicture(std::move(picture))
+                std::vector<uint8_t> alpha = {}, int rate = 60)
+        : mName(name), mWidth(width), mHeight(height), mRate(rate), mPicture(std::move(picture))
     {
         mPicture.insert(mPicture.end(), alpha.begin(), alpha.end());
         const bool keyed = !alpha.empty();
@@ -390,14 +390,14 @@ public:
                     v.xres = mWidth;
                     v.yres = mHeight;
                     v.FourCC = NDIlib_FourCC_video_type_UYVA;
-                    v.frame_rate_N = 60;
+                    v.frame_rate_N = mRate;
                     v.frame_rate_D = 1;
                     v.frame_format_type = NDIlib_frame_format_type_progressive;
                     v.line_stride_in_bytes = mWidth * 2;
                     v.p_data = mPicture.data();
                     zuk::Ndi::sendVideo(s, &v);
                 } else {
-                    e2e::SendUyvy(s, mPicture.data(), mWidth, mHeight, 60, 1);
+                    e2e::SendUyvy(s, mPicture.data(), mWidth, mHeight, mRate, 1);
                 }
                 ZUKTime::Sleep(30);
             }
@@ -412,7 +412,7 @@ public:
 
 private:
     std::string mName;
-    int mWidth, mHeight;
+    int mWidth, mHeight, mRate;
     std::vector<uint8_t> mPicture;
     std::atomic<bool> mRun{true};
     std::thread mThread;
@@ -467,6 +467,7 @@ struct PlayoutCase {
     SDI4KTransport transport;
     int width, height;
     uint32_t division;  // of the card's frame store: 0, 1 squares, 2 interleave
+    int rate = 60;      // frames a second the source names
 };
 
 class PlayoutE2E : public ::testing::TestWithParam<PlayoutCase> {
@@ -511,7 +512,10 @@ TEST_P(PlayoutE2E, PlaysOutWhatTheSourceSentOnEveryLink)
         return (y >= c.height / 2 ? 2 : 0) + (x >= c.width / 2 ? 1 : 0);
     };
     const std::vector<uint8_t> sent = Paint(c.width, c.height, colourOf);
-    StillSource source(c.name, c.width, c.height, sent);
+    StillSource source(c.name, c.width, c.height, sent, {}, c.rate);
+    // Two-sample interleave at 30 frames a second goes on two outputs of two
+    // data streams each.
+    const bool twoLinks = c.division == 2 && c.rate <= 30;
     EngineNDIToSDI engine(0, 0);
     ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, c.type));
     if (fourK) {
@@ -524,7 +528,7 @@ TEST_P(PlayoutE2E, PlaysOutWhatTheSourceSentOnEveryLink)
     // divides them) once it has come through.
     std::vector<uint8_t> out;
     KDR7SimOutputPicture info;
-    const unsigned links = fourK ? 4 : 1;
+    const unsigned links = !fourK ? 1 : twoLinks ? 2 : 4;
     const bool arrived = e2e::WaitFor([&] {
         return sim->OutputPicture(0, 1, links, info, out) && int(info.width) == c.width &&
                int(info.height) == c.height && FirstDifference(out, sent) < 0;
@@ -560,11 +564,13 @@ TEST_P(PlayoutE2E, PlaysOutWhatTheSourceSentOnEveryLink)
         EXPECT_NE(0, std::memcmp(ppm.At(xk, yk), ppm.At(0, 0), 3)) << "colour " << k << " differs from colour 0";
     }
     if (fourK) {
-        for (unsigned link = 1; link <= 4; ++link) {
-            ASSERT_TRUE(sim->OutputPicture(0, link, 1, info, out)) << "output " << link;
+        // Each output's own stream (with two links, the first streams: sub-images 1 and 3).
+        for (unsigned output = 1; output <= (twoLinks ? 2u : 4u); ++output) {
+            ASSERT_TRUE(sim->OutputPicture(0, output, 1, info, out)) << "output " << output;
             EXPECT_EQ(info.width, 1920u);
             EXPECT_EQ(info.height, 1080u);
-            EXPECT_TRUE(Flat(out, kColours[link - 1])) << "output " << link << " carries its own part";
+            EXPECT_TRUE(Flat(out, kColours[twoLinks ? 2 * (output - 1) : output - 1]))
+                << "output " << output << " carries its own part";
         }
     }
     engine.Close();
@@ -573,10 +579,12 @@ TEST_P(PlayoutE2E, PlaysOutWhatTheSourceSentOnEveryLink)
 INSTANTIATE_TEST_SUITE_P(Modes, PlayoutE2E,
                          ::testing::Values(PlayoutCase{"E2E OUT HD", Engine::kFourChannels, 0, 1920, 1080, 0},
                                            PlayoutCase{"E2E OUT SQ", Engine::k4K, 0, 3840, 2160, 1},
-                                           PlayoutCase{"E2E OUT 2SI", Engine::k4K, 1, 3840, 2160, 2}),
+                                           PlayoutCase{"E2E OUT 2SI", Engine::k4K, 1, 3840, 2160, 2},
+                                           PlayoutCase{"E2E OUT 2SI30", Engine::k4K, 1, 3840, 2160, 2, 30}),
                          [](const ::testing::TestParamInfo<PlayoutCase>& info) {
                              return std::string(info.param.division == 0   ? "Hd"
                                                 : info.param.division == 1 ? "SquareDivision"
+                                                : info.param.rate <= 30    ? "TwoSampleInterleaveTwoLinks"
                                                                            : "TwoSampleInterleave");
                          });
 

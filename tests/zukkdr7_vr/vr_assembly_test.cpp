@@ -21,8 +21,8 @@ enum class Mode { Single, Squares, Interleave };
 class VrAssembly : public VrTest, public ::testing::WithParamInterface<KDR7FrameBufferFormat> {
    protected:
     // One frame captured on channel 1 with the card programmed for `mode`
-    // at `format`.
-    void Capture(Mode mode, KDR7VideoFormat format)
+    // at `format`, the clock stepped by one frame of the inputs.
+    void Capture(Mode mode, KDR7VideoFormat format, uint64_t frameNs = kFrame5994Ns)
     {
         fbf = GetParam();
         ASSERT_TRUE(card->SetVideoFormat(format, false, false, KDR7_CHANNEL1));
@@ -36,7 +36,7 @@ class VrAssembly : public VrTest, public ::testing::WithParamInterface<KDR7Frame
         ASSERT_TRUE(card->SetFrameBufferFormat(KDR7_CHANNEL1, fbf));
         ASSERT_TRUE(card->VireRoroveruzInitForInput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_INVALID, 0, 1, 0, 1));
         ASSERT_TRUE(card->VireRoroveruzStart(KDR7_CHANNEL1));
-        sim->AdvanceClockNs(kFrame5994Ns);
+        sim->AdvanceClockNs(frameNs);
         width = mode == Mode::Single ? 1920 : 3840;
         pitch = fbf == KDR7_FBF_8BIT_YCBCR ? width * 2 : ((width + 47) / 48) * 128;
         video.assign(size_t(pitch) * (mode == Mode::Single ? 1080 : 2160), 0);
@@ -128,6 +128,32 @@ TEST_P(VrAssembly, SquaresOfOneSignalOrOfFourInputs)
             for (uint32_t x : {100u, 700u, 1500u})
                 EXPECT_EQ(Luma(x, 1500), Luma(x + 1920, 1500)) << x;
         }
+    }
+}
+
+// An interleave signal of 30 frames a second or less comes on two links of
+// two data streams each (sub-images 1 and 2 on link 1, 3 and 4 on link 2),
+// routed as the card class routes it: each link and its second stream
+// through a mux into a frame store and its second stream.
+TEST_P(VrAssembly, TwoLinkInterleaveTakesBothStreamsOfEachLink)
+{
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_3840x2160p_2500);
+    sim->SetInputSignal(0, 2, KDR7_FORMAT_3840x2160p_2500);
+    ASSERT_TRUE(card->Connect(KDR7_Xpt425Mux1AInput, KDR7_XptSDIIn1));
+    ASSERT_TRUE(card->Connect(KDR7_Xpt425Mux1BInput, KDR7_XptSDIIn1DS2));
+    ASSERT_TRUE(card->Connect(KDR7_Xpt425Mux2AInput, KDR7_XptSDIIn2));
+    ASSERT_TRUE(card->Connect(KDR7_Xpt425Mux2BInput, KDR7_XptSDIIn2DS2));
+    ASSERT_TRUE(card->Connect(KDR7_XptFrameBuffer1Input, KDR7_Xpt425Mux1AYUV));
+    ASSERT_TRUE(card->Connect(KDR7_XptFrameBuffer1DS2Input, KDR7_Xpt425Mux1BYUV));
+    ASSERT_TRUE(card->Connect(KDR7_XptFrameBuffer2Input, KDR7_Xpt425Mux2AYUV));
+    ASSERT_TRUE(card->Connect(KDR7_XptFrameBuffer2DS2Input, KDR7_Xpt425Mux2BYUV));
+    ASSERT_NO_FATAL_FAILURE(Capture(Mode::Interleave, KDR7_FORMAT_4x1920x1080p_2500, 40000001));
+    const uint32_t frame = Word(8, 16, 8);
+    EXPECT_GT(frame, 0u);
+    for (uint32_t q = 0; q < 4; ++q) {
+        const uint32_t left = (q % 2) * 1920, top = (q / 2) * 1080;
+        EXPECT_EQ(Word(left + 8, 16, top + 8), frame) << q;
+        EXPECT_EQ(Word(left + 8, 16, top + 24), q + 1) << q;
     }
 }
 
