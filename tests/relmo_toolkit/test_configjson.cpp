@@ -386,7 +386,8 @@ TEST_F(ConfigJsonTest, LeftoverTemporaryFilesAreRemovedAtStart)
 {
     const QStringList leftovers = {"ndirelmo.json.a1B2c3", "ndirelmo.json.ZZZZZZ"};
     const QStringList others = {"ndirelmo.json.abc", "ndirelmo.json.unread-20260101-000000-000",
-                                "other.json.a1B2c3", "ndirelmo.json.a1B2c3d"};
+                                "other.json.a1B2c3", "ndirelmo.json.a1B2c3d", "ndirelmo.json.backup",
+                                "ndirelmo.json.201901"};
     for (const QString& name : leftovers + others) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -687,12 +687,19 @@ int ConfigJson::removeLeftoverTempFiles(const QString& path)
     const QFileInfo target(path);
     const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
                                          .arg(QRegularExpression::escape(target.fileName())));
+    static const QRegularExpression wordLike(QStringLiteral("^([a-z]{6}|[0-9]{6})$"));
     int removed = 0;
     const QFileInfoList entries =
         target.dir().entryInfoList(QStringList{target.fileName() + QStringLiteral(".??????")},
                                    QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& info : entries) {
         if (info.isSymLink() || !pattern.match(info.fileName()).hasMatch())
+            continue;
+        // An operator's own copy beside the file ("ndirelmo.json.backup",
+        // "ndirelmo.json.201901") fits the same six characters: a suffix of
+        // lower-case letters alone or digits alone is left alone. The rare
+        // temporary name of that kind stays behind, which loses nothing.
+        if (wordLike.match(info.fileName().right(6)).hasMatch())
             continue;
         if (QFile::remove(info.filePath()))
             ++removed;
