@@ -183,6 +183,24 @@ TEST_F(RtpTest, PackedBitsOfAThreeBytePacket) {
   }
 }
 
+TEST_F(RtpTest, PackedWordsOfAnEmptyPacketAndTheirReading) {
+  // DID 0x145, SDID 0x101, DC 0x200 and checksum 0x246 are 40 bits, then 24 zero bits.
+  ZUKAncillaryData pkt = Digital(0x45, 0x01, 0, 9);
+  std::vector<u32> words;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+  ASSERT_EQ(3u, words.size());
+  EXPECT_EQ(Net(0x51501802), words[1]);
+  EXPECT_EQ(Net(0x46000000), words[2]);
+  // The same words with a second packet after them: the index stops on its header word.
+  words.push_back(words[0]);
+  ZUKAncillaryData back;
+  u16 index = 0;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, back.InitWithReceivedData(words, index, false));
+  EXPECT_EQ(3, index);
+  EXPECT_EQ(0x45, back.GetDID());
+  EXPECT_EQ(0x46, back.GetChecksum());
+}
+
 TEST_F(RtpTest, RawPacketsAreSkippedAndOversizePayloadsRefused) {
   ZUKAncillaryData raw = Digital(0, 0, 720, 21);
   raw.SetDataCoding(ZUKAncDataCoding_Raw);

@@ -8,12 +8,12 @@
 
 namespace {
 // One cycle of the clock run-in, 27 samples.
-const u8 kCcClock[27] = {0x10, 0x11, 0x16, 0x1D, 0x26, 0x31, 0x3D, 0x4A, 0x56, 0x62, 0x6C, 0x74, 0x7A, 0x7D,
+const u8 cc_clock[27] = {0x10, 0x11, 0x16, 0x1D, 0x26, 0x31, 0x3D, 0x4A, 0x56, 0x62, 0x6C, 0x74, 0x7A, 0x7D,
                          0x7D, 0x7A, 0x74, 0x6C, 0x62, 0x56, 0x4A, 0x3D, 0x31, 0x26, 0x1D, 0x16, 0x11};
-const u8 kCcTransLoLo[3] = {0x10, 0x10, 0x10};
-const u8 kCcTransLoHi[3] = {0x24, 0x47, 0x6A};
-const u8 kCcTransHiLo[3] = {0x6A, 0x47, 0x24};
-const u8 kCcTransHiHi[3] = {0x7E, 0x7E, 0x7E};
+const u8 cc_trans_lo_lo[3] = {0x10, 0x10, 0x10};
+const u8 cc_trans_lo_hi[3] = {0x24, 0x47, 0x6A};
+const u8 cc_trans_hi_lo[3] = {0x6A, 0x47, 0x24};
+const u8 cc_trans_hi_hi[3] = {0x7E, 0x7E, 0x7E};
 
 const u32 kSamplesPerBit = 27;
 const u32 kLevelSamples = 24;
@@ -298,7 +298,7 @@ ZUKStatus ZUKAncillaryData_Cea608_Line21::InitEncodeBuffer(u32 lineStartOffset, 
   for (u32 i = 0; i < c; ++i) samples[i] = kLevelLow;
   u8* out = samples.data() + c;
   for (int cycle = 0; cycle < 7; ++cycle)
-    for (u32 i = 0; i < kSamplesPerBit; ++i) *out++ = kCcClock[i];
+    for (u32 i = 0; i < kSamplesPerBit; ++i) *out++ = cc_clock[i];
   // Two 0 start bits.
   for (u32 i = 0; i < 2 * kSamplesPerBit - 9; ++i) *out++ = kLevelLow;
   out = EncodeTransition(out, 0, 1);
@@ -331,7 +331,7 @@ u8* ZUKAncillaryData_Cea608_Line21::EncodeCharacter(u8* out, u8 ch) {
 }
 
 u8* ZUKAncillaryData_Cea608_Line21::EncodeTransition(u8* out, u8 fromLevel, u8 toLevel) {
-  const u8* trans = fromLevel ? (toLevel ? kCcTransHiHi : kCcTransHiLo) : (toLevel ? kCcTransLoHi : kCcTransLoLo);
+  const u8* trans = fromLevel ? (toLevel ? cc_trans_hi_hi : cc_trans_hi_lo) : (toLevel ? cc_trans_lo_hi : cc_trans_lo_lo);
   out[0] = trans[0];
   out[1] = trans[1];
   out[2] = trans[2];

@@ -28,6 +28,18 @@ void RcvLog(int severity, int line, const std::string& text) {
 
 // Number of 32-bit words holding `values` 10-bit values.
 u32 WordsForValues(u32 values) { return (values * 10 + 31) / 32; }
+
+// Sixteen 10-bit values fill five 32-bit words in 20 steps. Step k handles value gIndexes[k]
+// of the group; gShifts[k] and gMasks[k] place its bits in the current word (host order).
+// A step with k % 4 == 3 closes the word: its value is split, the high bits end this word
+// (shifted right) and the low bits begin the next one in step k + 1 (shifted left).
+const u8 gIndexes[20] = {0, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 12, 13, 14, 15};
+const u8 gShifts[20] = {22, 12, 2, 8, 24, 14, 4, 6, 26, 16, 6, 4, 28, 18, 8, 2, 30, 20, 10, 0};
+const u32 gMasks[20] = {0xFFC00000, 0x003FF000, 0x00000FFC, 0x00000003, 0xFF000000, 0x00FFC000, 0x00003FF0,
+                        0x0000000F, 0xFC000000, 0x03FF0000, 0x0000FFC0, 0x0000003F, 0xF0000000, 0x0FFC0000,
+                        0x0003FF00, 0x000000FF, 0xC0000000, 0x3FF00000, 0x000FFC00, 0x000003FF};
+
+bool ClosesWord(u32 step) { return step % 4 == 3; }
 }  // namespace
 
 ZUKStatus ZUKAncillaryData::GenerateTransmitData(std::vector<u32>& words) {
@@ -68,18 +80,24 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(std::vector<u32>& words) {
   try {
     words.reserve(origSize + 1 + WordsForValues(u32(values.size())));
     words.push_back(ZUKRTPAncPacketHeader(GetDataLocation()).GetULWord());
-    u64 acc = 0;  // bits not yet written, right-aligned
-    u32 bits = 0;
-    for (u16 value : values) {
-      acc = (acc << 10) | (value & 0x3FF);
-      bits += 10;
-      if (bits >= 32) {
-        bits -= 32;
-        words.push_back(ZUKAncHostToNetwork32(u32(acc >> bits)));
-        acc &= (u64(1) << bits) - 1;
+    const size_t valueCount = values.size();
+    const size_t wordsToAdd = WordsForValues(u32(valueCount));
+    size_t added = 0;
+    u32 word = 0;
+    for (size_t group = 0; added < wordsToAdd; group += 16) {
+      for (u32 step = 0; step < 20 && added < wordsToAdd; ++step) {
+        const size_t pos = group + gIndexes[step];
+        const u32 value = pos < valueCount ? u32(values[pos] & 0x3FF) : 0u;
+        if (!ClosesWord(step)) {
+          word |= (value << gShifts[step]) & gMasks[step];
+          continue;
+        }
+        word |= (value >> gShifts[step]) & gMasks[step];
+        words.push_back(ZUKAncHostToNetwork32(word));
+        ++added;
+        word = 0;
       }
     }
-    if (bits) words.push_back(ZUKAncHostToNetwork32(u32(acc << (32 - bits))));
   } catch (const std::exception&) {
     words.resize(origSize);
     return ZUK_STATUS_MEMORY;
@@ -146,24 +164,38 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   const u32 first = index;
   ZUKAncU16Vector values;
   u32 needed = 4;  // until DC is known
-  u64 acc = 0;
-  u32 bits = 0;
-  u32 next = first;
+  u32 next = first;  // the word being read
+  bool ranOut = false;
+  bool lastValueClosedWord = false;
   try {
     values.reserve(259);
-    while (values.size() < needed) {
-      if (bits < 10) {
-        if (next >= wordCount) break;
-        acc = (acc << 32) | ZUKAncNetworkToHost32(words[next++]);
-        bits += 32;
+    u32 word = ZUKAncNetworkToHost32(words[next]);
+    u32 split = 0;  // high bits of a value begun in the previous word
+    for (u32 group = 0; values.size() < needed && !ranOut; group += 16) {
+      for (u32 step = 0; step < 20 && values.size() < needed; ++step) {
+        u32 value = 0;
+        lastValueClosedWord = false;
+        if (ClosesWord(step)) {
+          split = (word & gMasks[step]) << gShifts[step];
+          if (++next >= wordCount) {
+            // The words end here: what was read of the split value counts as one more value.
+            value = split;
+            ranOut = true;
+          } else {
+            word = ZUKAncNetworkToHost32(words[next]);
+            if (step != 19) continue;  // the value's low bits follow in the next step
+            value = split;
+            lastValueClosedWord = true;
+          }
+        } else {
+          value = ((word & gMasks[step]) >> gShifts[step]) | (step > 0 && ClosesWord(step - 1) ? split : 0u);
+        }
+        values.push_back(u16(value & 0x3FF));
+        if (values.size() == 1) SetDID(u8(value));
+        if (values.size() == 2) SetSID(u8(value));
+        if (values.size() == 3) needed = (value & 0xFF) + 4u;
+        if (ranOut) break;
       }
-      bits -= 10;
-      const u16 value = u16((acc >> bits) & 0x3FF);
-      acc &= (u64(1) << bits) - 1;
-      values.push_back(value);
-      if (values.size() == 1) SetDID(u8(value));
-      if (values.size() == 2) SetSID(u8(value));
-      if (values.size() == 3) needed = (value & 0xFF) + 4u;
     }
   } catch (const std::exception&) {
     return ZUK_STATUS_MEMORY;
@@ -193,12 +225,14 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   const bool complete = values.size() == needed;
   if (AncReportActive(ZUK_DebugUnit_Anc2110Rcv)) {
     std::ostringstream oss;
-    oss << "Consumed " << (next - first) << " ULWord(s), " << (complete ? "" : "NoCS, ") << "DC=" << dc << ", unpacked "
+    const u32 used = ranOut || lastValueClosedWord ? next - first : next + 1 - first;
+    oss << "Consumed " << used << " ULWord(s), " << (complete ? "" : "NoCS, ") << "DC=" << dc << ", unpacked "
         << values;
     RcvLog(kAncSeverityDebug, 1051, oss.str());
   }
-  // The next packet's header word follows the last word that held bits of this packet.
-  index = u16(first + WordsForValues(u32(values.size())));
+  // The next packet's header word follows the last word that held bits of this packet
+  // (a value that closed its word has already moved on to it).
+  index = u16(ranOut || lastValueClosedWord ? next : next + 1);
   if (!complete) {
     // The user data words or the checksum are missing: the packet is refused.
     std::ostringstream oss;

@@ -11,14 +11,16 @@
 namespace {
 const char* const kSrcFile = "libzukkdr7/zukanc/src/ancillarylist";
 
+// The process-wide analog line type map and its lock are built on first use, so a list made
+// during another file's static initialisation never finds them unbuilt.
 ZUKLock& AnalogTypeMapMutex() {
-  static ZUKLock lock(nullptr);
-  return lock;
+  static ZUKLock gAnalogTypeMapMutex(nullptr);
+  return gAnalogTypeMapMutex;
 }
 
 ZUKAncLineTypeMap& AnalogTypeMap() {
-  static ZUKAncLineTypeMap map;
-  return map;
+  static ZUKAncLineTypeMap gAnalogTypeMap;
+  return gAnalogTypeMap;
 }
 
 void ListLog(int severity, int line, const std::string& text) {
