@@ -305,6 +305,13 @@ describe('sources', () => {
     await page.waitForSelector(`tr[data-source="${used}"].offline .badge:has-text("off the network")`, { timeout: 30000 });
     assert.equal(await page.locator(`tr[data-source="${used}"] .badge:has-text("in use")`).count(), 1);
     await shot(page, 'sources-offline');
+    // On a phone the marks wrap rather than widen the page.
+    const phone = await openPage(PHONE, '#sources');
+    await phone.page.waitForSelector(`tr[data-source="${fav}"] .badge:has-text("off the network")`, { timeout: 30000 });
+    const overflow = await phone.page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+    assert.ok(overflow <= 1, `the sources page is ${overflow}px wider than a phone screen`);
+    await shot(phone.page, 'sources-offline-phone');
+    await phone.context.close();
     // The tile's drop-down marks its source as gone.
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#overview`);
     const option = page.locator(`${tileSel(1, 0, 3)} select[aria-label^="Source of card 2"] option[value="${used}"]`);
