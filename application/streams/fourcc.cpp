@@ -310,7 +310,9 @@ void* StreamsFourcc::BuildScan(void* buffer, int count, const StreamsColor& colo
             };
             const uint32_t group[4] = {pack(cb, y, cr), pack(y, cb, y), pack(cr, y, cb), pack(y, cr, y)};
             // Every pixel of the line is written: the last, partly used group
-            // too, but never past the line size the layout gives.
+            // too (a 1280-pixel line is 213 whole groups and 2 pixels, which
+            // would otherwise keep stale pixels at the right edge of a black
+            // frame), but never past the line size the layout gives.
             const uint64_t groups = (uint64_t(count) + g - 1) / g;
             const uint64_t bytes = groups * QueryBytesPerGroup();
             const uint64_t limit = QueryBufferSize(uint32_t(count));

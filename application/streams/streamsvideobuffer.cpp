@@ -11,9 +11,9 @@ namespace {
 // during static destruction still find it). Made on first use, which also
 // covers video buffers created by other static initialisers.
 struct VideoPool {
-    ZUKLock lock{"StreamsVideoBuffer"};
-    std::vector<void*> free;  // used as a stack: last released, first taken
-    int32_t total = 0;
+    ZUKLock s_lock{"StreamsVideoBuffer"};  // held around every change of s_pool
+    std::vector<void*> s_pool;             // used as a stack: last released, first taken
+    int32_t s_totalBuffer = 0;             // blocks ever created
 };
 
 VideoPool& Pool()
@@ -59,10 +59,10 @@ void* StreamsVideoBuffer::Allocate(uint32_t size)
     VideoPool& pool = Pool();
     void* block = nullptr;
     {
-        ZUKAutoLock hold(&pool.lock);
-        if (!pool.free.empty()) {
-            block = pool.free.back();
-            pool.free.pop_back();
+        ZUKAutoLock hold(&pool.s_lock);
+        if (!pool.s_pool.empty()) {
+            block = pool.s_pool.back();
+            pool.s_pool.pop_back();
         }
     }
     if (block == nullptr) {
@@ -70,8 +70,8 @@ void* StreamsVideoBuffer::Allocate(uint32_t size)
         block = AllocateAligned(kBlockSize, mAlignment);
         if (block == nullptr)
             return nullptr;
-        ZUKAutoLock hold(&pool.lock);
-        ++pool.total;
+        ZUKAutoLock hold(&pool.s_lock);
+        ++pool.s_totalBuffer;
     }
     mBuffer = static_cast<uint8_t*>(block);
     mSize = size;
@@ -85,8 +85,8 @@ void StreamsVideoBuffer::Free()
     if (mBuffer) {
         if (mPooled) {
             VideoPool& pool = Pool();
-            ZUKAutoLock hold(&pool.lock);
-            pool.free.push_back(mBuffer);
+            ZUKAutoLock hold(&pool.s_lock);
+            pool.s_pool.push_back(mBuffer);
         } else {
             FreeAligned(mBuffer);
         }
@@ -100,13 +100,13 @@ void StreamsVideoBuffer::Free()
 int32_t StreamsVideoBuffer::QueryTotalBuffers()
 {
     VideoPool& pool = Pool();
-    ZUKAutoLock hold(&pool.lock);
-    return pool.total;
+    ZUKAutoLock hold(&pool.s_lock);
+    return pool.s_totalBuffer;
 }
 
 uint32_t StreamsVideoBuffer::QueryFreeBuffers()
 {
     VideoPool& pool = Pool();
-    ZUKAutoLock hold(&pool.lock);
-    return uint32_t(pool.free.size());
+    ZUKAutoLock hold(&pool.s_lock);
+    return uint32_t(pool.s_pool.size());
 }

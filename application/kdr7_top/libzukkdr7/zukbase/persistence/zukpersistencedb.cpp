@@ -32,15 +32,14 @@ void ReportAttempt(const char* operation, int attempt, int attempts, int code, c
         return;
     Log(attempt < attempts ? ZUK_DebugSeverity_Warning : ZUK_DebugSeverity_Error,
         std::string(operation) + ": sqlite> attempt: " + std::to_string(attempt) + " of " + std::to_string(attempts) +
-            ", error code: " + std::to_string(code) + " with message: " + Quoted(message) + " when " + what +
-            " statement: " + sql);
+            ", error code: " + std::to_string(code) + " with message: " + Quoted(message) + what + sql);
 }
 
 void ReportNoHandle(const char* operation, const char* action, const std::string& sql)
 {
     if (ZUKPersistenceLogging())
-        Log(ZUK_DebugSeverity_Error, std::string(operation) + ": sqlite> could not " + action +
-                                         ", statement handle invalid for statement: " + sql);
+        Log(ZUK_DebugSeverity_Error,
+            std::string(operation) + ": " + action + "statement handle invalid for statement: " + sql);
 }
 
 }  // namespace
@@ -73,7 +72,9 @@ ZUKPersistenceDBImplObject::ZUKPersistenceDBImplObject(const std::string& path)
 {
     mOpenResult = sqlite3_open_v2(mPath.c_str(), &mHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (mOpenResult == SQLITE_OK) {
-        // Another connection's short lock is waited for, not failed on.
+        // Another connection's short lock is waited for, not failed on: a
+        // preference written by another thread or process at the same moment
+        // would otherwise be lost after six quick attempts.
         sqlite3_busy_timeout(mHandle, ZUKPersistenceBusyTimeoutMs());
         Execute("PRAGMA journal_mode=DELETE;");
     } else if (ZUKPersistenceLogging()) {
@@ -102,7 +103,7 @@ int ZUKPersistenceDBImplObject::Execute(const std::string& sql)
         rc = sqlite3_exec(mHandle, sql.c_str(), nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             break;
-        ReportAttempt("Execute", attempt, kExecuteAttempts, rc, sqlite3_errstr(rc), "executing", sql);
+        ReportAttempt("Execute", attempt, kExecuteAttempts, rc, sqlite3_errstr(rc), " when executing statement: ", sql);
         if (attempt < kExecuteAttempts)
             ZUKTime::SleepInMicroseconds(kExecutePause);
     }
@@ -160,7 +161,7 @@ int ZUKPersistenceDBImplStatement::Prepare(const std::string& sql)
         if (mPrepareResult == SQLITE_OK)
             break;
         ReportAttempt("Prepare", attempt, mAttempts, mPrepareResult, sqlite3_errmsg(mConnection->Handle()),
-                      "preparing", mSql);
+                      " when preparing statement: ", mSql);
         if (attempt < mAttempts)
             ZUKTime::SleepInMicroseconds(mPauseMicroseconds);
     }
@@ -198,7 +199,7 @@ int ZUKPersistenceDBImplStatement::Step()
             break;
         if (ZUKPersistenceLogging()) {
             char* expanded = sqlite3_expanded_sql(mHandle);
-            ReportAttempt("Step", attempt, mAttempts, rc, sqlite3_errstr(rc), "stepping",
+            ReportAttempt("Step", attempt, mAttempts, rc, sqlite3_errstr(rc), " when stepping statement: ",
                           expanded ? std::string(expanded) : std::string());
             sqlite3_free(expanded);
         }
@@ -211,7 +212,7 @@ int ZUKPersistenceDBImplStatement::Step()
 int ZUKPersistenceDBImplStatement::Reset()
 {
     if (!mHandle) {
-        ReportNoHandle("Reset", "reset", mSql);
+        ReportNoHandle("Reset", "sqlite> could not reset, ", mSql);
         return SQLITE_ERROR;
     }
     return sqlite3_reset(mHandle);
@@ -220,7 +221,7 @@ int ZUKPersistenceDBImplStatement::Reset()
 int ZUKPersistenceDBImplStatement::BindText(int index, const std::string& text)
 {
     if (!mHandle) {
-        ReportNoHandle("BindText", "bind text", mSql);
+        ReportNoHandle("BindText", "sqlite> could not bind text, ", mSql);
         return SQLITE_ERROR;
     }
     // Up to the first zero byte, copied by SQLite.
@@ -230,7 +231,7 @@ int ZUKPersistenceDBImplStatement::BindText(int index, const std::string& text)
 int ZUKPersistenceDBImplStatement::BindBlob(int index, const void* bytes, uint64_t count)
 {
     if (!mHandle) {
-        ReportNoHandle("BindBlob", "bind blob", mSql);
+        ReportNoHandle("BindBlob", "sqlite> could not bind blob, ", mSql);
         return SQLITE_ERROR;
     }
     if (count > 0x7FFFFFFFull)
@@ -241,7 +242,7 @@ int ZUKPersistenceDBImplStatement::BindBlob(int index, const void* bytes, uint64
 std::string ZUKPersistenceDBImplStatement::ColumnText(int index)
 {
     if (!mHandle) {
-        ReportNoHandle("ColumnText", "get column text", mSql);
+        ReportNoHandle("ColumnText", "sqlite> could not get column text, ", mSql);
         return std::string();
     }
     const unsigned char* text = sqlite3_column_text(mHandle, index);
@@ -253,7 +254,7 @@ std::string ZUKPersistenceDBImplStatement::ColumnText(int index)
 bool ZUKPersistenceDBImplStatement::ColumnBlob(int index, void* destination, uint64_t& length)
 {
     if (!mHandle) {
-        ReportNoHandle("ColumnBlob", "get column blob", mSql);
+        ReportNoHandle("ColumnBlob", "sqlite> could not get column blob, ", mSql);
         length = 0;
         return false;
     }

@@ -98,8 +98,10 @@ std::string ZUKSystemInfoImpl::zuk_cmd(const std::string& command)
         st = ZUK_STATUS_FAIL;
     }
     if (st < 0) {
-        // A command that cannot be started yields an empty value; the scan
-        // reports failure, and nothing is thrown out of the scan.
+        // A command that cannot be started (popen() failed!) yields an empty
+        // value and the scan reports failure; nothing is thrown out of the
+        // scan, so a host short of processes or memory cannot end the service
+        // through a host-information query.
         mCommandFailed = true;
         output.clear();
     }

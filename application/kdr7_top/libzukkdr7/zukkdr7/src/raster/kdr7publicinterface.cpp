@@ -400,7 +400,11 @@ bool KDR7Buffer::GetRingChangedByteRange(const KDR7Buffer& other, uint32_t& firs
     while (lastDiff > firstDiff && a[lastDiff] == b[lastDiff]) --lastDiff;
 
     // The change wraps past the end of the ring only when it touches both
-    // the last and the first byte.
+    // the last and the first byte. A change that starts at byte 0 without
+    // reaching the end is reported from 0, and a change of every byte as the
+    // whole ring (0 to n - 1), never as "nothing changed" (first = last = n);
+    // two disjoint runs always give first > last, so the range never has to be
+    // exchanged a second time.
     const bool wraps = a[0] != b[0] && a[n - 1] != b[n - 1];
     if (!wraps) {
         first = firstDiff;
