@@ -98,6 +98,30 @@ TEST(CodePoints, PublishedValues) {
   EXPECT_FALSE(font.HasGlyphFor608CodePoint(0xCF00));
   EXPECT_TRUE(font.IsValidGlyphIndex(176));
   EXPECT_FALSE(font.IsValidGlyphIndex(177));
+  // The font's own lookups give the same answers.
+  EXPECT_EQ(0x41, font.GetCCFontCharCode(0x01004100));
+  EXPECT_EQ(0, font.GetCCFontCharCode(0x02004100));
+  EXPECT_EQ(0x80, font.GetCCFontCharCode(0x00001A2C));
+  EXPECT_EQ(registered, font.GetCodePointsForCCFontCharCode(0x80));
+  const std::set<uint32_t> bars = {0x00006C00, 0x0000132E, 0x00001337, 0x00001B2E, 0x00001B37,
+                                   0x01006C00, 0x0100132E, 0x01001337, 0x01001B2E, 0x01001B37};
+  EXPECT_EQ(bars, font.GetCodePointsForCCFontCharCode(0x6C));
+  EXPECT_TRUE(font.GetCodePointsForCCFontCharCode(0xD0).empty());
+  EXPECT_EQ(nullptr, font.GetGlyphFor608CodePoint(0x0000CF00));
+  EXPECT_EQ(0xC1, KDR7CCFont::UnicodeCodePointToCharacterCode(0x2A));
+  EXPECT_EQ(std::string("\x41\x00", 2), KDR7CCFont::Utf8ToCCFontByteArray("A\n"));
+}
+
+// A font that finds no glyph for any code point also has none.
+class NoGlyphFont : public KDR7CCFont {
+ public:
+  const uint16_t* GetGlyphFor608CodePoint(uint32_t) const override { return nullptr; }
+};
+
+TEST(CodePoints, HasGlyphFollowsTheGlyphLookup) {
+  const NoGlyphFont font;
+  EXPECT_FALSE(font.HasGlyphFor608CodePoint(0x00004100));
+  EXPECT_TRUE(KDR7CCFont::GetInstance().HasGlyphFor608CodePoint(0x00004100));
 }
 
 TEST(CodePoints, Utf8ToFontCodes) {

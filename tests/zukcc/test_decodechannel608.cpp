@@ -103,6 +103,36 @@ TEST_F(Decoder, RollUpCarriageReturnAndWindowMoves) {
   EXPECT_EQ("", Row(3));
 }
 
+TEST_F(Decoder, MovingTheRollUpWindowKeepsItsRowsOnly) {
+  struct Case {
+    std::pair<uint8_t, uint8_t> mode;
+    uint16_t newBase;
+    std::vector<std::pair<uint16_t, std::string>> expected;  // every other row is empty
+  } cases[] = {
+      {RU3, 5, {{3, "R13"}, {4, "R14"}, {5, "R15"}}},
+      {{0x14, 0x27}, 1, {{1, "R15"}}},  // RU4: only the base row fits above row 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newBase);
+    ASSERT_TRUE(CKDR7CaptionDecodeChannel608::Create(dec));
+    Feed({c.mode});
+    ASSERT_EQ(15, dec->GetRollUpBaseRow());
+    for (uint16_t row = 10; row <= 15; ++row) {
+      dec->SetRow(row);
+      dec->SetColumn(1);
+      Type("R" + std::to_string(row));
+    }
+    dec->MoveRollUpWindow(c.newBase);
+    EXPECT_EQ(c.newBase, dec->GetRollUpBaseRow());
+    for (uint16_t row = 1; row <= 15; ++row) {
+      std::string want;
+      for (const auto& e : c.expected)
+        if (e.first == row) want = e.second;
+      EXPECT_EQ(want, Row(row)) << "row " << row;
+    }
+  }
+}
+
 TEST_F(Decoder, PaintOnWritesStraightToTheScreen) {
   Feed({RDC, {0x11, 0x40}});
   Type("XY");

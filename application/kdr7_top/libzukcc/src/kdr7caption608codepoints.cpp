@@ -111,6 +111,10 @@ class CodePointTables {
   std::map<uint32_t, uint8_t> mUnicode;
 };
 
+// One ordered map keeps, per 608 code point, the values of the three tables: the font code
+// (gCodePointToGlyphIndexMap), the UTF-8 text (gCEA608CodePointToUtf8StringMap) and the UTF-16
+// unit (gCEA608CodePointToUtf16CharMap). It is built on first use, so a static initialiser of
+// another file that looks a character up never finds it still empty.
 const CodePointTables& Tables() {
   static const CodePointTables tables;
   return tables;

@@ -415,6 +415,9 @@ void CKDR7CaptionDecodeChannel608::InsertCharacter(uint8_t byte1, uint8_t byte2,
   }
 }
 
+// Plain characters are written with the pen, not with default attributes: a PAC's colour,
+// italics and underline have no cell of their own (its column is 0), so only the characters
+// that follow it can keep them.
 void CKDR7CaptionDecodeChannel608::InsertCharacter(uint8_t byte1, uint8_t byte2) {
   InsertCharacter(byte1, byte2, mPenAttributes);
 }

@@ -15,8 +15,17 @@
 class KDR7CCFont {
  public:
   static const KDR7CCFont& GetInstance();
-  KDR7CCFont() {}
-  virtual ~KDR7CCFont() {}
+  KDR7CCFont()
+      : mGlyphCount(177),
+        mUnderlineGlyphIndex(176),
+        mNoUnderlineSpaceGlyphIndex(175),
+        mDotMapWidth(16),
+        mLeftMarginDotCount(1),
+        mRightMarginDotCount(1),
+        mDotMapHeight(18),
+        mTopMarginDotCount(2),
+        mBottomMarginDotCount(6),
+        mName("CCFontNormal") {}
 
   static uint8_t GlyphIndexToCharacterCode(uint16_t index) { return uint8_t(index + 0x20); }
   static uint16_t CharacterCodeToGlyphIndex(uint8_t code) { return uint16_t(code - 0x20); }
@@ -33,25 +42,25 @@ class KDR7CCFont {
 
   // Geometry
   virtual bool IsValidGlyphIndex(uint16_t index) const { return index < GetGlyphCount(); }
-  virtual uint16_t GetGlyphCount() const { return 177; }
-  virtual std::string GetName() const { return "CCFontNormal"; }
-  virtual uint16_t GetUnderlineGlyphIndex() const { return 176; }
-  virtual uint16_t GetNoUnderlineSpaceGlyphIndex() const { return 175; }
+  virtual uint16_t GetGlyphCount() const { return mGlyphCount; }
+  virtual std::string GetName() const { return mName; }
+  virtual uint16_t GetUnderlineGlyphIndex() const { return mUnderlineGlyphIndex; }
+  virtual uint16_t GetNoUnderlineSpaceGlyphIndex() const { return mNoUnderlineSpaceGlyphIndex; }
   virtual uint8_t GetUnderlineCharacterCode() const { return GlyphIndexToCharacterCode(GetUnderlineGlyphIndex()); }
   virtual uint8_t GetNoUnderlineSpaceCharacterCode() const {
     return GlyphIndexToCharacterCode(GetNoUnderlineSpaceGlyphIndex());
   }
   virtual uint16_t GetUnderlineStartingDotRow() const { return uint16_t(GetTopMarginDotCount() + GetDotMapHeight() + 2); }
-  virtual uint16_t GetDotMapWidth() const { return 16; }
-  virtual uint16_t GetLeftMarginDotCount() const { return 1; }
-  virtual uint16_t GetRightMarginDotCount() const { return 1; }
+  virtual uint16_t GetDotMapWidth() const { return mDotMapWidth; }
+  virtual uint16_t GetLeftMarginDotCount() const { return mLeftMarginDotCount; }
+  virtual uint16_t GetRightMarginDotCount() const { return mRightMarginDotCount; }
   virtual uint16_t GetTotalWidthInDots() const {
     return uint16_t(GetDotMapWidth() + GetLeftMarginDotCount() + GetRightMarginDotCount());
   }
   virtual uint16_t GetDotMapRowCount() const { return GetDotMapHeight(); }
-  virtual uint16_t GetDotMapHeight() const { return 18; }
-  virtual uint16_t GetTopMarginDotCount() const { return 2; }
-  virtual uint16_t GetBottomMarginDotCount() const { return 6; }
+  virtual uint16_t GetDotMapHeight() const { return mDotMapHeight; }
+  virtual uint16_t GetTopMarginDotCount() const { return mTopMarginDotCount; }
+  virtual uint16_t GetBottomMarginDotCount() const { return mBottomMarginDotCount; }
   virtual uint16_t GetTotalHeightInDots() const {
     return uint16_t(GetDotMapHeight() + GetTopMarginDotCount() + GetBottomMarginDotCount());
   }
@@ -69,6 +78,8 @@ class KDR7CCFont {
                                   uint32_t dotWidthInPixels, uint32_t dotHeightInLines,
                                   bool colorConversionFlag) const;
 
+  virtual ~KDR7CCFont() {}
+  // The font's geometry is fixed at construction: assignment copies nothing.
   virtual KDR7CCFont& operator=(const KDR7CCFont&) { return *this; }
 
   static uint8_t UnicodeCodePointToCharacterCode(uint32_t unicode) {
@@ -77,6 +88,17 @@ class KDR7CCFont {
   static std::string Utf8ToCCFontByteArray(const std::string& utf8) { return KDR7Utf8ToCCFontByteArray(utf8); }
 
  private:
+  uint16_t mGlyphCount;
+  uint16_t mUnderlineGlyphIndex;
+  uint16_t mNoUnderlineSpaceGlyphIndex;
+  uint16_t mDotMapWidth;
+  uint16_t mLeftMarginDotCount;
+  uint16_t mRightMarginDotCount;
+  uint16_t mDotMapHeight;
+  uint16_t mTopMarginDotCount;
+  uint16_t mBottomMarginDotCount;
+  std::string mName;
+
   // The dot bits of cell row r (bit 19 is cell column 0) with the italic shift applied.
   uint32_t CellRowBits(uint16_t glyphIndex, uint32_t r, bool italic) const;
   // Walks the glyph's dots, dotWidthInPixels by dotHeightInLines each, calling
