@@ -1,5 +1,6 @@
 // Request bodies as the request object checks them: parse, then the schema
-// check of every record type a body can hold.
+// check of every record type a body can hold (JSON types, number ranges,
+// text lengths and control characters).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

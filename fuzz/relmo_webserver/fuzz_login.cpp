@@ -1,7 +1,7 @@
 // A request's header block as the login's checks read it: the HTTP library's
 // header parser, then the repeated-header check, the cross-site rules for
 // every kind of body, the Origin and Content-Type parsers and the Basic
-// credentials parser.
+// credentials parser with its refusal of control characters.
 #include <QHttpEngine/QHttpParser>
 
 #include <cstddef>
@@ -30,5 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString password;
     if (parseBasic(headerValue(headers, "Authorization"), &user, &password) && user.isNull())
         __builtin_trap();  // a parsed user is never null
+    // Credentials that pass never hold a control character; the raw block
+    // read as an Authorization value gives the same answer twice.
+    for (const QByteArray &value : {headerValue(headers, "Authorization"), block}) {
+        QString u;
+        QString p;
+        const BasicParse parse = parseBasicCredentials(value, &u, &p);
+        if (parse == BasicParse::Ok && (hasControlCharacter(u) || hasControlCharacter(p)))
+            __builtin_trap();
+        QString u2;
+        QString p2;
+        if (parseBasicCredentials(value, &u2, &p2) != parse || u2 != u || p2 != p)
+            __builtin_trap();
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 
 namespace {
 const char *const kHeaderBlockProperty = "relmoRequestHeaderBlock";
+const char *const kConnectionProperty = "relmoConnection";
 }
 
 QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket)
@@ -85,8 +86,10 @@ public:
         if (m_counted) {
             ++m_server->m_open;
             ++m_server->m_openByAddress[m_key];
-            m_server->m_waiting.insert(this, ++m_server->m_accepted);
+            m_order = ++m_server->m_accepted;
+            m_server->m_waiting.insert(this, m_order);
         }
+        tcp->setProperty(kConnectionProperty, QVariant::fromValue(static_cast<void *>(this)));
         m_idle.setSingleShot(true);
         m_idle.setInterval(limits.idleTimeoutMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
@@ -128,7 +131,17 @@ public:
 
     // Closes the connection to make room for another.
     void evict() { m_tcp->abortNow(); }
+    void setAwaitingLogin(bool awaiting)
+    {
+        if (!m_server || !m_counted || m_released)
+            return;
+        if (awaiting)
+            m_server->m_waiting.insert(this, m_order);
+        else
+            m_server->m_waiting.remove(this);
+    }
     const QString &addressKey() const { return m_key; }
+    QHostAddress peer() const { return m_tcp->peerAddress(); }
 
     void attach(QHttpSocket *http)
     {
@@ -311,6 +324,7 @@ private:
     qint64 m_rateMark = 0;
     qint64 m_discarded = 0;
     bool m_counted;
+    quint64 m_order = 0;
     bool m_released = false;
     bool m_headSeen = false;
     bool m_bodyComplete = false;
@@ -348,12 +362,13 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
     // Connections that have sent no request yet make room for a newcomer, so
     // that a few addresses holding silent connections cannot fill the
     // server; the last few places are kept for trusted clients.
-    const bool trusted = m_trusted && m_trusted(tcp->peerAddress());
+    const Standing standing = m_standing ? m_standing(tcp->peerAddress()) : Standing::Unknown;
+    const bool trusted = standing == Standing::Trusted;
     const int cap = trusted ? m_limits.maxConnections
                             : qMax(1, m_limits.maxConnections - qMax(0, m_limits.reservedConnections));
     const bool addressFull = m_openByAddress.value(key) >= m_limits.maxConnectionsPerAddress;
     bool full = m_open >= cap;
-    while (full && !addressFull && evictOne())
+    while (full && !addressFull && evictOne(standing, key))
         full = m_open >= cap;
     if (full || addressFull) {
         // Answered at once, not counted; what the client sends meanwhile is
@@ -371,22 +386,49 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
     connection->attach(http);
 }
 
-bool RelmoHttpServer::evictOne()
+void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
 {
+    const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
+    if (!tcp)
+        return;
+    auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
+    if (connection)
+        connection->setAwaitingLogin(awaiting);
+}
+
+bool RelmoHttpServer::evictOne(Standing newcomer, const QString &newcomerKey)
+{
+    const int newcomerCount = m_openByAddress.value(newcomerKey);
     if (m_waiting.isEmpty())
         return false;
-    // The address with the most connections gives up its oldest waiting one.
+    // Failed addresses first, trusted ones last; then the address with the
+    // most connections; then the oldest connection.
     RelmoHttpConnection *victim = nullptr;
+    int victimStanding = -1;
     int victimCount = -1;
     quint64 victimOrder = 0;
+    QHash<QString, int> standings;
     for (auto it = m_waiting.constBegin(); it != m_waiting.constEnd(); ++it) {
-        const int count = m_openByAddress.value(it.key()->addressKey());
-        if (count > victimCount || (count == victimCount && it.value() < victimOrder)) {
+        const QString &key = it.key()->addressKey();
+        auto known = standings.find(key);
+        if (known == standings.end())
+            known = standings.insert(key, m_standing ? int(m_standing(it.key()->peer())) : int(Standing::Unknown));
+        const int standing = known.value();
+        const int count = m_openByAddress.value(key);
+        // The newcomer's own address may give up its own oldest one.
+        if (key != newcomerKey &&
+            (standing < int(newcomer) || (standing == int(newcomer) && count <= newcomerCount)))
+            continue;
+        if (standing > victimStanding || (standing == victimStanding && count > victimCount) ||
+            (standing == victimStanding && count == victimCount && it.value() < victimOrder)) {
             victim = it.key();
+            victimStanding = standing;
             victimCount = count;
             victimOrder = it.value();
         }
     }
+    if (!victim)
+        return false;
     const int before = m_open;
     ++m_evicted;
     victim->evict();

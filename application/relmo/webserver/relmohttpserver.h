@@ -81,12 +81,18 @@ public:
     void setLimits(const RelmoHttpLimits &limits) { m_limits = limits; }
     const RelmoHttpLimits &limits() const { return m_limits; }
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
-    // Tells which client addresses may use the reserved connections (an
-    // address that holds a remembered login or presented the API key).
-    void setTrust(std::function<bool(const QHostAddress &)> trusted) { m_trusted = std::move(trusted); }
+    // How the login knows a client address: one that signed in (a
+    // remembered password or the API key) may use the reserved connections
+    // and is the last to make room; one with failed logins is the first.
+    enum class Standing { Trusted, Unknown, Failed };
+    void setStanding(std::function<Standing(const QHostAddress &)> standing) { m_standing = std::move(standing); }
     int openConnections() const { return m_open; }
     // Connections closed to make room for a newcomer, since the start.
     int evictedConnections() const { return m_evicted; }
+    // A request that waits for its password check is not being answered
+    // yet: its connection may make room for a newcomer like one that has
+    // sent no request (for a socket of another server: nothing).
+    static void setAwaitingLogin(QHttpSocket *socket, bool awaiting);
 
     // The key under which connections of one client are counted.
     static QString addressKey(const QHostAddress &address);
@@ -96,19 +102,26 @@ protected:
 
 private:
     friend class RelmoHttpConnection;
-    // At the cap: closes the oldest connection whose request head has not
-    // arrived yet, of the address that holds the most connections. False
-    // when every connection is being answered.
-    bool evictOne();
+    // At the cap: closes a connection whose request head has not arrived yet
+    // (or whose request waits for its password check): of an address with
+    // failed logins before others and trusted ones last, of the address
+    // that holds the most connections, the oldest. False when every
+    // connection is being answered.
+    // Only a connection of the newcomer's own address, or of one that stands
+    // below the newcomer's, or as high and with more connections than the
+    // newcomer's has, makes room: addresses that hold many connections
+    // cannot cut each other's in turn without end.
+    bool evictOne(Standing newcomer, const QString &newcomerKey);
 
     QHttpHandler *m_handler;
     RelmoHttpLimits m_limits;
     StreamPredicate m_streams = nullptr;
-    std::function<bool(const QHostAddress &)> m_trusted;
+    std::function<Standing(const QHostAddress &)> m_standing;
     int m_open = 0;
     int m_evicted = 0;
     quint64 m_accepted = 0;  // order of arrival
     QHash<QString, int> m_openByAddress;
-    // Counted connections still waiting for their request head.
+    // Counted connections still waiting for their request head or login,
+    // by their order of arrival.
     QHash<RelmoHttpConnection *, quint64> m_waiting;
 };

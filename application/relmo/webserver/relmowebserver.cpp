@@ -128,7 +128,7 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     RelmoTopHandler *top = &d->handler;
     d->auth.setContinuation([top](QHttpSocket *socket, const QString &path) { top->routeOn(socket, path); });
     RelmoWebServerAuth *auth = &d->auth;
-    d->server.setTrust([auth](const QHostAddress &address) { return auth->trustedAddress(address); });
+    d->server.setStanding([auth](const QHostAddress &address) { return auth->standing(address); });
     d->server.setStreamPredicate(&streamsBody);
     // The largest software upload, in bytes (default 4 GiB).
     bool ok = false;

@@ -430,6 +430,17 @@ bool RelmoWebServerAuth::trustedAddress(const QHostAddress &address) const
     return it != m_trusted.constEnd() && it.value() > nowMs();
 }
 
+RelmoHttpServer::Standing RelmoWebServerAuth::standing(const QHostAddress &address)
+{
+    if (trustedAddress(address))
+        return RelmoHttpServer::Standing::Trusted;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return m_backoff.failures(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address)) > 0
+               ? RelmoHttpServer::Standing::Failed
+               : RelmoHttpServer::Standing::Unknown;
+}
+
 void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
 {
     if (m_trusted.size() >= 1024) {
@@ -523,6 +534,8 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         check.hash = users.value(user);
         check.client = client;
         check.address = address;
+        // While it waits, its connection may make room for others.
+        RelmoHttpServer::setAwaitingLogin(socket, true);
         queueCheck(std::move(check));
         return false;
     }
@@ -605,6 +618,8 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
     m_running = 0;
     const Check check = m_checks.take(id);
     const qint64 now = nowMs();
+    if (check.socket)
+        RelmoHttpServer::setAwaitingLogin(check.socket, false);
     // A password changed while the check ran: the old one proves nothing.
     const auto known = users.constFind(check.user);
     const bool current = !check.hash.isEmpty() && known != users.constEnd() && known.value() == check.hash;

@@ -17,6 +17,7 @@
 
 #include <QHttpEngine/QHttpSocket>
 
+#include "relmohttpserver.h"
 #include "relmowebserverauthbackoff.h"
 #include "relmowebserverloginqueue.h"
 
@@ -121,6 +122,8 @@ public:
     // True while the address signed in (a password or the API key) within
     // kTrustedLifetimeMs: it may use the server's reserved connections.
     bool trustedAddress(const QHostAddress &address) const;
+    // Trusted, else with failed logins (the back-off counts some), else unknown.
+    RelmoHttpServer::Standing standing(const QHostAddress &address);
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
     bool checkRunning() const { return m_running != 0; }

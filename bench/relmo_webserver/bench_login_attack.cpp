@@ -1,0 +1,119 @@
+// The login under attack, on the service program (simulated cards, stand-in
+// NDI runtime): while 250 loopback addresses send wrong logins at 100 a
+// second, an operator's first login from a fresh address (the slow password
+// check) and GET /v2/status with a remembered login, each as the ratio of its
+// median time to the same on the idle service, in one run. Goals: first
+// login at most 3 times, remembered login at most 2 times the idle figure.
+//
+// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N]
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "attackers.h"
+#include "httpclient.h"
+#include "servicelauncher.h"
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figures {
+    double firstLoginMs = 0;
+    double rememberedMs = 0;
+    int refused = 0;  // replies other than 200
+};
+
+void serveFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// First logins from fresh addresses 127.0.<net>.1.., then requests with the
+// login remembered from one of them.
+Figures measure(quint16 port, const QByteArray &auth, int net, int logins, int requests)
+{
+    Figures f;
+    std::vector<double> first;
+    for (int i = 0; i < logins; ++i) {
+        const QString source = QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        first.push_back(double(clock.nsecsElapsed()) / 1e6);
+        f.refused += reply.status != 200;
+        serveFor(100);
+    }
+    const QString remembered = QStringLiteral("127.0.%1.%2").arg(net).arg(1);
+    sendRawFrom(remembered, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+    std::vector<double> again;
+    for (int i = 0; i < requests; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const HttpReply reply = sendRawFrom(remembered, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        again.push_back(double(clock.nsecsElapsed()) / 1e6);
+        f.refused += reply.status != 200;
+    }
+    f.firstLoginMs = median(first);
+    f.rememberedMs = median(again);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int logins = 9;
+    int requests = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--logins") == 0)
+            logins = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--requests") == 0)
+            requests = std::max(1, std::atoi(argv[i + 1]));
+    }
+    ensureCoreApplication();
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
+        return 1;
+    }
+    const QByteArray auth = "admin:" + service.password();
+
+    const Figures idle = measure(service.port(), auth, 30, logins, requests);
+
+    attackers::Guessers guessers(service.port(), 250, 100);
+    QElapsedTimer warm;
+    warm.start();
+    while (guessers.failedAddresses() < 250 && warm.elapsed() < 240000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const Figures attacked = measure(service.port(), auth, 31, logins, requests);
+    const int guesses = guessers.sent();
+
+    std::printf("login while 250 addresses guess at 100/s (%d guesses, %d addresses failing after %.1f s; medians)\n",
+                guesses, guessers.failedAddresses(), double(warm.elapsed()) / 1000.0);
+    std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, fresh address", idle.firstLoginMs,
+                attacked.firstLoginMs, idle.firstLoginMs > 0 ? attacked.firstLoginMs / idle.firstLoginMs : 0.0);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2)\n", "GET /v2/status, remembered", idle.rememberedMs,
+                attacked.rememberedMs, idle.rememberedMs > 0 ? attacked.rememberedMs / idle.rememberedMs : 0.0);
+    std::printf("operator replies other than 200: idle %d, under attack %d\n", idle.refused, attacked.refused);
+    return idle.refused + attacked.refused == 0 ? 0 : 1;
+}

@@ -1,0 +1,268 @@
+// The service program against what a host on the operator's network can do:
+// silent connections from many addresses, wrong logins from many addresses,
+// two uploads at once, an oversized previews list, a NUL in a password, HEAD,
+// and the folders it keeps private. Every attacker runs in this process on
+// loopback addresses (127.0.0.0/8), bounded in count and time.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "httpclient.h"
+#include "attackers.h"
+#include "servicelauncher.h"
+
+namespace {
+
+[[maybe_unused]] mode_t folderMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
+}
+
+// Serves this thread's events for `ms`.
+void serveFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <typename F>
+bool waitUntil(F done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+using attackers::Guessers;
+using attackers::SilentCrowd;
+
+class AttackProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureCoreApplication();
+        ASSERT_TRUE(configDir.isValid() && ndiDir.isValid());
+    }
+    void startAndSignIn()
+    {
+        ASSERT_TRUE(service.start()) << service.output().right(2000).constData();
+        ASSERT_TRUE(service.replaceInitialPassword());
+    }
+    QByteArray auth() const { return "admin:" + service.password(); }
+    HttpReply from(const QString &source, const QByteArray &request)
+    {
+        return sendRawFrom(source, service.port(), request, 60000);
+    }
+
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service{configDir.path(), ndiDir.path()};
+};
+
+}  // namespace
+
+#ifdef RELMO_ATTACK_TESTS
+// Eight addresses hold sixteen connections each that send nothing, or a byte
+// every two seconds, and open them again when cut: an operator at another
+// address signs in for the first time and reads the status, every time.
+TEST_F(AttackProcess, SilentConnectionsFromManyAddressesLockNobodyOut)
+{
+    startAndSignIn();
+    for (const int trickleMs : {0, 2000}) {
+        SCOPED_TRACE(trickleMs ? "a byte every 2 s" : "nothing sent");
+        QStringList sources;
+        for (int i = 2; i <= 9; ++i)
+            sources << QStringLiteral("127.0.0.%1").arg(i);
+        SilentCrowd crowd(service.port(), sources, 16, trickleMs);
+        // The crowd fills the service: more than it holds, so it is cut and
+        // comes back all the time.
+        ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();
+        serveFor(500);
+        // Fresh addresses (no remembered login) and one that signed in.
+        int served = 0;
+        for (int round = 0; round < 12; ++round) {
+            const QString source = QStringLiteral("127.0.%1.%2").arg(10 + trickleMs / 1000).arg(1 + round);
+            const HttpReply first = from(source, makeRequest("GET", "/v2/status", {}, auth()));
+            EXPECT_EQ(first.status, 200) << source.toStdString() << " complete " << first.complete << " " << first.raw.left(200).constData();
+            const HttpReply again = from(source, makeRequest("GET", "/v2/status", {}, auth()));
+            EXPECT_EQ(again.status, 200) << source.toStdString() << ' ' << again.statusLine.constData();
+            served += (first.status == 200) + (again.status == 200);
+            serveFor(250);
+        }
+        EXPECT_EQ(served, 24);
+        EXPECT_GT(crowd.reopened(), 0);  // the crowd's connections were cut and came back
+    }
+}
+
+// One upload at a time: a second one while the first is still arriving is
+// refused (409) with a message; a declared size beyond the free space is
+// refused (507) before its body; the first then completes.
+TEST_F(AttackProcess, OneUploadAtATimeWithinTheFreeSpace)
+{
+    // An upload limit far above any disk, so that the free space decides.
+    service.setExtra({}, {{"ZUK_RELMO_MAX_UPLOAD_BYTES", QString::number(1LL << 50)}});
+    startAndSignIn();
+    const QByteArray file(200000, 'u');
+    const QByteArray body = "--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"f.pkg\"\r\n"
+                            "Content-Type: application/octet-stream\r\n\r\n" +
+                            file + "\r\n--b--\r\n";
+    const QByteArray head = "POST /v2/upload HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + auth().toBase64() +
+                            "\r\nContent-Type: multipart/form-data; boundary=b\r\nX-Requested-With: XMLHttpRequest\r\n"
+                            "Content-Length: ";
+    QTcpSocket first;
+    QByteArray firstReply;
+    QObject::connect(&first, &QTcpSocket::readyRead, [&] { firstReply += first.readAll(); });
+    first.connectToHost("127.0.0.1", service.port());
+    ASSERT_TRUE(waitUntil([&] { return first.state() == QAbstractSocket::ConnectedState; }, 30000));
+    first.write(head + QByteArray::number(body.size()) + "\r\n\r\n" + body.left(body.size() / 2));
+    // The first upload has begun once it is in the update messages.
+    auto uploadsStarted = [&] {
+        const HttpReply status = sendRaw(service.port(), makeRequest("GET", "/v2/system/status", {}, auth()));
+        return status.body.count("Upload started");
+    };
+    ASSERT_TRUE(waitUntil([&] { return uploadsStarted() >= 1; }, 30000));
+
+    const HttpReply second = sendRaw(service.port(), head + QByteArray::number(body.size()) + "\r\n\r\n" + body, 60000);
+    EXPECT_EQ(second.status, 409) << second.raw.left(300).constData();
+    EXPECT_TRUE(QJsonDocument::fromJson(second.body).object().value("message").toString().contains("another upload"))
+        << second.body.constData();
+
+    first.write(body.mid(body.size() / 2));
+    ASSERT_TRUE(waitUntil([&] { return first.state() == QAbstractSocket::UnconnectedState; }, 60000));
+    EXPECT_TRUE(firstReply.startsWith("HTTP/1.0 200")) << firstReply.left(300).constData();
+    QFile stored(configDir.filePath("upload/upload.pkg"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), file);
+    // Nothing of the refused ones is left beside it.
+    EXPECT_EQ(QDir(configDir.filePath("upload")).entryList(QDir::Files | QDir::Hidden), QStringList{"upload.pkg"});
+    // Once the first is done, the next may come; one beyond the free space
+    // is refused before its body.
+    const HttpReply tooBig = sendRaw(service.port(), head + QByteArray::number(1LL << 49) + "\r\n\r\n" + "--b", 60000);
+    EXPECT_EQ(tooBig.status, 507) << tooBig.raw.left(300).constData();
+    EXPECT_TRUE(QJsonDocument::fromJson(tooBig.body).object().value("message").toString().contains("free space"))
+        << tooBig.body.constData();
+    EXPECT_EQ(sendRaw(service.port(), head + QByteArray::number(body.size()) + "\r\n\r\n" + body, 60000).status, 200);
+    EXPECT_EQ(QDir(configDir.filePath("upload")).entryList(QDir::Files | QDir::Hidden), QStringList{"upload.pkg"});
+}
+
+// The requests of the smaller attacks, each answered as it must be.
+TEST_F(AttackProcess, PreviewsNulPasswordsAndHead)
+{
+    startAndSignIn();
+    // 20,000 copies of one tile: refused, with a short reply.
+    QByteArray many = "[";
+    for (int i = 0; i < 20000; ++i)
+        many += QByteArray(i ? "," : "") + "{\"deviceIdx\":0,\"bankIdx\":0,\"tileIdx\":0}";
+    many += "]";
+    const HttpReply previews = sendRaw(service.port(), makeRequest("PUT", "/v2/video/previews", many, auth()), 60000);
+    EXPECT_EQ(previews.status, 400);
+    EXPECT_LT(previews.raw.size(), 4096);
+    // Every tile once: answered, one entry each.
+    QByteArray all = "[";
+    for (int d = 0; d < 2; ++d)
+        for (int b = 0; b < 2; ++b)
+            for (int t = 0; t < 4; ++t)
+                all += QString("%1{\"deviceIdx\":%2,\"bankIdx\":%3,\"tileIdx\":%4}")
+                           .arg(all.size() > 1 ? "," : "").arg(d).arg(b).arg(t).toUtf8();
+    all += "]";
+    const HttpReply every = sendRaw(service.port(), makeRequest("PUT", "/v2/video/previews", all, auth()), 60000);
+    EXPECT_EQ(every.status, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(every.body).array().size(), 16);
+
+    // A NUL (or another control character) in the credentials: 400, never a login.
+    for (const QByteArray &tail : {QByteArray("\0anything", 9), QByteArray(1, '\0'), QByteArray("\n")}) {
+        const HttpReply reply = sendRaw(service.port(), makeRequest("GET", "/v2/status", {}, auth() + tail), 60000);
+        EXPECT_EQ(reply.status, 400) << tail.toHex().constData();
+    }
+    EXPECT_EQ(sendRaw(service.port(), makeRequest("GET", "/v2/status", {}, auth())).status, 200);
+
+    // HEAD: the headers of GET, no body.
+    const HttpReply page = sendRaw(service.port(), makeRequest("GET", "/index.html", {}, auth()));
+    const HttpReply head = sendRaw(service.port(), makeRequest("HEAD", "/index.html", {}, auth()));
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty()) << head.body.left(80).constData();
+    EXPECT_EQ(head.header("Content-Length"), page.header("Content-Length"));
+    const HttpReply challenged = sendRaw(service.port(), makeRequest("HEAD", "/v2/status"));
+    EXPECT_EQ(challenged.status, 401);
+    EXPECT_TRUE(challenged.body.isEmpty());
+
+    // Texts and numbers out of their bounds are not stored.
+    const QByteArray tile = "/v2/video/device/0/bank/0/tile/0";
+    EXPECT_EQ(sendRaw(service.port(), makeRequest("PUT", tile, "{\"ndiLabel\": \"A\\nB\"}", auth())).status, 400);
+    EXPECT_EQ(sendRaw(service.port(), makeRequest("PUT", "/v2/settings", "{\"engineRefreshRate\": -1}", auth())).status,
+              400);
+    EXPECT_EQ(sendRaw(service.port(), makeRequest("PUT", "/v2/system/config", "{\"ndiVersion\": -1}", auth())).status,
+              400);
+    const HttpReply debug = sendRaw(service.port(), makeRequest("PUT", "/v2/debug", "{}", auth()));
+    EXPECT_EQ(debug.status, 200);
+    const QJsonObject stored =
+        QJsonDocument::fromJson(sendRaw(service.port(), makeRequest("GET", "/v2/debug", {}, auth())).body).object();
+    EXPECT_EQ(stored.value("statsLogging"), QJsonValue(false));
+}
+
+// The configuration and log folders are private: made 0700, and a folder
+// open to others is set to 0700 at the start.
+TEST_F(AttackProcess, ConfigurationAndLogFoldersAre0700)
+{
+    const QString config = configDir.filePath("made/config");
+    const QString logs = configDir.filePath("logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    ASSERT_EQ(::chmod(QFile::encodeName(logs).constData(), 0755), 0);
+    servicelauncher::Service other(config, ndiDir.path(), configDir.path());
+    ASSERT_TRUE(other.start()) << other.output().right(2000).constData();
+    EXPECT_EQ(folderMode(config), mode_t(0700));
+    EXPECT_EQ(folderMode(logs), mode_t(0700));
+    EXPECT_TRUE(other.output().contains("set to 0700")) << other.output().right(2000).constData();
+}
+#endif  // RELMO_ATTACK_TESTS
+
+#ifdef RELMO_GUESS_TESTS
+// 250 addresses send wrong logins at 100 a second: once the attack is under
+// way (every address has failed once), an operator signing in from a fresh
+// address passes at the first try, and a remembered login is never held up.
+TEST_F(AttackProcess, GuessesFromManyAddressesKeepNoOperatorOut)
+{
+    startAndSignIn();
+    Guessers guessers(service.port(), 250, 100);
+    ASSERT_TRUE(waitUntil([&] { return guessers.failedAddresses() >= 250; }, 240000))
+        << guessers.failedAddresses() << " addresses failed so far";
+    for (int round = 0; round < 5; ++round) {
+        const QString fresh = QStringLiteral("127.0.20.%1").arg(1 + round);
+        const HttpReply first = from(fresh, makeRequest("GET", "/v2/status", {}, auth()));
+        EXPECT_EQ(first.status, 200) << fresh.toStdString() << " complete " << first.complete << ' '
+                                     << first.raw.left(200).constData();
+        const HttpReply remembered = from(fresh, makeRequest("GET", "/v2/status", {}, auth()));
+        EXPECT_EQ(remembered.status, 200) << fresh.toStdString();
+        serveFor(500);
+    }
+    // The guesses were checked (401), held back (429) or, beyond the
+    // queue, refused as busy (429): none passed.
+    EXPECT_GT(guessers.sent(), 300);
+    EXPECT_GT(guessers.answered(401), 0);
+    EXPECT_EQ(guessers.answered(200), 0);
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
+}
+
+#endif  // RELMO_GUESS_TESTS
