@@ -356,6 +356,14 @@ TEST_F(VrAnc, RegionAddressesAndFilters)
     EXPECT_EQ(e1, 0x01FFF7FFu);
     EXPECT_EQ(s2, 0x01FFF800u);
     EXPECT_EQ(e2, 0x01FFFFFFu);
+    // A 4-MB frame size given: the channel's own (8-MB) frames count instead;
+    // with the channel at 2-MB frames as well, the addresses are refused.
+    EXPECT_TRUE(card->AncInsertSetReadParams(0, 1, 0x1000, KDR7_CHANNEL1, KDR7_FRAMESIZE_4MB));
+    EXPECT_TRUE(card->AncInsertGetReadInfo(0, f1, f2));
+    EXPECT_EQ(f1, 2u * 0x800000 - 0x1800);
+    Poke(1, Peek(1) & ~0x300000u);  // 2-MB frames
+    EXPECT_FALSE(card->AncInsertSetReadParams(0, 1, 0x1000, KDR7_CHANNEL1, KDR7_FRAMESIZE_4MB));
+    EXPECT_FALSE(card->AncExtractSetWriteParams(0, 1, KDR7_CHANNEL1, KDR7_FRAMESIZE_4MB));
 
     const std::set<uint8_t> five = {0x41, 0x45, 0x60, 0x61, 0x62};
     EXPECT_TRUE(card->AncExtractSetFilterDIDs(2, five));

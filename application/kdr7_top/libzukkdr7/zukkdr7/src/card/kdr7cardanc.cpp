@@ -8,8 +8,8 @@ namespace {
 
 constexpr uint32_t kExtractorBase = 4096;
 constexpr uint32_t kInserterBase = 4608;
-constexpr uint32_t kV_AncField1Offset = 10392;
-constexpr uint32_t kV_AncField2Offset = 10393;
+constexpr uint32_t kVRegAncField1Offset = 10392;
+constexpr uint32_t kVRegAncField2Offset = 10393;
 
 // Inserter registers.
 constexpr uint32_t kInsFieldBytes = 0, kInsControl = 1, kInsF1Start = 2, kInsF2Start = 3, kInsPixelDelay = 4,
@@ -108,9 +108,9 @@ bool CKDR7Card::AncSetFrameBufferSize(uint32_t field1Bytes, uint32_t field2Bytes
 {
     if (!KDR7DeviceCanDoCustomAnc(GetDeviceID()))
         return false;
-    if (!WriteRegister(kV_AncField1Offset, field1Bytes + field2Bytes))
+    if (!WriteRegister(kVRegAncField1Offset, field1Bytes + field2Bytes))
         return false;
-    return WriteRegister(kV_AncField2Offset, field2Bytes);
+    return WriteRegister(kVRegAncField2Offset, field2Bytes);
 }
 
 bool CKDR7Card::AncProbeExtended(uint16_t index, bool& extended)
@@ -177,7 +177,7 @@ bool CKDR7Card::AncInsertInit(uint16_t output, KDR7Channel channel, KDR7Standard
         if (!AncFieldWrite(true, output, w.off, w.value, w.mask, w.shift))
             return false;
     uint32_t o1 = 0, o2 = 0;
-    if (!ReadRegister(kV_AncField1Offset, o1) || !ReadRegister(kV_AncField2Offset, o2))
+    if (!ReadRegister(kVRegAncField1Offset, o1) || !ReadRegister(kVRegAncField2Offset, o2))
         return false;
     const uint32_t f1 = o1 - o2, f2 = o2;
     return AncFieldWrite(true, output, kInsFieldBytes, f1 & 0xFFFF, 0xFFFF, 0) &&
@@ -269,7 +269,7 @@ bool CKDR7Card::AncInsertSetReadParams(uint16_t output, uint32_t frame, uint32_t
         return false;
     uint64_t end = 0;
     uint32_t o1 = 0;
-    if (!AncRegionAddresses(true, output, frame, channel, frameSize, end) || !ReadRegister(kV_AncField1Offset, o1) ||
+    if (!AncRegionAddresses(true, output, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField1Offset, o1) ||
         end < o1 || !Fits32(end - o1))
         return false;  // the engine's address register holds 32 bits
     return AncFieldWrite(true, output, kInsF1Start, static_cast<uint32_t>(end - o1)) &&
@@ -284,7 +284,7 @@ bool CKDR7Card::AncInsertSetField2ReadParams(uint16_t output, uint32_t frame, ui
         return false;
     uint64_t end = 0;
     uint32_t o2 = 0;
-    if (!AncRegionAddresses(true, output, frame, channel, frameSize, end) || !ReadRegister(kV_AncField2Offset, o2) ||
+    if (!AncRegionAddresses(true, output, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField2Offset, o2) ||
         end < o2 || !Fits32(end - o2))
         return false;
     return AncFieldWrite(true, output, kInsF2Start, static_cast<uint32_t>(end - o2)) &&
@@ -402,8 +402,8 @@ bool CKDR7Card::AncExtractSetWriteParams(uint16_t input, uint32_t frame, KDR7Cha
         return false;
     uint64_t end = 0;
     uint32_t o1 = 0, o2 = 0;
-    if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kV_AncField1Offset, o1) ||
-        !ReadRegister(kV_AncField2Offset, o2) || end < o1 || end < uint64_t(o2) + 1 || !Fits32(end - o1))
+    if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField1Offset, o1) ||
+        !ReadRegister(kVRegAncField2Offset, o2) || end < o1 || end < uint64_t(o2) + 1 || !Fits32(end - o1))
         return false;
     return AncFieldWrite(false, input, kExtF1Start, static_cast<uint32_t>(end - o1)) &&
            AncFieldWrite(false, input, kExtF1End, static_cast<uint32_t>(end - o2 - 1));
@@ -416,7 +416,7 @@ bool CKDR7Card::AncExtractSetField2WriteParams(uint16_t input, uint32_t frame, K
         return false;
     uint64_t end = 0;
     uint32_t o2 = 0;
-    if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kV_AncField2Offset, o2) ||
+    if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField2Offset, o2) ||
         end < o2 || !Fits32(end - 1))
         return false;
     return AncFieldWrite(false, input, kExtF2Start, static_cast<uint32_t>(end - o2)) &&

@@ -9,6 +9,7 @@
 
 #include "kdr7card.h"
 #include "kdr7cardaudit.h"
+#include "kdr7cardregtables.h"
 #include "kdr7devicefeatures.h"
 #include "system/zukdebug.h"
 #include "system/zukstring.h"
@@ -20,17 +21,11 @@ constexpr uint32_t kSource[8] = {25, 241, 280, 281, 441, 445, 449, 453};
 constexpr uint32_t kOutLast[8] = {26, 242, 283, 285, 442, 446, 450, 454};
 constexpr uint32_t kInLast[8] = {27, 243, 284, 286, 443, 447, 451, 455};
 constexpr uint32_t kDelay[8] = {19, 87, 304, 305, 492, 493, 494, 495};
-constexpr uint32_t kSDIOutControl[8] = {129, 130, 169, 170, 337, 475, 476, 477};
-constexpr uint32_t kEmbedderControl[8] = {24, 24, 278, 278, 440, 440, 448, 448};
-constexpr uint32_t kSourceCodes[5] = {1, 0, 9, 10, 11};  // by KDR7AudioSource
+constexpr uint32_t kAudCtrlRegsForSDIOutputs[8] = {24, 24, 278, 278, 440, 440, 448, 448};
+constexpr uint32_t sAudioSourceToRegValues[5] = {1, 0, 9, 10, 11};  // by KDR7AudioSource
 
 constexpr uint32_t kR_AudioRate192 = 115;
-constexpr uint32_t kR_GlobalControl2 = 267;
-constexpr uint32_t kR_AudCounter = 28;
-constexpr uint32_t kR_CanDoStatus = 67;
-constexpr uint32_t kR_PCMControl4321 = 496;
-constexpr uint32_t kR_PCMControl8765 = 497;
-constexpr uint32_t kV_SuspendSystemAudio = 10374;
+constexpr uint32_t kVRegSuspendSystemAudio = 10374;
 
 constexpr uint32_t kBigReadOffset = 0x400000, kStdReadOffset = 0x100000;
 constexpr uint32_t kBigWrap = 0x3FC000, kStdWrap = 0xFF000;
@@ -267,7 +262,7 @@ bool CKDR7Card::SetAudioSystemInputSource(KDR7AudioSystem as, KDR7AudioSource so
 {
     if (!Valid(as) || uint32_t(as) >= GetNumSupported(2046) || uint32_t(source) > 4)
         return false;
-    if (!AudField(as, kWhichSource, 0xFFFF, 0, kSourceCodes[source]))
+    if (!AudField(as, kWhichSource, 0xFFFF, 0, sAudioSourceToRegValues[source]))
         return false;
     if (source != KDR7_AUDIO_EMBEDDED && source != KDR7_AUDIO_HDMI)
         return true;
@@ -358,7 +353,7 @@ static bool WriteOutputAudioSystem(CKDR7Card& card, KDR7Channel output, KDR7Audi
     const uint32_t v = uint32_t(as);
     const uint32_t values[3] = {(v >> 2) & 1, (v >> 1) & 1, v & 1};
     for (int i = 0; i < 3; ++i)
-        if (!card.WriteRegister(kSDIOutControl[output], values[i], 1u << bits[i], bits[i]))
+        if (!card.WriteRegister(gChannelToSDIOutControlRegNum[output], values[i], 1u << bits[i], bits[i]))
             return false;
     return true;
 }
@@ -370,7 +365,7 @@ static bool ReadOutputAudioSystem(CKDR7Card& card, KDR7Channel output, KDR7Audio
         return false;
     uint32_t b[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
-        if (!card.ReadRegister(kSDIOutControl[output], b[i], 1u << bits[i], bits[i]))
+        if (!card.ReadRegister(gChannelToSDIOutControlRegNum[output], b[i], 1u << bits[i], bits[i]))
             return false;
     as = KDR7AudioSystem(4 * b[0] + 2 * b[1] + b[2]);
     return true;
@@ -410,7 +405,7 @@ bool CKDR7Card::SetAudioOutputEmbedderState(KDR7Channel output, const bool& enab
     if (uint32_t(output) > 7 || uint32_t(output) >= KDR7DeviceGetNumVideoOutputs(GetDeviceID()))
         return false;
     const uint32_t bit = (uint32_t(output) & 1) ? 15 : 13;
-    return WriteRegister(kEmbedderControl[output], enable ? 0 : 1, 1u << bit, bit);
+    return WriteRegister(kAudCtrlRegsForSDIOutputs[output], enable ? 0 : 1, 1u << bit, bit);
 }
 
 bool CKDR7Card::GetAudioOutputEmbedderState(KDR7Channel output, bool& enabled)
@@ -420,7 +415,7 @@ bool CKDR7Card::GetAudioOutputEmbedderState(KDR7Channel output, bool& enabled)
         return false;
     const uint32_t bit = (uint32_t(output) & 1) ? 15 : 13;
     uint32_t v = 0;
-    if (!ReadRegister(kEmbedderControl[output], v, 1u << bit, bit))
+    if (!ReadRegister(kAudCtrlRegsForSDIOutputs[output], v, 1u << bit, bit))
         return false;
     enabled = v == 0;
     return true;
@@ -482,13 +477,13 @@ bool CKDR7Card::GetMultiLinkAudioMode(KDR7AudioSystem as, bool& enabled)
 
 bool CKDR7Card::SetSuspendHostAudio(bool suspend)
 {
-    return WriteRegister(kV_SuspendSystemAudio, suspend ? 1 : 0);
+    return WriteRegister(kVRegSuspendSystemAudio, suspend ? 1 : 0);
 }
 
 bool CKDR7Card::GetSuspendHostAudio(bool& suspended)
 {
     uint32_t v = 0;
-    if (!ReadRegister(kV_SuspendSystemAudio, v))
+    if (!ReadRegister(kVRegSuspendSystemAudio, v))
         return false;
     suspended = v != 0;
     return true;
@@ -496,12 +491,36 @@ bool CKDR7Card::GetSuspendHostAudio(bool& suspended)
 
 // ---------------------------------------------------------------- PCM
 
+namespace {
+
+// Non-PCM bit of each channel pair of each audio system: audio systems 0-3 in
+// kRegPCMControl4321, 4-7 in kRegPCMControl8765, eight bits per audio system.
+struct AudioPairField {
+    uint32_t reg, mask, shift;
+};
+struct AudioPairFieldTable {
+    AudioPairField entry[8][8];
+    constexpr AudioPairFieldTable() : entry{}
+    {
+        for (uint32_t as = 0; as < 8; ++as)
+            for (uint32_t pair = 0; pair < 8; ++pair) {
+                const uint32_t shift = 8 * (as % 4) + pair;
+                entry[as][pair] = {as < 4 ? uint32_t(kRegPCMControl4321) : uint32_t(kRegPCMControl8765),
+                                   1u << shift, shift};
+            }
+    }
+};
+constexpr AudioPairFieldTable gAudioEngineChannelPairToFieldInformation;
+
+}  // namespace
+
 static bool PCMField(KDR7AudioSystem as, KDR7AudioChannelPair pair, uint32_t& reg, uint32_t& shift)
 {
     if (uint32_t(as) > 7 || uint32_t(pair) > 7)
         return false;  // the table holds eight pairs per audio system
-    reg = uint32_t(as) < 4 ? kR_PCMControl4321 : kR_PCMControl8765;
-    shift = 8 * (uint32_t(as) % 4) + uint32_t(pair);
+    const AudioPairField& f = gAudioEngineChannelPairToFieldInformation.entry[as][pair];
+    reg = f.reg;
+    shift = f.shift;
     return true;
 }
 
@@ -564,7 +583,7 @@ bool CKDR7Card::GetAudioPCMControl(KDR7AudioSystem as, KDR7AudioChannelPairs& pa
     if (!KDR7DeviceCanDoPCMControl(GetDeviceID()))
         return true;
     uint32_t v = 0;
-    if (!ReadRegister(uint32_t(as) < 4 ? kR_PCMControl4321 : kR_PCMControl8765, v))
+    if (!ReadRegister(uint32_t(as) < 4 ? kRegPCMControl4321 : kRegPCMControl8765, v))
         return false;
     for (uint32_t p = 0; p < 8; ++p)
         if ((v >> (8 * (uint32_t(as) % 4) + p)) & 1)
@@ -663,7 +682,7 @@ bool CKDR7Card::SetAudioPlayCaptureModeEnable(KDR7AudioSystem as, bool enable)
     if (!Valid(as))
         return false;
     const uint32_t bit = 4 + uint32_t(as);
-    return WriteRegister(kR_GlobalControl2, enable ? 1 : 0, 1u << bit, bit);
+    return WriteRegister(kRegGlobalControl2, enable ? 1 : 0, 1u << bit, bit);
 }
 
 bool CKDR7Card::GetAudioPlayCaptureModeEnable(KDR7AudioSystem as, bool& enabled)
@@ -673,7 +692,7 @@ bool CKDR7Card::GetAudioPlayCaptureModeEnable(KDR7AudioSystem as, bool& enabled)
         return false;
     const uint32_t bit = 4 + uint32_t(as);
     uint32_t v = 0;
-    if (!ReadRegister(kR_GlobalControl2, v, 1u << bit, bit))
+    if (!ReadRegister(kRegGlobalControl2, v, 1u << bit, bit))
         return false;
     enabled = v != 0;
     return true;
@@ -710,7 +729,7 @@ bool CKDR7Card::GetAudioOutputDelay(KDR7AudioSystem as, uint32_t& delay)
 bool CKDR7Card::CanDoAudioWaitForVBI()
 {
     uint32_t v = 0;
-    return ReadRegister(kR_CanDoStatus, v) && (v & 0x2);
+    return ReadRegister(kRegCanDoStatus, v) && (v & 0x2);
 }
 
 bool CKDR7Card::GetAudioReadOffset(uint32_t& offset, KDR7AudioSystem as)
@@ -804,7 +823,7 @@ bool CKDR7Card::GetRawAudioTimer(uint32_t& value, KDR7AudioSystem as)
 {
     if (!Valid(as))
         return false;
-    return ReadRegister(kR_AudCounter, value);
+    return ReadRegister(kRegAud1Counter, value);
 }
 
 bool CKDR7Card::StartAudioInput(KDR7AudioSystem as, bool waitForVBI)

@@ -21,9 +21,9 @@ constexpr uint32_t kR_MixerMutes = 2309;
 constexpr uint32_t kR_MixerOutputGain = 2312;
 constexpr uint32_t kR_MixerOutputGain2 = 2313;
 constexpr uint32_t kR_HeadphoneGain = 2368;
-constexpr uint32_t kDetectRegs[8] = {23, 23, 282, 282, 456, 456, 456, 456};
-constexpr uint32_t kDetectGroups[8] = {0, 1, 0, 1, 0, 1, 2, 3};
-constexpr uint32_t kAESShifts[4] = {0, 4, 8, 12};
+constexpr uint32_t sAudioDetectRegs[8] = {23, 23, 282, 282, 456, 456, 456, 456};
+constexpr uint32_t sAudioDetectGroups[8] = {0, 1, 0, 1, 0, 1, 2, 3};
+constexpr uint32_t gAESChannelMappingShifts[4] = {0, 4, 8, 12};
 
 }  // namespace
 
@@ -450,7 +450,7 @@ bool CKDR7Card::SetAESOutputSource(KDR7Audio4ChannelSelect group, KDR7AudioSyste
     // and quads 0-3 only.
     if (uint32_t(group) > 3 || uint32_t(as) > 3 || uint32_t(quad) > 3)
         return false;
-    const uint32_t shift = kAESShifts[group];
+    const uint32_t shift = gAESChannelMappingShifts[group];
     return WriteRegister(kR_AudioOutputSourceMap, 4 * uint32_t(as) + uint32_t(quad), 0xFu << shift, shift);
 }
 
@@ -464,7 +464,7 @@ bool CKDR7Card::GetAESOutputSource(KDR7Audio4ChannelSelect group, KDR7AudioSyste
     uint32_t v = 0;
     if (!ReadRegister(kR_AudioOutputSourceMap, v))
         return false;
-    const uint32_t nibble = (v >> kAESShifts[group]) & 0xF;
+    const uint32_t nibble = (v >> gAESChannelMappingShifts[group]) & 0xF;
     as = KDR7AudioSystem((nibble >> 2) & 3);
     quad = KDR7Audio4ChannelSelect(nibble & 3);
     return true;
@@ -517,10 +517,10 @@ bool CKDR7Card::GetDetectedAudioChannelPairs(KDR7AudioSystem as, KDR7AudioChanne
     if (uint32_t(as) > 7)
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(kDetectRegs[as], v))
+    if (!ReadRegister(sAudioDetectRegs[as], v))
         return false;
     for (uint32_t p = 0; p < 8; ++p)
-        if ((v >> (8 * kDetectGroups[as] + p)) & 1)
+        if ((v >> (8 * sAudioDetectGroups[as] + p)) & 1)
             pairs.insert(KDR7AudioChannelPair(p));
     return true;
 }
@@ -550,6 +550,18 @@ bool CKDR7Card::GetDetectedAESChannelPairs(KDR7AudioChannelPairs& pairs)
     return true;
 }
 
+// Pairs 0-7 from bits 0-7 of the low mask, pairs 8-31 from bits 8-31 of the
+// high mask (pair n from bit n).
+static void BitMasksToKDR7AudioChannelPairs(uint32_t low, uint32_t high, KDR7AudioChannelPairs& pairs)
+{
+    for (uint32_t p = 0; p < 8; ++p)
+        if ((low >> p) & 1)
+            pairs.insert(KDR7AudioChannelPair(p));
+    for (uint32_t p = 8; p < 32; ++p)
+        if ((high >> p) & 1)
+            pairs.insert(KDR7AudioChannelPair(p));
+}
+
 static bool InputPCMSets(CKDR7Card& card, KDR7Channel input, KDR7AudioChannelPairs& pairs, bool withPCM)
 {
     pairs.clear();
@@ -567,12 +579,7 @@ static bool InputPCMSets(CKDR7Card& card, KDR7Channel input, KDR7AudioChannelPai
         if (readHigh)
             high = ~high;
     }
-    for (uint32_t p = 0; p < 8; ++p)
-        if ((low >> p) & 1)
-            pairs.insert(KDR7AudioChannelPair(p));
-    for (uint32_t p = 8; p < 32; ++p)
-        if ((high >> p) & 1)
-            pairs.insert(KDR7AudioChannelPair(p));
+    BitMasksToKDR7AudioChannelPairs(low, high, pairs);
     return true;
 }
 

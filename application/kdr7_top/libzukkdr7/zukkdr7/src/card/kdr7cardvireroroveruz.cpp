@@ -22,8 +22,8 @@
 namespace {
 
 constexpr uint32_t kMaxFrameNumber = 511;
-constexpr uint32_t kV_InputSelect = 10020;
-constexpr uint32_t kV_RP188SourceSelect = 10165;
+constexpr uint32_t kVRegInputSelect = 10020;
+constexpr uint32_t kVRegRP188SourceSelect = 10165;
 
 // Process-wide: created during static initialisation, destroyed at exit.
 ZUKLock gFBAllocLock("com.zuk.kdr7.mutex.FBAlloc");
@@ -183,7 +183,7 @@ bool CKDR7Card::VireRoroveruzGetFrameStamp(KDR7Channel channel, uint32_t frameNu
 bool CKDR7Card::GetVireRoroveruz(KDR7Crosspoint crosspoint, VIREROROVERUZ_STATUS_STRUCT* status)
 {
     if (!IsOpen() || !status)
-        return false;
+        return false;  // the driver would write its record through the pointer
     status->crosspoint = crosspoint;
     VIREROROVERUZ_DATA d(VIREROROVERUZ_COMMAND_GET_STATUS, crosspoint);
     d.pvVal1 = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(status));
@@ -193,7 +193,7 @@ bool CKDR7Card::GetVireRoroveruz(KDR7Crosspoint crosspoint, VIREROROVERUZ_STATUS
 bool CKDR7Card::GetFrameStamp(KDR7Crosspoint crosspoint, uint32_t frameNumber, FRAME_STAMP_STRUCT* stamp)
 {
     if (!IsOpen() || !stamp)
-        return false;
+        return false;  // the driver would write its record through the pointer
     stamp->crosspoint = crosspoint;
     stamp->frame = frameNumber;
     VIREROROVERUZ_DATA d(VIREROROVERUZ_COMMAND_GET_FRAMESTAMP, crosspoint);
@@ -524,8 +524,8 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
                 S2110DeviceAncFromXferBuffers(channel, x);
             if (taskMode == KDR7_STANDARD_TASKS) {
                 uint32_t inputSelect = 0, source = 0;
-                ReadRegister(kV_InputSelect, inputSelect);
-                const bool sourceRead = ReadRegister(kV_RP188SourceSelect, source);
+                ReadRegister(kVRegInputSelect, inputSelect);
+                const bool sourceRead = ReadRegister(kVRegRP188SourceSelect, source);
                 KDR7TCIndex index;
                 if (sourceRead && source == 1)
                     index = inputSelect == 1 ? KDR7_TCINDEX_SDI2 : KDR7_TCINDEX_SDI1;
@@ -550,7 +550,9 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
                 x.acANCField2Buffer = savedF2;
         }
     } else if (!capture && is2110) {
-        // A failed playout leaves the caller's anc buffers as they were.
+        // A failed playout still gives the caller's anc buffers back as they
+        // were: its memory would otherwise hold packed payloads that a retry
+        // of the same frame packs a second time.
         if (!savedF1.IsNULL())
             x.acANCBuffer = savedF1;
         if (!savedF2.IsNULL())
