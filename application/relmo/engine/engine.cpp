@@ -822,8 +822,9 @@ void Engine::RunPendingWork()
     }
 }
 
-void Engine::WaitForPendingRestarts()
+bool Engine::WaitForPendingRestarts(int timeoutMs)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         // The monitor makes the restarts one after the other; once it has
         // stopped, what still waits is made here.
@@ -834,7 +835,9 @@ void Engine::WaitForPendingRestarts()
         for (const ChannelWork& w : mWork)
             idle = idle && !w.busy && !w.Waiting();
         if (idle)
-            return;
+            return true;
+        if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline)
+            return false;
         mWorkIdle.wait_for(hold, std::chrono::milliseconds(50));
     }
 }

@@ -344,8 +344,9 @@ public:
     // Waits until no channel has a restart waiting or running (making the
     // waiting ones itself once the monitor has stopped). Never on the
     // monitor thread. TearDown, Close and
-    // WaitForEngineThreadsShutdown wait so before they stop anything.
-    void WaitForPendingRestarts();
+    // WaitForEngineThreadsShutdown wait so before they stop anything. With a
+    // time-out of 0 ms or more it gives up after that long; false then.
+    bool WaitForPendingRestarts(int timeoutMs = -1);
     // Whether the channel has a restart waiting or running.
     bool ChannelRestarting(int ch);
     // Restarts of a running channel made for posted changes, since Open.

@@ -95,9 +95,11 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
         }
         if (seconds != 0) {
             // The message lasts while the engine restarts the channels for
-            // the change; the bank is free meanwhile for the tile handler.
-            m_engines->waitForRestarts(Side::NdiToSdi);
-            m_engines->waitForRestarts(Side::SdiToNdi);
+            // the change (at most as long as the message would), and the
+            // bank is free meanwhile for the tile handler.
+            const int longest = seconds * 1000;
+            m_engines->waitForRestarts(Side::NdiToSdi, longest);
+            m_engines->waitForRestarts(Side::SdiToNdi, longest);
             config->setReconfigure(false, QString(""), -1);
         }
     };

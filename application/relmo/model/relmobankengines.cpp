@@ -92,7 +92,7 @@ public:
                 listener(Side::SdiToNdi, channel, on);
         });
     }
-    void waitForRestarts(Side side) override { engine(side).WaitForPendingRestarts(); }
+    void waitForRestarts(Side side, int timeoutMs) override { engine(side).WaitForPendingRestarts(timeoutMs); }
 
 private:
     Engine& engine(Side side)

@@ -64,8 +64,13 @@ public:
     // the first open.
     using RestartListener = std::function<void(Side side, int channel, bool restarting)>;
     virtual void setRestartListener(RestartListener listener) { (void)listener; }
-    // Until no channel of that side's engine has a restart waiting or running.
-    virtual void waitForRestarts(Side side) { (void)side; }
+    // Until no channel of that side's engine has a restart waiting or
+    // running, or at most `timeoutMs`.
+    virtual void waitForRestarts(Side side, int timeoutMs)
+    {
+        (void)side;
+        (void)timeoutMs;
+    }
 
     using Factory = std::function<std::unique_ptr<RelmoBankEngines>(int device, int bank)>;
     // The engines of new bank models; a null factory restores the card engines.
