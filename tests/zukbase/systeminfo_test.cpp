@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "system/zukdebugcapture.h"
 #include "system/zuksysteminfo.h"
 
 namespace {
@@ -184,9 +185,15 @@ TEST(ZUKSystemInfoScan, OsReleaseFallbackUnderAFileRoot)
 
 TEST(ZUKSystemInfoScan, CommandThatCannotStartNeverThrows)
 {
+    ZUKDebugCapture capture;
     FakeShell shell;
     shell.cannotStart = true;
     ZUKSystemInfo info(ZUK_SystemInfoMemoryUnit_Bytes, ZUK_SystemInfoSection_All, shell.Environment());
+    // The failure reaches the log, group 0 at the error severity.
+    bool logged = false;
+    for (const ZUKDebugCapture::Message& m : capture.Messages())
+        logged = logged || (m.group == 0 && m.severity == 3 && m.text.find("popen() failed!") != std::string::npos);
+    EXPECT_TRUE(logged);
     EXPECT_EQ(Value(info, ZUK_SystemInfoTag_System_Model), "");
     EXPECT_EQ(Value(info, ZUK_SystemInfoTag_Memory_Total), "0 B");
     EXPECT_EQ(info.Rescan(ZUK_SystemInfoSection_CPU), ZUK_STATUS_FAIL);

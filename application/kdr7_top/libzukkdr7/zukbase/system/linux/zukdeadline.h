@@ -1,4 +1,6 @@
-// Deadlines on the monotonic clock for the Linux lock and thread waits.
+// Deadlines on the monotonic clock for the Linux lock and thread waits: a
+// wall-clock step (NTP, timedatectl) must neither cut a wait short nor stretch
+// it, so the timed lock and the exit condition wait on CLOCK_MONOTONIC.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/zukdebug.h"
 #include "system/zukfileio.h"
 #include "system/zukstring.h"
 
@@ -104,6 +105,7 @@ std::string ZUKSystemInfoImpl::zuk_cmd(const std::string& command)
         // through a host-information query.
         mCommandFailed = true;
         output.clear();
+        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKSystemInfo::zuk_cmd\t popen() failed!");
     }
     return output;
 }

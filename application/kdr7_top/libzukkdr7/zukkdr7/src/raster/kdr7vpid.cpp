@@ -77,7 +77,9 @@ const StandardText * FindStandard(uint32_t v) {
 
 // ---------------------------------------------------- picture rate tables
 // Indexed by VPIDPictureRate; KDR7_FORMAT_UNKNOWN where the family has no format.
-// These are constant data, so GetVideoFormat works even during static start-up.
+// These are constant data in place of a start-up filler (VPIDTableInitializer),
+// so GetVideoFormat works even from other static initialisers, whatever their
+// order across source files.
 using RateTable = KDR7VideoFormat[16];
 #define U KDR7_FORMAT_UNKNOWN
 //                             None Res1 2398 2400 4795 2500 2997 3000 4800 5000 5994 6000 ...
