@@ -530,6 +530,16 @@ TEST(AncTimecode, AtcPayloadRoundTrip) {
   EXPECT_EQ(0x18, out.GetPayloadByteAtIndex(0));  // frame units 1, DBB1 bit 0
   EXPECT_EQ(0x10, out.GetPayloadByteAtIndex(1));  // binary group 1
   for (u32 i = 1; i < 16; ++i) EXPECT_EQ(0, out.GetPayloadByteAtIndex(i) & 0x0F) << i;
+  // SMPTE 12-2: the user data words alternate time digits (frame units first) and binary
+  // groups (group 1 first) in bits 7-4; bit 3 of words 1-8 carries DBB1, of 9-16 DBB2.
+  const u8 expected[16] = {0x18, 0x10, 0x20, 0x20, 0x60, 0x30, 0x50, 0x40,
+                           0x40, 0x50, 0x30, 0x60, 0x20, 0x70, 0x10, 0x80};
+  for (u32 i = 0; i < 16; ++i) EXPECT_EQ(expected[i], out.GetPayloadByteAtIndex(i)) << "byte " << i;
+  ZUKAncillaryData_Timecode_ATC secondDbb;
+  secondDbb.SetDBB(0x00, 0x81);
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, secondDbb.GeneratePayloadData());
+  for (u32 i = 0; i < 16; ++i)
+    EXPECT_EQ(i == 8 || i == 15 ? 0x08 : 0x00, secondDbb.GetPayloadByteAtIndex(i) & 0x08) << "byte " << i;
 
   ZUKAncillaryData_Timecode_ATC in(static_cast<const ZUKAncillaryData*>(&out));
   ASSERT_EQ(ZUK_STATUS_SUCCESS, in.ParsePayloadData());

@@ -924,7 +924,8 @@ std::string CKDR7CaptionDecodeChannel608::GetDebugPrintRow(uint16_t row, bool sh
   ZUKAutoLock lock(mChannelLock);
   std::string text;
   // The attributes in effect so far in the row (see GetCharacterAttributes), carried along
-  // rather than searched for again at every column.
+  // rather than searched for again at every column. A cell that holds a character shows its
+  // own attributes: characters are written with the pen, so theirs are the ones in force.
   KDR7Line21Attributes inEffect = gNoAttributes;
   for (uint16_t column = 1; column <= kColumns; ++column) {
     if (showCharacters) {
