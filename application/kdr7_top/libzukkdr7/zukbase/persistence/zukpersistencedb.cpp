@@ -224,7 +224,8 @@ int ZUKPersistenceDBImplStatement::BindText(int index, const std::string& text)
         ReportNoHandle("BindText", "sqlite> could not bind text, ", mSql);
         return SQLITE_ERROR;
     }
-    // Up to the first zero byte, copied by SQLite.
+    // Up to the first zero byte, copied by SQLite (SQLITE_TRANSIENT, not
+    // SQLITE_STATIC): a caller's temporary text is never read after it is gone.
     return sqlite3_bind_text(mHandle, index, text.c_str(), -1, SQLITE_TRANSIENT);
 }
 
