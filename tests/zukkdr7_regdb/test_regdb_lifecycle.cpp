@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kdr7registerexpert.h"
+#include "system/zukdebugcapture.h"
 
 namespace {
 
@@ -42,6 +43,36 @@ TEST(RegDbLifecycle, BuiltOnFirstQueryAndRebuiltAfterDeallocate)
     EXPECT_TRUE(RE::Allocate());
     EXPECT_EQ(RE::GetInstanceTally(), tally + 3);
     EXPECT_EQ(RE::GetLivingInstanceCount(), 1u);
+}
+
+// The build and the disposal each write their line in group 11: the counts
+// of living and built databases, and after the build the container sizes,
+// the class-name cache still empty.
+TEST(RegDbLifecycle, BuildAndDisposalReportTheirCounts)
+{
+    RE::Deallocate();
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    const uint32_t total = RE::GetInstanceTally() + 1;
+    ASSERT_TRUE(RE::Allocate());
+    std::vector<std::string> lines = capture.Texts(11);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string built = "::RegisterExpert: 1 extant, " + std::to_string(total) + " total";
+    ASSERT_EQ(lines[0].size(), 18 + built.size()) << lines[0];
+    EXPECT_EQ(lines[0].compare(0, 2, "0x"), 0);
+    EXPECT_EQ(lines[0].find_first_not_of("0123456789abcdef", 2), 18u) << lines[0];
+    EXPECT_EQ(lines[0].substr(18), built);
+    const std::string prefix = lines[0].substr(0, 18) + "::RegisterExpert: ";
+    EXPECT_EQ(lines[1].compare(0, prefix.size(), prefix), 0) << lines[1];
+    EXPECT_NE(lines[1].find("RegsToStrsMap="), std::string::npos);
+    EXPECT_NE(lines[1].find(" XptRegInfoToInpXptsMap="), std::string::npos);
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 13), " RegClasses=0") << lines[1];
+
+    capture.Clear();
+    EXPECT_TRUE(RE::Deallocate());
+    lines = capture.Texts(11);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], prefix.substr(0, 18) + "::~RegisterExpert: 0 extant, " + std::to_string(total) + " total");
 }
 
 TEST(RegDbLifecycle, ConcurrentFirstUseBuildsOneCatalogue)

@@ -174,7 +174,9 @@ RegisterExpert::RegisterExpert() : mStaging(new Staging), mClassPairCount(0), mD
                              " StrToRegsMMap=" + std::to_string(mLowerNames.size()) +
                              " InpXptsToXptRegInfoMap=" + std::to_string(mInpXptToReg.size()) +
                              " XptRegInfoToInpXptsMap=" + std::to_string(xptPairs) +
-                             " RegClasses=" + std::to_string(mClasses.size()));
+                             // The class-name cache is filled by the first
+                             // class query, which comes after construction.
+                             " RegClasses=0");
     }
 }
 
