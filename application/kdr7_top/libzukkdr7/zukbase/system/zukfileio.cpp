@@ -138,6 +138,8 @@ ZUKStatus ZUKFileIO::Sync()
 {
     if (!mStream)
         return ZUK_STATUS_FAIL;
+    // The stream's buffer goes to the file first: bytes still held in it
+    // would otherwise not be on disk when Sync reports success.
     if (std::fflush(mStream) != 0)
         return ZUK_STATUS_FAIL;
     return fsync(fileno(mStream)) == 0 ? ZUK_STATUS_SUCCESS : ZUK_STATUS_FAIL;
@@ -147,6 +149,7 @@ ZUKStatus ZUKFileIO::Truncate(int size)
 {
     if (!mStream || size < 0)
         return ZUK_STATUS_FAIL;
+    // Buffered bytes are written before the cut, never after it.
     std::fflush(mStream);
     return ftruncate(fileno(mStream), size) == 0 ? ZUK_STATUS_SUCCESS : ZUK_STATUS_FAIL;
 }
@@ -282,6 +285,8 @@ ZUKStatus ZUKFileIO::DoesDirectoryContain(const std::string& directory, const st
     std::vector<std::string> matches;
     if (ReadDirectory(directory, filter, matches) != ZUK_STATUS_SUCCESS)
         return ZUK_STATUS_FAIL;
+    // One match is enough: a directory holding a single matching file does
+    // contain it, and a directory with one file in it is not empty.
     return matches.empty() ? ZUK_STATUS_FAIL : ZUK_STATUS_SUCCESS;
 }
 
