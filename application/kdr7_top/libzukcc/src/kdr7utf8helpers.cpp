@@ -103,6 +103,9 @@ void Walk(const std::string& s, bool strict, const std::function<bool(uint32_t, 
 }  // namespace
 
 std::string CUtf8Helpers::UnicodeCodePointToCEA608Sequence(uint32_t cp, KDR7Line21Channel channel) {
+  // Text1 and Text3 share data channel 1 with CC1 and CC3 (CEA-608), so their special and
+  // extended characters take the same first bytes; only CC2, CC4, Text2 and Text4 (and any
+  // other value) take the data-channel-2 forms.
   const bool dataChannel1 = channel == KDR7_CC608_CC1 || channel == KDR7_CC608_CC3 || channel == KDR7_CC608_Text1 ||
                             channel == KDR7_CC608_Text3;
   const uint8_t channelBit = dataChannel1 ? 0x00 : 0x08;
