@@ -123,9 +123,10 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
         }
     }
 
-    // Owner and group read/write: the outside viewer runs as the same user or
-    // in the same group. Created objects get exactly 0660 whatever the umask;
-    // an existing object keeps the permissions it has.
+    // Owner and group read/write, not 0666: no other local user may read the
+    // log or write forged entries into it; the outside viewer runs as the same
+    // user or in the same group. Created objects get exactly 0660 whatever the
+    // umask; an existing object keeps the permissions it has.
     bool created = true;
     int fd = shm_open(fullName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0660);
     if (fd < 0 && errno == EEXIST) {
@@ -142,6 +143,8 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
         fchmod(fd, 0660);
 
     const size_t rounded = (*size + kSharedPage - 1) / kSharedPage * kSharedPage;
+    // A length that cannot be set ends the call instead of mapping on: a
+    // shorter object would fault (SIGBUS) on the first access past its end.
     if (ftruncate(fd, static_cast<off_t>(rounded)) != 0) {
         syslog(LOG_ERR, "ZUKMemory::AllocateShared -- ftruncate failed\n");
         ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- ftruncate of '%s' failed errno=%d",
