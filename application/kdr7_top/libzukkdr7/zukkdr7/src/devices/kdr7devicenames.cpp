@@ -105,7 +105,7 @@ const ModelNames* Find(KDR7DeviceID id) {
 
 // Models whose firmware can be found by file name, in index order (a later
 // model with the same file name replaces an earlier one).
-const KDR7DeviceID kBitfileIndexIDs[] = {
+const KDR7DeviceID sDeviceIDs[] = {
     DEVICE_ID_MIVO3GQUAD, DEVICE_ID_MIVO3G,       DEVICE_ID_MIVO4,         DEVICE_ID_MIVO4UFC,
     DEVICE_ID_MIVOULQ,    DEVICE_ID_MIVOULVOPLUS, DEVICE_ID_PLINK,         DEVICE_ID_SABREL1,
     DEVICE_ID_SABREL22,   DEVICE_ID_SABREL24,     DEVICE_ID_SABREL3G,      DEVICE_ID_QOXT,
@@ -119,12 +119,12 @@ const KDR7DeviceID kBitfileIndexIDs[] = {
 // Built once on first use (thread-safe static initialisation) and read-only
 // afterwards, so lookups need no lock.
 const std::map<std::string, KDR7DeviceID>& BitfileIndex() {
-    static const std::map<std::string, KDR7DeviceID> index = [] {
+    static const std::map<std::string, KDR7DeviceID> sBitfileName2DeviceID = [] {
         std::map<std::string, KDR7DeviceID> m;
-        for (KDR7DeviceID id : kBitfileIndexIDs) m[KDR7GetBitfileName(id, false)] = id;
+        for (KDR7DeviceID id : sDeviceIDs) m[KDR7GetBitfileName(id, false)] = id;
         return m;
     }();
-    return index;
+    return sBitfileName2DeviceID;
 }
 
 template <typename C>
@@ -141,8 +141,8 @@ std::ostream& PrintIDs(std::ostream& os, const C& ids) {
 }  // namespace
 
 const KDR7DeviceID* KDR7ValidDeviceIDs() {
-    static const ValidIDList list;
-    return list.ids;
+    static const ValidIDList sValidDeviceIDs;
+    return sValidDeviceIDs.ids;
 }
 
 std::string KDR7DeviceIDToString(KDR7DeviceID id, bool forDisplay) {

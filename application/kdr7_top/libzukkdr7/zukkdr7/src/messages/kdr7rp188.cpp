@@ -48,6 +48,16 @@ uint32_t Piece(const std::string & text, size_t pos) {
     return static_cast<uint32_t>(std::strtoul(p.c_str(), nullptr, 10));
 }
 
+const char kTimecodeFormat[] = "%02d:%02d:%02d:%02d";
+const char kTimecodeFormatDF[] = "%02d:%02d:%02d;%02d";
+
+std::string TimecodeText(bool dropFrame, uint32_t hours, uint32_t minutes, uint32_t seconds, uint32_t frames) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, dropFrame ? kTimecodeFormatDF : kTimecodeFormat, static_cast<int>(hours),
+                  static_cast<int>(minutes), static_cast<int>(seconds), static_cast<int>(frames));
+    return buf;
+}
+
 }  // namespace
 
 // ===================================================================== value
@@ -188,17 +198,21 @@ void CRP188::ConvertFrameCount(uint32_t count, TimecodeFormat format, uint32_t &
     }
 }
 
-void CRP188::RenderText() {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, FormatIsDropFrame() ? "%02u:%02u:%02u;%02u" : "%02u:%02u:%02u:%02u", mHours,
-                  mMinutes, mSeconds, mFrames);
-    mText = buf;
+void CRP188::RenderText() { mText = TimecodeText(FormatIsDropFrame(), mHours, mMinutes, mSeconds, mFrames); }
+
+void CRP188::ConvertTcStrToVal(const std::string & text, uint32_t & hours, uint32_t & minutes, uint32_t & seconds,
+                               uint32_t & frames) {
+    hours = Piece(text, 0);
+    minutes = Piece(text, 3);
+    seconds = Piece(text, 6);
+    frames = Piece(text, 9);
 }
 
-void CRP188::BuildRegisterFromNumbers() {
+void CRP188::ConvertTcStrToReg() {
     mDBB = mLow = mHigh = 0;
     const FormatInfo & i = Info(mFormat);
-    uint32_t f = mFrames;
+    uint32_t hours, minutes, seconds, f;
+    ConvertTcStrToVal(mText, hours, minutes, seconds, f);
     if (f > i.fps - 1)
         f = i.fps - 1;
     bool fieldBit = false;
@@ -207,9 +221,9 @@ void CRP188::BuildRegisterFromNumbers() {
         f /= 2;
     }
     mLow |= (f % 10) | ((f / 10 % 4) << 8);
-    mLow |= ((mSeconds % 10) << 16) | ((mSeconds / 10 % 8) << 24);
-    mHigh |= (mMinutes % 10) | ((mMinutes / 10 % 8) << 8);
-    mHigh |= ((mHours % 10) << 16) | ((mHours / 10 % 4) << 24);
+    mLow |= ((seconds % 10) << 16) | ((seconds / 10 % 8) << 24);
+    mHigh |= (minutes % 10) | ((minutes / 10 % 8) << 8);
+    mHigh |= ((hours % 10) << 16) | ((hours / 10 % 4) << 24);
     if (i.highRate)
         SetFieldID(fieldBit ? 1 : 0);
 }
@@ -233,7 +247,7 @@ void CRP188::SetRP188(uint32_t frames, uint32_t seconds, uint32_t minutes, uint3
     mMinutes = minutes;
     mHours = hours;
     RenderText();
-    BuildRegisterFromNumbers();
+    ConvertTcStrToReg();
     mValid = true;
     SetVaricamFrameActive(false, 0);
     SetVaricamFrameActive(false, 1);
@@ -290,14 +304,8 @@ void CRP188::SetRP188(const KDR7_RP188 & reg, TimecodeFormat format) {
         const bool field = Info(mFormat).pal ? (hi >> 27) & 1 : (lo >> 27) & 1;
         frames = frames * 2 + (field ? 1 : 0);
     }
-    mHours = hours;
-    mMinutes = minutes;
-    mSeconds = seconds;
-    mFrames = frames;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, ((lo >> 10) & 1) ? "%02u:%02u:%02u;%02u" : "%02u:%02u:%02u:%02u", hours, minutes,
-                  seconds, frames);
-    mText = buf;
+    mText = TimecodeText(((lo >> 10) & 1) != 0, hours, minutes, seconds, frames);
+    ConvertTcStrToVal(mText, mHours, mMinutes, mSeconds, mFrames);
     mDBB = reg.fDBB;
     mLow = lo;
     mHigh = hi;
@@ -307,12 +315,14 @@ void CRP188::SetRP188(const KDR7_RP188 & reg, TimecodeFormat format) {
 bool CRP188::SetRP188(const std::string & text, TimecodeFormat format) {
     if (format != TimecodeFormatUnknown)
         mFormat = format;
-    // hh:mm:ss:ff: the pieces sit at 0, 3, 6 and 9.
-    if (text.size() < 10) {
-        mValid = false;
+    // hh:mm:ss:ff: the pieces sit at 0, 3, 6 and 9. A text too short to hold
+    // the frames piece comes from outside (an anc packet), so it is refused with
+    // false instead of an exception, and the value is left as it was.
+    if (text.size() < 9)
         return false;
-    }
-    SetRP188(Piece(text, 9), Piece(text, 6), Piece(text, 3), Piece(text, 0), mFormat);
+    uint32_t hours, minutes, seconds, frames;
+    ConvertTcStrToVal(text, hours, minutes, seconds, frames);
+    SetRP188(frames, seconds, minutes, hours, mFormat);
     return true;
 }
 

@@ -56,8 +56,8 @@ public:
                   bool dropFrame, bool doubleRate);
     // Decodes a register form; a DBB word of 0xFFFFFFFF changes nothing but the format.
     void SetRP188(const KDR7_RP188 & reg, TimecodeFormat format = TimecodeFormatUnknown);
-    // Parses "hh:mm:ss:ff" (any separators); false, value unchanged, for text
-    // shorter than 11 characters.
+    // Parses "hh:mm:ss:ff" (any separators); false, value unchanged but for a
+    // non-zero format, for text shorter than 9 characters.
     bool SetRP188(const std::string & text, TimecodeFormat format);
 
     void SetDropFrame(bool set);
@@ -125,7 +125,9 @@ public:
 private:
     void Reset();
     void RenderText();
-    void BuildRegisterFromNumbers();
+    void ConvertTcStrToReg();
+    static void ConvertTcStrToVal(const std::string & text, uint32_t & hours, uint32_t & minutes, uint32_t & seconds,
+                                  uint32_t & frames);
     void RP188ToUserBits();
     bool IsPALClass(TimecodeFormat f) const;
     void FreeBurnIn();

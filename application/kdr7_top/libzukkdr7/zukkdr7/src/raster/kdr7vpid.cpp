@@ -83,57 +83,57 @@ const StandardText * FindStandard(uint32_t v) {
 using RateTable = KDR7VideoFormat[16];
 #define U KDR7_FORMAT_UNKNOWN
 //                             None Res1 2398 2400 4795 2500 2997 3000 4800 5000 5994 6000 ...
-const RateTable kTable720p = {U, U, KDR7_FORMAT_720p_2398, U, U, KDR7_FORMAT_720p_2500, U, U, U,
+const RateTable stTable720p = {U, U, KDR7_FORMAT_720p_2398, U, U, KDR7_FORMAT_720p_2500, U, U, U,
                               KDR7_FORMAT_720p_5000, KDR7_FORMAT_720p_5994, KDR7_FORMAT_720p_6000, U, U, U, U};
-const RateTable kTable1920i = {U, U, U, U, U, KDR7_FORMAT_1080i_5000, KDR7_FORMAT_1080i_5994, KDR7_FORMAT_1080i_6000,
+const RateTable stTable1920i = {U, U, U, U, U, KDR7_FORMAT_1080i_5000, KDR7_FORMAT_1080i_5994, KDR7_FORMAT_1080i_6000,
                                U, U, U, U, U, U, U, U};
-const RateTable kTable1920psf = {U, U, KDR7_FORMAT_1080psf_2398, KDR7_FORMAT_1080psf_2400, U,
+const RateTable stTable1920psf = {U, U, KDR7_FORMAT_1080psf_2398, KDR7_FORMAT_1080psf_2400, U,
                                  KDR7_FORMAT_1080psf_2500_2, KDR7_FORMAT_1080psf_2997_2, KDR7_FORMAT_1080psf_3000_2, U,
                                  KDR7_FORMAT_1080p_5000_B, KDR7_FORMAT_1080p_5994_B, KDR7_FORMAT_1080p_6000_B,
                                  U, U, U, U};
-const RateTable kTable2048psf = {U, U, KDR7_FORMAT_1080psf_2K_2398, KDR7_FORMAT_1080psf_2K_2400,
+const RateTable stTable2048psf = {U, U, KDR7_FORMAT_1080psf_2K_2398, KDR7_FORMAT_1080psf_2K_2400,
                                  KDR7_FORMAT_1080p_2K_4795_B, KDR7_FORMAT_1080psf_2K_2500, U, U,
                                  KDR7_FORMAT_1080p_2K_4800_B, KDR7_FORMAT_1080p_2K_5000_B, KDR7_FORMAT_1080p_2K_5994_B,
                                  KDR7_FORMAT_1080p_2K_6000_B, U, U, U, U};
-const RateTable kTable1920p = {U, U, KDR7_FORMAT_1080p_2398, KDR7_FORMAT_1080p_2400, U, KDR7_FORMAT_1080p_2500,
+const RateTable stTable1920p = {U, U, KDR7_FORMAT_1080p_2398, KDR7_FORMAT_1080p_2400, U, KDR7_FORMAT_1080p_2500,
                                KDR7_FORMAT_1080p_2997, KDR7_FORMAT_1080p_3000, U, KDR7_FORMAT_1080p_5000_A,
                                KDR7_FORMAT_1080p_5994_A, KDR7_FORMAT_1080p_6000_A, U, U, U, U};
-const RateTable kTable2048p = {U, U, KDR7_FORMAT_1080p_2K_2398, KDR7_FORMAT_1080p_2K_2400,
+const RateTable stTable2048p = {U, U, KDR7_FORMAT_1080p_2K_2398, KDR7_FORMAT_1080p_2K_2400,
                                KDR7_FORMAT_1080p_2K_4795_A, KDR7_FORMAT_1080p_2K_2500, KDR7_FORMAT_1080p_2K_2997,
                                KDR7_FORMAT_1080p_2K_3000, KDR7_FORMAT_1080p_2K_4800_A, KDR7_FORMAT_1080p_2K_5000_A,
                                KDR7_FORMAT_1080p_2K_5994_A, KDR7_FORMAT_1080p_2K_6000_A, U, U, U, U};
-const RateTable kTable3840psfSID = {U, U, KDR7_FORMAT_4x1920x1080psf_2398, KDR7_FORMAT_4x1920x1080psf_2400, U,
+const RateTable stTable3840psfSID = {U, U, KDR7_FORMAT_4x1920x1080psf_2398, KDR7_FORMAT_4x1920x1080psf_2400, U,
                                     KDR7_FORMAT_4x1920x1080psf_2500, KDR7_FORMAT_4x1920x1080psf_2997,
                                     KDR7_FORMAT_4x1920x1080psf_3000, U, KDR7_FORMAT_4x1920x1080p_5000,
                                     KDR7_FORMAT_4x1920x1080p_5994, KDR7_FORMAT_4x1920x1080p_6000, U, U, U, U};
-const RateTable kTable4096psfSID = {U, U, KDR7_FORMAT_4x2048x1080psf_2398, KDR7_FORMAT_4x2048x1080psf_2400,
+const RateTable stTable4096psfSID = {U, U, KDR7_FORMAT_4x2048x1080psf_2398, KDR7_FORMAT_4x2048x1080psf_2400,
                                     KDR7_FORMAT_4x2048x1080p_4795, KDR7_FORMAT_4x2048x1080psf_2500,
                                     KDR7_FORMAT_4x2048x1080psf_2997, KDR7_FORMAT_4x2048x1080psf_3000,
                                     KDR7_FORMAT_4x2048x1080p_4800, KDR7_FORMAT_4x2048x1080p_5000,
                                     KDR7_FORMAT_4x2048x1080p_5994, KDR7_FORMAT_4x2048x1080p_6000, U, U, U, U};
-const RateTable kTable3840pSID = {U, U, KDR7_FORMAT_4x1920x1080p_2398, KDR7_FORMAT_4x1920x1080p_2400, U,
+const RateTable stTable3840pSID = {U, U, KDR7_FORMAT_4x1920x1080p_2398, KDR7_FORMAT_4x1920x1080p_2400, U,
                                   KDR7_FORMAT_4x1920x1080p_2500, KDR7_FORMAT_4x1920x1080p_2997,
                                   KDR7_FORMAT_4x1920x1080p_3000, U, KDR7_FORMAT_4x1920x1080p_5000,
                                   KDR7_FORMAT_4x1920x1080p_5994, KDR7_FORMAT_4x1920x1080p_6000, U, U, U, U};
-const RateTable kTable4096pSID = {U, U, KDR7_FORMAT_4x2048x1080p_2398, KDR7_FORMAT_4x2048x1080p_2400,
+const RateTable stTable4096pSID = {U, U, KDR7_FORMAT_4x2048x1080p_2398, KDR7_FORMAT_4x2048x1080p_2400,
                                   KDR7_FORMAT_4x2048x1080p_4795, KDR7_FORMAT_4x2048x1080p_2500,
                                   KDR7_FORMAT_4x2048x1080p_2997, KDR7_FORMAT_4x2048x1080p_3000,
                                   KDR7_FORMAT_4x2048x1080p_4800, KDR7_FORMAT_4x2048x1080p_5000,
                                   KDR7_FORMAT_4x2048x1080p_5994, KDR7_FORMAT_4x2048x1080p_6000, U, U, U, U};
-const RateTable kTable3840pTSI = {U, U, KDR7_FORMAT_3840x2160p_2398, KDR7_FORMAT_3840x2160p_2400, U,
+const RateTable stTable3840pTSI = {U, U, KDR7_FORMAT_3840x2160p_2398, KDR7_FORMAT_3840x2160p_2400, U,
                                   KDR7_FORMAT_3840x2160p_2500, KDR7_FORMAT_3840x2160p_2997,
                                   KDR7_FORMAT_3840x2160p_3000, U, KDR7_FORMAT_3840x2160p_5000,
                                   KDR7_FORMAT_3840x2160p_5994, KDR7_FORMAT_3840x2160p_6000, U, U, U, U};
-const RateTable kTable4096pTSI = {U, U, KDR7_FORMAT_4096x2160p_2398, KDR7_FORMAT_4096x2160p_2400,
+const RateTable stTable4096pTSI = {U, U, KDR7_FORMAT_4096x2160p_2398, KDR7_FORMAT_4096x2160p_2400,
                                   KDR7_FORMAT_4096x2160p_4795, KDR7_FORMAT_4096x2160p_2500,
                                   KDR7_FORMAT_4096x2160p_2997, KDR7_FORMAT_4096x2160p_3000,
                                   KDR7_FORMAT_4096x2160p_4800, KDR7_FORMAT_4096x2160p_5000,
                                   KDR7_FORMAT_4096x2160p_5994, KDR7_FORMAT_4096x2160p_6000, U, U, U, U};
-const RateTable kTable7680p = {U, U, KDR7_FORMAT_4x3840x2160p_2398, KDR7_FORMAT_4x3840x2160p_2400, U,
+const RateTable stTable7680p = {U, U, KDR7_FORMAT_4x3840x2160p_2398, KDR7_FORMAT_4x3840x2160p_2400, U,
                                KDR7_FORMAT_4x3840x2160p_2500, KDR7_FORMAT_4x3840x2160p_2997,
                                KDR7_FORMAT_4x3840x2160p_3000, U, KDR7_FORMAT_4x3840x2160p_5000,
                                KDR7_FORMAT_4x3840x2160p_5994, KDR7_FORMAT_4x3840x2160p_6000, U, U, U, U};
-const RateTable kTable8192p = {U, U, KDR7_FORMAT_4x4096x2160p_2398, KDR7_FORMAT_4x4096x2160p_2400,
+const RateTable stTable8192p = {U, U, KDR7_FORMAT_4x4096x2160p_2398, KDR7_FORMAT_4x4096x2160p_2400,
                                KDR7_FORMAT_4x4096x2160p_4795, KDR7_FORMAT_4x4096x2160p_2500,
                                KDR7_FORMAT_4x4096x2160p_2997, KDR7_FORMAT_4x4096x2160p_3000,
                                KDR7_FORMAT_4x4096x2160p_4800, KDR7_FORMAT_4x4096x2160p_5000,
@@ -492,17 +492,17 @@ KDR7VideoFormat CKDR7VPID::GetVideoFormat() const {
                          : KDR7_FORMAT_UNKNOWN;
     case 0x88:
     case 0x8B:
-        return kTable720p[r];
+        return stTable720p[r];
     case 0x85: case 0x87: case 0x89: case 0x8A: case 0x8C: case 0x94: case 0xC1:
         if (pp)
-            return pt ? (w ? kTable2048p[r] : kTable1920p[r]) : (w ? kTable2048psf[r] : kTable1920psf[r]);
-        return w ? KDR7_FORMAT_UNKNOWN : kTable1920i[r];
+            return pt ? (w ? stTable2048p[r] : stTable1920p[r]) : (w ? stTable2048psf[r] : stTable1920psf[r]);
+        return w ? KDR7_FORMAT_UNKNOWN : stTable1920i[r];
     case 0x96: case 0x97: case 0x98:
-        return pt ? (w ? kTable4096pSID[r] : kTable3840pSID[r]) : (w ? kTable4096psfSID[r] : kTable3840psfSID[r]);
+        return pt ? (w ? stTable4096pSID[r] : stTable3840pSID[r]) : (w ? stTable4096psfSID[r] : stTable3840psfSID[r]);
     case 0xC0: case 0xCE: case 0xD1:
-        return w ? kTable4096pTSI[r] : kTable3840pTSI[r];
+        return w ? stTable4096pTSI[r] : stTable3840pTSI[r];
     case 0xD0: case 0xD2:
-        return w ? kTable8192p[r] : kTable7680p[r];
+        return w ? stTable8192p[r] : stTable7680p[r];
     default:
         return KDR7_FORMAT_UNKNOWN;
     }

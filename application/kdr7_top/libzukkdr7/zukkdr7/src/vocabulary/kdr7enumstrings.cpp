@@ -1190,7 +1190,7 @@ const char * const kInterruptNames[41] = {
     "eOutput8",
 };
 
-const char * const kRegisterNames[512] = {
+const char * const kdr7RegStrings[512] = {
     "kRegGlobalControl",  // 0
     "kRegCh1Control",  // 1
     "kRegCh1PCIAccessFrame",  // 2
@@ -2098,7 +2098,7 @@ const char * KDR7VideoFormatString(KDR7VideoFormat v) {
 }
 
 const char * KDR7RegisterNameString(unsigned int registerNumber) {
-    return registerNumber < std::size(kRegisterNames) ? kRegisterNames[registerNumber] : "";
+    return registerNumber < std::size(kdr7RegStrings) ? kdr7RegStrings[registerNumber] : "";
 }
 
 const char * KDR7InterruptEnumString(unsigned int kind) {

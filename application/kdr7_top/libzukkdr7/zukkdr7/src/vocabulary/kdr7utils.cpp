@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <vector>
+
+#include "system/zuklock.h"
 
 namespace {
 
@@ -509,23 +513,34 @@ const RateInfo kRates[19] = {
 
 bool IsValidRate(KDR7FrameRate r) { return r >= 1 && r <= 18; }
 
-// Multi-format families, lowest-valued member first. The families are fixed, so
-// they need no lazily built shared state.
-KDR7FrameRate FamilyOf(uint32_t r) {
-    switch (r) {
-    case KDR7_FRAMERATE_1498: case KDR7_FRAMERATE_2997: case KDR7_FRAMERATE_5994: case KDR7_FRAMERATE_11988:
-        return KDR7_FRAMERATE_5994;
-    case KDR7_FRAMERATE_1500: case KDR7_FRAMERATE_3000: case KDR7_FRAMERATE_6000: case KDR7_FRAMERATE_12000:
-        return KDR7_FRAMERATE_6000;
-    case KDR7_FRAMERATE_2398: case KDR7_FRAMERATE_4795:
-        return KDR7_FRAMERATE_2398;
-    case KDR7_FRAMERATE_2400: case KDR7_FRAMERATE_4800:
-        return KDR7_FRAMERATE_2400;
-    case KDR7_FRAMERATE_2500: case KDR7_FRAMERATE_5000:
-        return KDR7_FRAMERATE_2500;
-    default:
-        return KDR7_FRAMERATE_UNKNOWN;
+// Multi-format families, built once on first use and never changed afterwards.
+std::vector<std::set<KDR7FrameRate>> sFRFamilies;
+ZUKLock sFRFamMutex("sFRFamMutex");
+
+// False while the lock has no mutex yet (a query during static initialisation):
+// no family is known then.
+bool CheckFrameRateFamiliesInitialized() {
+    if (!sFRFamMutex.HasMutex())
+        return false;
+    ZUKAutoLock lock(&sFRFamMutex);
+    if (sFRFamilies.empty()) {
+        sFRFamilies.push_back({KDR7_FRAMERATE_1498, KDR7_FRAMERATE_2997, KDR7_FRAMERATE_5994, KDR7_FRAMERATE_11988});
+        sFRFamilies.push_back({KDR7_FRAMERATE_1500, KDR7_FRAMERATE_3000, KDR7_FRAMERATE_6000, KDR7_FRAMERATE_12000});
+        sFRFamilies.push_back({KDR7_FRAMERATE_2398, KDR7_FRAMERATE_4795});
+        sFRFamilies.push_back({KDR7_FRAMERATE_2400, KDR7_FRAMERATE_4800});
+        sFRFamilies.push_back({KDR7_FRAMERATE_2500, KDR7_FRAMERATE_5000});
     }
+    return true;
+}
+
+// The smallest member of the first family that holds the rate.
+KDR7FrameRate FamilyOf(KDR7FrameRate r) {
+    if (!CheckFrameRateFamiliesInitialized())
+        return KDR7_FRAMERATE_UNKNOWN;
+    for (const std::set<KDR7FrameRate>& family : sFRFamilies)
+        if (family.count(r) != 0)
+            return *family.begin();
+    return KDR7_FRAMERATE_UNKNOWN;
 }
 
 // Audio samples per frame at cadence positions 0-4, for 48, 96 and 192 kHz.
@@ -884,7 +899,8 @@ bool IsMultiFormatCompatible(KDR7FrameRate a, KDR7FrameRate b) {
         return true;
     if (a < 1 || a > 14 || b < 1 || b > 14)
         return false;
-    return FamilyOf(a) == FamilyOf(b);
+    const KDR7FrameRate family = FamilyOf(a);
+    return family != KDR7_FRAMERATE_UNKNOWN && family == FamilyOf(b);
 }
 
 bool IsMultiFormatCompatible(KDR7VideoFormat a, KDR7VideoFormat b) {
