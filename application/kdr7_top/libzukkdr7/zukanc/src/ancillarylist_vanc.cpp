@@ -211,6 +211,8 @@ ZUKStatus ZUKAncillaryList::GetVANCTransmitData(KDR7Buffer& frameBuffer, const K
   if (is8Bit && capacity > rowBytes / (sd ? 1 : 2)) capacity = rowBytes / (sd ? 1 : 2);
 
   // Digital pass: every VANC-anywhere packet on its line, one after the other per stream.
+  // Packets of one line and channel follow each other as SMPTE 291 allows: writing each from
+  // the line's start would keep only the last while reporting every one as written.
   for (u32 row = 0; row < firstActive && row < fd.GetRasterHeight(); ++row) {
     u32 smpteLine = 0;
     bool isField2 = false;
