@@ -19,5 +19,8 @@ bool ZUKProcessImpl::IsValid(uint64_t pid)
         return false;
     if (kill(static_cast<pid_t>(pid), 0) == 0)
         return true;
+    // A process of another user that we may not signal still exists: counted
+    // as gone, its claim on a card would look stale and be taken over while
+    // it still drives the card.
     return errno == EPERM;
 }
