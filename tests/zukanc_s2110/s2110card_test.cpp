@@ -284,6 +284,33 @@ TEST_F(QoIP2110Card, MonitorCopiesOfAPlayoutFrame)
 
 // The converter's messages: the diagnostics only while their group is on,
 // the receive side's two failures always.
+// Monitor regions out of their order: the transfer warns with the four
+// offsets, sizes nothing and still hands the frame, with the anc buffers the
+// caller gave, to the driver.
+TEST_F(QoIP2110Card, DisorderedRegionsWarnAndTheFrameStillGoesOut)
+{
+    ASSERT_TRUE(card->WriteRegister(10389, 0x5000));  // F1 monitor above F1
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_DISPLAY));
+    ASSERT_TRUE(card->VireRoroveruzInitForOutput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_1, 0, 1, 0, 2));
+    ASSERT_TRUE(card->VireRoroveruzStart(KDR7_CHANNEL1));
+    std::vector<uint8_t> anc(256, 0x11);
+    VIREROROVERUZ_TRANSFER x;
+    x.SetAncBuffers(reinterpret_cast<unsigned int*>(anc.data()), unsigned(anc.size()), nullptr, 0);
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    EXPECT_TRUE(card->VireRoroveruzTransfer(KDR7_CHANNEL1, x));
+    bool warned = false;
+    for (const std::string& t : capture.Texts(49))
+        warned |= t.find("::VireRoroveruzTransfer: QoIP 2110 playout anc rgns disordered (offsets from bottom): "
+                         "F2Mon=00001000 F2=00002000 F1Mon=00005000 F1=00004000") != std::string::npos;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(x.acANCBuffer.GetByteCount(), 256u);
+    EXPECT_EQ(x.acANCBuffer.GetHostPointer(), static_cast<void*>(anc.data()));
+    EXPECT_TRUE(x.acANCField2Buffer.IsNULL());
+    EXPECT_EQ(anc[0], 0x11);
+    EXPECT_EQ(anc[255], 0x11);
+}
+
 TEST_F(QoIP2110Card, DiagnosticMessages)
 {
     const std::string card = [this] {

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint32_t kV_AncField1Offset = 10392;
-constexpr uint32_t kV_AncField2Offset = 10393;
+constexpr uint32_t kVRegAncField1Offset = 10392;
+constexpr uint32_t kVRegAncField2Offset = 10393;
 
 std::atomic<const KDR7S2110AncConverter*> gConverter{nullptr};
 
@@ -94,7 +94,7 @@ static bool AncDMAFrame(CKDR7Card& card, KDR7Channel channel, uint32_t& o1, uint
 {
     if (!KDR7DeviceCanDoCustomAnc(card.GetDeviceID()))
         return false;
-    if (!card.ReadRegister(kV_AncField1Offset, o1) || !card.ReadRegister(kV_AncField2Offset, o2))
+    if (!card.ReadRegister(kVRegAncField1Offset, o1) || !card.ReadRegister(kVRegAncField2Offset, o2))
         return false;
     KDR7Framesize code = KDR7_FRAMESIZE_INVALID;
     if (!card.GetFrameBufferSize(channel, code))
@@ -116,7 +116,7 @@ bool CKDR7Card::DMAReadAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& field
     uint64_t frameBytes = 0;
     if (!KDR7DeviceCanDoCustomAnc(GetDeviceID()))
         return false;
-    if (!ReadRegister(kV_AncField1Offset, o1) || !ReadRegister(kV_AncField2Offset, o2))
+    if (!ReadRegister(kVRegAncField1Offset, o1) || !ReadRegister(kVRegAncField2Offset, o2))
         return false;
     if (field1.IsNULL() && field2.IsNULL())
         return false;
@@ -150,7 +150,7 @@ bool CKDR7Card::DMAWriteAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& fiel
     uint64_t frameBytes = 0;
     if (!KDR7DeviceCanDoCustomAnc(GetDeviceID()))
         return false;
-    if (!ReadRegister(kV_AncField1Offset, o1) || !ReadRegister(kV_AncField2Offset, o2))
+    if (!ReadRegister(kVRegAncField1Offset, o1) || !ReadRegister(kVRegAncField2Offset, o2))
         return false;
     if (field1.IsNULL() && field2.IsNULL())
         return false;
