@@ -1147,6 +1147,8 @@ bool KDR7SetRegisters::GetRequestedRegisterWrites(std::vector<KDR7RegInfo>& out)
     return true;
 }
 
+// The writes the driver names as failed are handed back: answering "none
+// failed" whatever the driver said would hide a register that was never set.
 bool KDR7SetRegisters::GetFailedRegisterWrites(std::vector<KDR7RegInfo>& out) const {
     out.clear();
     if (mOutNumFailures == 0) return true;
