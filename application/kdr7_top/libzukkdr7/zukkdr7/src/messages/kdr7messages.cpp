@@ -1199,6 +1199,8 @@ std::ostream& operator<<(std::ostream& os, const KDR7VirtualData& m) { return m.
 // Bitstream, buffer lock, debug logging
 
 KDR7Bitstream::KDR7Bitstream() : mHeader(KDR7_TYPE_BITSTREAM, sizeof(KDR7Bitstream)) {
+    // Flags, status and reserved words start at zero: the driver never reads
+    // stale stack bytes as a request, and the status reads 0 until it answers.
     ZeroBetween(this, &mFlags, &mTrailer);
 }
 
