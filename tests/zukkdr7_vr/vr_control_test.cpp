@@ -1,6 +1,7 @@
 // VireRoroveruz channel control on the simulated card: the stop with and
 // without abort, the commands the Linux back end refuses and their messages,
 // and the memory-overlap warning of an audio engine start.
+#include "kdr7cardaudit.h"
 #include "system/zukdebugcapture.h"
 #include "vrfixture.h"
 
@@ -131,6 +132,44 @@ TEST_F(VrControl, AudioStartWarnsOfTheBlocksItSharesWithARing)
     EXPECT_EQ(texts[0].find_first_not_of("0123456789ABCDEF", 1), 17u);
     // Audio system 3 (block 125) is not started: no warning of it.
     EXPECT_FALSE(capture.Contains("Aud3"));
+}
+
+// The audit of a fresh card (all audio engines stopped) and the free-frame
+// search's first fit and its region table.
+TEST_F(VrControl, AuditOfStoppedAudioAndTheFreeFrameSearch)
+{
+    SDRAMAuditor quiet;
+    ASSERT_TRUE(quiet.AssessDevice(*card, true));
+    std::vector<uint32_t> f, u, c;
+    quiet.GetRegions(f, u, c);
+    EXPECT_EQ(f, std::vector<uint32_t>{128u});  // stopped audio counts for nothing
+    EXPECT_TRUE(u.empty());
+    SDRAMAuditor all;
+    ASSERT_TRUE(all.AssessDevice(*card, false));
+    std::set<std::string> tags;
+    ASSERT_TRUE(all.GetTagsForFrameIndex(127, tags));
+    EXPECT_EQ(tags, std::set<std::string>{"Aud1"});
+
+    // Rings over frames 0-9 and 12-19: free are 10-11 and 20-119.
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_CAPTURE));
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL2, KDR7_MODE_DISPLAY));
+    ASSERT_TRUE(card->VireRoroveruzInitForInput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_INVALID, 0, 1, 0, 9));
+    ASSERT_TRUE(card->VireRoroveruzInitForOutput(KDR7_CHANNEL2, 0, KDR7_AUDIOSYSTEM_INVALID, 0, 1, 12, 19));
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    int start = 0, end = 0;
+    EXPECT_TRUE(card->FindUnallocatedFrames(3, start, end));
+    EXPECT_EQ(start, 20);
+    EXPECT_EQ(end, 22);
+    EXPECT_TRUE(Logged(capture, kVireRoroveruzGroup, "::FindUnallocatedFrames: Found requested 3 contiguous frames (20-22)"));
+    EXPECT_FALSE(card->FindUnallocatedFrames(101, start, end));
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(end, -1);
+    EXPECT_TRUE(Logged(capture, kVireRoroveruzGroup,
+                       "::FindUnallocatedFrames: Cannot find 101 contiguous frames in these 2 free region(s):\n"
+                       "    Tgt Frms   8MB Frms\n"
+                       "Frms 010-011   010-011\n"
+                       "Frms 020-119   020-119\n"));
 }
 
 }  // namespace
