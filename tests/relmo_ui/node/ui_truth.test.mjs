@@ -138,6 +138,28 @@ describe('channels', () => {
     await context.close();
   });
 
+  it('a UHD source on an HD channel names its format and why it does not play', async () => {
+    ndiSend(svc.world, 'UHD CAM', ['--size', '3840x2160', '--rate', '60000/1001']);
+    const name = 'RELMOTEST (UHD CAM)';
+    await waitFor('the UHD source listed', () => sourceListed(name), 90000, 500);
+    assert.equal((await rest('PUT', '/video/device/1/bank/1/tile/0', { ndiSource: name })).status, 200);
+    const warning = 'Incompatible format, channel plays HD and SD only while NDI input is UHDp59.94.';
+    const status = await waitFor('the warning in the tile status', async () => {
+      const s = await tileStatus(1, 1, 0);
+      return s && s.ndiInputWarning === warning ? s : null;
+    }, 90000);
+    assert.equal(status.ndiVideoFormat, 'UHDp59.94');
+    const { context, page } = await openPage();
+    const tile = tileSel(1, 1, 0);
+    await page.waitForSelector(`${tile} .tile-warning:has-text("${warning}")`, { timeout: 30000 });
+    assert.equal(await page.locator(`${tile} .live`).textContent(), 'format mismatch');
+    assert.equal(await page.getAttribute(tile, 'data-live'), 'false');
+    await shot(page, 'format-outside-mode');
+    assert.equal((await rest('PUT', '/video/device/1/bank/1/tile/0', { ndiSource: '' })).status, 200);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('a status that stops moving shows "no frames since …"', async () => {
     const { context, page } = await openPage();
     const tile = tileSel(0, 0, 0);
