@@ -649,7 +649,7 @@ bool Engine::ChannelRestarting(int ch)
     if (ch < 0 || ch >= kChannels)
         return false;
     std::lock_guard<std::mutex> hold(mWorkLock);
-    return mWork[ch].busy || mWork[ch].Waiting();
+    return mWork[ch].restarting;
 }
 
 int64_t Engine::ChannelRestarts(int ch)
@@ -685,9 +685,10 @@ void Engine::PostChannelWork(int ch, const char* key, std::function<void()> chan
         }
         if (!replaced)
             w.changes.emplace_back(key, std::move(change));
-        if (!w.reported && mRestartListener) {
-            w.reported = true;
-            mRestartListener(ch, true);
+        if (!w.restarting) {
+            w.restarting = true;
+            if (mRestartListener)
+                mRestartListener(ch, true);
         }
     }
     mMonitorSignal.Notify();
@@ -707,9 +708,10 @@ bool Engine::TakeOrPostRun(int ch, bool run)
         }
         NoteWaiting(w);
         w.run = run ? 1 : 0;
-        if (!w.reported && mRestartListener) {
-            w.reported = true;
-            mRestartListener(ch, true);
+        if (!w.restarting) {
+            w.restarting = true;
+            if (mRestartListener)
+                mRestartListener(ch, true);
         }
     }
     mMonitorSignal.Notify();
@@ -739,8 +741,8 @@ void Engine::ReleaseChannel(int ch)
         ChannelWork& w = mWork[ch];
         w.busy = false;
         more = w.Waiting();
-        if (!more && w.reported) {
-            w.reported = false;
+        if (!more && w.restarting) {
+            w.restarting = false;
             if (mRestartListener)
                 mRestartListener(ch, false);
         }
@@ -885,7 +887,7 @@ int Engine::BeginOpen(const char* className)
             w.changes.clear();
             w.run = -1;
             w.busy = false;
-            w.reported = false;
+            w.restarting = false;
             w.restarts = 0;
         }
     }

@@ -502,7 +502,7 @@ private:
         std::vector<std::pair<const char*, std::function<void()>>> changes;
         int run = -1;
         bool busy = false;      // a thread starts, stops, restarts or looks at it
-        bool reported = false;  // the listener was told it restarts
+        bool restarting = false;  // work was posted and is not all done (the listener was told)
         uint64_t since = 0;     // when its oldest waiting work was posted (mWorkCount)
         int64_t restarts = 0;
         bool Waiting() const { return !changes.empty() || run >= 0; }
