@@ -23,6 +23,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -181,6 +182,12 @@ int main(int argc, char** argv)
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
     }
+    // The service's debug-log segment, removed however this run ends (after
+    // the service, which is declared below and so stopped first).
+    struct SegmentGuard {
+        std::string name;
+        ~SegmentGuard() { shm_unlink(("/" + name).c_str()); }
+    } segment{"zuk-shm-debug-bench-relmo-storm-" + std::to_string(getpid())};
     QProcess service;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZUK_KDR7_SIMULATOR", "default");
@@ -188,7 +195,7 @@ int main(int argc, char** argv)
     env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
     env.insert("NDI_STANDIN_DIR", dir.path() + "/ndi");
     env.insert("HOME", dir.path() + "/home");
-    env.insert("ZUK_DEBUG_SHM_NAME", "zuk-shm-debug-bench-relmo-storm");
+    env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(segment.name));
     service.setProcessEnvironment(env);
     service.setProcessChannelMode(QProcess::MergedChannels);
     service.setStandardOutputFile(dir.path() + "/service.log");

@@ -8,7 +8,10 @@
 // "zuk-shm-debug-bench-<program>", ZUK_PRIVATE_LOG_KIND). The log is opened
 // at start-up and its name removed at once: the mapping lives on in this
 // process only, so a crash or a fuzzer's quick exit leaves nothing behind. At
-// exit the name is removed once more, should anything have opened it again.
+// exit the name is removed once more, should anything have opened it again,
+// with the segments of the programs it started under names of the form
+// "<its name>-…".
+#include <dirent.h>
 #include <sys/mman.h>
 
 #include <cerrno>
@@ -56,13 +59,32 @@ struct PrivateLog {
         ZUKDebug::Open(false);
         Remove();
     }
-    ~PrivateLog() { Remove(); }
+    ~PrivateLog()
+    {
+        Remove();
+        RemoveChildren();
+    }
     static void Remove()
     {
         // Only the name this process uses, never the machine's log.
         const std::string current = ZUKDebug::SegmentName();
         if (current == gName && OurName(gName))
             ZUKMemory::RemoveShared(gName);
+    }
+    // The segments of the programs this one started and named after its own
+    // ("<name>-…", as a benchmark's services are).
+    static void RemoveChildren()
+    {
+        if (!OurName(gName))
+            return;
+        const std::string prefix = std::string(gName) + "-";
+        if (DIR* dir = opendir("/dev/shm")) {
+            while (const dirent* entry = readdir(dir)) {
+                if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+                    shm_unlink((std::string("/") + entry->d_name).c_str());
+            }
+            closedir(dir);
+        }
     }
 };
 
