@@ -35,7 +35,8 @@ int StreamsLib::Read(StreamsData&) { return STREAMS_STATUS_UNHANDLED; }
 
 namespace {
 // Frames nested deeper than this (only a frame that contains itself through
-// other frames gets there) are not written.
+// other frames gets there) are not written, so such a frame answers 3 instead
+// of recursing until the thread's stack runs out.
 constexpr int kMaxFrameDepth = 16;
 thread_local int t_frameDepth = 0;
 }  // namespace
