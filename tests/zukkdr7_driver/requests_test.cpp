@@ -425,3 +425,37 @@ TEST(RequestsClosed, NothingOpenMeansNoRequestsOrRefusals)
 }
 
 }  // namespace
+
+// A driver that counts how often the node is closed.
+class ClosingPort : public ScriptedPort {
+   public:
+    int Close(int fd) override
+    {
+        ++closes;
+        return ScriptedPort::Close(fd);
+    }
+    int closes = 0;
+};
+
+TEST(RequestsClose, ClosingTwiceLogsTwiceAndClosesOnce)
+{
+    ClosingPort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        ASSERT_TRUE(card.Open(uint16_t(3)));
+        ZUKDebugCapture capture;
+        EXPECT_TRUE(card.CloseLocalPhysical());
+        EXPECT_TRUE(card.CloseLocalPhysical());
+        EXPECT_EQ(port.closes, 1);
+        size_t closedLines = 0;
+        for (const std::string& text : capture.Texts(38))
+            if (text.find("::CloseLocalPhysical: Closed deviceID=0x") != std::string::npos)
+                ++closedLines;
+        EXPECT_EQ(closedLines, 2u);
+        EXPECT_TRUE(capture.Contains("ndx=3 hDev=42"));
+        EXPECT_TRUE(capture.Contains("ndx=3 hDev=-1"));
+        EXPECT_FALSE(card.IsOpen());
+    }
+    KDR7SetDevicePort(nullptr);
+}

@@ -235,6 +235,7 @@ bool CKDR7DriverInterface::ReadRegisterMulti(unsigned int count, unsigned int* f
     if (!failedReg)
         return false;
     *failedReg = 0xFFFFFFFF;
+    // A null record array is refused like a zero count instead of being read.
     if (count == 0 || !regs)
         return false;
     std::vector<KDR7RegInfo> list(regs, regs + count);
@@ -482,12 +483,12 @@ bool CKDR7DriverInterface::BitstreamStatus(std::vector<unsigned int>& status)
 
 bool CKDR7DriverInterface::ReadFlashULWord(unsigned int address, unsigned int& value, unsigned int retryCount)
 {
-    if (!WriteRegister(59, address) || !WriteRegister(58, 11))
+    if (!WriteRegister(kRegTolmxFlashAddress, address) || !WriteRegister(kRegTolmxFlashControlStatus, 11))
         return false;
     for (unsigned i = 0; i < retryCount; ++i) {
         uint32_t busy = 0;
-        if (ReadRegister(58, busy, 0x100, 8) && busy == 0)
-            return ReadRegister(61, value);
+        if (ReadRegister(kRegTolmxFlashControlStatus, busy, 0x100, 8) && busy == 0)
+            return ReadRegister(kRegTolmxFlashDOUT, value);
     }
     return false;
 }
@@ -505,28 +506,28 @@ bool CKDR7DriverInterface::ReadRP188Registers(KDR7Channel, RP188_STRUCT* rp)
     if (!ReadRegister(kRegBoardID, id))
         id = DEVICE_ID_NOTFOUND;
     uint32_t source = 0;
-    if (ReadRegister(10165, source) && source == 254) {
+    if (ReadRegister(kVRegRP188SourceSelect, source) && source == 254) {
         uint32_t ltcFlag = 0;
-        ReadRegister(21, ltcFlag, 0x20000, 17);
+        ReadRegister(kRegStatus, ltcFlag, 0x20000, 17);
         uint32_t dbb = ltcFlag ? 0xFE020000 : 0xFE000000;
         uint32_t lo = rp->fLo, hi = rp->fHi;
-        ReadRegister(112, lo);
-        ReadRegister(113, hi);
+        ReadRegister(kRegLTCAnalogBits0_31, lo);
+        ReadRegister(kRegLTCAnalogBits32_63, hi);
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             rp->fDBB = dbb;
             rp->fLo = lo;
             rp->fHi = hi;
-            ReadRegister(112, lo);
-            ReadRegister(113, hi);
+            ReadRegister(kRegLTCAnalogBits0_31, lo);
+            ReadRegister(kRegLTCAnalogBits32_63, hi);
             if (lo == rp->fLo && hi == rp->fHi)
                 return true;
         }
         return false;
     }
     uint32_t select = 0;
-    bool input2 = KDR7DeviceGetNumVideoInputs(static_cast<KDR7DeviceID>(id)) > 1 && ReadRegister(10020, select) &&
+    bool input2 = KDR7DeviceGetNumVideoInputs(static_cast<KDR7DeviceID>(id)) > 1 && ReadRegister(kVRegInputSelect, select) &&
                   select == 1;
-    const uint32_t dbbReg = input2 ? 64 : 29;
+    const uint32_t dbbReg = input2 ? kRegRP188InOut2DBB : kRegRP188InOut1DBB;
     uint32_t received = 0;
     if (!ReadRegister(dbbReg, received, 0x10000, 16) || received == 0)
         return false;
@@ -535,19 +536,19 @@ bool CKDR7DriverInterface::ReadRP188Registers(KDR7Channel, RP188_STRUCT* rp)
     const uint32_t entryDBB = rp->fDBB;
     uint32_t loReg, hiReg;
     if (lowByte != 0 && (entryDBB == 1 || entryDBB == 2)) {
-        loReg = input2 ? 65 : 30;
-        hiReg = input2 ? 66 : 31;
+        loReg = input2 ? kRegRP188InOut2Bits0_31 : kRegRP188InOut1Bits0_31;
+        hiReg = input2 ? kRegRP188InOut2Bits32_63 : kRegRP188InOut1Bits32_63;
     } else if (lowByte != 0) {
         uint32_t ltc = 0;
         if (!ReadRegister(dbbReg, ltc, 0x40000, 18) || ltc != 1)
             return false;
-        loReg = input2 ? 252 : 110;
-        hiReg = input2 ? 253 : 111;
+        loReg = input2 ? kRegLTC2EmbeddedBits0_31 : kRegLTCEmbeddedBits0_31;
+        hiReg = input2 ? kRegLTC2EmbeddedBits32_63 : kRegLTCEmbeddedBits32_63;
     } else {
         if (entryDBB != 0)
             return false;
-        loReg = input2 ? 65 : 30;
-        hiReg = input2 ? 66 : 31;
+        loReg = input2 ? kRegRP188InOut2Bits0_31 : kRegRP188InOut1Bits0_31;
+        hiReg = input2 ? kRegRP188InOut2Bits32_63 : kRegRP188InOut1Bits32_63;
     }
     uint32_t d = rp->fDBB, lo = rp->fLo, hi = rp->fHi;
     ReadRegister(dbbReg, d);

@@ -238,6 +238,8 @@ class CKDR7DriverInterface {
     static constexpr uint32_t kVRegAcquireLinuxReferenceCount = 10326;
     static constexpr uint32_t kVRegReleaseLinuxReferenceCount = 10327;
     static constexpr uint32_t kVRegDynFirmwareUpdateCounts = 10643;
+    static constexpr uint32_t kVRegInputSelect = 10020;
+    static constexpr uint32_t kVRegRP188SourceSelect = 10165;
 
    protected:
     // The board ID read when the card was opened (DEVICE_ID_NOTFOUND while
