@@ -38,7 +38,7 @@ class VrCapture : public VrTest {
         uint32_t frameNumber = 0;  // read from the picture
         uint32_t audioBytes = 0, startSample = 0, anc1Bytes = 0;
         int64_t frameTime = 0;
-        KDR7_RP188 vitc, ltc, vitc2, def;
+        KDR7_RP188 vitc, ltc, vitc2, ltc1, def;
         std::vector<uint32_t> audio;
         std::vector<uint8_t> anc1;
     };
@@ -64,6 +64,7 @@ class VrCapture : public VrTest {
         x.GetInputTimeCode(c.vitc, KDR7_TCINDEX_SDI1);
         x.GetInputTimeCode(c.ltc, KDR7_TCINDEX_SDI1_LTC);
         x.GetInputTimeCode(c.vitc2, KDR7_TCINDEX_SDI1_2);
+        x.GetInputTimeCode(c.ltc1, KDR7_TCINDEX_LTC1);
         x.GetInputTimeCode(c.def, KDR7_TCINDEX_DEFAULT);
         return c;
     }
@@ -315,6 +316,29 @@ TEST_F(VrCapture, TimecodeSourcesOfTheInput)
     Captured c = Transfer();
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(c.def, c.ltc);
+    // kVRegRP188SourceSelect picks the default slot (input select 0): 1 the
+    // VITC of SDI 1, 2 its second-field VITC, 254 analog LTC 1, written as
+    // read and marked with bit 17 only when both time words are real.
+    for (uint32_t source : {1u, 2u, 254u}) {
+        SCOPED_TRACE(source);
+        Poke(10165, source);
+        sim->AdvanceClockNs(kFrame2997Ns);
+        c = Transfer();
+        ASSERT_TRUE(c.ok);
+        KDR7_RP188 expected = source == 1 ? c.vitc : source == 2 ? c.vitc2 : c.ltc1;
+        if (source == 254 && expected.fLo != 0 && expected.fLo != 0xFFFFFFFF && expected.fHi != 0 &&
+            expected.fHi != 0xFFFFFFFF)
+            expected.fDBB |= 0x20000;
+        EXPECT_EQ(c.def, expected);
+    }
+    // The task mode cannot be read: the default slot stays as the driver left it.
+    Poke(10165, 1);
+    sim->FailRegisterRead(0, 10270, -1);
+    sim->AdvanceClockNs(kFrame2997Ns);
+    c = Transfer();
+    sim->ClearFailures();
+    ASSERT_TRUE(c.ok);
+    EXPECT_FALSE(Valid(c.def));
 }
 
 TEST_F(VrCapture, CaptionsAt1080iDecodeToTheScript)
