@@ -16,6 +16,9 @@ TEST(Dictionary, NumericLookupRadixPrefixes) {
     } cases[] = {
         {"0x1F", 31}, {"x1f", 31}, {"o17", 15}, {"b101", 5}, {"65536", 0},
         {"0x", 77},   {"abc", 0},  {"b", 77},   {"0b101", 0}, {"", 77},
+        // the C library's unsigned conversion: leading blanks, a sign, and the
+        // largest value (low 16 bits 0xFFFF) on overflow
+        {" 12", 12},  {"-1", 0xFFFF}, {"99999999999999999999999", 0xFFFF}, {"0x0x5", 5},
     };
     for (const auto& c : cases) {
         d["k"] = c.value;

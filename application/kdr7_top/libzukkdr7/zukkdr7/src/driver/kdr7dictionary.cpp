@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "system/zukstring.h"
+
 const std::string kConnectParamScheme = "Scheme";
 const std::string kConnectParamHost = "Host";
 const std::string kConnectParamPort = "Port";
@@ -17,17 +19,7 @@ const std::string kFuncNameCreateClient = "CreateClient";
 const std::string kFuncNameCreateServer = "CreateServer";
 
 uint64_t KDR7UnsignedInBase(const std::string& text, unsigned base) {
-    uint64_t value = 0;
-    for (char c : text) {
-        unsigned digit;
-        if (c >= '0' && c <= '9') digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'z') digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'Z') digit = unsigned(c - 'A' + 10);
-        else break;
-        if (digit >= base) break;
-        value = value * base + digit;
-    }
-    return value;
+    return zuk::stoull(text, nullptr, static_cast<int>(base));
 }
 
 std::string KDR7Dictionary::valueForKey(const std::string& key) const {

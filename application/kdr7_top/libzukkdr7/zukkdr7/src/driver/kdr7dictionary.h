@@ -24,8 +24,10 @@ extern const std::string kLegalSchemeKDR7Local;   // "kdr7local"
 extern const std::string kFuncNameCreateClient;   // "CreateClient"
 extern const std::string kFuncNameCreateServer;   // "CreateServer"
 
-// Reads the digits of the base from the start of the text and stops at the
-// first other character; 0 when there is none. Never throws.
+// The text as an unsigned number in the base with the C library's rules
+// (leading blanks and a sign accepted, the largest value on overflow); stops
+// at the first character that is no digit of the base, 0 when there is none.
+// Never throws.
 uint64_t KDR7UnsignedInBase(const std::string& text, unsigned base);
 
 class KDR7Dictionary : public std::map<std::string, std::string> {

@@ -681,7 +681,8 @@ bool CRP188::InitBurnIn(KDR7FrameBufferFormat format, const KDR7FrameDimensions 
                     break;
                 case KDR7_FBF_ARGB:
                 case KDR7_FBF_ABGR: {
-                    // Grey in both byte orders, opaque.
+                    // Grey in both byte orders, opaque: white glyphs stay
+                    // white whichever end of the pixel holds the alpha byte.
                     const char g8 = char(85 * level);
                     out[4 * px] = g8;
                     out[4 * px + 1] = g8;
@@ -708,7 +709,8 @@ bool CRP188::InitBurnIn(KDR7FrameBufferFormat format, const KDR7FrameDimensions 
     if (percent < 0)
         percent = 0;
     uint64_t top = percent == 0 ? uint64_t(8) * H / 10 : uint64_t(percent) * H / 100;
-    // Keep the glyph line inside the raster.
+    // Keep the glyph line inside the raster, so a percent near 100 never
+    // draws past the caller's last line.
     if (top + glyphHeight > H)
         top = H > glyphHeight ? H - glyphHeight : 0;
 
