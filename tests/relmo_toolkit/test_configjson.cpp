@@ -101,18 +101,24 @@ TEST_F(ConfigJsonTest, ReadingDoesNotSanitiseAndNeverIndexesArrays)
     EXPECT_EQ(store.valueAsString("text"), QString("hello"));
 }
 
-TEST_F(ConfigJsonTest, HasKeyDescendsOnlyIntoTheNamedMember)
+TEST_F(ConfigJsonTest, HasKeySearchesTheRestBelowEveryMember)
 {
     ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
     store.insert("a/other", 1);
     store.insert("c/b", 1);
-    EXPECT_FALSE(store.hasKey("a/b")); // b lives under c, not under a
+    EXPECT_TRUE(store.hasKey("a/b")); // a exists and c holds a member b
     EXPECT_TRUE(store.hasKey("c/b"));
     EXPECT_TRUE(store.hasKey("/c/b/"));
+    EXPECT_FALSE(store.hasKey("x/b")); // no member x
+    EXPECT_FALSE(store.hasKey("a/zzz"));
     EXPECT_FALSE(store.hasKey(""));
+    store.insert("n", QJsonValue(QJsonValue::Null));
+    EXPECT_FALSE(store.hasKey("n")); // a stored null is not a key
+    store.insert("list", QJsonArray({QJsonObject({{"k", 7}})}));
+    EXPECT_EQ(store.findKey("k", store.value("list")), QJsonValue(7));
 }
 
-TEST_F(ConfigJsonTest, RemoveReportsOnlyWhatItRemoved)
+TEST_F(ConfigJsonTest, RemoveDeletesOnlyATopLevelMember)
 {
     ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
     store.insert("a/b", 1);
@@ -124,12 +130,18 @@ TEST_F(ConfigJsonTest, RemoveReportsOnlyWhatItRemoved)
     EXPECT_FALSE(store.remove("nothing"));
     EXPECT_FALSE(store.hasUnsavedChanges());
     EXPECT_TRUE(rec.removed.isEmpty());
+
+    // a/b is a key, but only a top-level member is ever deleted.
     EXPECT_TRUE(store.remove("a/b"));
-    EXPECT_FALSE(store.hasKey("a/b"));
-    EXPECT_TRUE(store.hasKey("a/c"));
-    EXPECT_TRUE(store.remove("top"));
-    EXPECT_EQ(rec.removed, QStringList({"a/b", "top"}));
+    EXPECT_EQ(store.valueAsInt("a/b"), 1);
+    EXPECT_EQ(rec.removed, QStringList({"a/b"}));
     EXPECT_TRUE(store.hasUnsavedChanges());
+
+    EXPECT_TRUE(store.remove("top"));
+    EXPECT_TRUE(store.value("top").isNull());
+    EXPECT_TRUE(store.remove("a"));
+    EXPECT_TRUE(store.value("a").isNull());
+    EXPECT_EQ(rec.removed, QStringList({"a/b", "top", "a"}));
 }
 
 TEST_F(ConfigJsonTest, ExcludedKeysStayReadableButNeverReachTheFileNorMarkChanges)

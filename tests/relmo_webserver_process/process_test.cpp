@@ -290,7 +290,7 @@ TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
     QJsonObject row = QJsonDocument::fromJson(call("GET", "/v2/system/status").body).object()["configSave"].toObject();
     EXPECT_EQ(row["state"].toString(), "StatusStateBad");
     EXPECT_TRUE(row["value"].toString().contains("No space left on device"));
-    const QByteArray warning = "could not save " + mountPoint.filePath("ndirelmo.json").toUtf8();
+    const QByteArray warning = "problem writing:  \"" + mountPoint.filePath("ndirelmo.json").toUtf8() + "\"";
     EXPECT_TRUE(service->waitForOutput(warning)) << service->output().right(3000).constData();
 
     // Space again: the next write saves, and the row goes.

@@ -55,26 +55,6 @@ void insertInto(QJsonValueRef slot, const QStringList& parts, int index, const Q
     slot = object;
 }
 
-// Removes parts[index..] below object; true when a member was removed.
-bool removeFrom(QJsonObject& object, const QStringList& parts, int index)
-{
-    const QString& part = parts.at(index);
-    auto it = object.find(part);
-    if (it == object.end())
-        return false;
-    if (index + 1 == parts.size()) {
-        object.erase(it);
-        return true;
-    }
-    if (!it.value().isObject())
-        return false;
-    QJsonObject child = it.value().toObject();
-    if (!removeFrom(child, parts, index + 1))
-        return false;
-    it.value() = child;
-    return true;
-}
-
 } // namespace
 
 ConfigJson::ConfigJson(const QString& fileName, QString extension, QString directory, bool reset,
@@ -298,11 +278,18 @@ QJsonValue ConfigJson::findKey(const QString& keyPath, const QJsonValue& tree) c
     const QString rest = slash < 0 ? QString() : keyPath.mid(slash + 1);
     if (tree.isObject()) {
         const QJsonObject object = tree.toObject();
+        if (slash < 0)
+            return object.contains(first) ? object.value(first) : QJsonValue(QJsonValue::Null);
         if (!object.contains(first))
             return QJsonValue(QJsonValue::Null);
-        if (slash < 0)
-            return object.value(first);
-        return findKey(rest, object.value(first));
+        // The rest is looked for below every member, in key order, not only
+        // below the member named by the first part.
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            const QJsonValue found = findKey(rest, it.value());
+            if (!found.isNull() && !found.isUndefined())
+                return found;
+        }
+        return QJsonValue(QJsonValue::Null);
     }
     if (tree.isArray()) {
         for (const QJsonValue& element : tree.toArray()) {
@@ -316,31 +303,22 @@ QJsonValue ConfigJson::findKey(const QString& keyPath, const QJsonValue& tree) c
 
 bool ConfigJson::hasKey(const QString& keyPath) const
 {
-    const QString path = sanitizeKeyPath(keyPath);
-    QJsonValue tree;
-    {
-        QMutexLocker locker(&m_lock);
-        tree = m_root.value(versionString());
-    }
-    const QJsonValue found = findKey(path, tree);
+    QMutexLocker locker(&m_lock); // held for the sanitising and the search
+    const QJsonValue found = findKey(sanitizeKeyPath(keyPath), m_root.value(versionString()));
     return !found.isNull() && !found.isUndefined();
 }
 
 bool ConfigJson::remove(const QString& keyPath)
 {
-    const QString path = sanitizeKeyPath(keyPath);
-    if (path.isEmpty())
+    if (!hasKey(keyPath))
         return false;
-    bool removed = false;
     {
+        // Only a top-level member goes: the text is neither sanitised nor split.
         QMutexLocker locker(&m_lock);
         QJsonObject tree = m_root.value(versionString()).toObject();
-        removed = removeFrom(tree, path.split(QLatin1Char('/'), Qt::KeepEmptyParts), 0);
-        if (removed)
-            m_root.insert(versionString(), tree);
+        tree.remove(keyPath);
+        m_root.insert(versionString(), tree);
     }
-    if (!removed)
-        return false;
     markChanged(keyPath);
     emit keyRemoved(keyPath);
     return true;
@@ -466,7 +444,10 @@ ConfigJson::SaveOutcome ConfigJson::saveNow()
         outcome.ok = false;
         outcome.errorNumber = error;
         outcome.errorText = QStringLiteral("%1 (%2)").arg(QString::fromStdString(std::generic_category().message(error)), step);
-        qWarning().noquote() << "ConfigJson::save() could not save" << m_configFilePath << "-" << outcome.errorText;
+        // A failed save is a warning, not a debug line: it must show in the log
+        // of a service whose changes no longer reach the disk.
+        qWarning().noquote() << "ConfigJson::save() problem writing: " << QStringLiteral("\"%1\"").arg(m_configFilePath)
+                             << "-" << outcome.errorText;
         return outcome;
     }
     m_savedCounter.store(outcome.stamp);

@@ -78,13 +78,16 @@ public:
     bool insert(const QString& keyPath, double value);
     bool insert(const QString& keyPath, bool value);
 
-    // Searches a key path within a value tree: each part descends only into
-    // the member it names (arrays are searched element by element).
+    // Searches a key path within a value tree. Where an object holds the
+    // first part, the rest is searched below each of its members in key
+    // order; arrays are searched element by element. Null when not found.
     QJsonValue findKey(const QString& keyPath, const QJsonValue& tree) const;
     bool hasKey(const QString& keyPath) const;
 
-    // Removes the member at the key path. Returns false, changes nothing and
-    // emits nothing when there is no such member.
+    // Removes the top-level member named exactly by the text once hasKey()
+    // holds for it (a path such as "a/b" removes nothing but still counts as
+    // a change and is signalled). Returns false, changes nothing and emits
+    // nothing when hasKey() is false.
     bool remove(const QString& keyPath);
 
     QString asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const;
