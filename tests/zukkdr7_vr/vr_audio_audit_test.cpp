@@ -219,6 +219,49 @@ TEST_F(VrAudio, EnginesOffsetsAndDetection)
     EXPECT_EQ(*pairs.begin(), KDR7AudioChannelPair(2));
 }
 
+// The mixer's level meters (the mixer made present through register 267),
+// the AES input pairs and the analog audio direction.
+TEST_F(VrAudio, MixerLevelsAesPairsAndAnalogDirection)
+{
+    Poke(267, Peek(267) | (1u << 18));
+    std::vector<uint32_t> levels;
+    Poke(2318, 0x00020001);
+    EXPECT_TRUE(card->GetAudioMixerInputLevels(KDR7_AudioMixerInputAux1, {}, levels));
+    EXPECT_EQ(levels, (std::vector<uint32_t>{1, 2}));
+    EXPECT_FALSE(card->GetAudioMixerInputLevels(KDR7_AudioMixerInputAux1, {KDR7AudioChannelPair(1)}, levels));
+    EXPECT_TRUE(levels.empty());
+    Poke(2329, 0x00040003);
+    Poke(2331, 0x00060005);
+    EXPECT_TRUE(card->GetAudioMixerOutputLevels({KDR7AudioChannelPair(1), KDR7AudioChannelPair(3)}, levels));
+    EXPECT_EQ(levels, (std::vector<uint32_t>{3, 4, 5, 6}));
+
+    const KDR7DeviceID aes = FindModel([](KDR7DeviceID id) { return KDR7DeviceCanDoAESAudioIn(id); });
+    if (aes != DEVICE_ID_NOTFOUND) {
+        ASSERT_NO_FATAL_FAILURE(OpenAs(aes));
+        Poke(22, Peek(22) & ~0x0F000000u);
+        Poke(25, Peek(25) & ~0xF0000000u);
+        KDR7AudioChannelPairs pairs;
+        EXPECT_TRUE(card->GetDetectedAESChannelPairs(pairs));
+        EXPECT_EQ(pairs.size(), 8u);
+        Poke(25, Peek(25) | 0x80000000u);
+        EXPECT_TRUE(card->GetDetectedAESChannelPairs(pairs));
+        EXPECT_EQ(pairs.size(), 7u);
+        EXPECT_EQ(pairs.count(KDR7AudioChannelPair(7)), 0u);
+    }
+    const KDR7DeviceID analog = FindModel([](KDR7DeviceID id) { return KDR7DeviceHasBiDirectionalAnalogAudio(id); });
+    if (analog != DEVICE_ID_NOTFOUND) {
+        ASSERT_NO_FATAL_FAILURE(OpenAs(analog));
+        EXPECT_TRUE(card->SetAnalogAudioIOConfiguration(KDR7AnalogAudioIO(2)));
+        EXPECT_EQ(Peek(108) & 0x3u, 0x2u);  // channels 1-4 transmit, 5-8 receive
+        KDR7AnalogAudioIO io = KDR7AnalogAudioIO(0);
+        EXPECT_TRUE(card->GetAnalogAudioIOConfiguration(io));
+        EXPECT_EQ(io, KDR7AnalogAudioIO(2));
+        EXPECT_FALSE(card->SetAnalogAudioIOConfiguration(KDR7AnalogAudioIO(4)));
+    }
+    EXPECT_NE(aes, DEVICE_ID_NOTFOUND);
+    EXPECT_NE(analog, DEVICE_ID_NOTFOUND);
+}
+
 // ---------------------------------------------------------------- audit
 
 TEST(SDRAMAuditorRegions, RunsOfEqualTagsBecomeRegions)
