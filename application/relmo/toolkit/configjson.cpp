@@ -37,24 +37,6 @@ qint64 nowMs()
 }
 
 // Stores value at parts[index..] below slot, creating objects along the way.
-void insertInto(QJsonValueRef slot, const QStringList& parts, int index, const QJsonValue& value)
-{
-    QJsonObject object = slot.toObject();
-    const QString& part = parts.at(index);
-    if (index + 1 == parts.size()) {
-        if (value.isUndefined())
-            object.remove(part);
-        else
-            object.insert(part, value);
-        slot = object;
-        return;
-    }
-    if (!object.contains(part) || !object.value(part).isObject())
-        object.insert(part, QJsonObject());
-    insertInto(object[part], parts, index + 1, value);
-    slot = object;
-}
-
 } // namespace
 
 ConfigJson::ConfigJson(const QString& fileName, QString extension, QString directory, bool reset,
@@ -212,10 +194,31 @@ bool ConfigJson::insert(const QString& keyPath, const QJsonValue& value)
     {
         QMutexLocker locker(&m_lock);
         const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-        insertInto(m_root[versionString()], parts, 0, value);
+        const QJsonValueRef slot = m_root[versionString()];
+        insertBase(value, Node{parts.mid(0, 1), slot}, Node{parts.mid(1), slot});
     }
     markChanged(keyPath);
     emit valueChanged(keyPath, value);
+    return true;
+}
+
+bool ConfigJson::insertBase(const QJsonValue& value, Node current, Node remaining)
+{
+    QJsonObject object = current.slot.toObject(); // anything else counts as an empty object
+    const QString part = current.parts.value(0);
+    if (remaining.parts.isEmpty()) {
+        if (value.isUndefined())
+            object.remove(part);
+        else
+            object.insert(part, value);
+        current.slot = object;
+        return true;
+    }
+    if (!object.contains(part) || !object.value(part).isObject())
+        object.insert(part, QJsonObject());
+    const QJsonValueRef member = object[part];
+    insertBase(value, Node{remaining.parts.mid(0, 1), member}, Node{remaining.parts.mid(1), member});
+    current.slot = object;
     return true;
 }
 

@@ -78,6 +78,18 @@ public:
     bool insert(const QString& keyPath, double value);
     bool insert(const QString& keyPath, bool value);
 
+    // One step of the recursive insertion: key-path parts and the JSON value
+    // slot the step writes into.
+    struct Node
+    {
+        QStringList parts;
+        QJsonValueRef slot;
+    };
+    // The recursive step of insert(): `current` holds the part to write in
+    // its slot, `remaining` the parts below it. Missing objects along the
+    // path are created; a member that is not an object is replaced.
+    bool insertBase(const QJsonValue& value, Node current, Node remaining);
+
     // Searches a key path within a value tree. Where an object holds the
     // first part, the rest is searched below each of its members in key
     // order; arrays are searched element by element. Null when not found.

@@ -233,6 +233,8 @@ void write_crashlog(int signalNumber, bool exception)
             fd = file;
             toFile = true;
         } else {
+            // A crash file that cannot be opened must not lose the record: it
+            // goes to standard error, behind a line that names the file.
             putText(STDERR_FILENO, "[err] could not open the crash log, writing it here instead: ");
             putText(STDERR_FILENO, zuk_crashlog_path);
             putText(STDERR_FILENO, "\n");
@@ -383,6 +385,8 @@ void setup_crashlog_path(const std::string& directory, const std::string& rootNa
             usable = false;
         }
     }
+    // A directory that cannot be made does not stop the start-up: the
+    // records then go to standard error instead of being lost.
     if (!usable) {
         if (directory.empty())
             ZUKDebug::Report(ZUK_DebugUnit_Application, ZUK_DebugSeverity_Warning, __FILE__, __LINE__,

@@ -28,7 +28,9 @@ int LogType::roll() const
     // Name filters match without regard to letter case.
     QFileInfoList files = dir.entryInfoList(QStringList() << (m_rootName + QStringLiteral("*") + m_suffix),
                               QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
-    // Oldest first; equal times in descending name order.
+    // Oldest first; equal times in descending name order. A kind built with
+    // the sort flag clear is listed the same way, so that pruning never
+    // deletes the newest files.
     std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         const QDateTime ta = a.lastModified();
         const QDateTime tb = b.lastModified();
