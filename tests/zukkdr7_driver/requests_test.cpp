@@ -459,3 +459,20 @@ TEST(RequestsClose, ClosingTwiceLogsTwiceAndClosesOnce)
     }
     KDR7SetDevicePort(nullptr);
 }
+
+TEST_F(RequestsTest, AudioOutputModeReadsRegister10003)
+{
+    KDR7_GlobalAudioPlaybackMode mode = 7;
+    EXPECT_FALSE(card.GetAudioOutputMode(nullptr));
+    EXPECT_TRUE(port.calls.empty());  // no read for a null destination
+    port.failCode = IOCTL_KDR7_READ_REGISTER;
+    EXPECT_FALSE(card.GetAudioOutputMode(&mode));
+    EXPECT_EQ(mode, 7u);  // a failed read leaves the destination alone
+    ASSERT_EQ(port.calls.size(), 1u);
+    EXPECT_EQ(port.calls[0].payload.size() >= 4 ? port.calls[0].payload[0] | port.calls[0].payload[1] << 8 : 0,
+              10003);
+    port.failCode = 0;
+    port.registerValue = 2;
+    EXPECT_TRUE(card.GetAudioOutputMode(&mode));
+    EXPECT_EQ(mode, 2u);
+}

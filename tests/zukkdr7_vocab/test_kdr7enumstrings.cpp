@@ -151,6 +151,11 @@ TEST(KDR7EnumStrings, ConverterTextsAreUtf8) {
     EXPECT_EQ(KDR7UpConvertModeToString(KDR7_UpConvertPillarbox4x3, true).size(), 15u);
 }
 
+TEST(KDR7EnumStrings, Mux425LettersCapitalInLowerOut) {
+    EXPECT_EQ(KDR7InputCrosspointIDToString(KDR7_Xpt425Mux1AInput, true), "425Mux 1A");
+    EXPECT_EQ(KDR7OutputCrosspointIDToString(KDR7_Xpt425Mux1AYUV, true), "425Mux 1a YUV");
+}
+
 TEST(KDR7EnumStrings, IdentifiersAreUniqueWithinEachEnumeration) {
     const std::vector<std::pair<const char *, std::function<std::string(uint32_t, bool)>>> fns = {
         {"channel", F(KDR7ChannelToString)},           {"tc", F(KDR7TCIndexToString)},

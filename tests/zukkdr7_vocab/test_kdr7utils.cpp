@@ -254,6 +254,28 @@ TEST(KDR7FrameRates, FramesPerSecondAndScale) {
     EXPECT_EQ(GetScaleFromFrameRate(KDR7FrameRate(19)), 0u);
 }
 
+TEST(KDR7FrameRates, TheRateTableItself) {
+    // The unknown rate: the double one unit in the last place above 30000/1001.
+    EXPECT_EQ(GetFramesPerSecond(KDR7_FRAMERATE_UNKNOWN), 29.970029970029973);
+    EXPECT_NE(GetFramesPerSecond(KDR7_FRAMERATE_UNKNOWN), 30000.0 / 1001.0);
+    const struct {
+        uint32_t scale, num, den;
+    } table[18] = {
+        {6000, 60, 1},      {5994, 60000, 1001}, {3000, 30, 1},      {2997, 30000, 1001}, {2500, 25, 1},
+        {2400, 24, 1},      {2398, 24000, 1001}, {5000, 50, 1},      {4800, 48, 1},       {4795, 48000, 1001},
+        {12000, 120, 1},    {11988, 120000, 1001}, {1500, 15, 1},    {1498, 15000, 1001}, {1900, 19, 1},
+        {1898, 19000, 1001}, {1800, 18, 1},      {1798, 18000, 1001},
+    };
+    for (uint32_t r = 1; r <= 18; ++r) {
+        SCOPED_TRACE(r);
+        unsigned n = 0, d = 0;
+        ASSERT_TRUE(GetFramesPerSecond(KDR7FrameRate(r), n, d));
+        EXPECT_EQ(n, table[r - 1].num);
+        EXPECT_EQ(d, table[r - 1].den);
+        EXPECT_EQ(GetScaleFromFrameRate(KDR7FrameRate(r)), table[r - 1].scale);
+    }
+}
+
 TEST(KDR7FrameRates, FromScaleBucketEdges) {
     EXPECT_EQ(GetFrameRateFromScale(3000, 100, KDR7_FRAMERATE_2997), KDR7_FRAMERATE_3000);
     EXPECT_EQ(GetFrameRateFromScale(7777, 100, KDR7_FRAMERATE_2997), KDR7_FRAMERATE_6000);

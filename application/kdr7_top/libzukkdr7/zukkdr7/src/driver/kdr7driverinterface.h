@@ -240,6 +240,7 @@ class CKDR7DriverInterface {
     static constexpr uint32_t kVRegDynFirmwareUpdateCounts = 10643;
     static constexpr uint32_t kVRegInputSelect = 10020;
     static constexpr uint32_t kVRegRP188SourceSelect = 10165;
+    static constexpr uint32_t kVRegGlobalAudioPlaybackMode = 10003;
 
    protected:
     // The board ID read when the card was opened (DEVICE_ID_NOTFOUND while

@@ -1009,6 +1009,8 @@ uint32_t AddAudioTone(unsigned int * buffer, unsigned int & currentSample, unsig
     const uint32_t bytes = numSamples * numChannels * 4;
     if (!buffer || !amplitudes || !frequencies || numSamples == 0)
         return bytes;
+    // One phase per channel in fixed arrays: channels past the 16th are left
+    // as they are rather than written from outside the arrays.
     constexpr unsigned int kMaxChannels = 16;
     const unsigned int toned = numChannels < kMaxChannels ? numChannels : kMaxChannels;
     double phase[kMaxChannels];
@@ -1034,6 +1036,7 @@ uint32_t AddAudioTone(unsigned int * buffer, unsigned int & currentSample, unsig
 uint32_t AddAudioTestPattern(unsigned int * buffer, unsigned int & currentSample, unsigned int numSamples,
                              unsigned int modulus, bool byteSwap, unsigned int numChannels) {
     const uint32_t bytes = numSamples * numChannels * 4;
+    // A modulus of 0 has no pattern: nothing is written instead of dividing by 0.
     if (!buffer || modulus == 0)
         return bytes;
     for (unsigned int s = 0; s < numSamples; ++s) {
@@ -1049,6 +1052,8 @@ uint32_t AddAudioTestPattern(unsigned int * buffer, unsigned int & currentSample
 
 int RecordCopyAudio(unsigned int * source, unsigned int * destination, int startOffset, int numBytes, int firstChannel,
                     int numChannels, bool keep24Bits) {
+    // Missing buffers, a negative length or an offset before the group are
+    // refused: nothing is read from outside the caller's source.
     if (!source || !destination || numBytes < 0)
         return 0;
     int offset = (startOffset == 0) ? firstChannel : firstChannel - startOffset + 6;

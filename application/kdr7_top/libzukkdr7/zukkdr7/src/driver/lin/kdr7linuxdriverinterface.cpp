@@ -333,7 +333,7 @@ bool CKDR7LinuxDriverInterface::ControlDriverDebugMessages(KDR7_DriverDebugMessa
 
 bool CKDR7LinuxDriverInterface::SetAudioOutputMode(KDR7_GlobalAudioPlaybackMode mode)
 {
-    return WriteRegister(10003, mode);
+    return WriteRegister(kVRegGlobalAudioPlaybackMode, mode);
 }
 
 bool CKDR7LinuxDriverInterface::GetAudioOutputMode(KDR7_GlobalAudioPlaybackMode* mode)
@@ -341,7 +341,7 @@ bool CKDR7LinuxDriverInterface::GetAudioOutputMode(KDR7_GlobalAudioPlaybackMode*
     if (!mode)
         return false;
     uint32_t v = 0;
-    if (!ReadRegister(10003, v))
+    if (!ReadRegister(kVRegGlobalAudioPlaybackMode, v))
         return false;
     *mode = v;
     return true;
