@@ -18,6 +18,7 @@ int AudioFrame::sizeInBytesForSample(SampleFormat format) {
   return 0;
 }
 
+// Multiplied in 64 bits so a large frame cannot overflow into a short buffer.
 unsigned long AudioFrame::dataSize() const {
   const long long n = static_cast<long long>(channels_) * samples_ * sizeInBytesOfSample();
   return n > 0 ? static_cast<unsigned long>(n) : 0;

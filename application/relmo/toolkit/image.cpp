@@ -3,7 +3,8 @@
 namespace zuk {
 
 namespace {
-// height x bytesPerRow as a byte count; negative products give an empty buffer.
+// height x bytesPerRow as a byte count, multiplied in 64 bits so a large frame
+// cannot overflow into a short buffer; negative products give an empty buffer.
 unsigned long byteCount(int height, int bytesPerRow) {
   const long long n = static_cast<long long>(height) * bytesPerRow;
   return n > 0 ? static_cast<unsigned long>(n) : 0;
