@@ -88,6 +88,8 @@ std::vector<std::string> FFMPEG::systemLibraryDirectories() {
 }
 
 FFMPEG::FFMPEG(const std::vector<std::string>& extraDirectories, bool systemDirectories) {
+  // The working directory is not searched: a library planted in whatever
+  // directory the service was started from would run inside it.
   std::vector<std::string> dirs = {"$HOME/lib/", "/opt/zuk/lib/"};
   for (std::string d : extraDirectories) {
     if (!d.empty() && d.back() != '/') d += '/';
