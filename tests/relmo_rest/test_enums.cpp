@@ -40,6 +40,23 @@ TEST(Enumeration, MatchesWholeTextIgnoringCaseOnly)
     EXPECT_EQ(fromCtor.getValue(), OAIRateType::PAL);
 }
 
+// initializeModel() puts an enumeration back into the state of a new one.
+struct BankModeProbe : OAIBankMode {
+    using OAIBankMode::initializeModel;
+};
+
+TEST(Enumeration, InitializeModelClearsValueAndFlags)
+{
+    BankModeProbe mode;
+    mode.fromJson("BankModeVideoPlusKey");
+    ASSERT_EQ(mode.getValue(), OAIBankMode::BankModeVideoPlusKey);
+    mode.initializeModel();
+    EXPECT_EQ(mode.getValue(), 0);
+    EXPECT_FALSE(mode.isSet());
+    EXPECT_FALSE(mode.isValid());
+    EXPECT_EQ(mode.asJsonValue(), QJsonValue(QString()));
+}
+
 TEST(Enumeration, NonStringJsonChangesNothing)
 {
     for (const EnumEntry &e : enumTable()) {

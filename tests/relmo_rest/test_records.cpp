@@ -321,6 +321,14 @@ TEST(BoundedField, CoordinateExamples)
         EXPECT_FALSE(t.is_tile_idx_Valid()) << json;
         EXPECT_EQ(t.asJsonObject(), QJsonObject()) << json;
     }
+    struct CoordinateProbe : OAITileCoordinate {
+        using OAITileCoordinate::initializeModel;
+    } probe;
+    probe.fromJson(R"({"deviceIdx": 1, "bankIdx": 1, "tileIdx": 2})");
+    probe.initializeModel();
+    EXPECT_FALSE(probe.is_device_idx_Set() || probe.is_bank_idx_Valid() || probe.is_tile_idx_Set());
+    EXPECT_EQ(probe.asJsonObject(), QJsonObject());
+
     OAITileCoordinate fresh(QStringLiteral(R"({"bankIdx": 1})"));
     EXPECT_EQ(fresh.getTileIdx(), 0);
     EXPECT_FALSE(fresh.is_tile_idx_Set());
@@ -452,6 +460,12 @@ TEST(NdiRecords, SourceFavouriteAndConfig)
     EXPECT_EQ(withNull.getDiscoveryServers(), (QStringList{"A", ""}));
     EXPECT_FALSE(withNull.is_discovery_servers_Valid());
     EXPECT_EQ(withNull.asJsonObject(), obj(R"({"discoveryServers": ["A", ""]})"));
+
+    // An empty list is set and valid, yet neither written nor counted.
+    OAINdiConfig noServers(QStringLiteral(R"({"discoveryServers": []})"));
+    EXPECT_TRUE(noServers.is_discovery_servers_Set() && noServers.is_discovery_servers_Valid());
+    EXPECT_FALSE(noServers.isSet());
+    EXPECT_EQ(noServers.asJsonObject(), QJsonObject());
 
     OAIFavoriteSource fav(QStringLiteral(R"({"name": 5})"));
     EXPECT_EQ(fav.getName(), "5");

@@ -44,6 +44,13 @@ void OAITextEnum::fromJsonValue(const QJsonValue &json)
     this->applyMinMaxConstraints();
 }
 
+void OAITextEnum::initializeModel()
+{
+    m_value = 0;
+    m_value_isSet = false;
+    m_value_isValid = false;
+}
+
 void OAITextEnum::setValueNumber(int value)
 {
     m_value = value;

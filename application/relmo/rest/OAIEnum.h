@@ -56,7 +56,7 @@ public:
 protected:
     // `texts` (count of them) must outlive the object: the classes pass a
     // table of their own.
-    OAITextEnum(const QLatin1String *texts, int count) : m_texts(texts), m_textCount(count) {}
+    OAITextEnum(const QLatin1String *texts, int count) : m_texts(texts), m_textCount(count) { initializeModel(); }
     OAITextEnum(const OAITextEnum &) = default;
     OAITextEnum &operator=(const OAITextEnum &) = default;
 
@@ -64,6 +64,8 @@ protected:
     // Stores the value (also one outside the list) and marks it set; the
     // valid flag stays as it is.
     void setValueNumber(int value);
+    // No value (0), neither set nor valid: the state of a new enumeration.
+    void initializeModel();
 
 private:
     const QLatin1String *m_texts;

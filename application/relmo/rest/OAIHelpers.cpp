@@ -124,6 +124,7 @@ bool fromStringValue(const QString &inStr, qint32 &value)
 
 bool fromStringValue(const QString &inStr, qint64 &value)
 {
+    // The same strict decimal rule as for 32-bit integers.
     bool ok = false;
     const qint64 parsed = isDecimalInteger(inStr) ? inStr.toLongLong(&ok, 10) : 0;
     value = ok ? parsed : 0;
@@ -235,7 +236,7 @@ bool fromJsonValue(qint64 &value, const QJsonValue &jval)
     switch (jval.type()) {
     case QJsonValue::Double: {
         // Rounded to the nearest whole number; a number beyond the 64-bit
-        // range is refused.
+        // range has no 64-bit value and is refused.
         const double d = jval.toDouble();
         if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
             return false;
@@ -243,7 +244,9 @@ bool fromJsonValue(qint64 &value, const QJsonValue &jval)
         return true;
     }
     case QJsonValue::String: {
-        // Counters beyond 2^53 travel as decimal text; other text is refused.
+        // Counters beyond 2^53 travel as decimal text; other text is refused
+        // rather than taken as a valid 0, so a garbled counter never passes
+        // for a reading.
         qint64 parsed = 0;
         if (!fromStringValue(jval.toString().trimmed(), parsed))
             return false;
@@ -272,7 +275,7 @@ bool fromJsonValue(float &value, const QJsonValue &jval)
         return false;
     const double d = jval.toDouble();
     if (!(std::fabs(d) <= static_cast<double>(FLT_MAX)))
-        return false;  // would not fit a float
+        return false;  // would not fit a float: narrowing it is undefined
     value = static_cast<float>(d);
     return true;
 }

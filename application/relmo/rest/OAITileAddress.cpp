@@ -15,9 +15,20 @@ OAITileAddress::OAITileAddress()
       m_tile_idx_isSet(false),
       m_tile_idx_isValid(false)
 {
+    initializeModel();
 }
 
 OAITileAddress::~OAITileAddress() = default;
+
+void OAITileAddress::initializeModel()
+{
+    m_device_idx_isSet = false;
+    m_device_idx_isValid = false;
+    m_bank_idx_isSet = false;
+    m_bank_idx_isValid = false;
+    m_tile_idx_isSet = false;
+    m_tile_idx_isValid = false;
+}
 
 void OAITileAddress::readTileAddress(const QJsonObject &json)
 {

@@ -49,6 +49,9 @@ protected:
     OAITileAddress(const OAITileAddress &) = default;
     OAITileAddress &operator=(const OAITileAddress &) = default;
 
+    // Makes the three indices neither set nor valid, as in a new record.
+    void initializeModel();
+
     // Reads the three indices as they stand (no clamping: fromJsonObject
     // clamps once every field of the record is read).
     void readTileAddress(const QJsonObject &json);
