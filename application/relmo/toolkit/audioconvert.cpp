@@ -29,7 +29,9 @@ uint64_t AudioConvert::channelsToLayout(int channels) {
     default: break;
   }
   if (channels >= 9 && channels <= 15) {
-    // The real channel count: the lowest `channels` channels of the 16-channel layout.
+    // The real channel count: the lowest `channels` channels of the 16-channel layout. Described as
+    // stereo, the resampler would read the interleaved samples of 9 to 15 channels as pairs and
+    // scramble them.
     uint64_t mask = 0;
     int n = 0;
     for (int bit = 0; bit < 64 && n < channels; ++bit) {
