@@ -7,7 +7,8 @@
 // writes' p99 under the storm against a settings write on the idle service.
 // Goals: status p99 under the storm at most 3 times idle; write p99 at most
 // 5 times an idle settings write.
-// Usage: relmo_webserver_storm_bench [storm seconds, default 20]
+// Usage: relmo_webserver_storm_bench [storm seconds, default 20] [tiles]
+// ("tiles": every writer writes tile descriptions, to tell their share apart)
 // RELMO_PROGRAM, RELMO_KDR7_SIM_LIBRARY and RELMO_NDI_RUNTIME_DIR come from
 // the build. Only loopback addresses are used; every loop is bounded.
 #include <QByteArray>
@@ -138,9 +139,11 @@ void readStatus(quint16 port, const std::string& key, Samples& out, const std::a
         out.add(exchange("127.0.0.2", port, get));
 }
 
+bool s_tilesOnly = false;
+
 std::string writeFor(int writer, long round, const std::string& key)
 {
-    switch (writer % 8) {
+    switch (s_tilesOnly ? 0 : writer % 8) {
     case 6:
         return request("PUT", "/v2/settings", key,
                        "{\"engineRefreshRate\": " + std::to_string(round % 2 ? 50 : 60) + "}");
@@ -163,6 +166,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int stormSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    s_tilesOnly = argc > 2 && std::string(argv[2]) == "tiles";
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;

@@ -73,11 +73,15 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
 {
     // Switching the statistics restarts every running channel of the
     // engine: a task, as the other changes that touch many channels.
-    const bool log = value.isStatsLogging();
-    if (log == statsLogging())
+    // One such task waits at a time: it takes the stored switch when it
+    // runs, so later changes ride on it instead of queueing tasks of their
+    // own behind the bank's lock.
+    if (value.isStatsLogging() == statsLogging() || m_statsTaskQueued.exchange(true))
         return;
     const QString message = QStringLiteral("switching statistics logging of engine '%1'").arg(engineName());
-    startTask(10, message, [this, log]() {
+    startTask(10, message, [this]() {
+        m_statsTaskQueued = false;
+        const bool log = m_config.debug().isStatsLogging();
         if (log != m_statsLogging)
             setStatsLogging(log);
     });
@@ -136,8 +140,15 @@ void RelmoBankModel::onSettingsChanged(const OAISettings& value)
         message = QStringLiteral("switching max audio channels to '%1'").arg(channels);
         seconds = 10;
     }
-    const OAISettings settings = value;
-    startTask(seconds, message, [this, settings]() {
+    // As for the statistics: one settings task waits at a time and takes
+    // the stored settings when it runs; a change of the channel count with
+    // its message always gets a task of its own.
+    if (seconds == 0 && m_settingsTaskQueued.exchange(true))
+        return;
+    startTask(seconds, message, [this, seconds]() {
+        if (seconds == 0)
+            m_settingsTaskQueued = false;
+        const OAISettings settings = m_config.settings();
         setRefreshRate(settings.getEngineRefreshRate());
         setNumAudioChannels(settings.getAudio().getMaxChannels());
     });

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,9 @@ private:
     int m_tileLimit = 0;
 
     mutable QRecursiveMutex m_lock;
+    // A statistics or settings task is queued and has not read the store yet.
+    std::atomic<bool> m_statsTaskQueued{false};
+    std::atomic<bool> m_settingsTaskQueued{false};
     QMutex m_tasksLock;
     QList<QFuture<void>> m_tasks;
 };
