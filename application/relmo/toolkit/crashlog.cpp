@@ -157,7 +157,7 @@ void formatTimestamp(char* out, size_t size)
     out[i] = '\0';
 }
 
-void writeSignal(int fd, int signalNumber)
+void _write_signal(int fd, int signalNumber)
 {
     char number[24];
     formatDecimal(number, signalNumber);
@@ -174,7 +174,7 @@ void writeSignal(int fd, int signalNumber)
     putText(fd, "\n\n");
 }
 
-void writeException(int fd)
+void _write_exception(int fd)
 {
     std::exception_ptr current = std::current_exception();
     if (!current) {
@@ -213,33 +213,58 @@ void writeStack(int fd, unsigned maxFrames)
         putText(fd, "[truncated]\n");
 }
 
-void write_crashlog(int signalNumber, bool exception)
+// The record is written to a file descriptor, not a C stream: stdio may
+// allocate or wait on a lock that the crashing thread already holds.
+int g_crashFd = -1;
+
+// Opens the record: the crash file named after the moment of the crash, or
+// standard error without preparation. Returns the descriptor to write to.
+int _prep_crash_file()
 {
-    int fd = STDERR_FILENO;
-    bool toFile = false;
-    if (g_prefix[0] != '\0') {
-        formatTimestamp(zuk_crash_timestamp, sizeof(zuk_crash_timestamp));
-        // prefix + timestamp, cut to 4091 characters, then ".log"
-        size_t i = 0;
-        for (const char* p = g_prefix; *p && i < 4091; ++p)
-            zuk_crashlog_path[i++] = *p;
-        for (const char* p = zuk_crash_timestamp; *p && i < 4091; ++p)
-            zuk_crashlog_path[i++] = *p;
-        for (const char* p = ".log"; *p; ++p)
-            zuk_crashlog_path[i++] = *p;
-        zuk_crashlog_path[i] = '\0';
-        const int file = ::open(zuk_crashlog_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (file >= 0) {
-            fd = file;
-            toFile = true;
-        } else {
-            // A crash file that cannot be opened must not lose the record: it
-            // goes to standard error, behind a line that names the file.
-            putText(STDERR_FILENO, "[err] could not open the crash log, writing it here instead: ");
-            putText(STDERR_FILENO, zuk_crashlog_path);
-            putText(STDERR_FILENO, "\n");
-        }
+    if (g_crashFd == STDERR_FILENO)
+        return g_crashFd;
+    if (g_crashFd >= 0)
+        ::close(g_crashFd);
+    g_crashFd = STDERR_FILENO;
+    if (g_prefix[0] == '\0')
+        return g_crashFd;
+    formatTimestamp(zuk_crash_timestamp, sizeof(zuk_crash_timestamp));
+    // prefix + timestamp, cut to 4091 characters, then ".log"
+    size_t i = 0;
+    for (const char* p = g_prefix; *p && i < 4091; ++p)
+        zuk_crashlog_path[i++] = *p;
+    for (const char* p = zuk_crash_timestamp; *p && i < 4091; ++p)
+        zuk_crashlog_path[i++] = *p;
+    for (const char* p = ".log"; *p; ++p)
+        zuk_crashlog_path[i++] = *p;
+    zuk_crashlog_path[i] = '\0';
+    const int file = ::open(zuk_crashlog_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file >= 0) {
+        g_crashFd = file;
+    } else {
+        // A crash file that cannot be opened must not lose the record: it
+        // goes to standard error, behind a line that names the file.
+        putText(STDERR_FILENO, "[err] could not open the crash log, writing it here instead: ");
+        putText(STDERR_FILENO, zuk_crashlog_path);
+        putText(STDERR_FILENO, "\n");
     }
+    return g_crashFd;
+}
+
+// Closes the crash file and names it on standard error.
+void _close_crash_file()
+{
+    if (zuk_crashlog_path[0] == '\0' || g_crashFd < 0 || g_crashFd == STDERR_FILENO)
+        return;
+    ::close(g_crashFd);
+    g_crashFd = -1;
+    putText(STDERR_FILENO, "the application has crashed, log written to:\n  ");
+    putText(STDERR_FILENO, zuk_crashlog_path);
+    putText(STDERR_FILENO, "\n");
+}
+
+void _write_crash_header(int fd)
+{
     putText(fd, "crash time: ");
     putText(fd, zuk_crash_timestamp);
     putText(fd, "\n");
@@ -247,17 +272,18 @@ void write_crashlog(int signalNumber, bool exception)
         putText(fd, g_sysInfo);
         putText(fd, "\n");
     }
+}
+
+void write_crashlog(int signalNumber, bool exception)
+{
+    const int fd = _prep_crash_file();
+    _write_crash_header(fd);
     if (signalNumber > 0)
-        writeSignal(fd, signalNumber);
+        _write_signal(fd, signalNumber);
     if (exception)
-        writeException(fd);
+        _write_exception(fd);
     writeStack(fd, kMaxFrames);
-    if (toFile) {
-        ::close(fd);
-        putText(STDERR_FILENO, "the application has crashed, log written to:\n  ");
-        putText(STDERR_FILENO, zuk_crashlog_path);
-        putText(STDERR_FILENO, "\n");
-    }
+    _close_crash_file();
 }
 
 // Ordinary (not signal-safe) stack text with demangled names.
@@ -354,6 +380,7 @@ void setup_crashlog_path(const std::string& directory, const std::string& rootNa
     namespace fs = std::filesystem;
     g_prefix[0] = '\0';
     zuk_crashlog_path[0] = '\0';
+    g_crashFd = -1; // prepared: nothing is open
     std::memset(zuk_crash_timestamp, 0, sizeof(zuk_crash_timestamp));
 
     // Load the unwinder now: its first use may allocate.
