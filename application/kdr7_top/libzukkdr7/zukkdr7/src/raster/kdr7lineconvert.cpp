@@ -324,6 +324,8 @@ bool YUVComponentsTo10BitYUVPackedBuffer(const std::vector<uint16_t> & component
     const size_t limit = 2ull * fd.GetRasterWidth();
     size_t done = 0;
     uint32_t offset = 0;
+    // Also bounded by the row: a descriptor whose row is shorter than its
+    // pixels need never has the next row written.
     while (components.size() - done >= 12 && done < limit && offset + 16 <= rowBytes) {
         const uint16_t * c = components.data() + done;
         for (int k = 0; k < 4; ++k)
