@@ -27,15 +27,15 @@ SysStatus::InterfaceLister g_lister;
 // Saved values of the load probes, under one lock: the status task reads
 // them every cycle and a support log or a test may read at the same time.
 std::mutex g_probeLock;
-int g_numProcessors = 0;
-std::once_flag g_numProcessorsOnce;
-clock_t g_lastCPU = 0;
-clock_t g_lastSysCPU = 0;
-clock_t g_lastUserCPU = 0;
-unsigned long long g_prevIdleTime = 0;
-unsigned long long g_prevTotalTime = 0;
-unsigned long long g_lastProcessTotalTime = 0;
-unsigned long long g_lastTotalTimeCpuUsage = 0;
+int numProcessors = 0;
+std::once_flag numProcessorsOnce;
+clock_t lastCPU = 0;
+clock_t lastSysCPU = 0;
+clock_t lastUserCPU = 0;
+unsigned long long prevIdleTime = 0;
+unsigned long long prevTotalTime = 0;
+unsigned long long lastProcessTotalTime = 0;
+unsigned long long lastTotalTimeCpuUsage = 0;
 
 QString decodeUpToZero(const QByteArray& bytes)
 {
@@ -183,9 +183,9 @@ void SysStatus::setInterfaceLister(InterfaceLister lister)
 void SysStatus::resetSavedValues()
 {
     std::lock_guard<std::mutex> locker(g_probeLock);
-    g_lastCPU = g_lastSysCPU = g_lastUserCPU = 0;
-    g_prevIdleTime = g_prevTotalTime = 0;
-    g_lastProcessTotalTime = g_lastTotalTimeCpuUsage = 0;
+    lastCPU = lastSysCPU = lastUserCPU = 0;
+    prevIdleTime = prevTotalTime = 0;
+    lastProcessTotalTime = lastTotalTimeCpuUsage = 0;
 }
 
 QString SysStatus::path(const QString& absolute)
@@ -329,10 +329,10 @@ QVariant SysStatus::cpuUsageTotal()
     if (!readCpuLine(path(QStringLiteral("/proc/stat")), idle, total))
         return QVariant();
     std::lock_guard<std::mutex> locker(g_probeLock);
-    const unsigned long long prevIdle = g_prevIdleTime;
-    const unsigned long long prevTotal = g_prevTotalTime;
-    g_prevIdleTime = idle;
-    g_prevTotalTime = total;
+    const unsigned long long prevIdle = prevIdleTime;
+    const unsigned long long prevTotal = prevTotalTime;
+    prevIdleTime = idle;
+    prevTotalTime = total;
     if (total <= prevTotal)
         return QVariant(); // no time has passed: no figure
     const double usage = (1.0 - double(idle - prevIdle) / double(total - prevTotal)) * 100.0;
@@ -341,18 +341,18 @@ QVariant SysStatus::cpuUsageTotal()
 
 QVariant SysStatus::cpuUsageCurrentProcess()
 {
-    std::call_once(g_numProcessorsOnce, [] { g_numProcessors = static_cast<int>(cpuNumCores().toLongLong()); });
+    std::call_once(numProcessorsOnce, [] { numProcessors = static_cast<int>(cpuNumCores().toLongLong()); });
     std::lock_guard<std::mutex> locker(g_probeLock);
     struct tms t;
     const clock_t now = ::times(&t);
     QVariant result;
-    if (now > g_lastCPU && t.tms_stime >= g_lastSysCPU && t.tms_utime >= g_lastUserCPU && g_numProcessors > 0) {
-        const double used = double((t.tms_stime + t.tms_utime) - (g_lastSysCPU + g_lastUserCPU));
-        result = used / double(now - g_lastCPU) / g_numProcessors * 100.0;
+    if (now > lastCPU && t.tms_stime >= lastSysCPU && t.tms_utime >= lastUserCPU && numProcessors > 0) {
+        const double used = double((t.tms_stime + t.tms_utime) - (lastSysCPU + lastUserCPU));
+        result = used / double(now - lastCPU) / numProcessors * 100.0;
     }
-    g_lastCPU = now;
-    g_lastSysCPU = t.tms_stime;
-    g_lastUserCPU = t.tms_utime;
+    lastCPU = now;
+    lastSysCPU = t.tms_stime;
+    lastUserCPU = t.tms_utime;
     return result;
 }
 
@@ -371,10 +371,10 @@ QVariant SysStatus::cpuUsageForPID(const long long& pid)
         pieces.at(13).toULongLong() + pieces.at(14).toULongLong() + pieces.at(15).toULongLong()
         + pieces.at(16).toULongLong();
     std::lock_guard<std::mutex> locker(g_probeLock);
-    const unsigned long long lastProcess = g_lastProcessTotalTime;
-    const unsigned long long lastTotal = g_lastTotalTimeCpuUsage;
-    g_lastProcessTotalTime = processTime;
-    g_lastTotalTimeCpuUsage = total;
+    const unsigned long long lastProcess = lastProcessTotalTime;
+    const unsigned long long lastTotal = lastTotalTimeCpuUsage;
+    lastProcessTotalTime = processTime;
+    lastTotalTimeCpuUsage = total;
     if (total <= lastTotal)
         return QVariant(); // no time has passed: no figure
     return QVariant((double(processTime) - double(lastProcess)) * 100.0 / double(total - lastTotal));
