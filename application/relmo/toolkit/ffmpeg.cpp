@@ -78,6 +78,9 @@ void loadLibrary(Dynlib& lib, const std::vector<std::string>& dirs, const std::s
 
 }  // namespace
 
+// The major versions are those of the headers this build was compiled with:
+// structure layouts and enumeration values change between majors, so a
+// library of another major would be handed data it reads differently.
 std::string FFMPEG::avcodecFile() { return soName("libavcodec.so.", LIBAVCODEC_VERSION_MAJOR); }
 std::string FFMPEG::avutilFile() { return soName("libavutil.so.", LIBAVUTIL_VERSION_MAJOR); }
 std::string FFMPEG::swscaleFile() { return soName("libswscale.so.", LIBSWSCALE_VERSION_MAJOR); }
