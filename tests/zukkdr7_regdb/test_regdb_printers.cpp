@@ -44,11 +44,20 @@ TEST(RegDbPrinters, PlainForm)
     EXPECT_EQ(Plain(KDR7RegInfo(136, 0xABCDEF12, 0xFF00, 8)),
               "[kRegXptSelectGroup1|136: val=0xABCDEF12 msk=0x0000FF00 shf=8]");
     EXPECT_EQ(Plain(KDR7RegInfo(2312, 0, 0xFFFFFFFF, 3)), "[Reg 0x0908|2312: val=0x00000000 shf=3]");
-    // The caller's stream state neither leaks in nor is changed.
+    // The caller's stream state does not leak in; afterwards the stream is
+    // in decimal with a space fill and lower-case letters.
     std::ostringstream oss;
-    oss << std::hex << std::setfill('*');
-    oss << KDR7RegInfo(10, 255) << " " << 255;
-    EXPECT_EQ(oss.str(), "[kRegVidProcXptControl|10: val=0x000000FF] ff");
+    oss << std::hex << std::uppercase << std::setfill('*');
+    oss << KDR7RegInfo(10, 255) << " " << 255 << " " << std::setw(3) << 7 << " " << std::hex << 255;
+    EXPECT_EQ(oss.str(), "[kRegVidProcXptControl|10: val=0x000000FF] 255   7 ff");
+    // The octal code form returns to decimal; a map with entries too.
+    std::ostringstream octal;
+    octal << std::hex;
+    KDR7PrintRegInfoCode(octal, KDR7RegInfo(600, 8), 8, DEVICE_ID_NOTFOUND) << " " << 10;
+    EXPECT_EQ(octal.str().substr(octal.str().size() - 3), " 10");
+    std::ostringstream map;
+    map << std::hex << std::map<unsigned int, unsigned int>{{0, 255}} << " " << 10;
+    EXPECT_EQ(map.str(), "RegValues:1[kRegGlobalControl=0xff] 10");
 }
 
 TEST(RegDbPrinters, CodeFormInEveryRadix)

@@ -3,11 +3,14 @@
 // the register database.
 //
 // Numbers are formatted here rather than through the stream's own flags, so
-// the text does not depend on, and does not change, the caller's stream state.
+// the text does not depend on the caller's stream state. After a hexadecimal
+// number the stream is left in decimal (after the 8-digit form also with a
+// space fill and lower-case letters), as callers of these printers expect.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 
 #include "kdr7messages.h"
@@ -76,6 +79,12 @@ KDR7RegInfo RecordAt(const KDR7Buffer& buffer, uint32_t index)
     return info;
 }
 
+// The stream state after an 8-digit hexadecimal number.
+std::ostream& AfterHex8(std::ostream& os)
+{
+    return os << std::dec << std::setfill(' ') << std::nouppercase;
+}
+
 bool HasRecords(const KDR7Buffer& buffer)
 {
     return !buffer.IsNULL() && buffer.GetByteCount() >= 16;
@@ -94,7 +103,7 @@ std::ostream& KDR7PrintRegInfo(std::ostream& os, const KDR7RegInfo& info, bool a
     if (info.registerShift != 0)
         text += " shf=" + Dec(info.registerShift);
     text += "]";
-    return os << text;
+    return AfterHex8(os << text);
 }
 
 std::ostream& KDR7PrintRegInfoCode(std::ostream& os, const KDR7RegInfo& info, int radix, KDR7DeviceID deviceID)
@@ -114,7 +123,12 @@ std::ostream& KDR7PrintRegInfoCode(std::ostream& os, const KDR7RegInfo& info, in
     std::string decoded = CKDR7RegisterExpert::GetDisplayValue(info.registerNumber, info.registerValue, deviceID);
     if (!decoded.empty())
         text += "  // " + zuk::replace(decoded, "\n", ", ");
-    return os << text;
+    os << text;
+    if (radix == 8)
+        os << std::dec;
+    else if (radix != 2 && radix != 10)
+        AfterHex8(os);
+    return os;
 }
 
 std::ostream& operator<<(std::ostream& os, const KDR7RegInfo& info)
@@ -186,7 +200,10 @@ std::ostream& operator<<(std::ostream& os, const std::map<unsigned int, unsigned
                 PlainHex(entry.second);
     }
     text += "]";
-    return os << text;
+    os << text;
+    if (!regValues.empty())
+        os << std::dec;
+    return os;
 }
 
 std::ostream& operator<<(std::ostream& os, const std::set<unsigned int>& regNumbers)
