@@ -778,7 +778,8 @@ bool CKDR7Card::GetAudioMemoryOffset(uint64_t inOffset, uint64_t& outAbsOffset, 
     if (captureBuffer) {
         uint32_t readOffset = 0;
         if (!GetAudioReadOffset(readOffset, as))
-            return false;  // an unknown buffer size gives no trustworthy offset
+            return false;  // an unknown buffer size gives no trustworthy offset: a guessed
+                           // 4-MB capture area lies past the end of a 1-MB buffer's
         out += readOffset;
     }
     outAbsOffset = out;

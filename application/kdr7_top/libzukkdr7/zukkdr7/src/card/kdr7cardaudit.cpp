@@ -223,7 +223,9 @@ bool SDRAMAuditor::TranslateRegions(std::vector<uint32_t>& out, const std::vecto
     if (in.empty())
         return true;
     // Blocks per target frame, counted after the quad multiplier so that
-    // 2-MB and 4-MB quad frames (8 and 16 MB in all) are measured whole.
+    // 2-MB and 4-MB quad frames (8 and 16 MB in all) are measured whole:
+    // counted before it they give 0 blocks, and a quad ring on such frames
+    // would find no free memory on an empty card.
     const uint64_t multiplier = isQuad ? 4 : isQuadQuad ? 16 : 1;
     const uint32_t perFrame = static_cast<uint16_t>(uint64_t(mFrameSize) * multiplier / mBlockSize);
     if (perFrame == 0)
