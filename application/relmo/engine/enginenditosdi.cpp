@@ -715,8 +715,14 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
     NsChannel& n = mNs[ch];
     const NDIlib_video_frame_v2_t& last = n.slot[n.twoField ? 1 : 0];
     const NDIlib_video_frame_v2_t& v0 = n.slot[0];
-    n.lastPictureUs = NowUs();
-    n.quietReportUs = 0;
+    // A frame synchroniser hands the last picture out again while nothing new
+    // comes: only a picture with a new time stamp is a new one (a source
+    // without time stamps counts every picture).
+    if (direct || last.timestamp != n.lastVideoTs || last.timestamp == 0 ||
+        last.timestamp == NDIlib_recv_timestamp_undefined) {
+        n.lastPictureUs = NowUs();
+        n.quietReportUs = 0;
+    }
     if (n.lastVideoTs != 0) {
         n.deltaSum += last.timestamp - n.lastVideoTs;
         n.recvSum += NowUs() - start;
@@ -1051,6 +1057,13 @@ int EngineNDIToSDI::SetEngineStatus(int ch, StreamsDataFrame& frame)
     st->SetType(EngineStatus::kChannel, long(ch));
     st->SetType(EngineStatus::kBank, long(mBank));
     st->SetType(EngineStatus::kDevice, long(mCardIndex));
+    // Through a frame synchroniser the card keeps playing the source's last
+    // picture after the source has gone: the status says that no picture
+    // comes, with no NDI format.
+    if (UseFrameSync(ch) && n.frameSync && NowUs() - n.lastPictureUs.load() >= kQuietUs) {
+        status = EngineStatus::kInputNoPictures;
+        source = 0;
+    }
     st->SetType(EngineStatus::kInputStatus, status);
     st->SetType(EngineStatus::kSdiFormat, long(EngineFormat::SDIVideoFormat(ZUK_VideoFormat(source), mRateType)));
     st->SetType(EngineStatus::kNdiFormat, source);

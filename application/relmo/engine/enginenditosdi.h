@@ -198,7 +198,9 @@ private:
         int64_t cardDropsBase = 0;  // the card's drop count at the last video reset
         std::atomic<uint32_t> resetRequests{0};  // kReset* bits not yet taken
         int64_t unplayableReportUs = 0;  // receive thread: last status of a source the card cannot play
-        int64_t lastPictureUs = 0;       // receive thread: when the last picture came (kept across restarts)
+        // Written by the receive thread, read by it and by the card-transfer
+        // thread's status: when the last new picture came (kept across restarts).
+        std::atomic<int64_t> lastPictureUs{0};
         int64_t quietReportUs = 0;       // receive thread: last status sent while no picture comes
     };
 

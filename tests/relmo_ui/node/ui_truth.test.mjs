@@ -138,6 +138,26 @@ describe('channels', () => {
     await context.close();
   });
 
+  it('through a frame synchroniser too, a source that stops takes its tile out of "live"', async () => {
+    const sender = ndiSend(svc.world, 'SYNC CAM');
+    const name = 'RELMOTEST (SYNC CAM)';
+    await waitFor('the source listed', () => sourceListed(name), 90000, 500);
+    assert.equal((await rest('PUT', '/video/device/1/bank/1/tile/1', { frameSyncEnabled: true, ndiSource: name })).status, 200);
+    const { context, page } = await openPage();
+    const tile = tileSel(1, 1, 1);
+    await page.waitForSelector(`${tile}[data-live=true]`, { timeout: 90000 });
+    sender.kill('SIGKILL');
+    await ended(sender);
+    // The card goes on playing the last picture; the tile says none comes.
+    await page.waitForSelector(`${tile} .tile-warning:has-text("No video from the NDI source")`, { timeout: 30000 });
+    assert.equal(await page.getAttribute(tile, 'data-live'), 'false');
+    assert.equal(await page.locator(`${tile} .live`).textContent(), 'no frames');
+    await shot(page, 'framesync-source-gone');
+    assert.equal((await rest('PUT', '/video/device/1/bank/1/tile/1', { frameSyncEnabled: false, ndiSource: '' })).status, 200);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('a UHD source on an HD channel names its format and why it does not play', async () => {
     ndiSend(svc.world, 'UHD CAM', ['--size', '3840x2160', '--rate', '60000/1001']);
     const name = 'RELMOTEST (UHD CAM)';
