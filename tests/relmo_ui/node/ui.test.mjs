@@ -38,14 +38,21 @@ async function rest(port, password, method, route, body) {
 }
 
 // A service whose initial password has already been replaced.
+// A service that fails to get ready is stopped at once: nothing else would
+// end it, and node would wait for it until the test's time-out.
 async function readyService(name) {
   const world = makeWorld(name);
-  const port = await freePort();
-  const child = await startService(world, port);
-  const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
-    { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
-  assert.equal(r.json?.successful, true, `password change: ${r.text}`);
-  return { world, port, child };
+  try {
+    const port = await freePort();
+    const child = await startService(world, port);
+    const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
+      { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
+    assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+    return { world, port, child };
+  } catch (e) {
+    await world.cleanup();
+    throw e;
+  }
 }
 
 async function openPage(port, password, viewport = { width: 1280, height: 800 }) {

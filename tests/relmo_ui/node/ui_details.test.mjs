@@ -74,10 +74,11 @@ const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"]
 
 before(async () => {
   browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  const world = makeWorld('details');
-  const port = await freePort();
-  const child = await startService(world, port);
-  svc = { world, port, child };
+  // Kept before the service starts, so that the clean-up below stops it
+  // even when it never gets ready.
+  svc = { world: makeWorld('details') };
+  svc.port = await freePort();
+  svc.child = await startService(svc.world, svc.port);
 });
 after(async () => {
   await browser?.close();
