@@ -8,7 +8,12 @@
 // Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,14 +49,36 @@ void serveFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// First logins from fresh addresses 127.0.<net>.1.., then requests with the
-// login remembered from one of them.
-Figures measure(quint16 port, const QByteArray &auth, int net, int logins, int requests)
+// Replaces the password (which forgets every remembered one), from an
+// address of its own; the new credentials in `auth`.
+bool changePassword(quint16 port, QByteArray &auth, int round)
+{
+    const QByteArray current = auth.mid(6);
+    const QByteArray next = "bench-password-" + QByteArray::number(round);
+    const HttpReply reply =
+        sendRawFrom(QStringLiteral("127.0.40.1"), port,
+                    makeRequest("PUT", "/v2/system/password",
+                                "{\"currentPassword\": \"" + current + "\", \"newPassword\": \"" + next + "\"}", auth),
+                    60000);
+    if (reply.status != 200 || !reply.body.contains("true"))
+        return false;
+    auth = "admin:" + next;
+    return true;
+}
+
+// First logins from fresh addresses 127.0.<net>.1.. (each with a password
+// just set, so that nothing is remembered and the slow check runs), then
+// requests with the login remembered from one of them.
+Figures measure(quint16 port, QByteArray &auth, int net, int logins, int requests)
 {
     Figures f;
     std::vector<double> first;
+    static int round = 0;
     for (int i = 0; i < logins; ++i) {
         const QString source = QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i);
+        if (!changePassword(port, auth, ++round))
+            ++f.refused;
+        serveFor(100);
         QElapsedTimer clock;
         clock.start();
         const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
@@ -95,20 +122,42 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
         return 1;
     }
-    const QByteArray auth = "admin:" + service.password();
+    QByteArray auth = "admin:" + service.password();
 
     const Figures idle = measure(service.port(), auth, 30, logins, requests);
 
-    attackers::Guessers guessers(service.port(), 250, 100);
+    // The guessers run on a thread of their own, so that the operator's
+    // requests from this thread are not held up by the attack's sockets.
+    std::atomic<bool> stop{false};
+    std::atomic<int> failing{0};
+    std::atomic<int> guesses{0};
+    const quint16 port = service.port();
+    QThread *attack = QThread::create([&stop, &failing, &guesses, port] {
+        attackers::Guessers guessers(port, 250, 100, true);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            failing = guessers.failedAddresses();
+            guesses = guessers.sent();
+            if (stop)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    });
+    attack->start();
     QElapsedTimer warm;
     warm.start();
-    while (guessers.failedAddresses() < 250 && warm.elapsed() < 240000)
+    while (failing < 250 && warm.elapsed() < 240000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const double warmSeconds = double(warm.elapsed()) / 1000.0;
     const Figures attacked = measure(service.port(), auth, 31, logins, requests);
-    const int guesses = guessers.sent();
+    stop = true;
+    attack->wait();
+    delete attack;
 
     std::printf("login while 250 addresses guess at 100/s (%d guesses, %d addresses failing after %.1f s; medians)\n",
-                guesses, guessers.failedAddresses(), double(warm.elapsed()) / 1000.0);
+                int(guesses), int(failing), warmSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, fresh address", idle.firstLoginMs,
                 attacked.firstLoginMs, idle.firstLoginMs > 0 ? attacked.firstLoginMs / idle.firstLoginMs : 0.0);

@@ -133,7 +133,8 @@ TEST_F(Server, ConnectionCountIsBounded)
         ASSERT_TRUE(s->waitForConnected(5000));
         s->write(partial);
     }
-    while (server->httpServer()->openConnections() < 2)
+    // Both heads are in and their logins passed: nothing left to cut.
+    while (server->httpServer()->openConnections() < 2 || server->httpServer()->waitingConnections() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const HttpReply refused = sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth()), 5000);
     EXPECT_EQ(refused.status, 503);

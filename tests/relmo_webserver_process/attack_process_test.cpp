@@ -112,6 +112,8 @@ TEST_F(AttackProcess, SilentConnectionsFromManyAddressesLockNobodyOut)
         EXPECT_EQ(served, 24);
         EXPECT_GT(crowd.reopened(), 0);  // the crowd's connections were cut and came back
     }
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
 }
 
 // One upload at a time: a second one while the first is still arriving is
@@ -239,20 +241,33 @@ TEST_F(AttackProcess, ConfigurationAndLogFoldersAre0700)
 
 #ifdef RELMO_GUESS_TESTS
 // 250 addresses send wrong logins at 100 a second: once the attack is under
-// way (every address has failed once), an operator signing in from a fresh
-// address passes at the first try, and a remembered login is never held up.
+// way (every address has failed; each starts with a wrong API key, which
+// fails at once), an operator signing in from a fresh address passes at the
+// first try, and a remembered login is never held up.
 TEST_F(AttackProcess, GuessesFromManyAddressesKeepNoOperatorOut)
 {
     startAndSignIn();
-    Guessers guessers(service.port(), 250, 100);
+    Guessers guessers(service.port(), 250, 100, true);
     ASSERT_TRUE(waitUntil([&] { return guessers.failedAddresses() >= 250; }, 240000))
         << guessers.failedAddresses() << " addresses failed so far";
+    serveFor(2000);
+    QByteArray credentials = auth();
     for (int round = 0; round < 5; ++round) {
+        // A password just set: nothing is remembered, the slow check runs.
+        const QByteArray next = "operator-password-" + QByteArray::number(round);
+        const HttpReply change = from(QStringLiteral("127.0.21.1"),
+                                      makeRequest("PUT", "/v2/system/password",
+                                                  "{\"currentPassword\": \"" + credentials.mid(6) +
+                                                      "\", \"newPassword\": \"" + next + "\"}",
+                                                  credentials));
+        ASSERT_EQ(change.status, 200) << change.raw.left(300).constData();
+        ASSERT_TRUE(QJsonDocument::fromJson(change.body).object().value("successful").toBool()) << change.body.constData();
+        credentials = "admin:" + next;
         const QString fresh = QStringLiteral("127.0.20.%1").arg(1 + round);
-        const HttpReply first = from(fresh, makeRequest("GET", "/v2/status", {}, auth()));
+        const HttpReply first = from(fresh, makeRequest("GET", "/v2/status", {}, credentials));
         EXPECT_EQ(first.status, 200) << fresh.toStdString() << " complete " << first.complete << ' '
                                      << first.raw.left(200).constData();
-        const HttpReply remembered = from(fresh, makeRequest("GET", "/v2/status", {}, auth()));
+        const HttpReply remembered = from(fresh, makeRequest("GET", "/v2/status", {}, credentials));
         EXPECT_EQ(remembered.status, 200) << fresh.toStdString();
         serveFor(500);
     }

@@ -65,8 +65,10 @@ private:
             if (m_stopping)
                 return;
             ++m_reopened;
-            // Opened again from the same address, after the event that cut it.
-            QTimer::singleShot(0, socket, [this, socket, source] {
+            // Opened again from the same address a moment later (as a
+            // client that retries does; without a pause the two sides would
+            // only spin).
+            QTimer::singleShot(50, socket, [this, socket, source] {
                 if (m_stopping)
                     return;
                 socket->abort();
@@ -90,7 +92,12 @@ private:
 // connection of its own; their replies are counted by status.
 class Guessers {
 public:
-    Guessers(quint16 port, int addresses, int perSecond) : m_port(port), m_addresses(addresses)
+    // With `keyFirst`, the first request of every address brings a wrong API
+    // key: a failure the service records at once, without the slow hash, so
+    // that every address counts as failing within the first round (the state
+    // of an attack that has been going on for a while).
+    Guessers(quint16 port, int addresses, int perSecond, bool keyFirst = false)
+        : m_port(port), m_addresses(addresses), m_keyFirst(keyFirst)
     {
         m_timer.setInterval(1000 / perSecond);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { guess(); });
@@ -125,8 +132,12 @@ private:
             if (status == 401)
                 m_failed.insert(source);
         });
-        QObject::connect(s, &QTcpSocket::connected, [s, n] {
-            s->write(makeRequest("GET", "/v2/status", {}, "admin:wrong-guess-" + QByteArray::number(n)));
+        const bool key = m_keyFirst && n < m_addresses;
+        QObject::connect(s, &QTcpSocket::connected, [s, n, key] {
+            if (key)
+                s->write(makeRequest("GET", "/v2/status", {}, {}, "X-API-KEY: wrong-key\r\n"));
+            else
+                s->write(makeRequest("GET", "/v2/status", {}, "admin:wrong-guess-" + QByteArray::number(n)));
         });
         s->bind(QHostAddress(source));
         s->connectToHost("127.0.0.1", m_port);
@@ -145,6 +156,7 @@ private:
 
     quint16 m_port;
     int m_addresses;
+    bool m_keyFirst;
     int m_sent = 0;
     QMap<int, int> m_statuses;
     QSet<QString> m_failed;

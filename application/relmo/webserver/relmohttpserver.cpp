@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QtDebug>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -110,7 +111,10 @@ public:
             m_wroteSinceCheck = false;
         });
         m_linger.setSingleShot(true);
-        connect(&m_linger, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
+        connect(&m_linger, &QTimer::timeout, this, [this] {
+            stopCountingDrain();
+            m_tcp->abortNow();
+        });
         // Connected before the HTTP socket's own slot, so it sees the bytes first.
         connect(tcp, &QTcpSocket::readyRead, this, &RelmoHttpConnection::beforeRead);
         connect(tcp, &QTcpSocket::bytesWritten, this, [this] {
@@ -127,7 +131,11 @@ public:
                 release();
         });
     }
-    ~RelmoHttpConnection() override { release(); }
+    ~RelmoHttpConnection() override
+    {
+        stopCountingDrain();
+        release();
+    }
 
     // Closes the connection to make room for another.
     void evict() { m_tcp->abortNow(); }
@@ -182,9 +190,23 @@ private:
         m_headDeadline.stop();
         m_rate.stop();
         m_writeStall.stop();
-        m_linger.start(m_server ? limits().lingerMs : 0);
+        // Drains are bounded in number too: beyond as many as the server
+        // holds connections, a refused connection ends once its answer is out.
+        int linger = 0;
+        if (m_server && m_server->m_draining < limits().maxConnections) {
+            linger = limits().lingerMs;
+            ++m_server->m_draining;
+            m_drainCounted = true;
+        }
+        m_linger.start(linger);
         m_tcp->flush();
         endOurSideWhenWritten();
+    }
+    void stopCountingDrain()
+    {
+        if (m_drainCounted && m_server)
+            --m_server->m_draining;
+        m_drainCounted = false;
     }
 
     void headArrived()
@@ -324,6 +346,7 @@ private:
     qint64 m_rateMark = 0;
     qint64 m_discarded = 0;
     bool m_counted;
+    bool m_drainCounted = false;
     quint64 m_order = 0;
     bool m_released = false;
     bool m_headSeen = false;
@@ -334,7 +357,16 @@ private:
     bool m_wroteSinceCheck = false;
 };
 
-RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpServer(parent), m_handler(handler) {}
+RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpServer(parent), m_handler(handler)
+{
+    // Qt stops accepting for good after an accept that fails for lack of
+    // resources (no file descriptor left): accept again a moment later.
+    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        qWarning() << "web server: a connection could not be accepted:" << error << errorString()
+                   << "- accepting again in 100 ms";
+        QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+    });
+}
 
 QString RelmoHttpServer::addressKey(const QHostAddress &address)
 {

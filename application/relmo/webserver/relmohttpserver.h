@@ -87,6 +87,8 @@ public:
     enum class Standing { Trusted, Unknown, Failed };
     void setStanding(std::function<Standing(const QHostAddress &)> standing) { m_standing = std::move(standing); }
     int openConnections() const { return m_open; }
+    // Connections that could make room for a newcomer now.
+    int waitingConnections() const { return m_waiting.size(); }
     // Connections closed to make room for a newcomer, since the start.
     int evictedConnections() const { return m_evicted; }
     // A request that waits for its password check is not being answered
@@ -119,6 +121,7 @@ private:
     std::function<Standing(const QHostAddress &)> m_standing;
     int m_open = 0;
     int m_evicted = 0;
+    int m_draining = 0;      // refused connections being drained
     quint64 m_accepted = 0;  // order of arrival
     QHash<QString, int> m_openByAddress;
     // Counted connections still waiting for their request head or login,

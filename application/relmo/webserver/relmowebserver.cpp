@@ -8,6 +8,8 @@
 #include <QRegExp>
 #include <QtDebug>
 
+#include <sys/socket.h>
+
 #include "OAIApiDescription.h"
 #include "OAIApiRouter.h"
 #include "relmowebserverauth.h"
@@ -157,7 +159,16 @@ bool RelmoWebServer::start()
         return false;
     if (d->server.isListening())
         d->server.close();
-    return d->server.listen(m_address, quint16(m_port & 0xffff));
+    if (!d->server.listen(m_address, quint16(m_port & 0xffff)))
+        return false;
+    // Qt listens with a queue of 50 connections not yet accepted: clients
+    // that open connections again and again as soon as they are cut keep
+    // such a queue full, and a newcomer's connection is then dropped by the
+    // kernel and retried only seconds later. A longer queue (the kernel caps
+    // it at net.core.somaxconn) takes it in its turn.
+    if (::listen(int(d->server.socketDescriptor()), 4096) != 0)
+        qWarning() << "the web server's listen queue stays at its default length";
+    return true;
 }
 
 quint16 RelmoWebServer::serverPort() const
