@@ -122,6 +122,32 @@ TEST(RequestCheck, ContentLengthAndTransferCoding)
     }
 }
 
+// Header names are written in their usual capitals, in place and only up to
+// the head's end: values, the request line and a body are left as they are.
+TEST(RequestCheck, HeaderNamesGetTheirUsualCapitals)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"PUT /v2/a HTTP/1.1\r\ncontent-length: 5\r\nhost: x", "PUT /v2/a HTTP/1.1\r\nContent-Length: 5\r\nHost: x"},
+        {"PUT /x HTTP/1.1\r\nCONTENT-LENGTH: 5\r\nx-api-key: AbC", "PUT /x HTTP/1.1\r\nContent-Length: 5\r\nX-Api-Key: AbC"},
+        {"get /lower HTTP/1.1\r\nx-requested-with: XMLHttpRequest", "get /lower HTTP/1.1\r\nX-Requested-With: XMLHttpRequest"},
+        {"GET / HTTP/1.1\r\nnot a header line\r\naccept: text/html", "GET / HTTP/1.1\r\nnot a header line\r\nAccept: text/html"},
+        {"GET / HTTP/1.1", "GET / HTTP/1.1"},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes(c.in);
+        RelmoRequestCheck::canonicalizeHeaderNames(bytes, bytes.size());
+        EXPECT_EQ(bytes, QByteArray(c.out)) << c.in;
+    }
+    // The body after the empty line keeps its bytes.
+    QByteArray request("PUT / HTTP/1.1\r\ncontent-length: 9\r\n\r\nbody: abc");
+    const int headEnd = request.indexOf("\r\n\r\n");
+    RelmoRequestCheck::canonicalizeHeaderNames(request, headEnd);
+    EXPECT_EQ(request, QByteArray("PUT / HTTP/1.1\r\nContent-Length: 9\r\n\r\nbody: abc"));
+}
+
 class Security : public WebServerTest {};
 
 // Absolute, doubled, encoded and climbing names, and links out of a root,
@@ -216,6 +242,24 @@ TEST_F(Security, EarlyRepliesReachClientsStillSending)
         EXPECT_TRUE(reply.complete) << round;
     }
     EXPECT_EQ(put("/v2/debug", "{\"statsLogging\": true}").status, 200);
+}
+
+// Header names in lower case, as some HTTP clients write them, with the body
+// arriving after the head: the body is read whole, as with the usual names.
+TEST_F(Security, LowerCaseHeaderNamesKeepTheBody)
+{
+    startServer();
+    for (const bool lower : {false, true}) {
+        QByteArray request = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+        if (lower)
+            request.replace("Content-Length:", "content-length:").replace("Content-Type:", "content-type:");
+        const int headEnd = request.indexOf("\r\n\r\n") + 4;
+        const HttpReply whole = sendRaw(port, request);
+        EXPECT_EQ(whole.status, 200) << lower;
+        // The head in two pieces, then the body on its own.
+        const HttpReply pieces = sendRaw(port, {request.left(12), request.mid(12, headEnd - 12), request.mid(headEnd)});
+        EXPECT_EQ(pieces.status, 200) << lower << " " << pieces.raw.constData();
+    }
 }
 
 TEST_F(Security, EveryReplyForbidsFramingAndForeignContent)

@@ -255,7 +255,11 @@ private:
         m_idle.start();
         if (m_headSeen)
             return;  // body bytes: counted for the rate only
-        m_head += m_tcp->peek(fresh);
+        // The head is taken out of the socket until it is whole, so that the
+        // HTTP socket parses it only once its header names are in their usual
+        // capitals (that socket finds a body's length by its usual spelling
+        // alone); then it goes back, with whatever came after it.
+        m_head += m_tcp->read(fresh);
         const int end = m_head.indexOf("\r\n\r\n");
         const qint64 headBytes = end >= 0 ? end + 4 : m_head.size();
         if (headBytes > limits().maxHeaderBytes) {
@@ -269,11 +273,16 @@ private:
         headArrived();
         const RelmoRequestCheck::HeadCheck check = RelmoRequestCheck::checkHead(m_head.left(end));
         m_block = m_head.left(end + 4);
-        m_head.clear();
-        if (check.status == 501)
+        if (check.status == 501) {
             refuse("501 NOT IMPLEMENTED");
-        else if (check.status != 0)
+        } else if (check.status != 0) {
             refuse("400 BAD REQUEST");
+        } else {
+            RelmoRequestCheck::canonicalizeHeaderNames(m_head, end);
+            for (int i = m_head.size(); i-- > 0;)
+                m_tcp->ungetChar(m_head.at(i));
+        }
+        m_head.clear();
     }
 
     void headersParsed()

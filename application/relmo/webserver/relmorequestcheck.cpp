@@ -77,6 +77,31 @@ HeadCheck checkHead(const QByteArray &head)
     return result;
 }
 
+void canonicalizeHeaderNames(QByteArray &bytes, int headEnd)
+{
+    headEnd = qMin(headEnd, bytes.size());
+    int at = bytes.indexOf('\n');  // the request line holds no name
+    while (at >= 0 && at < headEnd) {
+        const int start = at + 1;
+        int end = bytes.indexOf('\n', start);
+        if (end < 0 || end > headEnd)
+            end = headEnd;
+        const int colon = bytes.indexOf(':', start);
+        if (colon > start && colon < end) {
+            bool wordStart = true;
+            for (int i = start; i < colon; ++i) {
+                const char c = bytes.at(i);
+                if (c >= 'a' && c <= 'z' && wordStart)
+                    bytes[i] = char(c - 'a' + 'A');
+                else if (c >= 'A' && c <= 'Z' && !wordStart)
+                    bytes[i] = char(c - 'A' + 'a');
+                wordStart = c == '-';
+            }
+        }
+        at = end;
+    }
+}
+
 bool isPlainRelativePath(const QString &path)
 {
     if (path.contains(QChar(0)) || path.contains(QLatin1Char('\\')))

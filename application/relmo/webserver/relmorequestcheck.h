@@ -24,6 +24,15 @@ struct HeadCheck {
 // plain decimal digits, give 400; a Transfer-Encoding header gives 501.
 HeadCheck checkHead(const QByteArray &head);
 
+// Writes the header names of a request head in their usual capitals
+// ("content-length" becomes "Content-Length"), in place: `bytes` holds the
+// request line and the header lines up to `headEnd`, where the empty line
+// begins (bytes after it are left alone). Names are case-insensitive in HTTP,
+// but the HTTP socket looks a body's length up by its usual spelling, so a
+// client that writes names in lower case would have its body cut off. Only
+// letters of names change; the length stays the same.
+void canonicalizeHeaderNames(QByteArray &bytes, int headEnd);
+
 // True when `path` (percent-decoded once, without the leading "/" of the
 // request) is a plain relative name: no absolute path, no empty, "." or ".."
 // segment (one trailing "/" is allowed), no backslash, no NUL.
