@@ -53,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (head.status == 0 && head.contentLength < -1)
         std::abort();
 
+    // Writing the header names in their usual capitals changes only letters
+    // of names, keeps the length and what the head check finds.
+    QByteArray canonical = bytes;
+    const int headEnd = canonical.indexOf("\r\n\r\n");
+    RelmoRequestCheck::canonicalizeHeaderNames(canonical, headEnd < 0 ? canonical.size() : headEnd);
+    if (canonical.size() != bytes.size() || canonical.toLower() != bytes.toLower())
+        std::abort();
+    const RelmoRequestCheck::HeadCheck again = RelmoRequestCheck::checkHead(canonical);
+    if (again.status != head.status || again.contentLength != head.contentLength)
+        std::abort();
+
     const QString path = QString::fromUtf8(bytes);
     const bool plain = RelmoRequestCheck::isPlainRelativePath(path);
     const RelmoRequestCheck::Resolved resolved = RelmoRequestCheck::resolveInRoot(tree.root, path);
