@@ -318,6 +318,20 @@ describe('software upload', () => {
     await page.waitForSelector('.toast:has-text("Upload failed")');
     await context.close();
   });
+
+  it('a refused upload shows the service\'s reason, not its JSON', async () => {
+    const { context, page } = await openPage(svc.port, NEW_PASSWORD);
+    await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+    const reason = 'Error: another upload is in progress; try again once it has finished';
+    await page.route('**/v2/upload', (route) => route.fulfill({
+      status: 409, contentType: 'application/json', body: JSON.stringify({ message: reason }),
+    }));
+    await page.setInputFiles('input[type=file]', { name: 'update.pkg', mimeType: 'application/octet-stream', buffer: Buffer.alloc(1000, 7) });
+    await page.click('button:has-text("Upload")');
+    await page.waitForSelector(`.upload-state:has-text("${reason}")`);
+    assert.ok(!(await page.locator('.upload-state').innerText()).includes('{'), 'the JSON is shown as it is');
+    await context.close();
+  });
 });
 
 // What the operator sees is what the service does.

@@ -20,14 +20,19 @@ function refusesCredentials(status, message) {
   return status === 401 || (status === 429 && !/busy/i.test(message || ''));
 }
 
-async function errorText(resp) {
-  const text = await resp.text().catch(() => '');
-  if (!text) return `${resp.status} ${resp.statusText || ''}`.trim();
+// The service's message in a failed reply: the `message` of a JSON body,
+// else the text itself.
+function replyMessage(text, status, statusText) {
+  if (!text) return `${status} ${statusText || ''}`.trim();
   try {
     const body = JSON.parse(text);
     if (body && typeof body.message === 'string') return body.message;
   } catch (_) { /* plain text */ }
   return text.replace(/^Content-Type:[^\r\n]*\r?\n/i, '').trim();
+}
+
+async function errorText(resp) {
+  return replyMessage(await resp.text().catch(() => ''), resp.status, resp.statusText);
 }
 
 async function call(method, path, { body, as = 'json' } = {}) {
@@ -111,7 +116,10 @@ export function upload(file, onProgress) {
     xhr.upload.onprogress = (ev) => { if (ev.lengthComputable) onProgress(ev.loaded, ev.total); };
     xhr.onload = () => {
       if (xhr.status === 200) resolve();
-      else reject(new ApiError(xhr.status, (xhr.responseText || '').trim() || `upload failed (${xhr.status})`, '/upload'));
+      else {
+        const text = (xhr.responseText || '').trim();
+        reject(new ApiError(xhr.status, text ? replyMessage(text, xhr.status) : `upload failed (${xhr.status})`, '/upload'));
+      }
     };
     xhr.onerror = () => reject(new ApiError(0, 'The upload was cut off.', '/upload'));
     xhr.onabort = () => reject(new ApiError(0, 'The upload was cancelled.', '/upload'));
