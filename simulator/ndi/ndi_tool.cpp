@@ -23,6 +23,7 @@
 // within --wait seconds (default 10).
 // Audio channel c carries a tone of 250 Hz x (c + 1) at -20 dBFS.
 #include "standin.h"
+#include "tool_runtime.h"
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -49,33 +50,10 @@ void onSignal(int)
     g_stop = true;
 }
 
-std::string programDirectory()
-{
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (n <= 0)
-        return "./";
-    buffer[n] = '\0';
-    std::string path(buffer);
-    return path.substr(0, path.rfind('/') + 1);
-}
-
 bool load()
 {
-    const char* dir = std::getenv("NDI_RUNTIME_DIR_V5");
-    const std::string path = (dir ? std::string(dir) : programDirectory()) + "libndi.so.5";
-    void* library = ::dlopen(path.c_str(), RTLD_LAZY);
-    if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
-        return false;
-    }
-    auto entry = reinterpret_cast<NDIlib_v4_load_fn>(::dlsym(library, "NDIlib_v4_load"));
-    g_ndi = entry ? entry() : nullptr;
-    if (!g_ndi || !g_ndi->initialize()) {
-        std::fprintf(stderr, "the NDI runtime in %s is not usable\n", path.c_str());
-        return false;
-    }
-    return true;
+    g_ndi = ndi_tools::loadRuntime();
+    return g_ndi != nullptr;
 }
 
 struct Options
