@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include "httpclient.h"
+#include "smallfilesystem.h"
 #include "servicelauncher.h"
 
 namespace {
@@ -224,43 +225,6 @@ TEST_F(ServiceProcess, AcknowledgedWritesSurviveSigkill)
     }
     service->kill9();
 }
-
-namespace {
-
-// A small tmpfs of its own; mounting needs root (CI runs as root).
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const QString &path) : m_path(path)
-    {
-        m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=1m") == 0;
-        m_error = m_mounted ? 0 : errno;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    int error() const { return m_error; }
-    // Fills the file system up with one file.
-    void fill()
-    {
-        QFile filler(m_path + "/filler");
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    void free() { QFile::remove(m_path + "/filler"); }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-    int m_error = 0;
-};
-
-}  // namespace
 
 // The configuration folder on a full file system: writes are answered 507
 // with the reason, the system status shows a row, a warning names the file,

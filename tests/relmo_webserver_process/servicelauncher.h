@@ -52,7 +52,21 @@ public:
         m_extraEnvironment = environment;
     }
 
+    // Starts the service on a free port. Another test may take the port
+    // between the probe and the service's listen: the service then ends
+    // saying so, and is started again on another port.
     bool start()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (startOnce())
+                return true;
+            if (m_process.state() != QProcess::NotRunning || !m_output.contains("Could not load the webserver"))
+                return false;
+        }
+        return false;
+    }
+
+    bool startOnce()
     {
         m_port = freePort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -78,8 +92,10 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (!m_output.contains("webserver started at:")) {
-            if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 240000)
+            if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 240000) {
+                m_output += m_process.readAll();
                 return false;
+            }
             m_process.waitForReadyRead(200);
             m_output += m_process.readAll();
         }

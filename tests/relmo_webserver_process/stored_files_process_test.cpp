@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "httpclient.h"
+#include "smallfilesystem.h"
 #include "servicelauncher.h"
 
 namespace {
@@ -60,40 +61,6 @@ bool mustNotSkip()
     return std::getenv("CI") || std::getenv("ZUK_TEST_STRICT");
 }
 
-// A small tmpfs of its own, read-only when asked.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString &path, bool readOnly) : m_path(path)
-    {
-        m_mounted = ::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
-                            "size=1m,mode=0700") == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    bool remount(bool readOnly)
-    {
-        return ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs",
-                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=1m,mode=0700") == 0;
-    }
-    void fill()
-    {
-        QFile filler(m_path + "/filler");
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            return;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    void free() { QFile::remove(m_path + "/filler"); }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-};
 
 #define REQUIRE_MOUNT(fs)                                                                                  \
     do {                                                                                                   \
