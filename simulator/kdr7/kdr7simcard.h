@@ -190,6 +190,9 @@ class KDR7SimCard {
     void Stage4HostLut(uint32_t& lut, uint32_t& bank);
     uint32_t* Stage4LutWord(uint32_t reg);
     int FrameStoreOfOutputLocked(unsigned output);  // 1-8, 0 black
+    // The widget output an input crosspoint selects (0: none); false when the
+    // crosspoint has no select register or it cannot be read.
+    bool SelectedSourceLocked(uint32_t inputXpt, uint32_t& source);
     // Capture assembly (kdr7simring.cpp): what a widget input is fed from,
     // followed back through converters and muxes to an SDI input (1-8, its
     // second data stream when `ds2`); `csc` the first converter passed (-1).

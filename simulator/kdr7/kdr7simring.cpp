@@ -438,18 +438,26 @@ void KDR7SimCard::ResetStage3Locked()
     mStage3->armFrame = CountAt(mTickers[0], CardNowNs());
 }
 
+bool KDR7SimCard::SelectedSourceLocked(uint32_t inputXpt, uint32_t& source)
+{
+    uint32_t reg = 0, index = 0, value = 0;
+    if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(inputXpt), reg,
+                                                                   index) ||
+        index > 3 || !ReadLocked(reg, value, false))
+        return false;
+    source = (value >> (8 * index)) & 0xFF;
+    return true;
+}
+
 int KDR7SimCard::FrameStoreOfOutputLocked(unsigned output)
 {
     if (output < 1 || output > 8)
         return 0;
     uint32_t input = kSDIOutputInputs[output - 1];
     for (int hop = 0; hop < 16; ++hop) {
-        uint32_t reg = 0, index = 0, value = 0;
-        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(input), reg,
-                                                                       index) ||
-            index > 3 || !ReadLocked(reg, value, false))
+        uint32_t source = 0;
+        if (!SelectedSourceLocked(input, source))
             return 0;
-        const uint32_t source = (value >> (8 * index)) & 0xFF;
         if (source == 0)
             return 0;
         for (const auto& row : kFrameStoreOutputs)
@@ -527,12 +535,9 @@ bool KDR7SimCard::TraceToInputLocked(uint32_t inputXpt, unsigned& input, bool& d
     input = 0;
     uint32_t x = inputXpt;
     for (int hop = 0; hop < 16; ++hop) {
-        uint32_t reg = 0, index = 0, value = 0;
-        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(x), reg,
-                                                                       index) ||
-            index > 3 || !ReadLocked(reg, value, false))
+        uint32_t source = 0;
+        if (!SelectedSourceLocked(x, source))
             return false;
-        const uint32_t source = (value >> (8 * index)) & 0xFF;
         if (source == 0)
             return false;
         for (unsigned n = 0; n < 8; ++n) {
@@ -576,11 +581,9 @@ kdr7sim::Signal KDR7SimCard::SignalOfInputLocked(unsigned input, bool ds2)
 
 kdr7sim::Signal KDR7SimCard::StoreSignalLocked(uint32_t inputXpt, unsigned ownInput)
 {
-    uint32_t reg = 0, index = 0, value = 0;
     // A frame store input never routed takes the channel's own input.
-    if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(inputXpt), reg,
-                                                                   index) ||
-        index > 3 || !ReadLocked(reg, value, false) || ((value >> (8 * index)) & 0xFF) == 0)
+    uint32_t selected = 0;
+    if (!SelectedSourceLocked(inputXpt, selected) || selected == 0)
         return SignalOfInputLocked(ownInput, false);
     unsigned input = 0;
     bool ds2 = false;
@@ -661,12 +664,9 @@ int KDR7SimCard::TraceOutputLocked(unsigned output, bool secondStream, bool& ds2
         return 0;
     uint32_t x = kSDIOutputInputs[output - 1] + (secondStream ? 1 : 0);  // the DS2 input follows
     for (int hop = 0; hop < 16; ++hop) {
-        uint32_t reg = 0, index = 0, value = 0;
-        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(static_cast<KDR7InputCrosspointID>(x), reg,
-                                                                       index) ||
-            index > 3 || !ReadLocked(reg, value, false))
+        uint32_t source = 0;
+        if (!SelectedSourceLocked(x, source))
             return 0;
-        const uint32_t source = (value >> (8 * index)) & 0xFF;
         if (source == 0)
             return 0;
         for (unsigned row = 0; row < 4; ++row)
