@@ -6,6 +6,8 @@
 
 #include "kdr7caption608message.h"
 #include "kdr7caption608messagequeue.h"
+#include "system/zukdebug.h"
+#include "system/zukdebugcapture.h"
 
 namespace {
 
@@ -80,6 +82,9 @@ TEST(Caption608Message, PriorityFollowsTheChannel) {
     EXPECT_EQ(c <= 3, m->IsHighPriority()) << c;
     EXPECT_NE(m->IsHighPriority(), m->IsLowPriority());
   }
+  // A negative channel value is of low priority.
+  EXPECT_TRUE(Make(KDR7Line21Channel(-1))->IsLowPriority());
+  EXPECT_FALSE(Make(KDR7Line21Channel(-1))->IsHighPriority());
   EXPECT_EQ("[MSG+CC2+DEL:1 frame]",
             Text(Make(KDR7_CC608_CC2, std::string(1, '\0'), KDR7_CC608_CaptionMessageType_Delay)));
   EXPECT_EQ("[MSG-Tx1-DEL:30 frames]",
@@ -141,6 +146,52 @@ TEST(Caption608MessageQueue, CountsAndTallies) {
   depth.GetNextCaptionMessage();
   depth.Print(empty, true);
   EXPECT_EQ(" has 0 bytes in 0 msgs\n", empty.str());
+}
+
+TEST(Caption608MessageQueue, ReportsAndDetailedPrint) {
+  CKDR7Caption608MessageQueue queue;
+  queue.SetLogLabel("Q");
+  ZUKDebugCapture capture;
+  ASSERT_GE(capture.OpenStatus(), 0);
+  EXPECT_FALSE(queue.EnqueueCaptionMessage(CKDR7Caption608MessagePtr()));
+  ASSERT_TRUE(queue.EnqueueCaptionMessage(Make(KDR7_CC608_CC1, "AB")));
+  ASSERT_TRUE(queue.EnqueueCaptionMessage(Make(KDR7_CC608_Text1, "C")));
+  ASSERT_TRUE(queue.EnqueueCaptionMessage(Make(KDR7_CC608_CC3, "D")));
+  std::ostringstream detail;
+  queue.Print(detail, true);
+  EXPECT_EQ("Q has 4 bytes in 2 msgs:\n"
+            "1:  [MSG+CC1+DAT: at 0, 2 bytes: 4142]\n"
+            "2:  [MSG+CC3+DAT: at 0, 1 byte: 44]\n"
+            "1:  [MSG-Tx1-DAT: at 0, 1 byte: 43]\n",
+            detail.str());
+  EXPECT_EQ(1u, queue.Flush(KDR7_CC608_CC3));
+  queue.GetNextCaptionMessage();
+  EXPECT_EQ(1u, queue.Flush());
+  EXPECT_EQ(nullptr, queue.GetNextCaptionMessage().Get());
+
+  struct Expected {
+    int severity;
+    std::string text;
+  };
+  const Expected expected[] = {
+      {4, "EnqueueCaptionMessage:  Attempt to push empty message"},
+      {6, "EnqueueCaptionMessage:  Pushed [MSG+CC1+DAT: at 0, 2 bytes: 4142], 1 hi + 0 lo msgs queued"},
+      {6, "EnqueueCaptionMessage:  Pushed [MSG-Tx1-DAT: at 0, 1 byte: 43], 1 hi + 1 lo msgs queued"},
+      {6, "EnqueueCaptionMessage:  Pushed [MSG+CC3+DAT: at 0, 1 byte: 44], 2 hi + 1 lo msgs queued"},
+      {6, "Flush:  Flushed 1 CC3 msgs"},
+      {6, "GetNextCaptionMessage:  Popped [MSG+CC1+DAT: at 0, 2 bytes: 4142], 0 hi + 1 lo msgs remain"},
+      {6, "Flush:  Flushed 1 msgs"},
+      {7, "GetNextCaptionMessage:  Queue empty, returning null message"},
+  };
+  std::vector<ZUKDebugCapture::Message> messages;
+  for (const ZUKDebugCapture::Message& m : capture.Messages())
+    if (m.group == ZUK_DebugUnit_CC608MsgQueue) messages.push_back(m);
+  ASSERT_EQ(sizeof expected / sizeof expected[0], messages.size());
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(expected[i].severity, messages[i].severity) << i;
+    EXPECT_EQ(expected[i].text, messages[i].text) << i;
+    EXPECT_EQ("libzukcc/src/kdr7caption608messagequeue", messages[i].file) << i;
+  }
 }
 
 TEST(Caption608MessageQueue, DepthLimitDropsTheOldestAndCountsThem) {

@@ -54,6 +54,7 @@ class CKDR7Caption608Message : public CKDR7CaptionLogConfig {
   virtual bool AddBytePair(uint8_t byte1, uint8_t byte2);
 
  private:
+  // Messages are not copied: assigning one to another does not compile instead of doing nothing.
   CKDR7Caption608Message(const CKDR7Caption608Message&) = delete;
   CKDR7Caption608Message& operator=(const CKDR7Caption608Message&) = delete;
 

@@ -79,10 +79,11 @@ bool CKDR7Caption608MessageQueue::EnqueueCaptionMessage(CKDR7Caption608MessagePt
                " dropped in all");
   mEnqueueBytes[channel] += message->GetLength();
   mEnqueueMessages[channel] += 1;
-  if (mHighestDepth < mHighPriority.size())
-    mHighestDepth = mHighPriority.size();
-  else if (mHighestDepth < mLowPriority.size())
-    mHighestDepth = mLowPriority.size();
+  const uint64_t highest = mHighestDepth.load(std::memory_order_relaxed);
+  if (highest < mHighPriority.size())
+    mHighestDepth.store(mHighPriority.size(), std::memory_order_relaxed);
+  else if (highest < mLowPriority.size())
+    mHighestDepth.store(mLowPriority.size(), std::memory_order_relaxed);
   if (Active())
     Report(6, __LINE__, "EnqueueCaptionMessage",
            "Pushed " + Text(message) + ", " + std::to_string(mHighPriority.size()) + " hi + " +
@@ -199,7 +200,9 @@ uint64_t CKDR7Caption608MessageQueue::GetDequeueMessageTally(KDR7Line21Channel c
   ZUKAutoLock lock(mLock);
   return IsValidLine21Channel(channel) ? mDequeueMessages[channel] : 0;
 }
-uint64_t CKDR7Caption608MessageQueue::GetHighestQueueDepth() const { return mHighestDepth; }
+uint64_t CKDR7Caption608MessageQueue::GetHighestQueueDepth() const {
+  return mHighestDepth.load(std::memory_order_relaxed);
+}
 
 bool CKDR7Caption608MessageQueue::SetMaximumDepth(size_t depth) {
   if (depth == 0) return false;

@@ -6,6 +6,7 @@
 #ifndef ZUKCC_KDR7CAPTION608MESSAGEQUEUE_H
 #define ZUKCC_KDR7CAPTION608MESSAGEQUEUE_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -56,6 +57,7 @@ class CKDR7Caption608MessageQueue : public CKDR7CaptionLogConfig {
 
  private:
   typedef std::deque<CKDR7Caption608MessagePtr> MessageList;
+  // Queues are not copied: assigning one to another does not compile instead of doing nothing.
   CKDR7Caption608MessageQueue(const CKDR7Caption608MessageQueue&) = delete;
   CKDR7Caption608MessageQueue& operator=(const CKDR7Caption608MessageQueue&) = delete;
   const MessageList& ListFor(KDR7Line21Channel channel) const;
@@ -67,7 +69,9 @@ class CKDR7Caption608MessageQueue : public CKDR7CaptionLogConfig {
   uint64_t mDequeueBytes[kNumChannels];
   uint64_t mEnqueueMessages[kNumChannels];
   uint64_t mDequeueMessages[kNumChannels];
-  uint64_t mHighestDepth;
+  // Written under the lock, read without it by GetHighestQueueDepth: atomic, so that read
+  // from another thread is not a data race.
+  std::atomic<uint64_t> mHighestDepth;
   size_t mMaximumDepth;
   uint64_t mDropTally;
 };
