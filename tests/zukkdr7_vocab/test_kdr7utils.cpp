@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -555,6 +556,97 @@ TEST(KDR7Mappings, ChannelsConnectorsAndTimecodeIndexes) {
     EXPECT_EQ(GetKDR7HDMIInputSourceForIndex(3), KDR7_INPUTSOURCE_HDMI4);
     EXPECT_EQ(GetKDR7HDMIInputSourceForIndex(4), KDR7_INPUTSOURCE_INVALID);
     EXPECT_EQ(GetKDR7InputSourceForIndex(1, KDR7_INPUTSOURCES_ANALOG), KDR7_INPUTSOURCE_INVALID);
+}
+
+
+// The per-channel numbers of the mapping tables, written out: crosspoints,
+// interrupts and timecode indexes do not follow the channel's order.
+TEST(KDR7Mappings, PerChannelNumbers) {
+    const struct {
+        uint32_t inputXpt, outputXpt, inputIrq, outputIrq, vitc, ltc, vitc2;
+    } rows[8] = {
+        {2, 0, 2, 0, 1, 5, 19},      {3, 1, 3, 34, 2, 6, 20},     {8, 6, 24, 35, 3, 13, 21},
+        {9, 7, 25, 36, 4, 14, 22},   {14, 10, 29, 37, 9, 15, 23}, {15, 11, 30, 38, 10, 16, 24},
+        {16, 12, 31, 39, 11, 17, 25}, {17, 13, 32, 40, 12, 18, 26},
+    };
+    for (uint32_t c = 0; c < 8; ++c) {
+        SCOPED_TRACE(c);
+        const KDR7Channel ch = KDR7Channel(c);
+        EXPECT_EQ(uint32_t(KDR7ChannelToInputCrosspoint(ch)), rows[c].inputXpt);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputCrosspoint(ch)), rows[c].outputXpt);
+        EXPECT_EQ(uint32_t(KDR7ChannelToInputInterrupt(ch)), rows[c].inputIrq);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputInterrupt(ch)), rows[c].outputIrq);
+        EXPECT_EQ(uint32_t(KDR7ChannelToTimecodeIndex(ch, false, false)), rows[c].vitc);
+        EXPECT_EQ(uint32_t(KDR7ChannelToTimecodeIndex(ch, false, true)), rows[c].vitc2);
+        EXPECT_EQ(uint32_t(KDR7ChannelToTimecodeIndex(ch, true, false)), rows[c].ltc);
+        EXPECT_EQ(uint32_t(KDR7ChannelToTimecodeIndex(ch, true, true)), rows[c].ltc);
+        EXPECT_EQ(GetTCIndexesForSDIConnector(ch),
+                  (std::set<KDR7TCIndex>{KDR7TCIndex(rows[c].vitc), KDR7TCIndex(rows[c].ltc), KDR7TCIndex(rows[c].vitc2)}));
+        const KDR7InputSource sdi = KDR7InputSource(5 + c);
+        EXPECT_EQ(KDR7ChannelToInputSource(ch, KDR7_INPUTSOURCES_SDI), sdi);
+        EXPECT_EQ(uint32_t(KDR7InputSourceToChannelSpec(sdi)), rows[c].inputXpt);
+        EXPECT_EQ(uint32_t(KDR7InputSourceToTimecodeIndex(sdi, false)), rows[c].vitc);
+        EXPECT_EQ(uint32_t(KDR7InputSourceToTimecodeIndex(sdi, true)), rows[c].ltc);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputDestination(ch)), 2 + c);
+        EXPECT_EQ(uint32_t(GetKDR7CrosspointChannelForIndex(c)), rows[c].outputXpt);
+        EXPECT_EQ(uint32_t(GetKDR7CrosspointInputForIndex(c)), rows[c].inputXpt);
+    }
+    // Channel values outside 0-7.
+    for (uint32_t c : {8u, 9u, 0xFFFFFFFFu}) {
+        const KDR7Channel ch = KDR7Channel(c);
+        EXPECT_EQ(uint32_t(KDR7ChannelToInputCrosspoint(ch)), 18u);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputCrosspoint(ch)), 18u);
+        EXPECT_EQ(uint32_t(KDR7ChannelToInputInterrupt(ch)), 41u);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputInterrupt(ch)), 41u);
+        EXPECT_EQ(uint32_t(KDR7ChannelToTimecodeIndex(ch, true, false)), 27u);
+        EXPECT_EQ(uint32_t(KDR7ChannelToOutputDestination(ch)), 10u);
+        EXPECT_EQ(GetKDR7ChannelForIndex(c), KDR7_CHANNEL1);
+    }
+    // HDMI sources: channels 1-4, the capture crosspoints of inputs 1-4, no timecode.
+    const uint32_t hdmiXpt[4] = {2, 3, 8, 9};
+    for (uint32_t h = 0; h < 4; ++h) {
+        const KDR7InputSource src = KDR7InputSource(1 + h);
+        EXPECT_EQ(KDR7InputSourceToChannel(src), KDR7Channel(h));
+        EXPECT_EQ(uint32_t(KDR7InputSourceToChannelSpec(src)), hdmiXpt[h]);
+        EXPECT_EQ(KDR7InputSourceToAudioSystem(src), KDR7AudioSystem(h));
+        EXPECT_EQ(uint32_t(KDR7InputSourceToTimecodeIndex(src, true)), 27u);
+        EXPECT_EQ(GetIndexForKDR7InputSource(src), h);
+    }
+    // The analog source.
+    EXPECT_EQ(KDR7InputSourceToChannel(KDR7_INPUTSOURCE_ANALOG1), KDR7_CHANNEL1);
+    EXPECT_EQ(uint32_t(KDR7InputSourceToChannelSpec(KDR7_INPUTSOURCE_ANALOG1)), 2u);
+    EXPECT_EQ(KDR7InputSourceToAudioSource(KDR7_INPUTSOURCE_ANALOG1), KDR7_AUDIO_ANALOG);
+    EXPECT_EQ(KDR7InputSourceToReferenceSource(KDR7_INPUTSOURCE_ANALOG1), KDR7_REFERENCE_ANALOG_INPUT);
+    EXPECT_EQ(KDR7InputSourceToAudioSource(KDR7_INPUTSOURCE_SDI3), KDR7_AUDIO_EMBEDDED);
+    // Invalid sources.
+    EXPECT_EQ(KDR7InputSourceToChannel(KDR7_INPUTSOURCE_INVALID), KDR7_CHANNEL_INVALID);
+    EXPECT_EQ(uint32_t(KDR7InputSourceToChannelSpec(KDR7_INPUTSOURCE_INVALID)), 18u);
+    EXPECT_EQ(KDR7InputSourceToAudioSource(KDR7_INPUTSOURCE_INVALID), KDR7_AUDIO_SOURCE_INVALID);
+    // Timecode indexes back to connectors.
+    EXPECT_EQ(KDR7TimecodeIndexToChannel(KDR7TCIndex(13)), KDR7_CHANNEL3);
+    EXPECT_EQ(KDR7TimecodeIndexToChannel(KDR7_TCINDEX_LTC2), KDR7_CHANNEL1);
+    EXPECT_EQ(KDR7TimecodeIndexToChannel(KDR7TCIndex(27)), KDR7_CHANNEL_INVALID);
+    EXPECT_EQ(KDR7TimecodeIndexToChannel(KDR7TCIndex(200)), KDR7_CHANNEL_INVALID);
+    EXPECT_EQ(KDR7TimecodeIndexToInputSource(KDR7TCIndex(9)), KDR7_INPUTSOURCE_SDI5);
+    EXPECT_EQ(KDR7TimecodeIndexToInputSource(KDR7_TCINDEX_DEFAULT), KDR7_INPUTSOURCE_INVALID);
+    // Crosspoints: both sides name one channel; 4 and 5 belong to none.
+    const uint32_t xptChannel[18] = {0, 1, 0, 1, 8, 8, 2, 3, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7};
+    for (uint32_t x = 0; x < 18; ++x)
+        EXPECT_EQ(uint32_t(KDR7CrosspointToKDR7Channel(KDR7Crosspoint(x))), xptChannel[x]) << x;
+    EXPECT_EQ(KDR7CrosspointToKDR7Channel(KDR7Crosspoint(18)), KDR7_CHANNEL_INVALID);
+    EXPECT_FALSE(IsKDR7CrosspointInput(KDR7Crosspoint(4)));
+    EXPECT_FALSE(IsKDR7CrosspointOutput(KDR7Crosspoint(5)));
+    const uint32_t combined[16] = {0, 1, 6, 7, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    for (uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(uint32_t(GetKDR7CrosspointForIndex(i)), combined[i]) << i;
+    EXPECT_EQ(uint32_t(GetKDR7CrosspointForIndex(16)), 0u);
+    EXPECT_EQ(GetIndexForKDR7Crosspoint(KDR7Crosspoint(6)), 2u);
+    EXPECT_EQ(GetIndexForKDR7Crosspoint(KDR7Crosspoint(14)), 12u);
+    EXPECT_EQ(GetIndexForKDR7Crosspoint(KDR7Crosspoint(5)), 0u);
+    EXPECT_EQ(GetIndexForKDR7Crosspoint(KDR7Crosspoint(18)), 0u);
+    EXPECT_EQ(GetIndexForKDR7CrosspointInput(KDR7Crosspoint(0)), 0u);
+    EXPECT_EQ(GetIndexForKDR7CrosspointChannel(KDR7Crosspoint(2)), 0u);
+    EXPECT_EQ(uint32_t(GetKDR7CrosspointChannelForIndex(8)), 0u);
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -266,6 +270,105 @@ TEST(KDR7VPIDText, PrintFormsAndInfo) {
     EXPECT_EQ(CKDR7VPID::LinkString(VPIDLink_2), "VPIDLink_2");
     EXPECT_EQ(CKDR7VPID::VersionString(VPIDVersion_1), "VPIDVersion_1");
     EXPECT_EQ(CKDR7VPID::VPIDVersionToString(VPIDVersion(2)), "");
+}
+
+
+// The whole multi-line and label/value forms of the worked word 8A C9 20 01
+// (1080 dual link 3G level B, 1080p50 level A, 16:9, 10-bit 4:2:2).
+TEST(KDR7VPIDText, PrettyAndInfoFormsWhole) {
+    const CKDR7VPID v(0x8AC92001);
+    std::ostringstream pretty;
+    v.PrintPretty(pretty);
+    EXPECT_EQ(pretty.str(),
+              "VPID 0x8AC92001\n"
+              "Version = 1\n"
+              "Standard =\t1080 Dual Link 3G Level B\n"
+              "Format =  1080p50a\n"
+              "Frame Rate = 50.00\n"
+              "Sampling = YCbCr 4:2:2\n"
+              "Channel = 1\n"
+              "Links = mult\n"
+              "Bit Depth =10\n"
+              "3Ga= N\n"
+              "TSI = N\n"
+              "16x9 = Y\n"
+              "Xfer Char = SDR\n"
+              "Colorimetry =Rec709\n"
+              "Luminance = YCbCr\n"
+              "RGB Range = Narrow\n");
+
+    std::ostringstream invalid;
+    CKDR7VPID(0x05000000).PrintPretty(invalid);
+    EXPECT_EQ(invalid.str(), "VPID 0x05000000\nVersion = 0\n");
+
+    std::vector<std::pair<std::string, std::string>> info;
+    v.GetInfo(info);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Raw Value", "0x8AC92001"},
+        {"Version", "1"},
+        {"Standard", "1080 Dual Link 3G Level B"},
+        {"Video Format", "1080p50a"},
+        {"Progressive Transport", "Yes"},
+        {"Progressive Picture", "Yes"},
+        {"Frame Rate", "50.00"},
+        {"Sampling", "YCbCr 4:2:2"},
+        {"Channel", "1"},
+        {"Links", "multiple"},
+        {"Bit Depth", "10"},
+        {"3Ga", "No"},
+        {"Two Sample Interleave", "No"},
+        {"Aspect Ratio", "16x9"},
+        {"Xfer Characteristics", "SDR"},
+        {"Colorimetry", "Rec709"},
+        {"Luminance", "YCbCr"},
+        {"RGB Range", "Narrow"},
+    };
+    EXPECT_EQ(info, expected);
+}
+
+TEST(KDR7VPIDText, PrintLeavesTheStreamDecimalBlankFilledLowerCase) {
+    std::ostringstream os;
+    os << std::hex << std::uppercase << std::setfill('*');
+    os << CKDR7VPID(0x0000000A);
+    os << ' ' << std::setw(4) << 171 << ' ' << std::hex << 171;
+    EXPECT_EQ(os.str(), "VPID 0x0000000A: v0  171 ab");
+}
+
+// A class that overrides basic getters changes every composite operation and
+// text form with them; the raw word shown stays the stored one.
+class StandardOverride : public CKDR7VPID {
+public:
+    explicit StandardOverride(uint32_t word) : CKDR7VPID(word) {}
+    VPIDStandard GetStandard() const override { return VPIDStandard_1080; }
+    VPIDSampling GetSampling() const override { return VPIDSampling_GBR_444; }
+    uint32_t GetVPID() const override { return 0; }
+    CKDR7VPID & SetBitDepth(VPIDBitDepth depth) override {
+        ++bitDepthWrites;
+        return CKDR7VPID::SetBitDepth(depth);
+    }
+    int bitDepthWrites = 0;
+};
+
+TEST(KDR7VPIDValue, CompositeOperationsUseTheVirtualGetters) {
+    // Stored standard 0x89 with word bit 13 set: for 0x85 that bit is the aspect flag.
+    StandardOverride v(0x89C92002);
+    EXPECT_TRUE(v.GetImageAspect16x9());
+    EXPECT_FALSE(CKDR7VPID(0x89C92002).GetImageAspect16x9());
+    EXPECT_EQ(v.GetVideoFormat(), KDR7_FORMAT_1080p_5000_A);
+    EXPECT_FALSE(v.IsStandard3Ga());
+    EXPECT_TRUE(v.IsRGBSampling());
+    v.SetRGBRange(KDR7VPIDRGBRange_Full);
+    EXPECT_EQ(v.bitDepthWrites, 1);
+    EXPECT_EQ(v.GetBitDepth(), VPIDBitDepth_12_Full);
+    EXPECT_EQ(v.GetRGBRange(), KDR7VPIDRGBRange_Full);
+    std::ostringstream os;
+    v.Print(os);
+    EXPECT_EQ(os.str().rfind("VPID 0x89C92003: v1 1080 Single Link 1080p50a rate=50.00 samp=GBR 4:4:4 ", 0), 0u)
+        << os.str();
+    std::vector<std::pair<std::string, std::string>> info;
+    v.GetInfo(info);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info[0].second, "0x89C92003");
 }
 
 }  // namespace

@@ -664,8 +664,10 @@ std::string CKDR7VPID::AudioString(VPIDAudio v) {
     return v < 4 ? kNames[v] : "";
 }
 
+// The text forms show the stored word as it is; every field they name is read
+// through the virtual getters.
 std::ostream & CKDR7VPID::Print(std::ostream & os) const {
-    os << "VPID 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << GetVPID() << std::dec
+    os << "VPID 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << m_uVPID << std::dec
        << std::setfill(' ') << std::nouppercase << ": v" << VPIDVersionToString(GetVersion());
     if (!IsValid())
         return os;
@@ -682,7 +684,7 @@ std::ostream & CKDR7VPID::Print(std::ostream & os) const {
 }
 
 std::ostream & CKDR7VPID::PrintPretty(std::ostream & os) const {
-    os << "VPID 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << GetVPID() << std::dec
+    os << "VPID 0x" << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << m_uVPID << std::dec
        << std::setfill(' ') << std::nouppercase << std::endl;
     os << "Version = " << VPIDVersionToString(GetVersion()) << std::endl;
     if (!IsValid())
@@ -709,7 +711,7 @@ CKDR7VPID::GetInfo(std::vector<std::pair<std::string, std::string>> & info) cons
     auto add = [&info](const std::string & label, const std::string & value) {
         ZUKSystemInfo::append(info, label, value);
     };
-    add("Raw Value", Hex8(GetVPID()));
+    add("Raw Value", Hex8(m_uVPID));
     add("Version", VPIDVersionToString(GetVersion()));
     if (!IsValid())
         return info;
