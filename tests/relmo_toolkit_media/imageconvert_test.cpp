@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "imageconvert.h"
@@ -52,9 +53,15 @@ TEST(ImageConvertTables, FourccsAndFormats) {
   EXPECT_EQ(zuk::sanitizeFourcc(zuk::fourcc("yuvs")), zuk::fourcc("YUY2"));
   EXPECT_EQ(zuk::sanitizeFourcc(zuk::fourcc("bgr ")), zuk::fourcc("24BG"));
   EXPECT_EQ(zuk::sanitizeFourcc(zuk::fourcc("abcd")), zuk::fourcc("abcd"));
-  EXPECT_EQ(zuk::ffmpegAvPixelFormatForFourcc(zuk::fourcc("2vuy")), AV_PIX_FMT_UYVY422);
-  EXPECT_EQ(zuk::ffmpegAvPixelFormatForFourcc(zuk::fourcc("BGRA")), AV_PIX_FMT_BGRA);
-  EXPECT_EQ(zuk::ffmpegAvPixelFormatForFourcc(zuk::fourcc("v210")), AV_PIX_FMT_NONE);
+  // The FFmpeg formats by name: "ARGB" and "BGRA" are the padded layouts (libavutil 56 numbers them
+  // 120 and 123), "b48r" is 16-bit little-endian RGB (35).
+  const std::pair<unsigned int, AVPixelFormat> ffmpegFormats[] = {
+      {zuk::fourcc("YUY2"), AV_PIX_FMT_YUYV422}, {zuk::fourcc("rgb "), AV_PIX_FMT_RGB24}, {zuk::fourcc("24BG"), AV_PIX_FMT_BGR24},
+      {zuk::fourcc("2vuy"), AV_PIX_FMT_UYVY422}, {zuk::fourcc("b48r"), AV_PIX_FMT_RGB48LE}, {zuk::fourcc("ARGB"), AV_PIX_FMT_0RGB},
+      {zuk::fourcc("BGRA"), AV_PIX_FMT_BGR0},    {zuk::fourcc("v210"), AV_PIX_FMT_NONE},    {zuk::fourcc("RGBA"), AV_PIX_FMT_NONE},
+      {zuk::fourcc("UYVY"), AV_PIX_FMT_NONE}};
+  for (const auto& f : ffmpegFormats)
+    EXPECT_EQ(zuk::ffmpegAvPixelFormatForFourcc(f.first), f.second) << std::hex << f.first;
   EXPECT_EQ(zuk::zukPixelFormatForFourcc(zuk::fourcc("ARGB")), ZUK_PixelFormat_8BitRGBA);
   EXPECT_EQ(zuk::kdr7PixelFormatForFourcc(zuk::fourcc("RGBA")), KDR7_FBF_ABGR);
   EXPECT_EQ(zuk::kdr7PixelFormatForFourcc(zuk::fourcc("xxxx")), KDR7_FBF_INVALID);
@@ -242,6 +249,78 @@ TEST(ImageConvertFfmpeg, PathChoiceWithAndWithoutFfmpeg) {
   ASSERT_TRUE(conv.convert(vs, vt, true));
   EXPECT_TRUE(guardsIntact(rgbOut, 24 * 3, 6));
   EXPECT_EQ(conv.workImage().width(), 48);
+}
+
+// libswscale takes "ARGB" and "BGRA" as padded layouts, and its conversions between them move the
+// fourth byte with its pixel: a key that is not opaque (or padding that is not 0xFF) is neither dropped
+// nor replaced, at the same size or another. From a layout without alpha the fourth byte is 255.
+TEST(ImageConvertFfmpeg, FourthByteOfFourByteRgbMovesWithItsPixel) {
+  if (!ffmpegHere()) GTEST_SKIP() << "FFmpeg runtime libraries not installed";
+  const int w = 32, h = 16, tw = 48, th = 20;
+  struct Case {
+    unsigned int source;
+    unsigned int target;
+    int order[4];  // target byte k = source byte order[k]
+  } cases[] = {{zuk::fourcc("BGRA"), zuk::fourcc("ARGB"), {3, 2, 1, 0}},
+               {zuk::fourcc("ARGB"), zuk::fourcc("BGRA"), {3, 2, 1, 0}}};
+  for (const Case& c : cases) {
+    const int srcPad = c.source == zuk::fourcc("BGRA") ? 3 : 0;
+    const int dstPad = c.target == zuk::fourcc("BGRA") ? 3 : 0;
+    for (unsigned char pad : {0x00, 0x40, 0xFF}) {
+      Bytes pixels(static_cast<size_t>(w) * 4 * h);
+      for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<int>(i % 4) == srcPad ? pad : static_cast<unsigned char>(i * 13 + i / 97);
+      zuk::ImageConvert conv(zuk::ImageConvert::Bilinear);
+      zuk::Image s(w, h, w * 4, c.source, zuk::Image::Progressive, pixels.data());
+      Bytes same = guarded(w * 4, h);
+      zuk::Image t(w, h, w * 4 + kGuardBytes, c.target, zuk::Image::Progressive, same.data());
+      ASSERT_TRUE(conv.convert(s, t, true));
+      EXPECT_TRUE(guardsIntact(same, w * 4, h));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(same[static_cast<size_t>(y) * (w * 4 + kGuardBytes) + 4 * x + k],
+                      pixels[static_cast<size_t>(y) * w * 4 + 4 * x + c.order[k]])
+                << std::hex << c.source << " pad " << int(pad) << " pixel " << x << "," << y << " byte " << k;
+      Bytes other = guarded(tw * 4, th);
+      zuk::Image r(tw, th, tw * 4 + kGuardBytes, c.target, zuk::Image::Progressive, other.data());
+      ASSERT_TRUE(conv.convert(s, r, true));
+      EXPECT_TRUE(guardsIntact(other, tw * 4, th));
+      for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+          ASSERT_EQ(other[static_cast<size_t>(y) * (tw * 4 + kGuardBytes) + 4 * x + dstPad], pad)
+              << std::hex << c.source << " resized, pixel " << x << "," << y;
+    }
+  }
+  // From 2vuy (no alpha) at another size: opaque.
+  Bytes src = random2vuy(w, h, 2 * w, 5);
+  for (const unsigned int code : {zuk::fourcc("BGRA"), zuk::fourcc("ARGB")}) {
+    zuk::ImageConvert conv(zuk::ImageConvert::Bilinear);
+    zuk::Image s(w, h, 2 * w, zuk::fourcc("2vuy"), zuk::Image::Progressive, src.data());
+    Bytes out = guarded(tw * 4, th);
+    zuk::Image t(tw, th, tw * 4 + kGuardBytes, code, zuk::Image::Progressive, out.data());
+    ASSERT_TRUE(conv.convert(s, t, true));
+    const int pad = code == zuk::fourcc("BGRA") ? 3 : 0;
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) ASSERT_EQ(out[static_cast<size_t>(y) * (tw * 4 + kGuardBytes) + 4 * x + pad], 255);
+  }
+}
+
+// "b48r" words are little-endian: 00 FF is full-scale red, FF 00 a blue of 255/65535.
+TEST(ImageConvertFfmpeg, B48rIsLittleEndian) {
+  if (!ffmpegHere()) GTEST_SKIP() << "FFmpeg runtime libraries not installed";
+  const int w = 8, h = 4;
+  Bytes src;
+  for (int i = 0; i < w * h; ++i) src.insert(src.end(), {0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00});
+  zuk::ImageConvert conv(zuk::ImageConvert::Bilinear);
+  zuk::Image s(w, h, w * 6, zuk::fourcc("b48r"), zuk::Image::Progressive, src.data());
+  Bytes out = guarded(w * 3, h);
+  zuk::Image t(w, h, w * 3 + kGuardBytes, zuk::fourcc("rgb "), zuk::Image::Progressive, out.data());
+  ASSERT_TRUE(conv.convert(s, t, true));
+  EXPECT_TRUE(guardsIntact(out, w * 3, h));
+  EXPECT_EQ(out[0], 255);
+  EXPECT_EQ(out[1], 0);
+  EXPECT_LE(out[2], 1);  // 255 / 65535 of full scale, rounded
 }
 
 TEST(ImageConvertFfmpeg, FieldModeScalesOneField) {

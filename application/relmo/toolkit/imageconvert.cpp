@@ -63,9 +63,12 @@ AVPixelFormat ffmpegAvPixelFormatForFourcc(unsigned int code) {
     case kRgb: return AV_PIX_FMT_RGB24;
     case kBgr: return AV_PIX_FMT_BGR24;
     case k2vuy: return AV_PIX_FMT_UYVY422;
-    case kB48r: return AV_PIX_FMT_RGB48BE;
-    case kArgb: return AV_PIX_FMT_ARGB;
-    case kBgra: return AV_PIX_FMT_BGRA;
+    // "b48r" rows are 16-bit little-endian words, as the Streams fourcc table describes them.
+    case kB48r: return AV_PIX_FMT_RGB48LE;
+    // libswscale's padded layouts: its conversions between the two still move the fourth byte with its
+    // pixel, and write 255 there from layouts without alpha.
+    case kArgb: return AV_PIX_FMT_0RGB;
+    case kBgra: return AV_PIX_FMT_BGR0;
     default: return AV_PIX_FMT_NONE;
   }
 }
