@@ -177,6 +177,52 @@ static std::vector<LoadCase> loadCases()
              EXPECT_EQ(c.tileAt(0, 1, 1).getDefaultVpkDescription(), "V+K GRP 05 - 06");
              EXPECT_EQ(c.tileAt(0, 1, 1).getDefault4kDescription(), "4K GRP 05 - 08");
          }},
+        {"defaults fill only the fields a stored record lacks",
+         [](ConfigTest& t) {
+             QJsonObject bank{{"tiles", QJsonArray{QJsonObject{{"enabled", false}}}}};
+             QJsonObject tree = deviceTree(QJsonArray{QJsonObject{{"banks", QJsonArray{bank}}}}, 2);
+             tree["settings"] = QJsonObject{{"ndiConfig", QJsonObject{{"useDiscoveryServer", true}}}};
+             tree["net"] = QJsonObject{{"devices", QJsonArray{QJsonObject{},
+                                                              QJsonObject{{"stagedParams",
+                                                                           QJsonObject{{"address", "10.1.1.1"}}}}}}};
+             t.writeTree(tree);
+         },
+         [](RelmoConfig& c, const QString&) {
+             // Every default of a tile, with `enabled` as stored.
+             const QJsonObject tile{
+                 {"audioEnabled", true},
+                 {"audioReferenceLevel", "AudioReferenceLevel0dB"},
+                 {"description", ""},
+                 {"enabled", false},
+                 {"fourkTransport", "FourKTransportSquares"},
+                 {"ndiLabel", ""},
+                 {"ndiOutPixelFormat", "NdiOutPixelFormat8BitUYVY"},
+                 {"ndiSource", ""},
+                 {"ndiInVideoConvertChoice", "VideoConvertActual"},
+                 {"ndiInTimecode", "NdiInTimecodeNonDrop"},
+                 {"sdiInTimecodeSource", "SdiInTimecodeSourceAuto"},
+                 {"sdiOutPixelFormat", "SdiOutPixelFormat8BitYCbCr"},
+                 {"testPatternChoice", "TestPatternBars100"},
+                 {"testPatternEnabled", false},
+                 {"videoEnabled", true},
+                 {"frameSyncEnabled", false},
+                 {"defaultHdDescription", "HD CH 01"},
+                 {"defaultVpkDescription", "V+K GRP 01 - 02"},
+                 {"default4kDescription", "4K GRP 01 - 04"},
+             };
+             EXPECT_EQ(c.tileAt(0, 0, 0).asJsonObject(), tile);
+             const OAINdiConfig ndi = c.settings().getNdiConfig();
+             EXPECT_TRUE(ndi.isUseDiscoveryServer());
+             EXPECT_FALSE(ndi.is_receive_mode_Set());
+             EXPECT_FALSE(ndi.is_discovery_servers_Set());
+             const OAINetParams staged = c.netStagedParamsAt(1);
+             EXPECT_EQ(staged.getAddress(), "10.1.1.1");
+             EXPECT_FALSE(staged.is_subnet_Set());
+             EXPECT_FALSE(staged.is_gateway_Set());
+             EXPECT_EQ(c.netStagedParamsAt(0).getAddress(), "192.168.1.2");
+             EXPECT_EQ(c.netStagedParamsAt(0).getSubnet(), "255.255.255.0");
+             EXPECT_EQ(c.netStagedParamsAt(0).getGateway(), "192.168.1.1");
+         }},
         {"an unparsable file is kept aside and defaults are used",
          [](ConfigTest& t) { t.writeFile("{\"v2\": {\"video\": "); },
          [](RelmoConfig& c, const QString& dir) {
@@ -260,6 +306,20 @@ TEST_F(ConfigTest, LoggingDirFollowsTheCommandLineOnly)
     writeTree(tree);
     auto config = make();
     EXPECT_EQ(config->settings().getLoggingDir(), dir.path() + "/logs");
+}
+
+// Without a "logDir" option the logging folder defaults to the
+// configuration folder, and the constructor then puts the option's value
+// (empty) in its place, whatever was stored.
+TEST_F(ConfigTest, LoggingDirWithoutTheOption)
+{
+    QMap<QString, QVariant> o = options();
+    o.remove("logDir");
+    RelmoConfig config(o);
+    EXPECT_EQ(config.settings().getLoggingDir(), "");
+    OAISettings fresh;
+    config.filloutDefaults(fresh);
+    EXPECT_EQ(fresh.getLoggingDir(), dir.path());
 }
 
 TEST_F(ConfigTest, IndexArithmeticFollowsTheStoredCounts)
@@ -557,6 +617,18 @@ TEST_F(ConfigTest, LiveSlots)
     EXPECT_EQ(config->tileStatusAt(5).getFrameNumber(), 77);
     EXPECT_EQ(config->allTileStatus().at(5).getFrameNumber(), 77);
     EXPECT_FALSE(config->tileStatusAt(16).isSet());
+
+    // Three stored banks per card: device 1, bank 0, tile 0 is index 12, the
+    // slot built for device 1, bank 1, tile 0; device 1, bank 1 names none.
+    config->insert(QStringLiteral("video/banksPerDevice"), 3);
+    EXPECT_TRUE(config->insertVideoPreview(1, 0, 0, "twelve", "12"));
+    EXPECT_TRUE(config->videoPreviewAt(12, data, timecode));
+    EXPECT_EQ(data, "twelve");
+    const OAITileAudioPeaks twelve = config->allPeaks().at(12);
+    EXPECT_EQ(twelve.getDeviceIdx(), 1);
+    EXPECT_EQ(twelve.getBankIdx(), 1);
+    EXPECT_EQ(twelve.getTileIdx(), 0);
+    EXPECT_FALSE(config->insertVideoPreview(1, 1, 0, "sixteen", "16"));
 }
 
 // ---- Saving ----

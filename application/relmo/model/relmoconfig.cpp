@@ -199,7 +199,9 @@ RelmoConfig::RelmoConfig(const QMap<QString, QVariant>& options)
     build.setRepoident(QString::fromUtf8(info[2]));
     build.setBuildType(QString::fromUtf8(info[6]));
     build.setAppVersion(QString::fromUtf8(info[1]));
-    build.setQtVersion(QString::fromLatin1(qVersion()));  // the Qt the program runs on
+    // The Qt the program runs on, not a fixed text: the System page shows
+    // what is installed.
+    build.setQtVersion(QString::fromLatin1(qVersion()));
     insert(build);
 
     OAISettings current = settings();
@@ -644,7 +646,8 @@ bool RelmoConfig::insert(int device, const OAIVideoDevice& value)
     }
     // The banks and tiles the record carries are told as their own writes
     // would tell them, the innermost first: the card's receivers (a
-    // direction switch among them) then find every tile as stored.
+    // direction switch among them) then find every tile as stored. The
+    // whole write is still one store, hence one save.
     if (value.is_banks_Set()) {
         const QList<OAIBank> given = value.getBanks();
         const QList<OAIBank> banks = merged.getBanks();

@@ -91,7 +91,11 @@ public:
 
     // Saves the store on a thread of its own: writers that answer only once
     // their change is on disk wait through it, and the save timer asks it
-    // for the changes the service makes itself.
+    // for the changes the service makes itself. The file is never erased or
+    // taken silently: a save writes a new file, syncs it and renames it over
+    // the old one, an operator's copy beside it ("ndirelmo.json.backup") is
+    // left alone, and a save that fails is reported to its writer and the
+    // log (a REST write is then never answered 2xx).
     zuk::ConfigSaver& saver() { return *m_saver; }
 
     // ---- Counts and index arithmetic (read from the store at every call) ----
@@ -176,7 +180,8 @@ public:
     bool updateStatus(const std::function<void(OAIStatus&)>& change);
     // Creates the user-agreement marker durably (synced with its folder) and
     // marks the agreement in the status. False, with the errno of the failed
-    // step in `error` when given, when the marker could not be made.
+    // step in `error` when given, when the marker could not be made: the
+    // failure is logged and reported, never taken as an accepted agreement.
     bool setEulaAsAccepted(int* error = nullptr);
 
     // Generic integer store (the counts).

@@ -207,6 +207,13 @@ bool relmoIsHostNameOrAddress(const QString& text)
     return hostName.match(text).hasMatch();
 }
 
+// Values from a client are checked before anything runs, and a request with
+// one that does not pass is refused whole (false, logged, kept as the
+// message): a time zone outside the table would be stored yet never set, an
+// NTP server with white space or a line feed could add settings to
+// timesyncd.conf, and a date-time that is not ISO text could reach
+// timedatectl as an option ("-H host"). Passing values as separate
+// arguments alone does not stop the last.
 QString RelmoConfig::refusedTimeValue(const OAITimeConfig& config) const
 {
     if (config.is_time_zone_Set() && !config.getTimeZone().isEmpty() && relmoTimeZoneFor(config.getTimeZone()).isEmpty())
@@ -316,6 +323,7 @@ void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
     if (config.getMode().asJson() == QLatin1String("Manual")) {
         runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
         if (!config.getDateTime().isEmpty()) {
+            // The checked ISO text, in the local form timedatectl reads.
             const QDateTime when = parseIsoDateTime(config.getDateTime()).toLocalTime();
             runCommand(timedatectl, {QStringLiteral("set-time"), when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
         }
