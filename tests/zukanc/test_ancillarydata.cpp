@@ -33,6 +33,20 @@ TEST(AncPacket, NewPacketState) {
   EXPECT_EQ(ZUKAncDataType_Unknown, pkt.GetAncillaryDataType());
   EXPECT_EQ(ZUKAncBufferFormat_Unknown, pkt.GetBufferFormat());
   EXPECT_FALSE(pkt.GotValidReceiveData());
+  // A location made with no arguments: link unknown, stream 1, channel unknown, line 0, offset 0.
+  const ZUKAncDataLoc loc;
+  EXPECT_EQ(ZUKAncDataLink_Unknown, loc.link);
+  EXPECT_EQ(ZUKAncDataStream_1, loc.stream);
+  EXPECT_EQ(ZUKAncDataChannel_Unknown, loc.channel);
+  EXPECT_EQ(0, loc.lineNum);
+  EXPECT_EQ(0, loc.horizOffset);
+  // The packet's own location.
+  EXPECT_EQ(ZUKAncDataLink_A, pkt.GetLocationVideoLink());
+  EXPECT_EQ(ZUKAncDataChannel_Y, pkt.GetLocationDataChannel());
+  EXPECT_EQ(0, pkt.GetLocationLineNumber());
+  EXPECT_EQ(0xFFD, pkt.GetLocationHorizOffset());
+  EXPECT_EQ(0u, pkt.GetFrameID());
+  EXPECT_EQ(0u, pkt.UserData());
   u32 constructed = 9, destructed = 9;
   ZUKAncillaryData::GetInstanceCounts(constructed, destructed);
   EXPECT_EQ(0u, constructed + destructed + ZUKAncillaryData::GetNumActiveInstances());
@@ -262,6 +276,15 @@ TEST(AncText, PacketText) {
   pkt.Print(printed, false);
   EXPECT_NE(std::string::npos, printed.str().find("Loc:\t\tA|DS1|Y|L9|VANC\n"));
   EXPECT_EQ("Valid:\t\tNo", printed.str().substr(printed.str().rfind('\n') + 1));
+  std::ostringstream whole;
+  pkt.Print(whole, true);
+  EXPECT_EQ("Type:\t\tSMPTE-334 HD CEA-708 CC\nDID:\t\t0x61\nSID:\t\t0x01\nDC:\t\t3\nCS:\t\t0x00\n"
+            "Loc:\t\tA|DS1|Y|L9|VANC\nCoding:\t\tDig\nFrame:\t\t0x00000012\nFormat:\t\tSDI\nValid:\t\tNo\n"
+            "Payload:\t 01 02 03\n",
+            whole.str());
+  EXPECT_EQ("A|DS1|Y|L9|VANC", ZUKAncDataLocToString(pkt.GetDataLocation(), true));
+  EXPECT_EQ("ZUKAncDataLink_A|ZUKAncDataStream_1|ZUKAncDataChannel_Y|L9|VANC",
+            ZUKAncDataLocToString(pkt.GetDataLocation(), false));
 }
 
 TEST(AncText, DifferenceReports) {
@@ -270,6 +293,8 @@ TEST(AncText, DifferenceReports) {
   ZUKAncDataLoc c(ZUKAncDataLink_B, ZUKAncDataChannel_Y, 9, 100);
   EXPECT_EQ("Link A != B", a.CompareWithInfo(c));
   EXPECT_EQ("", a.CompareWithInfo(a));
+  ZUKAncDataLoc d(ZUKAncDataLink_A, ZUKAncDataChannel_C, 9, 0, ZUKAncDataStream_2);
+  EXPECT_EQ("DS1 != DS2, Data Channel Y != C", a.CompareWithInfo(d));  // offset 0 matches any
 
   ZUKAncillaryData three = MakePacket(0x61, 0x01, {1, 2, 3});
   ZUKAncillaryData four = MakePacket(0x61, 0x01, {1, 2, 3, 4});
@@ -279,6 +304,19 @@ TEST(AncText, DifferenceReports) {
   // The longer payload is compared only as far as the shorter one goes; the rest counts as mismatched.
   EXPECT_NE(std::string::npos, info.find("1 of 4 (25.00%) mismatched payload bytes, starting at offset 3"));
   EXPECT_EQ("DC mismatch: 0x0003 != 0x0004", three.CompareWithInfo(four));
+  // The percentage is right-aligned in five characters.
+  std::vector<u8> bytes(100, 7);
+  ZUKAncillaryData hundred = MakePacket(0x61, 0x01, bytes);
+  bytes[42] = 8;
+  ZUKAncillaryData other = MakePacket(0x62, 0x01, bytes);
+  EXPECT_EQ("DID mismatch: 0x61 != 0x62\n1 of 100 ( 1.00%) mismatched payload bytes, starting at offset 42",
+            hundred.CompareWithInfo(other, true, true));
+  other.SetChecksum(0x5A);
+  other.SetDataCoding(ZUKAncDataCoding_Raw);
+  other.SetLocationLineNumber(10);
+  EXPECT_EQ("DID mismatch: 0x61 != 0x62\nCS mismatch: 0x00 != 0x5A\nLocation mismatch: Line 9 != 10\n"
+            "DataCoding mismatch: Dig != Ana\n1 of 100 ( 1.00%) mismatched payload bytes, starting at offset 42",
+            hundred.CompareWithInfo(other, false, false));
 }
 
 }  // namespace

@@ -189,6 +189,9 @@ class ZUKAncillaryData {
   virtual ZUKStatus AppendPayload(const ZUKAncillaryData& other);
   virtual ZUKStatus AppendPayload(const ZUKAncillaryData* other);
 
+  // Sets the packet from the words of one packet, from its ancillary data flag on.
+  virtual ZUKStatus SetFromSMPTE334(const u16* words, u32 wordCount, const ZUKAncDataLoc& loc);
+
   // Typed-kind hooks
   virtual ZUKStatus ParsePayloadData();
   virtual bool GotValidReceiveData() const { return m_rcvDataValid; }
@@ -198,18 +201,20 @@ class ZUKAncillaryData {
   virtual ZUKStatus InitWithReceivedData(const u8* data, size_t maxBytes, const ZUKAncDataLoc& defaultLoc,
                                          u32& packetByteCount);
   virtual ZUKStatus InitWithReceivedData(const ZUKAncByteVector& data, const ZUKAncDataLoc& defaultLoc);
+  // SMPTE 2110-40 RTP payload words (network-order 32-bit elements).
+  // Re-initialises the packet from the words at `index` (its packet header word) and advances
+  // `index` past the packet. A checksum mismatch fails unless ignoreChecksum (then it warns).
+  virtual ZUKStatus InitWithReceivedData(const std::vector<u32>& words, u16& index, bool ignoreChecksum = false);
   virtual ZUKStatus GetRawPacketSize(u32& packetSize) const;
   virtual ZUKStatus GenerateTransmitData(u8* buffer, size_t maxBytes, u32& packetSize);
-  virtual u8 GetVURUHeaderByte2() const;
-  virtual u8 GetVURUHeaderByte3() const;
-
   // SMPTE 291 packet words (VANC lines): one 16-bit element per 10-bit word.
   // Appends the packet's words: a digital packet gives flag, DID, SDID, DC, user data words and
   // checksum (n + 7 words; a payload over 255 bytes is refused with ZUK_STATUS_RANGE); a raw
   // packet gives its samples as plain 8-bit values.
   virtual ZUKStatus GenerateTransmitData(ZUKAncU16Vector& words);
-  // Sets the packet from the words of one packet, from its ancillary data flag on.
-  virtual ZUKStatus SetFromSMPTE334(const u16* words, u32 wordCount, const ZUKAncDataLoc& loc);
+  // RTP: appends the packet header word and the packed 10-bit words; raw packets append nothing.
+  virtual ZUKStatus GenerateTransmitData(std::vector<u32>& words);
+
   // Expands an 8-bit YCbCr VANC line into 10-bit words (2 x pixelCount), giving packet words their
   // parity bits and recomputing checksums. By default chroma and luma samples are two streams
   // (HD); singleStream treats the whole line as one interleaved stream (SD).
@@ -226,13 +231,6 @@ class ZUKAncillaryData {
   static bool GetAncPacketsFromVANCLine(const ZUKAncU16Vector& line, AncChannelSearchSelect select,
                                         std::vector<ZUKAncU16Vector>& packets, ZUKAncU16Vector& wordOffsets);
 
-  // SMPTE 2110-40 RTP payload words (network-order 32-bit elements).
-  // Appends the packet header word and the packed 10-bit words; raw packets append nothing.
-  virtual ZUKStatus GenerateTransmitData(std::vector<u32>& words);
-  // Re-initialises the packet from the words at `index` (its packet header word) and advances
-  // `index` past the packet. A checksum mismatch fails unless ignoreChecksum (then it warns).
-  virtual ZUKStatus InitWithReceivedData(const std::vector<u32>& words, u16& index, bool ignoreChecksum = false);
-
   // Text forms
   virtual std::ostream& Print(std::ostream& out, bool dumpPayload = false) const;
   virtual std::ostream& DumpPayload(std::ostream& out) const;
@@ -240,6 +238,9 @@ class ZUKAncillaryData {
                                       bool ignoreChecksum = true) const;
   virtual std::string IDAsString() const;
   virtual std::string AsString(u16 maxBytes = 0) const;
+  // Card anc buffer: the second and third header bytes of this packet.
+  virtual u8 GetVURUHeaderByte2() const;
+  virtual u8 GetVURUHeaderByte3() const;
 
   static std::string DIDSIDToString(u8 did, u8 sid);
   // The 10-bit SMPTE 291 word of an 8-bit value: bit 8 even parity, bit 9 its complement.
