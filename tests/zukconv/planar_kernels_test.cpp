@@ -191,7 +191,9 @@ TEST(RgbToPlanar, ColourPointsChromaSitingAndRows) {
                {"FF FF FF FF", true, 2, 940, 512, 512},  {"00 00 00 FF", false, 2, 64, 512, 512},
                {"FF 00 00 FF", false, 1, 81, 90, 240},    {"FF 00 00 FF", true, 1, 63, 102, 240},
                {"FF 00 00 FF", false, 2, 326, 361, 960},  {"00 FF 00 FF", false, 1, 145, 54, 34},
-               {"00 00 FF FF", true, 1, 32, 240, 118},    {"80 80 80 FF", true, 1, 126, 128, 128}};
+               {"00 00 FF FF", true, 1, 32, 240, 118},    {"80 80 80 FF", true, 1, 126, 128, 128},
+               {"00 00 FF 00", false, 1, 41, 240, 110},   {"00 FF 00 FF", true, 1, 173, 42, 26},
+               {"80 80 80 00", false, 1, 126, 128, 128}};
   for (const C& c : cases) {
     const Bytes px = hex(c.rgba);
     Bytes src;

@@ -1,7 +1,9 @@
 // Portable kernels between packed RGB layouts: worked byte cases with canary bytes after every
 // destination row, in-place conversions, and row-length independence.
+#include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "portable/zukconv_portable.h"
 #include "test_util.h"
@@ -65,6 +67,13 @@ const ByteCase kRgbCases[] = {
      "AB 0C D0 EF 01 20 34 05 60 11 11 11 11 11 11 11 11 11", 5, "AB CD EF 12 34 56 11 11 11 11 11 11"},
     {"RGB12Packed->DPX_BE", C_RGB12Packed_To_DPX_BE, "FF F8 00 00 10 00 00 00 10", 2, "FF E0 00 00 00 00 00 10"},
     {"RGB12Packed n=1 writes nothing", C_RGB12Packed_To_BGRA8, "FF FF FF FF FF FF FF FF FF", 1, ""},
+    {"RGB48_LE->RGB12Packed n=5 writes 18 bytes", C_RGB48_LE_To_RGB12Packed,
+     "00 10 00 20 00 30 00 40 00 50 00 60 00 70 00 80 00 90 00 A0 00 B0 00 C0 00 D0 00 E0 00 F0", 5,
+     "10 02 00 30 04 00 50 06 00 70 08 00 90 0A 00 B0 0C 00"},
+    {"BGR8->RGB10 white", C_BGR8_To_RGB10, "FF FF FF", 1, "FC F3 CF FF"},
+    {"RGB8->RGB12Packed white is 4080", C_RGB8_To_RGB12Packed, "FF FF FF FF FF FF", 2, "FF 0F F0 FF 0F F0 FF 0F F0"},
+    {"A64B->RGB10 code from the high byte", C_A64B_To_RGB10, "00 00 00 00 00 00 C0 FF", 1, "00 00 00 80"},
+    {"B64A->BGRA8 high bytes", C_B64A_To_BGRA8, "7F 01 12 34 56 78 9A BC", 1, "9A 56 12 7F"},
 };
 
 class RgbKernels : public ::testing::TestWithParam<ByteCase> {};
@@ -130,6 +139,74 @@ TEST(RgbKernelsRows, RowEqualsPixelByPixel) {
     for (int u = 0; u < units; ++u) k.k(single.data() + u * k.dstBytes, src.data() + u * k.srcBytes, k.step);
     EXPECT_EQ(row, single);
   }
+}
+
+// Every packed portable kernel, bound to an entry point or not: a count below 1 reads and writes nothing.
+struct NamedPacked {
+  const char* name;
+  ZUKCONV_PackedRoutine k;
+};
+#define ZUKCONV_TEST_PACKED(n) {#n, C_##n},
+const NamedPacked kAllPacked[] = {
+#include "portable_packed_list.inc"
+};
+#undef ZUKCONV_TEST_PACKED
+
+TEST(PackedKernels, CountsBelowOneTouchNothing) {
+  initOnce();
+  EXPECT_EQ(sizeof(kAllPacked) / sizeof(kAllPacked[0]), 214u);
+  std::mt19937 rng(19);
+  Bytes src(1024), fill(1024);
+  for (auto& b : src) b = static_cast<uint8_t>(rng());
+  for (auto& b : fill) b = static_cast<uint8_t>(rng());
+  for (const NamedPacked& p : kAllPacked)
+    for (int n : {0, -1, -5}) {
+      p.k(nullptr, nullptr, n);
+      Bytes in(src), out(fill);
+      p.k(out.data(), in.data(), n);
+      EXPECT_EQ(out, fill) << p.name << " n=" << n;
+      EXPECT_EQ(in, src) << p.name << " n=" << n;
+    }
+}
+
+// Bytes per pixel of the packed RGB layouts (RGB12Packed: 9 per pair).
+int rgbBytes(const std::string& token) {
+  static const std::pair<const char*, int> kLayouts[] = {
+      {"ARGB8", 4}, {"BGRA8", 4}, {"RGBA8", 4},  {"RGB8", 3},  {"BGR8", 3},  {"A64B", 8},
+      {"B64A", 8},  {"RGB48_LE", 6}, {"DPX_BE", 4}, {"DPX_LE", 4}, {"RGB10", 4}, {"RGB12Packed", 9}};
+  for (const auto& l : kLayouts)
+    if (token == l.first) return l.second;
+  return 0;
+}
+
+// Every kernel between two packed RGB layouts (53 from 8-bit sources, 50 from deeper ones) converts a
+// row of 100 pixels to the same bytes as its pixels one at a time (pairs where RGB12Packed is a side),
+// and writes nothing past the row.
+TEST(PackedKernels, EveryRgbToRgbRowEqualsItsPixels) {
+  std::mt19937 rng(23);
+  int members = 0;
+  for (const NamedPacked& p : kAllPacked) {
+    const std::string name = p.name;
+    const size_t at = name.find("_To_");
+    const int sb = rgbBytes(name.substr(0, at)), db = rgbBytes(name.substr(at + 4));
+    if (sb == 0 || db == 0) continue;
+    ++members;
+    const int step = (sb == 9 || db == 9) ? 2 : 1;
+    const int sUnit = sb == 9 ? 9 : sb * step, dUnit = db == 9 ? 9 : db * step;
+    const int n = 100, units = n / step;
+    Bytes src(static_cast<size_t>(units) * sUnit);
+    for (auto& b : src) b = static_cast<uint8_t>(rng());
+    const Bytes row = runPacked(p.k, src, n, static_cast<size_t>(units) * dUnit);
+    Bytes single(row.size(), kCanary);
+    for (int u = 0; u < units; ++u) {
+      Bytes one(src.begin() + u * sUnit, src.begin() + (u + 1) * sUnit);
+      const Bytes out = runPacked(p.k, one, step, static_cast<size_t>(dUnit));
+      std::memcpy(single.data() + static_cast<size_t>(u) * dUnit, out.data(), static_cast<size_t>(dUnit));
+    }
+    EXPECT_TRUE(writtenExactly(row, Bytes(single.begin(), single.begin() + static_cast<long>(units) * dUnit)))
+        << name;
+  }
+  EXPECT_EQ(members, 103);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 // keeps its luma and takes neutral chroma when read (nothing is stored for its missing chroma); a 4:2:0
 // frame of odd height has no chroma row for its last row, which then reads neutral chroma and writes
 // none. A partial v210 group at the end of a row is converted pixel by pixel up to the last pixel;
-// fields of its last word that no pixel of the row fills are zero.
+// fields of its last word that no pixel of the row fills are zero. Stopping after the group's second
+// (PL2) or third word would leave the last pixels of the row unconverted, as the two last pixels of
+// every 4096-pixel row (6 * 682 + 4), which would then show what the destination held before.
 #include <cstdint>
 
 #include "portable/pixel_formats.h"

@@ -148,6 +148,9 @@ struct ToRgb<v210, Bt709, D> {
 // 2vuy to v210. Each source byte keeps its place in the sample sequence Cb0 Y0 Cr0 Y1 Cb1 Y2 ... and is
 // multiplied by 4. Every pixel of the row is converted: a last partial group is written up to the word
 // that holds the last source byte; fields of that word with no source byte inside the row are zero.
+// Stopping after the partial group's second word instead would leave pixels of the row unwritten (the
+// last two of a 4096-pixel row, 6 * 682 + 4, or the last one of a row of 6g + 1 pixels), showing
+// whatever the destination held before.
 extern "C" void C_CbYCrY8_To_v210(void* dst, const void* src, int n) {
   if (n < 1) return;
   uint8_t* d = static_cast<uint8_t*>(dst);
