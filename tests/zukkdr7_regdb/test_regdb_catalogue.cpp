@@ -468,12 +468,15 @@ TEST(RegDbClasses, AllClassesAreTheOnesTheCatalogueUses)
                                       "kRegClass_Input",    "kRegClass_Interrupt", "kRegClass_LUT",
                                       "kRegClass_Mixer",    "kRegClass_Output",    "kRegClass_ReadOnly",
                                       "kRegClass_Routing",  "kRegClass_SDIError",  "kRegClass_Timecode",
-                                      "kRegClass_VPID",     "kRegClass_Virtual",   "kRegClass_XptROM"};
+                                      "kRegClass_VPID",     "kRegClass_Virtual",   "kRegClass_WriteOnly",
+                                      "kRegClass_XptROM"};
     for (int ch = 1; ch <= 8; ++ch)
         expected.insert("kRegClass_Channel" + std::to_string(ch));
-    // No register is write-only, so "kRegClass_WriteOnly" never appears.
+    // Both access-mode classes are listed; no register is write-only, so
+    // "kRegClass_WriteOnly" has no members.
     EXPECT_EQ(RE::GetAllRegisterClasses(), expected);
-    EXPECT_EQ(expected.size(), 29u);
+    EXPECT_EQ(expected.size(), 30u);
+    EXPECT_TRUE(RE::GetRegistersForClass("kRegClass_WriteOnly").empty());
 }
 
 TEST(RegDbClasses, ReadOnlyRegistersOfTheBasicAndAudioParts)

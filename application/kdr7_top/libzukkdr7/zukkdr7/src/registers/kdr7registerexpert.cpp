@@ -22,11 +22,6 @@ namespace {
 
 constexpr int32_t kDebugGroupRegisterDatabase = 11;  // ZUK_DebugUnit_Enumeration
 
-const char* const kChannelClasses[8] = {
-    "kRegClass_Channel1", "kRegClass_Channel2", "kRegClass_Channel3", "kRegClass_Channel4",
-    "kRegClass_Channel5", "kRegClass_Channel6", "kRegClass_Channel7", "kRegClass_Channel8",
-};
-
 const char* const kDecoderNames[kKDR7RegDecoderCount] = {
     "RegisterExpert::Decoder",
 #define KDR7_REGDECODER_NAME(name) "RegisterExpert::Decode" #name,
@@ -85,6 +80,11 @@ std::string LowerCopy(const std::string& text)
 
 }  // namespace
 
+const char* const gChlClasses[8] = {
+    "kRegClass_Channel1", "kRegClass_Channel2", "kRegClass_Channel3", "kRegClass_Channel4",
+    "kRegClass_Channel5", "kRegClass_Channel6", "kRegClass_Channel7", "kRegClass_Channel8",
+};
+
 const char* KDR7RegDecoderToString(KDR7RegDecoder kind)
 {
     const size_t index = static_cast<size_t>(kind);
@@ -136,6 +136,13 @@ RegisterExpert::RegisterExpert() : mStaging(new Staging), mClassPairCount(0), mD
     try {
         ZUKAtomic::Increment(&gInstanceTally);
         ZUKAtomic::Increment(&gLivingInstances);
+
+        // The two access-mode classes are part of the class vocabulary from
+        // the start, so that the class list names both even though no
+        // register of the catalogue is write-only; an unused one has no
+        // members and no (class, register) pairs.
+        mStaging->classes["kRegClass_ReadOnly"];
+        mStaging->classes["kRegClass_WriteOnly"];
 
         // Built-in names first: they win over any name a builder gives 0-511.
         for (uint32_t reg = 0; reg < 512; ++reg)
@@ -396,7 +403,7 @@ void RegisterExpert::AddClassMembersInChannels(std::set<uint32_t>& out, const st
     int channelIndexes[8];
     const unsigned count = std::min(channelCount, 8u);
     for (unsigned ch = 0; ch < count; ++ch)
-        channelIndexes[ch] = FindClassIndex(kChannelClasses[ch]);
+        channelIndexes[ch] = FindClassIndex(gChlClasses[ch]);
     for (uint32_t reg : cls->members)
         for (unsigned ch = 0; ch < count; ++ch)
             if (IsInClass(reg, channelIndexes[ch])) {
@@ -652,7 +659,7 @@ std::set<uint32_t> CKDR7RegisterExpert::GetRegistersForChannel(KDR7Channel chann
     RegisterExpert* db = call.get();
     if (!db || index > 7)
         return std::set<uint32_t>();
-    return db->GetRegistersForClass(kChannelClasses[index]);
+    return db->GetRegistersForClass(gChlClasses[index]);
 }
 
 std::set<uint32_t> CKDR7RegisterExpert::GetRegistersForDevice(KDR7DeviceID deviceID, int flags)

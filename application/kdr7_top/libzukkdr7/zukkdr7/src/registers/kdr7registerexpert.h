@@ -22,8 +22,10 @@
 // "kRegClass_LUT", "kRegClass_Mixer", "kRegClass_Output",
 // "kRegClass_ReadOnly", "kRegClass_Routing", "kRegClass_SDIError",
 // "kRegClass_Timecode", "kRegClass_VPID", "kRegClass_Virtual",
-// "kRegClass_XptROM". "kRegClass_WriteOnly" is what a write-only definition
-// adds; no register of the catalogue is write-only.
+// "kRegClass_WriteOnly", "kRegClass_XptROM" (30). "kRegClass_ReadOnly" and
+// "kRegClass_WriteOnly" come from the access mode of a definition; both are
+// always in the class list, and "kRegClass_WriteOnly" has no members since
+// no register of the catalogue is write-only.
 #pragma once
 
 #include <cstddef>
@@ -142,6 +144,10 @@ enum KDR7VRegHDMIField : uint32_t {
 // ---------------------------------------------------------------------------
 // RegisterExpert: the database itself
 // ---------------------------------------------------------------------------
+
+// The channel classes "kRegClass_Channel1" to "kRegClass_Channel8", index 0
+// to 7.
+extern const char* const gChlClasses[8];
 
 // Reached only through CKDR7RegisterExpert; the class is public so that the
 // value decoder classes can nest in it (RegisterExpert::DecodeXptGroupReg ...).
