@@ -12,74 +12,6 @@ using D = KDR7RegDecoder;
 constexpr int RO = KDR7_REG_READONLY;
 constexpr int RW = KDR7_REG_READWRITE;
 
-const char* const kChannelClass[8] = {
-    "kRegClass_Channel1", "kRegClass_Channel2", "kRegClass_Channel3", "kRegClass_Channel4",
-    "kRegClass_Channel5", "kRegClass_Channel6", "kRegClass_Channel7", "kRegClass_Channel8",
-};
-
-// Name text and decoder of each offset of a register block; a null name means
-// the offset is not entered, defined false means named only.
-struct BlockOffset {
-    const char* name;
-    KDR7RegDecoder decoder;
-    bool defined;
-};
-
-// Anc extractor N at 4096 + 64 (N - 1), offsets 0 to 27.
-const BlockOffset kAncExtractor[28] = {
-    {"Control", D::AncExtControlReg, true},
-    {"F1 Start Address", D::Default, true},
-    {"F1 End Address", D::Default, true},
-    {"F2 Start Address", D::Default, true},
-    {"F2 End Address", D::Default, true},
-    {"Field Cutoff Lines", D::AncExtFieldLinesReg, true},
-    {"Memory Total", D::AncExtStatusReg, true},
-    {"F1 Memory Usage", D::AncExtStatusReg, true},
-    {"F2 Memory Usage", D::AncExtStatusReg, true},
-    {"V Blank Lines", D::AncExtFieldLinesReg, true},
-    {"Lines Per Frame", D::Default, true},
-    {"Field ID Lines", D::AncExtFieldLinesReg, true},
-    {"Ignore DID 1-4", D::AncExtIgnoreDIDReg, true},
-    {"Ignore DID 5-8", D::AncExtIgnoreDIDReg, true},
-    {"Ignore DID 9-12", D::AncExtIgnoreDIDReg, true},
-    {"Ignore DID 13-16", D::AncExtIgnoreDIDReg, true},
-    {"Ignore DID 17-20", D::AncExtIgnoreDIDReg, true},
-    {"Analog Start Line", D::AncExtFieldLinesReg, true},
-    {"Analog F1 Y Filter", D::AncExtAnalogFilterReg, true},
-    {"Analog F2 Y Filter", D::AncExtAnalogFilterReg, true},
-    {"Analog F1 C Filter", D::AncExtAnalogFilterReg, true},
-    {"Analog F2 C Filter", D::AncExtAnalogFilterReg, true},
-    {nullptr, D::Default, false},
-    {nullptr, D::Default, false},
-    {nullptr, D::Default, false},
-    {nullptr, D::Default, false},
-    {nullptr, D::Default, false},
-    {"Analog Act Line Len", D::Default, true},
-};
-
-// Anc inserter N at 4608 + 64 (N - 1), offsets 0 to 18.
-const BlockOffset kAncInserter[19] = {
-    {"Field Bytes", D::AncInsValuePairReg, true},
-    {"Control", D::AncInsControlReg, true},
-    {"F1 Start Address", D::Default, true},
-    {"F2 Start Address", D::Default, true},
-    {"Pixel Delay", D::AncInsValuePairReg, true},
-    {"Active Start", D::AncInsValuePairReg, true},
-    {"Pixels Per Line", D::AncInsValuePairReg, true},
-    {"Lines Per Frame", D::Default, true},
-    {"Field ID Lines", D::AncInsValuePairReg, true},
-    {"Payload ID Control", D::Default, true},
-    {"Payload ID", D::Default, true},
-    {"Chroma Blank Lines", D::AncInsValuePairReg, true},
-    {"F1 C Blanking Mask", D::AncInsChromaBlankReg, true},
-    {"F2 C Blanking Mask", D::AncInsChromaBlankReg, true},
-    {"Field Bytes High", D::AncInsValuePairReg, true},
-    {"Reserved 15", D::Default, false},
-    {"RTP Payload ID", D::Default, true},
-    {"RTP SSRC", D::Default, true},
-    {"IP Channel", D::Default, true},
-};
-
 // HDMI block layouts: offset and name of each entered register.
 struct HDMIOffset {
     uint32_t offset;
@@ -139,44 +71,85 @@ static_assert(sizeof kHDMIOutputLayout / sizeof kHDMIOutputLayout[0] == 25, "the
 
 void RegisterExpert::SetupAncInsExt()
 {
+    // First register of each channel's extractor and inserter block.
+    static const uint32_t AncExtPerChlRegBase[8] = {4096, 4160, 4224, 4288, 4352, 4416, 4480, 4544};
+    static const uint32_t AncInsPerChlRegBase[8] = {4608, 4672, 4736, 4800, 4864, 4928, 4992, 5056};
+    // Name text of each offset of a block; offsets 22 to 26 of an extractor
+    // block are not entered. Constant texts, so that a database built late in
+    // process exit still finds them.
+    static const char* const AncExtRegNames[28] = {
+        "Control",           "F1 Start Address",   "F1 End Address",     "F2 Start Address",
+        "F2 End Address",    "Field Cutoff Lines", "Memory Total",       "F1 Memory Usage",
+        "F2 Memory Usage",   "V Blank Lines",      "Lines Per Frame",    "Field ID Lines",
+        "Ignore DID 1-4",    "Ignore DID 5-8",     "Ignore DID 9-12",    "Ignore DID 13-16",
+        "Ignore DID 17-20",  "Analog Start Line",  "Analog F1 Y Filter", "Analog F2 Y Filter",
+        "Analog F1 C Filter", "Analog F2 C Filter", "",                  "",
+        "",                  "",                   "",                   "Analog Act Line Len",
+    };
+    static const char* const AncInsRegNames[19] = {
+        "Field Bytes",        "Control",           "F1 Start Address",  "F2 Start Address",
+        "Pixel Delay",        "Active Start",      "Pixels Per Line",   "Lines Per Frame",
+        "Field ID Lines",     "Payload ID Control", "Payload ID",       "Chroma Blank Lines",
+        "F1 C Blanking Mask", "F2 C Blanking Mask", "Field Bytes High", "Reserved 15",
+        "RTP Payload ID",     "RTP SSRC",          "IP Channel",
+    };
+    // Decoder of each defined offset. Extractor offsets 22 to 26 and inserter
+    // offset 15 (named only) are not defined.
+    static const KDR7RegDecoder kAncExtDecoders[28] = {
+        D::AncExtControlReg,      D::Default,               D::Default,               D::Default,
+        D::Default,               D::AncExtFieldLinesReg,   D::AncExtStatusReg,       D::AncExtStatusReg,
+        D::AncExtStatusReg,       D::AncExtFieldLinesReg,   D::Default,               D::AncExtFieldLinesReg,
+        D::AncExtIgnoreDIDReg,    D::AncExtIgnoreDIDReg,    D::AncExtIgnoreDIDReg,    D::AncExtIgnoreDIDReg,
+        D::AncExtIgnoreDIDReg,    D::AncExtFieldLinesReg,   D::AncExtAnalogFilterReg, D::AncExtAnalogFilterReg,
+        D::AncExtAnalogFilterReg, D::AncExtAnalogFilterReg, D::Default,               D::Default,
+        D::Default,               D::Default,               D::Default,               D::Default,
+    };
+    static const KDR7RegDecoder kAncInsDecoders[19] = {
+        D::AncInsValuePairReg,   D::AncInsControlReg,     D::Default,            D::Default,
+        D::AncInsValuePairReg,   D::AncInsValuePairReg,   D::AncInsValuePairReg, D::Default,
+        D::AncInsValuePairReg,   D::Default,              D::Default,            D::AncInsValuePairReg,
+        D::AncInsChromaBlankReg, D::AncInsChromaBlankReg, D::AncInsValuePairReg, D::Default,
+        D::Default,              D::Default,              D::Default,
+    };
+    const auto extDefined = [](uint32_t offset) { return offset <= 21 || offset == 27; };
+    const auto insDefined = [](uint32_t offset) { return offset != 15; };
+
     // Naming pass, then definitions with empty names (the names stay).
     for (uint32_t ch = 1; ch <= 8; ++ch) {
-        const uint32_t extBase = 4096 + 64 * (ch - 1);
-        const uint32_t insBase = 4608 + 64 * (ch - 1);
         for (uint32_t i = 0; i < 28; ++i)
-            if (kAncExtractor[i].name)
-                DefineRegName(extBase + i, "Extract " + std::to_string(ch) + " " + kAncExtractor[i].name);
+            if (*AncExtRegNames[i] != '\0')
+                DefineRegName(AncExtPerChlRegBase[ch - 1] + i,
+                              "Extract " + std::to_string(ch) + " " + AncExtRegNames[i]);
         for (uint32_t i = 0; i < 19; ++i)
-            DefineRegName(insBase + i, "Insert " + std::to_string(ch) + " " + kAncInserter[i].name);
+            DefineRegName(AncInsPerChlRegBase[ch - 1] + i, "Insert " + std::to_string(ch) + " " + AncInsRegNames[i]);
     }
     const std::string noName;
     for (uint32_t ch = 1; ch <= 8; ++ch) {
-        const uint32_t extBase = 4096 + 64 * (ch - 1);
-        const uint32_t insBase = 4608 + 64 * (ch - 1);
         for (uint32_t i = 0; i < 28; ++i)
-            if (kAncExtractor[i].defined)
-                DefineRegister(extBase + i, noName, kAncExtractor[i].decoder, RW, "kRegClass_Anc", "kRegClass_Input",
-                               kChannelClass[ch - 1]);
+            if (extDefined(i))
+                DefineRegister(AncExtPerChlRegBase[ch - 1] + i, noName, kAncExtDecoders[i], RW, "kRegClass_Anc",
+                               "kRegClass_Input", gChlClasses[ch - 1]);
         for (uint32_t i = 0; i < 19; ++i)
-            if (kAncInserter[i].defined)
-                DefineRegister(insBase + i, noName, kAncInserter[i].decoder, RW, "kRegClass_Anc", "kRegClass_Output",
-                               kChannelClass[ch - 1]);
+            if (insDefined(i))
+                DefineRegister(AncInsPerChlRegBase[ch - 1] + i, noName, kAncInsDecoders[i], RW, "kRegClass_Anc",
+                               "kRegClass_Output", gChlClasses[ch - 1]);
     }
 }
 
 void RegisterExpert::SetupSDIErrorRegs()
 {
-    static const char* const kSuffixes[6] = {"Status",        "CRCErrorCount",    "FrameCountLow",
-                                             "FrameCountHigh", "FrameRefCountLow", "FrameRefCountHigh"};
+    // First register of each receiver's block, and per offset 0 to 5 the name
+    // suffix, access mode and decoder.
+    static const uint32_t baseNum[8] = {2048, 2056, 2064, 2072, 2080, 2088, 2096, 2104};
+    static const char* const suffixes[6] = {"Status",         "CRCErrorCount",    "FrameCountLow",
+                                            "FrameCountHigh", "FrameRefCountLow", "FrameRefCountHigh"};
+    static const int perms[6] = {RW, RW, RW, RW, RO, RO};
     static const KDR7RegDecoder kDecoders[6] = {D::SDIErrorStatus, D::SDIErrorCount, D::Default,
                                                 D::Default,        D::Default,       D::Default};
-    static const int kModes[6] = {RW, RW, RW, RW, RO, RO};
-    for (uint32_t rx = 1; rx <= 8; ++rx) {
-        const uint32_t base = 2048 + 8 * (rx - 1);
+    for (uint32_t rx = 1; rx <= 8; ++rx)
         for (uint32_t n = 0; n < 6; ++n)
-            DefineRegister(base + n, "kRegRXSDI" + std::to_string(rx) + kSuffixes[n], kDecoders[n], kModes[n],
-                           "kRegClass_SDIError", kChannelClass[rx - 1], "kRegClass_Input");
-    }
+            DefineRegister(baseNum[rx - 1] + n, "kRegRXSDI" + std::to_string(rx) + suffixes[n], kDecoders[n], perms[n],
+                           "kRegClass_SDIError", gChlClasses[rx - 1], "kRegClass_Input");
     DefineRegister(2112, "kRegRXSDIFreeRunningClockLow", D::Default, RO, "kRegClass_SDIError");
     DefineRegister(2113, "kRegRXSDIFreeRunningClockHigh", D::Default, RO, "kRegClass_SDIError");
 }
@@ -239,7 +212,7 @@ void RegisterExpert::SetupCSCRegs()
         const uint32_t base = 5120 + 64 * (ch - 1);
         for (uint32_t i = 0; i < 17; ++i)
             DefineRegister(base + i, prefix + kEnhanced[i].suffix, kEnhanced[i].decoder, RW, "kRegClass_CSC",
-                           kChannelClass[ch - 1]);
+                           gChlClasses[ch - 1]);
     }
 
     // Classic converters: coefficients 1_2, 3_4, 5_6, 7_8, 9_10 per channel.
@@ -252,7 +225,7 @@ void RegisterExpert::SetupCSCRegs()
     for (uint32_t ch = 1; ch <= 8; ++ch)
         for (uint32_t i = 0; i < 5; ++i)
             DefineRegister(kClassic[ch - 1][i], noName, i < 2 ? D::CSCoeff1234 : D::CSCoeff567890, RW,
-                           "kRegClass_CSC", kChannelClass[ch - 1]);
+                           "kRegClass_CSC", gChlClasses[ch - 1]);
 
     // LUT control and table registers.
     DefineRegister(68, noName, D::LUTV1ControlReg, RW, "kRegClass_LUT");
