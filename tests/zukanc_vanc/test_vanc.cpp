@@ -211,6 +211,73 @@ TEST_F(VancTest, SearchRefusesPacketRunningPastTheLine) {
   EXPECT_TRUE(Logged("past end of line: 3541 + 262 >= 3840"));
 }
 
+// The texts of the word writer and of the search, whole.
+TEST_F(VancTest, WordAndSearchTexts) {
+  ZUKAncillaryData pkt = Digital(0x61, 0x01, {0x01, 0x02}, 9);
+  std::vector<u16> words;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+  EXPECT_EQ(
+      (std::vector<std::string>{"GenerateTransmitData:  Generated 9 UWords from "
+                                "[Dig|A|DS1|Y|L9|VANC|x61x01|CS00|DC=2|SMPTE-334 HD CEA-708 CC]: 0102\n"
+                                "9 UWords: 0000 03FF 03FF 0161 0101 0102 0101 0102 0167"}),
+      gMessages);
+
+  struct Case {
+    const char* name;
+    u32 word;   // word of the second packet to change
+    u16 value;  // new value
+    std::string message;
+  };
+  // Second packet: 0x000 0x3FF 0x3FF 0x241 0x205 0x203 0x211 0x222 0x233 0x2AF.
+  const Case cases[] = {
+      // Bit 9 cleared: a parity error while bits 0-8, and so the sum, stay right.
+      {"dc parity", 5, 0x003, "CheckAncParityAndChecksum:  Parity error at word 5:  got 0x03, expected 0x203"},
+      {"checksum bits 8 and 9 equal", 9, 0x0AF,
+       "CheckAncParityAndChecksum:  Checksum word error:  got 0xAF, expected 0x2AF"},
+      {"user data changed", 6, 0x212, "CheckAncParityAndChecksum:  Checksum math error:  got 0xAF, expected 0xB0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchLine line{std::vector<u16>(3840, 0x040)};
+    line.Put(Digital(0x61, 0x01, {0x01, 0x02}, 9), 1, 2);
+    line.Put(Digital(0x41, 0x05, {0x11, 0x22, 0x33}, 9), 41, 2);
+    ASSERT_EQ(0x2AF, line.words[41 + 9 * 2]);
+    line.words[41 + c.word * 2] = c.value;
+    gMessages.clear();
+    std::vector<std::vector<u16>> packets;
+    std::vector<u16> offsets;
+    EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(line.words, AncChannelSearch_Y, packets, offsets));
+    ASSERT_EQ(2u, gMessages.size());
+    EXPECT_EQ("GetAncPacketsFromVANCLine:  Found ANC packet in Y: DID=0x0161 SDID=0x0101 word=1 DC=258 pix=0",
+              gMessages[0]);
+    EXPECT_EQ(c.message, gMessages[1]);
+  }
+
+  std::vector<std::vector<u16>> packets;
+  std::vector<u16> offsets;
+  // A packet longer than the whole line.
+  SearchLine shortLine{std::vector<u16>(100, 0x040)};
+  shortLine.words[0] = 0x000;
+  shortLine.words[1] = shortLine.words[2] = 0x3FF;
+  shortLine.words[5] = ZUKAncillaryData::AddEvenParity(0xFF);
+  gMessages.clear();
+  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(shortLine.words, AncChannelSearch_Both, packets, offsets));
+  EXPECT_EQ((std::vector<std::string>{"GetAncPacketsFromVANCLine:  packet totalCount 262 exceeds max 100"}), gMessages);
+  // With every word searched, a packet of T words starting at W - T is refused.
+  SearchLine end{std::vector<u16>(3840, 0x040)};
+  end.Put(Digital(0x61, 0x01, Bytes(13, 5), 9), 3840 - 20, 1);
+  gMessages.clear();
+  EXPECT_FALSE(ZUKAncillaryData::GetAncPacketsFromVANCLine(end.words, AncChannelSearch_Both, packets, offsets));
+  EXPECT_EQ((std::vector<std::string>{"GetAncPacketsFromVANCLine:  past end of line: 3820 + 20 >= 3840"}), gMessages);
+  // One word earlier it fits.
+  SearchLine fits{std::vector<u16>(3840, 0x040)};
+  fits.Put(Digital(0x61, 0x01, Bytes(13, 5), 9), 3840 - 21, 1);
+  EXPECT_TRUE(ZUKAncillaryData::GetAncPacketsFromVANCLine(fits.words, AncChannelSearch_Both, packets, offsets));
+  ASSERT_EQ(1u, packets.size());
+  EXPECT_EQ(3819u, offsets[0]);
+  EXPECT_EQ(20u, packets[0].size());
+}
+
 //---------------------------------------------------------------------------------------------
 // Lists in the VANC lines of a frame
 

@@ -99,6 +99,7 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(ZUKAncU16Vector& out) {
         status = ZUK_STATUS_MEMORY;
       }
     }
+    // A packet whose words could not all be written leaves no header words behind.
     if (status < 0) out.resize(origSize);
   }
   if (status >= 0) {
