@@ -455,14 +455,111 @@ TEST_F(AppModelTest, RefusedSourceIsProbedOncePerProbeTime)
     EXPECT_EQ(inFirstMinute, 28u);
 }
 
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The six "enable" values of an NDI configuration file (recv and send of
+// rudp, tcp and unicast) and its discovery text.
+std::pair<std::vector<bool>, QString> ndiFileValues(const QByteArray& bytes)
+{
+    const QJsonObject ndi = QJsonDocument::fromJson(bytes).object().value("ndi").toObject();
+    std::vector<bool> enables;
+    for (const char* transport : {"rudp", "tcp", "unicast"})
+        for (const char* way : {"recv", "send"})
+            enables.push_back(ndi.value(transport).toObject().value(way).toObject().value("enable").toBool(true));
+    return {enables, ndi.value("networks").toObject().value("discovery").toString("unset")};
+}
+
+} // namespace
+
+// A development unit writes the file into "/.ndi" of the home folder, made
+// when missing; a file already there is replaced whole, also at the next
+// start with other settings.
 TEST_F(AppModelTest, NdiConfigFileOfADevelopmentUnit)
 {
-    start();
     const QString path = dir.path() + "/home/.ndi/ndi-config.v1.json";
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/home/.ndi"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(4096, ' ') + "{\"left\": \"over\"}\n");
+    }
+    start();
     EXPECT_EQ(model->ndiConfigFilePath(), path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), RelmoAppModel::ndiConfigJson(model->config().settings().getNdiConfig()));
+    const QByteArray first = fileBytes(path);
+    EXPECT_EQ(first, RelmoAppModel::ndiConfigJson(model->config().settings().getNdiConfig()));
+    // Default settings: every transport off, no discovery server.
+    EXPECT_EQ(ndiFileValues(first), std::make_pair(std::vector<bool>(6, false), QString("")));
+
+    OAISettings change;
+    OAINdiConfig ndi;
+    ndi.setReceiveMode(OAINdiConfigReceiveMode(QStringLiteral("NdiConfigReceiveModeRUdp")));
+    ndi.setUseDiscoveryServer(true);
+    ndi.setDiscoveryServers({"192.0.2.7", "ds.example.org"});
+    change.setNdiConfig(ndi);
+    ASSERT_TRUE(model->config().setAllSettings(change));
+    EXPECT_EQ(fileBytes(path), first) << "written once, at start";
+    ASSERT_TRUE(model->cleanup());
+    model.reset();
+    start();
+    EXPECT_EQ(ndiFileValues(fileBytes(path)),
+              std::make_pair(std::vector<bool>{true, false, false, false, false, false},
+                             QString("192.0.2.7,ds.example.org")));
+    EXPECT_EQ(QDir(dir.path() + "/home/.ndi").entryList(QDir::Files | QDir::Hidden),
+              QStringList{"ndi-config.v1.json"}) << "no temporary file is left";
+}
+
+// A unit with a serial number writes the file into the configuration folder.
+TEST_F(AppModelTest, NdiConfigFileOfAUnit)
+{
+    QList<QStringList> commands;
+    RelmoConfig::setCommandRunner([&commands](const QString& program, const QStringList& arguments) {
+        commands.append(QStringList() << program << arguments);
+        return 0;
+    });
+    QMap<QString, QVariant> o = options();
+    o["serialNumber"] = "SN-0012345";
+    model = std::make_unique<RelmoAppModel>(o, QList<zuk::LogType>());
+    EXPECT_FALSE(model->isDevSystem());
+    EXPECT_EQ(model->ndiConfigFilePath(), dir.path() + "/ndi-config.v1.json");
+    EXPECT_EQ(fileBytes(dir.path() + "/ndi-config.v1.json"),
+              RelmoAppModel::ndiConfigJson(model->config().settings().getNdiConfig()));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/home/.ndi/ndi-config.v1.json"));
+    model->cleanup();
+    model.reset();
+    RelmoConfig::setCommandRunner(nullptr);
+    EXPECT_FALSE(commands.isEmpty()) << "the time configuration of a unit is applied";
+}
+
+// A card the scan listed but that cannot be opened any more: no claim, no
+// banks, empty firmware texts, and the queries answer "unknown", false and 0.
+// A bank index out of range starts nothing.
+TEST_F(AppModelTest, DeviceModelWithoutItsCard)
+{
+    start();
+    ASSERT_EQ(model->deviceModels().size(), 2);
+    {
+        RelmoDeviceModel missing(model->config(), 5);
+        EXPECT_EQ(missing.numBanks(), 0);
+        EXPECT_EQ(missing.property("numBanks").toInt(), 0);
+        EXPECT_EQ(missing.getBitfileDate(), "");
+        EXPECT_EQ(missing.getBitfileTime(), "");
+        EXPECT_EQ(missing.getReferenceFormat(), "unknown");
+        double celsius = -1;
+        EXPECT_FALSE(missing.getDieTemperature(celsius));
+        EXPECT_EQ(celsius, 0.0);
+    }
+    RelmoDeviceModel* first = model->deviceModels().at(0);
+    EXPECT_EQ(first->property("numBanks").toInt(), 2);
+    log.clear();
+    first->startBankEngine(2);
+    first->startBankEngine(-1);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join(", ").toStdString();
 }
 
 TEST(NdiConfigFile, ContentPerReceiveMode)
@@ -511,16 +608,54 @@ TEST(NdiConfigFile, ContentPerReceiveMode)
               "");
 }
 
+namespace {
+
+std::mutex s_warningsLock;
+QStringList s_warnings;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtWarningMsg)
+        return;
+    std::lock_guard<std::mutex> hold(s_warningsLock);
+    s_warnings.append(message);
+}
+
+} // namespace
+
+// 15 characters are set as they are, silently; 16 are cut to 15 with a
+// warning that names both.
 TEST(ThreadName, CutTo15Characters)
 {
-    for (const QString& name : {QString("SCANndiSrcsMeta"), QString("SCANndiSrcsMeta2")}) {
-        std::thread t([&name]() {
-            setNameForQThread(QThread::currentThread(), name);
+    struct Case {
+        QString name;
+        bool warned;
+    };
+    for (const Case& c : {Case{"SCANndiSrcsMeta", false}, Case{"SCANndiSrcsMeta2", true}}) {
+        {
+            std::lock_guard<std::mutex> hold(s_warningsLock);
+            s_warnings.clear();
+        }
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+        std::thread t([&c]() {
+            setNameForQThread(QThread::currentThread(), c.name);
             char buffer[32] = {};
             pthread_getname_np(pthread_self(), buffer, sizeof buffer);
-            EXPECT_EQ(QString(buffer), name.left(15));
+            EXPECT_EQ(QString(buffer), c.name.left(15));
         });
         t.join();
+        qInstallMessageHandler(previous);
+        std::lock_guard<std::mutex> hold(s_warningsLock);
+        if (!c.warned) {
+            EXPECT_TRUE(s_warnings.isEmpty()) << s_warnings.join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(s_warnings.size(), 1);
+        const QString& w = s_warnings.first();
+        EXPECT_TRUE(w.startsWith("setNameForQThread: name of")) << w.toStdString();
+        EXPECT_TRUE(w.contains("SCANndiSrcsMeta2")) << w.toStdString();
+        EXPECT_TRUE(w.contains("needs to be 15 chars or less, truncated to:")) << w.toStdString();
+        EXPECT_TRUE(w.endsWith("SCANndiSrcsMeta\"")) << w.toStdString();
     }
 }
 

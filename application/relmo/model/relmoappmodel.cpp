@@ -20,6 +20,8 @@
 
 #include <pthread.h>
 
+#include <system_error>
+
 void setNameForQThread(QThread* thread, const QString& name)
 {
     (void)thread;  // every caller names the thread it runs on
@@ -584,12 +586,15 @@ void RelmoAppModel::generateNdiConfigFile()
         qCritical() << "in RelmoAppModel::generateNdiConfigFile() could not mkpath() for:" << directory;
     qInfo() << "NDI Major Version:" << zuk::NdiBuild::majorVersion();
     qInfo() << "NDI Config filepath:" << path;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size()) {
-        file.close();
+    // A new file synced and renamed over the old one: a write that fails
+    // leaves the runtime the file it had, never a cut one.
+    QString step;
+    const int error = zuk::ConfigJson::writeFileDurably(path, text, step);
+    if (error == 0) {
         qInfo() << "NDI Config creation: success";
     } else {
-        file.close();
         qCritical() << "NDI Config creation: fail";
+        qWarning().noquote() << "NDI Config:" << path << "-"
+                             << QString::fromStdString(std::generic_category().message(error)) << "(" + step + ")";
     }
 }

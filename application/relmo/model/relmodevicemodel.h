@@ -65,6 +65,8 @@ private:
     int m_index;
     int m_processId;
     KDR7EveryFrameTaskMode m_savedMode = KDR7EveryFrameTaskMode(255);
+    // Whether the claim was made: its stream is given back at release even
+    // when the card's mode could not be read before it.
     bool m_claimed = false;
     QString m_bitfileDate;
     QString m_bitfileTime;
