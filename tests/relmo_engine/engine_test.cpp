@@ -679,6 +679,10 @@ TEST(EngineAudioAnalyzer, Levels)
     EngineDataBlip tiny;
     makeBlock(tiny, 63, 2, true, 100, [](unsigned, unsigned) { return 1.0f; });
     EXPECT_EQ(a.Write(tiny), 3);
+    // No result: the earlier block's levels are gone too.
+    StreamsDataAnalyze after;
+    ASSERT_EQ(a.Query(after), 0);
+    EXPECT_EQ(after.QueryInt64(3), 0);
     StreamsDataAnalyze out;
     EXPECT_EQ(a.Do(tiny, out), 3);
 }

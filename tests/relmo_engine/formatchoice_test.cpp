@@ -43,6 +43,9 @@ TEST(EngineFormatChoiceTest, ClosestCardFormatOfAPicture)
          KDR7_FORMAT_1080p_2400},
         {"BGRA 1080p25", picture(NDIlib_FourCC_video_type_BGRA, 1920, 1080, 25, 1, NDIlib_frame_format_type_progressive),
          0, KDR7_FORMAT_1080p_2500},
+        // The level-B formats are never chosen: 1080p50 goes out as level A.
+        {"1080p50 level A", picture(NDIlib_FourCC_video_type_UYVY, 1920, 1080, 50, 1, NDIlib_frame_format_type_progressive),
+         0, KDR7_FORMAT_1080p_5000_A},
         {"P216 has no format",
          picture(NDIlib_FourCC_video_type_P216, 1920, 1080, 25, 1, NDIlib_frame_format_type_progressive), 0,
          KDR7_FORMAT_UNKNOWN},
@@ -80,11 +83,19 @@ TEST(EngineFormatChoiceTest, OutputFormatAndConversionModeByRateType)
         {ZUK_VideoFormat_525i24, kRateNtscFractional, ZUK_VideoFormat_525i2398, 2},
         {ZUK_VideoFormat_2Kp4795, kRateNtscInteger, ZUK_VideoFormat_2Kp48, 1},
         {ZUK_VideoFormat_8Kp50, kRatePal, ZUK_VideoFormat_Unknown, 0},  // not in the PAL family
+        {ZUK_VideoFormat_525p5994, kRateNtscInteger, ZUK_VideoFormat_Unknown, 1},   // no 525p60
+        {ZUK_VideoFormat_525sf2997, kRateNtscInteger, ZUK_VideoFormat_Unknown, 1},  // no 525sf30
+        {ZUK_VideoFormat_720p50, kRatePal, ZUK_VideoFormat_720p50, 0},
+        {ZUK_VideoFormat_720p50, kRateNtscFractional, ZUK_VideoFormat_Unknown, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SDIVideoFormat(c.source, c.rateType), c.output) << c.source << " under " << c.rateType;
         EXPECT_EQ(GetFracConvertMode(c.source, c.rateType), c.mode) << c.source << " under " << c.rateType;
     }
+    // Formats of 25 and 50 frames per second have no 1000/1001 sibling.
+    EXPECT_EQ(ClosestFractional(ZUK_VideoFormat_1080p25), ZUK_VideoFormat_Unknown);
+    EXPECT_EQ(ClosestFractional(ZUK_VideoFormat_720p50), ZUK_VideoFormat_Unknown);
+    EXPECT_EQ(ClosestNonFractional(ZUK_VideoFormat_1080p2997), ZUK_VideoFormat_1080p30);
     EXPECT_EQ(DefaultOutputFormat(kRatePal), ZUK_VideoFormat_1080i25);
     EXPECT_EQ(DefaultOutputFormat(kRateNtscFractional), ZUK_VideoFormat_1080i2997);
     EXPECT_EQ(DefaultOutputFormat(kRateNtscInteger), ZUK_VideoFormat_1080i30);

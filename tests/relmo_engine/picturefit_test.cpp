@@ -211,3 +211,46 @@ TEST(PictureFit, KeyFieldsInterleaveIntoFrameRows)
     EXPECT_FALSE(ConvertKeyFields(y1.data(), k1.data(), y2.data(), k2.data(), stride, w, w, fh, dst.data(), pitch, w,
                                   fh));  // two fields do not fit two rows
 }
+
+// The key conversions of whole runs: colours worked out from the table's
+// formula by hand (Y' = 1.167786 (Y - 16), red Y' + 1.797974 (Cr - 128), ...).
+TEST(PictureFit, KeyRunsInterpolateChromaWithinTheirRun)
+{
+    struct Rgb {
+        uint8_t r, g, b, a;
+    };
+    auto is = [](const RGBAlphaPixel& p, Rgb w) {
+        return p.Red == w.r && p.Green == w.g && p.Blue == w.b && p.Alpha == w.a;
+    };
+    // One frame run of four pixels: the second pair (126, Cb 102, Cr 240) is
+    // (255, 74, 73); the run's last pair keeps its own chroma.
+    const unsigned char frame[] = {102, 63, 240, 63, 102, 126, 240, 126};
+    const unsigned char frameKey[] = {1, 2, 3, 4};
+    RGBAlphaPixel out[4];
+    ConvertFrameToRGBAlphaPixel(frame, frameKey, out, 4);
+    EXPECT_TRUE(is(out[0], {255, 0, 0, 1}));
+    EXPECT_TRUE(is(out[1], {255, 0, 0, 2}));
+    EXPECT_TRUE(is(out[2], {255, 74, 73, 3}));
+    EXPECT_TRUE(is(out[3], {255, 74, 73, 4}));
+
+    // Two fields of two rows of two pixels. Field 1's first row ends with the
+    // mean of its chroma (128, 128) and the next row's (102, 240): Cb 115,
+    // Cr 184 at Y 126 is (229, 101, 100). The field's last row keeps its own.
+    const unsigned char field1[] = {128, 126, 128, 126, 102, 63, 240, 63};
+    const unsigned char field2[] = {128, 16, 128, 16, 128, 235, 128, 235};
+    const unsigned char key1[] = {10, 11, 12, 13};
+    const unsigned char key2[] = {20, 21, 22, 23};
+    RGBAlphaPixel rows[8];
+    ConvertFieldsToRGBAlphaPixel(field1, key1, field2, key2, rows, 2, 2);
+    const Rgb want[8] = {{128, 128, 128, 10}, {229, 101, 100, 11},  // field 1 row 0
+                         {0, 0, 0, 20},       {0, 0, 0, 21},        // field 2 row 0
+                         {255, 0, 0, 12},     {255, 0, 0, 13},      // field 1 row 1
+                         {255, 255, 255, 22}, {255, 255, 255, 23}}; // field 2 row 1
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(is(rows[i], want[i])) << "pixel " << i << ": " << int(rows[i].Red) << " " << int(rows[i].Green)
+                                          << " " << int(rows[i].Blue) << " " << int(rows[i].Alpha);
+
+    unsigned char buffer[64];
+    EXPECT_EQ(GetWriteAddress2vuy(buffer, 3, 8, 2, 4), buffer + 32);
+    EXPECT_EQ(GetReadAddress2vuy(buffer, 0, 8, 5, 2), buffer + 10);
+}

@@ -79,7 +79,8 @@ int EngineAudioAnalyze::ComputeLevels(StreamsData& input, StreamsDataAnalyze& re
     const uint64_t span = uint64_t(factor) * frames;
     if (span < 6400)
         return 3;
-    // Frames examined; never beyond what the block holds.
+    // Frames examined; never beyond what the block holds (a span factor
+    // above 100 would read past its end).
     uint64_t examined = span / 100;
     if (examined > frames)
         examined = frames;
@@ -90,7 +91,9 @@ int EngineAudioAnalyze::ComputeLevels(StreamsData& input, StreamsDataAnalyze& re
         for (uint64_t c = 0; c < channels; ++c) {
             float sum = 0;
             for (uint64_t i = w; i < w + kWindow; ++i) {
-                // Planar channels follow each other at the block's full channel length.
+                // Planar channels follow each other at the block's full channel
+                // length: a stride taken from the span would, at a factor other
+                // than 100, read one channel's samples as the next one's.
                 const uint64_t offset = interleaved ? (i * channels + c) * sampleSize : (c * frames + i) * sampleSize;
                 const float v = sampleValue(data + offset, type);
                 sum += v * v;
@@ -111,9 +114,11 @@ int EngineAudioAnalyze::Write(StreamsData& data)
 {
     if (!data.IsSameId(kEngineDataBlipId))
         return StreamsAudio::Write(data);
+    // The fresh result replaces the last one also when the block could not
+    // be measured: a query then finds no levels rather than an older block's.
     StreamsDataAnalyze fresh;
     const int status = ComputeLevels(data, fresh);
-    if (status == 0) {
+    {
         ZUKAutoLock hold(&mLock);
         mLast = fresh;
     }

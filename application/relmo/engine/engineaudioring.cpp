@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 float EngineAudioRefGain(int level)
@@ -217,6 +218,7 @@ bool EngineAudioRing::findAVSyncReadSample(int64_t t)
         if (k == 0) {
             // The audio starts after the picture: play from its first sample.
             mRead.store(mTable[i].position.load(std::memory_order_relaxed), std::memory_order_release);
+            printf("FindAVSyncReadSample audio late (%d %ld %ld)\n", 0, long(ts), long(t));
             return true;
         }
         const int prev = (i + kTableSize - 1) % kTableSize;
@@ -224,8 +226,10 @@ bool EngineAudioRing::findAVSyncReadSample(int64_t t)
         const int64_t p = mTable[prev].position.load(std::memory_order_relaxed);
         const int64_t e = int64_t(double(t - s) / 208.33333);
         mRead.store(std::max<int64_t>(0, p + e), std::memory_order_release);
+        printf("FindAVSyncReadSample (%d %ld %ld %d)\n", prev, long(s), long(t), int(e));
         return true;
     }
+    printf("FindAVSyncReadSample not found\n");
     mRead.store(0, std::memory_order_release);
     return false;
 }

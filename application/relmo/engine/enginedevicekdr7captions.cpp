@@ -25,15 +25,10 @@ CaptionData absentCaptions()
     return CaptionData(kAbsent, kAbsent, kAbsent, kAbsent);
 }
 
-bool pairPresent(bool flag, uint8_t a, uint8_t b)
-{
-    return flag && (a != kAbsent || b != kAbsent);
-}
-
-// Any of the four field bytes present.
+// Any of the four field bytes present (not 0xFF).
 bool anyPresent(const CaptionData& c)
 {
-    return pairPresent(c.f1Present, c.f1Byte1, c.f1Byte2) || pairPresent(c.f2Present, c.f2Byte1, c.f2Byte2);
+    return c.f1Byte1 != kAbsent || c.f1Byte2 != kAbsent || c.f2Byte1 != kAbsent || c.f2Byte2 != kAbsent;
 }
 
 // A byte block is taken for a CDP when it is at most 255 bytes long and
@@ -73,7 +68,7 @@ bool DeviceKdr7::copy708To608(const void* cdp, size_t size, CaptionData& out)
     data.f3024Present = false;
     data.f3024Byte1 = data.f3024Byte2 = kAbsent;
     out = data;
-    return data.f1Present || data.f2Present;
+    return anyPresent(data);
 }
 
 // A CDP of the frame's CEA-608 pairs translated to CEA-708 (CC1 as service 1),
@@ -81,6 +76,7 @@ bool DeviceKdr7::copy708To608(const void* cdp, size_t size, CaptionData& out)
 // its words.
 bool DeviceKdr7::copy608To708(ZUK_VideoFormat format, const CaptionData& data, void* out, size_t& ioSize)
 {
+    // No caption byte, no CDP: the translator would make one of padding alone.
     if (!anyPresent(data))
         return false;
     if (!mCaptionTranslator) {
@@ -233,7 +229,7 @@ void DeviceKdr7::insert608Data(StreamsData* record, AncWriter& out)
     const CaptionData data = playoutPair(record, bytes, byteCount);
     if (!anyPresent(data))
         return;
-    const bool f1 = pairPresent(data.f1Present, data.f1Byte1, data.f1Byte2);
+    const bool f1 = data.f1Present;
     mVanc608.SetLocationLineNumber(10);
     mVanc608.SetLocationVideoLink(ZUKAncDataLink_A);
     mVanc608.SetLocationDataChannel(ZUKAncDataChannel_Y);
@@ -264,6 +260,10 @@ void DeviceKdr7::insert708Data(StreamsData* record, ZUK_VideoFormat format, AncW
             payloadSize = made;
         }
     }
+    // One SMPTE 291 packet carries at most 255 bytes: a longer block cannot
+    // go out as a 708 packet (the anc library refuses to build it) and
+    // leaves only the 608 packet below. A CDP the translator did not make
+    // sends nothing rather than the scratch's stale bytes.
     if (payload && payloadSize > 0 && payloadSize <= 255) {
         mCdpPacket.Clear();
         mCdpPacket.SetDID(0x61);
@@ -300,6 +300,8 @@ void DeviceKdr7::captureCaptions(StreamsData* record, uint32_t field1Bytes, uint
     const uint32_t f2Size = interlaced ? f2 : 0;
     const ZUK_VideoFormat format = ZUKVideoFormatKdr7(mVideoFormat).Query();
     bool found;
+    // Field 2's count is used only where a field-2 buffer was given, and no
+    // count beyond the buffer: the bytes behind it are not the card's.
     if (ZUKVideoFormat::QueryIsSD(format)) {
         found = extract608Data(format, mAncField1, f1, record) || extract608Data(format, field2, f2Size, record);
     } else if (f1 != 0) {

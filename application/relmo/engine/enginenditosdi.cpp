@@ -95,12 +95,14 @@ void EngineNDIToSDI::ResetFigures(int ch)
     n.framesReceived = 0;
     n.framesWritten = 0;
     n.lastFrameId = -1;
+    n.lastWrittenId = -1;
     n.framesCounted = 0;
     n.firstVideoTs = n.lastVideoTs = n.firstVideoSys = n.lastVideoSys = 0;
     n.firstAudioTs = 0;
     n.lastAudioTs = 0;
     n.audioTotal = n.audioOffset = 0;
     n.deltaSum = n.recvSum = 0;
+    n.deltaAverage = n.recvAverage = 0;
     n.avgCount = 0;
     n.transferAverage.reset();
     n.dropped = EngineDiag::DroppedFrames();
@@ -723,15 +725,22 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
         n.lastPictureUs = NowUs();
         n.quietReportUs = 0;
     }
-    if (n.lastVideoTs != 0) {
+    // The first picture after a start has no previous time stamp: its step
+    // would be the whole NDI clock, so it adds nothing to the step sum.
+    if (n.lastVideoTs != 0)
         n.deltaSum += last.timestamp - n.lastVideoTs;
-        n.recvSum += NowUs() - start;
-        if (++n.avgCount > 50) {
-            n.deltaSum = n.recvSum = 0;
-            n.avgCount = 0;
-            c.cpuProcess = CpuUsageCurrentProcess(ch).toDouble();
-            c.cpuTotal = CpuUsageTotal(ch).toDouble();
-        }
+    n.recvSum += NowUs() - start;
+    bool cpu = direct && mStatsLogging;
+    if (++n.avgCount > 50) {
+        n.deltaAverage = n.deltaSum / n.avgCount;
+        n.recvAverage = n.recvSum / n.avgCount;
+        n.deltaSum = n.recvSum = 0;
+        n.avgCount = 0;
+        cpu = true;
+    }
+    if (cpu) {
+        c.cpuProcess = CpuUsageCurrentProcess(ch).toDouble();
+        c.cpuTotal = CpuUsageTotal(ch).toDouble();
     }
     const int64_t previousTs = n.lastVideoTs;
     n.lastVideoTs = last.timestamp;
@@ -902,9 +911,13 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
     const bool mute = c.videoMute;
     const bool pattern = mute || c.useTestPattern;
 
+    const auto badPointer = [&](const void* source) {
+        printf("MoveFrame %s bad pointer (%p %p)\n", c.name, static_cast<void*>(dst), source);
+        return 11;
+    };
     if (mEngineType == kVideoKey && v.FourCC == NDIlib_FourCC_video_type_UYVA && c.outputPixelFormat == 3) {
-        if (!dst)
-            return 11;
+        if (!dst || (!pattern && !src))
+            return badPointer(src);
         if (pattern) {
             DevicePattern* p = mNs[ch].device->pattern(!mute);
             if (!p || size_t(p->height) * p->rowBytes != size_t(dh) * dPitch || p->data.empty())
@@ -912,26 +925,34 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
             std::memcpy(dst, p->data.data(), size_t(dh) * dPitch);
             return 0;
         }
+        // Converted row by row with the picture's strides and centred on
+        // black: a picture narrower than the frame read as one run of
+        // pixels would be sheared across the frame's rows.
         const unsigned fieldRows = unsigned(v.yres);
         const unsigned char* key = src + size_t(fieldRows) * sPitch;
+        ZUKTimeLog clock("Convert_YUV-RGB", 46);
         bool ok;
         if (n.twoField) {
             const NDIlib_video_frame_v2_t& v2 = n.slot[1];
+            if (!v2.p_data)
+                return badPointer(v2.p_data);
             ok = ConvertKeyFields(src, key, v2.p_data, v2.p_data + size_t(fieldRows) * unsigned(v2.line_stride_in_bytes),
                                   sPitch, sw, sw, fieldRows, dst, dPitch, dw, dh);
         } else {
             ok = ConvertKeyPicture(src, sPitch, key, sw, sw, fieldRows, dst, dPitch, dw, dh);
         }
+        clock.PrintDelta(c.name);
         return ok ? 0 : 11;
     }
 
     unsigned srcW = sw, srcH = sh, srcPitch = sPitch;
     NDIlib_FourCC_video_type_e code = v.FourCC;
-    // Two fields are woven into one picture row by row in the destination.
+    // Two fields are woven into one picture row by row in the destination:
+    // slot 0 alone holds only the first field, half of the picture.
     if (n.twoField && !pattern) {
         const NDIlib_video_frame_v2_t& v2 = n.slot[1];
         if (!dst || !src || !v2.p_data)
-            return 11;
+            return badPointer(src ? static_cast<const void*>(v2.p_data) : src);
         if (sw * 2 > dPitch || sh > dh)
             return 11;
         const unsigned rowBytes = sw * 2;
@@ -962,26 +983,26 @@ int EngineNDIToSDI::MovFrame(int ch, EngineDataFrame* frame)
         srcPitch = p->rowBytes;
         code = c.outputPixelFormat == 3 ? NDIlib_FourCC_video_type_BGRA : NDIlib_FourCC_video_type_UYVY;
     }
-    if (!dst || !src) {
-        printf("MoveFrame %s bad pointer (%p %p)\n", c.name, static_cast<void*>(dst), static_cast<const void*>(src));
-        return 11;
-    }
+    if (!dst || !src)
+        return badPointer(src);
     if (size_t(srcH) * srcPitch == size_t(dh) * dPitch) {
         // The card reads the frame, this thread does not: bypass the caches.
         ZUKMemory::CopyStreaming(dst, src, size_t(dh) * dPitch);
         return 0;
     }
-    if (n.convertMode == 0)
-        return CopyCenterAndPillar(code, src, srcPitch, srcH, srcW, dst, dPitch, dh, dw) ? 0 : 11;
-    if (n.convertMode == 1) {
-        unsigned w = 0, h = 0;
-        if (FitScaledSize(srcW, srcH, dw, dh, w, h) && code == NDIlib_FourCC_video_type_UYVY &&
-            ScaleVideo(ch, code, const_cast<unsigned char*>(src), srcPitch, int(srcH), int(srcW), n.scale.data(), w * 2,
-                       int(h), int(w)) == 0)
-            return CopyCenterAndPillar(code, n.scale.data(), w * 2, h, w, dst, dPitch, dh, dw) ? 0 : 11;
-        return CopyCenterAndPillar(code, src, srcPitch, srcH, srcW, dst, dPitch, dh, dw) ? 0 : 11;
-    }
-    return 11;
+    if (n.convertMode != 0 && n.convertMode != 1)
+        return 11;
+    ZUKTimeLog clock("Scale NDI frame", 46);
+    bool fitted;
+    unsigned w = 0, h = 0;
+    if (n.convertMode == 1 && FitScaledSize(srcW, srcH, dw, dh, w, h) && code == NDIlib_FourCC_video_type_UYVY &&
+        ScaleVideo(ch, code, const_cast<unsigned char*>(src), srcPitch, int(srcH), int(srcW), n.scale.data(), w * 2,
+                   int(h), int(w)) == 0)
+        fitted = CopyCenterAndPillar(code, n.scale.data(), w * 2, h, w, dst, dPitch, dh, dw);
+    else
+        fitted = CopyCenterAndPillar(code, src, srcPitch, srcH, srcW, dst, dPitch, dh, dw);
+    clock.PrintDelta(c.name);
+    return fitted ? 0 : 11;
 }
 
 // ------------------------------------------------------------------- output
@@ -1095,7 +1116,10 @@ int EngineNDIToSDI::CopyAudioRingToFrame(int ch, unsigned long number, StreamsDa
     const int frames = int(bytes / (uint32_t(channels) * 4u));
     auto* out = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
     if (!out) {
-        printf("EngineNDIToSDI::CopyAudioFromRingToFrame()- %s bad pointer\n", c.name);
+        const int64_t r = n.ring->readPosition();
+        const int32_t* at = n.ring->data() + size_t(r < 0 ? 0 : r) * size_t(channels);
+        printf("EngineNDIToSDI::CopyAudioFromRingToFrame()- %s bad pointer (%p %p)\n", c.name, static_cast<void*>(out),
+               static_cast<const void*>(at));
         return 11;
     }
     if (silence) {
@@ -1168,6 +1192,7 @@ int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
     if (takes && AudioPending(ch, FrameSamples(ch, number)))
         return kAudioNotYet;
     CopyAudioRingToFrame(ch, number, frame, !takes);
+    n.lastWrittenId = f.slot->frameId;
     return n.device->writeFrame(frame);
 }
 
@@ -1244,6 +1269,7 @@ void EngineNDIToSDI::DoDMAThread(int ch)
             DropLateFrames(ch);
             AcrFrame* f = c.received.popFront();
             if (!f) {
+                printf("DoDMAThread %s unexpected error no frame\n", c.name);
                 ++c.transferErrors;
                 ZUKTime::Sleep(33);
                 available = GetACAvailableFrames(ch);
@@ -1430,6 +1456,7 @@ int EngineNDIToSDI::RecAudioSRC(int ch, const NDIlib_audio_frame_v2_t& a)
 {
     if (ch < 0 || ch >= kChannels || !mNs[ch].ring || !mNs[ch].resampler)
         return -1;
+    ZUKTimeLog clock("RECA", 46);
     EngineChannel& c = mChannel[ch];
     NsChannel& n = mNs[ch];
     const int written = n.resampler->processPlanar(a.p_data, a.channel_stride_in_bytes, a.no_samples, a.no_channels,
@@ -1437,6 +1464,7 @@ int EngineNDIToSDI::RecAudioSRC(int ch, const NDIlib_audio_frame_v2_t& a)
                                                    c.audioMute, *n.ring);
     if (written < 0 && n.resampler->lastError() != 0 && !n.resampler->hasConverter())
         printf("RecAudioSRC %s cannot create sample rate converter %d\n", c.name, n.resampler->lastError());
+    clock.PrintDelta(c.name);
     return written;
 }
 

@@ -179,6 +179,11 @@ private:
         int64_t deltaSum = 0;
         int64_t recvSum = 0;
         int32_t avgCount = 0;
+        // Averages of the last 51 pictures: time-stamp step (100 ns) and
+        // receive time (µs).
+        int64_t deltaAverage = 0;
+        int64_t recvAverage = 0;
+        int64_t lastWrittenId = -1;  // card-transfer thread: id of the frame last written
         int64_t prevVideoSys = 0;
         int64_t prevVideoTs = 0;
         int64_t prevAudioSys = 0;

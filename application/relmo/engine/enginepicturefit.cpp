@@ -163,15 +163,19 @@ bool CopyCenterAndPillar(NDIlib_FourCC_video_type_e code, const unsigned char* s
     }
 }
 
-void ConvertRowToRGBAlphaPixel(const unsigned char* yuv, const unsigned char* alpha, RGBAlphaPixel* out,
-                               unsigned width)
+namespace {
+
+// Pixels of one row; the last pair interpolates with the pair that follows
+// it in memory only when `nextFollows` (the next row of the same run).
+void convertPairs(const unsigned char* yuv, const unsigned char* alpha, RGBAlphaPixel* out, unsigned width,
+                  bool nextFollows)
 {
     const RGBAlphaPixel* table = YCbCrToRGBATable();
     const unsigned pairs = width / 2;
     for (unsigned k = 0; k < pairs; ++k) {
         const unsigned char* p = yuv + 4 * k;
         const unsigned u = p[0], y0 = p[1], v = p[2], y1 = p[3];
-        const bool last = k + 1 == pairs;
+        const bool last = k + 1 == pairs && !nextFollows;
         const unsigned u2 = last ? u : p[4];
         const unsigned v2 = last ? v : p[6];
         RGBAlphaPixel a = table[size_t(u) * 65536 + y0 * 256 + v];
@@ -187,6 +191,38 @@ void ConvertRowToRGBAlphaPixel(const unsigned char* yuv, const unsigned char* al
         RGBAlphaPixel a = table[size_t(p[0]) * 65536 + p[1] * 256 + p[2]];
         a.Alpha = alpha[width - 1];
         out[width - 1] = a;
+    }
+}
+
+} // namespace
+
+void ConvertRowToRGBAlphaPixel(const unsigned char* yuv, const unsigned char* alpha, RGBAlphaPixel* out,
+                               unsigned width)
+{
+    convertPairs(yuv, alpha, out, width, false);
+}
+
+void ConvertFrameToRGBAlphaPixel(const unsigned char* yuv, const unsigned char* alpha, RGBAlphaPixel* out,
+                                 unsigned count)
+{
+    if (yuv && alpha && out)
+        ConvertRowToRGBAlphaPixel(yuv, alpha, out, count);
+}
+
+void ConvertFieldsToRGBAlphaPixel(const unsigned char* yuv1, const unsigned char* alpha1, const unsigned char* yuv2,
+                                  const unsigned char* alpha2, RGBAlphaPixel* out, unsigned width, unsigned height)
+{
+    if (!yuv1 || !alpha1 || !yuv2 || !alpha2 || !out)
+        return;
+    // Each field is one run of bytes: a row's last pair takes the mean with
+    // the next row's first pair of the same field; the field's last pair,
+    // with nothing of the field after it, takes its own chroma.
+    for (unsigned r = 0; r < height; ++r) {
+        const bool next = r + 1 < height && width % 2 == 0;
+        convertPairs(yuv1 + size_t(r) * width * 2, alpha1 + size_t(r) * width, out + size_t(2 * r) * width, width,
+                     next);
+        convertPairs(yuv2 + size_t(r) * width * 2, alpha2 + size_t(r) * width, out + size_t(2 * r + 1) * width, width,
+                     next);
     }
 }
 

@@ -4,6 +4,7 @@
 // a key plane ("UYVA") to 8-bit ARGB through a process-wide lookup table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ndi_lib.h"
@@ -63,6 +64,28 @@ bool ConvertKeyFields(const unsigned char* yuv1, const unsigned char* alpha1, co
                       const unsigned char* alpha2, unsigned yuvStride, unsigned alphaStride, unsigned srcWidth,
                       unsigned fieldHeight, unsigned char* dst, unsigned dstPitch, unsigned dstWidth,
                       unsigned dstHeight);
+
+// `count` "UYVY" pixels read as one run, with their key bytes, written one
+// after another from `out` (a picture whose rows are exactly as wide as the
+// frame's). The run's last pair takes its own chroma.
+void ConvertFrameToRGBAlphaPixel(const unsigned char* yuv, const unsigned char* alpha, RGBAlphaPixel* out,
+                                 unsigned count);
+// Two fields of `height` rows of `width` pixels each, rows and key bytes read
+// one after another, into 2 x `height` rows of `width` pixels: field 1 the
+// even rows, field 2 the odd ones.
+void ConvertFieldsToRGBAlphaPixel(const unsigned char* yuv1, const unsigned char* alpha1, const unsigned char* yuv2,
+                                  const unsigned char* alpha2, RGBAlphaPixel* out, unsigned width, unsigned height);
+
+// Byte address buffer + a x b + c x d (a row and a byte offset of a "2vuy"
+// picture).
+inline unsigned char* GetReadAddress2vuy(unsigned char* buffer, unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return buffer + size_t(a) * b + size_t(c) * d;
+}
+inline unsigned char* GetWriteAddress2vuy(unsigned char* buffer, unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return buffer + size_t(a) * b + size_t(c) * d;
+}
 
 // Size of a picture scaled to fit a frame, keeping its aspect: factor
 // min(dstW / srcW, dstH / srcH), each side rounded half away from zero and
