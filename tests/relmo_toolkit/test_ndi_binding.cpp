@@ -17,9 +17,10 @@ using testsupport::runInChild;
 
 namespace {
 
-const char* kStart = "Ndi::init - start\n";
-const char* kEnd = "Ndi::init - end\n";
-const char* kReinstall = "Please re-install the NewTek NDI Runtimes from  to use this application.\n";
+// One after another on one line, with no line ends between or after them.
+const char* kStart = "Ndi::init - start";
+const char* kEnd = "Ndi::init - end";
+const char* kReinstall = "Please re-install the NewTek NDI Runtimes from  to use this application.";
 
 std::string libraryDir()
 {

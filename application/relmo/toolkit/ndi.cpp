@@ -71,8 +71,9 @@ std::string Ndi::libraryPath()
 {
     if (const char* dir = std::getenv(NdiBuild::runtimeDirVariable()))
         return std::string(dir) + NdiBuild::libraryFileName();
-    // Never the working directory: next to the program, else the system's
-    // library search (a bare file name).
+    // Never the working directory: a library left in whatever directory the
+    // service was started from would run inside it. Next to the program,
+    // else the system's library search (a bare file name).
     const std::string own = programDirectory();
     if (!own.empty() && isRegularFile(own + NdiBuild::libraryFileName()))
         return own + NdiBuild::libraryFileName();
@@ -84,14 +85,14 @@ Ndi::Ndi()
     const std::string path = libraryPath();
     void* library = ::dlopen(path.c_str(), RTLD_LAZY);
     if (!library) {
-        std::printf("%s\n", kReinstallMessage);
+        std::printf("%s", kReinstallMessage);
         return;
     }
     using LoadFunction = const NDIlib_v4* (*)(void);
     auto load = reinterpret_cast<LoadFunction>(::dlsym(library, "NDIlib_v4_load"));
     if (!load) {
         ::dlclose(library);
-        std::printf("%s\n", kReinstallMessage);
+        std::printf("%s", kReinstallMessage);
         return;
     }
     m_table = load();
@@ -108,9 +109,12 @@ Ndi::~Ndi()
 
 void Ndi::init()
 {
-    std::cout << "Ndi::init - start" << std::endl;
+    // The three texts stand on one line, without line ends; flushed so that
+    // they are out before anything the loading runtime prints.
+    std::cout << "Ndi::init - start" << std::flush;
     s_instance = new Ndi();
-    std::cout << "Ndi::init - end" << std::endl;
+    std::fflush(stdout);
+    std::cout << "Ndi::init - end" << std::flush;
 }
 
 Ndi* Ndi::instance()
