@@ -81,6 +81,13 @@ TEST_F(PluginTest, DeviceOpenedBySpecificationForwardsToThePluginClient)
         uint32_t host[8];
         EXPECT_TRUE(card.DmaTransfer(KDR7_DMA1, true, 4, host, 0, sizeof(host)));
         EXPECT_FALSE(card.DmaReadWithOffsets(KDR7_DMA1, 4, host, 0, 0, sizeof(host)));
+        EXPECT_FALSE(card.DmaWriteFrameDriverBuffer(KDR7_DMA1, 4, 0x1000, 16, 0));
+        // Segmented and peer-to-peer transfers have no remote path.
+        EXPECT_FALSE(card.DmaTransfer(KDR7_DMA1, true, 4, host, 0, 8, 4, 8, 16, true));
+        VIREROROVERUZ_P2P_STRUCT record = {};
+        VIREROROVERUZ_P2P_STRUCT* p2p = &record;
+        EXPECT_FALSE(card.DmaTransfer(KDR7_DMA1, KDR7_CHANNEL1, true, 1, 2, 3, 4, 5, 6, p2p));
+        EXPECT_EQ(record.p2pSize, 0u);  // a target preparation never started
         EXPECT_FALSE(card.RestoreHardwareProcampRegisters());
         // Only the commands a remote device carries reach the client.
         VIREROROVERUZ_DATA start(VIREROROVERUZ_COMMAND_START, KDR7CROSSPOINT_CHANNEL1);

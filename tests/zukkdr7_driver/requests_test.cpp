@@ -2,8 +2,13 @@
 // code it issues and the payload bytes it hands over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kdr7messages.h"
@@ -72,6 +77,12 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
         for (int i = 0; i < 4; ++i)
             out.push_back(uint8_t(w >> (8 * i)));
     return out;
+}
+
+std::vector<uint8_t> Cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 class RequestsTest : public ::testing::Test {
@@ -475,4 +486,290 @@ TEST_F(RequestsTest, AudioOutputModeReadsRegister10003)
     port.registerValue = 2;
     EXPECT_TRUE(card.GetAudioOutputMode(&mode));
     EXPECT_EQ(mode, 2u);
+}
+
+// A driver that publishes window sizes in its virtual registers and records
+// every mapping it hands out.
+class WindowPort : public ScriptedPort {
+   public:
+    int Ioctl(int fd, unsigned long code, void* argument) override
+    {
+        if (code == IOCTL_KDR7_READ_REGISTER) {
+            uint32_t reg;
+            std::memcpy(&reg, argument, 4);
+            ++reads;
+            auto it = registers.find(reg);
+            if (it != registers.end()) {
+                if (failRegister == reg)
+                    return -1;
+                std::memcpy(static_cast<uint8_t*>(argument) + 4, &it->second, 4);
+                return 0;
+            }
+        }
+        return ScriptedPort::Ioctl(fd, code, argument);
+    }
+    void* Mmap(void*, size_t length, int, int, int, off_t offset) override
+    {
+        maps.push_back({length, offset});
+        if (failMaps)
+            return reinterpret_cast<void*>(-1);
+        return reinterpret_cast<void*>(uintptr_t(0x10000000) * maps.size());
+    }
+    int Munmap(void* address, size_t length) override
+    {
+        unmaps.push_back({reinterpret_cast<uintptr_t>(address), length});
+        return 0;
+    }
+    std::map<uint32_t, uint32_t> registers;
+    uint32_t failRegister = 0;
+    bool failMaps = false;
+    int reads = 0;
+    std::vector<std::pair<size_t, off_t>> maps;
+    std::vector<std::pair<uintptr_t, size_t>> unmaps;
+};
+
+TEST(RequestsWindows, SizesOffsetsAndMessages)
+{
+    WindowPort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        // Nothing is mapped on a closed object.
+        EXPECT_FALSE(card.MapFrameBuffers());
+        EXPECT_FALSE(card.MapRegisters());
+        EXPECT_FALSE(card.MapTolm2Flash());
+        EXPECT_FALSE(card.MapQELRegisters());
+        EXPECT_TRUE(port.maps.empty());
+
+        ASSERT_TRUE(card.Open(uint16_t(0)));
+        const uint32_t frameSize = card.GetFrameBufferSize();
+        ASSERT_GT(frameSize, 0u);
+        ZUKDebugCapture capture;
+
+        // A size query with a null destination reads nothing.
+        port.reads = 0;
+        EXPECT_FALSE(card.GetBA0MemorySize(nullptr));
+        EXPECT_FALSE(card.GetDMANumDriverBuffers(nullptr));
+        EXPECT_FALSE(card.GetDMADriverBufferPhysicalAddress(nullptr));
+        EXPECT_EQ(port.reads, 0);
+
+        // Zero sizes: two frame-buffer messages in order, one for the registers.
+        port.registers = {{10320, 0}, {10321, 0}, {10322, 0}, {10325, 0}};
+        EXPECT_FALSE(card.MapFrameBuffers());
+        EXPECT_FALSE(card.MapRegisters());
+        const std::vector<std::string> texts = capture.Texts(38);
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_NE(texts[0].find("::MapFrameBuffers: BA1MemorySize is 0 -- module loaded with MapFrameBuffers=0?"),
+                  std::string::npos);
+        EXPECT_NE(texts[1].find("::MapFrameBuffers: PIO mode not available, only driverbuffer DMA."),
+                  std::string::npos);
+        EXPECT_NE(texts[2].find("::MapRegisters: BA0MemorySize is 0, registers not mapped."), std::string::npos);
+        EXPECT_TRUE(port.maps.empty());
+
+        // Unreadable sizes.
+        port.registers = {{10320, 0x1000}, {10321, 0x100000}, {10322, 0x2000}, {10325, 0x3000}, {10323, 4}};
+        const struct {
+            uint32_t reg;
+            std::function<bool()> map;
+            const char* text;
+        } unreadable[] = {
+            {10321, [&] { return card.MapFrameBuffers(); }, "MapFrameBuffers failed - couldn't get BA1MemorySize"},
+            {10320, [&] { return card.MapRegisters(); }, "MapRegisters failed - couldn't get BA0MemorySize"},
+            {10322, [&] { return card.MapTolm2Flash(); }, "MapTolm2Flash failed - couldn't get BA4MemorySize"},
+            {10325, [&] { return card.MapQELRegisters(); }, "MapQELRegisters failed - couldn't get BA2MemorySize"},
+            {10323, [&] { return card.MapDMADriverBuffer(); }, "GetDMANumDriverBuffers() failed"},
+        };
+        for (const auto& u : unreadable) {
+            port.failRegister = u.reg;
+            capture.Clear();
+            EXPECT_FALSE(u.map()) << u.text;
+            EXPECT_TRUE(capture.Contains(u.text)) << u.text;
+        }
+        port.failRegister = 0;
+        EXPECT_TRUE(port.maps.empty());
+
+        // Failed mappings: the register window says nothing, the others say why.
+        port.failMaps = true;
+        capture.Clear();
+        EXPECT_FALSE(card.MapRegisters());
+        EXPECT_TRUE(capture.Texts(38).empty());
+        EXPECT_FALSE(card.MapFrameBuffers());
+        EXPECT_TRUE(capture.Contains("MapFrameBuffers failed in call to mmap()"));
+        EXPECT_FALSE(card.MapTolm2Flash());
+        EXPECT_TRUE(capture.Contains("MapTolm2Flash(): mmap of BAR4 for PCI Flash failed"));
+        EXPECT_FALSE(card.MapQELRegisters());
+        EXPECT_TRUE(capture.Contains("MapQELRegisters failed - couldn't map BAR2"));
+        EXPECT_EQ(card.GetFrameBufferBaseAddress(), nullptr);
+        port.failMaps = false;
+
+        // Each window at its offset with its size; a second map asks for nothing.
+        port.maps.clear();
+        ASSERT_TRUE(card.MapFrameBuffers());
+        ASSERT_TRUE(card.MapRegisters());
+        ASSERT_TRUE(card.MapTolm2Flash());
+        ASSERT_TRUE(card.MapQELRegisters());
+        uint32_t* driverBuffers = nullptr;
+        ASSERT_TRUE(card.GetDMADriverBufferAddress(&driverBuffers));
+        EXPECT_NE(driverBuffers, nullptr);
+        uint32_t* const frames = card.GetFrameBufferBaseAddress();
+        EXPECT_TRUE(card.MapFrameBuffers());
+        EXPECT_TRUE(card.MapDMADriverBuffer());
+        EXPECT_EQ(card.GetFrameBufferBaseAddress(), frames);
+        const std::vector<std::pair<size_t, off_t>> expected = {
+            {0x100000, 0x0}, {0x1000, 0x1000}, {0x2000, 0x4000}, {0x3000, 0x8000}, {size_t(4) * frameSize, 0x2000}};
+        EXPECT_EQ(port.maps, expected);
+
+        // Unmapping the frame buffers clears the alias too.
+        EXPECT_TRUE(card.UnmapFrameBuffers());
+        EXPECT_EQ(card.GetFrameBufferBaseAddress(), nullptr);
+        EXPECT_EQ(card.GetChannel1FrameBaseAddress(), nullptr);
+        ASSERT_FALSE(port.unmaps.empty());
+        EXPECT_EQ(port.unmaps.back().second, size_t(0x100000));
+    }
+    KDR7SetDevicePort(nullptr);
+}
+
+// A driver whose first board-identifier reads fail.
+class FlakyBoardPort : public ClosingPort {
+   public:
+    int Ioctl(int fd, unsigned long code, void* argument) override
+    {
+        if (code == IOCTL_KDR7_READ_REGISTER) {
+            uint32_t reg;
+            std::memcpy(&reg, argument, 4);
+            if (reg == 50 && boardReadsToFail > 0) {
+                --boardReadsToFail;
+                return -1;
+            }
+        }
+        return ClosingPort::Ioctl(fd, code, argument);
+    }
+    int boardReadsToFail = 0;
+};
+
+TEST(RequestsOpen, BoardIdentifierRetryAndItsReports)
+{
+    FlakyBoardPort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        char self[32];
+        std::snprintf(self, sizeof(self), "0x%016llx::", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&card)));
+        // Severity of the first driver-interface line holding the fragment
+        // (3 error, 6 information, 7 debug).
+        auto severityOf = [](const ZUKDebugCapture& capture, const std::string& fragment) {
+            for (const ZUKDebugCapture::Message& m : capture.Messages())
+                if (m.group == 38 && m.text.find(fragment) != std::string::npos)
+                    return m.severity;
+            return -1;
+        };
+
+        // One failed read, one immediate retry that succeeds.
+        ZUKDebugCapture capture;
+        port.boardReadsToFail = 1;
+        ASSERT_TRUE(card.Open(uint16_t(5)));
+        EXPECT_EQ(port.opened, "/dev/zukkdr75");
+        const std::string failed = std::string(self) +
+                                   "OpenLocalPhysical: ReadRegister failed for 'kRegBoardID': ndx=5 hDev=42 id=0x";
+        EXPECT_EQ(severityOf(capture, failed), 3);
+        EXPECT_EQ(severityOf(capture, std::string(self) + "OpenLocalPhysical: Retry succeeded: ndx=5 hDev=42 id="),
+                  7);
+        EXPECT_EQ(severityOf(capture, std::string(self) +
+                                          "OpenLocalPhysical: Opened '/dev/zukkdr75' devID=0x10538200 ndx=5"),
+                  6);
+        EXPECT_EQ(card.GetDeviceID(), DEVICE_ID_SABREL88);
+        card.Close();
+
+        // Both reads fail: the node is closed again and nothing is open.
+        capture.Clear();
+        port.closes = 0;
+        port.boardReadsToFail = 2;
+        EXPECT_FALSE(card.Open(uint16_t(5)));
+        EXPECT_FALSE(card.IsOpen());
+        EXPECT_EQ(card.GetDeviceHandle(), -1);
+        EXPECT_EQ(port.closes, 1);
+        EXPECT_EQ(severityOf(capture, "OpenLocalPhysical: ReadReg retry failed for 'kRegBoardID': ndx=5 hDev=42 id=0x"),
+                  3);
+    }
+    KDR7SetDevicePort(nullptr);
+}
+
+// A driver that answers a peer-to-peer target preparation with peer data.
+class PeerPort : public ScriptedPort {
+   public:
+    int Ioctl(int fd, unsigned long code, void* argument) override
+    {
+        const int rc = ScriptedPort::Ioctl(fd, code, argument);
+        if (code == IOCTL_KDR7_DMA_P2P && rc == 0)
+            for (int i = 0; i < 24; ++i)
+                static_cast<uint8_t*>(argument)[40 + i] = uint8_t(0xC0 + i);
+        return rc;
+    }
+};
+
+TEST(RequestsDma, DownSampleWarningSegmentsAndPeerData)
+{
+    PeerPort port;
+    KDR7SetDevicePort(&port);
+    {
+        CKDR7LinuxDriverInterface card;
+        ASSERT_TRUE(card.Open(uint16_t(0)));
+        ZUKDebugCapture capture;
+        auto count = [&capture](const std::string& fragment) {
+            size_t n = 0;
+            for (const std::string& t : capture.Texts(38))
+                n += t.find(fragment) != std::string::npos;
+            return n;
+        };
+
+        // The deprecated down-sample word goes out unchanged; each form warns at
+        // most once in a process, on its first such call.
+        port.calls.clear();
+        ASSERT_TRUE(card.DmaReadFrameDriverBuffer(KDR7_DMA1, 1, 0x10, 64, 2, 0, 0));
+        ASSERT_TRUE(card.DmaReadFrameDriverBuffer(KDR7_DMA1, 1, 0x10, 0, 0, 64, 2, 0, 0));
+        const size_t firstWarnings = count("::DmaReadFrameDriverBuffer: downSample is deprecated");
+        EXPECT_LE(firstWarnings, 2u);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(card.DmaReadFrameDriverBuffer(KDR7_DMA1, 1, 0x10, 64, 2, 0, 0));
+            ASSERT_TRUE(card.DmaReadFrameDriverBuffer(KDR7_DMA1, 1, 0x10, 0, 0, 64, 2, 0, 0));
+        }
+        EXPECT_EQ(count("::DmaReadFrameDriverBuffer: downSample is deprecated"), firstWarnings);
+        ASSERT_EQ(port.calls.size(), 6u);
+        for (const Call& c : port.calls) {
+            EXPECT_EQ(c.code, IOCTL_KDR7_DMA_READ_FRAME);
+            EXPECT_EQ(c.payload, Cat(Cat(Words({0, 0, 1, 0}), Words({0x10, 0})), Words({0, 0, 64, 2, 1, 0})));
+        }
+
+        // A segmented write at card offset 0: request 149, the caller's words in order.
+        port.calls.clear();
+        capture.Clear();
+        uint32_t host[16] = {};
+        ASSERT_TRUE(card.DmaTransfer(KDR7_DMA3, false, 9, host, 0, 48, 3, 0x300, 0x400, true));
+        ASSERT_EQ(port.calls.size(), 1u);
+        EXPECT_EQ(port.calls[0].code, IOCTL_KDR7_DMA_WRITE_FRAME_SEGMENT);
+        const std::vector<uint8_t>& p = port.calls[0].payload;
+        ASSERT_EQ(p.size(), 56u);
+        EXPECT_EQ(std::vector<uint8_t>(p.begin() + 24, p.end()), Words({0, 0, 48, 0, 3, 0x300, 0x400, 0}));
+        EXPECT_EQ(count("::DmaTransfer: FRM=9 ENG=2 NB=48 Wr"), 1u);
+
+        // A target preparation on a record with garbage in it: zeroed, sized 32,
+        // and the driver's peer data comes back in bytes 8 to 31.
+        VIREROROVERUZ_P2P_STRUCT record;
+        std::memset(&record, 0x5A, sizeof(record));
+        VIREROROVERUZ_P2P_STRUCT* p2p = &record;
+        port.calls.clear();
+        ASSERT_TRUE(card.DmaTransfer(KDR7_DMA1, KDR7_CHANNEL2, true, 7, 8, 9, 10, 11, 12, p2p));
+        ASSERT_EQ(port.calls.size(), 1u);
+        std::vector<uint8_t> sent = port.calls[0].payload;
+        ASSERT_EQ(sent.size(), 64u);
+        EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 40),
+                  Cat(Words({1, 0, 1, 7, 8, 9, 10, 11, 12}), Words({0})));
+        EXPECT_TRUE(std::all_of(sent.begin() + 40, sent.end(), [](uint8_t b) { return b == 0; }));
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&record);
+        EXPECT_EQ(record.p2pSize, 32u);
+        EXPECT_EQ(bytes[4] | bytes[5] | bytes[6] | bytes[7], 0);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ(bytes[8 + i], uint8_t(0xC0 + i)) << i;
+    }
+    KDR7SetDevicePort(nullptr);
 }

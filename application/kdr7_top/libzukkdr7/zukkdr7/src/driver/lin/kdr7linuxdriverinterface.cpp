@@ -627,12 +627,11 @@ bool CKDR7LinuxDriverInterface::DmaReadFrameDriverBuffer(KDR7DMAEngine engine, u
 
 bool CKDR7LinuxDriverInterface::DmaTransfer(KDR7DMAEngine engine, bool isRead, uint32_t frame, uint32_t* buffer,
                                             uint32_t cardOffset, uint32_t bytes, uint32_t segments, uint32_t hostPitch,
-                                            uint32_t cardPitch, bool synchronous)
+                                            uint32_t cardPitch, bool)
 {
-    if (IsRemote())
-        return CKDR7DriverInterface::DmaTransfer(engine, isRead, frame, buffer, cardOffset, bytes, segments,
-                                                 hostPitch, cardPitch, synchronous);
-    if (!IsOpen())
+    // Segmented transfers reach only a local card's driver: a remote device
+    // has no device node to carry them.
+    if (!IsOpen() || IsRemote())
         return false;
     LX_LOG(ZUK_DebugSeverity_Debug, "DmaTransfer",
            "FRM=" + std::to_string(frame) + " ENG=" + std::to_string(engine) + " NB=" + std::to_string(bytes) +
@@ -933,6 +932,8 @@ bool CKDR7LinuxDriverInterface::UnmapDMADriverBuffer()
         LX_LOG(ZUK_DebugSeverity_Error, "UnmapDMADriverBuffer", "numDmaDriverBuffers == 0");
         return false;
     }
+    // The window goes away with the length it was mapped with, whatever the
+    // driver publishes now.
     KDR7GetDevicePort().Munmap(mDriverBufferBase, mDriverBufferWindowLength);
     mDriverBufferBase = nullptr;
     mDriverBufferWindowLength = 0;
