@@ -134,6 +134,74 @@ TEST_F(RtpTest, PacketHeaderWordAndLocation) {
   EXPECT_EQ(571, back.lineNum);
   EXPECT_EQ(0x123, back.horizOffset);
   EXPECT_FALSE(read.ReadFromULWordVector(std::vector<u32>(2), 2));
+  std::ostringstream text;
+  header.Print(text);
+  EXPECT_EQ("0xA3B12381: C=1 Line=571 HOff=291 S=1 Strm=1", text.str());
+}
+
+TEST_F(RtpTest, PacketHeaderFromLocations) {
+  struct Case {
+    ZUKAncDataLink link;
+    ZUKAncDataStream stream;
+    bool sFlag;
+    u8 streamNumber;
+  } cases[] = {
+      {ZUKAncDataLink_A, ZUKAncDataStream_3, true, 0},  // a known link gives the number
+      {ZUKAncDataLink_Unknown, ZUKAncDataStream_4, true, 3},
+      {ZUKAncDataLink_Unknown, ZUKAncDataStream_Unknown, false, 0},
+      {ZUKAncDataLink(-1), ZUKAncDataStream(-1), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.link) * 10 + int(c.stream));
+    const ZUKRTPAncPacketHeader header(ZUKAncDataLoc(c.link, ZUKAncDataChannel_Y, 9, 0xFFD, c.stream));
+    EXPECT_EQ(c.sFlag, header.IsSBitSet());
+    EXPECT_EQ(c.streamNumber, header.GetStreamNumber());
+    EXPECT_EQ(Net(0x009FFD00 | (c.sFlag ? 0x80u | c.streamNumber : 0u)), header.GetULWord());
+  }
+  // The line is kept whole; the word carries its low 11 bits. The offset keeps 12 bits.
+  ZUKRTPAncPacketHeader wide;
+  wide = ZUKAncDataLoc(ZUKAncDataLink_A, ZUKAncDataChannel_Y, 0x0809, 0x1FFE, ZUKAncDataStream_1);
+  EXPECT_EQ(0x0809, wide.GetLineNumber());
+  EXPECT_EQ(0xFFE, wide.GetHorizOffset());
+  EXPECT_EQ(Net(0x009FFE80), wide.GetULWord());
+  // Setters keep their bits.
+  ZUKRTPAncPacketHeader set;
+  set.SetLineNumber(0xFFFF).SetHorizOffset(0xFFFF).SetStreamNumber(0xFF).SetDataStreamFlag(true).SetCChannel();
+  EXPECT_EQ(0x7FF, set.GetLineNumber());
+  EXPECT_EQ(0xFFF, set.GetHorizOffset());
+  EXPECT_EQ(0x7F, set.GetStreamNumber());
+  EXPECT_EQ(0xFFFFFFFFu, set.GetULWord());
+  set.SetDataStreamFlag(false).SetYChannel();
+  EXPECT_EQ(Net(0x7FFFFF00), set.GetULWord());  // no stream number without the S flag
+  std::vector<u32> words{7};
+  ASSERT_TRUE(set.WriteToULWordVector(words, false));
+  EXPECT_EQ((std::vector<u32>{7, Net(0x7FFFFF00)}), words);
+  ASSERT_TRUE(set.WriteToULWordVector(words, true));
+  EXPECT_EQ((std::vector<u32>{Net(0x7FFFFF00)}), words);
+}
+
+TEST_F(RtpTest, PayloadHeaderTexts) {
+  const char* const texts[] = {"p/noF", "BAD", "i/F1", "i/F2", "p/noF"};
+  for (u8 f = 0; f < 5; ++f) EXPECT_EQ(texts[f], ZUKRTPAncPayloadHeader::FieldSignalToString(f));
+  ZUKRTPAncPayloadHeader header;
+  header.SetPayloadType(0xE4).SetCCBits(0x13).SetEndOfFieldOrFrame().SetSequenceNumber(0x00012345);
+  header.SetTimeStamp(0xDEADBEEF).SetSyncSourceID(0x1).SetPayloadLength(1234).SetAncPacketCount(7).SetFieldSignal(5);
+  EXPECT_EQ(0x64, header.GetPayloadType());
+  EXPECT_EQ(1, header.GetFieldSignal());  // 5 keeps its low 2 bits
+  std::ostringstream text;
+  header.Print(text);
+  EXPECT_EQ(
+      "0x83E42345: V=2 P=0 X=0 CC=3 M=EOF PT=0x64 Seq#=0x00012345 TS=0xDEADBEEF SSRC=0x00000001 PayLen=1234 "
+      "AncCnt=7 F=BAD (invalid)",
+      text.str());
+  EXPECT_FALSE(header.IsValid());
+  EXPECT_TRUE(header.SetField1().IsField1());
+  EXPECT_TRUE(header.IsValid());
+  u32 word = 1;
+  EXPECT_FALSE(header.GetPacketHeaderULWordForIndex(5, word));
+  EXPECT_EQ(0u, word);
+  EXPECT_EQ(0u, header.GetPacketHeaderULWordForIndex(5));
+  EXPECT_EQ(Net(0x00011234 & 0xFFFF0000u) | Net(1234), header.GetPacketHeaderULWordForIndex(3));
 }
 
 //---------------------------------------------------------------------------------------------

@@ -302,7 +302,8 @@ ZUKRTPAncPacketHeader& ZUKRTPAncPacketHeader::SetFrom(const ZUKAncDataLoc& loc) 
     SetStreamNumber(u8(loc.stream));
   else
     SetStreamNumber(0);
-  SetLineNumber(loc.lineNum);
+  // The line is kept as the location gives it; the header word carries its low 11 bits.
+  m_lineNumber = loc.lineNum;
   SetHorizOffset(loc.horizOffset);
   return *this;
 }
