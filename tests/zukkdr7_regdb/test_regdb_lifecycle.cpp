@@ -85,7 +85,9 @@ TEST(RegDbLifecycle, ConcurrentFirstUseBuildsOneCatalogue)
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::vector<std::string> names(kThreads);
-    std::vector<bool> routed(kThreads, false);
+    // One whole element per thread (a std::vector<bool> packs the threads'
+    // flags into shared words).
+    std::vector<char> routed(kThreads, 0);
     std::vector<size_t> routingSizes(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {

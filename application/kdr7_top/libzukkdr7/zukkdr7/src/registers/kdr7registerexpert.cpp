@@ -148,6 +148,9 @@ RegisterExpert::RegisterExpert() : mStaging(new Staging), mClassPairCount(0), mD
         for (uint32_t reg = 0; reg < 512; ++reg)
             DefineRegName(reg, KDR7RegisterNameString(reg));
 
+        // The builders take no lock of their own: construction runs under
+        // the facade's global guard, and the database is published only
+        // after Freeze, so no reader sees a half-built catalogue.
         SetupBasicRegs();
         SetupVPIDRegs();
         SetupAncInsExt();
