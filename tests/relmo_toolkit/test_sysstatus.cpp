@@ -55,6 +55,39 @@ TEST(SysStatusConversions, DataSizesAndTemperatures)
     EXPECT_EQ(SysStatus::unitStringForDataSize(SysStatus::TeraBytes), QString("TB"));
     EXPECT_EQ(SysStatus::unitStringForTemperature(SysStatus::Rankine), QString("R"));
     EXPECT_EQ(zuk::capitalizeWords("full  duplex"), QString("Full Duplex"));
+    // A data size outside the table has the factor 1 and no unit text.
+    const auto unknown = static_cast<SysStatus::DataSize>(7);
+    SysStatus::convertDataSize(unknown, SysStatus::KiloBytes, 2048.0f, out);
+    EXPECT_FLOAT_EQ(out, 2.0f);
+    SysStatus::convertDataSize(SysStatus::KiloBytes, unknown, 2.0f, out);
+    EXPECT_FLOAT_EQ(out, 2048.0f);
+    EXPECT_EQ(SysStatus::unitStringForDataSize(unknown), QString());
+    // Every pair of temperature units.
+    struct T {
+        SysStatus::TemperatureUnit from, to;
+        float in, out;
+    } temps[] = {{SysStatus::Celsius, SysStatus::Kelvin, 0.0f, 273.15f},
+                 {SysStatus::Celsius, SysStatus::Rankine, 0.0f, 491.67f},
+                 {SysStatus::Fahrenheit, SysStatus::Celsius, 212.0f, 100.0f},
+                 {SysStatus::Fahrenheit, SysStatus::Kelvin, 32.0f, 273.15f},
+                 {SysStatus::Fahrenheit, SysStatus::Rankine, 0.0f, 459.67f},
+                 {SysStatus::Kelvin, SysStatus::Fahrenheit, 373.15f, 212.0f},
+                 {SysStatus::Kelvin, SysStatus::Rankine, 100.0f, 180.0f},
+                 {SysStatus::Rankine, SysStatus::Celsius, 491.67f, 0.0f},
+                 {SysStatus::Rankine, SysStatus::Fahrenheit, 459.67f, 0.0f},
+                 {SysStatus::Fahrenheit, SysStatus::Fahrenheit, 12.5f, 12.5f}};
+    for (const T& t : temps) {
+        SysStatus::convertTemperature(t.from, t.to, t.in, out);
+        EXPECT_NEAR(out, t.out, 2e-3) << t.from << " to " << t.to;
+    }
+}
+
+TEST_F(SysStatusTest, FirstProcessUsageIsMeasuredAgainstZero)
+{
+    const QVariant first = SysStatus::cpuUsageCurrentProcess();
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.userType(), int(QMetaType::Double));
+    EXPECT_GE(first.toDouble(), 0.0);
 }
 
 TEST_F(SysStatusTest, ProcFilesGiveLoadMemoryUptimeAndTemperature)
