@@ -231,6 +231,60 @@ TEST(KDR7EnumStrings, VideoFormatDisplayNames) {
     EXPECT_EQ(differing, 5);
 }
 
+// Every named video format with its display name (frame-rate form only where
+// it differs); every other value below 1024 reads "Unknown".
+TEST(KDR7EnumStrings, VideoFormatDisplayNameTable) {
+    struct Row {
+        uint32_t v;
+        const char * fieldForm;
+        const char * frameForm = nullptr;
+    };
+    const Row rows[] = {
+{1, "1080i50", "1080i25"}, {2, "1080i59.94", "1080i29.97"}, {3, "1080i60", "1080i30"}, {4, "720p59.94"},
+        {5, "720p60"}, {6, "1080sf23.98"}, {7, "1080sf24"}, {8, "1080p29.97"}, {9, "1080p30"}, {10, "1080p25"},
+        {11, "1080p23.98"}, {12, "1080p24"}, {13, "2Kp23.98"}, {14, "2Kp24"}, {15, "2Ksf23.98"}, {16, "2Ksf24"},
+        {17, "720p50"}, {18, "1080p50b"}, {19, "1080p59.94b"}, {20, "1080p60b"}, {21, "720p23.98"}, {22, "720p25"},
+        {23, "1080p50a"}, {24, "1080p59.94a"}, {25, "1080p60a"}, {26, "2Kp25"}, {27, "2Ksf25"}, {28, "1080sf25"},
+        {29, "1080sf29.97"}, {30, "1080sf30"}, {32, "525i59.94", "525i29.97"}, {33, "625i50", "625i25"},
+        {34, "525i23.98"}, {35, "525i24"}, {36, "525sf29.97"}, {37, "625sf25"}, {64, "2Kx1556sf14.98"},
+        {65, "2Kx1556sf15"}, {66, "2Kx1556sf23.98"}, {67, "2Kx1556sf24"}, {68, "2Kx1556sf25"}, {80, "UHDsf23.98"},
+        {81, "UHDsf24"}, {82, "UHDsf25"}, {83, "UHDp23.98"}, {84, "UHDp24"}, {85, "UHDp25"}, {86, "4Ksf23.98"},
+        {87, "4Ksf24"}, {88, "4Ksf25"}, {89, "4Kp23.98"}, {90, "4Kp24"}, {91, "4Kp25"}, {92, "UHDp29.97"},
+        {93, "UHDp30"}, {94, "UHDsf29.97"}, {95, "UHDsf30"}, {96, "4Kp29.97"}, {97, "4Kp30"}, {98, "4Ksf29.97"},
+        {99, "4Ksf30"}, {100, "UHDp50"}, {101, "UHDp59.94"}, {102, "UHDp60"}, {103, "4Kp50"}, {104, "4Kp59.94"},
+        {105, "4Kp60"}, {106, "4Kp47.95"}, {107, "4Kp48"}, {108, "4Kp119"}, {109, "4Kp120"}, {110, "2Kp60a"},
+        {111, "2Kp59.94a"}, {112, "2Kp29.97"}, {113, "2Kp30"}, {114, "2Kp50a"}, {115, "2Kp47.95a"},
+        {116, "2Kp48a"}, {117, "2Kp47.95b"}, {118, "2Kp48b"}, {119, "2Kp50b"}, {120, "2Kp59.94b"}, {121, "2Kp60b"},
+        {200, "UHDsf23.98"}, {201, "UHDsf24"}, {202, "UHDsf25"}, {203, "UHDp23.98"}, {204, "UHDp24"},
+        {205, "UHDp25"}, {206, "UHDp29.97"}, {207, "UHDp30"}, {208, "UHDsf29.97"}, {209, "UHDsf30"},
+        {210, "UHDp50"}, {211, "UHDp59.94"}, {212, "UHDp60"}, {213, "UHDp50b"}, {214, "UHDp59.94b"},
+        {215, "UHDp60b"}, {250, "4Ksf23.98"}, {251, "4Ksf24"}, {252, "4Ksf25"}, {253, "4Kp23.98"}, {254, "4Kp24"},
+        {255, "4Kp25"}, {256, "4Kp29.97"}, {257, "4Kp30"}, {258, "4Ksf29.97"}, {259, "4Ksf30"}, {260, "4Kp47.95"},
+        {261, "4Kp48"}, {262, "4Kp50"}, {263, "4Kp59.94"}, {264, "4Kp60"}, {265, "4Kp119"}, {266, "4Kp120"},
+        {267, "4Kp47.95b"}, {268, "4Kp48b"}, {269, "4Kp50b"}, {270, "4Kp59.94b"}, {271, "4Kp60b"},
+        {300, "UHDp50b"}, {301, "UHDp59.94b"}, {302, "UHDp60b"}, {303, "4Kp50b"}, {304, "4Kp59.94b"},
+        {305, "4Kp60b"}, {306, "4Kp47.95b"}, {307, "4Kp48b"}, {350, "UHD2p23.98"}, {351, "UHD2p24"},
+        {352, "UHD2p25"}, {353, "UHD2p29.97"}, {354, "UHD2p30"}, {355, "UHD2p50"}, {356, "UHD2p59.94"},
+        {357, "UHD2p60"}, {358, "UHD2p50b"}, {359, "UHD2p59.94b"}, {360, "UHD2p60b"}, {400, "8Kp23.98"},
+        {401, "8Kp24"}, {402, "8Kp25"}, {403, "8Kp29.97"}, {404, "8Kp30"}, {405, "8Kp47.95"}, {406, "8Kp48"},
+        {407, "8Kp50"}, {408, "8Kp59.94"}, {409, "8Kp60"}, {410, "8Kp47.95b"}, {411, "8Kp48b"}, {412, "8Kp50b"},
+        {413, "8Kp59.94b"}, {414, "8Kp60b"},
+    };
+    std::set<uint32_t> named;
+    for (const Row & r : rows) {
+        named.insert(r.v);
+        EXPECT_EQ(KDR7VideoFormatToString(KDR7VideoFormat(r.v), false), r.fieldForm) << r.v;
+        EXPECT_EQ(KDR7VideoFormatToString(KDR7VideoFormat(r.v), true), r.frameForm ? r.frameForm : r.fieldForm) << r.v;
+    }
+    EXPECT_EQ(named.size(), 155u);
+    for (uint32_t v = 0; v < 1024; ++v) {
+        if (named.count(v))
+            continue;
+        EXPECT_EQ(KDR7VideoFormatToString(KDR7VideoFormat(v), false), "Unknown") << v;
+        EXPECT_EQ(KDR7VideoFormatToString(KDR7VideoFormat(v), true), "Unknown") << v;
+    }
+}
+
 TEST(KDR7EnumStrings, CodecPresetCompactTexts) {
     EXPECT_EQ(KDR7M31VideoPresetToString(M31VideoPreset(0), true), "FILE 720x480 420 Planar 8 Bit 59.94i");
     EXPECT_EQ(KDR7M31VideoPresetToString(M31VideoPreset(12), true), "FILE 1280x720 420 Planar 8 Bit 2398p");
