@@ -633,9 +633,11 @@ bool CKDR7LinuxDriverInterface::DmaTransfer(KDR7DMAEngine engine, bool isRead, u
     // has no device node to carry them.
     if (!IsOpen() || IsRemote())
         return false;
-    LX_LOG(ZUK_DebugSeverity_Debug, "DmaTransfer",
-           "FRM=" + std::to_string(frame) + " ENG=" + std::to_string(engine) + " NB=" + std::to_string(bytes) +
-               (isRead ? " Rd" : " Wr"));
+    // The note is built only for a reader of the log: a transfer allocates nothing.
+    if (ZUKDebug::IsActive(kGroup))
+        LX_LOG(ZUK_DebugSeverity_Debug, "DmaTransfer",
+               "FRM=" + std::to_string(frame) + " ENG=" + std::to_string(engine) + " NB=" + std::to_string(bytes) +
+                   (isRead ? " Rd" : " Wr"));
     SegmentDmaRequest r = {};
     r.engine = static_cast<uint32_t>(engine);
     r.frame = frame;
