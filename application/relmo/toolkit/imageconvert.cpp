@@ -194,7 +194,8 @@ bool ffmpegScale(FFMPEG* ffmpeg, SwsContext** context, ImageConvert::ScaleQualit
     return false;
   const int packedLine = dstLines[0];
   target.resizeData(target.width(), target.height(), packedLine);
-  // A target over caller memory keeps its own row pitch; one too short for a row is refused.
+  // A target over caller memory keeps its own row pitch (rows written at libswscale's packed length
+  // would land off the caller's rows whenever its pitch is longer); one too short for a row is refused.
   if (target.bytesPerRow() < packedLine || !target.buffer()) return false;
   if (ffmpeg->av_image_fill_arrays(dstData, dstLines, target.buffer(), targetFormat, target.width(), target.height(),
                                    1) <= 0)
