@@ -1,6 +1,7 @@
 #include "sysstatus.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -48,10 +49,14 @@ QString defaultRunner(const QString& program, const QStringList& arguments, int 
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // One time-out for the whole run, start included.
+    QElapsedTimer clock;
+    clock.start();
     process.start(program, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs))
         return fallback;
-    if (!process.waitForFinished(timeoutMs)) {
+    const qint64 left = qint64(timeoutMs) - clock.elapsed();
+    if (!process.waitForFinished(int(left < 1 ? 1 : left))) {
         process.kill();
         process.waitForFinished(1000);
         return fallback;
