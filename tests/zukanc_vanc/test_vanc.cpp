@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -438,6 +439,87 @@ TEST_F(VancTest, LineTwentyOneWaveformLandsAsLumaOfItsSDRow) {
     ZUKAncillaryData_Cea608_Line21::DecodeCharacters(first, b1, b2);
     EXPECT_EQ(0xC8, b1);
     EXPECT_EQ(0x45, b2);
+  }
+}
+
+TEST_F(VancTest, ReaderAndWriterRefusalTexts) {
+  VancFrame hd(kRasters[2]);
+  KDR7Buffer none;
+  ZUKAncillaryList list;
+  const KDR7FormatDescriptor invalid;
+  const KDR7FormatDescriptor noVanc(KDR7_STANDARD_1080, KDR7_FBF_10BIT_YCBCR, KDR7_VANCMODE_OFF);
+  const KDR7FormatDescriptor argb(KDR7_STANDARD_1080, KDR7_FBF_ARGB, KDR7_VANCMODE_TALL);
+  KDR7Buffer small(100);
+  const std::string region = std::to_string(u64(hd.fd.GetFirstActiveLine()) * hd.fd.GetBytesPerRow(0));
+  EXPECT_EQ(ZUK_STATUS_NULL, ZUKAncillaryList::SetFromVANCData(none, hd.fd, list));
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, ZUKAncillaryList::SetFromVANCData(hd.buffer, invalid, list));
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, ZUKAncillaryList::SetFromVANCData(hd.buffer, noVanc, list));
+  EXPECT_EQ(ZUK_STATUS_FAIL, ZUKAncillaryList::SetFromVANCData(small, hd.fd, list));
+  KDR7Buffer big(argb.GetTotalBytes());
+  EXPECT_EQ(ZUK_STATUS_UNSUPPORTED, ZUKAncillaryList::SetFromVANCData(big, argb, list));
+  EXPECT_EQ((std::vector<std::string>{
+                "SetFromVANCData: ZUK_STATUS_NULL: NULL frame buffer pointer",
+                "SetFromVANCData: ZUK_STATUS_BAD_PARAM: bad KDR7FormatDescriptor",
+                "SetFromVANCData: ZUK_STATUS_BAD_PARAM: format descriptor has no VANC lines",
+                "SetFromVANCData: ZUK_STATUS_FAIL: 100-byte frame buffer smaller than " + region + "-byte VANC region",
+                "SetFromVANCData: ZUK_STATUS_UNSUPPORTED: frame buffer format KDR7_FBF_ARGB not '2vuy' nor 'v210'",
+            }),
+            gMessages);
+
+  gMessages.clear();
+  EXPECT_EQ(ZUK_STATUS_NULL, list.GetVANCTransmitData(none, hd.fd));
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, list.GetVANCTransmitData(hd.buffer, invalid));
+  EXPECT_EQ(ZUK_STATUS_BAD_PARAM, list.GetVANCTransmitData(hd.buffer, noVanc));
+  EXPECT_EQ(ZUK_STATUS_UNSUPPORTED, list.GetVANCTransmitData(big, argb));
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(hd.buffer, hd.fd));
+  std::ostringstream described;
+  argb.Print(described, true);
+  EXPECT_EQ((std::vector<std::string>{
+                "GetVANCTransmitData: ZUK_STATUS_NULL: null frame buffer",
+                "GetVANCTransmitData: ZUK_STATUS_BAD_PARAM: Invalid format descriptor",
+                "GetVANCTransmitData: ZUK_STATUS_BAD_PARAM: Not a VANC geometry",
+                "GetVANCTransmitData: ZUK_STATUS_UNSUPPORTED: unsupported pixel format: " + described.str(),
+                "GetVANCTransmitData: List is empty",
+            }),
+            gMessages);
+
+  // A packet on no data channel is skipped: neither written nor a failure.
+  ZUKAncillaryData odd = Digital(0x61, 0x01, {1, 2}, hd.LineOfRow(2));
+  odd.GetDataLocation().channel = ZUKAncDataChannel_Unknown;
+  list.AddAncillaryData(odd);
+  gMessages.clear();
+  EXPECT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(hd.buffer, hd.fd));
+  EXPECT_TRUE(Logged("GetVANCTransmitData: Skipped packet with invalid data channel A|DS1||L"));
+  EXPECT_FALSE(Logged("FAILURES: "));
+}
+
+TEST_F(VancTest, AddVANCDataLocationIsWhatTheCardHeaderCarries) {
+  struct Case {
+    ZUKAncDataLink link;
+    ZUKAncDataChannel channel;
+    u16 line, offset, expectedOffset;
+  } cases[] = {
+      {ZUKAncDataLink_B, ZUKAncDataChannel_C, 571, 0x123, ZUKAncHorizOffset_AnyVanc},
+      {ZUKAncDataLink_A, ZUKAncDataChannel_Y, 9, ZUKAncHorizOffset_AnyHanc, ZUKAncHorizOffset_AnyHanc},
+      {ZUKAncDataLink_A, ZUKAncDataChannel_Y, 1125, ZUKAncHorizOffset_AnyVanc, ZUKAncHorizOffset_AnyVanc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ZUKAncillaryList list;
+    const ZUKAncDataLoc loc(c.link, c.channel, c.line, c.offset, ZUKAncDataStream_3);
+    std::vector<u16> words;
+    Digital(0x41, 0x05, {0x11, 0x22}, 9).GenerateTransmitData(words);
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.AddVANCData(words, loc, 5));
+    ASSERT_EQ(1u, list.CountAncillaryData());
+    const ZUKAncillaryData* got = list.GetAncillaryDataAtIndex(0);
+    EXPECT_EQ(c.link, got->GetLocationVideoLink());
+    EXPECT_EQ(c.channel, got->GetLocationDataChannel());
+    EXPECT_EQ(c.line, got->GetLocationLineNumber());
+    EXPECT_EQ(c.expectedOffset, got->GetLocationHorizOffset());
+    EXPECT_EQ(ZUKAncDataStream_1, got->GetLocationDataStream());
+    EXPECT_EQ(ZUKAncBufferFormat_FBVANC, got->GetBufferFormat());
+    EXPECT_EQ(5u, got->GetFrameID());
+    EXPECT_EQ(0x22, got->GetPayloadByteAtIndex(1));
   }
 }
 

@@ -280,7 +280,10 @@ ZUKStatus ZUKAncillaryList::GetVANCTransmitData(KDR7Buffer& frameBuffer, const K
     for (ZUKAncillaryData* packet : pending) (written ? successes : failures).AddAncillaryData(packet);
   }
 
-  // Raw pass: analog samples (the line-21 waveform) as the luma of their SD line.
+  // Raw pass: analog samples (the line-21 waveform) as the luma of their SD line, with blank
+  // chroma. A raw payload holds one luma sample per pixel: copied byte for byte into a 2vuy row,
+  // or packed as 8-bit values into v210 components, half of it would land in the chroma samples
+  // at a quarter of its level and the waveform would no longer decode.
   for (ZUKAncillaryData* packet : m_ancList) {
     if (!packet) break;
     if (!packet->IsRaw()) continue;
