@@ -588,6 +588,36 @@ TEST(EngineFigures, ProcessLoadNetworkAndClock)
     EXPECT_GT(e.GetSystemRealTime(), 1600000000000L);
 }
 
+// Days, hours, minutes, seconds and frames of a time in 100 ns units; a
+// frame lasts 333,333 units at "29", 416,666 at "23", else 1/rate seconds.
+TEST(EngineFigures, EpocTimeAsTimecode)
+{
+    struct Case {
+        long time;
+        unsigned long rate;
+        long days, hours, minutes, seconds, frames;
+    } cases[] = {
+        // 1 day, 1 hour, 2 minutes, 3 seconds and 4 frames of 40 ms.
+        {864000000000L + 36000000000L + 1200000000L + 30000000L + 1600000L, 25, 1, 1, 2, 3, 4},
+        {5000000L, 29, 0, 0, 0, 0, 15},                  // 5,000,000 / 333,333
+        {590000000L + 9583318L, 23, 0, 0, 0, 59, 23},    // 23 frames of 416,666
+        {3 * 36000000000L + 9999999L, 0, 0, 3, 0, 0, 0},  // no rate: no frames
+        {9999959L, 60, 0, 0, 0, 0, 59},                  // 59 frames of 166,666 units
+    };
+    for (const Case& c : cases) {
+        const EngineEpocTimecode tc = EngineSplitEpoc(c.time, c.rate);
+        EXPECT_EQ(tc.days, c.days) << c.time;
+        EXPECT_EQ(tc.hours, c.hours) << c.time;
+        EXPECT_EQ(tc.minutes, c.minutes) << c.time;
+        EXPECT_EQ(tc.seconds, c.seconds) << c.time;
+        EXPECT_EQ(tc.frames, c.frames) << c.time;
+    }
+    TestEngine e;
+    testing::internal::CaptureStdout();
+    e.PrintEpocToTimecode(901231600000L, 25);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ts=901231600000  tc=1:1:2:3:4\n");
+}
+
 TEST(EngineNdiFormat, FrameRatesAndStandards)
 {
     struct Row {

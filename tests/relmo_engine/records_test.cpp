@@ -134,6 +134,12 @@ TEST(EngineDataVideoImage, BufferKeysAndBounds)
     EXPECT_EQ(v.QueryPointer(15), before);
     EXPECT_EQ(v.SetType(9, 500L), 0);
     EXPECT_EQ(v.QueryPointer(15), before);  // smaller sizes keep the block
+    // The largest size itself is taken (a mapping: its pages stay untouched).
+    EXPECT_EQ(v.SetType(9, 284164096L), 0);
+    EXPECT_EQ(v.QueryInt64(9), 284164096L);
+    EXPECT_GE(v.QueryInt64(16), 284164096L);
+    EXPECT_EQ(v.SetType(9, 0L), 0);
+    EXPECT_EQ(v.QueryPointer(15), nullptr) << "no address while the size is 0";
 }
 
 TEST(EngineDataVideoImage, ItemsScanAndTypedOnlyKeys)

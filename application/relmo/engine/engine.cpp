@@ -134,7 +134,8 @@ int Engine::SetNumAudioChannels(int count)
 {
     if ((count != 2 && count != 8 && count != 16) || !mOpen)
         return 1;
-    // The running channels take the count when they start again.
+    // Stored at once (the frames read it as they pass); the running
+    // channels are restarted for it through the monitor.
     mAudioChannels = count;
     PostRestarts(RunningChannels(), "SetNumAudioChannels");
     printf("---> SetNumAudioChannels %d\n", count);

@@ -89,8 +89,11 @@ public:
     virtual void flushStreaming() = 0;
 };
 
-// A 16-bit P216 picture made from a 10-bit card frame (SDI to NDI).
+// A 16-bit P216 picture made from a 10-bit card frame (SDI to NDI): the
+// size its buffer was made for, and the NDI frame whose buffer it owns.
 struct EngineP216VideoFrame {
+    int32_t width = 0;   // allocated width
+    int32_t height = 0;  // allocated height
     NDIlib_video_frame_v2_t frame;
     unsigned char* buffer = nullptr;
     uint32_t bufferSize = 0;
@@ -328,7 +331,8 @@ public:
     void SetProcStatPath(const QString& path) { mProcStatPath = path; }
 
     // Channel restarts. A setter whose value a running channel takes only
-    // through a stop and a start does not do that on its caller's thread: it
+    // through a stop and a start does not do that on its caller's thread (a
+    // REST request must never wait seconds for a channel's threads): it
     // posts the change to the channel and returns, and the engine's monitor
     // thread stops the channel, makes every change posted to it since, in
     // the order they came, and starts it again. Repeated changes of one
@@ -525,6 +529,13 @@ private:
     // changes are made without a restart.
     std::atomic<bool> mQuiescing{false};
 };
+
+// A time in units of 100 ns split into days, hours, minutes, seconds and
+// frames at `rate` frames a second (29 and 23 stand for 29.97 and 23.98).
+struct EngineEpocTimecode {
+    long days, hours, minutes, seconds, frames;
+};
+EngineEpocTimecode EngineSplitEpoc(long time, unsigned long rate);
 
 // NDI frame descriptions mapped onto the card's vocabulary.
 KDR7FrameRate kdr7FrameRate(const NDIlib_video_frame_v2_t& frame);

@@ -36,6 +36,8 @@ int EngineDataBlip::SetType(int type, long value)
     Body& b = *mBody;
     switch (type) {
     case kSize:
+        // A size the 32-bit item cannot hold is refused, not truncated: a
+        // negative one would otherwise ask for a 4 GiB buffer.
         if (value < 0 || value > long(UINT32_MAX))
             return STREAMS_STATUS_RANGE;
         b.buffer.SetSizeWithReuse(unsigned(value));

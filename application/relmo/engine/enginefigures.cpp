@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -95,7 +96,10 @@ bool Engine::LinuxReadFileContents(const QString& path, QList<QByteArray>& lines
 int Engine::GetNetworkStatus(int ch)
 {
     // Asked with every frame's status: the interfaces are read with the first
-    // and then every 50th (a netlink dump each time).
+    // and then every 50th (a netlink dump each time). The count is the
+    // figure's own, not the channel's frame counter: that counter stands
+    // still while no frames go out (at 0 before the first), and every status
+    // would then read the interfaces.
     EngineChannel& c = mChannel[ch];
     if (c.netCounter++ % 50 != 0)
         return 0;
@@ -132,24 +136,34 @@ long Engine::GetSystemRealTime()
     return long(ts.tv_sec) * 1000 + long(ts.tv_nsec) / 1000000;
 }
 
-void Engine::PrintEpocToTimecode(long time, unsigned long rate)
+EngineEpocTimecode EngineSplitEpoc(long time, unsigned long rate)
 {
     const long day = 864000000000L;
     const long hour = 36000000000L;
-    const long days = time / day;
-    const long hours = (time % day) / hour;
+    EngineEpocTimecode tc;
+    tc.days = time / day;
+    tc.hours = (time % day) / hour;
     const long r = (time % day) % hour;
-    const long minutes = r / 600000000L;
-    const long seconds = (r % 600000000L) / 10000000L;
+    tc.minutes = r / 600000000L;
+    tc.seconds = (r % 600000000L) / 10000000L;
     long d;
     if (rate == 29)
         d = 333333;
     else if (rate == 23)
         d = 416666;
     else
-        d = rate ? long(10000000UL / rate) : 10000000L;
-    const long frames = ((r % 600000000L) % 10000000L) / d;
-    printf("ts=%ld  tc=%d:%d:%d:%d:%d\n", time, int(days), int(hours), int(minutes), int(seconds), int(frames));
+        // Never a division by zero: a rate of 0 counts whole seconds, one
+        // above ten million single 100 ns steps.
+        d = rate ? std::max(1L, long(10000000UL / rate)) : 10000000L;
+    tc.frames = ((r % 600000000L) % 10000000L) / d;
+    return tc;
+}
+
+void Engine::PrintEpocToTimecode(long time, unsigned long rate)
+{
+    const EngineEpocTimecode tc = EngineSplitEpoc(time, rate);
+    printf("ts=%ld  tc=%d:%d:%d:%d:%d\n", time, int(tc.days), int(tc.hours), int(tc.minutes), int(tc.seconds),
+           int(tc.frames));
     fflush(stdout);
 }
 
