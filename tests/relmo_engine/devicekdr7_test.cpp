@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "enginedevicekdr7.h"
+#include "kdr7formatdescriptor.h"
 #include "kdr7simtestapi.h"
+#include "kdr7testpatterngen.h"
 #include "streamsdatacontrol.h"
 #include "streamsdatadevice.h"
 #include "videoformatkdr7.h"
@@ -106,4 +108,73 @@ TEST(DeviceKdr7, HeldFormatIsCheckedWithOneRegisterRead)
     EXPECT_GT(sim->Counters(0).registerReads - reads, 2u);
     EXPECT_EQ(d.Close(), 0);
     sim->ResetAll();
+}
+
+// The debug prints: a pattern's figures, labels left-aligned in 13
+// characters after two blanks; a time in 100 ns units as days, hours,
+// minutes, seconds and frames at the time base's whole rate.
+TEST(DeviceKdr7, DebugPrints)
+{
+    DevicePattern p;
+    p.pattern = 13;
+    p.frameBufferFormat = 1;
+    p.width = 1920;
+    p.height = 1080;
+    p.rowBytes = 5120;
+    testing::internal::CaptureStdout();
+    DeviceKdr7::printPattern(&p);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Test Pattern:\n"
+              "  Pattern      13\n"
+              "  Pixelformat  1\n"
+              "  Height       1080\n"
+              "  Width        1920\n"
+              "  Rowbytes     5120\n");
+    testing::internal::CaptureStdout();
+    // 1 day 1 hour 2 minutes 3 seconds, then 4 frames of 40 ms; 15 of 333,333 units.
+    DeviceKdr7::printEpocToTimecode(864000000000L + 36000000000L + 1200000000L + 30000000L + 1600000L,
+                                    ZUKTimeBase(25, 1));
+    DeviceKdr7::printEpocToTimecode(5000000L, ZUKTimeBase(30000, 1001));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "tc=1:1:2:3:4\ntc=0:0:0:0:15\n");
+}
+
+// Pattern numbers outside 1 to 13 draw 100% colour bars (select 0) and keep
+// the number given; 13 is the zone plate. The pattern's row bytes are the
+// raster's row pitch.
+TEST(DeviceKdr7, PatternNumbersOutsideTheListDrawColourBars)
+{
+    DeviceKdr7 d(0, KDR7_CHANNEL1);
+    ZUK_TEST_REQUIRE(d.Open() == 0, zuktest::kNoSimulatedCards);
+    d.mode = 0;
+    d.setDirection(2);
+    d.setVideoFormat(ZUK_VideoFormat_1080i2997);
+    d.setPixelFormat(ZUK_PixelFormat_8BitYCbCr);
+    const KDR7VideoFormat format = ZUKVideoFormatKdr7::QueryKdr7(ZUK_VideoFormat_1080i2997);
+    KDR7VANCMode vanc = KDR7VANCMode(3);
+    if (!d.card()->GetVANCMode(vanc, KDR7_CHANNEL1))
+        vanc = KDR7VANCMode(3);
+    const KDR7FormatDescriptor desc(format, KDR7_FBF_8BIT_YCBCR, vanc);
+    auto drawn = [&](int select) {
+        std::vector<unsigned char> data;
+        KDR7TestPatternGen gen;
+        EXPECT_TRUE(gen.DrawTestPattern(KDR7TestPatternSelect(select), desc.GetRasterWidth(), desc.GetRasterHeight(),
+                                        KDR7_FBF_8BIT_YCBCR, data));
+        return data;
+    };
+    const std::vector<unsigned char> bars = drawn(0);
+    ASSERT_FALSE(bars.empty());
+    ASSERT_NE(bars, drawn(1)) << "the two bar patterns differ";
+    for (int number : {0, 14, -1}) {
+        d.setPattern(number, true);
+        EXPECT_EQ(d.pattern(true)->data, bars) << number;
+        EXPECT_EQ(d.pattern(true)->pattern, number);
+    }
+    d.setPattern(13, true);
+    EXPECT_EQ(d.pattern(true)->data, drawn(13));
+    EXPECT_EQ(d.pattern(true)->width, 1920u);
+    EXPECT_EQ(d.pattern(true)->height, desc.GetRasterHeight());
+    EXPECT_EQ(d.pattern(true)->rowBytes, desc.GetLinePitch() * 4);
+    EXPECT_EQ(d.pattern(true)->rowBytes, 1920u * 2u) << "8-bit 4:2:2: two bytes a pixel";
+    EXPECT_EQ(d.pattern(false)->pattern, 0) << "pattern B untouched";
+    EXPECT_EQ(d.Close(), 0);
 }

@@ -8,7 +8,9 @@
 #include "streamsdatacontrol.h"
 #include "streamspath.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -84,6 +86,110 @@ TEST(EngineSDIToNDICommands, SettersAndSupportedInputs)
     EXPECT_TRUE(e.IsValidSDIInput(ZUK_VideoFormat_UHDp5994));
     EXPECT_TRUE(e.IsValidSDIInput(ZUK_VideoFormat_4Kp4795));
     EXPECT_FALSE(e.IsValidSDIInput(ZUK_VideoFormat_UHDsf25));
+}
+
+// Every video format against the supported inputs of each engine type: 525i,
+// 625i, 720p and 1080p at eight rates and 1080i at three in the types of four
+// channels and of video plus key; the 4K type without the two SD ones but
+// with UHDp at eight rates and 4Kp at ten; no segmented frames, nothing in
+// type none.
+TEST(EngineSDIToNDICommands, SupportedInputsOfEveryType)
+{
+    const ZUK_VideoFormat sd[] = {ZUK_VideoFormat_525i2997, ZUK_VideoFormat_625i25};
+    const ZUK_VideoFormat hd[] = {
+        ZUK_VideoFormat_720p2398,  ZUK_VideoFormat_720p24,    ZUK_VideoFormat_720p25,    ZUK_VideoFormat_720p2997,
+        ZUK_VideoFormat_720p30,    ZUK_VideoFormat_720p50,    ZUK_VideoFormat_720p5994,  ZUK_VideoFormat_720p60,
+        ZUK_VideoFormat_1080i25,   ZUK_VideoFormat_1080i2997, ZUK_VideoFormat_1080i30,   ZUK_VideoFormat_1080p2398,
+        ZUK_VideoFormat_1080p24,   ZUK_VideoFormat_1080p25,   ZUK_VideoFormat_1080p2997, ZUK_VideoFormat_1080p30,
+        ZUK_VideoFormat_1080p50,   ZUK_VideoFormat_1080p5994, ZUK_VideoFormat_1080p60};
+    const ZUK_VideoFormat uhd[] = {
+        ZUK_VideoFormat_UHDp2398, ZUK_VideoFormat_UHDp24,  ZUK_VideoFormat_UHDp25,   ZUK_VideoFormat_UHDp2997,
+        ZUK_VideoFormat_UHDp30,   ZUK_VideoFormat_UHDp50,  ZUK_VideoFormat_UHDp5994, ZUK_VideoFormat_UHDp60,
+        ZUK_VideoFormat_4Kp2398,  ZUK_VideoFormat_4Kp24,   ZUK_VideoFormat_4Kp25,    ZUK_VideoFormat_4Kp2997,
+        ZUK_VideoFormat_4Kp30,    ZUK_VideoFormat_4Kp4795, ZUK_VideoFormat_4Kp48,    ZUK_VideoFormat_4Kp50,
+        ZUK_VideoFormat_4Kp5994,  ZUK_VideoFormat_4Kp60};
+    auto in = [](const ZUK_VideoFormat* list, size_t n, int f) {
+        return std::find(list, list + n, ZUK_VideoFormat(f)) != list + n;
+    };
+    for (long type = 0; type <= 3; ++type) {
+        EngineSDIToNDI e(5, 0);  // a new engine has type none
+        if (type < 3) {
+            ASSERT_EQ(setType(e, type), 0);
+        }
+        int supported = 0;
+        for (int f = 0; f < int(ZUK_VideoFormat_Size); ++f) {
+            bool expected = false;
+            if (type == 0 || type == 1)
+                expected = in(sd, 2, f) || in(hd, std::size(hd), f);
+            else if (type == 2)
+                expected = in(hd, std::size(hd), f) || in(uhd, std::size(uhd), f);
+            EXPECT_EQ(e.IsValidSDIInput(ZUK_VideoFormat(f)), expected) << "type " << type << " format " << f;
+            supported += expected;
+        }
+        EXPECT_EQ(supported, type == 3 ? 0 : 21 + (type == 2 ? 16 : 0)) << type;
+    }
+}
+
+// Opening starts a channel's processor readings and timing pairs over.
+TEST(EngineSDIToNDICommands, OpenStartsTheFiguresOver)
+{
+    EngineSDIToNDI e(5, 0);
+    Engine::EngineChannel& c = e.Channel(1);
+    c.prevClock = 77;
+    c.prevTotal = 5;
+    c.prevIdle = 4;
+    c.previewCount = 3;
+    c.previewSum = 300;
+    c.frameCounter = 9;
+    ASSERT_EQ(setType(e, 0), 0);
+    ASSERT_EQ(e.Open(), 0);
+    EXPECT_EQ(c.prevClock, -1) << "the first process load after an open is empty";
+    EXPECT_EQ(c.prevTotal, 0u);
+    EXPECT_EQ(c.prevIdle, 0u);
+    EXPECT_EQ(c.previewCount, 0);
+    EXPECT_EQ(c.previewSum, 0);
+    EXPECT_EQ(c.frameCounter, 0);
+    EXPECT_STREQ(c.name, "dev 5 bank 0 chan 1");
+    EXPECT_FALSE(e.CpuUsageCurrentProcess(1).isValid());
+    e.Close();
+}
+
+// A P216 buffer of line stride x lines x 2 bytes, kept while the picture's
+// size stays, made again when it changes, and gone after the free.
+TEST(EngineSDIToNDICommands, P216BufferFollowsThePictureSize)
+{
+    EngineP216VideoFrame f;
+    f.frame.xres = 1920;
+    f.frame.yres = 1080;
+    f.frame.line_stride_in_bytes = 2 * 1920;
+    ASSERT_TRUE(EngineSDIToNDI::AllocateP216Buffer(f));
+    ASSERT_NE(f.buffer, nullptr);
+    EXPECT_EQ(f.frame.p_data, f.buffer);
+    EXPECT_EQ(f.bufferSize, 3840u * 1080u * 2u);
+    EXPECT_EQ(f.width, 1920);
+    EXPECT_EQ(f.height, 1080);
+    unsigned char* first = f.buffer;
+    first[f.bufferSize - 1] = 7;
+    ASSERT_TRUE(EngineSDIToNDI::AllocateP216Buffer(f));
+    EXPECT_EQ(f.buffer, first) << "same size: the buffer stays";
+    EXPECT_EQ(f.buffer[f.bufferSize - 1], 7);
+
+    f.frame.xres = 3840;
+    f.frame.yres = 2160;
+    f.frame.line_stride_in_bytes = 2 * 3840;
+    ASSERT_TRUE(EngineSDIToNDI::AllocateP216Buffer(f));
+    EXPECT_EQ(f.bufferSize, 7680u * 2160u * 2u);
+    EXPECT_EQ(f.width, 3840);
+    EXPECT_EQ(f.height, 2160);
+    f.buffer[f.bufferSize - 1] = 1;  // the whole size is there
+
+    f.frame.line_stride_in_bytes = 0;
+    EXPECT_FALSE(EngineSDIToNDI::AllocateP216Buffer(f)) << "no size, no buffer";
+    EngineSDIToNDI::DeAllocateP216Buffer(f);
+    EXPECT_EQ(f.buffer, nullptr);
+    EXPECT_EQ(f.frame.p_data, nullptr);
+    EXPECT_EQ(f.width, 0);
+    EXPECT_EQ(f.height, 0);
 }
 
 TEST(EngineNDIToSDICommands, EngineSettingsAndDepths)

@@ -459,8 +459,31 @@ bool DeviceKdr7::setPattern(NDITestPattern number, bool first)
     p.pattern = number;
     p.width = desc.GetRasterWidth();
     p.height = desc.GetRasterHeight();
-    p.rowBytes = desc.GetBytesPerRow();
+    p.rowBytes = desc.GetLinePitch() * 4;
     return drawn;
+}
+
+void DeviceKdr7::printPattern(const DevicePattern* p)
+{
+    if (p == nullptr)
+        return;
+    printf("Test Pattern:\n");
+    printf("  %-13s%d\n", "Pattern", int(p->pattern));
+    printf("  %-13s%u\n", "Pixelformat", unsigned(p->frameBufferFormat));
+    printf("  %-13s%u\n", "Height", unsigned(p->height));
+    printf("  %-13s%u\n", "Width", unsigned(p->width));
+    printf("  %-13s%u\n", "Rowbytes", unsigned(p->rowBytes));
+    fflush(stdout);
+}
+
+void DeviceKdr7::printEpocToTimecode(long t, const ZUKTimeBase& timeBase)
+{
+    const int64_t duration = timeBase.GetFrameDuration();
+    const int64_t scale = timeBase.GetFrameTimeScale();
+    const unsigned long rate = duration > 0 && scale > 0 ? static_cast<unsigned long>(scale / duration) : 0;
+    const EngineEpocTimecode tc = EngineSplitEpoc(t, rate);
+    printf("tc=%d:%d:%d:%d:%d\n", int(tc.days), int(tc.hours), int(tc.minutes), int(tc.seconds), int(tc.frames));
+    fflush(stdout);
 }
 
 int64_t DeviceKdr7::timeNowUs()

@@ -110,6 +110,12 @@ public:
     int unlockAllBuffers();
     bool setPattern(NDITestPattern pattern, bool first);
     DevicePattern* pattern(bool a) { return a ? &mPatternA : &mPatternB; }
+    // Debug prints on standard output; nothing on the service path calls
+    // them. A pattern's number, pixel format, height, width and row bytes;
+    // a time in units of 100 ns as "tc=days:hours:minutes:seconds:frames"
+    // at the time base's whole frame rate.
+    static void printPattern(const DevicePattern* p);
+    static void printEpocToTimecode(long t, const ZUKTimeBase& timeBase);
 
     static int64_t timeNowUs();
     static int64_t timeSinceMidnightUs();

@@ -1,7 +1,9 @@
 #include "enginesditondi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "engineaudioring.h"
@@ -47,16 +49,41 @@ KDR7Channel EngineSDIToNDI::CardChannel(int ch) const
     return KDR7Channel((mBank & ~2) == 1 ? ch + 4 : ch);
 }
 
+namespace {
+
+// SDI inputs a channel of four or of video plus key captures.
+constexpr ZUK_VideoFormat kHdInputs[] = {
+    ZUK_VideoFormat_525i2997,  ZUK_VideoFormat_625i25,    ZUK_VideoFormat_720p2398,  ZUK_VideoFormat_720p24,
+    ZUK_VideoFormat_720p25,    ZUK_VideoFormat_720p2997,  ZUK_VideoFormat_720p30,    ZUK_VideoFormat_720p50,
+    ZUK_VideoFormat_720p5994,  ZUK_VideoFormat_720p60,    ZUK_VideoFormat_1080i25,   ZUK_VideoFormat_1080i2997,
+    ZUK_VideoFormat_1080i30,   ZUK_VideoFormat_1080p2398, ZUK_VideoFormat_1080p24,   ZUK_VideoFormat_1080p25,
+    ZUK_VideoFormat_1080p2997, ZUK_VideoFormat_1080p30,   ZUK_VideoFormat_1080p50,   ZUK_VideoFormat_1080p5994,
+    ZUK_VideoFormat_1080p60};
+// SDI inputs a 4K channel captures beside the HD ones but the two SD ones.
+constexpr ZUK_VideoFormat kUhdInputs[] = {
+    ZUK_VideoFormat_UHDp2398, ZUK_VideoFormat_UHDp24,   ZUK_VideoFormat_UHDp25,   ZUK_VideoFormat_UHDp2997,
+    ZUK_VideoFormat_UHDp30,   ZUK_VideoFormat_UHDp50,   ZUK_VideoFormat_UHDp5994, ZUK_VideoFormat_UHDp60,
+    ZUK_VideoFormat_4Kp2398,  ZUK_VideoFormat_4Kp24,    ZUK_VideoFormat_4Kp25,    ZUK_VideoFormat_4Kp2997,
+    ZUK_VideoFormat_4Kp30,    ZUK_VideoFormat_4Kp4795,  ZUK_VideoFormat_4Kp48,    ZUK_VideoFormat_4Kp50,
+    ZUK_VideoFormat_4Kp5994,  ZUK_VideoFormat_4Kp60};
+
+template <size_t N>
+bool Listed(const ZUK_VideoFormat (&list)[N], ZUK_VideoFormat f)
+{
+    return std::find(std::begin(list), std::end(list), f) != std::end(list);
+}
+
+} // namespace
+
 bool EngineSDIToNDI::IsValidSDIInput(ZUK_VideoFormat f)
 {
-    const int v = int(f);
-    const bool hd = v == 1 || v == 7 || (v >= 8 && v <= 18) || (v >= 24 && v <= 31);
     switch (mEngineType.load()) {
     case kFourChannels:
     case kVideoKey:
-        return hd;
+        return Listed(kHdInputs, f);
     case k4K:
-        return (hd && v != 1 && v != 7) || (v >= 59 && v <= 66) || (v >= 72 && v <= 81);
+        return (Listed(kHdInputs, f) && f != ZUK_VideoFormat_525i2997 && f != ZUK_VideoFormat_625i25) ||
+               Listed(kUhdInputs, f);
     default:
         return false;
     }
@@ -76,6 +103,13 @@ void EngineSDIToNDI::ResetChannelRecord(int ch)
 
     EngineChannel& c = mChannel[ch];
     ResetChannelFigures(ch);
+    // The previous processor readings and the timing pairs start over too:
+    // the first load figures after an open are taken from then on.
+    c.prevIdle = c.prevTotal = 0;
+    c.prevClock = -1;  // no process reading yet: the first answers empty
+    c.prevSystem = c.prevUser = 0;
+    c.previewCount = c.previewSum = 0;
+    c.timingCount = c.timingSum = 0;
     c.nextFrameNumber = 0;
     c.inputStatus = 0;
     c.inputFormat = 0;
@@ -392,32 +426,38 @@ void EngineSDIToNDI::DoSndThread(int ch)
     });
 }
 
-bool EngineSDIToNDI::AllocateP216Buffer(int ch, EngineP216VideoFrame& f, int width, int height)
+bool EngineSDIToNDI::AllocateP216Buffer(EngineP216VideoFrame& f)
 {
-    SdiChannel& s = mSdi[ch];
-    const uint32_t bytes = uint32_t(f.frame.line_stride_in_bytes) * uint32_t(height) * 2u;
-    if (f.buffer && f.bufferSize >= bytes && s.p216Width == uint32_t(width) && s.p216Height == uint32_t(height)) {
+    const int64_t bytes = int64_t(f.frame.line_stride_in_bytes) * int64_t(f.frame.yres) * 2;
+    if (bytes <= 0 || bytes > int64_t(UINT32_MAX))
+        return false;
+    // The buffer is kept while the picture's size stays; its byte count is
+    // checked as well, so a buffer is never smaller than the stride asks.
+    if (f.buffer && int64_t(f.frame.xres) * f.frame.yres == int64_t(f.width) * f.height &&
+        f.bufferSize >= uint64_t(bytes)) {
         f.frame.p_data = f.buffer;
         return true;
     }
     DeAllocateP216Buffer(f);
-    f.buffer = static_cast<unsigned char*>(ZUKMemory::AllocateAligned(bytes, 64));
+    f.buffer = static_cast<unsigned char*>(ZUKMemory::AllocateAligned(size_t(bytes), 64));
     if (!f.buffer)
         return false;
-    f.bufferSize = bytes;
+    f.bufferSize = uint32_t(bytes);
     f.frame.p_data = f.buffer;
-    s.p216Width = uint32_t(width);
-    s.p216Height = uint32_t(height);
+    f.width = f.frame.xres;
+    f.height = f.frame.yres;
     return true;
 }
 
 void EngineSDIToNDI::DeAllocateP216Buffer(EngineP216VideoFrame& f)
 {
-    if (f.buffer)
+    if (f.buffer) {
         ZUKMemory::FreeAligned(f.buffer);
-    f.buffer = nullptr;
-    f.bufferSize = 0;
-    f.frame.p_data = nullptr;
+        f.buffer = nullptr;
+        f.frame.p_data = nullptr;
+        f.bufferSize = 0;
+        f.width = f.height = 0;
+    }
 }
 
 int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
@@ -431,6 +471,9 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     NDIlib_video_frame_v2_t& d = c.ndiFrame[parity];
     d.p_metadata = nullptr;
     d.timestamp = 0;
+    // The picture's own geometry, which the capture took from the card's
+    // format and pixel code: it always describes the buffer sent, even when
+    // the card's format changed since the capture.
     d.xres = int(image->QueryInt64(EngineDataVideoImage::kWidth));
     d.yres = int(image->QueryInt64(EngineDataVideoImage::kHeight));
     const bool interlaced = image->QueryInt64(EngineDataVideoImage::kScan) != 0;
@@ -476,7 +519,7 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
         p.frame.timestamp = 0;
         // An interlaced picture keeps its scan in the P216 frame.
         p.frame.frame_format_type = d.frame_format_type;
-        if (!AllocateP216Buffer(ch, p, d.xres, d.yres))
+        if (!AllocateP216Buffer(p))
             return 3;
         zuk::Ndi::utilV210toP216(&d, &p.frame);
         zuk::Ndi::sendVideo(s.sender, &p.frame);
@@ -527,7 +570,9 @@ int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
     a.no_samples = a.no_channels > 0 ? int(size / (long(a.no_channels) * 4)) : 0;
     a.timecode = timecode;
     a.p_data = static_cast<int32_t*>(blip->QueryPointer(StreamsDataBlip::kTypeAddress));
-    // Both directions read the level as headroom above NDI's nominal level.
+    // Both directions read the level as headroom above NDI's nominal level
+    // (0, 6, 10, 20 dB): a negative level would make receivers play the
+    // SDI audio that much too loud.
     a.reference_level = EngineNdiReferenceLevel(c.audioRefLevel, 0);
     if (!a.p_data || a.no_samples < 1 || !s.sender)
         return 3;
@@ -566,6 +611,8 @@ void EngineSDIToNDI::LookAtChannel(int ch)
         if (state == kChannelStarted && IsValidSDIInput(format)) {
             SetChannelState(ch, kChannelRunning);
         } else if (state == kChannelRunning && mSdi[ch].sender) {
+            // Only a tally the sender answered is kept: one that timed out
+            // says nothing about the source's tally.
             NDIlib_tally_t tally;
             if (zuk::Ndi::sendGetTally(mSdi[ch].sender, &tally, 100)) {
                 mSdi[ch].onProgram = tally.on_program;

@@ -52,6 +52,11 @@ public:
     int AdjustAudioChannels(StreamsDataFrame& frame);
     int SendVideoFrame(int ch, AcrFrame& frame);
     int SendAudioFrame(int ch, AcrFrame& frame);
+    // A buffer for the P216 frame's descriptor (line stride x yres x 2
+    // bytes), kept while xres x yres stays the allocated size; false when
+    // none could be made. DeAllocateP216Buffer frees it (allocated 0 x 0).
+    static bool AllocateP216Buffer(EngineP216VideoFrame& f);
+    static void DeAllocateP216Buffer(EngineP216VideoFrame& f);
 
     // Diagnostics; nothing on the service path calls them. Texts go to the
     // debug log (group kEngineDiagGroup), built only while it is active.
@@ -101,8 +106,6 @@ private:
         std::atomic<bool> onPreview{false};
         std::atomic<int64_t> framesSent{0};
         std::atomic<int64_t> gaps{0};
-        uint32_t p216Width = 0;
-        uint32_t p216Height = 0;
         DeviceKdr7* device = nullptr;  // the channel's card channel object, from Open to Close
     };
 
@@ -111,8 +114,6 @@ private:
     void DoGUIThread(int ch);
     void LookAtChannel(int ch);
     void ResetChannelRecord(int ch);
-    bool AllocateP216Buffer(int ch, EngineP216VideoFrame& f, int width, int height);
-    void DeAllocateP216Buffer(EngineP216VideoFrame& f);
 
     SdiChannel mSdi[kChannels];
 };
