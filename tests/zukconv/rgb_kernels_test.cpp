@@ -32,6 +32,9 @@ const ByteCase kRgbCases[] = {
     {"ARGB8->RGB12Packed n=1 writes nothing", C_ARGB8_To_RGB12Packed, "FF 01 02 03", 1, ""},
     {"ARGB8->RGB12Packed n=3 reads two pixels", C_ARGB8_To_RGB12Packed, "00 AB CD EF 00 12 34 56 00 99 99 99", 3,
      "AB 0C D0 EF 01 20 34 05 60"},
+    // An exact two-pixel source: reading a third pixel would leave the heap block.
+    {"ARGB8->RGB12Packed n=3 leaves the third pixel unread", C_ARGB8_To_RGB12Packed, "00 AB CD EF 00 12 34 56", 3,
+     "AB 0C D0 EF 01 20 34 05 60"},
     {"BGRA8->RGB8", C_BGRA8_To_RGB8, "01 02 03 04 05 06 07 08", 2, "03 02 01 07 06 05"},
     {"RGBA8->BGR8", C_RGBA8_To_BGR8, "01 02 03 04", 1, "03 02 01"},
     {"BGR8->ARGB8", C_BGR8_To_ARGB8, "01 02 03", 1, "FF 03 02 01"},
