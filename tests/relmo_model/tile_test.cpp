@@ -103,7 +103,9 @@ TEST_F(TileTest, WindowSizeFollowsTheSelection)
         const char* text;
         QList<int> selected;
     };
-    const Case cases[] = {{"0,5", {0, 5}}, {"", {}}, {"3,", {3}}, {",,", {}}, {"x,2", {2}}, {" 7 ", {7}}, {"15", {15}}};
+    // Each item a slot index; an empty or non-numeric item counts as slot 0.
+    const Case cases[] = {{"0,5", {0, 5}}, {"", {0}},      {"3,", {3, 0}}, {",,", {0}},  {"x,2", {0, 2}},
+                          {" 7 ", {7}},    {"15", {15}},   {"-1", {}},     {"16", {}},   {"4,9", {4, 9}}};
     std::vector<std::unique_ptr<RelmoTile>> tiles;
     for (int slot = 0; slot < 16; ++slot)
         tiles.push_back(makeTile(slot / 8, (slot / 4) % 2, slot % 4));

@@ -106,10 +106,14 @@ void RelmoTile::setConfigPointer(RelmoConfig* config)
 
 bool RelmoTile::selectsSlot(const QString& selectedIndicies, int slot)
 {
-    for (const QString& part : selectedIndicies.split(QLatin1Char(','))) {
+    // Empty parts are kept, and an empty or non-numeric part reads as 0: an
+    // empty text selects the tile of slot 0.
+    for (const QString& part : selectedIndicies.split(QLatin1Char(','), Qt::KeepEmptyParts)) {
         bool ok = false;
-        const int index = part.trimmed().toInt(&ok, 10);
-        if (ok && !part.trimmed().isEmpty() && index == slot)
+        int index = part.trimmed().toInt(&ok, 10);
+        if (!ok)
+            index = 0;
+        if (index == slot)
             return true;
     }
     return false;
@@ -546,6 +550,8 @@ void RelmoTile::outputAudioToSystem(StreamsData* block, int firstChannel)
     const int sampleSize = int(description.GetSize());
     const long bytes = block->QueryInt64(StreamsDataBlip::kTypeSize);
     const auto* samples = static_cast<const char*>(block->QueryPointer(StreamsDataBlip::kTypeAddress));
+    // The three upper bytes of a 32-bit sample are played: a smaller sample
+    // would make them reach into the next one.
     if (channels == 0 || sampleSize < 4 || bytes <= 0 || !samples || channels < firstChannel + 2)
         return;
     const long frameBytes = long(channels) * sampleSize;

@@ -82,8 +82,9 @@ public:
     // one (the tests' host, whatever the machine they run on has).
     static void setAudioOutputName(const QString& name);
 
-    // The tiles selected by a settings text: the listed slot indices;
-    // empty or non-numeric items select nothing.
+    // The tiles selected by a settings text: the listed slot indices, an
+    // empty or non-numeric item counting as slot 0 (so an empty text selects
+    // slot 0).
     static bool selectsSlot(const QString& selectedIndicies, int slot);
     // The warning for an NDI input (a ZUK_VideoFormat) that a card of the
     // given engine rate type (-1: not NDI to SDI) cannot play; empty when it

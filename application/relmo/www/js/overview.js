@@ -31,9 +31,10 @@ function tileActive(mode, t) {
   return true;
 }
 // The tiles the service measures every audio channel of: the slot indices
-// listed in the settings (numbers only; empty items select nothing).
+// listed in the settings, read as the service reads them (an empty or
+// non-numeric item is slot 0, so an empty text selects slot 0).
 function selectedSlots(text) {
-  return new Set(String(text || '').split(',').map((p) => p.trim()).filter((p) => /^\d+$/.test(p)).map(Number));
+  return new Set(String(text || '').split(',').map((p) => p.trim()).map((p) => (/^[+-]?\d+$/.test(p) ? Number(p) : 0)));
 }
 // The pair a tile that is not selected is measured on.
 function monitoredPair(settings) {
