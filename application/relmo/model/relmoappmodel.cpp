@@ -348,6 +348,7 @@ void RelmoAppModel::initStatusInfo()
     status.setSystemSerialNumber(m_options.contains(serialHook) ? m_options.value(serialHook).toString()
                                                                 : zuk::SysStatus::ndiRelmoSerialNumber().toString());
     status.setSystemCatalogNumber(QString::fromLatin1(kRelmoCatalogNumber));
+    // The program's own version, not a placeholder: the System page shows it.
     status.setSystemAppSwVersion(QString::fromUtf8(zuk::relmondi::softwareVersion()));
     status.setSystemSupportInfo(QString::fromLatin1(kRelmoSupportInfo));
     int major = 0;

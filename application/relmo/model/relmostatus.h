@@ -24,7 +24,7 @@ OAIStatusInfo relmoStatusRow(const QString& label, double upperBoundGood, double
 
 // Puts one reading into a row. A reading that is missing or not a number
 // gives StatusStateUnknown and the text "unknown", and adds nothing to the
-// history.
+// history: a probe or card that could not be read never shows as a good 0.
 void updateStatusInfo(OAIStatusInfo& row, const QVariant& reading, const QVariant& text, bool history);
 
 // The worst state of the host, card and network rows: bad over maybe over good.
@@ -54,7 +54,7 @@ const char* relmoTxExtraLabel();
 
 // The load of one interface between two byte counts. A counter that fell
 // (reset, interface re-created) starts a new measurement: no reading, the
-// previous count takes the new value.
+// previous count takes the new value (a negative load is no reading).
 struct RelmoInterfaceLoad
 {
     bool measured = false;

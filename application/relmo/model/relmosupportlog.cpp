@@ -125,7 +125,9 @@ bool RelmoAppModel::generateSupportLog(QString& text)
     }
     document.insert(QStringLiteral("kdr7Status"), cards);
 
-    // The newest crash logs of the service's own log directory.
+    // The newest crash logs of the service's own log directory: the one the
+    // command line gave, not the settings' loggingDir, which a client can
+    // set to any folder.
     QJsonArray crashLogs;
     const QString logDir = m_options.value(QStringLiteral("logDir")).toString();
     if (!logDir.isEmpty() && !m_crashLogRootName.isEmpty()) {
