@@ -678,6 +678,13 @@ TEST(RequestsOpen, BoardIdentifierRetryAndItsReports)
                                           "OpenLocalPhysical: Opened '/dev/zukkdr75' devID=0x10538200 ndx=5"),
                   6);
         EXPECT_EQ(card.GetDeviceID(), DEVICE_ID_SABREL88);
+        size_t errors = 0, debugNotes = 0;
+        for (const ZUKDebugCapture::Message& m : capture.Messages()) {
+            errors += m.group == 38 && m.severity == 3;
+            debugNotes += m.group == 38 && m.severity == 7;
+        }
+        EXPECT_EQ(errors, 1u);
+        EXPECT_GE(debugNotes, 1u);
         card.Close();
 
         // Both reads fail: the node is closed again and nothing is open.

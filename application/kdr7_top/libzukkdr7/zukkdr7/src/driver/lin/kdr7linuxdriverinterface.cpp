@@ -186,13 +186,25 @@ bool CKDR7LinuxDriverInterface::OpenLocalPhysical(const uint16_t index)
         mDevice = -1;
         return false;
     };
+    // The board identifier is read with the bare request, so a failed read is
+    // reported once, by the open itself.
+    auto readBoardID = [this](uint32_t& id) {
+        RegisterPayload p = {kRegBoardID, 0xDEADBEEF, 0xFFFFFFFF, 0};
+        ZUKDebug::StatTimerStart(0);
+        const int rc = Request(IOCTL_KDR7_READ_REGISTER, &p);
+        ZUKDebug::StatTimerStop(0);
+        if (rc != 0)
+            return false;
+        id = p.value;
+        return true;
+    };
     uint32_t id = 0;
-    if (ReadRegister(kRegBoardID, id)) {
+    if (readBoardID(id)) {
         _boardID = static_cast<KDR7DeviceID>(id);
     } else {
         LX_LOG(ZUK_DebugSeverity_Error, "OpenLocalPhysical",
                "ReadRegister failed for 'kRegBoardID': " + where + " id=0x" + Hex8(_boardID));
-        if (!ReadRegister(kRegBoardID, id)) {
+        if (!readBoardID(id)) {
             LX_LOG(ZUK_DebugSeverity_Error, "OpenLocalPhysical",
                    "ReadReg retry failed for 'kRegBoardID': " + where + " id=0x" + Hex8(_boardID));
             return fail();
