@@ -59,6 +59,7 @@ void* EngineBuffer::Allocate(unsigned int size)
     Free();
     if (size == 0)
         return nullptr;
+    // A size the system refuses to map leaves the buffer empty (null, 0).
     mAddress = mapBytes(size);
     if (mAddress) {
         mSize = size;
@@ -118,6 +119,7 @@ bool EngineBuffer::AppendSize(unsigned int extra)
 
 void EngineBuffer::SetVal32(unsigned int value, int count)
 {
+    // Never beyond the buffer: a count above size / 4 fills what it holds.
     const unsigned words = count < 0 ? mSize / 4 : unsigned(count);
     SetVal32(mAddress, value, words > mSize / 4 ? mSize / 4 : words);
 }

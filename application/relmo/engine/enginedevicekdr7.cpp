@@ -802,7 +802,9 @@ int DeviceKdr7::waitForVerticalInterrupt()
     }
     std::unique_lock<std::recursive_mutex> waiter(mWaitLock, std::try_to_lock);
     if (!waiter.owns_lock()) {
-        // Another thread waits on the card: wait for its wait to end.
+        // Another thread waits on the card: wait for its wait to end, never
+        // longer than one card wait can take (a card deleted meanwhile, or a
+        // wait that fails at once, leaves no thread blocked).
         std::unique_lock<std::mutex> hold(mSignalMutex);
         mSignal.wait_for(hold, std::chrono::milliseconds(kVerticalWaitMs), [&] { return mGeneration != before; });
         return 3;
@@ -849,6 +851,8 @@ int DeviceKdr7::prepareInputFrame(StreamsData& frame)
         if (r == nullptr)
             continue;
         if (r->IsSameId(std::string(kEngineDataVideoImageId))) {
+            // A buffer this object locked before is unlocked first, so that a
+            // channel started again does not leave it pinned twice.
             void* old = r->QueryPointer(EngineDataVideoImage::kAddress);
             if (old)
                 unlockBuffer(old);
@@ -977,6 +981,8 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
         mTransfer.SetAudioBuffer(static_cast<unsigned int*>(audio->QueryPointer(StreamsDataBlip::kTypeAddress)),
                                  uint32_t(audio->QueryInt64(StreamsDataBlip::kTypeSize)));
     if (useAnc) {
+        // Field 2's buffer is zeroed too: a playout would otherwise send the
+        // packets an earlier frame left in it.
         memset(mAncField1, 0, kAncBytes);
         if (interlaced)
             memset(mAncField2, 0, kAncBytes);
@@ -1035,6 +1041,8 @@ int DeviceKdr7::transferFrame(StreamsData& frame, long frameCount, bool output, 
     if (black || showPattern) {
         const DevicePattern* p = black ? &mPatternB : &mPatternA;
         if (!p->data.empty()) {
+            // Never more than the pattern holds: a pattern drawn for another
+            // format may be smaller than its row bytes times its height.
             size_t n = size_t(p->rowBytes) * p->height;
             if (n > size)
                 n = size;
