@@ -652,10 +652,8 @@ TEST(ThreadName, CutTo15Characters)
         }
         ASSERT_EQ(s_warnings.size(), 1);
         const QString& w = s_warnings.first();
-        EXPECT_TRUE(w.startsWith("setNameForQThread: name of")) << w.toStdString();
-        EXPECT_TRUE(w.contains("SCANndiSrcsMeta2")) << w.toStdString();
-        EXPECT_TRUE(w.contains("needs to be 15 chars or less, truncated to:")) << w.toStdString();
-        EXPECT_TRUE(w.endsWith("SCANndiSrcsMeta\"")) << w.toStdString();
+        EXPECT_EQ(w, "setNameForQThread: name of SCANndiSrcsMeta2 needs to be 15 chars or less, truncated to: "
+                     "SCANndiSrcsMeta");
     }
 }
 

@@ -28,7 +28,8 @@ void setNameForQThread(QThread* thread, const QString& name)
     QString cut = name;
     if (cut.size() > 15) {
         cut = name.left(15);
-        qWarning() << "setNameForQThread: name of" << name << "needs to be 15 chars or less, truncated to:" << cut;
+        qWarning().noquote() << "setNameForQThread: name of" << name << "needs to be 15 chars or less, truncated to:"
+                             << cut;
     }
     pthread_setname_np(pthread_self(), cut.toUtf8().constData());
 }
@@ -86,7 +87,7 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     Engine::SetStatsDirectory(m_statsDir);
 
     generateNdiConfigFile();
-    qInfo() << "NDI version:" << QString::fromStdString(zuk::Ndi::ndiVersion());
+    qInfo().noquote() << "NDI version:" << QString::fromStdString(zuk::Ndi::ndiVersion());
 
     scanForZUKDevices();
 
@@ -584,9 +585,9 @@ void RelmoAppModel::generateNdiConfigFile()
     const QString path = ndiConfigFilePath();
     const QString directory = QFileInfo(path).path();
     if (m_devSystem && !QDir().mkpath(directory))
-        qCritical() << "in RelmoAppModel::generateNdiConfigFile() could not mkpath() for:" << directory;
+        qCritical().noquote() << "in RelmoAppModel::generateNdiConfigFile() could not mkpath() for:" << directory;
     qInfo() << "NDI Major Version:" << zuk::NdiBuild::majorVersion();
-    qInfo() << "NDI Config filepath:" << path;
+    qInfo().noquote() << "NDI Config filepath:" << path;
     // A new file synced and renamed over the old one: a write that fails
     // leaves the runtime the file it had, never a cut one.
     QString step;
