@@ -2,6 +2,7 @@
 // payloads in the card's field anc buffers and the reader of device anc buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -486,6 +487,98 @@ TEST_F(RtpTest, DeviceBufferWithTwoPayloadsAndMultiReceiveFlag) {
   EXPECT_EQ(ZUK_STATUS_BADBUFFERCOUNT,
             ZUKAncillaryList::AddFromDeviceAncBuffer(KDR7Buffer(claims.data(), u32(claims.size() * 4)), list));
   EXPECT_TRUE(Logged("ZUK_STATUS_BADBUFFERCOUNT: 0 pkts added"));
+}
+
+TEST_F(RtpTest, ProgressivePayloadsAndTheirMarkers) {
+  for (bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "multi" : "single");
+    ZUKAncillaryList list;
+    list.AddAncillaryData(Digital(0x61, 0x01, 3, 9));   // 1 + 3 words (7 10-bit words)
+    list.AddAncillaryData(Digital(0x41, 0x05, 6, 10));  // 1 + 4 words (10 10-bit words)
+    list.SetAllowMultiRTPTransmit(multi);
+    KDR7Buffer b1(256), b2;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetIPTransmitData(b1, b2, true, 0));
+    ZUKRTPAncPayloadHeader first;
+    ASSERT_TRUE(first.ReadFromBuffer(b1));
+    EXPECT_TRUE(first.IsProgressive());
+    EXPECT_EQ(multi ? 1 : 2, first.GetAncPacketCount());
+    EXPECT_EQ(multi ? 16 : 36, first.GetPayloadLength());
+    EXPECT_EQ(multi ? 36u : 56u, first.GetSequenceNumber());  // the payload's bytes, header included
+    EXPECT_EQ(!multi, first.IsEndOfFieldOrFrame());
+    if (multi) {
+      // The second payload starts on the next 8-byte boundary: 5 + 4 words, rounded up to 10.
+      KDR7Buffer rest(static_cast<u8*>(b1.GetHostPointer()) + 40, 216);
+      ZUKRTPAncPayloadHeader second;
+      ASSERT_TRUE(second.ReadFromBuffer(rest));
+      EXPECT_EQ(1, second.GetAncPacketCount());
+      EXPECT_EQ(20, second.GetPayloadLength());
+      EXPECT_TRUE(second.IsEndOfFieldOrFrame());
+      EXPECT_TRUE(second.IsProgressive());
+    }
+    u32 f1Bytes = 0, f2Bytes = 0;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetIPTransmitDataLength(f1Bytes, f2Bytes, true, 0));
+    EXPECT_EQ(multi ? 4u * (10 + 10) : 4u * 14, f1Bytes);
+    EXPECT_EQ(0u, f2Bytes);
+  }
+}
+
+TEST_F(RtpTest, FieldOneFailureStillReadsFieldTwo) {
+  ZUKAncillaryData a = Digital(0x61, 0x01, 3, 9);
+  std::vector<u32> wa;
+  a.GenerateTransmitData(wa);
+  std::vector<u32> claims = Payload(wa, 1, 400);  // more words than the buffer holds
+  ZUKAncillaryList sdi;
+  sdi.AddAncillaryData(Digital(0x41, 0x05, 2, 571));
+  std::vector<u8> vuru(64, 0);
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, sdi.GetAncillaryDataTransmitData(true, 0, vuru.data(), u32(vuru.size()), nullptr, 0));
+  ZUKAncillaryList list;
+  EXPECT_EQ(ZUK_STATUS_BADBUFFERCOUNT,
+            ZUKAncillaryList::SetFromDeviceAncBuffers(KDR7Buffer(claims.data(), u32(claims.size() * 4)),
+                                                      KDR7Buffer(vuru.data(), u32(vuru.size())), list, 4));
+  ASSERT_EQ(1u, list.CountAncillaryData());
+  EXPECT_EQ(0x41, list.GetAncillaryDataAtIndex(0)->GetDID());
+}
+
+TEST_F(RtpTest, WordPrinters) {
+  std::ostringstream two;
+  PrintULWordsBE(two, {Net(0x12345678), Net(0xAB)});
+  EXPECT_EQ("  2 U32s: 12345678 000000AB", two.str());
+  std::vector<u32> many(34, Net(1));
+  std::ostringstream cut;
+  PrintULWordsBE(cut, many);
+  const std::string text = cut.str();
+  EXPECT_EQ(" 34 U32s: 00000001 ", text.substr(0, 19));
+  EXPECT_EQ("00000001...", text.substr(text.size() - 11));
+  EXPECT_EQ(33u, size_t(std::count(text.begin(), text.end(), '1')));  // 33 words shown
+  std::ostringstream payloads;
+  payloads << ZUKAncRTPPayloads{{Net(0x12345678)}, {}};
+  EXPECT_EQ("RTP PKT 001:  1 U32s: 12345678\nRTP PKT 002:  0 U32s: \n", payloads.str());
+  // The stream's number format is left as it was.
+  std::ostringstream after;
+  PrintULWordsBE(after, {Net(0xFF)}) << " " << 255;
+  EXPECT_EQ("  1 U32s: 000000FF 255", after.str());
+}
+
+TEST_F(RtpTest, OverflowTexts) {
+  ZUKAncillaryList list;
+  for (u32 i = 0; i < 257; ++i) list.AddAncillaryData(Digital(0x50, u8(i), 1, 600));
+  std::vector<std::vector<u32>> f1, f2;
+  std::vector<u8> c1, c2;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetRTPPackets(f1, f2, c1, c2, false, 563));
+  EXPECT_EQ((std::vector<u8>{0}), c1);
+  EXPECT_EQ((std::vector<u8>{255}), c2);
+  EXPECT_TRUE(Logged("GetRTPPackets: Skipped pkt 256 of 257: F2 RTP pkt count overflow: [Dig|"));
+  EXPECT_TRUE(Logged("GetRTPPackets: Packet overflow: 2 pkts skipped"));
+  // One field's words stay below 65536 bytes: 255-byte packets take 1 + 81 words each
+  // (259 10-bit words), so 199 fit in 16318 words and the 200th would reach 16400.
+  ZUKAncillaryList big;
+  for (u32 i = 0; i < 210; ++i) big.AddAncillaryData(Digital(0x50, u8(i), 255, 9));
+  gMessages.clear();
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, big.GetRTPPackets(f1, f2, c1, c2, true, 0));
+  EXPECT_EQ(199, c1[0]);
+  EXPECT_EQ(199u * 82, f1[0].size());
+  EXPECT_TRUE(Logged("GetRTPPackets: Skipped pkt 200 of 210: F1 RTP pkt length overflow: "));
+  EXPECT_TRUE(Logged("GetRTPPackets: Data overflow: " + std::to_string(11 * 82) + " U32s dropped"));
 }
 
 TEST_F(RtpTest, DeviceBuffersOfEitherKind) {
