@@ -113,6 +113,50 @@ TEST(AncFactory, CreateKinds) {
   EXPECT_EQ(720u, typed->GetDC());
 }
 
+// Every kind the factory makes carries its data type and has parsed its payload once.
+TEST(AncFactory, CreatedKindsCarryTheirTypeAndParsedPayload) {
+  const ZUKAncDataCoding D = ZUKAncDataCoding_Digital, R = ZUKAncDataCoding_Raw;
+  struct Case {
+    ZUKAncillaryData packet;
+    ZUKAncDataType type;
+  } cases[] = {
+      {Generic(D, 0x60, 0x60, 16), ZUKAncDataType_Timecode_ATC},
+      {Generic(R, 0, 0, 720, 277), ZUKAncDataType_Timecode_VITC},
+      {Generic(D, 0x61, 0x01, 10), ZUKAncDataType_Cea708},
+      {Generic(D, 0x61, 0x02, 3), ZUKAncDataType_Cea608_Vanc},
+      {Generic(R, 0, 0, 720, 21), ZUKAncDataType_Cea608_Line21},
+      {Generic(D, 0x52, 0x4D, 11), ZUKAncDataType_FrameStatusInfo524D},
+      {Generic(D, 0x52, 0x51, 8), ZUKAncDataType_FrameStatusInfo5251},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    ASSERT_EQ(c.type, ZUKAncillaryDataFactory::GuessAncillaryDataType(&c.packet));
+    std::unique_ptr<ZUKAncillaryData> typed(ZUKAncillaryDataFactory::Create(c.type, &c.packet));
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(c.type, typed->GetAncillaryDataType());
+    EXPECT_EQ(c.packet.GetDC(), typed->GetDC());
+  }
+  // The 608 VANC payload parsed: field, line and the two bytes.
+  ZUKAncillaryData vanc = Generic(D, 0x61, 0x02, 0);
+  const u8 payload[3] = {0x80 | 9, 0x94, 0x2C};
+  vanc.SetPayloadData(payload, 3);
+  std::unique_ptr<ZUKAncillaryData> typed(ZUKAncillaryDataFactory::Create(ZUKAncDataType_Cea608_Vanc, vanc));
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(typed->GotValidReceiveData());
+  auto* cc = dynamic_cast<ZUKAncillaryData_Cea608_Vanc*>(typed.get());
+  ASSERT_NE(nullptr, cc);
+  EXPECT_FALSE(cc->IsField2());
+  EXPECT_EQ(9, cc->GetLineNumber());
+  // The raw kinds are told apart by line alone: a line-21 waveform on line 14 is VITC.
+  ZUKAncillaryData_Cea608_Line21 waveform;
+  waveform.SetCEA608Bytes(0x94, 0x2C);
+  waveform.GeneratePayloadData();
+  ZUKAncillaryData onLine14(waveform);
+  onLine14.SetLocationLineNumber(14);
+  EXPECT_EQ(ZUKAncDataType_Timecode_VITC, ZUKAncillaryDataFactory::GuessAncillaryDataType(onLine14));
+  EXPECT_EQ(ZUKAncDataType_Cea608_Line21, ZUKAncillaryDataFactory::GuessAncillaryDataType(waveform));
+}
+
 // Typing a received packet never moves it to another line.
 TEST(AncFactory, RecognitionKeepsLineNumbers) {
   struct Case {
