@@ -667,6 +667,60 @@ TEST(AncTimecode, VitcLineRoundTrip) {
   EXPECT_EQ("??", ZUKAncillaryData_Timecode_VITC::VITCTypeToString(ZUKAncillaryData_Timecode_VITC_Type(9)));
 }
 
+// The VITC waveform of time 00:00:00:00 with zero binary groups, sample by sample. Every group
+// is 1, 0 and eight zero bits, so the CRC register (rotate left, bit into bit 0) runs 0x02,
+// 0x0A, 0x2A, 0xAA, 0xA8, 0xA0, 0x80, 0x00 over the eight groups and is 0x02 after the CRC
+// group's synchronising pair: type 1 sends 0x02, type 2 0xFD, type 3 0x0D, first bit first.
+TEST(AncTimecode, VitcWaveformSamples) {
+  struct Case {
+    ZUKAncillaryData_Timecode_VITC_Type type;
+    u8 crc;
+  } cases[] = {{ZUKAncillaryData_Timecode_VITC_Type_Timecode, 0x02},
+               {ZUKAncillaryData_Timecode_VITC_Type_FilmData, 0xFD},
+               {ZUKAncillaryData_Timecode_VITC_Type_ProdData, 0x0D}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.type));
+    ZUKAncillaryData_Timecode_VITC vitc;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, vitc.SetVITCDataType(c.type));
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, vitc.GeneratePayloadData());
+    ASSERT_EQ(720u, vitc.GetDC());
+    const u8* s = vitc.GetPayloadData();
+    for (u32 i = 0; i < 26; ++i) EXPECT_EQ(0x10, s[i]) << i;
+    // The first synchronising pair from low: rise, high, fall, low.
+    const u8 syncPair[15] = {0x2A, 0x68, 0xA6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0,
+                             0x94, 0x3C, 0x10, 0x10, 0x10, 0x10, 0x10};
+    for (u32 g = 0; g < 9; ++g)
+      for (u32 i = 0; i < 15; ++i) EXPECT_EQ(syncPair[i], s[26 + 75 * g + i]) << "group " << g << " sample " << i;
+    // Zero data bits stay low.
+    for (u32 g = 0; g < 8; ++g)
+      for (u32 i = 15; i < 75; ++i) EXPECT_EQ(0x10, s[26 + 75 * g + i]) << "group " << g << " sample " << i;
+    // The CRC bits, first bit (bit 7) first: each bit's level at the end of its 8 or 7 samples.
+    for (u32 b = 0; b < 8; ++b) {
+      const u32 pairStart = 26 + 75 * 8 + 15 * (1 + b / 2);
+      const u32 last = pairStart + (b % 2 ? 14 : 7);
+      const bool bit = (c.crc >> (7 - b)) & 1;
+      EXPECT_EQ(bit ? 0xC0 : 0x10, s[last]) << "CRC bit " << b;
+    }
+    // After the last CRC bit: a 4-sample fall when it was 1, then low to the end.
+    const bool lastBit = c.crc & 1;
+    const u8 fall[4] = {0xA6, 0x68, 0x2A, 0x10};
+    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(lastBit ? fall[i] : 0x10, s[701 + i]) << i;
+    for (u32 i = 705; i < 720; ++i) EXPECT_EQ(0x10, s[i]) << i;
+    ZUKAncillaryData_Timecode_VITC back;
+    EXPECT_TRUE(back.DecodeLine(s));
+    EXPECT_EQ(c.type, back.GetVITCDataType());
+  }
+  // Type 1, CRC 0x02: the fourth CRC pair (bits 1 and 0 = 1, 0) rises from the low bit before.
+  ZUKAncillaryData_Timecode_VITC vitc;
+  vitc.SetVITCDataType(ZUKAncillaryData_Timecode_VITC_Type_Timecode);
+  vitc.GeneratePayloadData();
+  const u8 pair[15] = {0x2A, 0x68, 0xA6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x94, 0x3C, 0x10, 0x10, 0x10, 0x10, 0x10};
+  for (u32 i = 0; i < 15; ++i) EXPECT_EQ(pair[i], vitc.GetPayloadData()[686 + i]) << i;
+  EXPECT_EQ(ZUKAncDataCoding_Raw, vitc.GetDataCoding());
+  EXPECT_EQ(0, vitc.GetDID());
+  EXPECT_TRUE(vitc.ChecksumOK());
+}
+
 TEST(AncTimecode, PrintForms) {
   ZUKAncillaryData_Timecode_ATC atc;
   atc.SetTime(kTCFormat30fps, 1, 23, 45, 12);
