@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "enginedatavideoimage.h"
 #include "enginesditondi.h"
 #include "kdr7simtestapi.h"
 #include "ndi.h"
 #include "ndisource.h"
 #include "streamsdatacontrol.h"
+#include "streamsdataframe.h"
 #include "streamspath.h"
 #include "system/zuktime.h"
 
@@ -181,6 +183,53 @@ TEST_P(SdiToNdiE2E, PublishesTheInputUnderTheChannelName)
     EXPECT_GT(seen.audioBlocks, 10);
     EXPECT_EQ(seen.audioChannels, 8);
     EXPECT_NEAR(seen.peak0, 0.1f, 0.005f) << "the -20 dBFS tone keeps its level";
+}
+
+namespace {
+
+// A tile that keeps the bit depth of the pictures it is given.
+class DepthTile : public e2e::Tile {
+public:
+    int Write(StreamsData& data) override
+    {
+        if (data.IsSameId(std::string("StreamsDataFrame"))) {
+            StreamsData* image = static_cast<StreamsDataFrame&>(data).QueryData(0);
+            if (image && image->IsSameId(std::string(kEngineDataVideoImageId)))
+                bits = int(image->QueryInt64(EngineDataVideoImage::kBitsPerComponent));
+        }
+        return e2e::Tile::Write(data);
+    }
+    std::atomic<int> bits{0};
+};
+
+} // namespace
+
+// A running channel set to P216 is restarted and captures 10-bit pictures
+// from then on; set back, 8-bit ones again.
+TEST(SdiToNdiPixelFormat, P216RestartsTheChannelInto10BitCapture)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_2500);
+    DepthTile tile;
+    tile.SetUnwatched(true);  // the times and depth of each picture, no conversion
+    EngineSDIToNDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(engine, tile, "E2E SDI depth"));
+    ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning && tile.bits == 8; }))
+        << engine.ChannelState(0) << " " << tile.bits;
+
+    for (const auto& [format, bits] : {std::make_pair(1, 10), std::make_pair(0, 8)}) {
+        const int64_t before = engine.ChannelRestarts(0);
+        ASSERT_EQ(engine.SetPixelFormat(0, format), 0);
+        ASSERT_TRUE(e2e::WaitFor([&] { return engine.ChannelRestarts(0) > before && !engine.ChannelRestarting(0); }));
+        tile.bits = 0;
+        EXPECT_TRUE(e2e::WaitFor([&] { return engine.ChannelState(0) == kChannelRunning && tile.bits != 0; }))
+            << engine.ChannelState(0);
+        EXPECT_EQ(tile.bits, bits) << "pixel format " << format;
+    }
+    engine.Close();
+    sim->ResetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(

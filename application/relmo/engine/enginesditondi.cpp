@@ -188,7 +188,10 @@ int EngineSDIToNDI::StartChannel(int ch)
     StreamsDataControl start(EngineCommand::kKeyCommand, EngineCommand::kStart);
     mSdi[ch].device->Write(start);
     mSdi[ch].device->timecodeSource = mSdi[ch].timecodeSource;
-    mSdi[ch].device->setPixelFormat(mSdi[ch].pixelFormat == 1 ? ZUK_PixelFormat_10BitYCbCr : ZUK_PixelFormat_8BitYCbCr);
+    // The capture format the set-up gives the frame store (a P216 channel
+    // captures 10-bit pictures).
+    mSdi[ch].device->defaultPixel =
+        mSdi[ch].pixelFormat == 1 ? ZUK_PixelFormat_10BitYCbCr : ZUK_PixelFormat_8BitYCbCr;
     mSdi[ch].device->initForStreaming();
     mSdi[ch].device->setPattern(c.testPattern, true);
     const int n = c.ready.size();
