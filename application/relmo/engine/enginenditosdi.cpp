@@ -820,6 +820,8 @@ int EngineNDIToSDI::CopyAudioNDIToFrame(int ch, unsigned long number, NDIlib_aud
     NDIlib_audio_frame_interleaved_32s_t ints;
     ints.reference_level = EngineNdiReferenceLevel(c.audioRefLevel, 0);
     ints.p_data = n.syncAudio.data();
+    // A block larger than the 512,000-byte buffer is not converted (it would
+    // write past it); the frame's audio record then keeps what it held.
     const bool fits = size_t(block.no_samples) * size_t(block.no_channels) <= n.syncAudio.size();
     if (fits && block.p_data)
         zuk::Ndi::utilAudioToInterleaved32s(&block, &ints);
@@ -870,6 +872,8 @@ int EngineNDIToSDI::RecFrameSync(int ch, EngineDataFrame* frame)
         n.slotHeld[1] = true;
         n.twoField = true;
     } else if (type != NDIlib_frame_format_type_progressive && type != NDIlib_frame_format_type_interleaved) {
+        // No picture, so no frame to carry audio: the synchroniser keeps the
+        // samples for the next picture instead of their being pulled and lost.
         FreeNDIFrameSync(ch);
         return 11;
     }
@@ -1178,6 +1182,9 @@ int EngineNDIToSDI::DMAFrame(int ch, AcrFrame& f)
         return n.device->writeFrame(frame);
     if (!n.ring->readSet() && n.framesWritten < 5) {
         const int64_t ts = image->QueryInt64(EngineDataVideoImage::kFrameTime);
+        // Before any audio has come the frame waits too (within the first
+        // five), so audio that starts a little after the picture is still
+        // aligned to it rather than read from position 0.
         if (n.firstAudioTs == 0 || n.firstAudioTs >= ts)
             return 0;
         if (!n.ring->findAVSyncReadSample(ts))
