@@ -1,8 +1,10 @@
 // CEA-608 caption messages and the per-field message queue.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "kdr7caption608message.h"
 #include "kdr7caption608messagequeue.h"
@@ -192,6 +194,30 @@ TEST(Caption608MessageQueue, ReportsAndDetailedPrint) {
     EXPECT_EQ(expected[i].text, messages[i].text) << i;
     EXPECT_EQ("libzukcc/src/kdr7caption608messagequeue", messages[i].file) << i;
   }
+}
+
+// The highest depth is read without the queue's lock while another thread queues and takes.
+TEST(Caption608MessageQueue, HighestDepthReadWhileAnotherThreadQueues) {
+  CKDR7Caption608MessageQueue queue;
+  std::atomic<bool> done(false);
+  std::thread writer([&queue, &done] {
+    for (int round = 0; round < 200; ++round) {
+      for (int i = 0; i < 3 + round % 5; ++i) queue.EnqueueCaptionMessage(Make(KDR7_CC608_CC1));
+      while (queue.GetNextCaptionMessage().Get()) {
+      }
+    }
+    done = true;
+  });
+  uint64_t last = 0;
+  while (!done) {
+    const uint64_t depth = queue.GetHighestQueueDepth();
+    EXPECT_GE(depth, last);  // it only grows
+    EXPECT_LE(depth, 7u);
+    last = depth;
+  }
+  writer.join();
+  EXPECT_EQ(7u, queue.GetHighestQueueDepth());
+  EXPECT_EQ(queue.GetEnqueueMessageTally(), queue.GetDequeueMessageTally());
 }
 
 TEST(Caption608MessageQueue, DepthLimitDropsTheOldestAndCountsThem) {
