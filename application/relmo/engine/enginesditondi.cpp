@@ -481,8 +481,8 @@ int EngineSDIToNDI::SendVideoFrame(int ch, AcrFrame& f)
     d.yres = int(image->QueryInt64(EngineDataVideoImage::kHeight));
     const bool interlaced = image->QueryInt64(EngineDataVideoImage::kScan) != 0;
     d.frame_format_type = interlaced ? NDIlib_frame_format_type_interleaved : NDIlib_frame_format_type_progressive;
-    d.timecode = s.timecodeSource != 0 ? int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode))
-                                       : NDIlib_send_timecode_synthesize;
+    d.timecode = mSdi[ch].device->timecodeSource != 0 ? int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode))
+                                                      : NDIlib_send_timecode_synthesize;
     const ZUK_VideoFormat vf = mSdi[ch].device->heldVideoFormat();
     if (vf > 0 && vf < ZUK_VideoFormat_Size) {
         d.frame_rate_N = ZUKVideoFormatTable[vf].rateNumerator;
@@ -558,7 +558,7 @@ int EngineSDIToNDI::SendAudioFrame(int ch, AcrFrame& f)
     SdiChannel& s = mSdi[ch];
     StreamsData* blip = record(f.slot->frame, kStreamsDataBlipId);
     StreamsData* image = record(f.slot->frame, kEngineDataVideoImageId);
-    const int tcs = s.timecodeSource;
+    const int tcs = mSdi[ch].device->timecodeSource;
     const int64_t timecode = (tcs == 0 || tcs == 7 || !image)
                                  ? NDIlib_send_timecode_synthesize
                                  : int64_t(image->QueryInt64(EngineDataVideoImage::kTimecode));
@@ -631,7 +631,7 @@ void EngineSDIToNDI::LookAtChannel(int ch)
         StartChannel(ch);
         {
             ZUKAutoLock hold(&c.inputLock);
-            c.inputStatus = 1;
+            c.inputStatus = EngineStatus::kInputValid;
             c.inputFormat = format;
         }
         SetChannelState(ch, kChannelRunning);
@@ -643,7 +643,7 @@ void EngineSDIToNDI::LookAtChannel(int ch)
             SetChannelState(ch, kChannelBadInput);
         }
         ZUKAutoLock hold(&c.inputLock);
-        c.inputStatus = format != 0 ? 2 : 0;
+        c.inputStatus = format != 0 ? EngineStatus::kInputUnsupported : EngineStatus::kInputNone;
         c.inputFormat = format;
     }
 }

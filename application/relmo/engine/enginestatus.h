@@ -44,6 +44,7 @@ public:
     enum : long {
         kInputNone = 0,
         kInputValid = 1,
+        kInputUnsupported = 2,  // SDI to NDI: a signal the channel cannot capture
         kInputNoPictures = 2,  // a source is chosen but no picture came for a while
         kInputOutsideMode = 3, // the pictures' raster cannot go out in the channel's mode; key 8 names it
     };

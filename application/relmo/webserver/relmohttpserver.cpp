@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -150,6 +151,15 @@ public:
     }
     const QString &addressKey() const { return m_key; }
     QHostAddress peer() const { return m_tcp->peerAddress(); }
+    // Bytes of the client that neither this connection nor the kernel's
+    // socket buffer has handed on yet.
+    bool hasUnreadBytes() const
+    {
+        if (m_tcp->bytesAvailable() > 0)
+            return true;
+        int pending = 0;
+        return ::ioctl(int(m_tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0;
+    }
 
     void attach(QHttpSocket *http)
     {
@@ -432,6 +442,12 @@ void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
     const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
     if (!tcp)
         return;
+RelmoHttpServer::~RelmoHttpServer()
+{
+    for (const qintptr descriptor : qAsConst(m_backlog))
+        ::close(int(descriptor));
+}
+
     auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
     if (connection)
         connection->setAwaitingLogin(awaiting);
@@ -445,7 +461,40 @@ bool RelmoHttpServer::evictOne(Standing newcomer, const QString &newcomerKey)
     // Failed addresses first, trusted ones last; then the address with the
     // most connections; then the oldest connection.
     RelmoHttpConnection *victim = nullptr;
+// Accepting is split from taking connections in. Qt accepts every pending
+// connection in one go; were each one taken in (and, at the cap, a waiting
+// one cut for it) as it is accepted, clients that reconnect at once when cut
+// would keep that loop going while no request is ever read. Accepted
+// descriptors are queued here and taken in a batch at a time, between which
+// the event loop reads the requests of the connections already in.
     int victimStanding = -1;
+{
+    m_backlog.append(descriptor);
+    if (m_backlog.size() >= kMaxBacklog && !m_backlogPaused) {
+        m_backlogPaused = true;
+        pauseAccepting();
+    }
+    if (!m_admitQueued) {
+        m_admitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
+    }
+}
+
+void RelmoHttpServer::admitBacklog()
+{
+    m_admitQueued = false;
+    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i)
+        admit(m_backlog.takeFirst());
+    if (!m_backlog.isEmpty()) {
+        m_admitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
+    } else if (m_backlogPaused) {
+        m_backlogPaused = false;
+        resumeAccepting();
+    }
+}
+
+void RelmoHttpServer::admit(qintptr descriptor)
     int victimCount = -1;
     quint64 victimOrder = 0;
     QHash<QString, int> standings;
@@ -476,3 +525,7 @@ bool RelmoHttpServer::evictOne(Standing newcomer, const QString &newcomerKey)
     m_waiting.remove(victim);  // should the abort not have released it
     return m_open < before;
 }
+        // A connection whose request is already here, unread, is not idle:
+        // it is about to be served.
+        if (it.key()->hasUnreadBytes())
+            continue;

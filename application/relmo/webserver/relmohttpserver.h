@@ -24,9 +24,10 @@ struct RelmoHttpLimits {
                                                  // after the connection was accepted
     qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
-    int maxConnections = 64;                     // open connections; more are answered 503
+    int maxConnections = 256;                    // open connections; more are answered 503 (room for a
+                                                 // control room's browsers and automation clients at once)
     int maxConnectionsPerAddress = 16;           // open connections of one client address (IPv6: its /64)
-    int reservedConnections = 8;                 // of maxConnections, only for trusted clients (see setTrust)
+    int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setTrust)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
 };
@@ -80,6 +81,7 @@ public:
 
     void setLimits(const RelmoHttpLimits &limits) { m_limits = limits; }
     const RelmoHttpLimits &limits() const { return m_limits; }
+    ~RelmoHttpServer() override;
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
     // How the login knows a client address: one that signed in (a
     // remembered password or the API key) may use the reserved connections
@@ -102,11 +104,22 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override;
 
+    // Accepted connections taken in at a time before the event loop gets to
+    // read the requests of those already in.
+    static constexpr int kAdmitBatch = 16;
+    // Accepted connections waiting to be taken in at most; beyond, accepting
+    // pauses until they are in.
+    static constexpr int kMaxBacklog = 256;
+
 private:
     friend class RelmoHttpConnection;
     // At the cap: closes a connection whose request head has not arrived yet
     // (or whose request waits for its password check): of an address with
     // failed logins before others and trusted ones last, of the address
+    // Takes in up to kAdmitBatch connections of the backlog; the rest wait
+    // for the next pass of the event loop.
+    void admitBacklog();
+    void admit(qintptr descriptor);
     // that holds the most connections, the oldest. False when every
     // connection is being answered.
     // Only a connection of the newcomer's own address, or of one that stands
@@ -128,3 +141,6 @@ private:
     // by their order of arrival.
     QHash<RelmoHttpConnection *, quint64> m_waiting;
 };
+    QList<qintptr> m_backlog;  // accepted, not yet taken in
+    bool m_admitQueued = false;
+    bool m_backlogPaused = false;
