@@ -146,6 +146,56 @@ TEST_F(Server, ConnectionCountIsBounded)
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, adminAuth())).status, 200);
 }
 
+// Clients that connect and send their whole request while the server is busy
+// elsewhere are all accepted in one go: a newcomer beyond the cap cuts none
+// of those whose request is already there; it is answered 503 at worst, and
+// every request gets a reply.
+TEST_F(Server, RequestsAlreadySentAreNotCutForNewcomers)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 4;
+    limits.maxConnectionsPerAddress = 16;
+    limits.reservedConnections = 0;
+    startServer({}, &limits);
+    const QByteArray request = makeRequest("GET", "/v2/settings", {}, adminAuth());
+    // The server's event loop does not run while the clients connect and
+    // send: the kernel completes the connections and holds their requests.
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 7; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        QTcpSocket &client = *clients.back();
+        client.connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(request);
+        ASSERT_TRUE(client.waitForBytesWritten(5000));
+    }
+    QVector<QByteArray> replies(int(clients.size()));
+    QElapsedTimer clock;
+    clock.start();
+    auto allDone = [&] {
+        for (const auto &client : clients)
+            if (client->state() == QAbstractSocket::ConnectedState)
+                return false;
+        return true;
+    };
+    while (!allDone() && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (size_t i = 0; i < clients.size(); ++i)
+            replies[int(i)] += clients[i]->readAll();
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        replies[int(i)] += clients[i]->readAll();
+        // A connection cut for a newcomer ends without a byte of reply.
+        const QByteArray status = replies[int(i)].mid(9, 3);
+        EXPECT_TRUE(replies[int(i)].startsWith("HTTP/1.") && (status == "200" || status == "503"))
+            << i << ": " << replies[int(i)].left(40).constData();
+    }
+    // The first four were in before any newcomer.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(replies[i].mid(9, 3), "200") << i;
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 0);
+}
+
 // A connection that sends nothing, or its head a byte now and then, is cut
 // once the head deadline has passed since it was accepted.
 TEST_F(Server, SilentConnectionsEndAtTheHeadDeadline)

@@ -82,7 +82,7 @@ protected:
 }  // namespace
 
 #ifdef RELMO_ATTACK_TESTS
-// Eight addresses hold sixteen connections each that send nothing, or a byte
+// Twenty addresses hold sixteen connections each that send nothing, or a byte
 // every two seconds, and open them again when cut: an operator at another
 // address signs in for the first time and reads the status, every time.
 TEST_F(AttackProcess, SilentConnectionsFromManyAddressesLockNobodyOut)
@@ -91,12 +91,12 @@ TEST_F(AttackProcess, SilentConnectionsFromManyAddressesLockNobodyOut)
     for (const int trickleMs : {0, 2000}) {
         SCOPED_TRACE(trickleMs ? "a byte every 2 s" : "nothing sent");
         QStringList sources;
-        for (int i = 2; i <= 9; ++i)
+        for (int i = 2; i <= 21; ++i)
             sources << QStringLiteral("127.0.0.%1").arg(i);
         SilentCrowd crowd(service.port(), sources, 16, trickleMs);
         // The crowd fills the service: more than it holds, so it is cut and
         // comes back all the time.
-        ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();
+        ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();  // 320 > 256
         serveFor(500);
         // Fresh addresses (no remembered login) and one that signed in.
         int served = 0;

@@ -100,6 +100,10 @@ QString OAIApiRouter::requestPath(QHttpSocket *socket)
 
 QRegularExpressionMatch OAIApiRouter::getRequestMatch(QString templateKey, QString requestKey) const
 {
+    // Built once per template: compiling a pattern costs far more than matching it.
+    auto known = compiledTemplates.constFind(templateKey);
+    if (known != compiledTemplates.constEnd())
+        return known->match(requestKey);
     static const QRegularExpression placeholder(QStringLiteral("\\{([^\\/\\s]+)\\}"));
     const QString pattern =
         QRegularExpression::escape(templateKey)
@@ -107,7 +111,7 @@ QRegularExpressionMatch OAIApiRouter::getRequestMatch(QString templateKey, QStri
             .replace(QStringLiteral("\\}"), QStringLiteral("}"))
             .replace(placeholder, QStringLiteral("(?<\\1>[^\\/\\s]+)"))
         + QStringLiteral("[\\/]?$");
-    return QRegularExpression(pattern).match(requestKey);
+    return compiledTemplates.insert(templateKey, QRegularExpression(pattern))->match(requestKey);
 }
 
 const OAIApiOperation *OAIApiRouter::match(const QByteArray &method, const QString &path, QStringList *params) const

@@ -4,7 +4,9 @@
 
 #include <QHttpEngine/QHttpHandler>
 #include <QHttpEngine/QHttpSocket>
+#include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <QSharedPointer>
 #include <QString>
@@ -76,6 +78,7 @@ private:
 
     QMap<QString, const OAIApiOperation *> routes;
     QList<const OAIApiOperation *> templates;
+    mutable QHash<QString, QRegularExpression> compiledTemplates;  // by template key
     QSharedPointer<OAIDefaultApiHandler> defaultApiHandler;
 };
 
