@@ -360,6 +360,31 @@ TEST_F(ConfigTest, TileMergeChangesOnlySetFields)
     EXPECT_TRUE(config->tileAt(0, 1, 1).isEnabled()) << "neighbours untouched";
 }
 
+// A merge at each level leaves the stored list exactly as rebuilding every
+// record of it would.
+TEST_F(ConfigTest, MergesStoreTheListAsARebuildWould)
+{
+    auto config = make();
+    OAITile tile;
+    tile.setDescription("Studio B");
+    tile.setNdiOutPixelFormat(OAINdiOutPixelFormat(QStringLiteral("NdiOutPixelFormat16BitP216")));
+    OAIBank bank;
+    bank.setMode(OAIBankMode(QStringLiteral("BankMode4K")));
+    OAIVideoDevice device;
+    device.setDirection(OAIDirection(QStringLiteral("DirectionNdiToSdi")));
+    auto rebuilt = [&] { return videoDeviceListAsJsonArray(config->allVideoDevices()); };
+    ASSERT_TRUE(config->insert(1, 0, 3, tile));
+    EXPECT_EQ(config->valueAsArray(QStringLiteral("video/devices")), rebuilt());
+    ASSERT_TRUE(config->insert(0, 1, bank));
+    EXPECT_EQ(config->valueAsArray(QStringLiteral("video/devices")), rebuilt());
+    ASSERT_TRUE(config->insert(1, device));
+    EXPECT_EQ(config->valueAsArray(QStringLiteral("video/devices")), rebuilt());
+    EXPECT_EQ(config->tileAt(1, 0, 3).getDescription(), "Studio B");
+    EXPECT_EQ(config->bankAt(0, 1).getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(config->videoDeviceAt(1).getDirection().getValue(), OAIDirection::DirectionNdiToSdi);
+    EXPECT_EQ(config->tileAt(1, 0, 3).getDescription(), "Studio B") << "the device merge keeps its tiles";
+}
+
 TEST_F(ConfigTest, BankAndDeviceMergesGoByPosition)
 {
     auto config = make();

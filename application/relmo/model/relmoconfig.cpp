@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,66 @@ bool inRange(int index, int size)
 {
     return index >= 0 && index < size;
 }
+
+// The device, bank and tile merges take apart only the branch of the stored
+// device list that leads to the record they change and convert only that
+// record, not the whole list (a tile write is the commonest write of all).
+// Every store of the list writes it as videoDeviceListAsJsonArray makes it
+// (the load among them), so putting the one merged record back gives the
+// same list as rebuilding every record.
+struct DevicePath
+{
+    explicit DevicePath(QJsonArray devices) : devices(std::move(devices)) {}
+
+    // Takes the list apart down to the addressed level (1 device, 2 bank,
+    // 3 tile); false when an index is out of range at its level (negative
+    // included).
+    bool reach(int levels, int device, int bank = 0, int tile = 0)
+    {
+        depth = levels;
+        deviceIndex = device;
+        bankIndex = bank;
+        tileIndex = tile;
+        if (!inRange(device, devices.size()))
+            return false;
+        deviceObject = devices.at(device).toObject();
+        if (depth < 2)
+            return true;
+        banks = deviceObject.value(kBanksMember).toArray();
+        if (!inRange(bank, banks.size()))
+            return false;
+        bankObject = banks.at(bank).toObject();
+        if (depth < 3)
+            return true;
+        tiles = bankObject.value(kTilesMember).toArray();
+        if (!inRange(tile, tiles.size()))
+            return false;
+        tileObject = tiles.at(tile).toObject();
+        return true;
+    }
+    // Puts the changed levels back up the tree.
+    QJsonArray rebuilt()
+    {
+        if (depth >= 3) {
+            tiles[tileIndex] = tileObject;
+            bankObject.insert(kTilesMember, tiles);
+        }
+        if (depth >= 2) {
+            banks[bankIndex] = bankObject;
+            deviceObject.insert(kBanksMember, banks);
+        }
+        devices[deviceIndex] = deviceObject;
+        return devices;
+    }
+
+    static const QString kBanksMember;
+    static const QString kTilesMember;
+    QJsonArray devices, banks, tiles;
+    QJsonObject deviceObject, bankObject, tileObject;
+    int depth = 0, deviceIndex = 0, bankIndex = 0, tileIndex = 0;
+};
+const QString DevicePath::kBanksMember = QStringLiteral("banks");
+const QString DevicePath::kTilesMember = QStringLiteral("tiles");
 
 void registerMetaTypes()
 {
@@ -636,12 +697,13 @@ bool RelmoConfig::insert(int device, const OAIVideoDevice& value)
     OAIVideoDevice merged;
     {
         QMutexLocker locker(&m_mergeLock);
-        QList<OAIVideoDevice> devices = allVideoDevices();
-        if (!inRange(device, devices.size()))
+        DevicePath path(valueAsArray(kVideoDevices));
+        if (!path.reach(1, device))
             return false;
-        updateOnlySetParams(devices[device], value);
-        merged = devices.at(device);
-        if (!storeVideoDevices(devices))
+        merged = recordFrom<OAIVideoDevice>(path.deviceObject);
+        updateOnlySetParams(merged, value);
+        path.deviceObject = merged.asJsonObject();
+        if (!zuk::ConfigJson::insert(kVideoDevices, path.rebuilt()))
             return false;
     }
     // The banks and tiles the record carries are told as their own writes
@@ -674,16 +736,13 @@ bool RelmoConfig::insert(int device, int bank, const OAIBank& value)
     OAIBank merged;
     {
         QMutexLocker locker(&m_mergeLock);
-        QList<OAIVideoDevice> devices = allVideoDevices();
-        if (!inRange(device, devices.size()))
+        DevicePath path(valueAsArray(kVideoDevices));
+        if (!path.reach(2, device, bank))
             return false;
-        QList<OAIBank> banks = devices.at(device).getBanks();
-        if (!inRange(bank, banks.size()))
-            return false;
-        updateOnlySetParams(banks[bank], value);
-        merged = banks.at(bank);
-        devices[device].setBanks(banks);
-        if (!storeVideoDevices(devices))
+        merged = recordFrom<OAIBank>(path.bankObject);
+        updateOnlySetParams(merged, value);
+        path.bankObject = merged.asJsonObject();
+        if (!zuk::ConfigJson::insert(kVideoDevices, path.rebuilt()))
             return false;
     }
     // With the tiles the record carries first, as their own writes.
@@ -696,20 +755,13 @@ bool RelmoConfig::insert(int device, int bank, int tile, const OAITile& value)
     OAITile merged;
     {
         QMutexLocker locker(&m_mergeLock);
-        QList<OAIVideoDevice> devices = allVideoDevices();
-        if (!inRange(device, devices.size()))
+        DevicePath path(valueAsArray(kVideoDevices));
+        if (!path.reach(3, device, bank, tile))
             return false;
-        QList<OAIBank> banks = devices.at(device).getBanks();
-        if (!inRange(bank, banks.size()))
-            return false;
-        QList<OAITile> tiles = banks.at(bank).getTiles();
-        if (!inRange(tile, tiles.size()))
-            return false;
-        updateOnlySetParams(tiles[tile], value);
-        merged = tiles.at(tile);
-        banks[bank].setTiles(tiles);
-        devices[device].setBanks(banks);
-        if (!storeVideoDevices(devices))
+        merged = recordFrom<OAITile>(path.tileObject);
+        updateOnlySetParams(merged, value);
+        path.tileObject = merged.asJsonObject();
+        if (!zuk::ConfigJson::insert(kVideoDevices, path.rebuilt()))
             return false;
     }
     emit tileChanged(device, bank, tile, merged);
