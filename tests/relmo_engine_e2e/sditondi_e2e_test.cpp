@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e_support.h"
@@ -21,6 +22,7 @@
 #include "streamsdatacontrol.h"
 #include "streamsdataframe.h"
 #include "streamspath.h"
+#include "system/zuklock.h"
 #include "system/zuktime.h"
 
 namespace {
@@ -228,6 +230,45 @@ TEST(SdiToNdiPixelFormat, P216RestartsTheChannelInto10BitCapture)
             << engine.ChannelState(0);
         EXPECT_EQ(tile.bits, bits) << "pixel format " << format;
     }
+    engine.Close();
+    sim->ResetAll();
+}
+
+// The monitor follows the channel's input: a new supported format restarts
+// the channel, which runs again with the new format; no signal parks it as
+// bad input with no status and no format; a signal it cannot send parks it
+// as an unsupported input; a supported one again sets it running.
+TEST(SdiToNdiMonitor, InputChangesRestartOrParkTheChannel)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080i_5994);
+    e2e::Tile tile;
+    EngineSDIToNDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::StartChannelZero(engine, tile, "E2E SDI monitor"));
+    auto input = [&] {
+        Engine::EngineChannel& c = engine.Channel(0);
+        ZUKAutoLock hold(&c.inputLock);
+        return std::make_pair(int(c.inputStatus), int(c.inputFormat));
+    };
+    auto reaches = [&](EngineChannelState state, int status, ZUK_VideoFormat format) {
+        return e2e::WaitFor([&] {
+            return engine.ChannelState(0) == state && input() == std::make_pair(status, int(format));
+        });
+    };
+    EXPECT_TRUE(reaches(kChannelRunning, 1, ZUK_VideoFormat_1080i2997)) << engine.ChannelState(0);
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_2500);
+    EXPECT_TRUE(reaches(kChannelRunning, 1, ZUK_VideoFormat_1080p25)) << engine.ChannelState(0);
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_UNKNOWN);
+    EXPECT_TRUE(reaches(kChannelBadInput, 0, ZUK_VideoFormat_Unknown)) << engine.ChannelState(0);
+    // 2K (2048 wide) is a format the card channel takes but the engine
+    // does not send.
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_2K_2500);
+    EXPECT_TRUE(reaches(kChannelBadInput, 2, ZUK_VideoFormat_2Kp25))
+        << engine.ChannelState(0) << " " << input().first << " " << input().second;
+    sim->SetInputSignal(0, 1, KDR7_FORMAT_1080p_2500);
+    EXPECT_TRUE(reaches(kChannelRunning, 1, ZUK_VideoFormat_1080p25)) << engine.ChannelState(0);
     engine.Close();
     sim->ResetAll();
 }
