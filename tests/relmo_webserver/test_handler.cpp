@@ -144,6 +144,61 @@ TEST_F(Handlers, PasswordChange)
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
 }
 
+// The slow hashes of a password change run on the login worker: the event
+// loop serves other requests meanwhile, and the reply comes once the new
+// hash is stored.
+TEST_F(Handlers, PasswordChangeWaitsForTheLoginWorkerNotTheEventLoop)
+{
+    QSemaphore entered;
+    QSemaphore proceed;
+    server->auth()->setWorkerGate([&] {
+        entered.release();
+        proceed.acquire();
+    });
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(makeRequest("PUT", "/v2/system/password",
+                             "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"a new password\"}",
+                             QByteArray(), key));
+    QElapsedTimer waited;
+    waited.start();
+    while (!entered.tryAcquire() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_LT(waited.elapsed(), 60000) << "the password change never reached the worker";
+    // The worker is busy with the change: the event loop still answers.
+    const HttpReply other = sendRaw(port, makeRequest("GET", "/v2/buildInfo", {}, QByteArray(), key));
+    EXPECT_EQ(other.status, 200);
+    // A second change meanwhile is refused, not run against a stale hash.
+    const HttpReply second = put("/v2/system/password", "{\"currentPassword\": \"" + password +
+                                                             "\", \"newPassword\": \"another password\"}",
+                                 key);
+    EXPECT_EQ(second.status, 409);
+    EXPECT_FALSE(json(second).toObject().value("successful").toBool(true));
+    EXPECT_EQ(client.bytesAvailable(), 0) << "answered before the new hash was stored";
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(QString::fromUtf8(readFile(configDir.filePath("password")).trimmed()),
+                                               QString::fromUtf8(password)));
+
+    proceed.release(1000);
+    QByteArray raw;
+    waited.restart();
+    while (client.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        client.waitForReadyRead(10);
+        raw += client.readAll();
+    }
+    raw += client.readAll();
+    server->auth()->setWorkerGate(nullptr);
+    ASSERT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.constData();
+    const QJsonObject reply = QJsonDocument::fromJson(raw.mid(raw.indexOf("\r\n\r\n") + 4)).object();
+    EXPECT_TRUE(reply.value("successful").toBool());
+    EXPECT_EQ(reply.value("message").toString(), "Password successfully updated.");
+    EXPECT_TRUE(RelmoWebServerAuth::verifyHash(QString::fromUtf8(readFile(configDir.filePath("password")).trimmed()),
+                                               "a new password"));
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:a new password")).status, 200);
+}
+
 TEST_F(Handlers, Previews)
 {
     config->insertVideoPreview(0, 1, 2, "data:image/jpeg;base64, AAAA", "01:02:03:04");

@@ -29,8 +29,8 @@ const QString kInitialPasswordFile = QStringLiteral("initial-password");
 const QString kApiKeyFile = QStringLiteral("apikey");
 
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
-// login that needs the hash takes a few tens of milliseconds on the event
-// loop; the back-off keeps a guesser to a few of them.
+// login that needs the hash takes a few tens of milliseconds of the login
+// worker; the back-off keeps a guesser to a few of them.
 constexpr unsigned long long kHashOps = 2;
 constexpr size_t kHashMemory = 19u * 1024u * 1024u;
 
@@ -381,20 +381,32 @@ bool RelmoWebServerAuth::remembered(const QString &user, const QString &password
     return known != m_verified.constEnd() && known.value() > nowMs();
 }
 
-void RelmoWebServerAuth::upgradeStoredHash(const QString &user, const QString &password)
+QString RelmoWebServerAuth::rehashStored(const QString &dir, const QString &fileName, const QString &stored,
+                                         const QString &password)
 {
-    const QString stored = users.value(user);
-    if (!needsRehash(stored) || passwordFileName.isEmpty() || !passwordDir.exists() ||
-        hashedPasswordFromFile() != stored)
-        return;
+    // On the worker: the slow hash, and the file written only while it
+    // still holds the hash that was checked (a password change comes first).
+    if (!needsRehash(stored) || fileName.isEmpty() || !QDir(dir).exists())
+        return QString();
+    bool ok = false;
+    if (QString::fromUtf8(readTrimmed(QDir(dir).filePath(fileName), &ok)) != stored || !ok)
+        return QString();
     const QString hash = hashPassword(password);
     QString why = QStringLiteral("the password could not be hashed");
     if (hash.isEmpty() ||
-        RelmoLoginFiles(passwordDir.path()).write(RelmoLoginFiles::Kind::Password, hash.toUtf8() + '\n', &why) != 0) {
+        RelmoLoginFiles(dir).write(RelmoLoginFiles::Kind::Password, hash.toUtf8() + '\n', &why) != 0) {
         // The stored form still works; the next login tries again.
         qCWarning(lcRelmoLogin).noquote() << "could not store the password in its current form:" << why;
-        return;
+        return QString();
     }
+    return hash;
+}
+
+void RelmoWebServerAuth::takeRehashed(const QString &user, const QString &password, const QString &stored,
+                                      const QString &hash)
+{
+    if (hash.isEmpty() || users.value(user) != stored)
+        return;
     users.insert(user, hash);
     // The password is unchanged: what was verified stays verified.
     m_verified.clear();
@@ -499,6 +511,9 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         hasAuthorization ? RelmoRequestGuard::parseBasicCredentials(
                                RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password)
                          : RelmoRequestGuard::BasicParse::Malformed;
+    // No person types a NUL or another control character into a name or a
+    // password (and a NUL would cut it short in C string functions): 400, no
+    // hash spent on it.
     if (parse == RelmoRequestGuard::BasicParse::ControlCharacters) {
         answer(socket, 400, "BAD REQUEST", "User names and passwords may not hold control characters.");
         return false;
@@ -596,24 +611,34 @@ void RelmoWebServerAuth::runNextCheck()
         m_running = id;
         const QString hash = it->hash;
         const QString password = it->password;
-        auto *watcher = new QFutureWatcher<bool>(this);
-        connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, id] {
-            const bool matches = watcher->result();
+        const QString dir = passwordDir.path();
+        const QString fileName = passwordFileName;
+        const std::function<void()> gate = m_workerGate;
+        // The result: whether the password matches, and the hash that now
+        // stores it in the current form when the stored one was older.
+        using Result = QPair<bool, QString>;
+        auto *watcher = new QFutureWatcher<Result>(this);
+        connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, id] {
+            const Result result = watcher->result();
             watcher->deleteLater();
-            checkDone(id, matches);
+            checkDone(id, result.first, result.second);
         });
-        watcher->setFuture(QtConcurrent::run(&m_worker, [hash, password] {
+        watcher->setFuture(QtConcurrent::run(&m_worker, [hash, password, dir, fileName, gate] {
+            if (gate)
+                gate();
             if (hash.isEmpty()) {
                 verifyHash(dummyHash(), password);
-                return false;
+                return Result(false, QString());
             }
-            return verifyHash(hash, password);
+            if (!verifyHash(hash, password))
+                return Result(false, QString());
+            return Result(true, rehashStored(dir, fileName, hash, password));
         }));
         return;
     }
 }
 
-void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
+void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &rehashed)
 {
     m_running = 0;
     const Check check = m_checks.take(id);
@@ -627,7 +652,7 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
         rememberVerified(credentialTag(check.user, check.password, check.hash), now);
         m_backoff.succeeded(check.client);
         trust(check.client, now);
-        upgradeStoredHash(check.user, check.password);
+        takeRehashed(check.user, check.password, check.hash, rehashed);
         if (check.socket && check.socket->isOpen() && passSignedIn(check.socket, check.path) && m_continue)
             m_continue(check.socket, check.handlerPath);
     } else if (!matches) {
@@ -643,50 +668,119 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches)
     runNextCheck();
 }
 
+RelmoWebServerAuth::PasswordChange RelmoWebServerAuth::storeNewPassword(const PasswordChangeInput &in)
+{
+    PasswordChange out;
+    if (!in.currentRemembered && !verifyHash(in.storedHash, in.currentPassword)) {
+        out.message = QStringLiteral("Incorrect password, please try again.");
+        return out;
+    }
+    if (in.newPassword.size() < kMinPasswordLength) {
+        out.message = QStringLiteral("The new password must have at least %1 characters.").arg(kMinPasswordLength);
+        return out;
+    }
+    if (in.newPassword == in.currentPassword) {
+        out.message = QStringLiteral("The new password must differ from the current one.");
+        return out;
+    }
+    const QString newHash = hashPassword(in.newPassword);
+    if (newHash.isEmpty()) {
+        out.message = QStringLiteral("Can not write new password to file, not updating password.");
+        return out;
+    }
+    if (!QDir(in.dir).exists()) {
+        out.message = QStringLiteral("Can not find password file, not updating password.");
+        return out;
+    }
+    // The old password stays in force unless the new hash is on disk.
+    QString why;
+    const int failed =
+        RelmoLoginFiles(in.dir).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why);
+    if (failed != 0) {
+        out.writeError = failed;
+        out.message = QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why);
+        qCWarning(lcRelmoLogin).noquote() << "password change not stored:" << why;
+        return out;
+    }
+    QFile::remove(QDir(in.dir).filePath(kInitialPasswordFile));
+    out.ok = true;
+    out.newHash = newHash;
+    out.message = QStringLiteral("Password successfully updated.");
+    return out;
+}
+
+bool RelmoWebServerAuth::preparePasswordChange(const QString &user, const QString &currentPassword,
+                                               const QString &newPassword, PasswordChangeInput *in,
+                                               QString &message) const
+{
+    if (!users.contains(user)) {
+        message = QStringLiteral("Username '%1' is not recognized.").arg(user);
+        return false;
+    }
+    in->dir = passwordDir.path();
+    in->storedHash = users.value(user);
+    in->currentPassword = currentPassword;
+    in->newPassword = newPassword;
+    in->currentRemembered = remembered(user, currentPassword);
+    return true;
+}
+
+void RelmoWebServerAuth::takePasswordChange(const QString &user, const PasswordChange &change)
+{
+    if (!change.ok)
+        return;
+    add(user, change.newHash);  // forgets every verified password
+    initialInForce = false;
+}
+
 bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &currentPassword,
                                         const QString &newPassword, QString &message, int *writeError)
 {
     if (writeError)
         *writeError = 0;
-    if (!users.contains(user)) {
-        message = QStringLiteral("Username '%1' is not recognized.").arg(user);
+    PasswordChangeInput in;
+    if (!preparePasswordChange(user, currentPassword, newPassword, &in, message))
         return false;
+    const PasswordChange change = storeNewPassword(in);
+    takePasswordChange(user, change);
+    message = change.message;
+    if (writeError)
+        *writeError = change.writeError;
+    return change.ok;
+}
+
+void RelmoWebServerAuth::changePassword(const QString &user, const QString &currentPassword,
+                                        const QString &newPassword, QObject *context, PasswordChangeDone done)
+{
+    PasswordChangeInput in;
+    QString message;
+    if (!preparePasswordChange(user, currentPassword, newPassword, &in, message)) {
+        done(false, message, 0, 0);
+        return;
     }
-    if (!verify(user, currentPassword)) {
-        message = QStringLiteral("Incorrect password, please try again.");
-        return false;
+    // One change at a time: two at once could each store their own hash.
+    if (m_passwordChanging) {
+        done(false, QStringLiteral("Another password change is in progress; try again once it has finished."), 0,
+             409);
+        return;
     }
-    if (newPassword.size() < kMinPasswordLength) {
-        message = QStringLiteral("The new password must have at least %1 characters.").arg(kMinPasswordLength);
-        return false;
-    }
-    if (newPassword == currentPassword) {
-        message = QStringLiteral("The new password must differ from the current one.");
-        return false;
-    }
-    if (!passwordDir.exists()) {
-        message = QStringLiteral("Can not find password file, not updating password.");
-        return false;
-    }
-    const QString newHash = hashPassword(newPassword);
-    if (newHash.isEmpty()) {
-        message = QStringLiteral("Can not write new password to file, not updating password.");
-        return false;
-    }
-    // The old password stays in force unless the new hash is on disk.
-    QString why;
-    const int failed =
-        RelmoLoginFiles(passwordDir.path()).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why);
-    if (failed != 0) {
-        if (writeError)
-            *writeError = failed;
-        message = QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why);
-        qCWarning(lcRelmoLogin).noquote() << "password change not stored:" << why;
-        return false;
-    }
-    add(user, newHash);  // forgets every verified password
-    QFile::remove(initialPasswordFilePath());
-    initialInForce = false;
-    message = QStringLiteral("Password successfully updated.");
-    return true;
+    m_passwordChanging = true;
+    const std::function<void()> gate = m_workerGate;
+    const QPointer<QObject> guard(context);
+    auto *watcher = new QFutureWatcher<PasswordChange>(this);
+    connect(watcher, &QFutureWatcher<PasswordChange>::finished, this, [this, watcher, user, guard, done] {
+        const PasswordChange change = watcher->result();
+        watcher->deleteLater();
+        m_passwordChanging = false;
+        // Taken whether or not the client still waits: the file holds it.
+        takePasswordChange(user, change);
+        if (guard)
+            done(change.ok, change.message, change.writeError, 0);
+    });
+    // The slow hashes run on the login worker, in turn with the login checks.
+    watcher->setFuture(QtConcurrent::run(&m_worker, [in, gate] {
+        if (gate)
+            gate();
+        return storeNewPassword(in);
+    }));
 }

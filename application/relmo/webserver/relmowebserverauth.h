@@ -134,8 +134,21 @@ public:
 
     // A new hash that cannot be written leaves the old password in force;
     // `writeError` (when given) gets the errno, 0 for every other outcome.
+    // Runs the slow hashes on the calling thread; the REST operation uses
+    // changePassword.
     bool updatePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         QString &message, int *writeError = nullptr);
+    // The same with the slow hashes and the write on the login worker:
+    // `done` runs on this object's thread once the new hash is stored (or
+    // the change refused), unless `context` is gone by then. `conflict` is
+    // 409 while another change is in progress, else 0.
+    using PasswordChangeDone =
+        std::function<void(bool ok, const QString &message, int writeError, int conflict)>;
+    void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
+                        QObject *context, PasswordChangeDone done);
+    // Tests: runs on the login worker before each of its jobs (a check or a
+    // password change), to hold the worker busy.
+    void setWorkerGate(std::function<void()> gate) { m_workerGate = std::move(gate); }
 
     // Equal length and bytes, in time that does not depend on where they differ.
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
@@ -163,9 +176,33 @@ private:
         QByteArray client;
         QHostAddress address;
     };
+    struct PasswordChangeInput {
+        QString dir;
+        QString storedHash;
+        QString currentPassword;
+        QString newPassword;
+        bool currentRemembered = false;
+    };
+    struct PasswordChange {
+        bool ok = false;
+        QString message;
+        int writeError = 0;
+        QString newHash;
+    };
+    bool preparePasswordChange(const QString &user, const QString &currentPassword, const QString &newPassword,
+                               PasswordChangeInput *in, QString &message) const;
+    // The slow part of a password change, on any thread.
+    static PasswordChange storeNewPassword(const PasswordChangeInput &in);
+    void takePasswordChange(const QString &user, const PasswordChange &change);
+    // On the worker: the stored hash in the current form, written into the
+    // file; empty when none is needed or it could not be stored.
+    static QString rehashStored(const QString &dir, const QString &fileName, const QString &stored,
+                                const QString &password);
+    void takeRehashed(const QString &user, const QString &password, const QString &stored, const QString &hash);
+
     void queueCheck(Check check);
     void runNextCheck();
-    void checkDone(quint64 id, bool matches);
+    void checkDone(quint64 id, bool matches, const QString &rehashed = QString());
     // The initial-password rule for a request that signed in with the
     // password: true lets it on, false has answered 403.
     bool passSignedIn(QHttpSocket *socket, const QString &path);
@@ -173,7 +210,6 @@ private:
 
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
-    void upgradeStoredHash(const QString &user, const QString &password);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;
 
@@ -196,5 +232,7 @@ private:
     QHash<quint64, Check> m_checks;        // waiting and running, by id
     quint64 m_nextCheck = 0;
     quint64 m_running = 0;                 // id of the running check; 0: none
+    bool m_passwordChanging = false;
+    std::function<void()> m_workerGate;
     QThreadPool m_worker;                  // one thread for the slow hash
 };

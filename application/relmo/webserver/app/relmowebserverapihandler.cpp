@@ -164,6 +164,9 @@ bool RelmoWebServerApiHandler::hasApiKey(OAIDefaultApiRequest *request) const
 {
     if (!m_auth)
         return false;
+    // Header names are case-insensitive in HTTP (and the server writes them
+    // in their usual capitals before they are parsed): the name is matched
+    // without regard to case, the key through the login's timing-safe test.
     const QHttpHeaderMap headers = request->getRawSocket()->headers();
     for (auto it = headers.begin(); it != headers.end(); ++it)
         if (it.key().toLower() == "x-api-key" && m_auth->apiKeyMatches(it.value()))
@@ -549,35 +552,47 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
-    OAISystemPasswordResponse reply;
-    reply.setSuccessful(false);
-    QString message;
-    int writeError = 0;
-    if (!m_config) {
-        message = QStringLiteral("Not available for public modification");
-    } else if (m_auth) {
-        if (body.is_current_password_Set() && body.is_new_password_Set()) {
-            reply.setSuccessful(m_auth->updatePassword(QStringLiteral("admin"), body.getCurrentPassword(),
-                                                       body.getNewPassword(), message, &writeError));
-        } else {
-            message = QStringLiteral("Missing param, either current or new password missing.");
+    // The reply: a SystemPasswordResponse with 200 whatever the outcome,
+    // except a new password that could not be stored (507 or 500, the old
+    // one stays in force) and a change while another is in progress (409).
+    const auto answer = [](OAIDefaultApiRequest *r, bool ok, const QString &message, int writeError, int conflict) {
+        OAISystemPasswordResponse reply;
+        reply.setSuccessful(ok);
+        reply.setMessage(message);
+        if (writeError == 0 && conflict == 0) {
+            r->setSystemPasswordResponse(reply);
+            return;
         }
-    }
-    reply.setMessage(message);
-    if (writeError != 0) {
-        // The new password could not be stored (the old one stays in force):
-        // 507 or 500, with the same body and the reason in its message.
-        QByteArray reason;
-        const int status = saveFailureStatus(writeError, reason);
-        QHttpSocket *socket = request->getRawSocket();
+        QByteArray reason = "Conflict";
+        const int status = conflict != 0 ? conflict : saveFailureStatus(writeError, reason);
+        QHttpSocket *socket = r->getRawSocket();
         QByteArray json = QJsonDocument(reply.asJsonObject()).toJson(QJsonDocument::Compact);
         socket->setStatusCode(status, reason);
         socket->setHeader("Content-Type", "application/json");
         socket->setHeader("Content-Length", QByteArray::number(json.size()));
-        request->sendCustomResponse(json, QNetworkReply::NoError);
+        r->sendCustomResponse(json, QNetworkReply::NoError);
+    };
+    if (!m_config) {
+        answer(request, false, QStringLiteral("Not available for public modification"), 0, 0);
         return;
     }
-    request->setSystemPasswordResponse(reply);
+    if (!m_auth) {
+        answer(request, false, QString(), 0, 0);
+        return;
+    }
+    if (!body.is_current_password_Set() || !body.is_new_password_Set()) {
+        answer(request, false, QStringLiteral("Missing param, either current or new password missing."), 0, 0);
+        return;
+    }
+    // The slow hashes run on the login worker; the reply follows once the
+    // new hash is on disk. The request object goes with its socket when
+    // the client leaves early.
+    const QPointer<OAIDefaultApiRequest> pending(request);
+    m_auth->changePassword(QStringLiteral("admin"), body.getCurrentPassword(), body.getNewPassword(), request,
+                           [pending, answer](bool ok, const QString &message, int writeError, int conflict) {
+                               if (pending)
+                                   answer(pending, ok, message, writeError, conflict);
+                           });
 }
 
 // Support logs are built one at a time on a thread of their own: building
