@@ -92,7 +92,6 @@ int main(int argc, char** argv)
                      .arg(port);
     }
 
-    qInfo() << "-- Starting Server --";
     std::unique_ptr<RelmoWebServer> server(
         new RelmoWebServer(model, listenAddress, port, options.value("www").toString()));
     if (!server->loginFilesError().isEmpty()) {
@@ -103,6 +102,7 @@ int main(int argc, char** argv)
         shutdownService();
         return 1;
     }
+    qInfo() << "-- Starting Server --";
     if (!server->start()) {
         qCritical().noquote() << "error: Could not load the webserver! Check to make sure port" << port
                               << "not already being used. Maybe a zombie process?";

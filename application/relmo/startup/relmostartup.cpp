@@ -25,24 +25,33 @@ namespace {
 
 int s_quitPipe[2] = {-1, -1};
 
-void quitHandler(int signalNumber)
+bool isQuitSignal(int signalNumber)
 {
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    if (s_quitPipe[1] >= 0) {
-        ssize_t written = ::write(s_quitPipe[1], &byte, 1);
-        (void)written;
-    }
-    errno = saved;
+    return signalNumber == SIGHUP || signalNumber == SIGINT || signalNumber == SIGQUIT || signalNumber == SIGTERM;
 }
 
-void fatalHandler(int signalNumber)
+// The one handler of every handled signal. A quit signal only writes its
+// number into the quit pipe (QCoreApplication::exit is not safe in a signal
+// handler; the event loop reads the pipe). Any other writes a crash log and
+// ends the process with _exit, which, unlike quick_exit, may be called from
+// a signal handler.
+void signal_handler(int sig)
 {
-    zuk::write_crashlog_signal(signalNumber);
+    if (isQuitSignal(sig)) {
+        const int saved = errno;
+        const unsigned char byte = static_cast<unsigned char>(sig);
+        if (s_quitPipe[1] >= 0) {
+            ssize_t written = ::write(s_quitPipe[1], &byte, 1);
+            (void)written;
+        }
+        errno = saved;
+        return;
+    }
+    zuk::write_crashlog_signal(sig);
     ::_exit(1);
 }
 
-void exceptionHandler()
+void exception_handler()
 {
     zuk::write_crashlog_exception();
     ::_exit(1);
@@ -204,12 +213,14 @@ bool installSignalHandlers()
         piped = true;
     if (piped) {
         for (int signalNumber : {SIGINT, SIGHUP, SIGQUIT, SIGTERM})
-            install(signalNumber, quitHandler, SA_RESTART);
+            install(signalNumber, signal_handler, SA_RESTART);
     }
     for (int signalNumber : {SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSEGV, SIGSYS, SIGTRAP})
-        install(signalNumber, fatalHandler, SA_RESETHAND);
+        install(signalNumber, signal_handler, SA_RESETHAND);
+    // A client that closes its connection while a reply is written must not
+    // end the service: the write fails with EPIPE instead.
     install(SIGPIPE, SIG_IGN, 0);
-    std::set_terminate(exceptionHandler);
+    std::set_terminate(exception_handler);
     return piped;
 }
 

@@ -28,7 +28,8 @@ QString defaultConfigDir();
 QString defaultLogDir();
 
 // A listen port: decimal digits only, 1 to 65535. False with a message
-// otherwise.
+// otherwise: a text that is no port would have the service listen on a port
+// the system picks (or on a port cut to 16 bits), where nobody finds it.
 bool parsePort(const QString& text, int& port, QString& error);
 
 struct CommandLine
