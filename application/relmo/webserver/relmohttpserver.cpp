@@ -150,7 +150,6 @@ public:
             m_server->m_waiting.remove(this);
     }
     const QString &addressKey() const { return m_key; }
-    QHostAddress peer() const { return m_tcp->peerAddress(); }
     // Bytes of the client that neither this connection nor the kernel's
     // socket buffer has handed on yet.
     bool hasUnreadBytes() const
@@ -160,6 +159,7 @@ public:
         int pending = 0;
         return ::ioctl(int(m_tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0;
     }
+    QHostAddress peer() const { return m_tcp->peerAddress(); }
 
     void attach(QHttpSocket *http)
     {
@@ -387,6 +387,12 @@ RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpS
     });
 }
 
+RelmoHttpServer::~RelmoHttpServer()
+{
+    for (const qintptr descriptor : qAsConst(m_backlog))
+        ::close(int(descriptor));
+}
+
 QString RelmoHttpServer::addressKey(const QHostAddress &address)
 {
     bool v4 = false;
@@ -400,7 +406,40 @@ QString RelmoHttpServer::addressKey(const QHostAddress &address)
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }
 
+// Accepting is split from taking connections in. Qt accepts every pending
+// connection in one go; were each one taken in (and, at the cap, a waiting
+// one cut for it) as it is accepted, clients that reconnect at once when cut
+// would keep that loop going while no request is ever read. Accepted
+// descriptors are queued here and taken in a batch at a time, between which
+// the event loop reads the requests of the connections already in.
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
+{
+    m_backlog.append(descriptor);
+    if (m_backlog.size() >= kMaxBacklog && !m_backlogPaused) {
+        m_backlogPaused = true;
+        pauseAccepting();
+    }
+    if (!m_admitQueued) {
+        m_admitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
+    }
+}
+
+void RelmoHttpServer::admitBacklog()
+{
+    m_admitQueued = false;
+    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i)
+        admit(m_backlog.takeFirst());
+    if (!m_backlog.isEmpty()) {
+        m_admitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
+    } else if (m_backlogPaused) {
+        m_backlogPaused = false;
+        resumeAccepting();
+    }
+}
+
+void RelmoHttpServer::admit(qintptr descriptor)
 {
     auto *tcp = new RelmoHttpTcpSocket(this);
     if (!tcp->setSocketDescriptor(descriptor)) {
@@ -442,12 +481,6 @@ void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
     const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
     if (!tcp)
         return;
-RelmoHttpServer::~RelmoHttpServer()
-{
-    for (const qintptr descriptor : qAsConst(m_backlog))
-        ::close(int(descriptor));
-}
-
     auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
     if (connection)
         connection->setAwaitingLogin(awaiting);
@@ -461,44 +494,15 @@ bool RelmoHttpServer::evictOne(Standing newcomer, const QString &newcomerKey)
     // Failed addresses first, trusted ones last; then the address with the
     // most connections; then the oldest connection.
     RelmoHttpConnection *victim = nullptr;
-// Accepting is split from taking connections in. Qt accepts every pending
-// connection in one go; were each one taken in (and, at the cap, a waiting
-// one cut for it) as it is accepted, clients that reconnect at once when cut
-// would keep that loop going while no request is ever read. Accepted
-// descriptors are queued here and taken in a batch at a time, between which
-// the event loop reads the requests of the connections already in.
     int victimStanding = -1;
-{
-    m_backlog.append(descriptor);
-    if (m_backlog.size() >= kMaxBacklog && !m_backlogPaused) {
-        m_backlogPaused = true;
-        pauseAccepting();
-    }
-    if (!m_admitQueued) {
-        m_admitQueued = true;
-        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
-    }
-}
-
-void RelmoHttpServer::admitBacklog()
-{
-    m_admitQueued = false;
-    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i)
-        admit(m_backlog.takeFirst());
-    if (!m_backlog.isEmpty()) {
-        m_admitQueued = true;
-        QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
-    } else if (m_backlogPaused) {
-        m_backlogPaused = false;
-        resumeAccepting();
-    }
-}
-
-void RelmoHttpServer::admit(qintptr descriptor)
     int victimCount = -1;
     quint64 victimOrder = 0;
     QHash<QString, int> standings;
     for (auto it = m_waiting.constBegin(); it != m_waiting.constEnd(); ++it) {
+        // A connection whose request is already here, unread, is not idle:
+        // it is about to be served.
+        if (it.key()->hasUnreadBytes())
+            continue;
         const QString &key = it.key()->addressKey();
         auto known = standings.find(key);
         if (known == standings.end())
@@ -525,7 +529,3 @@ void RelmoHttpServer::admit(qintptr descriptor)
     m_waiting.remove(victim);  // should the abort not have released it
     return m_open < before;
 }
-        // A connection whose request is already here, unread, is not idle:
-        // it is about to be served.
-        if (it.key()->hasUnreadBytes())
-            continue;

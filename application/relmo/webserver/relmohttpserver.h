@@ -78,10 +78,10 @@ public:
     using StreamPredicate = bool (*)(const QByteArray &method, const QString &path);
 
     explicit RelmoHttpServer(QHttpHandler *handler, QObject *parent = nullptr);
+    ~RelmoHttpServer() override;
 
     void setLimits(const RelmoHttpLimits &limits) { m_limits = limits; }
     const RelmoHttpLimits &limits() const { return m_limits; }
-    ~RelmoHttpServer() override;
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
     // How the login knows a client address: one that signed in (a
     // remembered password or the API key) may use the reserved connections
@@ -101,9 +101,6 @@ public:
     // The key under which connections of one client are counted.
     static QString addressKey(const QHostAddress &address);
 
-protected:
-    void incomingConnection(qintptr descriptor) override;
-
     // Accepted connections taken in at a time before the event loop gets to
     // read the requests of those already in.
     static constexpr int kAdmitBatch = 16;
@@ -111,15 +108,18 @@ protected:
     // pauses until they are in.
     static constexpr int kMaxBacklog = 256;
 
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
 private:
     friend class RelmoHttpConnection;
-    // At the cap: closes a connection whose request head has not arrived yet
-    // (or whose request waits for its password check): of an address with
-    // failed logins before others and trusted ones last, of the address
     // Takes in up to kAdmitBatch connections of the backlog; the rest wait
     // for the next pass of the event loop.
     void admitBacklog();
     void admit(qintptr descriptor);
+    // At the cap: closes a connection whose request head has not arrived yet
+    // (or whose request waits for its password check): of an address with
+    // failed logins before others and trusted ones last, of the address
     // that holds the most connections, the oldest. False when every
     // connection is being answered.
     // Only a connection of the newcomer's own address, or of one that stands
@@ -140,7 +140,7 @@ private:
     // Counted connections still waiting for their request head or login,
     // by their order of arrival.
     QHash<RelmoHttpConnection *, quint64> m_waiting;
-};
     QList<qintptr> m_backlog;  // accepted, not yet taken in
     bool m_admitQueued = false;
     bool m_backlogPaused = false;
+};
