@@ -17,6 +17,12 @@
 #include <memory>
 #include <thread>
 
+// Texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 class BankTest : public ::testing::Test {
@@ -212,6 +218,7 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
         std::function<void()> change;
         QString message;
         int seconds;
+        QString applied = QString();  // a call the task makes, if any
     };
     const Case cases[] = {
         {"direction",
@@ -229,6 +236,13 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
              config->insert(0, d);
          },
          "switching genlock of engine 'A'", 5},
+        {"card without a change of direction, rate or genlock",
+         [this]() {
+             OAIVideoDevice d;
+             d.setRateType(OAIRateType(QString("PAL")));
+             config->insert(0, d);
+         },
+         "", 0, "N2S ratetype 2"},
         {"mode",
          [this]() {
              OAIBank m;
@@ -252,6 +266,13 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
              config->setAllSettings(s);
          },
          "switching max audio channels to '16'", 10},
+        {"refresh rate only",
+         [this]() {
+             OAISettings s;
+             s.setEngineRefreshRate(30);
+             config->setAllSettings(s);
+         },
+         "", 0, "N2S previewrate 30"},
         {"statistics on",
          [this]() {
              OAIDebug d;
@@ -284,6 +305,9 @@ TEST_F(BankTest, ReconfigurationTasksShowTheirMessages)
             EXPECT_EQ(shown, QList<QString>{c.message});
         else
             EXPECT_TRUE(shown.isEmpty());
+        if (!c.applied.isEmpty()) {
+            EXPECT_TRUE(calls().contains(c.applied)) << calls().join('\n').toStdString();
+        }
         EXPECT_FALSE(config->systemStatus().isReconfiguring()) << "the task clears its message";
     }
     EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionNdiToSdi);
@@ -498,4 +522,276 @@ TEST_F(BankTest, DirectionChangeWithItsSourcesInOneWriteStartsEveryTileOnItsSour
     ASSERT_TRUE(config->insert(0, 1, bankWrite));
     EXPECT_EQ(order, (QStringList{"tile 0 1 0", "tile 0 1 1", "bank 0 1"}));
     bank->waitForTasks();
+}
+
+namespace {
+
+// Card 0 stored as given, whole: what the store's merges would fill in stays
+// out (an unset direction, a short tile list, a missing bank).
+void storeCard0(RelmoConfig& config, const OAIVideoDevice& card)
+{
+    QList<OAIVideoDevice> devices = config.allVideoDevices();
+    devices[0] = card;
+    ASSERT_TRUE(config.insert(devices));
+}
+
+bool opened(const QStringList& lines)
+{
+    return !lines.filter(QRegularExpression(" open$")).isEmpty();
+}
+
+} // namespace
+
+TEST_F(BankTest, EngineLimitsFromTheEnvironment)
+{
+    card(0, "DirectionSdiToNdi");
+    card(1, "DirectionSdiToNdi");
+    struct Case {
+        const char* banks;    // nullptr: not set
+        const char* devices;  // nullptr: not set
+        QStringList open;     // the banks "d<card>b<bank>" that open an engine
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, {"d0b0", "d0b1", "d1b0", "d1b1"}},
+        {"1", nullptr, {"d0b0", "d1b0"}},
+        {nullptr, "1", {"d0b0", "d0b1"}},
+        {nullptr, "0", {}},
+        {nullptr, "two", {}},
+        {nullptr, "", {}},
+        {"", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.banks ? c.banks : "(unset)") + " " + (c.devices ? c.devices : "(unset)"));
+        c.banks ? setenv("ZUK_RELMO_MAX_ENGINE_BANKS", c.banks, 1) : unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+        c.devices ? setenv("ZUK_RELMO_MAX_ENGINE_DEVICES", c.devices, 1) : unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+        QStringList open;
+        for (int d = 0; d < 2; ++d) {
+            for (int b = 0; b < 2; ++b) {
+                log.clear();
+                auto model = std::make_unique<RelmoBankModel>(*config, d, b, 4);
+                const QString name = QString("d%1b%2").arg(d).arg(b);
+                if (opened(calls(name.toUtf8().constData())))
+                    open << name;
+                EXPECT_EQ(model->numTiles(), 4) << "the model is built in full";
+            }
+        }
+        EXPECT_EQ(open, c.open);
+    }
+    unsetenv("ZUK_RELMO_MAX_ENGINE_BANKS");
+    unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
+}
+
+TEST_F(BankTest, ValidChannelsPerBankMode)
+{
+    struct Case {
+        const char* mode;
+        QList<int> valid;
+    };
+    const Case cases[] = {
+        {"BankModeChannel", {0, 1, 2, 3}},
+        {"BankMode4K", {0}},
+        {"BankModeVideoPlusKey", {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        card(0, "DirectionSdiToNdi", c.mode);
+        RelmoBankModel& b = build();
+        QList<int> valid;
+        for (int ch = -1; ch <= 4; ++ch)
+            if (b.isValidChannel(ch))
+                valid << ch;
+        EXPECT_EQ(valid, c.valid);
+    }
+}
+
+// An unset direction runs SDI to NDI; a bank of two tile records has two
+// tiles, and a tile that is not enabled is connected and set up but not
+// started; a bank missing from the store opens its engine and nothing else.
+TEST_F(BankTest, UnsetDirectionShortTileListAndMissingBank)
+{
+    OAIVideoDevice d;
+    OAIBank b;
+    b.setMode(OAIBankMode(QString("BankModeChannel")));
+    OAITile on;
+    on.setEnabled(true);
+    OAITile off;
+    off.setEnabled(false);
+    off.setAudioEnabled(false);
+    b.setTiles(QList<OAITile>() << on << off);
+    d.setBanks(QList<OAIBank>() << b);
+    storeCard0(*config, d);
+    ASSERT_FALSE(config->allVideoDevices().at(0).getDirection().isSet());
+
+    RelmoBankModel& model = build();
+    EXPECT_TRUE(model.isSdiToNdi());
+    EXPECT_EQ(model.numTiles(), 2);
+    const QStringList seen = calls();
+    EXPECT_TRUE(seen.contains("S2N open"));
+    EXPECT_EQ(seen.filter(QRegularExpression("^S2N connect")), (QStringList{"S2N connect 8", "S2N connect 9"}));
+    EXPECT_EQ(seen.filter(QRegularExpression("^S2N start")), (QStringList{"S2N start 0"}));
+    EXPECT_TRUE(seen.contains("S2N audiomute 1 1")) << "the disabled tile is set up";
+
+    log.clear();
+    bank.reset();
+    auto missing = std::make_unique<RelmoBankModel>(*config, 0, 1, 4);
+    EXPECT_EQ(missing->numTiles(), 0);
+    EXPECT_FALSE(missing->isValidChannel(0));
+    const QStringList second = calls("d0b1");
+    EXPECT_TRUE(second.contains("S2N open"));
+    EXPECT_TRUE(second.filter(QRegularExpression("^S2N (connect|start)")).isEmpty()) << second.join('\n').toStdString();
+}
+
+TEST_F(BankTest, StartUpLeavesStatisticsOffUntilTheNextChange)
+{
+    card(0, "DirectionNdiToSdi");
+    OAIDebug debug;
+    debug.setStatsLogging(true);
+    ASSERT_TRUE(config->insert(debug));
+    build();
+    EXPECT_FALSE(bank->statsLogging());
+    EXPECT_TRUE(calls().contains("N2S stats 0"));
+    EXPECT_FALSE(calls().contains("N2S stats 1"));
+    log.clear();
+    ASSERT_TRUE(config->insert(debug));
+    EXPECT_EQ(settle().filter("stats"), (QStringList{"N2S stats 1"}));
+    EXPECT_TRUE(bank->statsLogging());
+}
+
+TEST_F(BankTest, ResetTileStatusParamsResetsTheNdiToSdiEngineWhateverTheDirection)
+{
+    card(0, "DirectionSdiToNdi");
+    RelmoBankModel& b = build();
+    log.clear();
+    b.resetTileStatusParams();
+    EXPECT_EQ(calls(), (QStringList{"N2S resetaudio 0", "N2S resetvideo 0", "N2S resetaudio 1", "N2S resetvideo 1",
+                                    "N2S resetaudio 2", "N2S resetvideo 2", "N2S resetaudio 3",
+                                    "N2S resetvideo 3"}));
+}
+
+TEST_F(BankTest, BufferLevelOnAnNdiToSdiBank)
+{
+    card(0, "DirectionNdiToSdi");
+    RelmoBankModel& b = build();
+    log.clear();
+    b.setNdiBufferLevel(OAIBankBufferLevel(QString("BankBufferLevelStandard")));
+    EXPECT_EQ(calls(), (QStringList{"N2S bufferlevel 2"}));
+}
+
+// The stored defaults of card 1, bank 0, tile 3.
+TEST_F(BankTest, EmptyDescriptionTakesTheDefaultOfTheBankMode)
+{
+    struct Case {
+        const char* mode;
+        QString sent;
+    };
+    const Case cases[] = {
+        {"BankModeChannel", "HD CH 12"},
+        {"BankMode4K", "4K GRP 09 - 12"},
+        {"BankModeVideoPlusKey", "V+K GRP 11 - 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        card(1, "DirectionSdiToNdi", c.mode);
+        RelmoBankModel& b = build(1, 0);
+        log.clear();
+        b.setDescription(3, "");
+        b.setDescription(3, "HD CH 12");  // a text of its own, even when it equals a default
+        EXPECT_EQ(calls("d1b0"), (QStringList{"S2N name 3 " + c.sent, "S2N name 3 HD CH 12"}));
+    }
+}
+
+TEST_F(BankTest, OneTileFieldChangeCallsItsSetterAtOnce)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    struct Case {
+        const char* name;
+        std::function<void(OAITile&)> change;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"description of tile 2", [](OAITile& t) { t.setDescription("STUDIO 2"); }, {"S2N name 2 STUDIO 2"}},
+        {"audio off", [](OAITile& t) { t.setAudioEnabled(false); }, {"S2N audiomute 2 1"}},
+        {"audio on", [](OAITile& t) { t.setAudioEnabled(true); }, {"S2N audiomute 2 0"}},
+        {"video off", [](OAITile& t) { t.setVideoEnabled(false); }, {"S2N videomute 2 1"}},
+        {"timecode source", [](OAITile& t) {
+             t.setSdiInTimecodeSource(OAISdiInTimecodeSource(QString("SdiInTimecodeSourceFRAME")));
+         }, {"S2N timecodesrc 2 7"}},
+        {"only the label and the defaults",
+         [](OAITile& t) {
+             t.setNdiLabel("L");
+             t.setDefaultHdDescription("X");
+             t.setDefaultVpkDescription("Y");
+             t.setDefault4kDescription("Z");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        OAITile t;
+        c.change(t);
+        ASSERT_TRUE(config->insert(0, 0, 2, t));
+        EXPECT_EQ(calls(), c.expected) << "on the writing thread, before any task";
+    }
+}
+
+// Both banks of card 0 take one card write that turns the card around and
+// changes its frame-rate family: each shows the direction message, switches
+// its engine and then applies the rate type.
+TEST_F(BankTest, CardWriteSwitchesBothBanksThenAppliesTheRateType)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    auto second = std::make_unique<RelmoBankModel>(*config, 0, 1, 4);
+    QList<QString> shown;
+    QObject::connect(config.get(), &zuk::ConfigJson::valueChanged, [&](QString key, QJsonValue v) {
+        if (key == "system/status" && v.toObject().value("reconfiguring").toBool())
+            shown.append(v.toObject().value("reconfiguringMsg").toString());
+    });
+    log.clear();
+    OAIVideoDevice d;
+    d.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    d.setRateType(OAIRateType(QString("PAL")));
+    ASSERT_TRUE(config->insert(0, d));
+    bank->waitForTasks();
+    second->waitForTasks();
+    EXPECT_EQ(shown, (QList<QString>{"switching direction of engine 'A'", "switching direction of engine 'A'"}));
+    for (const char* name : {"d0b0", "d0b1"}) {
+        SCOPED_TRACE(name);
+        const QStringList lines = calls(name);
+        const int opened = lines.indexOf("N2S open");
+        ASSERT_GT(opened, lines.indexOf("S2N close"));
+        EXPECT_EQ(lines.mid(lines.lastIndexOf("N2S start 3") + 1), (QStringList{"N2S ratetype 2"}))
+            << "the rate type after the switch; the unchanged genlock not again";
+    }
+    EXPECT_EQ(bank->rateType().asJson(), "PAL");
+    second.reset();
+}
+
+// Changes that wait for the bank are applied in the order they were made:
+// the last write of the card and of the bank is what the bank ends with.
+TEST_F(BankTest, TasksRunInTheOrderOfTheirChanges)
+{
+    card(0, "DirectionSdiToNdi");
+    build();
+    const char* directions[] = {"DirectionNdiToSdi", "DirectionSdiToNdi"};
+    const char* modes[] = {"BankMode4K", "BankModeVideoPlusKey", "BankModeChannel"};
+    for (int i = 0; i < 40; ++i) {
+        OAIVideoDevice d;
+        d.setDirection(OAIDirection(QString(directions[i % 2])));
+        ASSERT_TRUE(config->insert(0, d));
+        OAIBank m;
+        m.setMode(OAIBankMode(QString(modes[i % 3])));
+        m.setNdiBufferLevel(OAIBankBufferLevel(QString(i % 2 ? "BankBufferLevelLower" : "BankBufferLevelHigher")));
+        ASSERT_TRUE(config->insert(0, 0, m));
+    }
+    bank->waitForTasks();
+    // The last writes: i = 39.
+    EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionSdiToNdi);
+    EXPECT_EQ(bank->bank().getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(bank->bank().getNdiBufferLevel().getValue(), OAIBankBufferLevel::BankBufferLevelLower);
+    const QStringList lines = calls();
+    EXPECT_GT(lines.lastIndexOf("S2N open"), lines.lastIndexOf("N2S open"));
+    EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
 }

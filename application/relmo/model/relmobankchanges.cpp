@@ -1,10 +1,10 @@
 // Configuration changes of the bank model: tile changes go to the engine at
 // once, field by field; changes of the card, the bank, the settings and the
 // statistics switch run as reconfiguration tasks on the process-wide pool
-// under a reconfiguring message. Every handler and task holds the bank's lock
-// while it calls the engine; the engine restarts the channels on its own
-// threads, and a task with a message keeps it up until those restarts are
-// done, without holding the bank.
+// under a reconfiguring message, one task of the bank at a time, in order.
+// Every handler and task holds the bank's lock while it calls the engine; the
+// engine restarts the channels on its own threads, and a task with a message
+// keeps it up until those restarts are done, without holding the bank.
 #include "relmobankmodel.h"
 
 #include "relmotile.h"
@@ -89,31 +89,54 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
 
 void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body)
 {
-    RelmoConfig* config = &m_config;
-    auto task = [this, config, seconds, message, body]() {
-        {
-            QMutexLocker locker(&m_lock);
-            if (seconds != 0)
-                config->setReconfigure(true, message, seconds);
-            body();
-        }
-        if (seconds != 0) {
-            // The message lasts while the engine restarts the channels for
-            // the change (at most as long as the message would), and the
-            // bank is free meanwhile for the tile handler.
-            const int longest = seconds * 1000;
-            m_engines->waitForRestarts(Side::NdiToSdi, longest);
-            m_engines->waitForRestarts(Side::SdiToNdi, longest);
-            config->setReconfigure(false, QString(""), -1);
-        }
-    };
     QMutexLocker tasks(&m_tasksLock);
+    m_queue.append(Task{seconds, message, std::move(body)});
+    if (m_runnerActive)
+        return;
+    // The bank's tasks run one after the other, in the order of the changes
+    // that started them: a later card or bank record is never overtaken by
+    // an earlier one that waited longer for the bank.
+    m_runnerActive = true;
     // Drop the handles of tasks that have ended.
     for (int i = m_tasks.size() - 1; i >= 0; --i) {
         if (m_tasks.at(i).isFinished())
             m_tasks.removeAt(i);
     }
-    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), task));
+    m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this]() { runTasks(); }));
+}
+
+void RelmoBankModel::runTasks()
+{
+    for (;;) {
+        Task task;
+        {
+            QMutexLocker tasks(&m_tasksLock);
+            if (m_queue.isEmpty()) {
+                m_runnerActive = false;
+                return;
+            }
+            task = m_queue.takeFirst();
+        }
+        {
+            QMutexLocker locker(&m_lock);
+            if (task.seconds != 0)
+                m_config.setReconfigure(true, task.message, task.seconds);
+            task.body();
+        }
+        if (task.seconds == 0)
+            continue;
+        // The message lasts while the engine restarts the channels for the
+        // change (at most as long as the message would); the bank is free
+        // meanwhile for the tile handler and the next task.
+        const int longest = task.seconds * 1000;
+        RelmoConfig* config = &m_config;
+        QMutexLocker tasks(&m_tasksLock);
+        m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, config, longest]() {
+            m_engines->waitForRestarts(Side::NdiToSdi, longest);
+            m_engines->waitForRestarts(Side::SdiToNdi, longest);
+            config->setReconfigure(false, QString(""), -1);
+        }));
+    }
 }
 
 void RelmoBankModel::waitForTasks()

@@ -6,6 +6,7 @@
 #include "streamsio.h"
 #include "streamspath.h"
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -16,9 +17,17 @@ class RelmoKdr7BankEngines : public RelmoBankEngines
 {
 public:
     RelmoKdr7BankEngines(int device, int bank)
-        : m_ndiToSdi(device, bank)
-        , m_sdiToNdi(device, bank)
+        : m_ndiToSdiEngine(std::make_unique<EngineNDIToSDI>(device, bank))
+        , m_sdiToNdiEngine(std::make_unique<EngineSDIToNDI>(device, bank))
+        , m_ndiToSdi(*m_ndiToSdiEngine)
+        , m_sdiToNdi(*m_sdiToNdiEngine)
     {
+    }
+    // The NDI-to-SDI engine goes first, then the SDI-to-NDI one.
+    ~RelmoKdr7BankEngines() override
+    {
+        m_ndiToSdiEngine.reset();
+        m_sdiToNdiEngine.reset();
     }
 
     int setEngineType(Side side, int type) override
@@ -102,9 +111,11 @@ private:
         return m_sdiToNdi;
     }
 
-    // Destroyed in reverse order: the SDI-to-NDI engine first.
-    EngineNDIToSDI m_ndiToSdi;
-    EngineSDIToNDI m_sdiToNdi;
+    // Built in this order: the NDI-to-SDI engine first.
+    std::unique_ptr<EngineNDIToSDI> m_ndiToSdiEngine;
+    std::unique_ptr<EngineSDIToNDI> m_sdiToNdiEngine;
+    EngineNDIToSDI& m_ndiToSdi;
+    EngineSDIToNDI& m_sdiToNdi;
 };
 
 std::mutex s_factoryLock;

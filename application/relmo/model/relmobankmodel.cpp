@@ -66,7 +66,8 @@ RelmoBankModel::RelmoBankModel(RelmoConfig& config, int deviceIndex, int bankInd
     }
 
     m_engines = RelmoBankEngines::create(deviceIndex, bankIndex);
-    // The tile status says when a channel is being restarted.
+    // The engine's setters post a running channel's restart and return, so
+    // no request waits for it; the tile status says while it is pending.
     RelmoConfig* store = &m_config;
     const int firstSlot = m_config.absStartOfBankIndex(deviceIndex, bankIndex);
     m_engines->setRestartListener([store, firstSlot](Side, int channel, bool restarting) {
@@ -79,6 +80,7 @@ RelmoBankModel::RelmoBankModel(RelmoConfig& config, int deviceIndex, int bankInd
 RelmoBankModel::~RelmoBankModel()
 {
     disconnect(&m_config, nullptr, this, nullptr);
+    // The tasks use the bank and its engines: they end first.
     waitForTasks();
     stopBankEngine();
     m_engines.reset();

@@ -22,6 +22,7 @@
 #include <QRecursiveMutex>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,7 @@ private:
     void onVideoDeviceChanged(int device, const OAIVideoDevice& value);
     void onBankChanged(int device, int bank, const OAIBank& value);
     void startTask(int seconds, const QString& message, std::function<void()> body);
+    void runTasks();
 
     RelmoConfig& m_config;
     const int m_deviceIndex;
@@ -149,6 +151,15 @@ private:
     // A statistics or settings task is queued and has not read the store yet.
     std::atomic<bool> m_statsTaskQueued{false};
     std::atomic<bool> m_settingsTaskQueued{false};
+    // The tasks not yet run, in the order of their changes, and whether a
+    // pool thread is running them.
+    struct Task {
+        int seconds = 0;
+        QString message;
+        std::function<void()> body;
+    };
     QMutex m_tasksLock;
+    QList<Task> m_queue;
+    bool m_runnerActive = false;
     QList<QFuture<void>> m_tasks;
 };
