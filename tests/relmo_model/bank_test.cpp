@@ -13,8 +13,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // Texts in failure messages.
@@ -794,4 +797,112 @@ TEST_F(BankTest, TasksRunInTheOrderOfTheirChanges)
     const QStringList lines = calls();
     EXPECT_GT(lines.lastIndexOf("S2N open"), lines.lastIndexOf("N2S open"));
     EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
+}
+
+namespace {
+
+// Recording engines whose next open after arm() waits until release() (at
+// most 60 s, so a fault shows as a failed check, not as a hang).
+class HeldOpenEngines : public RecordingEngines {
+public:
+    using RecordingEngines::RecordingEngines;
+    int open(Side s) override
+    {
+        {
+            std::unique_lock<std::mutex> hold(state().lock);
+            if (state().armed) {
+                state().armed = false;
+                state().held = true;
+                state().changed.notify_all();
+                state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().released; });
+                state().held = false;
+            }
+        }
+        return RecordingEngines::open(s);
+    }
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool armed = false;
+        bool held = false;
+        bool released = false;
+    };
+    static State& state()
+    {
+        static State s;
+        return s;
+    }
+    static void arm()
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        state().armed = true;
+        state().released = false;
+    }
+    static bool waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> hold(state().lock);
+        return state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().held; });
+    }
+    static bool held()
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        return state().held;
+    }
+    static void release()
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        state().released = true;
+        state().changed.notify_all();
+    }
+};
+
+} // namespace
+
+// While a direction switch holds the bank, card, bank, settings and debug
+// writes and the bank's fields are answered; the writes' tasks wait and then
+// run in the order the writes were made.
+TEST_F(BankTest, WritesAnsweredWhileASwitchHoldsTheBankAndAppliedInOrder)
+{
+    RelmoBankEngines::setFactory(
+        [this](int device, int bankIndex) { return std::make_unique<HeldOpenEngines>(log, device, bankIndex); });
+    card(0, "DirectionSdiToNdi");
+    build();
+    HeldOpenEngines::arm();
+    OAIVideoDevice first;
+    first.setDirection(OAIDirection(QString("DirectionNdiToSdi")));
+    ASSERT_TRUE(config->insert(0, first));
+    ASSERT_TRUE(HeldOpenEngines::waitUntilHeld());
+
+    const char* modes[] = {"BankMode4K", "BankModeVideoPlusKey", "BankModeChannel"};
+    for (int i = 0; i < 31; ++i) {
+        OAIBank m;
+        m.setMode(OAIBankMode(QString(modes[i % 3])));
+        m.setNdiBufferLevel(OAIBankBufferLevel(QString(i % 2 ? "BankBufferLevelLower" : "BankBufferLevelHigher")));
+        ASSERT_TRUE(config->insert(0, 0, m));
+        OAIVideoDevice d;
+        d.setDirection(OAIDirection(QString(i % 2 ? "DirectionNdiToSdi" : "DirectionSdiToNdi")));
+        ASSERT_TRUE(config->insert(0, d));
+    }
+    OAISettings settings;
+    settings.setEngineRefreshRate(30);
+    ASSERT_TRUE(config->setAllSettings(settings));
+    OAIDebug debug;
+    debug.setStatsLogging(true);
+    ASSERT_TRUE(config->insert(debug));
+    (void)bank->bank();
+    (void)bank->direction();
+    EXPECT_TRUE(HeldOpenEngines::held()) << "the writes were answered while the switch held the bank";
+
+    HeldOpenEngines::release();
+    bank->waitForTasks();
+    // The last writes: i = 30.
+    EXPECT_EQ(bank->bank().getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(bank->bank().getNdiBufferLevel().getValue(), OAIBankBufferLevel::BankBufferLevelHigher);
+    EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionSdiToNdi);
+    EXPECT_EQ(bank->refreshRate(), 30);
+    EXPECT_TRUE(bank->statsLogging());
+    const QStringList lines = calls();
+    EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
+    EXPECT_GT(lines.lastIndexOf("S2N open"), lines.lastIndexOf("N2S open"));
+    EXPECT_EQ(lines.filter("stats").last(), "S2N stats 1");
 }

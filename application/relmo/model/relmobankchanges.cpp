@@ -184,7 +184,7 @@ void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& valu
     int seconds = 0;
     QString message;
     {
-        QMutexLocker locker(&m_lock);
+        QMutexLocker fields(&m_fieldsLock);
         if (value.getDirection().getValue() != m_direction.getValue()) {
             message = QStringLiteral("switching direction of engine '%1'").arg(engineName());
             seconds = 10;
@@ -211,7 +211,7 @@ void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& val
     int seconds = 0;
     QString message;
     {
-        QMutexLocker locker(&m_lock);
+        QMutexLocker fields(&m_fieldsLock);
         if (value.getMode().getValue() != m_bank.getMode().getValue()) {
             message = QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1
                                                                                             : m_bankIndex + 3);
@@ -224,6 +224,7 @@ void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& val
             setMode(carried.getMode());
         if (carried.getNdiBufferLevel().getValue() != m_bank.getNdiBufferLevel().getValue())
             setNdiBufferLevel(carried.getNdiBufferLevel());
+        QMutexLocker fields(&m_fieldsLock);
         m_bank = carried;
     });
 }
@@ -242,7 +243,10 @@ void RelmoBankModel::switchEngineDirection(const OAIDirection& direction)
 {
     QMutexLocker locker(&m_lock);
     stopBankEngine();
-    m_direction = direction;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_direction = direction;
+    }
     startBank();
 }
 
@@ -260,6 +264,9 @@ void RelmoBankModel::switchEngineMode(const OAIBankMode& mode)
 {
     QMutexLocker locker(&m_lock);
     stopBankEngine();
-    m_bank.setMode(mode);
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_bank.setMode(mode);
+    }
     startBank();
 }

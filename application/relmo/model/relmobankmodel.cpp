@@ -238,46 +238,46 @@ void RelmoBankModel::resetTileStatusParams()
 }
 
 // ---------------------------------------------------------------------------
-// Fields
+// Fields (read without the bank's lock)
 
 OAIDirection RelmoBankModel::direction() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_direction;
 }
 
 OAIRateType RelmoBankModel::rateType() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_rateType;
 }
 
 OAIGenlockSource RelmoBankModel::genlockSource() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_genlockSource;
 }
 
 OAIBank RelmoBankModel::bank() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_bank;
 }
 
 int RelmoBankModel::refreshRate() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_refreshRate;
 }
 
 int RelmoBankModel::numAudioChannels() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_numAudioChannels;
 }
 
 bool RelmoBankModel::statsLogging() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_statsLogging;
 }

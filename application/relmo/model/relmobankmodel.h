@@ -148,6 +148,10 @@ private:
     int m_tileLimit = 0;
 
     mutable QRecursiveMutex m_lock;
+    // The fields as last applied are written under both locks; the change
+    // handlers' comparisons and the getters take only this one, so a REST
+    // write or a status read does not wait for a task that holds the bank.
+    mutable QMutex m_fieldsLock;
     // A statistics or settings task is queued and has not read the store yet.
     std::atomic<bool> m_statsTaskQueued{false};
     std::atomic<bool> m_settingsTaskQueued{false};

@@ -97,7 +97,10 @@ void RelmoBankModel::setGenlockSource(const OAIGenlockSource& source, bool force
         return;
     if (!force && source.getValue() == m_genlockSource.getValue())
         return;
-    m_genlockSource = source;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_genlockSource = source;
+    }
     m_engines->setGenlockSource(engineGenlockSource(source));
 }
 
@@ -106,7 +109,10 @@ void RelmoBankModel::setRateType(const OAIRateType& rateType)
     QMutexLocker locker(&m_lock);
     if (!isNdiToSdi() || !m_engines)
         return;
-    m_rateType = rateType;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_rateType = rateType;
+    }
     m_engines->setRateType(engineRateType(rateType));
 }
 
@@ -227,7 +233,10 @@ void RelmoBankModel::setChannelEnabled(int channel, bool enabled)
 void RelmoBankModel::setStatsLogging(const bool& log)
 {
     QMutexLocker locker(&m_lock);
-    m_statsLogging = log;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_statsLogging = log;
+    }
     m_engines->setStatsLogging(side(), log);
 }
 
@@ -236,7 +245,10 @@ void RelmoBankModel::setRefreshRate(const int& ratePercentage)
     QMutexLocker locker(&m_lock);
     if (ratePercentage == m_refreshRate)
         return;
-    m_refreshRate = ratePercentage;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_refreshRate = ratePercentage;
+    }
     m_engines->setPreviewRate(side(), ratePercentage);
 }
 
@@ -245,7 +257,10 @@ void RelmoBankModel::setNumAudioChannels(const int& numAudioChannels)
     QMutexLocker locker(&m_lock);
     if (numAudioChannels == m_numAudioChannels)
         return;
-    m_numAudioChannels = numAudioChannels;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        m_numAudioChannels = numAudioChannels;
+    }
     m_engines->setNumAudioChannels(side(), numAudioChannels);
 }
 
