@@ -4,7 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QElapsedTimer>
+#include <QHttpEngine/QHttpSocket>
 #include <QProcess>
+#include <QSemaphore>
+#include <QTcpSocket>
 
 #include "relmomultipartupload.h"
 #include "storefixture.h"
@@ -174,6 +178,70 @@ TEST_F(Upload, UploadAboveTheLimitIs413)
     EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(2000)), adminAuth())).status, 413);
     EXPECT_TRUE(uploadFolder().isEmpty());
     EXPECT_EQ(sendRaw(port, uploadRequest(multipartBody(fileBytes(500)), adminAuth())).status, 200);
+}
+
+// While an upload's login is checked its body stays with the client (TCP
+// flow control): the service holds no more of it than a bounded read, and
+// reads it whole once the login has passed.
+TEST_F(Upload, ABodyWaitsUnreadWhileItsLoginIsChecked)
+{
+    QSemaphore entered;
+    QSemaphore proceed;
+    server->auth()->setWorkerGate([&] {
+        entered.release();
+        proceed.acquire();
+    });
+    const QByteArray file = fileBytes(64 * 1024 * 1024);  // more than the kernel buffers of a connection
+    const QByteArray request = uploadRequest(multipartBody(file), adminAuth());
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(request);
+    // What the server holds of requests: in its HTTP sockets and their TCP sockets.
+    const auto held = [this] {
+        qint64 bytes = 0;
+        for (QHttpSocket *http : server->httpServer()->findChildren<QHttpSocket *>()) {
+            bytes += http->bytesAvailable();
+            for (QTcpSocket *tcp : http->findChildren<QTcpSocket *>())
+                bytes += tcp->bytesAvailable();
+        }
+        return bytes;
+    };
+    const qint64 bound = 2 * RelmoHttpLimits::kHeldBodyBytes + server->httpServer()->limits().maxHeaderBytes;
+    QElapsedTimer waited;
+    waited.start();
+    while (!entered.tryAcquire() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_LT(waited.elapsed(), 60000) << "the login check never started";
+    // Until the sender stands still (the kernel's buffers full) or a while
+    // has passed: what the server holds stays within the bound.
+    qint64 maxHeld = 0;
+    qint64 lastToWrite = -1;
+    int still = 0;
+    waited.restart();
+    while (still < 20 && waited.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        client.waitForBytesWritten(10);
+        maxHeld = qMax(maxHeld, held());
+        still = client.bytesToWrite() == lastToWrite ? still + 1 : 0;
+        lastToWrite = client.bytesToWrite();
+    }
+    EXPECT_LE(maxHeld, bound) << "held of the body before its login passed";
+    EXPECT_GT(client.bytesToWrite(), 0) << "the whole body was taken before the login passed";
+    EXPECT_TRUE(uploadFolder().isEmpty());
+
+    proceed.release(1000);  // this check and whatever follows
+    waited.restart();
+    QByteArray raw;
+    while (client.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 120000) {
+        client.waitForBytesWritten(10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        raw += client.readAll();
+    }
+    raw += client.readAll();
+    EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.left(200).constData();
+    EXPECT_EQ(readFile(uploadPath), file);
+    server->auth()->setWorkerGate(nullptr);
 }
 
 TEST_F(Upload, StatisticsArchive)

@@ -142,6 +142,7 @@ public:
     void evict() { m_tcp->abortNow(); }
     void setAwaitingLogin(bool awaiting)
     {
+        holdBody(awaiting);
         if (!m_server || !m_counted || m_released)
             return;
         if (awaiting)
@@ -164,6 +165,15 @@ public:
     void attach(QHttpSocket *http)
     {
         m_http = http;
+        // The HTTP socket's private part owns the TCP socket and reads it
+        // on readyRead; holdBody stops and resumes it.
+        m_reader = m_tcp->parent();
+        if (m_reader && !m_reader->inherits("QHttpSocketPrivate"))
+            m_reader = nullptr;
+        // Until the request is routed, bytes come from the kernel in bounded
+        // reads: what the HTTP socket takes before the login is checked is
+        // bounded too.
+        m_tcp->setReadBufferSize(RelmoHttpLimits::kHeldBodyBytes);
         connect(http, &QHttpSocket::headersParsed, this, &RelmoHttpConnection::headersParsed);
         connect(http, &QIODevice::readChannelFinished, this, &RelmoHttpConnection::bodyComplete);
     }
@@ -180,6 +190,42 @@ public:
 
 private:
     const RelmoHttpLimits &limits() const { return m_server->m_limits; }
+
+    // While its password check waits, a request's body is left unread: the
+    // HTTP socket stops reading the TCP socket, and that one reads no more
+    // than kHeldBodyBytes from the kernel, so TCP flow control stops the
+    // sender. Clients that have not signed in cannot make the service hold
+    // their bodies (an upload may announce gigabytes). Once the check is
+    // done the HTTP socket reads on.
+    void holdBody(bool hold)
+    {
+        if (hold == m_holding)
+            return;
+        if (hold) {
+            if (m_refused || m_bodyComplete || !m_headSeen)
+                return;  // nothing more of this request to read
+            if (!m_reader || !QObject::disconnect(m_tcp, SIGNAL(readyRead()), m_reader, SLOT(onReadyRead()))) {
+                qWarning() << "web server: a body cannot be held back while its login is checked";
+                return;
+            }
+            m_holding = true;
+            m_rateWhenReleased = m_rate.isActive();
+            m_rate.stop();
+            m_tcp->setReadBufferSize(RelmoHttpLimits::kHeldBodyBytes);
+            return;
+        }
+        m_holding = false;
+        m_tcp->setReadBufferSize(0);
+        QObject::connect(m_tcp, SIGNAL(readyRead()), m_reader, SLOT(onReadyRead()));
+        m_received += m_tcp->bytesAvailable();
+        if (m_rateWhenReleased && !m_bodyComplete && !m_refused) {
+            m_rateMark = m_received;
+            m_rate.start();
+        }
+        // What arrived meanwhile is read as if it came now.
+        if (m_tcp->bytesAvailable() > 0)
+            QMetaObject::invokeMethod(m_reader, "onReadyRead", Qt::QueuedConnection);
+    }
 
     bool drainInsteadOfClose()
     {
@@ -251,6 +297,8 @@ private:
                 m_tcp->abortNow();
             return;
         }
+        if (m_holding)
+            return;  // left in the TCP socket until the login is checked
         const qint64 fresh = m_tcp->bytesAvailable();
         m_received += fresh;
         if (m_bodyComplete) {
@@ -320,6 +368,10 @@ private:
             m_rate.start();
         }
         m_server->m_handler->route(m_http, path.mid(1));
+        // Past the head, the body is read at the pace it comes, unless it is
+        // held for its login check.
+        if (!m_holding)
+            m_tcp->setReadBufferSize(0);
     }
 
     void bodyComplete()
@@ -354,6 +406,7 @@ private:
     QPointer<RelmoHttpServer> m_server;
     RelmoHttpTcpSocket *m_tcp;
     QHttpSocket *m_http = nullptr;
+    QObject *m_reader = nullptr;  // the HTTP socket's reader of the TCP socket
     QString m_key;
     QTimer m_idle;
     QTimer m_headDeadline;
@@ -372,6 +425,8 @@ private:
     bool m_bodyComplete = false;
     QByteArray m_block;  // request line and headers, for relmoRequestHeaderBlock
     bool m_refused = false;
+    bool m_holding = false;          // body held back while the login is checked
+    bool m_rateWhenReleased = false;
     bool m_ourSideEnded = false;
     bool m_wroteSinceCheck = false;
 };

@@ -30,6 +30,9 @@ struct RelmoHttpLimits {
     int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setTrust)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
+    // Of a body whose login is still being checked: bytes read from the
+    // kernel at most (the rest waits there).
+    static constexpr qint64 kHeldBodyBytes = 64 * 1024;
 };
 
 // The TCP socket of one connection. It adds the security headers to the
