@@ -279,11 +279,13 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
         std::function<void()> mendIt;
         int status;
         const char *reason;
+        const char *message;  // made but not written, or not made
     };
     const Case cases[] = {
-        {"full", [&] { fs.fill(); }, [&] { fs.free(); }, 507, "No space left on device"},
+        {"full", [&] { fs.fill(); }, [&] { fs.free(); }, 507, "No space left on device",
+         "Error while writing new password to file, this is bad:"},
         {"read-only", [&] { ASSERT_TRUE(fs.remount(true)); }, [&] { ASSERT_TRUE(fs.remount(false)); }, 500,
-         "Read-only file system"},
+         "Read-only file system", "Can not write new password to file, not updating password:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,7 +297,7 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
         const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
         EXPECT_EQ(body.value("successful"), QJsonValue(false)) << reply.body.constData();
         const QString message = body.value("message").toString();
-        EXPECT_TRUE(message.startsWith("Can not write new password to file, not updating password:")) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.message))) << message.toStdString();
         EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
         EXPECT_TRUE(message.contains(mountPoint.filePath("password"))) << message.toStdString();
         // The initial password still opens the unit, the new one does not.

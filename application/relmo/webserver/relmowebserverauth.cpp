@@ -694,11 +694,16 @@ RelmoWebServerAuth::PasswordChange RelmoWebServerAuth::storeNewPassword(const Pa
     }
     // The old password stays in force unless the new hash is on disk.
     QString why;
+    QString step;
     const int failed =
-        RelmoLoginFiles(in.dir).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why);
+        RelmoLoginFiles(in.dir).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why, &step);
     if (failed != 0) {
         out.writeError = failed;
-        out.message = QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why);
+        // The file could not be made, or it was made and its bytes could
+        // not be stored; either way the reason follows.
+        out.message = step == QLatin1String("create")
+                          ? QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why)
+                          : QStringLiteral("Error while writing new password to file, this is bad: %1.").arg(why);
         qCWarning(lcRelmoLogin).noquote() << "password change not stored:" << why;
         return out;
     }

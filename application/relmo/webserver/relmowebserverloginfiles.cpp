@@ -164,13 +164,15 @@ bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error) c
     return true;
 }
 
-int RelmoLoginFiles::write(Kind kind, const QByteArray &bytes, QString *error) const
+int RelmoLoginFiles::write(Kind kind, const QByteArray &bytes, QString *error, QString *failedStep) const
 {
     const QString file = path(kind);
     QString step;
     const int failed = zuk::ConfigJson::writeFileDurably(file, bytes, step, 0600);
     if (failed != 0 && error)
         *error = QStringLiteral("%1: %2 (%3)").arg(file, errnoText(failed), step);
+    if (failedStep)
+        *failedStep = failed != 0 ? step : QString();
     return failed;
 }
 

@@ -42,8 +42,9 @@ public:
     bool keepAside(Kind kind, const QString &why, QString *error) const;
 
     // Writes a login file durably (0600). On failure: the errno, and a text
-    // naming the file, the failed step and the errno's text.
-    int write(Kind kind, const QByteArray &bytes, QString *error) const;
+    // naming the file, the failed step and the errno's text; `step` (when
+    // given) gets the step alone ("create" when the file could not be made).
+    int write(Kind kind, const QByteArray &bytes, QString *error, QString *step = nullptr) const;
 
     // Removes leftover temporary files of the three files; how many.
     int removeLeftovers() const;
