@@ -328,6 +328,7 @@ TEST_F(Security, OneAddressCannotTakeEveryConnection)
     RelmoHttpLimits limits;
     limits.maxConnections = 10;
     limits.maxConnectionsPerAddress = 2;
+    limits.reservedConnections = 8;  // two places for anyone: the address bound decides
     startServer({}, &limits);
     QTcpSocket a, b;
     ASSERT_NO_FATAL_FAILURE(openTwoConnections(a, b));
