@@ -75,7 +75,7 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
     // engine: a task, as the other changes that touch many channels.
     // One such task waits at a time: it takes the stored switch when it
     // runs, so later changes ride on it instead of queueing tasks of their
-    // own behind the bank's lock.
+    // own behind the bank's other tasks.
     if (value.isStatsLogging() == statsLogging() || m_statsTaskQueued.exchange(true))
         return;
     const QString message = QStringLiteral("switching statistics logging of engine '%1'").arg(engineName());

@@ -10,8 +10,10 @@
 // handler on the main thread) runs under the bank's one lock, so no engine is
 // used while it is being opened or closed. The engine setters that restart a
 // running channel only post the restart (the engine's monitor makes it), so
-// the lock is held briefly; a task with a reconfiguring message waits for
-// those restarts after it has let the lock go.
+// the lock is held briefly and no REST request waits for a restart (the tile
+// status says while one is pending); a task with a reconfiguring message
+// waits for those restarts after it has let the lock go. The bank's tasks
+// run one at a time, in the order of the changes that started them.
 
 #include "relmobankengines.h"
 #include "relmoconfig.h"
