@@ -54,9 +54,12 @@ public:
 
     // Starts the service on a free port. Another test may take the port
     // between the probe and the service's listen: the service then ends
-    // saying so, and is started again on another port.
+    // saying so, and is started again on another port. The output of every
+    // attempt is kept: what the first one did to the stored files (a damaged
+    // file kept aside, say) is said only by it.
     bool start()
     {
+        m_output.clear();
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (startOnce())
                 return true;
@@ -84,7 +87,6 @@ public:
             env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_output.clear();
         m_process.start(RELMO_PROGRAM, QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"}
                                             + m_extraArguments);
         if (!m_process.waitForStarted(30000))
