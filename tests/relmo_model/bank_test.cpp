@@ -906,3 +906,22 @@ TEST_F(BankTest, WritesAnsweredWhileASwitchHoldsTheBankAndAppliedInOrder)
     EXPECT_GT(lines.lastIndexOf("S2N open"), lines.lastIndexOf("N2S open"));
     EXPECT_EQ(lines.filter("stats").last(), "S2N stats 1");
 }
+
+TEST_F(BankTest, StatisticsSwitchReachesTheEngineOfEveryBankOnce)
+{
+    card(0, "DirectionSdiToNdi");
+    card(1, "DirectionNdiToSdi");
+    build();
+    auto other = std::make_unique<RelmoBankModel>(*config, 1, 0, 4);
+    log.clear();
+    OAIDebug debug;
+    debug.setStatsLogging(true);
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_TRUE(config->insert(debug));
+        bank->waitForTasks();
+        other->waitForTasks();
+    }
+    EXPECT_EQ(calls("d0b0").filter("stats"), (QStringList{"S2N stats 1"}));
+    EXPECT_EQ(calls("d1b0").filter("stats"), (QStringList{"N2S stats 1"}));
+    other.reset();
+}
