@@ -273,6 +273,40 @@ TEST_F(Upload, StatisticsArchive)
     EXPECT_EQ(names, (QStringList{"-rf.csv", "B.csv", "a.csv"}));
 }
 
+// tar runs beside the event loop: while it works on the archive, other
+// requests are answered; the archive follows once it is done.
+TEST_F(Upload, OtherRequestsAreAnsweredWhileTheArchiveIsMade)
+{
+    writeFile(statsDir.filePath("a.csv"), "1,2\n");
+    QSemaphore entered;
+    QSemaphore proceed;
+    handler->setArchiveGate([&] {
+        entered.release();
+        proceed.acquire();
+    });
+    QTcpSocket archive;
+    archive.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(archive.waitForConnected(5000));
+    archive.write(makeRequest("GET", "/v2/csvFiles", {}, adminAuth()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!entered.tryAcquire() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_LT(waited.elapsed(), 60000) << "the archive was never begun";
+    EXPECT_EQ(get("/v2/settings").status, 200);
+    QByteArray raw = archive.readAll();
+    EXPECT_TRUE(raw.isEmpty()) << raw.left(100).constData();
+    proceed.release();
+    while (archive.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        archive.waitForReadyRead(10);
+        raw += archive.readAll();
+    }
+    raw += archive.readAll();
+    EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.left(200).constData();
+    handler->setArchiveGate(nullptr);
+}
+
 // Every upload adds two messages; the list keeps the newest ones only, and
 // so does the file.
 TEST_F(Upload, EmptyUploadsDoNotGrowTheMessageList)

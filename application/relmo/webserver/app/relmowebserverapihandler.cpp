@@ -598,17 +598,33 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
 // Support logs are built one at a time on a thread of their own: building
 // one runs commands and reads every register of every card, which takes a
 // second or more, and the event loop serves other requests meanwhile.
+namespace {
+struct OneThreadPool : QThreadPool {
+    OneThreadPool()
+    {
+        setMaxThreadCount(1);
+        setExpiryTimeout(-1);
+    }
+};
+}  // namespace
+
 static QThreadPool &supportLogPool()
 {
-    static QThreadPool pool;
-    static const bool once = (pool.setMaxThreadCount(1), pool.setExpiryTimeout(-1), true);
-    Q_UNUSED(once);
+    static OneThreadPool pool;
+    return pool;
+}
+
+// Statistics archives likewise: tar may take up to a minute on a full folder.
+static QThreadPool &statsArchivePool()
+{
+    static OneThreadPool pool;
     return pool;
 }
 
 void RelmoWebServerApiHandler::waitForSupportLogs()
 {
     supportLogPool().waitForDone();
+    statsArchivePool().waitForDone();
 }
 
 void RelmoWebServerApiHandler::getSupportLog()
@@ -851,65 +867,85 @@ void RelmoWebServerApiHandler::uploadFile(OAIHttpFileElement)
     job->start();
 }
 
+// A JSON {"message"} reply of the statistics archive: 404 when there is
+// nothing to archive, 500 when the archive could not be made.
+static void sendArchiveFailure(OAIDefaultApiRequest *request, const QString &message, int status = QHttpSocket::InternalServerError)
+{
+    qWarning().noquote() << "statistics archive:" << message;
+    QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
+    QHttpHeaderMap headers;
+    headers.insert(QIByteArray("Content-Type"), "application/json");
+    headers.insert(QIByteArray("Content-Length"), QByteArray::number(body.size()));
+    QHttpSocket *socket = request->getRawSocket();
+    socket->setStatusCode(status);
+    socket->setHeaders(headers);
+    request->sendCustomResponse(body, QNetworkReply::ContentNotFoundError);
+}
+
 void RelmoWebServerApiHandler::getCsvFiles()
 {
     OAIDefaultApiRequest *request = currentRequest();
     if (!request || !m_config)
         return;
-    QHttpSocket *socket = request->getRawSocket();
-    const auto fail = [&](int status, const QString &message) {
-        qWarning().noquote() << "statistics archive:" << message;
-        QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
-        QHttpHeaderMap headers;
-        headers.insert(QIByteArray("Content-Type"), "application/json");
-        headers.insert(QIByteArray("Content-Length"), QByteArray::number(body.size()));
-        socket->setStatusCode(status);
-        socket->setHeaders(headers);
-        request->sendCustomResponse(body, QNetworkReply::ContentNotFoundError);
-    };
     // Only names the folder's listing gives (regular files, no hidden ones),
     // after "--", to tar run directly; nothing of the request reaches it.
     const QDir stats(m_statsDir);
     const QStringList names =
         stats.entryList(QStringList{QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (names.isEmpty()) {
-        fail(QHttpSocket::NotFound, QStringLiteral("There are no statistics files yet. Switch statistics logging on "
-                                                   "in the settings and let the NDI to SDI channels run."));
+        sendArchiveFailure(request, QStringLiteral("There are no statistics files yet. Switch statistics logging on "
+                                                   "in the settings and let the NDI to SDI channels run."),
+                           QHttpSocket::NotFound);
         return;
     }
-    QByteArray content;
-    QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/relmo-csv-XXXXXX.tgz"));
-    if (!archive.open()) {
-        fail(QHttpSocket::InternalServerError, QStringLiteral("The statistics archive could not be written."));
-        return;
-    }
-    archive.close();
-    QStringList args{QStringLiteral("czf"), archive.fileName(), QStringLiteral("-C"), stats.absolutePath(),
-                     QStringLiteral("--")};
-    args += names;
-    QProcess tar;
-    tar.start(QStringLiteral("/bin/tar"), args);
-    bool made = false;
-    if (!tar.waitForFinished(60000)) {
-        tar.kill();
-        tar.waitForFinished(5000);
-    } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() <= 1 && archive.open()) {
-        // Status 1: a file grew while it was read (the channels keep
-        // writing); the archive holds what was there then.
-        content = archive.readAll();
-        made = !content.isEmpty();
-    }
-    if (!made) {
-        fail(QHttpSocket::InternalServerError, QStringLiteral("The statistics archive could not be made."));
-        return;
-    }
-    QHttpHeaderMap headers;
-    headers.insert(QIByteArray("Content-Type"), "application/octet-stream");
-    headers.insert(QIByteArray("Content-Length"), QByteArray::number(content.size()));
-    headers.insert(QIByteArray("Content-Disposition"), "attachment; filename=\"csvfiles.tgz\"");
-    socket->setStatusCode(QHttpSocket::OK);
-    socket->setHeaders(headers);
-    request->sendCustomResponse(content, QNetworkReply::NoError);
+    // tar runs on a thread of its own, and the reply goes out once it is done:
+    // the event loop serves other requests meanwhile.
+    const QString folder = stats.absolutePath();
+    const QPointer<OAIDefaultApiRequest> pending(request);
+    using Result = QPair<bool, QByteArray>;  // made, content
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, pending] {
+        Result result = watcher->result();
+        watcher->deleteLater();
+        if (!pending)
+            return;
+        QHttpSocket *socket = pending->getRawSocket();
+        if (!result.first) {
+            sendArchiveFailure(pending, result.second.isEmpty() ? QStringLiteral("The statistics archive could not be made.")
+                                                                 : QString::fromUtf8(result.second));
+            return;
+        }
+        QHttpHeaderMap headers;
+        headers.insert(QIByteArray("Content-Type"), "application/octet-stream");
+        headers.insert(QIByteArray("Content-Length"), QByteArray::number(result.second.size()));
+        headers.insert(QIByteArray("Content-Disposition"), "attachment; filename=\"csvfiles.tgz\"");
+        socket->setStatusCode(QHttpSocket::OK);
+        socket->setHeaders(headers);
+        pending->sendCustomResponse(result.second, QNetworkReply::NoError);
+    });
+    const std::function<void()> gate = m_archiveGate;
+    watcher->setFuture(QtConcurrent::run(&statsArchivePool(), [folder, names, gate] {
+        if (gate)
+            gate();
+        QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/relmo-csv-XXXXXX.tgz"));
+        if (!archive.open())
+            return Result(false, QByteArrayLiteral("The statistics archive could not be written."));
+        archive.close();
+        QStringList args{QStringLiteral("czf"), archive.fileName(), QStringLiteral("-C"), folder, QStringLiteral("--")};
+        args += names;
+        QProcess tar;
+        tar.start(QStringLiteral("/bin/tar"), args);
+        QByteArray content;
+        if (!tar.waitForFinished(60000)) {
+            tar.kill();
+            tar.waitForFinished(5000);
+        } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() <= 1 && archive.open()) {
+            // Status 1: a file grew while it was read (the channels keep
+            // writing); the archive holds what was there then.
+            content = archive.readAll();
+        }
+        return content.isEmpty() ? Result(false, QByteArray()) : Result(true, content);
+    }));
 }
 
 // ---- the application model -----------------------------------------------------

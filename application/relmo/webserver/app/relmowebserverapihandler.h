@@ -39,9 +39,11 @@ public:
     void setRestartRequest(RestartRequest request) { m_restart = std::move(request); }
     void setRestartDelayMs(int ms) { m_restartDelayMs = ms; }
 
-    // Waits until no support log is being built any more (at shutdown,
-    // before the cards are released).
+    // Waits until no support log or statistics archive is being built any
+    // more (at shutdown, before the cards are released).
     static void waitForSupportLogs();
+    // Called on the archive's thread before tar runs (tests hold it there).
+    void setArchiveGate(std::function<void()> gate) { m_archiveGate = std::move(gate); }
 
     void setUpdateStatusMessage(const QString &message);
     void setUploadErrorMessage(QNetworkReply::NetworkError kind, const QString &message);
@@ -134,4 +136,5 @@ private:
     QString m_supportLogRootName;
     RestartRequest m_restart;
     int m_restartDelayMs = 1000;
+    std::function<void()> m_archiveGate;
 };
