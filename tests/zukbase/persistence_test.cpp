@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,13 @@
 #include "system/zukdebug.h"
 #include "system/zukdebugcapture.h"
 #include "system/zukfileio.h"
+#include "system/zuksysteminfo.h"
 
 namespace {
+
+// Shell commands the host scans of the stores asked for (the fixture's
+// stand-in runner answers each with nothing).
+std::atomic<int> gScanCommands{0};
 
 class Store : public ::testing::Test {
 protected:
@@ -32,9 +38,18 @@ protected:
         mkdir((dir_ + "shared").c_str(), 0700);
         ZUKPersistence::DebugLogRemoveAll();
         busyTimeoutMs_ = ZUKPersistenceBusyTimeoutMs();
+        ZUKSystemInfoEnvironment quiet;
+        quiet.runner = [](const std::string&, std::string& output) {
+            ++gScanCommands;
+            output.clear();
+            return ZUK_STATUS_SUCCESS;
+        };
+        ZUKSystemInfo::SetDefaultEnvironment(quiet);
+        gScanCommands = 0;
     }
     void TearDown() override
     {
+        ZUKSystemInfo::SetDefaultEnvironment(ZUKSystemInfoEnvironment());
         ZUKPersistenceSetBusyTimeoutMs(busyTimeoutMs_);
         ZUKPersistence::SetStoreDirectoryOverride("", "");
         ZUKPersistence::DebugLogRemoveAll();
@@ -431,8 +446,23 @@ TEST_F(Store, MissingFileAndDirectory)
     ZUKPersistence::SetStoreDirectoryOverride(dir_ + "user/", "");
     ZUKPersistence dirStore("adir", "card", "0", false);
     EXPECT_FALSE(dirStore.StorageHealthCheck(code, message));
-    EXPECT_NE(code, 0);
-    EXPECT_EQ(message, sqlite3_errstr(code));
+    EXPECT_EQ(code, 14);
+    EXPECT_EQ(message, "unable to open database file");
+}
+
+// The four-argument store scans the whole host once; the default one only
+// its store directories, which runs no command.
+TEST_F(Store, HostScanOfEachConstructor)
+{
+    {
+        ZUKPersistence defaults;
+        EXPECT_EQ(gScanCommands.load(), 0);
+    }
+    ZUKPersistence store("prefs", "card", "0", false);
+    EXPECT_GE(gScanCommands.load(), 10);
+    std::string path;
+    store.PathToPrefFile(path);
+    EXPECT_EQ(path, dir_ + "user/prefs");
 }
 
 TEST_F(Store, FreshFileHasBothTablesInRollbackJournalMode)

@@ -158,8 +158,7 @@ ZUKPersistence::ZUKPersistence(const std::string& appId, const std::string& devi
                                const std::string& deviceNumber, bool shared)
     : mShared(false), mSystemInfo(nullptr)
 {
-    // Only the store directories are used: the path section runs no command.
-    mSystemInfo = new ZUKSystemInfo(ZUK_SystemInfoMemoryUnit_Megabytes, ZUK_SystemInfoSection_Path);
+    mSystemInfo = new ZUKSystemInfo(ZUK_SystemInfoMemoryUnit_Megabytes, ZUK_SystemInfoSection_All);
     initTypeLabels();
     SetParams(appId, deviceName, deviceNumber, shared);
 }

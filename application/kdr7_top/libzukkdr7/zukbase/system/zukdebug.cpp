@@ -350,6 +350,8 @@ ZUKStatus ZUKDebug::Open(bool incrementRefCount)
             h.groupDestination[1] = 2;
             ZUKAtomic::Store(&h.version, L::kVersion);
         } else if (h.version != L::kVersion || h.magic != L::kMagic) {
+            // The segment is open to every user: one without our magic is
+            // not our log, whatever its version says, and is left alone.
             ZUKMemory::FreeShared(p);
             return ZUK_STATUS_FAIL;
         }

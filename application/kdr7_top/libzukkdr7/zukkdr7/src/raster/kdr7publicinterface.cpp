@@ -128,6 +128,8 @@ bool KDR7Buffer::SetAndFill(const void* address, unsigned long byteCount, uint8_
 
 bool KDR7Buffer::Allocate(unsigned long byteCount, bool pageAligned) {
     const uint32_t count = static_cast<uint32_t>(byteCount);
+    // A block of the right size is kept, but not an unaligned one for a
+    // page-aligned request: that memory goes to DMA, which needs the alignment.
     const bool keep = IsAllocatedBySDK() && !IsNULL() && mByteCount == count && (!pageAligned || IsPageAligned());
     if (!keep) {
         Set(nullptr, 0);
@@ -138,7 +140,9 @@ bool KDR7Buffer::Allocate(unsigned long byteCount, bool pageAligned) {
         mFlags |= kFlagOwned;
         if (pageAligned) mFlags |= kFlagPageAligned;
     }
-    std::memset(GetHostPointer(), 0, mByteCount);  // an owned block starts zeroed, whole
+    // Zeroed whole, the last 1 to 3 bytes too: no byte of an owned block is
+    // left uninitialised for a reader or the driver to see.
+    std::memset(GetHostPointer(), 0, mByteCount);
     return true;
 }
 
