@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 using testsupport::runInChild;
 
@@ -127,6 +130,68 @@ TEST(CrashLog, SignalNamesAndBufferStackTrace)
     EXPECT_EQ(buffer[99], '\0');
     EXPECT_LE(std::strlen(buffer), 99u);
     EXPECT_EQ(std::string(buffer).rfind("stack trace:\n", 0), 0u);
+}
+
+// Calls `then` from `depth` nested frames that the compiler cannot fold.
+__attribute__((noinline)) int atDepth(int depth, const std::function<void()>& then)
+{
+    if (depth == 0) {
+        then();
+        return 0;
+    }
+    const int below = atDepth(depth - 1, then);
+    asm volatile("" ::: "memory");
+    return below + 1;
+}
+
+// The numbered frame lines of a stack text and whether it ends in "[truncated]".
+struct StackLines
+{
+    std::vector<int> numbers;
+    bool truncated = false;
+};
+
+StackLines stackLines(const std::string& text)
+{
+    StackLines result;
+    std::istringstream in(text.substr(text.find("stack trace:\n")));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        result.truncated = line == "[truncated]";
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+            result.numbers.push_back(std::stoi(line));
+    }
+    return result;
+}
+
+TEST(CrashLog, DeepStackIsCutAfterSixtyTwoFrames)
+{
+    std::vector<int> expected(62);
+    for (int i = 0; i < 62; ++i)
+        expected[size_t(i)] = i;
+
+    // A crash record takes at most 63 frames, the capturing one not shown.
+    const auto child = runInChild([&] {
+        ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        atDepth(70, [] { zuk::write_crashlog_signal(11); });
+        return 0;
+    });
+    EXPECT_EQ(child.exitCode, 0);
+    const StackLines record = stackLines(child.out);
+    EXPECT_EQ(record.numbers, expected) << child.out;
+    EXPECT_TRUE(record.truncated) << child.out;
+
+    std::vector<char> buffer(1 << 16, '\0');
+    atDepth(70, [&] { zuk::stacktrace(buffer.data(), int(buffer.size()), 63); });
+    const StackLines text = stackLines(buffer.data());
+    EXPECT_EQ(text.numbers, expected) << buffer.data();
+    EXPECT_TRUE(text.truncated);
+
+    // A shallow stack is shown whole.
+    std::fill(buffer.begin(), buffer.end(), '\0');
+    zuk::stacktrace(buffer.data(), int(buffer.size()), 63);
+    EXPECT_FALSE(stackLines(buffer.data()).truncated) << buffer.data();
 }
 
 } // namespace

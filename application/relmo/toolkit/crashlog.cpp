@@ -194,6 +194,8 @@ void _write_exception(int fd)
     }
 }
 
+// Frame lines of a crash record come from backtrace_symbols_fd: dladdr and the
+// demangler may allocate, which is not safe in a signal handler.
 void writeStack(int fd, unsigned maxFrames)
 {
     void* frames[kMaxFrames + 1];
