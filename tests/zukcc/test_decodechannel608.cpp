@@ -466,6 +466,38 @@ TEST_F(Decoder, ScreenContentAndTestScreen) {
   EXPECT_EQ(" ", dec->GetOnAirCharacter(2, 7));
 }
 
+// A run goes on only while each cell's own stored attributes match it. Characters carry the pen's
+// attributes, so a mid-row italics code in column 5 and the "xy" after it make one italic run.
+TEST_F(Decoder, ScreenRunsFollowEachCellsStoredAttributes) {
+  Feed({RDC, {0x14, 0x70}});
+  Type("ABCD");
+  Feed({{0x11, 0x2E}});  // italics, in column 5
+  Type("xy");
+  KDR7Line21ScreenContent content;
+  dec->GetScreenContent(content, dec->GetCurrentScreen());
+  const KDR7Line21CharRunSet runs = content.runs();
+  struct Expected {
+    uint16_t start, length;
+    bool italic;
+    std::vector<std::string> texts;
+  };
+  const Expected expected[] = {{448, 4, false, {"A", "B", "C", "D"}}, {452, 3, true, {" ", "x", "y"}}};
+  ASSERT_EQ(2u, runs.size());
+  auto run = runs.begin();
+  for (const Expected& e : expected) {
+    EXPECT_EQ(e.start, run->start);
+    EXPECT_EQ(e.length, run->length);
+    KDR7Line21ScreenContent::CellTexts texts;
+    KDR7Line21Attributes attributes;
+    ASSERT_TRUE(content.contentAt(*run, texts, attributes)) << e.start;
+    EXPECT_EQ(e.italic, attributes.IsItalic()) << e.start;
+    EXPECT_EQ(e.texts, std::vector<std::string>(texts.begin(), texts.end())) << e.start;
+    ++run;
+  }
+  // Spaces before the first run and after the last.
+  EXPECT_EQ((std::vector<uint16_t>{0x0F00, 0x0F08}), content.nonUnderlinedSpaces());
+}
+
 TEST_F(Decoder, ResetAndRefusals) {
   Feed({RU3, CR});
   Type("abc");

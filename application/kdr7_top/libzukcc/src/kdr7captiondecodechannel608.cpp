@@ -1032,13 +1032,13 @@ KDR7Line21ScreenContent& CKDR7CaptionDecodeChannel608::GetScreenContent(KDR7Line
         open = true;
         content.addNonUnderlinedSpace(row, uint16_t(column - 1));
       } else if (open && code) {
-        KDR7Line21Attributes cellAttributes;
-        GetCharacterAttributes(screen, row, column, cellAttributes);
-        if (cellAttributes.GetHashKey() == runAttributes.GetHashKey()) {
+        // A run goes on while the cell's own stored attributes are the run's: a plain character
+        // after an attribute cell starts a run of its own, with the attributes in effect there.
+        if (CellAttributes(screen, row, column).GetHashKey() == runAttributes.GetHashKey()) {
           texts.push_back(cellText(column));
         } else {
           closeRun();
-          runAttributes = cellAttributes;
+          GetCharacterAttributes(screen, row, column, runAttributes);
           const std::string text = cellText(column);
           texts.push_back(text.empty() ? " " : text);
           runStart = pos;
