@@ -449,6 +449,10 @@ TEST_F(Decoder, ScreenContentAndTestScreen) {
   EXPECT_EQ(0x6300u, dec->GetScreenCharacter(0, 1, 3));
   EXPECT_FALSE(dec->SetScreenContent(KDR7Line21CharRun(0, 3), "", KDR7Line21Attributes(), 0));
   EXPECT_FALSE(dec->SetScreenContent(KDR7Line21CharRun(0, 3), "abc", KDR7Line21Attributes(), 2));
+  // An empty run writes nothing, not up to the end of the screen.
+  EXPECT_FALSE(dec->SetScreenContent(KDR7Line21CharRun(10, 0), "abc", KDR7Line21Attributes(), 0));
+  EXPECT_EQ(0u, dec->GetScreenCharacter(0, 1, 11));
+  EXPECT_EQ(0u, dec->GetScreenCharacter(0, 15, 32));
   EXPECT_TRUE(dec->SetScreenContent(KDR7Line21CharRun(478, 2), "l*", KDR7Line21Attributes(), 0));
   EXPECT_EQ(0x6C00u, dec->GetScreenCharacter(0, 15, 31));
   EXPECT_EQ(0x1228u, dec->GetScreenCharacter(0, 15, 32));  // the extended asterisk, not its fallback

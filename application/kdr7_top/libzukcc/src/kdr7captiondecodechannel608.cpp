@@ -1060,6 +1060,7 @@ KDR7Line21ScreenContent& CKDR7CaptionDecodeChannel608::GetScreenContent(KDR7Line
 
 bool CKDR7CaptionDecodeChannel608::SetScreenContent(const KDR7Line21CharRun& run, const std::string& utf8Text,
                                                     const KDR7Line21Attributes& attributes, uint16_t screen) {
+  // An empty run has no last cell to stop at: writing would run on to the end of the screen.
   if (screen > 1 || run.empty()) return false;
   ZUKAutoLock lock(mChannelLock);
   uint32_t p = run.start;
