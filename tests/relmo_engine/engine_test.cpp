@@ -709,10 +709,12 @@ TEST(EngineAudioAnalyzer, Levels)
     EngineDataBlip tiny;
     makeBlock(tiny, 63, 2, true, 100, [](unsigned, unsigned) { return 1.0f; });
     EXPECT_EQ(a.Write(tiny), 3);
-    // No result: the earlier block's levels are gone too.
+    // A block too short to measure leaves the earlier block's levels.
     StreamsDataAnalyze after;
     ASSERT_EQ(a.Query(after), 0);
-    EXPECT_EQ(after.QueryInt64(3), 0);
+    EXPECT_EQ(after.QueryInt64(3), 3);
+    after.QueryType(2, l, 1);
+    EXPECT_NEAR(l, 3.0, 0.01);
     StreamsDataAnalyze out;
     EXPECT_EQ(a.Do(tiny, out), 3);
 }

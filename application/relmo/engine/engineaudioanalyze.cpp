@@ -114,11 +114,13 @@ int EngineAudioAnalyze::Write(StreamsData& data)
 {
     if (!data.IsSameId(kEngineDataBlipId))
         return StreamsAudio::Write(data);
-    // The fresh result replaces the last one also when the block could not
-    // be measured: a query then finds no levels rather than an older block's.
+    // Only a measured block replaces the last result. The channels also hand
+    // over blocks too short to measure, between measurable ones; were those
+    // to clear the levels, an operator's meters would say "not measured" for
+    // a tone that is there most of the time. Silence is measured (as silence).
     StreamsDataAnalyze fresh;
     const int status = ComputeLevels(data, fresh);
-    {
+    if (status == 0) {
         ZUKAutoLock hold(&mLock);
         mLast = fresh;
     }
