@@ -129,9 +129,11 @@ describe('overview', () => {
       return src && src !== first ? src : null;
     }, 10000);
     assert.notEqual(first, second);
+    // Measured levels: until the tile's channel is live, its meters say
+    // "not measured".
     const levels = await waitFor('audio levels', async () => {
       const v = await page.locator(`${tileSel(0, 0, 0)} .meter`).evaluateAll((m) => m.map((x) => x.dataset.db));
-      return v.length > 0 && v.some((x) => x !== 'silence') ? v : null;
+      return v.length > 0 && v.some((x) => x !== 'silence' && x !== 'not measured') ? v : null;
     });
     assert.ok(levels.some((x) => Number(x) > -40), `levels ${levels}`);
     await waitFor('a live SDI-to-NDI tile', async () => (await page.locator(`${tileSel(0, 0, 0)}[data-live=true]`).count()) === 1);
@@ -460,7 +462,10 @@ describe('true status', () => {
     await waitFor('the first process to end in order', async () => sup.runs[0].end !== null, 120000);
     assert.deepEqual(sup.runs[0].end, { code: 0, signal: null }, serviceLog(world, port));
     await page.waitForSelector('.toast:has-text("The service is back.")', { timeout: 300000 });
-    assert.ok(sup.runs.length >= 2 && sup.runs[1].pid !== sup.runs[0].pid);
+    // The page may see the new process answer before its launcher has
+    // read that it listens.
+    await waitFor('the second process to be recorded', async () => sup.runs.length >= 2, 60000);
+    assert.notEqual(sup.runs[1].pid, sup.runs[0].pid);
     assert.equal(await page.locator('#banner').isVisible(), false, await page.locator('#banner').textContent());
     await page.waitForSelector('.status-table tr');
     await shot(page, 'restart-reconnected');
