@@ -162,11 +162,7 @@ TEST_F(Handlers, PasswordChangeWaitsForTheLoginWorkerNotTheEventLoop)
     client.write(makeRequest("PUT", "/v2/system/password",
                              "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"a new password\"}",
                              QByteArray(), key));
-    QElapsedTimer waited;
-    waited.start();
-    while (!entered.tryAcquire() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_LT(waited.elapsed(), 60000) << "the password change never reached the worker";
+    ASSERT_TRUE(serveUntil([&] { return entered.tryAcquire(); })) << "the password change never reached the worker";
     // The worker is busy with the change: the event loop still answers.
     const HttpReply other = sendRaw(port, makeRequest("GET", "/v2/buildInfo", {}, QByteArray(), key));
     EXPECT_EQ(other.status, 200);
@@ -181,14 +177,7 @@ TEST_F(Handlers, PasswordChangeWaitsForTheLoginWorkerNotTheEventLoop)
                                                QString::fromUtf8(password)));
 
     proceed.release(1000);
-    QByteArray raw;
-    waited.restart();
-    while (client.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        client.waitForReadyRead(10);
-        raw += client.readAll();
-    }
-    raw += client.readAll();
+    const QByteArray raw = serveUntilClosed(client, 60000);
     server->auth()->setWorkerGate(nullptr);
     ASSERT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.constData();
     const QJsonObject reply = QJsonDocument::fromJson(raw.mid(raw.indexOf("\r\n\r\n") + 4)).object();

@@ -208,17 +208,14 @@ TEST_F(Upload, ABodyWaitsUnreadWhileItsLoginIsChecked)
         return bytes;
     };
     const qint64 bound = 2 * RelmoHttpLimits::kHeldBodyBytes + server->httpServer()->limits().maxHeaderBytes;
-    QElapsedTimer waited;
-    waited.start();
-    while (!entered.tryAcquire() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_LT(waited.elapsed(), 60000) << "the login check never started";
+    ASSERT_TRUE(serveUntil([&] { return entered.tryAcquire(); })) << "the login check never started";
     // Until the sender stands still (the kernel's buffers full) or a while
     // has passed: what the server holds stays within the bound.
     qint64 maxHeld = 0;
     qint64 lastToWrite = -1;
     int still = 0;
-    waited.restart();
+    QElapsedTimer waited;
+    waited.start();
     while (still < 20 && waited.elapsed() < 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         client.waitForBytesWritten(10);
@@ -231,14 +228,7 @@ TEST_F(Upload, ABodyWaitsUnreadWhileItsLoginIsChecked)
     EXPECT_TRUE(uploadFolder().isEmpty());
 
     proceed.release(1000);  // this check and whatever follows
-    waited.restart();
-    QByteArray raw;
-    while (client.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 120000) {
-        client.waitForBytesWritten(10);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        raw += client.readAll();
-    }
-    raw += client.readAll();
+    const QByteArray raw = serveUntilClosed(client);
     EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.left(200).constData();
     EXPECT_EQ(readFile(uploadPath), file);
     server->auth()->setWorkerGate(nullptr);
@@ -288,21 +278,12 @@ TEST_F(Upload, OtherRequestsAreAnsweredWhileTheArchiveIsMade)
     archive.connectToHost("127.0.0.1", port);
     ASSERT_TRUE(archive.waitForConnected(5000));
     archive.write(makeRequest("GET", "/v2/csvFiles", {}, adminAuth()));
-    QElapsedTimer waited;
-    waited.start();
-    while (!entered.tryAcquire() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_LT(waited.elapsed(), 60000) << "the archive was never begun";
+    ASSERT_TRUE(serveUntil([&] { return entered.tryAcquire(); })) << "the archive was never begun";
     EXPECT_EQ(get("/v2/settings").status, 200);
     QByteArray raw = archive.readAll();
     EXPECT_TRUE(raw.isEmpty()) << raw.left(100).constData();
     proceed.release();
-    while (archive.state() == QAbstractSocket::ConnectedState && waited.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        archive.waitForReadyRead(10);
-        raw += archive.readAll();
-    }
-    raw += archive.readAll();
+    raw += serveUntilClosed(archive);
     EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.left(200).constData();
     handler->setArchiveGate(nullptr);
 }

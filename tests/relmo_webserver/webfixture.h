@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QSharedPointer>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -73,6 +75,33 @@ protected:
         ASSERT_TRUE(b.waitForConnected(5000));
         while (server->httpServer()->openConnections() < 2)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Serves until `done()` holds, at most `ms`; whether it held.
+    static bool serveUntil(const std::function<bool()> &done, int ms = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() >= ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    // Serves while `client` stays connected (at most `ms`), sending what it
+    // has still to send; everything it received.
+    static QByteArray serveUntilClosed(QTcpSocket &client, int ms = 120000)
+    {
+        QByteArray raw;
+        QElapsedTimer clock;
+        clock.start();
+        while (client.state() == QAbstractSocket::ConnectedState && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (!client.waitForBytesWritten(10))
+                client.waitForReadyRead(10);
+            raw += client.readAll();
+        }
+        return raw + client.readAll();
     }
     // Serves until the server holds at most `count` open connections.
     void waitForOpenConnectionsAtMost(int count)
