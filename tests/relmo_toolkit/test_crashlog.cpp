@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -53,6 +54,7 @@ TEST(CrashLog, SignalRecordHasTimeMachineReasonAndStack)
         const std::string prefix = zuk::get_crashlog_path();
         if (prefix != dir + "/NDIRelmo_")
             return 3;
+        ::umask(0); // the record's mode must not follow a permissive umask
         ::signal(SIGBUS, onFatalSignal);
         ::raise(SIGBUS);
         return 4;
@@ -62,6 +64,9 @@ TEST(CrashLog, SignalRecordHasTimeMachineReasonAndStack)
     ASSERT_FALSE(file.empty());
     // NDIRelmo_YYYY-MM-DDTHH-MM-SS.log
     EXPECT_EQ(file.size(), dir.size() + 1 + std::strlen("NDIRelmo_2024-05-01T12-30-05.log"));
+    struct stat status{};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
     const std::string text = testsupport::readFile(file);
     EXPECT_EQ(text.rfind("crash time: 20", 0), 0u) << text;
     EXPECT_NE(text.find("\nhost name: "), std::string::npos);
@@ -130,6 +135,11 @@ TEST(CrashLog, SignalNamesAndBufferStackTrace)
     EXPECT_EQ(buffer[99], '\0');
     EXPECT_LE(std::strlen(buffer), 99u);
     EXPECT_EQ(std::string(buffer).rfind("stack trace:\n", 0), 0u);
+
+    // No frames asked for: the heading, then the stack is reported cut.
+    buffer[0] = '\0';
+    zuk::stacktrace(buffer, 100, 0);
+    EXPECT_STREQ(buffer, "stack trace:\n[truncated]\n");
 }
 
 // Calls `then` from `depth` nested frames that the compiler cannot fold.

@@ -240,6 +240,8 @@ int _prep_crash_file()
     for (const char* p = ".log"; *p; ++p)
         zuk_crashlog_path[i++] = *p;
     zuk_crashlog_path[i] = '\0';
+    // Mode fixed at 0644 rather than 0666 less the umask: whatever umask the
+    // supervisor hands down, a record is never writable by other users.
     const int file = ::open(zuk_crashlog_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file >= 0) {
         g_crashFd = file;
@@ -335,7 +337,7 @@ void internal_st(FILE* stream, char* buffer, unsigned maxFrames, int bufferSize)
     }
     std::free(name);
     std::free(symbols);
-    if (count == int(maxFrames) && maxFrames > 0)
+    if (count == int(maxFrames))
         line("[truncated]\n");
 }
 

@@ -5,17 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace zuk {
 
 namespace {
-
-// dlopen and dlclose of every Dynlib run one at a time.
-std::mutex& loaderLock() {
-  static std::mutex m;
-  return m;
-}
 
 std::string envOrEmpty(const char* name) {
   const char* v = std::getenv(name);
@@ -41,7 +34,7 @@ bool fileExists(const std::string& path) {
 
 Dynlib::Dynlib() : homeDir_(envOrEmpty("HOME")), appImageDir_(envOrEmpty("APPIMAGE_PATH")) {
   char buf[4096] = {};
-  workingDir_ = ::getcwd(buf, sizeof(buf) - 1) ? std::string(buf) : std::string(".");
+  workingDir_ = ::getcwd(buf, sizeof(buf)) ? std::string(buf) : std::string(".");
 }
 
 Dynlib::~Dynlib() { close(); }
@@ -65,7 +58,6 @@ void Dynlib::open() {
     // the dynamic loader's usual search; the process's working directory is never changed. Libraries
     // stay mapped after their last close (RTLD_NODELETE): state they registered with the process
     // (exit handlers, threads, allocations held by their globals) never points into unmapped code.
-    std::lock_guard<std::mutex> lock(loaderLock());
     handle_ = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_NODELETE);
     return;
   }
@@ -73,10 +65,7 @@ void Dynlib::open() {
 
 void Dynlib::close() {
   if (!handle_) return;
-  {
-    std::lock_guard<std::mutex> lock(loaderLock());
-    ::dlclose(handle_);
-  }
+  ::dlclose(handle_);
   handle_ = nullptr;
   symbols_.clear();
 }

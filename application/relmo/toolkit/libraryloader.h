@@ -1,8 +1,8 @@
 // zuk::Dynlib: loads one shared library at run time from the first existing of several candidate
 // paths and resolves the functions its owner declared, by name, caching every address found.
 // Candidate paths may hold the placeholders "$HOME", "$CWD", "$BUNDLE" and "$APPIMAGE", expanded when
-// the path is added. Loading never changes the process's working directory; loads of all Dynlib
-// objects are serialised under one process-wide lock.
+// the path is added. Loading never changes the process's working directory, so objects on different
+// threads may load at the same time (the dynamic loader serialises dlopen and dlclose itself).
 #pragma once
 
 #include <cstdint>
