@@ -3,6 +3,8 @@
 // entry point the SSE4.1 kernel of the same name (AMD64_) or the portable one (C_). A few entry points
 // also name an AVX2 twin (AVX2_) and some an AVX-512 one (AVX512_) of their kernel, byte-identical in
 // output; the first call picks the widest the processor runs and keeps the choice for the process's life.
+// That one processor test departs from a purely build-time binding on purpose: the bytes are the same, and
+// one build then uses the wider units wherever the processor has them.
 #include "zukconv.h"
 
 #include "avx2/zukconv_avx2.h"

@@ -80,8 +80,38 @@ TEST(ZukConvEntryPoints, CountsMatchTheInterface) {
   for (const auto& b : kPacked) count(b.name, b.kernelName);
   for (const auto& b : kPlanar) count(b.name, b.kernelName);
   for (const auto& b : kScale) count(b.name, b.kernelName);
+  // 291 and 79 with the two nearest-pixel scalers on their portable kernels; they are bound to SIMD
+  // twins that give the same bytes (next test).
   EXPECT_EQ(simd, 293);
   EXPECT_EQ(portable, 77);
+}
+
+TEST(ZukConvEntryPoints, NearestPixelEntriesGiveThePortableBytes) {
+  struct Scaler {
+    const char* name;
+    ZUKCONV_ScaleRoutine entry;
+    ZUKCONV_ScaleRoutine portable;
+    int bpp;
+  };
+  const Scaler scalers[] = {
+      {"BGRA", ZUKCONV_Scale_BGRA_to_BGRA_NearestPixel, C_Scale_BGRA_to_BGRA_NearestPixel, 4},
+      {"BGR", ZUKCONV_Scale_BGR_to_BGR_NearestPixel, C_Scale_BGR_to_BGR_NearestPixel, 3},
+  };
+  std::mt19937 rng(293);
+  for (const Scaler& s : scalers) {
+    for (auto [sw, sh, dw, dh] : {std::array<int, 4>{1920, 4, 256, 3}, {1280, 2, 1920, 2}, {720, 5, 719, 5},
+                                  {3, 3, 17, 9}, {1, 1, 33, 2}, {64, 16, 64, 16}, {1919, 7, 31, 4}}) {
+      const int pitch = sw * s.bpp + 5;
+      const Bytes src = randomBytes(rng, static_cast<size_t>(pitch) * sh);
+      for (int y = 0; y < dh; ++y) {
+        const Bytes fill = randomBytes(rng, static_cast<size_t>(dw) * s.bpp + kCanaryBytes);
+        Bytes a(fill), k(fill);
+        s.entry(a.data(), y, dw, dh, src.data(), pitch, sw, sh);
+        s.portable(k.data(), y, dw, dh, src.data(), pitch, sw, sh);
+        ASSERT_EQ(a, k) << s.name << " " << sw << "x" << sh << " -> " << dw << "x" << dh << " y=" << y;
+      }
+    }
+  }
 }
 
 TEST(ZukConvEntryPoints, PackedEqualBoundKernel) {

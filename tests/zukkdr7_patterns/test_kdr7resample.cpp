@@ -85,16 +85,39 @@ TEST(ReSampleLine, WritesOnlyTheMappedRange) {
 }
 
 TEST(ReSampleLine, ExtendsTheSourceEdgesInPlace) {
-    Line src(4);
     const short v[4] = {100, 200, 300, 400};
+    {
+        Line src(4);
+        std::copy(v, v + 4, src.data());
+        std::vector<short> dst(8);
+        ReSampleLine(src.data(), dst.data(), 0, 4, 4, 8);
+        EXPECT_EQ(src.data()[-1], 100);
+        EXPECT_EQ(src.data()[4], 400);
+        EXPECT_EQ(src.data()[5], 400);
+        EXPECT_EQ(dst[0], 100);
+        EXPECT_EQ(dst[2], 200);  // integer positions reproduce the source
+    }
+    // The extension comes first: an empty destination range still extends.
+    Line src(4, -7);
     std::copy(v, v + 4, src.data());
-    std::vector<short> dst(8);
-    ReSampleLine(src.data(), dst.data(), 0, 4, 4, 8);
+    std::vector<short> dst(8, -1);
+    ReSampleLine(src.data(), dst.data(), 2, 2, 4, 8);
     EXPECT_EQ(src.data()[-1], 100);
     EXPECT_EQ(src.data()[4], 400);
     EXPECT_EQ(src.data()[5], 400);
-    EXPECT_EQ(dst[0], 100);
-    EXPECT_EQ(dst[2], 200);  // integer positions reproduce the source
+    EXPECT_EQ(src.data()[6], -7);
+    EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](short s) { return s == -1; }));
+
+    std::vector<RGBAlphaPixel> store(4 + 8, RGBAlphaPixel{0, 0, 0, 0});
+    RGBAlphaPixel* rgba = store.data() + 1;
+    rgba[0] = RGBAlphaPixel{1, 2, 3, 4};
+    rgba[3] = RGBAlphaPixel{5, 6, 7, 8};
+    std::vector<RGBAlphaPixel> out(8);
+    ReSampleLine(rgba, out.data(), 3, 1, 4, 8);
+    EXPECT_EQ(rgba[-1].Blue, 1);
+    EXPECT_EQ(rgba[-1].Alpha, 4);
+    EXPECT_EQ(rgba[4].Green, 6);
+    EXPECT_EQ(rgba[5].Red, 7);
 }
 
 TEST(ReSampleRGBA, EachByteOnItsOwnLimitedToAByte) {

@@ -234,7 +234,10 @@ TEST_F(SupportLogRegisters, RefusedLogsWriteNothing)
         sim->ResetCounters();
         std::ostringstream progress;
         EXPECT_FALSE(KDR7RestoreRegistersFromSupportLog(*card, path, false, progress)) << c.what;
-        EXPECT_NE(progress.str().find(c.reason), std::string::npos) << c.what << ": " << progress.str();
+        // The reason stands on the closing "Nothing written: " line.
+        const size_t nothing = progress.str().find("Nothing written: ");
+        ASSERT_NE(nothing, std::string::npos) << c.what << ": " << progress.str();
+        EXPECT_NE(progress.str().find(c.reason, nothing), std::string::npos) << c.what << ": " << progress.str();
         EXPECT_EQ(sim->Counters(0).registerWrites, 0u) << c.what;
         for (const auto& v : kPlanted)
             EXPECT_EQ(Peek(v.first), 7u) << c.what << " " << v.first;
@@ -312,5 +315,7 @@ TEST_F(SupportLogRegisters, FailedWriteIsReported)
     sim->FailRegisterWrite(0, 267, -1);
     std::ostringstream progress;
     EXPECT_FALSE(KDR7RestoreRegistersFromSupportLog(*card, path, false, progress));
-    EXPECT_NE(progress.str().find("Writing register kRegGlobalControl2 failed"), std::string::npos);
+    EXPECT_NE(progress.str().find("Writing register kRegGlobalControl2 failed\n"), std::string::npos);
+    // The registers after the refused one are still written.
+    EXPECT_NE(progress.str().find("Writing register: kRegXptSelectGroup35 "), std::string::npos) << progress.str();
 }

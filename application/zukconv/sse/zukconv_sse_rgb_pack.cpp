@@ -63,7 +63,10 @@ void rgb8ToDpxRow(void* dstv, const void* srcv, int32_t n) {
 inline uint32_t be16(const uint8_t* p, int k) { return rd16be(p + 2 * k); }
 
 // Family C: B64A (A, R, G, B) or A64B (B, G, R, A) to DPX, ten most
-// significant bits of each sample.
+// significant bits of each sample. One pixel per step rather than two per
+// vector: three big-endian loads, shifts and one store per word, which the
+// compiler vectorises itself; the words are the same at any count, odd
+// counts included (checked against the expected words and the portable twin).
 template <int RI, int GI, int BI, bool BE>
 void wideToDpxRow(void* dstv, const void* srcv, int32_t n) {
   const uint8_t* s = static_cast<const uint8_t*>(srcv);

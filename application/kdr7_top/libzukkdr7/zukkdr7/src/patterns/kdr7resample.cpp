@@ -72,11 +72,13 @@ bool DestinationRange(unsigned short startPixel, unsigned short endPixel, int nu
 
 void ReSampleLine(short* src, short* dst, unsigned short startPixel, unsigned short endPixel, int numSrcPixels,
                   int numDstPixels) {
-    int64_t first = 0, last = 0;
-    if (!src || !dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
+    if (!src || numSrcPixels <= 0)
         return;
     src[-1] = src[0];
     src[numSrcPixels] = src[numSrcPixels + 1] = src[numSrcPixels - 1];
+    int64_t first = 0, last = 0;
+    if (!dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
+        return;
     const int64_t step = StepFor(numSrcPixels, numDstPixels);
     for (int64_t j = first; j < last; ++j)
         dst[j] = Limit10(Sum(src, TapAt(j * step)), false);
@@ -84,11 +86,13 @@ void ReSampleLine(short* src, short* dst, unsigned short startPixel, unsigned sh
 
 void ReSampleLine(RGBAlphaPixel* src, RGBAlphaPixel* dst, unsigned short startPixel, unsigned short endPixel,
                   int numSrcPixels, int numDstPixels) {
-    int64_t first = 0, last = 0;
-    if (!src || !dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
+    if (!src || numSrcPixels <= 0)
         return;
     src[-1] = src[0];
     src[numSrcPixels] = src[numSrcPixels + 1] = src[numSrcPixels - 1];
+    int64_t first = 0, last = 0;
+    if (!dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
+        return;
     const int64_t step = StepFor(numSrcPixels, numDstPixels);
     auto byteAt = [](const RGBAlphaPixel* p, int64_t i, int c) -> int64_t {
         return reinterpret_cast<const uint8_t*>(p + i)[c];

@@ -21,8 +21,9 @@ extern const int32_t CubicCoef[129];
 // to (numDst x endPixel) / numSrc - 1, each limited to 4..1019. The source is
 // first extended in place: src[-1] = src[0], src[numSrc] = src[numSrc + 1] =
 // src[numSrc - 1], so the caller's buffer needs one writable element before
-// and two after the line. endPixel is limited to numSrc; nothing is written
-// for non-positive sizes, null pointers or startPixel >= endPixel.
+// and two after the line, even when the destination range is empty.
+// endPixel is limited to numSrc; no sample is written for non-positive sizes,
+// null pointers or startPixel >= endPixel.
 void ReSampleLine(short* src, short* dst, unsigned short startPixel, unsigned short endPixel, int numSrcPixels,
                   int numDstPixels);
 

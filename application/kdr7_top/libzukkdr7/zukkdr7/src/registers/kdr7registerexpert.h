@@ -201,6 +201,10 @@ private:
     RegisterExpert();  // builds the whole catalogue
 
     // ---- definition primitives (construction only)
+    // The decoder is named by its kind rather than passed as a
+    // `RegisterExpert::Decoder const&`: a record keeps one byte instead of a
+    // pointer, and a decoder installed later (InstallDecoder) then serves
+    // every register of its kind, whenever it was defined.
     void DefineRegister(uint32_t reg, const std::string& name, KDR7RegDecoder decoder, int mode,
                         const std::string& class1 = std::string(), const std::string& class2 = std::string(),
                         const std::string& class3 = std::string());

@@ -98,6 +98,9 @@ void CKDR7SupportLogger::FetchInfoLog(std::ostringstream& os) const
             // words are read the way the flash tools read them: through a
             // programmer with a card object of its own on the same device.
             CKDR7MivoFlashProgram flash(mCard.GetIndexNumber());
+            // Quiet: the report is returned as text, so the programmer's
+            // progress lines ("selected bank: ...") must not reach the
+            // service's standard output in the middle of a request.
             flash.SetQuietMode();
             MacAddr first, second;
             if (flash.ReadMACAddresses(first, second)) {

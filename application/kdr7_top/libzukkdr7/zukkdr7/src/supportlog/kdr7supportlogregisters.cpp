@@ -20,7 +20,8 @@
 namespace {
 
 // Largest log the restore reads: a register section of every register of a
-// model with its decoded text stays far below this.
+// model with its decoded text stays far below this. A larger file is refused
+// rather than read whole into memory.
 constexpr std::streamoff kMaxLogBytes = 256 * 1024 * 1024;
 
 const char kRegisterName[] = "Register Name: ";
@@ -123,6 +124,8 @@ void KDR7WriteSupportLogRegisters(CKDR7Card& card, std::ostream& os)
     if (card.HasCanConnectROM())
         for (uint32_t reg = 3072; reg <= 4095; ++reg)
             deviceRegs.insert(reg);
+    // The cached set rather than GetRegistersForClass: the same members,
+    // without copying the whole virtual-register set for every report.
     const std::set<uint32_t>& virtualRegs = CKDR7RegisterExpert::GetRegisterSetForClass("kRegClass_Virtual");
     WriteGroup(card, os, deviceRegs, "Device Registers", false, deviceID);
     WriteGroup(card, os, virtualRegs, "Virtual Registers", true, deviceID);
@@ -271,12 +274,15 @@ bool KDR7RestoreRegistersFromSupportLog(CKDR7Card& card, const std::string& path
         if (error.rfind("line ", 0) == 0)
             progress << KDR7DeviceIDToString(deviceID, false) << " is compatible with the log.\n"
                      << kIncompatible << "\n";
+        // One line more than a bare false: the operator learns that the card
+        // was left untouched and which part of the log stopped the restore.
         progress << "Nothing written: " << error << "\n";
         return false;
     }
     progress << KDR7DeviceIDToString(deviceID, false) << " is compatible with the log.\n";
-    // A write the card refuses is reported and makes the result false; the
-    // remaining registers are still written.
+    // A write the card refuses is reported and makes the result false, so a
+    // restore that did not take is never reported as done; the remaining
+    // registers are still written.
     bool allWritten = true;
     for (const KDR7RestoreWrite& write : writes) {
         progress << "Writing register: " << write.name << " " << std::to_string(write.value) << "\n";
