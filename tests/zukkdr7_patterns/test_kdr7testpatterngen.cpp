@@ -322,6 +322,14 @@ TEST(DrawTestPattern, RefusalsLeaveTheBufferUntouched) {
         EXPECT_FALSE(gen.DrawTestPattern(KDR7_TestPatt_White, dv, frame.buffer));
         EXPECT_EQ(frame.Row(0)[0], 0x11);
     }
+    {   // A first active line at the last line leaves nothing to draw: both entries refuse it.
+        const KDR7FormatDescriptor top = Descriptor(720, 486, KDR7_FBF_10BIT_YCBCR, 486);
+        GuardedFrame frame(top, 0x11);
+        EXPECT_FALSE(gen.DrawTestPattern(KDR7_TestPatt_White, top, frame.buffer));
+        EXPECT_FALSE(gen.DrawTestPattern(std::string("AliceBlue"), top, frame.buffer));
+        EXPECT_EQ(frame.Row(485)[0], 0x11);
+        EXPECT_TRUE(frame.GuardIntact());
+    }
     {   // A geometry without a segment table row.
         const KDR7FormatDescriptor g = Descriptor(1440, 1080, KDR7_FBF_10BIT_YCBCR);
         GuardedFrame frame(g, 0x11);

@@ -120,6 +120,9 @@ KDR7TestPatternGen::KDR7TestPatternGen()
 
 KDR7TestPatternGen::~KDR7TestPatternGen() { ReleaseLineBuffers(); }
 
+// The formats the line converter writes. It leaves a line of any other format
+// untouched, so a drawing for one is refused ("Pixel format ... not supported")
+// rather than reported as drawn over whatever the buffer held.
 bool KDR7TestPatternGen::IsSupportedPixelFormat(KDR7FrameBufferFormat f) {
     switch (f) {
     case KDR7_FBF_10BIT_YCBCR:
@@ -194,6 +197,9 @@ void KDR7TestPatternGen::EmitLine(uint16_t* components, uint32_t count, bool use
 
 // =================================================================== entry points
 
+// Also false for what a drawing would refuse (planar formats, formats the line
+// converter does not write, HDR bars at a width without bar geometry), so a yes
+// is never followed by a refused drawing.
 bool KDR7TestPatternGen::canDrawTestPattern(KDR7TestPatternSelect select, const KDR7FormatDescriptor& fd) {
     if (fd.numLines == 0 || fd.numPixels == 0 || fd.GetNumPlanes() == 0 || fd.GetBytesPerRow(0) == 0)
         return false;
@@ -219,6 +225,8 @@ bool KDR7TestPatternGen::DrawTestPattern(KDR7TestPatternSelect select, const KDR
         TPG_ERROR(std::string(op) + "NULL buffer");
         return false;
     }
+    // A first active line at or below the last line leaves no line to draw
+    // (and would wrap the unsigned frame height): refused with the descriptor.
     if (fd.numLines == 0 || fd.numPixels == 0 || fd.GetNumPlanes() == 0 || fd.GetBytesPerRow(0) == 0 ||
         fd.firstActiveLine >= fd.numLines) {
         TPG_ERROR(std::string(op) + "Invalid format descriptor");
@@ -326,12 +334,14 @@ bool KDR7TestPatternGen::DrawTestPattern(KDR7TestPatternSelect select, unsigned 
     }
     mDataLinePitch = CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, width);
     const uint64_t frameBytes = uint64_t(mLinePitch) * height;
+    // A frame beyond a 32-bit byte count is refused with the same line as an empty one.
     if (frameBytes == 0 || frameBytes > kMaxFrameBytes) {
         TPG_ERROR(std::string(op) + "Buffer size zero, linePitch=" + std::to_string(mLinePitch) +
                   " height=" + std::to_string(height));
         return false;
     }
     mBufferSize = static_cast<uint32_t>(frameBytes);
+    // A frame the heap cannot hold is a refusal like the others, not an exception.
     try {
         frame.resize(mBufferSize);
     } catch (const std::bad_alloc&) {
@@ -991,6 +1001,8 @@ private:
 bool KDR7TestPatternGen::DrawHDRBars(int variant) {
     static const char* const names[3] = {"DrawTestPatternNarrowHLG", "DrawTestPatternNarrowPQ",
                                          "DrawTestPatternWidePQ"};
+    // Other widths that divide by 1920 (5760) have no bar geometry of their
+    // own: refused rather than drawn with the 1920 geometry into a wider frame.
     if (!IsHDRBarWidth(mFrameWidth)) {
         TPG_ERROR(std::string(names[variant]) + ": Pixel width " + std::to_string(mFrameWidth) +
                   " not supported (1920, 3840 or 7680)");
