@@ -123,6 +123,16 @@ TEST(HostBuffer, CopyAndAssignment) {
     EXPECT_EQ(t8.GetByteCount(), 16u);
     t8 = KDR7Buffer();  // an empty source empties (and frees)
     EXPECT_TRUE(t8.IsNULL());
+
+    // A source borrowing part of the target's own block, with another size:
+    // the bytes are taken before the block is replaced.
+    KDR7Buffer whole;
+    ASSERT_TRUE(whole.CopyFrom(mem.data(), mem.size()));
+    const KDR7Buffer inner(whole.GetHostAddress(4), 6);
+    whole = inner;
+    EXPECT_TRUE(whole.IsAllocatedBySDK());
+    ASSERT_EQ(whole.GetByteCount(), 6u);
+    EXPECT_EQ(std::memcmp(whole.GetHostPointer(), mem.data() + 4, 6), 0);
 }
 
 TEST(HostBuffer, AddressesAndSegments) {

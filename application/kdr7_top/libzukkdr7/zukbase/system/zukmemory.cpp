@@ -135,8 +135,6 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
     }
     if (fd < 0) {
         syslog(LOG_ERR, "ZUKMemory::AllocateShared -- shm_open failed");
-        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- shm_open of '%s' failed errno=%d",
-                         fullName.c_str(), errno);
         return nullptr;
     }
     if (created)
@@ -147,8 +145,6 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
     // shorter object would fault (SIGBUS) on the first access past its end.
     if (ftruncate(fd, static_cast<off_t>(rounded)) != 0) {
         syslog(LOG_ERR, "ZUKMemory::AllocateShared -- ftruncate failed\n");
-        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- ftruncate of '%s' failed errno=%d",
-                         fullName.c_str(), errno);
         close(fd);
         return nullptr;
     }

@@ -202,6 +202,8 @@ std::string KDR7GetBitfileName(KDR7DeviceID id, bool) {
 
 bool KDR7IsCompatibleBitfileName(const std::string& name, KDR7DeviceID id) {
     const std::string own = KDR7GetBitfileName(id, false);
+    // Kept: a model without a firmware file matches no name, not even the
+    // empty one; an empty name is no bitfile and cannot configure any card.
     if (!own.empty() && name == own) return true;
     KDR7DeviceID partner = DEVICE_ID_NOTFOUND;
     switch (id) {

@@ -101,6 +101,8 @@ class CKDR7DriverInterface {
     CKDR7DriverInterface();
     virtual ~CKDR7DriverInterface();
     CKDR7DriverInterface(const CKDR7DriverInterface&) = delete;
+    // Deleted rather than a virtual slot that refuses: copying is then caught
+    // when compiling, and no caller can reach an assignment at run time.
     CKDR7DriverInterface& operator=(const CKDR7DriverInterface&) = delete;
 
     // ---- Identity and open/close ----

@@ -104,6 +104,8 @@ void Walk422(uint32_t pixels, int32_t yOff, int32_t cOff, Get get, Emit emit) {
 
 inline uint32_t V210Word(uint32_t c0, uint32_t c1, uint32_t c2) { return c0 + (c1 << 10) + (c2 << 20); }
 
+// Writes exactly 2n components, the last word in part: a caller sizes the
+// sequence for 2n values, and nothing past them is overwritten.
 void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
     const uint32_t total = 2 * pixels;
     uint32_t i = 0;
@@ -142,6 +144,8 @@ void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
     }
 }
 
+// Packs the 2n components into ceil(2n / 3) words, not whole groups of four:
+// a group would read components past the caller's 2n and write words past them.
 void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
     const uint32_t total = 2 * pixels;
     uint32_t i = 0;
@@ -180,11 +184,14 @@ void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
         *words = V210Word(c[i], i + 1 < total ? c[i + 1] : 0, 0);
 }
 
-// The frame-buffer row checks shared by the descriptor-based functions.
-bool IsV210Descriptor(const KDR7FormatDescriptor & fd) {
+// The frame-buffer row checks shared by the descriptor-based functions; the
+// readers also want at least one whole group of 6 pixels, the packer does not.
+bool IsV210Geometry(const KDR7FormatDescriptor & fd) {
     return fd.GetRasterHeight() != 0 && fd.GetRasterWidth() != 0 && fd.GetNumPlanes() != 0 &&
-           fd.GetBytesPerRow(0) != 0 && fd.GetRasterWidth() >= 6 && fd.GetPixelFormat() == KDR7_FBF_10BIT_YCBCR;
+           fd.GetBytesPerRow(0) != 0 && fd.GetPixelFormat() == KDR7_FBF_10BIT_YCBCR;
 }
+
+bool IsV210Descriptor(const KDR7FormatDescriptor & fd) { return IsV210Geometry(fd) && fd.GetRasterWidth() >= 6; }
 
 // Four-channel pixels to three-channel ones: the first three channels of each pixel,
 // written in the order A, B, C (0 = first). Reads a whole pixel before writing, so
@@ -313,7 +320,7 @@ bool UnpackLine_10BitYUVtoU16s(std::vector<uint16_t> & components, const KDR7Buf
 
 bool YUVComponentsTo10BitYUVPackedBuffer(const std::vector<uint16_t> & components, KDR7Buffer & frameBuffer,
                                          const KDR7FormatDescriptor & fd, uint16_t line) {
-    if (components.size() < 12 || frameBuffer.IsNULL() || !IsV210Descriptor(fd) || line >= fd.GetRasterHeight())
+    if (components.size() < 12 || frameBuffer.IsNULL() || !IsV210Geometry(fd) || line >= fd.GetRasterHeight())
         return false;
     const uint32_t rowBytes = fd.GetBytesPerRow(0);
     if (uint64_t(line + 1) * rowBytes > frameBuffer.GetByteCount())
@@ -340,6 +347,8 @@ void MakeUnPacked10BitYCbCrBuffer(uint16_t * c, uint16_t y, uint16_t cb, uint16_
     if (!c)
         return;
     const uint16_t pattern[4] = {cb, y, cr, y};
+    // Exactly 2n values, also for odd n: a whole last pair would write two
+    // values past the sequence the caller sized for n pixels.
     for (uint32_t i = 0; i < 2 * pixels; ++i)
         c[i] = pattern[i & 3];
 }

@@ -76,6 +76,13 @@ KDR7Buffer& KDR7Buffer::operator=(const KDR7Buffer& other) {
         SetFrom(other);
         return *this;
     }
+    const uint64_t o = other.mAddress;
+    if (IsAllocatedBySDK() && !IsNULL() && o < mAddress + mByteCount && o + other.mByteCount > mAddress) {
+        // The source borrows part of this buffer's own block, which Allocate
+        // is about to free: copy it out first instead of reading freed memory.
+        const KDR7Buffer staged(other);
+        return *this = staged;
+    }
     if (Allocate(other.mByteCount, false)) SetFrom(other);
     return *this;
 }
