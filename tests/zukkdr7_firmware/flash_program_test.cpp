@@ -273,16 +273,29 @@ TEST_F(FlashProgramTest, ReadFlashWithProgressAndCancel)
     ASSERT_TRUE(p.SetBitFile(WriteBitfile("sabrel_88;COMPRESS=TRUE", 313), errors, MAIN_FLASHBLOCK));
     ASSERT_EQ(p.Program(false), "");
     KDR7Buffer buffer;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(p.ReadFlash(buffer, MAIN_FLASHBLOCK, CKDR7FlashProgress::nullUpdater));
+    const std::string readErr = testing::internal::GetCapturedStderr();
+    const std::string readOut = testing::internal::GetCapturedStdout();
     ASSERT_EQ(buffer.GetByteCount(), (image.size() + 4) / 4 * 4);
     EXPECT_EQ(0, std::memcmp(buffer.GetHostPointer(), image.data(), image.size()));
+    // Every message names the operation first.
+    EXPECT_NE(readErr.find("## DEBUG:    ReadFlash: About to read 0x"), std::string::npos) << readErr;
+    EXPECT_NE(readOut.find("## NOTE:  ReadFlash: Successfully read 0x"), std::string::npos) << readOut;
 
     std::vector<uint8_t> small(8);
     KDR7Buffer borrowed(small.data(), small.size());
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(p.ReadFlash(borrowed, MAIN_FLASHBLOCK, CKDR7FlashProgress::nullUpdater));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "## ERROR:    ReadFlash: Unable to resize target buffer (not alloc'd by SDK)\n");
 
     CancelAt cancel(50);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(p.ReadFlash(buffer, MAIN_FLASHBLOCK, cancel));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("## ERROR:    ReadFlash: Cancelled at 50% addr=0x"),
+              std::string::npos);
     EXPECT_GE(cancel.seen.back(), 50u);
     EXPECT_EQ(firmware->FlashBank(0), 0u);
 }
@@ -607,6 +620,39 @@ TEST_F(McsProgramTest, RefusesAnotherModelsPackageBeforeErasing)
     EXPECT_FALSE(p.ProgramSOC(true));
     EXPECT_EQ(firmware->FlashCounters(0).sectorErases, 0u);
     EXPECT_EQ(Flash(0, 256), before);
+}
+
+TEST_F(McsProgramTest, ClosedCardAndEmptyPackageTexts)
+{
+    // The package reader is always ready, so a closed card is what each of
+    // the four paths reports first; an open card with no package loaded is
+    // refused before anything is erased.
+    struct Case {
+        const char* name;
+        KDR7DeviceID model;
+        bool package, open, soc;
+        const char* text;
+    } cases[] = {
+        {"registers, closed, ProgramSOC", kMivoIP, true, false, true, "Device not open\n"},
+        {"registers, closed, ProgramFromMCS", kMivoIP, true, false, false, "Device not open\n"},
+        {"SPI, closed, ProgramSOC", kQoIP, false, false, true, "Device not open\n"},
+        {"SPI, closed, ProgramFromMCS", kQoIP, false, false, false, "Device not open\n"},
+        {"registers, no package, ProgramSOC", kMivoIP, false, true, true, "MCS package holds no bitfile\n"},
+        {"SPI, no package, ProgramFromMCS", kQoIP, false, true, false, "MCS package holds no bitfile\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgrammer& p = Open(c.model, c.model == kMivoIP ? 0x010220 : 0x010219);
+        if (c.package) {
+            ASSERT_TRUE(p.SetMCSFile(WritePackage("mivoip_s2110;COMPRESS=TRUE")));
+        }
+        if (!c.open)
+            p.Close();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.soc ? p.ProgramSOC(true) : p.ProgramFromMCS(true));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
+        EXPECT_EQ(firmware->FlashCounters(0).sectorErases, 0u);
+    }
 }
 
 TEST_F(McsProgramTest, VerificationCatchesABadWord)

@@ -190,7 +190,10 @@ bool CKDR7MivoFlashProgram::ProgramPartitionBlocks(uint32_t& h, FlashBlockID& g,
 bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 {
     // Through the flash registers the package is checked first; through the
-    // SPI accessor the card is.
+    // SPI accessor the card is, with the accessor's own text: a shared first
+    // check would leave that path's order and text unreachable. The package
+    // reader answers ready whenever it exists, so only "Device not open" and
+    // the package checks below can be seen today.
     if (!(mSpiFlash ? ReadyForPackage("MCS bitfile not ready", true) : ReadyForPackage("MCS bitfile not open", false)))
         return false;
     if (mSpiFlash) {
@@ -210,6 +213,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
                 std::cerr << parts[i].missing << std::endl;
                 return false;
             }
+            // Kept: a partition larger than its section would overwrite the next one.
             if (data[i].size() > mSpiFlash->Size(parts[i].section)) {
                 ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "MCS partition 0x%s does not fit its flash section",
                                  KDR7Hex8(parts[i].upper).c_str());
@@ -219,6 +223,8 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
         for (int i = 0; i < 3; ++i) {
             const uint32_t at = mSpiFlash->Offset(parts[i].section);
             const uint32_t n = uint32_t(data[i].size());
+            // A failed erase, write or check ends the package with false: the
+            // card would otherwise start from a section reported as written.
             if (!mSpiFlash->Erase(at, n) || !mSpiFlash->Write(at, data[i], n) ||
                 (verify && !mSpiFlash->Verify(at, data[i]))) {
                 ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Programming flash section at 0x%s failed", KDR7Hex8(at).c_str());
@@ -234,6 +240,7 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
     if (!mQuiet)
         std::cout << "Erase SOC Bank 2" << std::endl;
     ok = EraseBlock(SOC2_FLASHBLOCK) && ok;
+    // Kept: a failed erase must not go on to program a half-erased chip.
     if (!ok) {
         ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Erasing the SOC blocks failed");
         return false;
@@ -277,6 +284,8 @@ bool CKDR7MivoFlashProgram::ProgramSOC(bool verify)
 
 bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
 {
+    // The SPI accessor's package text stands in for the shared one, which
+    // would otherwise leave it unreachable.
     if (!ReadyForPackage(mSpiFlash ? "MCS file not ready" : "MCS bitfile not open", false))
         return false;
     if (mSpiFlash) {
@@ -285,6 +294,7 @@ bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
         std::vector<uint8_t> bitfile;
         mMcsFile.GetPartition(bitfile, 0, first, false);
         mBitfileLength = uint32_t(bitfile.size());
+        // Said on standard error as well: a false result alone names no cause.
         if (!mBitfileBuffer.Allocate(mBitfileLength + 512)) {
             std::cerr << "Allocate " << (mBitfileLength + 512) << "-byte buffer failed" << std::endl;
             return false;
@@ -296,6 +306,8 @@ bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
             std::cerr << "Can't parse header" << std::endl << errors.str() << std::endl;
             return false;
         }
+        // A bitfile that did not program ends the package: its SOC partitions
+        // would not start without it.
         const std::string failure = Program(verify);
         if (!failure.empty()) {
             std::cerr << failure << std::endl;
@@ -378,6 +390,7 @@ bool CKDR7MivoFlashProgram::ProgramFromMCS(bool verify)
         } else {
             break;
         }
+        // Kept: a failed erase must not go on to program a half-erased chip.
         if (!erased) {
             SetBankSelect(BANK_0);
             ZUKDebug::Report(ZUK_DebugUnit_Firmware, ZUK_DebugSeverity_Error, __FILE__, __LINE__, "Erasing for partition %d failed", int(i));

@@ -21,9 +21,12 @@ CKDR7FlashProgress CKDR7FlashProgress::nullUpdater;
 
 namespace {
 
+// Every ReadFlash message, on the console and in the debug log, opens with this.
+const char* const kReadFlash = "ReadFlash: ";
+
 void Report(int32_t severity, const std::string& text)
 {
-    ZUKDebug::Report(ZUK_DebugUnit_Firmware, severity, "kdr7mivoflashprogram", __LINE__, "ReadFlash: " + text);
+    ZUKDebug::Report(ZUK_DebugUnit_Firmware, severity, "kdr7mivoflashprogram", __LINE__, text);
 }
 
 }  // namespace
@@ -38,14 +41,14 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
     if (buffer.IsNULL() || buffer.GetByteCount() < bytes) {
         if (!buffer.IsNULL() && !buffer.IsAllocatedBySDK()) {
             const std::string text = "Unable to resize target buffer (not alloc'd by SDK)";
-            std::cerr << "## ERROR:    " << text << std::endl;
-            Report(ZUK_DebugSeverity_Error, text);
+            std::cerr << "## ERROR:    " << kReadFlash << text << std::endl;
+            Report(ZUK_DebugSeverity_Error, kReadFlash + text);
             return false;
         }
         if (!buffer.Allocate(bytes)) {
             const std::string text = "Failed to allocate " + std::to_string(bytes) + "-byte target buffer";
-            std::cerr << "## ERROR:    " << text << std::endl;
-            Report(ZUK_DebugSeverity_Error, text);
+            std::cerr << "## ERROR:    " << kReadFlash << text << std::endl;
+            Report(ZUK_DebugSeverity_Error, kReadFlash + text);
             return false;
         }
     }
@@ -57,8 +60,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
     Progress(kVRegFlashSize, words);
     const std::string what = "0x" + KDR7Hex8(bytes) + " (" + std::to_string(bytes) + ") bytes from '" +
                              FlashBlockIDToString(block, true) + "' address 0x" + KDR7Hex8(base);
-    std::cerr << "## DEBUG:    About to read " << what << std::endl;
-    Report(ZUK_DebugSeverity_Debug, "About to read " + what);
+    std::cerr << "## DEBUG:    " << kReadFlash << "About to read " << what << std::endl;
+    Report(ZUK_DebugSeverity_Debug, kReadFlash + ("About to read " + what));
     uint32_t* out = static_cast<uint32_t*>(buffer.GetHostPointer());
     uint32_t address = base;
     uint64_t shown = 0;
@@ -67,8 +70,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
         if (!ReadFlashWord(address, out[i])) {
             SetBankSelect(BANK_0);
             const std::string text = "Read failure at address 0x" + KDR7Hex8(address) + " dword=" + std::to_string(i);
-            std::cerr << "## ERROR:    " << text << std::endl;
-            Report(ZUK_DebugSeverity_Error, text);
+            std::cerr << "## ERROR:    " << kReadFlash << text << std::endl;
+            Report(ZUK_DebugSeverity_Error, kReadFlash + text);
             return false;
         }
         Progress(kVRegFlashStatus, i);
@@ -79,8 +82,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
                 SetBankSelect(BANK_0);
                 const std::string text = "Cancelled at " + std::to_string(percent) + "% addr=0x" + KDR7Hex8(address) +
                                          " dword=" + std::to_string(i + 1);
-                std::cerr << "## ERROR:    " << text << std::endl;
-                Report(ZUK_DebugSeverity_Error, text);
+                std::cerr << "## ERROR:    " << kReadFlash << text << std::endl;
+                Report(ZUK_DebugSeverity_Error, kReadFlash + text);
                 return false;
             }
         }
@@ -90,8 +93,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
     }
     SetBankSelect(BANK_0);
     progress.UpdatePercentage(100);
-    std::cout << "## NOTE:  Successfully read " << what << std::endl;
-    Report(ZUK_DebugSeverity_Notice, "Successfully read " + what);
+    std::cout << "## NOTE:  " << kReadFlash << "Successfully read " << what << std::endl;
+    Report(ZUK_DebugSeverity_Notice, kReadFlash + ("Successfully read " + what));
     return true;
 }
 
@@ -333,7 +336,7 @@ bool CKDR7MivoFlashProgram::DisplayData(uint32_t address, uint32_t count)
     if (mBankSize == 0)
         return false;
     const uint32_t k = address / mBankSize;
-    SetBankSelect(BankSelect(k & 3));
+    SetBankSelect(BankSelect(k));
     uint32_t a = address % mBankSize;
     auto head = [&](uint32_t at) {
         char b[16];
