@@ -156,6 +156,8 @@ bool CKDR7CaptionDecoder708::ParseSMPTE334AncPacket(bool&) {
   const char* op = "ParseSMPTE334AncPacket";
   const uint8_t* b = mRawVancData;
   const size_t n = mRawVancByteCount;
+  // Shorter than its header and footer, a CDP would be read outside its bytes: refused like
+  // one with a bad identifier.
   if (n < kMinimumCDPBytes) {
     Report(3, __LINE__, op, std::to_string(n) + "-byte CDP too short -- ignoring frame");
     return false;

@@ -89,6 +89,8 @@ bool CKDR7SupportLogger::DumpDeviceSDRAM(CKDR7Card& card, const std::string& fil
     KDR7Framesize size = KDR7_FRAMESIZE_INVALID;
     card.GetFrameBufferSize(KDR7_CHANNEL1, size);
     const uint32_t frameBytes = KDR7FramesizeToByteCount(size);
+    // Without a frame size there is no frame to read (and the memory cannot be
+    // divided into frames): refused with a line rather than a file of nothing.
     if (size == KDR7_FRAMESIZE_INVALID || frameBytes == 0) {
         messages << "## ERROR: device '" << CKDR7DeviceScanner::GetDeviceRefName(card)
                  << "' reports no valid frame size; nothing dumped\n";
