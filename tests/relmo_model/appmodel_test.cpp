@@ -327,21 +327,24 @@ TEST_F(AppModelTest, EngineLimitsFromTheEnvironment)
     }
 }
 
-TEST_F(AppModelTest, TileChangesReachTheEngineAtOnceFieldByField)
+TEST_F(AppModelTest, TileChangesReachTheEngineFieldByField)
 {
     start();
     log.clear();
+    RelmoBankModel* bank = model->deviceModels().at(0)->bank(1);
     OAITile change;
     change.setDescription("Studio");
     change.setAudioEnabled(false);
     change.setNdiLabel("label only");
     ASSERT_TRUE(model->config().insert(0, 1, 2, change));
+    bank->waitForTasks();
     EXPECT_EQ(log.linesOf("d0b1"), (QStringList{"S2N name 2 Studio", "S2N audiomute 2 1"}));
     EXPECT_TRUE(log.linesOf("d0b0").isEmpty());
     log.clear();
     OAITile back;
     back.setDescription("");
     ASSERT_TRUE(model->config().insert(0, 1, 2, back));
+    bank->waitForTasks();
     EXPECT_EQ(log.linesOf("d0b1"), (QStringList{"S2N name 2 HD CH 07"}));
 }
 
@@ -365,6 +368,9 @@ TEST_F(AppModelTest, ResetTileStatusParamsIsAOneShotCommand)
     OAISystemConfig command;
     command.setResetTileStatusParams(true);
     ASSERT_TRUE(model->config().setSystemConfig(command));
+    for (RelmoDeviceModel* device : model->deviceModels())
+        for (int b = 0; b < 2; ++b)
+            device->bank(b)->waitForTasks();
     EXPECT_EQ(log.lines().filter("resetaudio").size(), 16);
     EXPECT_EQ(log.lines().filter("resetvideo").size(), 16);
     EXPECT_TRUE(model->config().systemConfig().is_reset_tile_status_params_Set());

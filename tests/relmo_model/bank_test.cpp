@@ -451,15 +451,15 @@ TEST_F(BankTest, TileChangeEnablesFirstThenAppliesTheOtherFieldsInOrder)
     change.setTestPatternChoice(OAITestPatternChoice(QString("TestPatternZonePlate")));
     change.setNdiInTimecode(OAINdiInTimecode(QString("NdiInTimecodeDrop")));
     ASSERT_TRUE(config->insert(0, 0, 2, change));
-    EXPECT_EQ(calls(), (QStringList{"N2S start 2", "N2S name 2 H (X)", "N2S pattern 2 13", "N2S videomute 2 1",
-                                    "N2S framesync 2 1", "N2S dropframe 2 1"}));
+    EXPECT_EQ(settle(), (QStringList{"N2S start 2", "N2S name 2 H (X)", "N2S pattern 2 13", "N2S videomute 2 1",
+                                     "N2S framesync 2 1", "N2S dropframe 2 1"}));
     log.clear();
     ASSERT_TRUE(config->insert(0, 0, 2, change));
-    EXPECT_TRUE(calls().isEmpty()) << "nothing changed";
+    EXPECT_TRUE(settle().isEmpty()) << "nothing changed";
     OAITile other;
     other.setEnabled(false);
     config->insert(0, 0, 4, other);
-    EXPECT_TRUE(calls().isEmpty()) << "tile index 4 is ignored";
+    EXPECT_TRUE(settle().isEmpty()) << "tile index 4 is ignored";
 }
 
 // One card write that turns the card to NDI to SDI and gives every tile its
@@ -666,7 +666,7 @@ TEST_F(BankTest, ResetTileStatusParamsResetsTheNdiToSdiEngineWhateverTheDirectio
     RelmoBankModel& b = build();
     log.clear();
     b.resetTileStatusParams();
-    EXPECT_EQ(calls(), (QStringList{"N2S resetaudio 0", "N2S resetvideo 0", "N2S resetaudio 1", "N2S resetvideo 1",
+    EXPECT_EQ(settle(), (QStringList{"N2S resetaudio 0", "N2S resetvideo 0", "N2S resetaudio 1", "N2S resetvideo 1",
                                     "N2S resetaudio 2", "N2S resetvideo 2", "N2S resetaudio 3",
                                     "N2S resetvideo 3"}));
 }
@@ -703,7 +703,7 @@ TEST_F(BankTest, EmptyDescriptionTakesTheDefaultOfTheBankMode)
     }
 }
 
-TEST_F(BankTest, OneTileFieldChangeCallsItsSetterAtOnce)
+TEST_F(BankTest, OneTileFieldChangeCallsItsSetter)
 {
     card(0, "DirectionSdiToNdi");
     build();
@@ -735,7 +735,7 @@ TEST_F(BankTest, OneTileFieldChangeCallsItsSetterAtOnce)
         OAITile t;
         c.change(t);
         ASSERT_TRUE(config->insert(0, 0, 2, t));
-        EXPECT_EQ(calls(), c.expected) << "on the writing thread, before any task";
+        EXPECT_EQ(settle(), c.expected);
     }
 }
 
@@ -905,6 +905,53 @@ TEST_F(BankTest, WritesAnsweredWhileASwitchHoldsTheBankAndAppliedInOrder)
     EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
     EXPECT_GT(lines.lastIndexOf("S2N open"), lines.lastIndexOf("N2S open"));
     EXPECT_EQ(lines.filter("stats").last(), "S2N stats 1");
+}
+
+// A tile write during a mode switch is answered, and so are reads of the
+// tile, the bank and the card, while the switch holds the engine; the
+// write's setters reach the engine after the switch, in the writes' order.
+TEST_F(BankTest, TileWritesAndReadsAnsweredWhileASwitchHoldsTheBankThenAppliedInOrder)
+{
+    RelmoBankEngines::setFactory(
+        [this](int device, int bankIndex) { return std::make_unique<HeldOpenEngines>(log, device, bankIndex); });
+    card(0, "DirectionSdiToNdi");
+    build();
+    HeldOpenEngines::arm();
+    OAIBank fourK;
+    fourK.setMode(OAIBankMode(QString("BankMode4K")));
+    ASSERT_TRUE(config->insert(0, 0, fourK));
+    ASSERT_TRUE(HeldOpenEngines::waitUntilHeld());
+
+    const QStringList written = {"FIRST", "SECOND"};
+    for (const QString& name : written) {
+        OAITile t;
+        t.setDescription(name);
+        ASSERT_TRUE(config->insert(0, 0, 0, t));
+    }
+    OAITile mute;
+    mute.setAudioEnabled(false);
+    ASSERT_TRUE(config->insert(0, 0, 1, mute));
+    OAITile label;
+    label.setNdiLabel("label only");
+    ASSERT_TRUE(config->insert(0, 0, 2, label));
+    EXPECT_EQ(config->tileAt(0, 0, 0).getDescription(), "SECOND");
+    EXPECT_EQ(config->tileAt(0, 0, 2).getNdiLabel(), "label only");
+    EXPECT_EQ(config->bankAt(0, 0).getMode().getValue(), OAIBankMode::BankMode4K);
+    EXPECT_EQ(config->videoDeviceAt(0).getDirection().getValue(), OAIDirection::DirectionSdiToNdi);
+    EXPECT_EQ(bank->tile(0)->data().getDescription(), "SECOND");
+    EXPECT_EQ(bank->direction().getValue(), OAIDirection::DirectionSdiToNdi);
+    (void)bank->bank();
+    EXPECT_TRUE(HeldOpenEngines::held()) << "the writes and reads were answered while the switch held the bank";
+    EXPECT_TRUE(calls().filter(QRegularExpression("FIRST|SECOND|audiomute 1 1")).isEmpty())
+        << "nothing of the writes reached the engine during the switch";
+
+    HeldOpenEngines::release();
+    const QStringList lines = settle();
+    const int opened = lines.lastIndexOf("S2N open");
+    ASSERT_GE(opened, 0);
+    EXPECT_EQ(lines.mid(lines.lastIndexOf("S2N start 0") + 1),
+              (QStringList{"S2N name 0 FIRST", "S2N name 0 SECOND", "S2N audiomute 1 1"}))
+        << "after the switch, in the writes' order";
 }
 
 TEST_F(BankTest, StatisticsSwitchReachesTheEngineOfEveryBankOnce)

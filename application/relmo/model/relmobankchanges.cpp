@@ -1,10 +1,12 @@
-// Configuration changes of the bank model: tile changes go to the engine at
-// once, field by field; changes of the card, the bank, the settings and the
-// statistics switch run as reconfiguration tasks on the process-wide pool
-// under a reconfiguring message, one task of the bank at a time, in order.
-// Every handler and task holds the bank's lock while it calls the engine; the
-// engine restarts the channels on its own threads, and a task with a message
-// keeps it up until those restarts are done, without holding the bank.
+// Configuration changes of the bank model: tile changes, compared field by
+// field on the writing thread, and changes of the card, the bank, the
+// settings and the statistics switch all reach the engine as tasks of the
+// bank on the process-wide pool, one at a time, in the order of the writes
+// (the card, bank and settings ones under a reconfiguring message). The
+// handlers never take the bank's lock, so the thread serving REST never waits
+// for a switch; each task holds it while it calls the engine. The engine
+// restarts the channels on its own threads, and a task with a message keeps
+// it up until those restarts are done, without holding the bank.
 #include "relmobankmodel.h"
 
 #include "relmotile.h"
@@ -28,45 +30,65 @@ QString RelmoBankModel::engineName() const
     return m_deviceIndex == 0 ? QStringLiteral("A") : QStringLiteral("B");
 }
 
+// The changed fields go to the engine as a task of the bank, not at once on
+// the writing thread: that is the thread serving REST, and a direction or
+// mode switch holds the bank (and so its engine) for seconds, which every
+// request would wait for. The comparison is made here, against the record as
+// last written, so the queued setters follow the writes' order; a write that
+// touches no engine field (the label, the defaults) queues nothing.
 void RelmoBankModel::onTileChanged(int device, int bank, int tile, const OAITile& value)
 {
     if (device != m_deviceIndex || bank != m_bankIndex || tile < 0 || tile >= m_tileLimit)
         return;
-    QMutexLocker locker(&m_lock);
-    const OAITile old = m_tileRecords.value(tile);
-    const int ch = tile;
+    QList<std::function<void()>> steps;
+    {
+        QMutexLocker fields(&m_fieldsLock);
+        steps = tileChangeSteps(tile, m_tileRecords.value(tile), value);
+        if (tile < m_tileRecords.size())
+            m_tileRecords[tile] = value;
+    }
+    if (steps.isEmpty())
+        return;
+    startTask(0, QString(), [steps]() {
+        for (const std::function<void()>& step : steps)
+            step();
+    });
+}
+
+QList<std::function<void()>> RelmoBankModel::tileChangeSteps(int ch, const OAITile& old, const OAITile& value)
+{
+    QList<std::function<void()>> steps;
     if (old.isEnabled() != value.isEnabled())
-        setChannelEnabled(ch, value.isEnabled());
+        steps.append([this, ch, on = value.isEnabled()]() { setChannelEnabled(ch, on); });
     if (old.getNdiSource() != value.getNdiSource())
-        setNdiSourceName(ch, value.getNdiSource());
+        steps.append([this, ch, v = value.getNdiSource()]() { setNdiSourceName(ch, v); });
     if (old.getDescription() != value.getDescription())
-        setDescription(ch, value.getDescription());
+        steps.append([this, ch, v = value.getDescription()]() { setDescription(ch, v); });
     if (old.getSdiOutPixelFormat().getValue() != value.getSdiOutPixelFormat().getValue())
-        setSdiOutPixelFormat(ch, value.getSdiOutPixelFormat());
+        steps.append([this, ch, v = value.getSdiOutPixelFormat()]() { setSdiOutPixelFormat(ch, v); });
     if (old.getNdiOutPixelFormat().getValue() != value.getNdiOutPixelFormat().getValue())
-        setNdiOutPixelFormat(ch, value.getNdiOutPixelFormat());
+        steps.append([this, ch, v = value.getNdiOutPixelFormat()]() { setNdiOutPixelFormat(ch, v); });
     if (old.getFourkTransport().getValue() != value.getFourkTransport().getValue())
-        setFourKTransport(ch, value.getFourkTransport());
+        steps.append([this, ch, v = value.getFourkTransport()]() { setFourKTransport(ch, v); });
     if (old.getTestPatternChoice().getValue() != value.getTestPatternChoice().getValue())
-        setTestPatternChoice(ch, value.getTestPatternChoice());
+        steps.append([this, ch, v = value.getTestPatternChoice()]() { setTestPatternChoice(ch, v); });
     if (old.getAudioReferenceLevel().getValue() != value.getAudioReferenceLevel().getValue())
-        setAudioReferenceLevel(ch, value.getAudioReferenceLevel());
+        steps.append([this, ch, v = value.getAudioReferenceLevel()]() { setAudioReferenceLevel(ch, v); });
     if (old.isAudioEnabled() != value.isAudioEnabled())
-        setAudioMute(ch, !value.isAudioEnabled());
+        steps.append([this, ch, mute = !value.isAudioEnabled()]() { setAudioMute(ch, mute); });
     if (old.isVideoEnabled() != value.isVideoEnabled())
-        setVideoMute(ch, !value.isVideoEnabled());
+        steps.append([this, ch, mute = !value.isVideoEnabled()]() { setVideoMute(ch, mute); });
     if (old.isTestPatternEnabled() != value.isTestPatternEnabled())
-        setUseTestPattern(ch, value.isTestPatternEnabled());
+        steps.append([this, ch, on = value.isTestPatternEnabled()]() { setUseTestPattern(ch, on); });
     if (old.isFrameSyncEnabled() != value.isFrameSyncEnabled())
-        setUseFrameSync(ch, value.isFrameSyncEnabled());
+        steps.append([this, ch, on = value.isFrameSyncEnabled()]() { setUseFrameSync(ch, on); });
     if (old.getNdiInVideoConvertChoice().getValue() != value.getNdiInVideoConvertChoice().getValue())
-        setNdiInVideoConvertChoice(ch, value.getNdiInVideoConvertChoice());
+        steps.append([this, ch, v = value.getNdiInVideoConvertChoice()]() { setNdiInVideoConvertChoice(ch, v); });
     if (old.getNdiInTimecode().getValue() != value.getNdiInTimecode().getValue())
-        setNdiInTimecode(ch, value.getNdiInTimecode());
+        steps.append([this, ch, v = value.getNdiInTimecode()]() { setNdiInTimecode(ch, v); });
     if (old.getSdiInTimecodeSource().getValue() != value.getSdiInTimecodeSource().getValue())
-        setSdiInTimecodeSrc(ch, value.getSdiInTimecodeSource());
-    if (tile < m_tileRecords.size())
-        m_tileRecords[tile] = value;
+        steps.append([this, ch, v = value.getSdiInTimecodeSource()]() { setSdiInTimecodeSrc(ch, v); });
+    return steps;
 }
 
 void RelmoBankModel::onDebugChanged(const OAIDebug& value)

@@ -99,7 +99,7 @@ bool RelmoBankModel::withinEngineLimits() const
 
 bool RelmoBankModel::isNdiToSdi() const
 {
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     return m_direction.getValue() == OAIDirection::DirectionNdiToSdi;
 }
 
@@ -107,7 +107,7 @@ bool RelmoBankModel::isValidChannel(int channel) const
 {
     if (channel < 0 || channel > 3)
         return false;
-    QMutexLocker locker(&m_lock);
+    QMutexLocker fields(&m_fieldsLock);
     switch (m_bank.getMode().getValue()) {
     case OAIBankMode::BankModeChannel:
         return true;
@@ -230,11 +230,14 @@ void RelmoBankModel::waitForBankEngineStop()
 
 void RelmoBankModel::resetTileStatusParams()
 {
-    QMutexLocker locker(&m_lock);
-    for (int i = 0; i < m_tileCount; ++i) {
-        m_engines->resetAudioParams(i);
-        m_engines->resetVideoParams(i);
-    }
+    // Asked from the thread serving REST: a task of the bank, so the request
+    // does not wait for a switch that holds the engine.
+    startTask(0, QString(), [this]() {
+        for (int i = 0; i < m_tileCount; ++i) {
+            m_engines->resetAudioParams(i);
+            m_engines->resetVideoParams(i);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -6,14 +6,17 @@
 // step with the store.
 //
 // Everything that reaches the bank's engines (the start and stop of the
-// engine, every setter, the reconfiguration tasks on pool threads and the tile
-// handler on the main thread) runs under the bank's one lock, so no engine is
-// used while it is being opened or closed. The engine setters that restart a
-// running channel only post the restart (the engine's monitor makes it), so
-// the lock is held briefly and no REST request waits for a restart (the tile
-// status says while one is pending); a task with a reconfiguring message
-// waits for those restarts after it has let the lock go. The bank's tasks
-// run one at a time, in the order of the changes that started them.
+// engine, every setter, the reconfiguration tasks and the tile changes) runs
+// under the bank's one lock on a pool thread, as a task of the bank, so no
+// engine is used while it is being opened or closed. The change handlers run
+// on the writing thread (the one serving REST) and never take that lock:
+// they compare with the fields as last written and queue a task; the getters
+// read the fields on a small lock of their own. So no request waits for a
+// switch. The engine setters that restart a running channel only post the
+// restart (the engine's monitor makes it), so the lock is held briefly (the
+// tile status says while one is pending); a task with a reconfiguring
+// message waits for those restarts after it has let the lock go. The bank's
+// tasks run one at a time, in the order of the changes that started them.
 
 #include "relmobankengines.h"
 #include "relmoconfig.h"
@@ -124,6 +127,9 @@ private:
     QString engineName() const;
 
     void onTileChanged(int device, int bank, int tile, const OAITile& value);
+    // The setter calls a tile write asks of the engine, in the order they
+    // are made, for the fields that differ between the two records.
+    QList<std::function<void()>> tileChangeSteps(int channel, const OAITile& old, const OAITile& value);
     void onSettingsChanged(const OAISettings& value);
     void onDebugChanged(const OAIDebug& value);
     void onVideoDeviceChanged(int device, const OAIVideoDevice& value);
@@ -153,6 +159,7 @@ private:
     // The fields as last applied are written under both locks; the change
     // handlers' comparisons and the getters take only this one, so a REST
     // write or a status read does not wait for a task that holds the bank.
+    // The tile records (as last written) are kept under it alone.
     mutable QMutex m_fieldsLock;
     // A statistics or settings task is queued and has not read the store yet.
     std::atomic<bool> m_statsTaskQueued{false};
