@@ -225,6 +225,12 @@ void RelmoTile::refreshCardFacts(const OAIVideoDevice& device)
                              : -1;
 }
 
+// Warns for every input the card cannot play at its rate type (a PAL input
+// on an NTSC Integer card too, or a 59.94 one on a PAL card), not only a PAL
+// input on an NTSC Fractional card: the engine plays no frame of any of them,
+// and a tile that said nothing would look fine while its output stands still.
+// The text is built from the two families, so the PAL on NTSC Fractional case
+// reads as ever.
 QString RelmoTile::ndiInputWarning(int32_t ndiFormat, int rateType)
 {
     const ZUK_VideoFormat input = ZUK_VideoFormat(ndiFormat);
@@ -580,7 +586,9 @@ void RelmoTile::initSystemAudio()
     const QAudioDeviceInfo info = chosenAudioOutput();
     const QAudioFormat format = monitorFormat();
     if (info.isNull() || !info.isFormatSupported(format)) {
-        // A server without audio output: say so once, then cost nothing.
+        // A server without audio output: said once, then it costs nothing.
+        // Logged although the monitor could stay off silently: an operator
+        // who hears nothing at the machine finds the reason in the log.
         if (!s_noAudioOutputReported.exchange(true))
             qInfo() << "RelmoTile: no usable audio output on this host; the local audio monitor is unavailable";
         return;

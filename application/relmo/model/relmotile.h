@@ -144,7 +144,10 @@ private:
     std::array<double, kPeakCount> m_storedLevels{};
     bool m_levelsStored = false;
     std::atomic<bool> m_levelsForgotten{false};
-    // The preview thread's analyser and its result, kept from frame to frame.
+    // The preview thread's analyser and its result, kept from frame to frame
+    // instead of made per block: the analyser keeps nothing from one block to
+    // the next, so the levels are the same, and the real-time thread does not
+    // build (and allocate) a result record for every frame.
     StreamsAudioAnalyze m_analyser;
     StreamsDataAnalyze m_analysis;
     std::array<int32_t, 2> m_namedFormat{{-1, -1}};
