@@ -274,6 +274,8 @@ int EngineNDIToSDI::StartChannel(int ch)
         c.statsFileName = dir + QString::asprintf("/D%d_B%d_C%d_%d.csv", mCardIndex, mBank, ch,
                                                                   int(mStatsFileIndex));
         c.statsFile.setFileName(c.statsFileName);
+        // One line when the file cannot be opened, so that statistics missing
+        // later have a cause in the output; the rows themselves go unreported.
         if (!c.statsFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             printf("StartChannel %s cannot write statistics to %s\n", c.name, qPrintable(c.statsFileName));
     }

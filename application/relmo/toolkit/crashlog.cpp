@@ -231,7 +231,9 @@ int _prep_crash_file()
     if (g_prefix[0] == '\0')
         return g_crashFd;
     formatTimestamp(zuk_crash_timestamp, sizeof(zuk_crash_timestamp));
-    // prefix + timestamp, cut to 4091 characters, then ".log"
+    // prefix + timestamp, cut to 4091 characters, then ".log"; built from the
+    // prepared prefix, not from the last full name, so a second record gets a
+    // name of its own
     size_t i = 0;
     for (const char* p = g_prefix; *p && i < 4091; ++p)
         zuk_crashlog_path[i++] = *p;

@@ -55,7 +55,8 @@ void Dynlib::open() {
     if (!fileExists(candidate)) continue;
     libraryPath_ = candidate;
     // An absolute candidate is opened by its path, so the library's own dependencies resolve through
-    // the dynamic loader's usual search; the process's working directory is never changed. Libraries
+    // the dynamic loader's usual search; the process's working directory is never changed (it is shared
+    // by every thread, whose relative paths would move under them while a library loads). Libraries
     // stay mapped after their last close (RTLD_NODELETE): state they registered with the process
     // (exit handlers, threads, allocations held by their globals) never points into unmapped code.
     handle_ = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_NODELETE);
