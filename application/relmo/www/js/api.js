@@ -14,10 +14,79 @@ const BASE = '/v2';
 
 // Once the service refuses this window's credentials nothing more is sent:
 // every further try with them would count as one more failed login against
-// the address, and keep it locked out for everyone there.
+// the address, and keep it locked out for everyone there. Calls already
+// waiting in the browser for a connection are called off too.
 let refused = null;
 function refusesCredentials(status, message) {
   return status === 401 || (status === 429 && !/busy/i.test(message || ''));
+}
+// The service's answer to credentials it no longer takes because the
+// password was changed a moment ago (not a wrong password).
+export function passwordWasChanged(error) {
+  return !!error && error.status === 401 && /password (was|has been) changed/i.test(error.message || '');
+}
+
+// Calls on the way, each with the means to call it off.
+const inflight = new Set();
+// While this window changes the password, nothing else is sent: a poll sent
+// with the old password once the new one holds would be refused.
+let held = false;
+
+// While the service cannot be reached the window asks it at most once a
+// second, one call at a time; every other call fails at once, as it would
+// have. The first answer of any kind ends that, and the listeners hear it
+// at once (so the pages poll again without waiting for their timers).
+const PROBE_MS = 1000;
+const link = { down: false, probing: false, nextProbe: 0, listeners: new Set() };
+export function onReachability(fn) {
+  link.listeners.add(fn);
+  return () => link.listeners.delete(fn);
+}
+export function serviceReachable() {
+  return !link.down;
+}
+function setReachable(up) {
+  if (link.down === !up) return;
+  link.down = !up;
+  for (const fn of [...link.listeners]) {
+    try { fn(up); } catch (e) { setTimeout(() => { throw e; }); }
+  }
+}
+
+function unreachable(path) {
+  const error = new ApiError(0, 'The service cannot be reached.', path);
+  error.unreachable = true;
+  return error;
+}
+// A call this window called off itself: nobody is told of it.
+function calledOff(path) {
+  const error = new ApiError(-1, 'Called off.', path);
+  error.aborted = true;
+  return error;
+}
+function refusal(path) {
+  const error = new ApiError(refused.status, refused.message, path);
+  if (refused.changedHere) error.changedHere = true;
+  return error;
+}
+
+function abortAll() {
+  for (const c of [...inflight]) c.abort();
+}
+
+// Nothing more goes out: the window was signed out (or changed the password).
+export function stopAll(status = 401, message = '', changedHere = false) {
+  if (!refused) refused = { status, message, changedHere };
+  abortAll();
+}
+// Before this window changes the password: every call on the way is called
+// off and none is sent until `release` (or `stopAll` once it has changed).
+export function hold() {
+  held = true;
+  abortAll();
+}
+export function release() {
+  held = false;
 }
 
 // The service's message in a failed reply: the `message` of a JSON body,
@@ -31,37 +100,60 @@ function replyMessage(text, status, statusText) {
   return text.replace(/^Content-Type:[^\r\n]*\r?\n/i, '').trim();
 }
 
-async function errorText(resp) {
-  return replyMessage(await resp.text().catch(() => ''), resp.status, resp.statusText);
-}
-
-async function call(method, path, { body, as = 'json' } = {}) {
-  if (refused) throw new ApiError(refused.status, refused.message, path);
+async function call(method, path, { body, as = 'json', passHold = false } = {}) {
+  if (refused) throw refusal(path);
+  if (held && !passHold) throw calledOff(path);
+  let probe = false;
+  if (link.down) {
+    if (link.probing || Date.now() < link.nextProbe) throw unreachable(path);
+    probe = true;
+    link.probing = true;
+  }
+  const control = new AbortController();
   const init = {
     method,
     headers: { 'X-Requested-With': 'XMLHttpRequest' },
     credentials: 'same-origin',
     cache: 'no-store',
+    signal: control.signal,
   };
   if (body !== undefined) {
     init.headers['Content-Type'] = 'application/json';
     init.body = JSON.stringify(body);
   }
+  inflight.add(control);
   let resp;
+  let text;
+  let blob;
   try {
-    resp = await fetch(BASE + path, init);
-  } catch (e) {
-    const error = new ApiError(0, 'The service cannot be reached.', path);
-    error.unreachable = true;
-    throw error;
+    try {
+      resp = await fetch(BASE + path, init);
+    } catch (e) {
+      if (control.signal.aborted) throw calledOff(path);
+      link.nextProbe = Date.now() + PROBE_MS;
+      setReachable(false);
+      throw unreachable(path);
+    }
+    setReachable(true);
+    try {
+      // The statistics archive is binary: read as it came, never as text.
+      if (resp.ok && as === 'blob') blob = await resp.blob();
+      else text = await resp.text();
+    } catch (e) {
+      if (control.signal.aborted) throw calledOff(path);
+      // Cut off half-way: the service went while it answered.
+      throw unreachable(path);
+    }
+  } finally {
+    inflight.delete(control);
+    if (probe) link.probing = false;
   }
   if (!resp.ok) {
-    const message = await errorText(resp);
-    if (refusesCredentials(resp.status, message) && !refused) refused = { status: resp.status, message };
+    const message = replyMessage(text, resp.status, resp.statusText);
+    if (refusesCredentials(resp.status, message)) stopAll(resp.status, message);
     throw new ApiError(resp.status, message, path);
   }
-  if (as === 'blob') return resp.blob();
-  const text = await resp.text();
+  if (as === 'blob') return blob;
   if (as === 'text') return text;
   if (!text) return null;
   try {
@@ -89,7 +181,7 @@ export const api = {
   systemConfig: () => call('GET', '/system/config'),
   setSystemConfig: (rec) => call('PUT', '/system/config', { body: rec, as: 'text' }),
   setPassword: (currentPassword, newPassword) =>
-    call('PUT', '/system/password', { body: { currentPassword, newPassword } }),
+    call('PUT', '/system/password', { body: { currentPassword, newPassword }, passHold: true }),
   settings: () => call('GET', '/settings'),
   setSettings: (rec) => call('PUT', '/settings', { body: rec, as: 'text' }),
   sources: () => call('GET', '/sources'),
@@ -109,7 +201,7 @@ export const api = {
 // upload progress. Resolves on 200, rejects with an ApiError otherwise.
 export function upload(file, onProgress) {
   return new Promise((resolve, reject) => {
-    if (refused) { reject(new ApiError(refused.status, refused.message, '/upload')); return; }
+    if (refused) { reject(refusal('/upload')); return; }
     const xhr = new XMLHttpRequest();
     xhr.open('POST', BASE + '/upload');
     xhr.setRequestHeader('X-Requested-With', 'XMLHttpRequest');

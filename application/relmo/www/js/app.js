@@ -1,6 +1,6 @@
 // Entry point of the operator interface: page switching, the overall health
 // mark, the first-start password page and one place where API errors show.
-import { api } from './api.js';
+import { api, onReachability, passwordWasChanged, stopAll } from './api.js';
 import { el, clear, toast } from './dom.js';
 import { Overview } from './overview.js';
 import { Sources } from './sources.js';
@@ -28,11 +28,28 @@ class App {
     this.firstStart = false;
     this.signedOut = false;
     this.reconfiguring = false;
+    this.healthBusy = false;
   }
 
   async start() {
+    // The first answer after the service could not be reached clears the
+    // banner at once, before any page draws from it (so no tile reads
+    // "live" under "cannot be reached"), and the pages ask again at once.
+    onReachability((up) => {
+      if (this.signedOut || this.firstStart) return;
+      if (up) {
+        if (this.banner.dataset.kind === 'unreachable') this.hideBanner(true);
+        this.lastError = '';
+        if (this.page && this.page.reachability) this.page.reachability(true);
+        this.pollHealth();
+      } else {
+        this.showHealthUnknown();
+        this.showUnreachable();
+        if (this.page && this.page.reachability) this.page.reachability(false);
+      }
+    });
     this.healthTimer = setInterval(() => this.pollHealth(), HEALTH_MS);
-    await this.pollHealth();
+    await this.pollHealth(true);
     // The page follows the address from its first drawing on. A change of
     // address while the first health poll is out is drawn once, not twice:
     // a second drawing would replace the controls under the operator's hand.
@@ -53,25 +70,40 @@ class App {
     this.page.start();
   }
 
-  async pollHealth() {
-    if (this.signedOut) return;
+  // One poll of the health at a time. A page that reads the same status
+  // for itself (the System page) hands it over instead: one timer per
+  // window asks for it, never two.
+  async pollHealth(first = false) {
+    if (this.signedOut || this.healthBusy) return;
+    if (!first && this.page && this.page.readsHealth) return;
+    this.healthBusy = true;
     try {
       const [status, sys] = await Promise.all([api.status(), api.systemStatus()]);
-      this.showWhy(status);
-      const overall = (status && status.overall) || {};
-      const state = overall.state || 'StatusStateUnknown';
-      this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
-      this.health.textContent = L.STATE_TEXT[state] || '';
-      this.reconfiguring = !!(sys && sys.reconfiguring);
-      if (this.restarting) return;
-      if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`);
-      else this.hideBanner();
+      this.showHealth(status, sys);
     } catch (e) {
-      // The last answer no longer holds: the mark says so rather than keep
-      // a state nobody can vouch for.
-      if (e && e.status === 0) this.showHealthUnknown();
-      this.failed(e, 'Status');
+      this.healthFailed(e, 'Status');
+    } finally {
+      this.healthBusy = false;
     }
+  }
+
+  showHealth(status, sys) {
+    this.showWhy(status);
+    const overall = (status && status.overall) || {};
+    const state = overall.state || 'StatusStateUnknown';
+    this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
+    this.health.textContent = L.STATE_TEXT[state] || '';
+    this.reconfiguring = !!(sys && sys.reconfiguring);
+    if (this.restarting) return;
+    if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`, 'reconfiguring');
+    else this.hideBanner();
+  }
+
+  healthFailed(e, what) {
+    // The last answer no longer holds: the mark says so rather than keep
+    // a state nobody can vouch for.
+    if (e && e.status === 0) this.showHealthUnknown();
+    this.failed(e, what);
   }
 
   showHealthUnknown() {
@@ -88,7 +120,7 @@ class App {
     if (this.restarting) return;
     this.restarting = true;
     this.banner.dataset.sticky = '1';
-    this.showBanner('The service is restarting…');
+    this.showBanner('The service is restarting…', 'restarting');
     const pause = (ms) => new Promise((r) => setTimeout(r, ms));
     const started = Date.now();
     let wentDown = false;
@@ -108,20 +140,34 @@ class App {
     this.restarting = false;
     this.banner.dataset.sticky = '';
     this.lastError = '';
-    if (!back) { this.showBanner('The service has not come back. Check that it runs under its supervisor.'); return; }
-    this.hideBanner();
+    if (!back) { this.showBanner('The service has not come back. Check that it runs under its supervisor.', 'restarting'); return; }
+    this.hideBanner(true);
     toast('The service is back.', 'info');
     this.show();
     this.pollHealth();
   }
 
-  showBanner(text) {
+  showBanner(text, kind = '') {
     this.banner.hidden = false;
     this.banner.textContent = text;
+    this.banner.dataset.kind = kind;
   }
 
-  hideBanner() {
-    if (!this.banner.dataset.sticky && !this.changeWatch) this.banner.hidden = true;
+  // `unreachableToo`: also the "cannot be reached" banner, once the service
+  // answers again; a reconfiguring change watched by this window keeps its
+  // own banner.
+  hideBanner(unreachableToo = false) {
+    if (this.banner.dataset.sticky) return;
+    if (this.banner.dataset.kind === 'unreachable' && !unreachableToo) return;
+    if (this.changeWatch && this.banner.dataset.kind !== 'unreachable') return;
+    this.banner.hidden = true;
+    this.banner.dataset.kind = '';
+  }
+
+  showUnreachable() {
+    if (this.restarting) return;
+    this.banner.dataset.sticky = '';
+    this.showBanner('The service cannot be reached. Retrying…', 'unreachable');
   }
 
   // Next to the health mark: which status rows keep it from being good.
@@ -143,7 +189,7 @@ class App {
     const token = {};
     this.changeWatch = token;
     this.reconfiguring = true;
-    if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${text}…`);
+    if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${text}…`, 'reconfiguring');
     return (accepted) => this.watchReconfigure(token, accepted);
   }
 
@@ -162,7 +208,7 @@ class App {
       if (this.changeWatch !== token) return;
       if (sys && sys.reconfiguring) {
         seen = true;
-        if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || 'please wait'}`);
+        if (!this.banner.dataset.sticky) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || 'please wait'}`, 'reconfiguring');
       } else if ((seen || Date.now() - started > 3000) && Date.now() - started >= CHANGE_MIN_MS) {
         break;
       }
@@ -176,19 +222,23 @@ class App {
   // Every failed API call ends here: the operator sees it, once per message.
   failed(error, what) {
     if (this.signedOut) return;
+    // Called off by this window itself (signed out, or changing the password).
+    if (error && error.aborted) return;
+    // While this window changes the password a poll refused on the way is
+    // the change itself: the answer to the change decides what is said.
+    if (this.changingPassword && error && error.status === 401) return;
     if (error && error.status === 403) { this.showFirstStart(); return; }
     // The service no longer takes this window's password (changed in another
     // window), or refuses its address after failed logins: a window that
     // went on asking would only keep the address locked out.
     if (error && (error.status === 401 || (error.status === 429 && !/busy/i.test(error.message || '')))) {
-      this.signOut(error.status);
+      this.signOut(error);
       return;
     }
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
     if (error && error.status === 0) {
       if (this.restarting) return;
-      this.banner.dataset.sticky = '';
-      this.showBanner('The service cannot be reached. Retrying…');
+      this.showUnreachable();
       // The banner is the one message while the service is away: every poll
       // fails then, and a message per failed call would pile up. A transfer
       // cut off half-way (an upload) still says so on its own.
@@ -202,27 +252,50 @@ class App {
 
   // Signed out: every poll stops, nothing more is sent until the operator
   // signs in again (a reload, where the browser asks for the password).
-  signOut(status) {
+  signOut(error) {
     if (this.signedOut) return;
+    this.stopEverything();
+    const status = error && error.status;
+    let why;
+    if (status === 429) why = 'The service refuses sign-ins from this address for a while after too many wrong passwords.';
+    else if (passwordWasChanged(error)) why = 'The service no longer accepts the password this window signed in with: the password of this unit was changed after this window signed in.';
+    else why = 'The service no longer accepts the password this window signed in with.';
+    clear(this.root).append(el('section', { class: 'panel signed-out' },
+      el('h1', { text: 'Signed out' }),
+      el('p', { text: why }),
+      el('p', { text: 'This window has stopped asking the service for anything. Sign in again with the current password.' }),
+      el('button', { type: 'button', text: 'Sign in again', onclick: () => location.reload() })));
+  }
+
+  // This window changed the password: it signed in with the old one, so it
+  // stops here and says what it did.
+  passwordChangedHere() {
+    if (this.signedOut) return;
+    stopAll(401, 'The password was changed in this window.', true);
+    this.stopEverything();
+    clear(this.root).append(el('section', { class: 'panel signed-out password-changed' },
+      el('h1', { text: 'Password changed' }),
+      el('p', { text: 'You changed the password in this window. It signed in with the old password, so it has stopped asking the service for anything.' }),
+      el('p', { text: 'Sign in again with the new password. Other windows still open with the old one stop too and say so.' }),
+      el('button', { type: 'button', text: 'Sign in with the new password', onclick: () => location.reload() })));
+  }
+
+  stopEverything() {
     this.signedOut = true;
+    this.changingPassword = false;
+    stopAll();
     clearInterval(this.healthTimer);
     if (this.page) this.page.stop();
     this.page = null;
     this.changeWatch = null;
     document.getElementById('nav').hidden = true;
     this.banner.dataset.sticky = '';
+    this.banner.dataset.kind = '';
     this.banner.hidden = true;
     this.health.className = 'health unknown';
     this.health.textContent = 'Signed out';
+    this.health.title = 'Signed out: this window asks the service nothing more';
     this.healthWhy.hidden = true;
-    const why = status === 429
-      ? 'The service refuses sign-ins from this address for a while after too many wrong passwords.'
-      : 'The service no longer accepts the password this window signed in with: it was changed, perhaps in another window.';
-    clear(this.root).append(el('section', { class: 'panel signed-out' },
-      el('h1', { text: 'Signed out' }),
-      el('p', { text: why }),
-      el('p', { text: 'This window has stopped asking the service for anything. Sign in again with the current password.' }),
-      el('button', { type: 'button', text: 'Sign in again', onclick: () => location.reload() })));
   }
 
   // The service refuses everything but the password change while the initial
@@ -238,12 +311,8 @@ class App {
     const again = el('input', { type: 'password', name: 'again', autocomplete: 'new-password', minlength: '8', required: true });
     const form = el('form', { class: 'first-start', onsubmit: async (e) => {
       e.preventDefault();
-      if (await changePassword(current.value, next.value, again.value, this)) {
-        clear(this.root).append(el('section', { class: 'panel' },
-          el('h1', { text: 'Password changed' }),
-          el('p', { text: 'Sign in again with the new password.' }),
-          el('button', { type: 'button', text: 'Sign in', onclick: () => location.reload() })));
-      }
+      // On success the window says so itself and stops (passwordChangedHere).
+      await changePassword(current.value, next.value, again.value, this);
     } },
       el('h1', { text: 'Welcome to NDIRelmo' }),
       el('p', { text: 'This unit still uses its initial password. Enter it once more, then choose a new password of at least 8 characters. The initial password stops working once the new one is set.' }),

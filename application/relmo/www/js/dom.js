@@ -32,9 +32,47 @@ export function toast(message, kind = 'error') {
 }
 
 export function select(options, value, onChange, label) {
-  const node = el('select', { 'aria-label': label, onchange: (e) => onChange(e.target.value) },
+  const node = el('select', { 'aria-label': label, onchange: (e) => onChange(e.target.value, e.target) },
     options.map(([v, text]) => el('option', { value: v, text, selected: v === value })));
-  return node;
+  return remember(node);
+}
+
+// The value a control showed when the service last took it: a value the
+// service (or the page's own check) refuses goes back to it.
+const stored = new WeakMap();
+export function remember(control) {
+  if (control) stored.set(control, control.type === 'checkbox' ? control.checked : control.value);
+  return control;
+}
+export function restore(control) {
+  if (!control || !stored.has(control)) return;
+  if (control.type === 'checkbox') control.checked = stored.get(control);
+  else control.value = stored.get(control);
+}
+
+// A change on its way: its control (and the field or switch around it)
+// reads as pending until the service has answered. Returns the promise.
+export function pending(control, promise) {
+  if (!control) return promise;
+  const box = control.closest('.field, .check, .switch') || control;
+  const count = Number(box.dataset.pending || 0) + 1;
+  box.dataset.pending = String(count);
+  box.classList.add('pending');
+  control.setAttribute('aria-busy', 'true');
+  const done = () => {
+    const left = Number(box.dataset.pending || 1) - 1;
+    if (left > 0) { box.dataset.pending = String(left); return; }
+    delete box.dataset.pending;
+    box.classList.remove('pending');
+    control.removeAttribute('aria-busy');
+  };
+  promise.then(done, done);
+  return promise;
+}
+
+// A table row that waits for its data.
+export function loadingRow(columns) {
+  return el('tr', { class: 'loading-row' }, el('td', { colspan: String(columns), class: 'hint loading', text: 'Loading…' }));
 }
 
 export function field(label, control) {

@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field, toast } from './dom.js';
+import { el, clear, select, field, toast, pending } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -68,6 +68,8 @@ export class Overview {
     this.selected = new Set([0]);
     this.pair = [0, 1];
     this.reachable = true;
+    // Changes sent and not yet answered: the page is not rebuilt under them.
+    this.pendingChanges = 0;
   }
 
   async start() {
@@ -86,6 +88,16 @@ export class Overview {
   stop() {
     this.timers.forEach(clearInterval);
     this.timers = [];
+    this.stopped = true;
+  }
+
+  // The service went away: no tile goes on with what it said before. Back:
+  // the tiles ask at once.
+  reachability(up) {
+    if (this.stopped) return;
+    this.reachable = up;
+    if (up) { this.pollStatus(); return; }
+    for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
   }
 
   // Rebuild when the stored configuration changed, unless the operator is
@@ -93,6 +105,8 @@ export class Overview {
   // or of the audio channel count only updates the drop-downs and meters in
   // place, so that an open settings panel stays open.
   async reload(force) {
+    if (!force && this.busy.reload) return;
+    this.busy.reload = true;
     let devices, sources, settings;
     try {
       [devices, sources, settings] = await Promise.all([
@@ -100,7 +114,10 @@ export class Overview {
     } catch (e) {
       this.app.failed(e);
       return;
+    } finally {
+      this.busy.reload = false;
     }
+    if (this.stopped) return;
     const list = (Array.isArray(sources) ? sources : []).filter((s) => s && s.name);
     const names = [...new Set(list.map((s) => s.name))];
     names.sort(L.naturalCompare);
@@ -118,7 +135,8 @@ export class Overview {
     this.offlineNames = new Set(list.filter((s) => s.online === false).map((s) => s.name));
     this.updateSourceSelects();
     const key = JSON.stringify(devices);
-    if (!force && (key === this.lastKey || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
+    if (!force && (key === this.lastKey || this.pendingChanges > 0
+      || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
     this.lastKey = key;
     this.devices = Array.isArray(devices) ? devices : [];
     this.render();
@@ -150,20 +168,24 @@ export class Overview {
   }
 
   // Card and bank changes (and the global ones on the system page) restart
-  // engines: the banner says so until they are back.
-  async change(what, fn, { reconfigures = false, saved } = {}) {
+  // engines: the banner says so until they are back. The control reads as
+  // pending until the service has answered; the toast says what changed.
+  async change(what, fn, { reconfigures = false, saved, control } = {}) {
     const done = reconfigures ? this.app.startReconfigure(`changing ${what}`) : null;
     let accepted = false;
+    this.pendingChanges += 1;
     try {
-      await fn();
+      await pending(control, fn());
       accepted = true;
-      // The operator sees that the service took it.
+      // The operator sees that the service took it, and what it took.
       toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
       this.app.failed(e, `Could not change ${what}`);
+    } finally {
+      this.pendingChanges -= 1;
     }
     if (done) done(accepted);
-    this.reload(true);
+    if (!this.stopped) this.reload(true);
   }
 
   renderDevice(dev, d) {
@@ -172,9 +194,12 @@ export class Overview {
       el('h2', { text: `Card ${d + 1}` }),
       el('span', { class: 'badge', text: L.labelOf(L.DIRECTIONS, dir) }),
       el('div', { class: 'controls' },
-        field('Direction', select(L.DIRECTIONS, dir, (v) => this.change('the direction', () => api.setVideoDevice(d, { direction: v }), { reconfigures: true }), `Card ${d + 1} direction`)),
-        field('Rate', select(L.RATE_TYPES, dev.rateType || 'NTSC Fractional', (v) => this.change('the rate', () => api.setVideoDevice(d, { rateType: v }), { reconfigures: true }), `Card ${d + 1} rate`)),
-        field('Genlock', select(L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', (v) => this.change('the genlock source', () => api.setVideoDevice(d, { genlockSource: v }), { reconfigures: true }), `Card ${d + 1} genlock`))));
+        field('Direction', select(L.DIRECTIONS, dir, (v, node) => this.change('the direction', () => api.setVideoDevice(d, { direction: v }),
+          { reconfigures: true, control: node, saved: `Card ${d + 1} direction: ${L.labelOf(L.DIRECTIONS, v)}` }), `Card ${d + 1} direction`)),
+        field('Rate', select(L.RATE_TYPES, dev.rateType || 'NTSC Fractional', (v, node) => this.change('the rate', () => api.setVideoDevice(d, { rateType: v }),
+          { reconfigures: true, control: node, saved: `Card ${d + 1} rate: ${L.labelOf(L.RATE_TYPES, v)}` }), `Card ${d + 1} rate`)),
+        field('Genlock', select(L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', (v, node) => this.change('the genlock source', () => api.setVideoDevice(d, { genlockSource: v }),
+          { reconfigures: true, control: node, saved: `Card ${d + 1} genlock: ${L.labelOf(L.GENLOCK, v)}` }), `Card ${d + 1} genlock`))));
     const banks = (dev.banks || []).map((bank, b) => this.renderBank(bank, d, b, dir));
     return el('section', { class: 'device', dataset: { device: d } }, head, ...banks);
   }
@@ -183,9 +208,11 @@ export class Overview {
     const mode = bank.mode || 'BankModeChannel';
     const head = el('div', { class: 'bank-head' },
       el('h3', { text: `Bank ${b + 1}` }),
-      field('Mode', select(L.BANK_MODES, mode, (v) => this.change('the bank mode', () => api.setBank(d, b, { mode: v }), { reconfigures: true }), `Card ${d + 1} bank ${b + 1} mode`)),
+      field('Mode', select(L.BANK_MODES, mode, (v, node) => this.change('the bank mode', () => api.setBank(d, b, { mode: v }),
+        { reconfigures: true, control: node, saved: `Card ${d + 1} bank ${b + 1} mode: ${L.labelOf(L.BANK_MODES, v)}` }), `Card ${d + 1} bank ${b + 1} mode`)),
       dir === 'DirectionNdiToSdi'
-        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v) => this.change('the buffer level', () => api.setBank(d, b, { ndiBufferLevel: v }), { reconfigures: true }), `Card ${d + 1} bank ${b + 1} buffer`))
+        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v, node) => this.change('the buffer level', () => api.setBank(d, b, { ndiBufferLevel: v }),
+          { reconfigures: true, control: node, saved: `Card ${d + 1} bank ${b + 1} buffer: ${L.labelOf(L.BUFFER_LEVELS, v)}` }), `Card ${d + 1} bank ${b + 1} buffer`))
         : null);
     const tiles = (bank.tiles || []).map((tile, t) => this.renderTile(tile, d, b, t, mode, dir));
     return el('div', { class: 'bank' }, head, el('div', { class: 'tiles' }, tiles));
@@ -197,19 +224,25 @@ export class Overview {
     const key = `${d}/${b}/${t}`;
     const img = el('img', { class: 'preview', alt: `Preview of card ${d + 1} bank ${b + 1} tile ${t + 1}` });
     const meters = el('div', { class: 'meters', 'aria-label': 'Audio levels' });
-    const status = el('div', { class: 'tile-status' });
+    // Until its first status has come the tile says it waits for it.
+    const status = el('div', { class: 'tile-status' }, el('span', { class: 'loading', text: 'Loading…' }));
     const tc = el('span', { class: 'timecode', text: '--:--:--:--' });
     // Nothing is known of the channel until its first status arrives.
     const live = el('span', { class: 'live unknown', text: '…' });
     const enabled = tile.enabled !== false;
     const switchText = el('span', { text: enabled ? 'on' : 'off' });
 
+    const place = `Card ${d + 1} bank ${b + 1} tile ${t + 1}`;
     const nameControl = dir === 'DirectionNdiToSdi'
-      ? this.sourceSelect(tile.ndiSource || '', (v) => this.change('the source', () => api.setTile(d, b, t, { ndiSource: v })), `Source of card ${d + 1} bank ${b + 1} tile ${t + 1}`)
+      ? this.sourceSelect(tile.ndiSource || '', (v, node) => this.change('the source', () => api.setTile(d, b, t, { ndiSource: v }),
+        { control: node, saved: `${place} source: ${v || 'none'}` }), `Source of card ${d + 1} bank ${b + 1} tile ${t + 1}`)
       : el('input', {
           type: 'text', value: tile.description || '', maxlength: '128', placeholder: defaultName(tile, mode),
           'aria-label': `NDI name of card ${d + 1} bank ${b + 1} tile ${t + 1}`,
-          onchange: (e) => this.change('the NDI name', () => api.setTile(d, b, t, { description: e.target.value })),
+          onchange: (e) => this.change('the NDI name', () => api.setTile(d, b, t, { description: e.target.value }), {
+            control: e.target,
+            saved: e.target.value ? `${place} NDI name: ${e.target.value}` : `${place} NDI name: the default (${defaultName(tile, mode) || 'none'})`,
+          }),
         });
 
     const more = el('details', { class: 'tile-more', dataset: { key } }, el('summary', { text: 'Settings' }),
@@ -227,7 +260,8 @@ export class Overview {
           el('input', { type: 'checkbox', checked: enabled, 'aria-label': `Enable card ${d + 1} bank ${b + 1} tile ${t + 1}`,
             onchange: (e) => {
               switchText.textContent = e.target.checked ? 'on' : 'off';
-              this.change('the channel', () => api.setTile(d, b, t, { enabled: e.target.checked }), { saved: e.target.checked ? 'Channel switched on.' : 'Channel switched off.' });
+              this.change('the channel', () => api.setTile(d, b, t, { enabled: e.target.checked }),
+                { control: e.target, saved: `${place} switched ${e.target.checked ? 'on' : 'off'}` });
             } }),
           switchText)),
       el('div', { class: 'picture' }, img, meters),
@@ -259,26 +293,30 @@ export class Overview {
   }
 
   tileSettings(tile, d, b, t, dir) {
-    const set = (what, rec) => this.change(what, () => api.setTile(d, b, t, rec));
+    const place = `Card ${d + 1} bank ${b + 1} tile ${t + 1}`;
+    // The toast names the tile, the setting and its new value ("Video off").
+    const set = (what, rec, control, said) => this.change(what, () => api.setTile(d, b, t, rec), { control, saved: `${place}: ${said}` });
     const check = (label, key) => el('label', { class: 'check' },
-      el('input', { type: 'checkbox', checked: !!tile[key], onchange: (e) => set(label, { [key]: e.target.checked }) }),
+      el('input', { type: 'checkbox', checked: !!tile[key], onchange: (e) => set(label, { [key]: e.target.checked }, e.target, `${label} ${e.target.checked ? 'on' : 'off'}`) }),
       el('span', { text: label }));
+    const choice = (label, what, table, value, key, aria) => field(label, select(table, value,
+      (v, node) => set(what, { [key]: v }, node, `${label} ${L.labelOf(table, v)}`), aria));
     const rows = [
       check('Video', 'videoEnabled'),
       check('Audio', 'audioEnabled'),
-      field('Audio reference', select(L.REF_LEVELS, tile.audioReferenceLevel || 'AudioReferenceLevel0dB', (v) => set('the audio reference', { audioReferenceLevel: v }), 'Audio reference level')),
+      choice('Audio reference', 'the audio reference', L.REF_LEVELS, tile.audioReferenceLevel || 'AudioReferenceLevel0dB', 'audioReferenceLevel', 'Audio reference level'),
     ];
     if (dir === 'DirectionNdiToSdi') {
       rows.push(
         check('Frame synchroniser', 'frameSyncEnabled'),
-        field('Picture', select(L.CONVERT, tile.ndiInVideoConvertChoice || 'VideoConvertActual', (v) => set('the picture fit', { ndiInVideoConvertChoice: v }), 'Picture fit')),
-        field('Timecode', select(L.NDI_IN_TC, tile.ndiInTimecode || 'NdiInTimecodeNonDrop', (v) => set('the timecode', { ndiInTimecode: v }), 'NDI timecode')),
+        choice('Picture', 'the picture fit', L.CONVERT, tile.ndiInVideoConvertChoice || 'VideoConvertActual', 'ndiInVideoConvertChoice', 'Picture fit'),
+        choice('Timecode', 'the timecode', L.NDI_IN_TC, tile.ndiInTimecode || 'NdiInTimecodeNonDrop', 'ndiInTimecode', 'NDI timecode'),
         check('Test pattern', 'testPatternEnabled'),
-        field('Pattern', select(L.TEST_PATTERNS, tile.testPatternChoice || 'TestPatternBars100', (v) => set('the test pattern', { testPatternChoice: v }), 'Test pattern')));
+        choice('Pattern', 'the test pattern', L.TEST_PATTERNS, tile.testPatternChoice || 'TestPatternBars100', 'testPatternChoice', 'Test pattern'));
     } else {
       rows.push(
-        field('NDI pixels', select(L.NDI_OUT_FORMATS, tile.ndiOutPixelFormat || 'NdiOutPixelFormat8BitUYVY', (v) => set('the NDI pixel format', { ndiOutPixelFormat: v }), 'NDI pixel format')),
-        field('Timecode from', select(L.TC_SOURCES, tile.sdiInTimecodeSource || 'SdiInTimecodeSourceAuto', (v) => set('the timecode source', { sdiInTimecodeSource: v }), 'Timecode source')));
+        choice('NDI pixels', 'the NDI pixel format', L.NDI_OUT_FORMATS, tile.ndiOutPixelFormat || 'NdiOutPixelFormat8BitUYVY', 'ndiOutPixelFormat', 'NDI pixel format'),
+        choice('Timecode from', 'the timecode source', L.TC_SOURCES, tile.sdiInTimecodeSource || 'SdiInTimecodeSourceAuto', 'sdiInTimecodeSource', 'Timecode source'));
     }
     return el('div', { class: 'settings-grid' }, rows);
   }

@@ -1,6 +1,6 @@
 // NDI sources seen on the network, with favourites and in-use marks.
 import { api } from './api.js';
-import { el, clear, toast } from './dom.js';
+import { el, clear, toast, pending } from './dom.js';
 import { naturalCompare } from './labels.js';
 
 const SOURCES_MS = 3000;
@@ -32,7 +32,7 @@ export class Sources {
   async start() {
     clear(this.root);
     this.list = el('tbody', {}, el('tr', {}, el('td', { colspan: '6', class: 'hint loading', text: 'Loading…' })));
-    this.favList = el('ul', { class: 'favorites' });
+    this.favList = el('ul', { class: 'favorites' }, el('li', { class: 'hint loading', text: 'Loading…' }));
     this.root.append(
       el('h1', { text: 'NDI sources' }),
       el('p', { class: 'hint', text: 'Sources found on the network. Choose a source for an NDI-to-SDI channel on the overview; favourites stay listed even when they are off the network.' }),
@@ -48,19 +48,44 @@ export class Sources {
   stop() {
     this.timers.forEach(clearInterval);
     this.timers = [];
+    this.stopped = true;
   }
 
+  // The service went away (or came back): the list says so at once.
+  reachability(up) {
+    if (this.stopped) return;
+    if (up) this.refresh();
+    else this.showUnreachable();
+  }
+
+  showUnreachable() {
+    clear(this.list).append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
+  }
+
+  // One read at a time; one asked for meanwhile (after a change) follows.
   async refresh() {
+    if (this.stopped) return;
+    // A favourite on its way keeps its pending mark: the list is drawn anew after it.
+    if (this.busy || this.toggling) { this.again = true; return; }
+    this.busy = true;
+    try {
+      await this.read();
+    } finally {
+      this.busy = false;
+    }
+    if (this.again) { this.again = false; this.refresh(); }
+  }
+
+  async read() {
     let sources, favorites, devices;
     try {
       [sources, favorites, devices] = await Promise.all([api.sources(), api.favorites(), api.videoDevices().catch(() => [])]);
     } catch (e) {
-      if (e && e.status === 0) {
-        clear(this.list).append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
-      }
+      if (e && e.status === 0) this.showUnreachable();
       this.app.failed(e, 'NDI sources');
       return;
     }
+    if (this.stopped) return;
     this.favorites = (Array.isArray(favorites) ? favorites : []).map((f) => f.name).filter(Boolean);
     const rows = (Array.isArray(sources) ? sources : []).filter((s) => s.name);
     // Favourites and the sources NDI-to-SDI channels are set to stay listed
@@ -88,25 +113,30 @@ export class Sources {
         el('td', {}, el('button', {
           type: 'button', class: fav ? 'star on' : 'star', 'aria-pressed': fav ? 'true' : 'false',
           'aria-label': `${fav ? 'Remove' : 'Add'} favourite ${s.name}`, text: fav ? '★' : '☆',
-          onclick: () => this.toggleFavorite(s.name),
+          onclick: (e) => this.toggleFavorite(s.name, e.currentTarget),
         }))));
     }
     clear(this.favList);
     if (this.favorites.length === 0) this.favList.append(el('li', { class: 'empty', text: 'No favourites.' }));
     for (const name of this.favorites) {
       this.favList.append(el('li', {}, el('span', { text: name }),
-        el('button', { type: 'button', class: 'link', text: 'remove', onclick: () => this.toggleFavorite(name) })));
+        el('button', { type: 'button', class: 'link', text: 'remove', onclick: (e) => this.toggleFavorite(name, e.currentTarget) })));
     }
   }
 
-  async toggleFavorite(name) {
-    const next = this.favorites.includes(name) ? this.favorites.filter((n) => n !== name) : [...this.favorites, name];
+  async toggleFavorite(name, control) {
+    const had = this.favorites.includes(name);
+    const next = had ? this.favorites.filter((n) => n !== name) : [...this.favorites, name];
+    this.toggling = (this.toggling || 0) + 1;
     try {
-      await api.setFavorites(next.map((n) => ({ name: n })));
-      toast('Favourites saved.', 'info');
+      await pending(control, api.setFavorites(next.map((n) => ({ name: n }))));
+      toast(had ? `${name} removed from the favourites` : `${name} added to the favourites`, 'info');
     } catch (e) {
       this.app.failed(e, 'Could not save the favourites');
+    } finally {
+      this.toggling -= 1;
     }
+    this.again = false;
     this.refresh();
   }
 }

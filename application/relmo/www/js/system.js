@@ -1,7 +1,7 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
-import { api, upload } from './api.js';
-import { el, clear, select, field, toast, download } from './dom.js';
+import { api, upload, hold, release } from './api.js';
+import { el, clear, select, field, toast, download, pending, remember, restore, loadingRow } from './dom.js';
 import * as L from './labels.js';
 import { TIME_ZONES } from './timezones.js';
 
@@ -10,14 +10,16 @@ const STATUS_MS = 2000;
 // One status row. A network row whose load cannot be measured (the interface
 // reports no link speed) says so, with the interface's link, instead of a
 // load of 0% in an unknown state.
+// Until the interface list has come (`links` null) such a row reads
+// "Loading…", not "Unknown".
 function statusRow({ info, label, kind }, links) {
   const state = info.state || 'StatusStateUnknown';
   let value = info.value ?? '';
   let stateText = L.STATE_TEXT[state] || state;
   if (kind === 'network' && state === 'StatusStateUnknown') {
-    const link = links.get(label.replace(/ (receive|send)$/, ''));
+    const link = links ? links.get(label.replace(/ (receive|send)$/, '')) : undefined;
     value = 'not measured';
-    stateText = link === undefined ? 'Unknown' : `link ${link ? 'up' : 'down'}`;
+    stateText = !links ? 'Loading…' : link === undefined ? 'Unknown' : `link ${link ? 'up' : 'down'}`;
   }
   return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
     el('th', { text: label }),
@@ -42,18 +44,24 @@ export class System {
     this.root = root;
     this.app = app;
     this.timers = [];
+    // This page reads the status the health mark shows: the window asks for
+    // it on one timer, this page's.
+    this.readsHealth = true;
+    this.busy = false;
   }
 
   async start() {
     clear(this.root);
-    this.statusBody = el('tbody');
+    // Every part reads "Loading…" until its data has come.
+    this.statusBody = el('tbody', {}, loadingRow(4));
     this.info = el('dl', { class: 'info' });
     this.updateLog = el('ul', { class: 'update-log' });
-    this.links = new Map();
+    this.links = null;
+    this.lastStatus = null;
     this.reconf = el('p', { class: 'reconfiguring', hidden: true });
-    this.netBody = el('tbody');
-    this.settingsBox = el('div');
-    this.timeBox = el('div');
+    this.netBody = el('tbody', {}, loadingRow(4));
+    this.settingsBox = el('div', {}, el('p', { class: 'hint loading', text: 'Loading…' }));
+    this.timeBox = el('div', {}, el('p', { class: 'hint loading', text: 'Loading…' }));
     this.root.append(
       el('h1', { text: 'System' }),
       this.reconf,
@@ -76,24 +84,41 @@ export class System {
   stop() {
     this.timers.forEach(clearInterval);
     this.timers = [];
+    this.stopped = true;
+  }
+
+  // The service went away (or came back): the rows say so at once.
+  reachability(up) {
+    if (this.stopped) return;
+    if (up) this.refresh();
+    else this.showUnreachable();
+  }
+
+  showUnreachable() {
+    // Rows the service cannot vouch for now are not shown as if it did.
+    clear(this.statusBody).append(el('tr', { class: 'state-unknown' },
+      el('td', { colspan: '4' }, el('span', { class: 'dot unknown', text: 'Status unknown: the service cannot be reached.' }))));
   }
 
   async refresh() {
+    if (this.busy || this.stopped) return;
+    this.busy = true;
     try {
       const [status, sys] = await Promise.all([api.status(), api.systemStatus()]);
+      if (this.stopped) return;
+      this.app.showHealth(status, sys);
       this.showStatus(status || {});
       this.showSystemStatus(sys || {});
     } catch (e) {
-      // Rows the service cannot vouch for now are not shown as if it did.
-      if (e && e.status === 0) {
-        clear(this.statusBody).append(el('tr', { class: 'state-unknown' },
-          el('td', { colspan: '4' }, el('span', { class: 'dot unknown', text: 'Status unknown: the service cannot be reached.' }))));
-      }
-      this.app.failed(e, 'System status');
+      if (e && e.status === 0) this.showUnreachable();
+      this.app.healthFailed(e, 'System status');
+    } finally {
+      this.busy = false;
     }
   }
 
   showStatus(s) {
+    this.lastStatus = s;
     clear(this.statusBody);
     const rows = [
       ...(s.overall ? [{ info: s.overall, label: s.overall.label || 'Overall Status' }] : []),
@@ -125,6 +150,9 @@ export class System {
       const list = await api.netDevices();
       clear(this.netBody);
       this.links = new Map();
+      if (!Array.isArray(list) || list.length === 0) {
+        this.netBody.append(el('tr', {}, el('td', { colspan: '4', class: 'empty', text: 'No network interface listed.' })));
+      }
       for (const n of Array.isArray(list) ? list : []) {
         const st = n.status || {};
         if (st.name) this.links.set(st.name, !!st.connected);
@@ -133,7 +161,17 @@ export class System {
           el('td', { class: 'link', text: linkText(st) }),
           el('td', { text: (n.activeParams && n.activeParams.address) || '—' })));
       }
+      // The network rows drawn before the list came now know their links.
+      if (this.lastStatus) this.showStatus(this.lastStatus);
     } catch (e) {
+      // A list that did not come: the rows no longer wait for it.
+      if (!this.links) {
+        this.links = new Map();
+        if (this.lastStatus) this.showStatus(this.lastStatus);
+      }
+      if (e && e.status === 0) {
+        clear(this.netBody).append(el('tr', {}, el('td', { colspan: '4', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
+      }
       this.app.failed(e, 'Network interfaces');
     }
   }
@@ -152,22 +190,39 @@ export class System {
     const audio = s.audio || {};
     const ndi = s.ndiConfig || {};
     // The preview rate and the audio channel count restart the engines.
-    const save = (what, rec) => {
+    // The control shows the change as pending until the service answers;
+    // a value the service refuses goes back to the one it keeps, with its
+    // message. The toast names the new value.
+    const save = (what, rec, control, said) => {
       const done = 'engineRefreshRate' in rec || (rec.audio && 'maxChannels' in rec.audio)
         ? this.app.startReconfigure(`changing ${what.toLowerCase()}`) : null;
-      return api.setSettings(rec).then(
-        () => { if (done) done(true); toast(`${what} saved.`, 'info'); },
-        (e) => { if (done) done(false); this.app.failed(e, `Could not save ${what}`); });
+      return pending(control, api.setSettings(rec)).then(
+        () => { if (done) done(true); remember(control); toast(said || `${what} saved.`, 'info'); },
+        (e) => { if (done) done(false); restore(control); this.app.failed(e, `Could not save ${what}`); });
     };
-    const text = (label, key) => field(label, el('input', { type: 'text', value: s[key] || '', onchange: (e) => save(label, { [key]: e.target.value }) }));
-    const number = (label, value, min, max, make) => field(label, el('input', {
+    const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
+    const text = (label, key) => field(label, remember(el('input', {
+      type: 'text', value: s[key] || '',
+      onchange: (e) => save(label, { [key]: e.target.value }, e.target, e.target.value ? `${label}: ${e.target.value}` : `${label} cleared`),
+    })));
+    const number = (label, value, min, max, make) => field(label, remember(el('input', {
       type: 'number', min: String(min), max: String(max), value: String(value),
       onchange: (e) => {
         const v = Number(e.target.value);
-        if (!Number.isInteger(v) || v < min || v > max) { toast(`${label} must be a whole number from ${min} to ${max}.`); return; }
-        save(label, make(v));
+        if (!Number.isInteger(v) || v < min || v > max) {
+          // Not sent: the field shows again what is stored.
+          restore(e.target);
+          toast(`${label} must be a whole number from ${min} to ${max}; it stays ${e.target.value}.`);
+          return;
+        }
+        save(label, make(v), e.target, `${label}: ${v}`);
       },
-    }));
+    })));
+    const choice = (label, table, value, make) => field(label, select(table, value,
+      (v, node) => save(label, make(v), node, `${label}: ${L.labelOf(table, v)}`), label));
+    const check = (label, on, make) => el('label', { class: 'check' }, remember(el('input', {
+      type: 'checkbox', checked: on, onchange: (e) => save(label, make(e.target.checked), e.target, onOff(label, e.target.checked)),
+    })), el('span', { text: label }));
     clear(this.settingsBox).append(el('div', { class: 'settings-grid' },
       text('Location', 'systemLocation'),
       text('Organisation', 'systemOrganizationName'),
@@ -175,13 +230,13 @@ export class System {
       text('Support contact', 'systemOrganizationSupportInfo'),
       number('Audio channels', audio.maxChannels ?? 16, 2, 16, (v) => ({ audio: { maxChannels: v } })),
       number('Monitored pair', audio.monitorPairIndex ?? 0, 0, 8, (v) => ({ audio: { monitorPairIndex: v } })),
-      el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!audio.mute, onchange: (e) => save('Mute', { audio: { mute: e.target.checked } }) }), el('span', { text: 'Mute local monitor' })),
+      check('Mute local monitor', !!audio.mute, (on) => ({ audio: { mute: on } })),
       number('Preview rate (%)', s.engineRefreshRate ?? 100, 0, 100, (v) => ({ engineRefreshRate: v })),
       el('label', { class: 'check' }, el('input', {
         type: 'checkbox', name: 'statsLogging', checked: !!dbg.statsLogging,
         onchange: (e) => {
           const on = e.target.checked;
-          api.setDebug({ statsLogging: on }).then(
+          pending(e.target, api.setDebug({ statsLogging: on })).then(
             () => {
               // A hint about switching it on is stale now.
               this.statsState.textContent = '';
@@ -190,11 +245,14 @@ export class System {
             (err) => { e.target.checked = !on; this.app.failed(err, 'Could not switch statistics logging'); });
         },
       }), el('span', { text: 'Statistics logging (NDI to SDI channels)' })),
-      field('NDI discovery', select(L.DISCOVERY, s.ndiSourceDiscoveryMode || 'NdiSourceDiscoveryAll', (v) => save('NDI discovery', { ndiSourceDiscoveryMode: v }), 'NDI discovery')),
-      field('NDI receive mode', select(L.RECEIVE_MODES, ndi.receiveMode || 'NdiConfigReceiveSingleTcp', (v) => save('NDI receive mode', { ndiConfig: { receiveMode: v } }), 'NDI receive mode')),
-      el('label', { class: 'check' }, el('input', { type: 'checkbox', checked: !!ndi.useDiscoveryServer, onchange: (e) => save('Discovery server', { ndiConfig: { useDiscoveryServer: e.target.checked } }) }), el('span', { text: 'Use discovery server' })),
-      field('Discovery servers', el('input', { type: 'text', value: (ndi.discoveryServers || []).join(', '), placeholder: 'host or address, comma separated',
-        onchange: (e) => save('Discovery servers', { ndiConfig: { discoveryServers: e.target.value.split(',').map((x) => x.trim()).filter(Boolean) } }) }))),
+      choice('NDI discovery', L.DISCOVERY, s.ndiSourceDiscoveryMode || 'NdiSourceDiscoveryAll', (v) => ({ ndiSourceDiscoveryMode: v })),
+      choice('NDI receive mode', L.RECEIVE_MODES, ndi.receiveMode || 'NdiConfigReceiveSingleTcp', (v) => ({ ndiConfig: { receiveMode: v } })),
+      check('Use discovery server', !!ndi.useDiscoveryServer, (on) => ({ ndiConfig: { useDiscoveryServer: on } })),
+      field('Discovery servers', remember(el('input', { type: 'text', value: (ndi.discoveryServers || []).join(', '), placeholder: 'host or address, comma separated',
+        onchange: (e) => {
+          const list = e.target.value.split(',').map((x) => x.trim()).filter(Boolean);
+          save('Discovery servers', { ndiConfig: { discoveryServers: list } }, e.target, `Discovery servers: ${list.length ? list.join(', ') : 'none'}`);
+        } })))),
       el('p', { class: 'hint', text: 'NDI settings take effect when the service starts again.' }));
   }
 
@@ -245,12 +303,14 @@ export class System {
     const current = el('input', { type: 'password', autocomplete: 'current-password', name: 'current' });
     const next = el('input', { type: 'password', autocomplete: 'new-password', name: 'new', minlength: '8' });
     const again = el('input', { type: 'password', autocomplete: 'new-password', name: 'again', minlength: '8' });
+    const submit = el('button', { type: 'submit', text: 'Change password' });
     const form = el('form', { class: 'settings-grid', onsubmit: async (e) => {
       e.preventDefault();
-      const ok = await changePassword(current.value, next.value, again.value, this.app);
+      submit.disabled = true;
+      const ok = await pending(submit, changePassword(current.value, next.value, again.value, this.app));
+      submit.disabled = false;
       if (ok) form.reset();
-    } }, field('Current password', current), field('New password', next), field('New password again', again),
-    el('button', { type: 'submit', text: 'Change password' }));
+    } }, field('Current password', current), field('New password', next), field('New password again', again), submit);
     return el('section', { class: 'panel' }, el('h2', { text: 'Password' }), form);
   }
 
@@ -343,17 +403,31 @@ export class System {
   }
 }
 
-// Shared by the system page and the first-start page.
+// Shared by the system page and the first-start page. While the change is
+// on its way this window sends nothing else: a poll that reached the service
+// after the change, still with the old password, would be refused. Once the
+// change holds the window stops and says it changed the password itself.
 export async function changePassword(current, next, again, app) {
   if (next !== again) { toast('The two new passwords differ.'); return false; }
   if (next.length < 8) { toast('The new password needs at least 8 characters.'); return false; }
+  app.changingPassword = true;
+  hold();
+  let r;
   try {
-    const r = await api.setPassword(current, next);
-    if (!r || !r.successful) { toast((r && r.message) || 'The password was not changed.'); return false; }
-    toast(r.message || 'Password changed.', 'info');
-    return true;
+    r = await api.setPassword(current, next);
   } catch (e) {
+    app.changingPassword = false;
+    release();
     app.failed(e, 'Password');
     return false;
   }
+  if (!r || !r.successful) {
+    app.changingPassword = false;
+    release();
+    toast((r && r.message) || 'The password was not changed.');
+    return false;
+  }
+  app.passwordChangedHere();
+  toast(r.message || 'Password changed.', 'info');
+  return true;
 }

@@ -1,0 +1,280 @@
+// A window's polls and what it shows while it waits: a service that went
+// away (a window asks it about once a second and is back at once), and the
+// smaller things an operator sees: refused values, the banner, toasts, rows
+// still loading, a change on its way. Screenshots go to the artefacts folder.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import {
+  env, freePort, initialPassword, makeWorld, sleep, startService, stopService, waitFor,
+} from './service.mjs';
+
+let password = 'operator-pass-5';
+const DESK = { width: 1366, height: 768 };
+const PHONE = { width: 390, height: 844 };
+let browser;
+let svc;
+
+function basic(pw) {
+  return 'Basic ' + Buffer.from(`admin:${pw}`).toString('base64');
+}
+
+async function rest(method, route, body, pw = password) {
+  const resp = await fetch(`http://127.0.0.1:${svc.port}/v2${route}`, {
+    method,
+    headers: { Authorization: basic(pw), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const text = await resp.text();
+  let json = null;
+  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
+  return { status: resp.status, json, text };
+}
+
+// A window of its own (a browser context), with every API request it sends
+// and every answer it gets recorded in order.
+async function openPage(viewport = DESK, hash = '', pw = password) {
+  const context = await browser.newContext({ httpCredentials: { username: 'admin', password: pw }, viewport });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
+  page.problems = problems;
+  page.sent = [];
+  page.answers = [];
+  page.on('request', (r) => { if (r.url().includes('/v2/')) page.sent.push({ at: Date.now(), method: r.method(), url: r.url() }); });
+  page.on('response', (r) => page.answers.push({ at: Date.now(), status: r.status(), url: r.url() }));
+  const nav = await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
+  return { context, page, nav };
+}
+
+async function shot(page, name, fullPage = false) {
+  fs.mkdirSync(env.artefacts, { recursive: true });
+  await page.screenshot({ path: path.join(env.artefacts, `polls-${name}.png`), fullPage });
+}
+
+const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+
+// Whether a page has drawn what it shows from the service.
+async function loaded(page, hash) {
+  if (hash === '#system') {
+    await page.waitForSelector('.status-table tbody tr:not(.loading-row)', { timeout: 60000 });
+    await page.waitForSelector('.net-table tbody tr:not(.loading-row)', { timeout: 60000 });
+  } else {
+    await page.waitForSelector('section.device', { timeout: 60000 });
+  }
+}
+
+before(async () => {
+  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
+  const world = makeWorld('polls');
+  svc = { world };
+  svc.port = await freePort();
+  svc.child = await startService(world, svc.port);
+  const initial = initialPassword(world);
+  const r = await rest('PUT', '/system/password', { currentPassword: initial, newPassword: password }, initial);
+  assert.equal(r.json?.successful, true, r.text);
+});
+after(async () => {
+  await browser?.close();
+  await svc?.world.cleanup();
+});
+
+describe('what a window shows while it waits', () => {
+  it('a value out of range, or one the service refuses, goes back to the stored one with the message', async () => {
+    const stored = (await rest('GET', '/settings')).json?.audio?.monitorPairIndex ?? 0;
+    const { context, page } = await openPage(DESK, '#system');
+    const pair = page.locator('.field:has(> span:text-is("Monitored pair")) input');
+    await pair.waitFor();
+    assert.equal(await pair.inputValue(), String(stored));
+    await pair.fill('17');
+    await pair.press('Tab');
+    await page.waitForSelector('.toast:has-text("Monitored pair must be a whole number from 0 to 8")');
+    assert.equal(await pair.inputValue(), String(stored));
+    // The service says no: the field shows what it keeps, and why.
+    await page.route('**/v2/settings', (route) => (route.request().method() === 'PUT'
+      ? route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify({ message: 'monitorPairIndex refused for this test' }) })
+      : route.continue()));
+    await pair.fill('5');
+    await pair.press('Tab');
+    await page.waitForSelector('.toast:has-text("Could not save Monitored pair: monitorPairIndex refused for this test")');
+    assert.equal(await pair.inputValue(), String(stored));
+    assert.equal((await rest('GET', '/settings')).json?.audio?.monitorPairIndex ?? 0, stored);
+    await shot(page, 'refused-value');
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('toasts say what changed', async () => {
+    const { context, page } = await openPage();
+    const tile = tileSel(0, 0, 0);
+    await page.waitForSelector(tile);
+    await page.click(`${tile} details.tile-more summary`);
+    const video = page.locator(`${tile} label.check:has(> span:text-is("Video")) input`);
+    const was = await video.isChecked();
+    await video.click();
+    const said = `Card 1 bank 1 tile 1: Video ${was ? 'off' : 'on'}`;
+    await page.waitForSelector(`.toast:text-is("${said}")`);
+    await waitFor('the stored video switch', async () => (await rest('GET', '/video/devices')).json?.[0]?.banks?.[0]?.tiles?.[0]?.videoEnabled === !was);
+    await page.locator(`${tile} label.check:has(> span:text-is("Video")) input`).click();
+    await page.waitForSelector(`.toast:text-is("Card 1 bank 1 tile 1: Video ${was ? 'on' : 'off'}")`);
+    await page.selectOption(`${tile} select[aria-label="Audio reference level"]`, 'AudioReferenceLevel6dB');
+    await page.waitForSelector('.toast:text-is("Card 1 bank 1 tile 1: Audio reference −6 dB")');
+    assert.equal(await page.locator('.toast:text-matches("^Saved ")').count(), 0);
+    await shot(page, 'toasts');
+    await page.selectOption(`${tile} select[aria-label="Audio reference level"]`, 'AudioReferenceLevel0dB');
+    await page.waitForSelector('.toast:text-is("Card 1 bank 1 tile 1: Audio reference 0 dB")');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a rename on a slow network shows as pending until the service answers', async () => {
+    const { context, page } = await openPage();
+    const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 2"]');
+    await name.waitFor();
+    let open;
+    const gate = new Promise((r) => { open = r; });
+    await page.route('**/v2/video/device/0/bank/0/tile/1', async (route) => {
+      if (route.request().method() === 'PUT') await gate;
+      await route.continue();
+    });
+    await name.fill('SLOW RENAME');
+    await name.press('Enter');
+    const field = page.locator('.field.pending:has(input[aria-label="NDI name of card 1 bank 1 tile 2"])');
+    await field.waitFor({ timeout: 10000 });
+    assert.equal(await name.getAttribute('aria-busy'), 'true');
+    await shot(page, 'rename-pending');
+    // Still pending while the service has not answered, whatever the page polls.
+    await sleep(5500);
+    assert.equal(await field.count(), 1);
+    open();
+    await page.waitForSelector('.toast:text-is("Card 1 bank 1 tile 2 NDI name: SLOW RENAME")', { timeout: 30000 });
+    await waitFor('the pending mark to go', async () => (await page.locator('.field.pending').count()) === 0, 10000);
+    assert.equal((await rest('GET', '/video/devices')).json?.[0]?.banks?.[0]?.tiles?.[1]?.description, 'SLOW RENAME');
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    assert.equal((await rest('PUT', '/video/device/0/bank/0/tile/1', { description: '' })).status, 200);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('network rows read "Loading…" until the interface list has come', async () => {
+    for (const [what, viewport] of [['phone', PHONE], ['desk', DESK]]) {
+      const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
+      const page = await context.newPage();
+      let open;
+      const gate = new Promise((r) => { open = r; });
+      // Network rows whose load nobody measures, and an interface list that is slow to come.
+      await page.route('**/v2/status', async (route) => {
+        const real = await route.fetch();
+        const s = await real.json();
+        for (const n of s.networkUsage || []) for (const k of ['rx', 'tx']) if (n && n[k]) n[k].state = 'StatusStateUnknown';
+        await route.fulfill({ response: real, json: s });
+      });
+      await page.route('**/v2/net/devices', async (route) => { await gate; await route.continue(); });
+      await page.goto(`http://127.0.0.1:${svc.port}/index.html#system`);
+      const rows = page.locator('.status-table tbody tr:has(th:text-matches(" (receive|send)$"))');
+      await rows.first().waitFor({ timeout: 30000 });
+      const waiting = await rows.locator('td:last-child').allTextContents();
+      assert.ok(waiting.length > 0 && waiting.every((x) => x === 'Loading…'), `${what}: ${waiting}`);
+      assert.equal(await page.locator('.net-table tbody td:text-is("Loading…")').count(), 1);
+      await shot(page, `network-loading-${what}`);
+      open();
+      await waitFor('the links', async () => {
+        const v = await rows.locator('td:last-child').allTextContents();
+        return v.length > 0 && v.every((x) => /^(link (up|down)|Unknown)$/.test(x));
+      }, 30000);
+      await page.unrouteAll({ behavior: 'ignoreErrors' });
+      await context.close();
+    }
+  });
+
+  it('the banner lies over the page: nothing moves as it comes and goes', async () => {
+    for (const [what, viewport] of [['desk', DESK], ['phone', PHONE]]) {
+      const { context, page } = await openPage(viewport);
+      await page.waitForSelector('section.device');
+      const where = () => page.evaluate(() => [document.querySelector('main').getBoundingClientRect().top,
+        document.querySelector('section.device').getBoundingClientRect().top]);
+      const before = await where();
+      await page.route('**/v2/system/status', async (route) => {
+        const real = await (await route.fetch()).json();
+        await route.fulfill({ json: { ...real, reconfiguring: true, reconfiguringMsg: 'changing the bank mode' } });
+      });
+      await page.waitForSelector('#banner:has-text("Reconfiguring")', { state: 'visible', timeout: 15000 });
+      assert.deepEqual(await where(), before, `${what}: the page moved as the banner came`);
+      const banner = await page.locator('#banner').boundingBox();
+      const header = await page.locator('header.topbar').boundingBox();
+      assert.ok(Math.abs(banner.y - (header.y + header.height)) <= 1, `${what}: banner at ${JSON.stringify(banner)}, header ${JSON.stringify(header)}`);
+      await shot(page, `banner-over-${what}`);
+      await page.unrouteAll({ behavior: 'ignoreErrors' });
+      await page.waitForSelector('#banner', { state: 'hidden', timeout: 15000 });
+      assert.deepEqual(await where(), before, `${what}: the page moved as the banner went`);
+      await context.close();
+    }
+  });
+
+  it('no tile reads "live" under "cannot be reached", going or coming back', async () => {
+    const { context, page } = await openPage();
+    await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 90000 });
+    // Every drawing of the page is looked at.
+    await page.evaluate(() => {
+      window.disagreements = [];
+      const look = () => {
+        const banner = document.getElementById('banner');
+        const away = !banner.hidden && /cannot be reached/.test(banner.textContent);
+        const live = document.querySelectorAll('article.tile[data-live=true]').length;
+        if (away && live) window.disagreements.push(`${live} live under "${banner.textContent}"`);
+      };
+      new MutationObserver(look).observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    });
+    await page.route('**/v2/**', (route) => route.abort('connectionrefused'));
+    await page.waitForSelector('#banner:has-text("cannot be reached")', { state: 'visible', timeout: 15000 });
+    await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=unknown]`, { timeout: 15000 });
+    await sleep(2500);
+    await page.unroute('**/v2/**');
+    await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
+    assert.deepEqual(await page.evaluate(() => window.disagreements), []);
+    assert.equal(await page.locator('#banner').isVisible(), false);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('service away', () => {
+  it('a window asks a stopped service about once a second and is back at once when it answers', async () => {
+    const overview = await openPage(DESK);
+    const system = await openPage(PHONE, '#system');
+    await overview.page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 90000 });
+    await loaded(system.page, '#system');
+    const stopped = await stopService(svc.child, 'SIGINT');
+    assert.equal(stopped.code, 0);
+    for (const w of [overview, system]) await w.page.waitForSelector('#banner:has-text("cannot be reached")', { state: 'visible', timeout: 30000 });
+    const from = Date.now();
+    await sleep(10000);
+    const to = Date.now();
+    for (const [what, w] of [['overview', overview], ['system', system]]) {
+      const n = w.page.sent.filter((r) => r.at >= from && r.at < to).length;
+      // About one a second: ten in ten seconds, and one more started at the edge.
+      assert.ok(n <= Math.ceil((to - from) / 1000) + 1, `${what}: ${n} requests in ${to - from} ms`);
+    }
+    await shot(overview.page, 'service-away');
+    svc.child = await startService(svc.world, svc.port);
+    const up = Date.now();
+    await overview.page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+    await system.page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+    await overview.page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 90000 });
+    await system.page.waitForSelector('.status-table tbody tr:not(.state-unknown):not(.loading-row)', { timeout: 30000 });
+    // Back on its timers: many requests a second again.
+    const again = Date.now();
+    await sleep(3000);
+    assert.ok(overview.page.sent.filter((r) => r.at >= again).length > 6, 'the overview polls again');
+    await shot(overview.page, 'service-back');
+    for (const w of [overview, system]) {
+      assert.deepEqual(w.page.problems, []);
+      await w.context.close();
+    }
+    console.log(`# back ${Date.now() - up} ms after the service listened`);
+  });
+});
