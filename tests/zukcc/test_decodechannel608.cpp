@@ -177,6 +177,24 @@ TEST_F(Decoder, PacAttributesApplyToFollowingCharacters) {
   EXPECT_TRUE(a == KDR7Line21Attributes());
 }
 
+// CEA-608: a PAC sets the colour of what follows afresh, an indent PAC to
+// white, so an earlier mid-row colour on the row no longer applies.
+TEST_F(Decoder, IndentPacEndsAnEarlierMidRowColour) {
+  Feed({RDC, {0x14, 0x70}, {0x11, 0x28}});  // row 15, column 1; mid-row red
+  Type("AB");
+  Feed({{0x14, 0x74}});  // indent PAC on the same row: column 9, white
+  std::string text;
+  dec->Parse608Data(0x10, 0x2A, text);  // background yellow, opaque
+  EXPECT_EQ(0u, text.find("[BYO] (wht-yel-"));
+  Type("C");
+  KDR7Line21Attributes a;
+  EXPECT_EQ("C", dec->GetOnAirCharacterWithAttributes(15, 9, a));
+  EXPECT_EQ(KDR7_CC608_White, a.GetFGColor());
+  EXPECT_EQ(KDR7_CC608_Yellow, a.GetBGColor());
+  dec->GetOnAirCharacterWithAttributes(15, 2, a);
+  EXPECT_EQ(KDR7_CC608_Red, a.GetFGColor());  // the cells before keep their red
+}
+
 TEST_F(Decoder, MidRowCodesAndAttributeCommands) {
   Feed({RDC, {0x14, 0x70}});
   Type("A");

@@ -24,6 +24,12 @@ TEST(CharRun, ShapesAndTexts) {
   EXPECT_EQ("[64]", RC(KDR7Line21CharRun(64, 1), false));
   EXPECT_EQ("(empty)", RC(KDR7Line21CharRun(5, 0)));
   EXPECT_EQ("[]", RC(KDR7Line21CharRun(5, 0), false));
+  // Decimal on a stream left in hexadecimal, which keeps its base afterwards.
+  std::ostringstream hex;
+  hex << std::hex;
+  run.print(hex, false);
+  hex << 255;
+  EXPECT_EQ("[30-34]ff", hex.str());
 
   const KDR7Line21CharRun a(10, 10), b(19, 7), c(20, 6);
   EXPECT_TRUE(a.intersects(b));

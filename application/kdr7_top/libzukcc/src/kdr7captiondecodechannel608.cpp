@@ -655,6 +655,10 @@ bool CKDR7CaptionDecodeChannel608::Parse608CharacterSetCommand(uint8_t, uint8_t 
 bool CKDR7CaptionDecodeChannel608::Parse608AttributeCommand(uint8_t byte1, uint8_t byte2, std::string& debugText) {
   ZUKAutoLock lock(mChannelLock);
   debugText.clear();
+  // The pen, not a look to the left along the row, gives the attributes in
+  // effect: CEA-608 has every PAC set colour and italics afresh (an indent PAC
+  // white), so after a red mid-row code and an indent PAC a background code
+  // gives white on that background, not red left over from the earlier cell.
   KDR7Line21Attributes a = mPenAttributes;
   const uint8_t b = byte1 & 0xF7;
   if (b == 0x10 && byte2 >= 0x20 && byte2 <= 0x2F) {
@@ -724,6 +728,7 @@ bool CKDR7CaptionDecodeChannel608::Parse608PACCommand(uint8_t byte1, uint8_t byt
 
 bool CKDR7CaptionDecodeChannel608::Parse608MidRowCommand(uint8_t, uint8_t byte2, std::string& debugText) {
   ZUKAutoLock lock(mChannelLock);
+  // From the pen, as for the attribute commands: what the last PAC or code set.
   KDR7Line21Attributes a = mPenAttributes;
   a.SetFlash(false);
   a.SetBGColor(KDR7_CC608_Black);

@@ -13,6 +13,8 @@ const char* const kFullBlock = "\xE2\x96\x88";
 }  // namespace
 
 const KDR7CCFont& KDR7CCFont::GetInstance() {
+  // Made on first use (thread-safe in C++11) rather than among the static
+  // initialisers: a caller from another static initialiser can never see it unbuilt.
   static const KDR7CCFont font;
   return font;
 }

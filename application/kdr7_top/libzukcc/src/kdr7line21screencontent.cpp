@@ -97,6 +97,10 @@ KDR7Line21CharRun KDR7Line21CharRun::intersection(const KDR7Line21CharRun& other
 
 std::ostream& KDR7Line21CharRun::print(std::ostream& out, bool rowColumn) const {
   if (empty()) return out << (rowColumn ? "(empty)" : "[]");
+  // Positions are always decimal, whatever base the caller's stream is in;
+  // the caller's base is given back afterwards.
+  const std::ios_base::fmtflags flags = out.flags();
+  out << std::dec;
   if (rowColumn) {
     out << "R" << start / 32 + 1 << "C" << start % 32 + 1;
     if (length > 1) out << "-R" << end() / 32 + 1 << "C" << end() % 32 + 1;
@@ -105,6 +109,7 @@ std::ostream& KDR7Line21CharRun::print(std::ostream& out, bool rowColumn) const 
     if (length > 1) out << "-" << end();
     out << "]";
   }
+  out.flags(flags);
   return out;
 }
 

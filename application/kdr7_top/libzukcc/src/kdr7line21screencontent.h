@@ -35,6 +35,8 @@ class KDR7Line21CharRun {
   KDR7Line21CharRun& extendToRowEnd();
   KDR7Line21CharRun& moveTo(KDR7Line21ScreenPos p);
   KDR7Line21CharRun& set(KDR7Line21ScreenPos p, uint16_t n);
+  // The two-position set: named apart because both forms take two 16-bit
+  // values (a position is a uint16_t), so an overload could not tell them apart.
   KDR7Line21CharRun& setRange(KDR7Line21ScreenPos a, KDR7Line21ScreenPos b);
   KDR7Line21CharRun intersection(const KDR7Line21CharRun& other) const;
   std::ostream& print(std::ostream& out, bool rowColumn = true) const;
