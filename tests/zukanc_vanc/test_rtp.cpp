@@ -297,6 +297,19 @@ TEST_F(RtpTest, ReceivedPacketChecksLengthsAndChecksum) {
   u16 index = 6;
   EXPECT_EQ(ZUK_STATUS_RANGE, back.InitWithReceivedData(words, index, false));
 
+  // Words that run out after DC + 3 values: every user data word, no checksum.
+  // DC 13 gives 16 values up to the last data word, exactly 5 words; the
+  // packet is refused even with checksum errors ignored, short by one value.
+  ZUKAncillaryData thirteen = Digital(0x41, 0x05, 13, 10);
+  std::vector<u32> full;
+  ASSERT_EQ(ZUK_STATUS_SUCCESS, thirteen.GenerateTransmitData(full));
+  ASSERT_EQ(7u, full.size());  // header + 6
+  const std::vector<u32> noChecksum(full.begin(), full.begin() + 6);
+  gMessages.clear();
+  index = 0;
+  EXPECT_EQ(ZUK_STATUS_FAIL, back.InitWithReceivedData(noChecksum, index, true));
+  EXPECT_TRUE(Logged("Incomplete/bad packet: 16 U16s, but missing 1 byte(s), expected DC=13 -- DID=0x41 SID=0x05"));
+
   // Wrong checksum: refused unless checksum errors are ignored.
   std::vector<u32> bad(words);
   bad.back() = Net(ZUKAncNetworkToHost32(bad.back()) ^ 0x1);  // lowest checksum bit

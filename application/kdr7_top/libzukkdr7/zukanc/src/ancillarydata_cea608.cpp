@@ -247,11 +247,15 @@ ZUKAncillaryData_Cea608_Line21::ZUKAncillaryData_Cea608_Line21(const ZUKAncillar
 
 ZUKAncillaryData_Cea608_Line21::ZUKAncillaryData_Cea608_Line21(const ZUKAncillaryData* other)
     : ZUKAncillaryData_Cea608(other) {
+  // The received line is kept, not set to 21: a waveform found on line 284
+  // is field 2's (CC3/CC4), and moving it to 21 would send it out in field 1.
   Init();
 }
 
 ZUKAncillaryData_Cea608_Line21::~ZUKAncillaryData_Cea608_Line21() {}
 
+// The line is set to 21 by the constructors and Clear, not here, so that a
+// packet made from a received one keeps its line (see the constructor above).
 void ZUKAncillaryData_Cea608_Line21::Init() {
   SetAncillaryDataType(ZUKAncDataType_Cea608_Line21);
   SetDataCoding(ZUKAncDataCoding_Raw);

@@ -234,7 +234,10 @@ ZUKStatus ZUKAncillaryData::InitWithReceivedData(const std::vector<u32>& words, 
   // (a value that closed its word has already moved on to it).
   index = u16(ranOut || lastValueClosedWord ? next : next + 1);
   if (!complete) {
-    // The user data words or the checksum are missing: the packet is refused.
+    // The user data words or the checksum are missing: the packet is refused,
+    // also when only the checksum is, and the shortfall counts it. Kept over
+    // going on with DC values: the last data word would be taken for the
+    // checksum, and with checksum errors ignored a cut packet would pass.
     std::ostringstream oss;
     oss << "Incomplete/bad packet: " << values.size() << " U16s, but missing " << (needed - values.size())
         << " byte(s), expected DC=" << dc << " -- DID=" << Hex(values[0] & 0xFF, 2)
