@@ -1,10 +1,29 @@
 // The card layer of the per-frame transfer: timecode preparation before a
 // playout and around a capture, and the SMPTE 2110 anc handling through the
 // installed converter (buffers provided, packed, restored and freed).
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "kdr7cardanc2110.h"
 #include "vrfixture.h"
+
+namespace {
+// A block of exactly this many bytes is refused by the no-throw array
+// allocation that the host buffer uses (0: none is refused).
+std::atomic<size_t> gRefusedArrayBytes{0};
+}  // namespace
+
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
+{
+    if (bytes != 0 && bytes == gRefusedArrayBytes.load())
+        return nullptr;
+    try {
+        return ::operator new[](bytes);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -103,6 +122,37 @@ struct FakeConverter {
 };
 int FakeConverter::toXfer = 0;
 int FakeConverter::fromXfer = 0;
+
+// On the QoIP 2110 models a playout anc buffer smaller than its field's
+// regions is enlarged; when that block cannot be had the caller's buffer is
+// used as it is, and nothing is copied into missing memory.
+TEST_F(VrTransfer, QoIP2110AncEnlargementThatCannotBeHadKeepsTheBuffer)
+{
+    OpenAs(DEVICE_ID_QOIP_2110);
+    ASSERT_TRUE(card->SetMode(KDR7_CHANNEL1, KDR7_MODE_DISPLAY));
+    ASSERT_TRUE(card->VireRoroveruzInitForOutput(KDR7_CHANNEL1, 0, KDR7_AUDIOSYSTEM_1, 0, 1, 0, 6));
+    ASSERT_TRUE(card->VireRoroveruzStart(KDR7_CHANNEL1));
+    // From the bottom: F2 monitor, F2, F1 monitor, F1; the field-1 size is F1 - F2.
+    Poke(10390, 0x1000);
+    Poke(10393, 0x2000);
+    Poke(10389, 0x3000);
+    Poke(10392, 0x4321);
+    std::vector<uint8_t> anc(64, 0x5A);
+    for (size_t refused : {size_t(0), size_t(0x2321)}) {
+        SCOPED_TRACE(refused);
+        VIREROROVERUZ_TRANSFER out;
+        out.SetAncBuffers(reinterpret_cast<unsigned int*>(anc.data()), unsigned(anc.size()), nullptr, 0);
+        gRefusedArrayBytes = refused;
+        card->VireRoroveruzTransfer(KDR7_CHANNEL1, out);
+        gRefusedArrayBytes = 0;
+        // Back at the caller's size and bytes either way; field 2, which the
+        // caller left empty, keeps its enlargement.
+        EXPECT_EQ(out.acANCBuffer.GetByteCount(), 64u);
+        EXPECT_EQ(out.acANCField2Buffer.GetByteCount(), 0x2000u);
+        EXPECT_EQ(anc[0], 0x5A);
+        EXPECT_EQ(anc[63], 0x5A);
+    }
+}
 
 TEST_F(VrTransfer, Smpte2110AncBuffersAreProvidedPackedAndRestored)
 {

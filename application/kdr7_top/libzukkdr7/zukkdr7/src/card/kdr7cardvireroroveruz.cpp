@@ -4,6 +4,7 @@
 // input crosspoint while its frame store captures, its output crosspoint
 // otherwise. Initialisations of all cards of the process are serialised by one
 // frame-allocation lock so two channels never claim the same frames.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -485,18 +486,26 @@ bool CKDR7Card::VireRoroveruzTransfer(KDR7Channel channel, VIREROROVERUZ_TRANSFE
                 }
                 savedF1 = x.acANCBuffer;
                 savedF2 = x.acANCField2Buffer;
-                if (x.acANCBuffer.GetByteCount() < size1) {
-                    KDR7Buffer grown(size1);
-                    if (!savedF1.IsNULL())
-                        std::memcpy(grown.GetHostPointer(), savedF1.GetHostPointer(), savedF1.GetByteCount());
-                    x.acANCBuffer = grown;
-                }
-                if (x.acANCField2Buffer.GetByteCount() < size2) {
-                    KDR7Buffer grown(size2);
-                    if (!savedF2.IsNULL())
-                        std::memcpy(grown.GetHostPointer(), savedF2.GetHostPointer(), savedF2.GetByteCount());
-                    x.acANCField2Buffer = grown;
-                }
+                // An enlargement whose block cannot be had leaves the caller's
+                // buffer as it is (logged), instead of copying into no memory.
+                auto grow = [&](KDR7Buffer& buffer, const KDR7Buffer& saved, uint32_t size, const char* field) {
+                    if (buffer.GetByteCount() >= size)
+                        return;
+                    KDR7Buffer grown(size);
+                    if (grown.IsNULL()) {
+                        VrLog(4, "VireRoroveruzTransfer",
+                              std::string("Could not enlarge the ") + field + " anc buffer to " +
+                                  std::to_string(size) + " bytes",
+                              49);
+                        return;
+                    }
+                    if (!saved.IsNULL())
+                        std::memcpy(grown.GetHostPointer(), saved.GetHostPointer(),
+                                    std::min(saved.GetByteCount(), grown.GetByteCount()));
+                    buffer = grown;
+                };
+                grow(x.acANCBuffer, savedF1, size1, "field-1");
+                grow(x.acANCField2Buffer, savedF2, size2, "field-2");
             } else {
                 if (!x.acANCBuffer.IsNULL())
                     savedF1 = x.acANCBuffer;
