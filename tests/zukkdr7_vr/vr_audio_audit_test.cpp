@@ -144,6 +144,17 @@ TEST_F(VrAudio, ValuesBeyondTheirFieldAreRefused)
     }
     EXPECT_FALSE(card->SetHDMIOutAudioFormat(KDR7AudioFormat(2)));
 
+    // The HDMI rate field holds 3, but that is the invalid rate; channel
+    // counts other than two and eight have no bit: both refused untouched.
+    Poke(125, 0x00000000);
+    Poke(127, 0x00010000);
+    EXPECT_FALSE(card->SetHDMIOutAudioRate(KDR7_AUDIO_RATE_INVALID));
+    EXPECT_FALSE(card->SetHDMIOutAudioChannels(KDR7HDMIAudioChannels(2)));
+    EXPECT_EQ(Peek(127), 0x00010000u);
+    EXPECT_EQ(Peek(125), 0u);
+    EXPECT_TRUE(card->SetHDMIOutAudioChannels(KDR7HDMIAudioChannels(1)));
+    EXPECT_EQ(Peek(125), 0x20000000u);
+
     // Mixer and its sample count.
     EXPECT_TRUE(card->SetAudioMixerLevelsSampleCount(1000));
     uint32_t n = 0;

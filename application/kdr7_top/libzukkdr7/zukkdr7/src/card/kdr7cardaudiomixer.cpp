@@ -306,6 +306,7 @@ bool CKDR7Card::GetHeadphoneOutputGain(uint32_t& gain)
 
 bool CKDR7Card::SetHeadphoneOutputGain(uint32_t gain)
 {
+    // A gain above the six-bit field is refused: masked, it would set another gain.
     if (!KDR7DeviceHasRotaryEncoder(GetDeviceID()) || gain > 0x3F)
         return false;
     return WriteRegister(kR_HeadphoneGain, gain, 0x3F00, 8);
@@ -315,6 +316,7 @@ bool CKDR7Card::SetHeadphoneOutputGain(uint32_t gain)
 
 bool CKDR7Card::SetHDMIOutAudioChannels(KDR7HDMIAudioChannels channels)
 {
+    // Only 0 (two) and 1 (eight) exist; a larger value would land on bit 29 as 0.
     if (uint32_t(channels) > 1)
         return false;
     return WriteRegister(kR_HDMIOutControl, uint32_t(channels), 0x20000000, 29);
@@ -334,12 +336,14 @@ bool CKDR7Card::SetHDMIOutAudioSource2Channel(KDR7AudioChannelPair pair, KDR7Aud
     if (uint32_t(pair) > 63)
         return false;
     if (KDR7DeviceGetHDMIVersion(GetDeviceID()) <= 3) {
-        // (audio system << 4) | pair in eight bits; the reader takes pair & 7.
+        // (audio system << 4) | pair in eight bits; the reader takes pair & 7:
+        // a pair above 7 or an audio system above 15 would read back as another.
         if (uint32_t(pair) > 7 || uint32_t(as) > 15)
             return false;
         return WriteRegister(kR_AudioOutputSourceMap, (uint32_t(as) << 4) | uint32_t(pair), 0xFF000000, 24);
     }
-    // Pair = 4 × (bit 5 of 125) + bits 29-30 of 127: pairs 0-7.
+    // Pair = 4 × (bit 5 of 125) + bits 29-30 of 127: pairs 0-7, and the audio
+    // system has four bits; anything larger would be stored as another source.
     if (uint32_t(pair) > 7 || uint32_t(as) > 15)
         return false;
     WriteRegister(kR_HDMIInputControl, uint32_t(as), 0xF00000, 20);
@@ -381,6 +385,7 @@ bool CKDR7Card::SetHDMIOutAudioSource8Channel(KDR7Audio8ChannelSelect octet, KDR
             return false;  // does not fit the eight-bit field
         return WriteRegister(kR_AudioOutputSourceMap, v, 0xFF000000, 24);
     }
+    // Bits 20-23 hold the audio system: one above 15 would select another.
     if (uint32_t(as) > 15)
         return false;
     WriteRegister(kR_HDMIInputControl, uint32_t(as), 0xF00000, 20);
@@ -410,6 +415,7 @@ bool CKDR7Card::GetHDMIOutAudioSource8Channel(KDR7Audio8ChannelSelect& octet, KD
 
 bool CKDR7Card::SetHDMIOutAudioRate(KDR7AudioRate rate)
 {
+    // 3 fits the field but is KDR7_AUDIO_RATE_INVALID: no rate to program.
     if (uint32_t(rate) > 2)
         return false;
     return WriteRegister(kR_HDMIInputControl, uint32_t(rate), 0x30000, 16);
