@@ -1,16 +1,20 @@
 // A configuration file of any content: loading keeps a bad file aside and
 // never crashes; whatever loads can be read back and saved. Values the
 // store does not keep as loaded are listed, and the original is copied aside
-// before the first save; another version's members are written back.
+// before the first save; another version's members are written back as
+// the file held them, byte for byte.
 //
 // The store hands the file to Qt's JSON parser as it is: a file that may
 // repeat a key is loaded with leak checking off (fuzz/driver/json_keys.h);
 // everything else, and everything after loading, runs fully checked.
 #include "configjson.h"
+#include "jsonmembers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -22,6 +26,22 @@
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The top-level members' value texts by key, but `skip`'s.
+QMap<QString, QByteArray> valueTexts(const QByteArray& text, const QString& skip)
+{
+    QMap<QString, QByteArray> texts;
+    QVector<zuk::JsonMemberSpan> spans;
+    if (!zuk::scanJsonTopLevelMembers(text, &spans))
+        __builtin_trap();
+    for (const zuk::JsonMemberSpan& span : spans) {
+        const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
+        const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+        if (key != skip)
+            texts.insert(key, text.mid(span.valueBegin, span.valueEnd - span.valueBegin));
+    }
+    return texts;
+}
 
 }  // namespace
 
@@ -68,10 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QFile saved(dir.path() + "/ndirelmo.json");
         if (!saved.open(QIODevice::ReadOnly))
             __builtin_trap();
-        const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+        const QByteArray bytes = saved.readAll();
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
         for (const QString& key : foreign)
             if (!root.contains(key))
                 __builtin_trap();
+        // Kept as written: each foreign member's text is the original's.
+        if (store->foreignMembersKeptAsWritten()) {
+            const QByteArray original(reinterpret_cast<const char*>(data), int(size));
+            if (valueTexts(bytes, "v2") != valueTexts(original, "v2"))
+                __builtin_trap();
+        }
     }
     return 0;
 }

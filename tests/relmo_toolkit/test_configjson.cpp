@@ -1,6 +1,7 @@
 // The versioned JSON configuration store: key paths, signals, exclusions,
 // crash-safe saving that loses no change, and files that cannot be read.
 #include "configjson.h"
+#include "jsonmembers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -332,6 +334,160 @@ TEST_F(ConfigJsonTest, AnotherVersionsMembersSurviveSavesAndAreKeptAsideOnce)
     EXPECT_TRUE(again.unreadCopyPath().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({"ndirelmo.json.unread-*"}, QDir::Files).size(), 1);
     EXPECT_EQ(fileRoot(path()).keys(), QStringList({"v1", "v2", "v3"}));
+}
+
+// The member scanner follows JSON's grammar and nothing more: every member
+// of the top-level object as its key's and its value's text, or a refusal.
+TEST(JsonTopLevelMembers, SpansOfEachMemberOrARefusal)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        QList<QPair<QByteArray, QByteArray>> members; // key text, value text
+    };
+    const Case cases[] = {
+        {"{}", true, {}},
+        {"\xEF\xBB\xBF { } \r\n", true, {}},
+        {"{\"a\":1}", true, {{"\"a\"", "1"}}},
+        {"{ \"a\" : -0.0 , \"b\\\"\" :\t[1, {\"x\": \"}\"}] ,\"c\":{\"d\":null}}", true,
+         {{"\"a\"", "-0.0"}, {"\"b\\\"\"", "[1, {\"x\": \"}\"}]"}, {"\"c\"", "{\"d\":null}"}}},
+        {"{\"n\": 12345678901234567890, \"e\": 1E+2, \"f\": 0.5e-3, \"t\": true, \"s\": \"\\u00e9\\n\"}", true,
+         {{"\"n\"", "12345678901234567890"}, {"\"e\"", "1E+2"}, {"\"f\"", "0.5e-3"}, {"\"t\"", "true"},
+          {"\"s\"", "\"\\u00e9\\n\""}}},
+        {"", false, {}},
+        {"[]", false, {}},
+        {"{\"a\":1", false, {}},
+        {"{\"a\":1,}", false, {}},
+        {"{\"a\" 1}", false, {}},
+        {"{\"a\":01}", false, {}},
+        {"{\"a\":1.}", false, {}},
+        {"{\"a\":.5}", false, {}},
+        {"{\"a\":+1}", false, {}},
+        {"{\"a\":1e}", false, {}},
+        {"{\"a\":tru}", false, {}},
+        {"{\"a\":\"\\x\"}", false, {}},
+        {"{\"a\":\"\\u12g4\"}", false, {}},
+        {"{\"a\":\"line\nend\"}", false, {}},
+        {"{\"a\":[1 2]}", false, {}},
+        {"{\"a\":{1:2}}", false, {}},
+        {"{\"a\":1} x", false, {}},
+        {"{\"a\":1}{}", false, {}},
+        {"{a:1}", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray text(c.text);
+        QVector<zuk::JsonMemberSpan> spans;
+        EXPECT_EQ(zuk::scanJsonTopLevelMembers(text, &spans), c.ok);
+        ASSERT_EQ(spans.size(), c.members.size());
+        for (int i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(text.mid(spans[i].keyBegin, spans[i].keyEnd - spans[i].keyBegin), c.members[i].first);
+            EXPECT_EQ(text.mid(spans[i].valueBegin, spans[i].valueEnd - spans[i].valueBegin), c.members[i].second);
+        }
+    }
+    // Nesting is bounded, so a hostile file cannot exhaust the stack.
+    const int deep = zuk::kJsonMaxDepth;
+    EXPECT_TRUE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(deep - 1, '[') + QByteArray(deep - 1, ']') + "}", nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(deep, '[') + QByteArray(deep, ']') + "}", nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(100000, '['), nullptr));
+}
+
+// Members beside this version's record come back as the file wrote them,
+// through any number of starts and saves: numbers Qt holds as doubles
+// (beyond 2^53, negative zero, trailing zeros, exponents), escapes and the
+// order of keys inside them. Nothing needs keeping aside for that.
+TEST_F(ConfigJsonTest, ForeignMembersKeepTheirTextThroughSixSaves)
+{
+    const QByteArray v1 = "{\"big\": 12345678901234567890, \"exact\": 9007199254740993, \"negZero\": -0.0,"
+                          " \"trail\": 1.10, \"exp\": 1E+2, \"small\": 5e-324,"
+                          " \"text\": \"tab\\there \\u00e9 \\\"q\\\" \\/ \\ud83c\\udfa5\","
+                          " \"z\": 1, \"a\": [3, 2, {\"y\": 1, \"b\": 2}], \"empty\": {}}";
+    const QByteArray v0 = "-0.0";
+    const QByteArray v3 = "[\n  1.0,\n  \"\\u0000\"\n]";
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"v3\":" + v3 + ",\r\n \"v1\" :\t" + v1 + ", \"v2\": {\"settings\": {\"a\": 1}}, \"v0\": " + v0 + "}");
+    }
+    QByteArray previous;
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+        EXPECT_EQ(store.foreignMembers(), QStringList({"v0", "v1", "v3"}));
+        EXPECT_TRUE(store.foreignMembersKeptAsWritten());
+        EXPECT_TRUE(store.unreadFields().isEmpty());
+        EXPECT_EQ(store.valueAsInt("settings/a"), 1);
+        store.insert("round", round);
+        ASSERT_TRUE(store.save());
+        EXPECT_TRUE(store.unreadCopyPath().isEmpty());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.contains("\n    \"v1\": " + v1 + ",\n")) << bytes.constData();
+        EXPECT_TRUE(bytes.contains("\n    \"v0\": " + v0 + ",\n")) << bytes.constData();
+        EXPECT_TRUE(bytes.contains("\n    \"v3\": " + v3 + "\n}\n")) << bytes.constData();
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        EXPECT_EQ(root.keys(), QStringList({"v0", "v1", "v2", "v3"}));
+        EXPECT_EQ(root.value("v2").toObject().value("round").toInt(), round);
+        // From the first save on, only the record's change moves a byte.
+        if (!previous.isEmpty()) {
+            QByteArray expected = previous;
+            expected.replace("\"round\": " + QByteArray::number(round - 1), "\"round\": " + QByteArray::number(round));
+            EXPECT_EQ(bytes, expected);
+        }
+        previous = bytes;
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({"ndirelmo.json.unread-*"}, QDir::Files).isEmpty());
+}
+
+// Without foreign members the file is exactly Qt's indented text of the
+// root, excluded members left out: the stored file's format stays.
+TEST_F(ConfigJsonTest, WithoutForeignMembersTheFileIsQtsIndentedText)
+{
+    const QJsonObject trees[] = {
+        QJsonObject(),
+        QJsonObject{{"a", 1}},
+        QJsonObject{{"settings", QJsonObject{{"x", 1.5}, {"list", QJsonArray{1, QJsonObject(), QJsonArray(), "t\n\"x"}}}},
+                    {"status", QJsonObject{{"cpu", 5}}},
+                    {"empty", QJsonObject()},
+                    {"\xc3\xa9t\xc3\xa9", true}},
+    };
+    for (const QJsonObject& tree : trees) {
+        QTemporaryDir here;
+        ConfigJson store("ndirelmo", "json", here.path(), false, 2);
+        store.addKeyToExcludeFromSaveList("status");
+        for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
+            store.insert(it.key(), it.value());
+        EXPECT_EQ(store.fileBytes(), store.asJson(true, QJsonDocument::Indented).toUtf8());
+        ASSERT_TRUE(store.save());
+        QFile file(here.path() + "/ndirelmo.json");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), store.asJson(true, QJsonDocument::Indented).toUtf8());
+    }
+}
+
+// Foreign members whose text the scanner does not follow (nested deeper
+// than it goes) are written as Qt reads them: they count as unread, and the
+// original is kept once before the first save.
+TEST_F(ConfigJsonTest, ForeignMembersWhoseTextCannotBeKeptCountAsUnread)
+{
+    const int depth = zuk::kJsonMaxDepth + 10;
+    const QByteArray original =
+        "{\"v1\": " + QByteArray(depth, '[') + "1.10" + QByteArray(depth, ']') + ", \"v2\": {\"a\": 1}}";
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    EXPECT_FALSE(store.foreignMembersKeptAsWritten());
+    EXPECT_EQ(store.unreadFields(), QStringList({"v1"}));
+    store.insert("b", 2);
+    ASSERT_TRUE(store.save());
+    QFile kept(store.unreadCopyPath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), original);
+    EXPECT_EQ(fileRoot(path()).value("v1"), QJsonDocument::fromJson(original).object().value("v1"));
 }
 
 // Noted fields make the first save keep the original; while the copy cannot

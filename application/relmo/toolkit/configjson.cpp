@@ -1,5 +1,7 @@
 #include "configjson.h"
 
+#include "jsonmembers.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -329,8 +332,13 @@ bool ConfigJson::remove(const QString& keyPath)
 
 QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
 {
-    const QString versionKey = versionString();
     QMutexLocker locker(&m_lock); // held for the copy and the rendering
+    return asJsonLocked(excludeKeys, format);
+}
+
+QString ConfigJson::asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const
+{
+    const QString versionKey = versionString();
     QJsonObject copy = m_root;
     if (copy.value(versionKey).isNull())
         copy.insert(versionKey, QJsonObject());
@@ -440,7 +448,7 @@ ConfigJson::SaveOutcome ConfigJson::saveNow()
         qWarning().noquote() << "ConfigJson::save() not saving" << m_configFilePath << "-" << outcome.errorText;
         return outcome;
     }
-    const QByteArray bytes = asJson(true, QJsonDocument::Indented).toUtf8();
+    const QByteArray bytes = fileBytes();
     QString step;
     const int error = m_writer ? m_writer(m_configFilePath, bytes, step) : writeFileDurably(m_configFilePath, bytes, step);
     if (error != 0) {
@@ -489,6 +497,8 @@ void ConfigJson::load(bool reset)
         const QJsonValue record = m_root.value(versionKey);
         m_root = QJsonObject();
         m_root.insert(versionKey, record);
+        m_rawForeign.clear();
+        m_foreignRaw = true;
     }
     if (reset) {
         qInfo() << "ConfigJson::load() reset of config requested, not loading from file:" << m_configFilePath;
@@ -520,14 +530,41 @@ void ConfigJson::load(bool reset)
         return;
     }
     QStringList foreign;
+    for (auto it = top.constBegin(); it != top.constEnd(); ++it)
+        if (it.key() != versionKey)
+            foreign.append(it.key());
+    // The foreign members' own text, so that a save writes them back as they
+    // were: where the scanner and Qt's parser do not agree on the members
+    // (a repeated key, a text the scanner refuses), it is not used.
+    QVector<RawMember> raw;
+    bool keptRaw = foreign.isEmpty();
+    QVector<JsonMemberSpan> spans;
+    if (!keptRaw && scanJsonTopLevelMembers(bytes, &spans)) {
+        keptRaw = true;
+        QSet<QString> seen;
+        for (const JsonMemberSpan& span : spans) {
+            const QByteArray keyText = bytes.mid(span.keyBegin, span.keyEnd - span.keyBegin);
+            const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+            if (seen.contains(key)) {
+                keptRaw = false;
+                break;
+            }
+            seen.insert(key);
+            if (key != versionKey)
+                raw.append(RawMember{key, keyText, bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin)});
+        }
+        if (keptRaw && seen.size() != top.size())
+            keptRaw = false;
+        for (int i = 0; keptRaw && i < raw.size(); ++i)
+            if (!top.contains(raw.at(i).key))
+                keptRaw = false;
+    }
     {
         QMutexLocker locker(&m_lock);
-        for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
-            if (it.key() == versionKey)
-                continue;
-            m_root.insert(it.key(), it.value());
-            foreign.append(it.key());
-        }
+        for (const QString& key : foreign)
+            m_root.insert(key, top.value(key));
+        m_foreignRaw = keptRaw;
+        m_rawForeign = keptRaw ? raw : QVector<RawMember>();
     }
     const QJsonObject tree = record.toObject();
     {
@@ -539,6 +576,12 @@ void ConfigJson::load(bool reset)
         if (!top.contains(versionKey)) {
             // Only another version's record: this one starts from defaults,
             // and the first save changes the file.
+            noteUnreadFields(foreign);
+        } else if (!keptRaw) {
+            qWarning().noquote() << "ConfigJson::load()" << m_configFilePath
+                                 << "holds members this version does not read whose own text cannot be told apart"
+                                    " (a repeated member, or nested too deep), so they are not written back as they"
+                                    " were:" << foreign.join(QStringLiteral(", "));
             noteUnreadFields(foreign);
         } else {
             qInfo().noquote() << "ConfigJson::load()" << m_configFilePath
@@ -554,6 +597,52 @@ QJsonObject ConfigJson::record() const
 {
     QMutexLocker locker(&m_lock);
     return m_root.value(versionString()).toObject();
+}
+
+bool ConfigJson::foreignMembersKeptAsWritten() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_foreignRaw;
+}
+
+QByteArray ConfigJson::fileBytes() const
+{
+    const QString versionKey = versionString();
+    QMutexLocker locker(&m_lock);
+    if (!m_foreignRaw)
+        return asJsonLocked(true, QJsonDocument::Indented).toUtf8();
+    // The layout of Qt's indented writer, with the foreign members' own text
+    // in their places: the file of a store without them is the one Qt
+    // writes, byte for byte.
+    QJsonObject tree = m_root.value(versionKey).toObject();
+    for (const QString& key : m_excluded)
+        tree.remove(key);
+    QByteArray record = QJsonDocument(tree).toJson(QJsonDocument::Indented);
+    record.chop(1); // its line end
+    record.replace('\n', "\n    "); // one level in; strings hold no raw line ends
+    QJsonObject order; // Qt's order of the members
+    order.insert(versionKey, QJsonValue());
+    for (const RawMember& member : m_rawForeign)
+        order.insert(member.key, QJsonValue());
+    QByteArray bytes = "{\n";
+    bool first = true;
+    for (auto it = order.constBegin(); it != order.constEnd(); ++it) {
+        if (!first)
+            bytes += ",\n";
+        first = false;
+        if (it.key() == versionKey) {
+            bytes += "    \"" + versionKey.toUtf8() + "\": " + record;
+            continue;
+        }
+        for (const RawMember& member : m_rawForeign) {
+            if (member.key == it.key()) {
+                bytes += "    " + member.keyText + ": " + member.valueText;
+                break;
+            }
+        }
+    }
+    bytes += "\n}\n";
+    return bytes;
 }
 
 QStringList ConfigJson::foreignMembers() const

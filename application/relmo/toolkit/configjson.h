@@ -8,10 +8,14 @@
 // file that is synced and renamed over the old one, and a change made while a
 // save runs keeps the store marked as changed. A file that cannot be read or
 // parsed at load is moved aside (never overwritten by a later save). A file
-// that parses but holds what this version does not take as stored (members
-// beside this version's record, values of the wrong type) is copied aside
-// once before the first save replaces it; members beside the record are
-// carried over into every save untouched.
+// that parses but holds what this version does not take as stored (only
+// another version's record, values of the wrong type) is copied aside once
+// before the first save replaces it. Members beside this version's record
+// are written back into every save as the file held them, byte for byte
+// (their text is taken from the file, not from Qt's values, which would
+// round numbers and reorder keys); where that text cannot be told apart
+// (a repeated member, a text the member scanner does not follow) they count
+// as unread and the original is copied aside as well.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -149,6 +154,12 @@ public:
     // Members of the file's root beside this version's record, as loaded:
     // another version's data, written back untouched by every save.
     QStringList foreignMembers() const;
+    // Whether those members are written back as the file's own text (true
+    // also when there are none); false when they are written as Qt renders
+    // their values and the original was noted as unread instead.
+    bool foreignMembersKeptAsWritten() const;
+    // The bytes a save writes now.
+    QByteArray fileBytes() const;
     // The paths (a/b/0/c, array elements by index) of every value below
     // `before` that `after` does not hold as it was; members that `after`
     // adds are not listed. `prefix` goes in front of each path.
@@ -175,6 +186,7 @@ signals:
 
 private:
     void calculateConfigPath();
+    QString asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const; // m_lock held
     void markChanged(const QString& keyPath);
     void keepBadFileAside(const QString& reason);
     bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
@@ -193,6 +205,16 @@ private:
     QMutex m_saveLock;
     QStringList m_excluded;
     QString m_keptAsidePath;
+    // A member beside this version's record as the file wrote it: its key
+    // as read, and the key's and the value's own text.
+    struct RawMember
+    {
+        QString key;
+        QByteArray keyText;
+        QByteArray valueText;
+    };
+    QVector<RawMember> m_rawForeign; // guarded by m_lock
+    bool m_foreignRaw = true;        // guarded by m_lock
     QByteArray m_loadedBytes;   // the file as read at load
     QJsonObject m_loadedRecord; // its record of this version
     QStringList m_unreadFields;

@@ -1,0 +1,63 @@
+// The top-level member scanner on any bytes: it never reads outside the
+// text, its ranges are in order and inside the text, and where Qt's parser
+// reads the same text as an object with distinct keys, each range holds the
+// very key and value Qt read.
+#include "jsonmembers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "json_keys.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
+    QVector<zuk::JsonMemberSpan> spans;
+    if (!zuk::scanJsonTopLevelMembers(text, &spans)) {
+        if (!spans.isEmpty())
+            __builtin_trap();
+        return 0;
+    }
+    int at = 0;
+    for (const zuk::JsonMemberSpan& span : spans) {
+        if (span.keyBegin < at || span.keyEnd <= span.keyBegin + 1 || span.valueBegin < span.keyEnd
+            || span.valueEnd <= span.valueBegin || span.valueEnd > text.size())
+            __builtin_trap();
+        if (text.at(span.keyBegin) != '"' || text.at(span.keyEnd - 1) != '"')
+            __builtin_trap();
+        at = span.valueEnd;
+    }
+    const bool mayRepeat = zukfuzz::MayRepeatJsonKey(text.constData(), size);
+    const zukfuzz::LeakCheckOff off(mayRepeat);
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return 0;
+    const QJsonObject top = document.object();
+    QSet<QString> keys;
+    for (const zuk::JsonMemberSpan& span : spans) {
+        const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
+        const QJsonDocument key = QJsonDocument::fromJson("[" + keyText + "]");
+        if (!key.isArray() || !key.array().at(0).isString())
+            __builtin_trap();
+        keys.insert(key.array().at(0).toString());
+    }
+    if (keys.size() != spans.size())
+        return 0; // a repeated key: the store does not use the ranges then
+    if (keys.size() != top.size())
+        __builtin_trap();
+    for (const zuk::JsonMemberSpan& span : spans) {
+        const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
+        const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+        const QByteArray valueText = text.mid(span.valueBegin, span.valueEnd - span.valueBegin);
+        const QJsonDocument value = QJsonDocument::fromJson("[" + valueText + "]");
+        if (!value.isArray() || value.array().size() != 1 || value.array().at(0) != top.value(key))
+            __builtin_trap();
+    }
+    return 0;
+}
