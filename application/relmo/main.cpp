@@ -7,6 +7,7 @@
 #include "relmostartup.h"
 #include "relmowebserver.h"
 #include "relmowebserverapihandler.h"
+#include "relmowebserverauth.h"
 #include "system/zukdebug.h"
 #include "zukconv.h"
 #include "crashlog.h"
@@ -35,6 +36,25 @@ void shutdownService()
         s_configurationSaved = s_model->cleanup();
     zuk::Ndi::destroy();
     ZUKDebug::Close(false);
+}
+
+// Nobody could open a service without its password and API key: both are
+// made (or found well-formed) before anything else starts. The web server
+// checks them again when it is built and finds them in place.
+bool prepareLoginFiles(const QString& configDir, QString* error)
+{
+    RelmoWebServerAuth auth(QString::fromLatin1(RelmoWebServer::kRealm));
+    auth.setFilePath(configDir, QStringLiteral("password"));
+    QString why;
+    if (!auth.ensurePasswordFile(nullptr, &why)) {
+        *error = QStringLiteral("the password could not be stored: %1").arg(why);
+        return false;
+    }
+    if (!auth.ensureApiKey(&why)) {
+        *error = QStringLiteral("the API key could not be stored: %1").arg(why);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -71,6 +91,17 @@ int main(int argc, char** argv)
     zuk::LogRoller::roll(logKinds, true);
     ZUKDebug::Open(false);
     ZUKCONV_Initialize(true);
+
+    // The login files are checked (a damaged one kept aside) and made before
+    // any card or engine is opened: a start that cannot store them ends here,
+    // before a card is claimed or an NDI source appears, and with nothing
+    // built there is nothing to stop or save.
+    QString loginFilesError;
+    if (!prepareLoginFiles(options.value("configDir").toString(), &loginFilesError)) {
+        qCritical().noquote() << "error: cannot start without the login files -" << loginFilesError;
+        ZUKDebug::Close(false);
+        return 1;
+    }
 
     qInfo() << "-- Loading Config --";
     s_model = new RelmoAppModel(options, logKinds);

@@ -53,8 +53,13 @@ TEST(RelmoLoginFiles, FormsTheServiceWrites)
         {Kind::InitialPassword, "abcdefghijkmnopqrst0", false},            // 0 is not in the alphabet
         {Kind::InitialPassword, "abcdefghij mnopqrstu", false},
         {Kind::ApiKey, QByteArray(64, 'f'), true},
-        {Kind::ApiKey, QByteArray(32, 'A'), true},
-        {Kind::ApiKey, QByteArray(31, 'f'), false},
+        {Kind::ApiKey, "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef", true},
+        {Kind::ApiKey, QByteArray(32, 'a'), false},                          // cut to half
+        {Kind::ApiKey, QByteArray(63, 'f'), false},
+        {Kind::ApiKey, QByteArray(65, 'f'), false},
+        {Kind::ApiKey, QByteArray(128, 'f'), false},
+        {Kind::ApiKey, QByteArray(64, 'f') + "junk", false},
+        {Kind::ApiKey, QByteArray(32, 'f') + "-" + QByteArray(31, 'f'), false},
         {Kind::ApiKey, QByteArray(64, 'g'), false},
         {Kind::ApiKey, QByteArray("\x80\x81key", 5), false},
     };
@@ -95,6 +100,51 @@ TEST(RelmoLoginFiles, CheckAndKeepAside)
 
     EXPECT_EQ(files.write(Kind::Password, "x\n", &error), 0);
     EXPECT_EQ(modeOf(files.path(Kind::Password)), 0600u);
+}
+
+// An API key file not of the service's form is kept aside with a line
+// saying what is wrong, and a new key of that form is made in its place.
+TEST(RelmoLoginFiles, AnApiKeyNotOfTheServicesFormIsKeptAsideAndReplaced)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"truncated to 32 hex digits", QByteArray(32, 'c') + "\n", "holds 32 hex digits where an API key the service writes has 64"},
+        {"a key with junk after it", QByteArray(64, 'c') + " junk\n", "holds 69 bytes of which 5 are not hex digits"},
+        {"junk alone", "not-a-key", "holds 9 bytes of which 7 are not hex digits"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const RelmoLoginFiles files(dir.path());
+        writeFile(files.path(Kind::ApiKey), c.bytes);
+        QStringList lines;
+        static QStringList *sink = nullptr;
+        sink = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            sink->append(text);
+        });
+        RelmoWebServerAuth auth("realm");
+        auth.setFilePath(dir.path(), "password");
+        QString error;
+        const bool made = auth.ensureApiKey(&error);
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(made) << error.toStdString();
+        const QString all = lines.join('\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("error: the login file %1 %2").arg(files.path(Kind::ApiKey), c.why)))
+            << all.toStdString();
+        const QStringList kept = QDir(dir.path()).entryList({"apikey.damaged-*"});
+        ASSERT_EQ(kept.size(), 1);
+        QFile aside(dir.filePath(kept.first()));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes);
+        QByteArray key;
+        EXPECT_EQ(files.check(Kind::ApiKey, &key), State::Valid);
+        EXPECT_EQ(key.size(), 64);
+    }
 }
 
 // A damaged password file is replaced with a new initial password; a valid

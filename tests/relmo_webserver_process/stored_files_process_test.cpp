@@ -202,6 +202,8 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
         {"a legacy hash cut short", "password", QByteArray(100, 'a'), true},
         {"an initial password of garbage", "initial-password", QByteArray("\xfe\xfd#\n", 4), true},
         {"an api key of garbage bytes", "apikey", QByteArray("\x80\x81 key \x00\x7f", 10), false},
+        {"an api key cut to 32 hex digits", "apikey", QByteArray(32, 'e') + "\n", false},
+        {"an api key with junk after it", "apikey", QByteArray(64, 'e') + "junk\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,6 +235,9 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
         } else {
             const QByteArray key = readFile(dir.filePath("apikey")).trimmed();
             EXPECT_EQ(key.size(), 64);
+            // What was wrong with it, in lengths, never its bytes.
+            EXPECT_TRUE(service->output().contains("(critical) error: the login file " + path + " holds "))
+                << service->output().right(3000).constData();
             EXPECT_TRUE(service->output().contains("a new API key is in " + path));
             EXPECT_EQ(callWithKey(key, "/v2/settings").status, 200);
             EXPECT_EQ(service->initialPassword(), oldInitial.trimmed());  // the password is not touched
@@ -315,8 +320,10 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
 }
 
 // A first start that cannot make its login files (a read-only or a full
-// folder) ends at once, with an error naming the file and the reason; it
-// never listens.
+// folder) ends at once, with an error naming the file and the reason,
+// before the configuration is loaded or a card is looked for: no card is
+// claimed, no channel starts, no NDI source appears, and no line speaks of
+// changes lost. It never listens.
 TEST_F(StoredFiles, AFirstStartWithoutRoomForTheLoginFilesEndsWithAnError)
 {
     struct Case {
@@ -343,6 +350,9 @@ TEST_F(StoredFiles, AFirstStartWithoutRoomForTheLoginFilesEndsWithAnError)
                                     mountPoint.filePath("initial-password").toUtf8() + ": " + c.reason))
             << output.right(3000).constData();
         EXPECT_FALSE(output.contains("webserver started at:"));
+        EXPECT_FALSE(output.contains("-- Loading Config --")) << output.right(3000).constData();
+        EXPECT_FALSE(output.contains("KDR7 card(s)")) << output.right(3000).constData();
+        EXPECT_FALSE(output.contains("are lost")) << output.right(3000).constData();
         EXPECT_FALSE(QFile::exists(mountPoint.filePath("password")));
         service.reset();
     }

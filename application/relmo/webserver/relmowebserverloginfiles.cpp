@@ -9,6 +9,7 @@
 
 #include <sodium.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,6 +43,22 @@ bool argon2Form(const QByteArray &text)
 }
 
 }  // namespace
+
+QString RelmoLoginFiles::apiKeyDamage(const QByteArray &text)
+{
+    int hexDigits = 0;
+    for (const char c : text)
+        if (std::isxdigit(static_cast<unsigned char>(c)))
+            ++hexDigits;
+    if (hexDigits == text.size())
+        return QStringLiteral("holds %1 hex digits where an API key the service writes has %2")
+            .arg(text.size())
+            .arg(kApiKeyHexDigits);
+    return QStringLiteral("holds %1 bytes of which %2 are not hex digits; an API key the service writes is %3 hex digits")
+        .arg(text.size())
+        .arg(text.size() - hexDigits)
+        .arg(kApiKeyHexDigits);
+}
 
 QString RelmoLoginFiles::fileName(Kind kind)
 {
@@ -79,7 +96,10 @@ bool RelmoLoginFiles::wellFormed(Kind kind, const QByteArray &text)
                 return false;
         return true;
     case Kind::ApiKey: {
-        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32,256}$"));
+        // Only the form the service writes: a key cut short or with bytes
+        // added is damage, and taking it as the key would only answer the
+        // operator's scripts 401 with nothing saying why.
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{%1}$").arg(kApiKeyHexDigits));
         return hex.match(QString::fromLatin1(text)).hasMatch();
     }
     }
@@ -134,8 +154,12 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     if (nul >= 0)
         bytes.truncate(nul);
     bytes = bytes.trimmed();
-    if (!wellFormed(kind, bytes))
+    if (!wellFormed(kind, bytes)) {
+        // What is wrong with it, without its content (a secret).
+        if (kind == Kind::ApiKey)
+            qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << apiKeyDamage(bytes);
         return State::Damaged;
+    }
     if (text)
         *text = bytes;
     return State::Valid;

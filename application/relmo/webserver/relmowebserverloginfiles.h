@@ -27,11 +27,15 @@ public:
     // the form the service writes: a password hash of a known form (Argon2id
     // or Argon2i as libsodium writes it, or the earlier 128 lowercase hex
     // characters), an initial password of kInitialPasswordLength letters and
-    // digits of the service's alphabet, an API key of at least 32 hex digits.
+    // digits of the service's alphabet, an API key of kApiKeyHexDigits hex
+    // digits (the 32 random bytes the service writes).
     static bool wellFormed(Kind kind, const QByteArray &text);
+    // Why an API key's text is not of that form (its lengths, not its bytes).
+    static QString apiKeyDamage(const QByteArray &text);
 
     // Checks one file: sets a mode wider than 0600 to 0600 (warning), reads
-    // it and tells whether it is missing, well-formed or damaged. A path
+    // it and tells whether it is missing, well-formed or damaged (a damaged
+    // API key with an error line saying what is wrong with it). A path
     // that is not a regular file (a link, a folder) counts as damaged.
     // `text` gets the trimmed text of a valid file.
     State check(Kind kind, QByteArray *text = nullptr) const;
@@ -53,6 +57,7 @@ public:
     bool makeFolder(QString *error) const;
 
     static constexpr int kInitialPasswordLength = 20;
+    static constexpr int kApiKeyHexDigits = 64;
     // Letters and digits without the look-alikes 0/O, 1/l/I.
     static constexpr char kInitialPasswordAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
