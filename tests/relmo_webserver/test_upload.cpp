@@ -107,12 +107,18 @@ protected:
         uploadPath = uploadDir.filePath("upload.pkg");
         h.setUploadPath(uploadPath);
         h.setStatsDirectory(statsDir.path());
+        h.setArchiveDirectory(archiveDir.path() + "/stats-archive");
+    }
+    QStringList archiveFolder() const
+    {
+        return QDir(archiveDir.path() + "/stats-archive").entryList(QDir::Files | QDir::Hidden);
     }
     QStringList messages() const { return config->systemStatus().getUpdateMsg(); }
     QStringList uploadFolder() const { return QDir(uploadDir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir uploadDir;
     QTemporaryDir statsDir;
+    QTemporaryDir archiveDir;
     QString uploadPath;
 };
 
@@ -261,6 +267,60 @@ TEST_F(Upload, StatisticsArchive)
     QStringList names = QString::fromUtf8(tar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     names.sort();
     EXPECT_EQ(names, (QStringList{"-rf.csv", "B.csv", "a.csv"}));
+}
+
+// The archive goes out from its file a bounded chunk at a time, never held
+// whole: two clients asking at once each get a whole archive of their own
+// while the sockets never hold more than the bound, and no archive file is
+// left in the service's folder (nor in TMPDIR) afterwards.
+TEST_F(Upload, TheStatisticsArchiveIsStreamedFromItsOwnFile)
+{
+    const QByteArray stats = fileBytes(24 * 1024 * 1024);  // hardly compresses
+    writeFile(statsDir.filePath("D1_B0_C0_1.csv"), stats);
+    const QStringList tmpBefore = QDir(QDir::tempPath()).entryList({"relmo-csv-*"});
+    RelmoWebServerApiHandler::resetArchiveReplyPeak();
+    QTcpSocket clients[2];
+    for (QTcpSocket &client : clients) {
+        client.setReadBufferSize(64 * 1024);  // a client that reads slowly
+        client.connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(makeRequest("GET", "/v2/csvFiles", {}, adminAuth()));
+    }
+    QByteArray raw[2];
+    QElapsedTimer clock;
+    clock.start();
+    while ((clients[0].state() == QAbstractSocket::ConnectedState || clients[1].state() == QAbstractSocket::ConnectedState)
+           && clock.elapsed() < 240000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 2; ++i) {
+            clients[i].waitForReadyRead(5);
+            raw[i] += clients[i].readAll();
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        raw[i] += clients[i].readAll();
+        const int end = raw[i].indexOf("\r\n\r\n");
+        ASSERT_GT(end, 0) << raw[i].left(200).constData();
+        const QByteArray head = raw[i].left(end);
+        const QByteArray body = raw[i].mid(end + 4);
+        EXPECT_TRUE(head.startsWith("HTTP/1.0 200 OK\r\n")) << head.constData();
+        EXPECT_TRUE(head.contains("\r\nContent-Length: " + QByteArray::number(body.size()))) << head.constData();
+        // Barely compressible: the archive is many times what a socket held.
+        EXPECT_GT(body.size(), 16 * (RelmoWebServerApiHandler::kArchiveQueueBytes + RelmoWebServerApiHandler::kArchiveChunkBytes));
+        QTemporaryDir out;
+        writeFile(out.filePath("csvfiles.tgz"), body);
+        QProcess tar;
+        tar.start("/bin/tar", {"xzOf", out.filePath("csvfiles.tgz"), "D1_B0_C0_1.csv"});
+        ASSERT_TRUE(tar.waitForFinished(60000));
+        EXPECT_EQ(tar.exitCode(), 0);
+        EXPECT_TRUE(tar.readAllStandardOutput() == stats);
+    }
+    EXPECT_LE(RelmoWebServerApiHandler::archiveReplyPeakQueuedBytes(),
+              RelmoWebServerApiHandler::kArchiveQueueBytes + RelmoWebServerApiHandler::kArchiveChunkBytes);
+    EXPECT_GT(RelmoWebServerApiHandler::archiveReplyPeakQueuedBytes(), 0);
+    EXPECT_TRUE(archiveFolder().isEmpty()) << archiveFolder().join(", ").toStdString();
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"relmo-csv-*"}), tmpBefore);
 }
 
 // tar runs beside the event loop: while it works on the archive, other

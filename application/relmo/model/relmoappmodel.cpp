@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -85,6 +87,17 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     else
         m_statsDir = Engine::StatsDirectory();
     Engine::SetStatsDirectory(m_statsDir);
+    m_archiveDir = QDir(QFileInfo(m_statsDir).absolutePath()).filePath(QStringLiteral("stats-archive"));
+    const int leftovers = removeArchiveLeftovers(m_archiveDir);
+    if (leftovers > 0)
+        qInfo().noquote() << "removed" << leftovers << "statistics archive(s) an earlier run left in" << m_archiveDir;
+    // Earlier versions made the archive in TMPDIR; what a kill left there
+    // (this user's own files only) goes as well.
+    for (const QFileInfo& info : QDir(QDir::tempPath()).entryInfoList(QStringList{QStringLiteral("relmo-csv-??????.tgz")},
+                                                                      QDir::Files | QDir::Hidden)) {
+        if (!info.isSymLink() && info.ownerId() == ::geteuid())
+            QFile::remove(info.filePath());
+    }
 
     generateNdiConfigFile();
     qInfo().noquote() << "NDI version:" << QString::fromStdString(zuk::Ndi::ndiVersion());
@@ -108,6 +121,26 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
 
     connect(m_config.get(), &RelmoConfig::systemConfigChanged, this, &RelmoAppModel::onSystemConfigChanged,
             Qt::DirectConnection);
+}
+
+const QString RelmoAppModel::kArchivePattern = QStringLiteral("csvfiles-*.tgz");
+
+int RelmoAppModel::removeArchiveLeftovers(const QString& dir)
+{
+    if (dir.isEmpty())
+        return 0;
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QStringList{kArchivePattern}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& info : entries) {
+        if (info.isSymLink())
+            continue;
+        if (QFile::remove(info.filePath()))
+            ++removed;
+        else
+            qWarning().noquote() << "could not remove the statistics archive" << info.filePath();
+    }
+    return removed;
 }
 
 RelmoAppModel::~RelmoAppModel()

@@ -105,6 +105,14 @@ public:
     // statistics archive reads it. "/mnt/config/stats" on a unit with a
     // serial number, else "stats" in the configuration folder.
     QString statsDirectory() const { return m_statsDir; }
+    // The statistics archive is made in a folder of the service's own beside
+    // the statistics folder ("stats-archive"), never in TMPDIR: a shared
+    // folder another user can write to, and one a unit's private /tmp hides.
+    // Archives a killed run left there are removed when the model is built.
+    QString archiveDirectory() const { return m_archiveDir; }
+    // Removes the archives a run left in `dir` ("csvfiles-*.tgz"); how many.
+    static int removeArchiveLeftovers(const QString& dir);
+    static const QString kArchivePattern;
     const zuk::LogRoller& logRoller() const { return m_logRoller; }
     QTimer* saveTimer() const { return m_saveTimer; }
     // Whether each background task was ever launched.
@@ -160,6 +168,7 @@ private:
     QString m_crashLogRootName;
     QString m_supportLogRootName;
     QString m_statsDir;
+    QString m_archiveDir;
     zuk::LogRoller m_logRoller;
     SupportCommandRunner m_supportRunner;
     QThreadPool m_taskPool;

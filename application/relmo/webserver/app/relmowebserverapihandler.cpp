@@ -12,15 +12,18 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -882,6 +885,92 @@ static void sendArchiveFailure(OAIDefaultApiRequest *request, const QString &mes
     request->sendCustomResponse(body, QNetworkReply::ContentNotFoundError);
 }
 
+namespace {
+
+std::atomic<qint64> s_archivePeakQueued {0};
+
+// Sends an open file as the body of a reply whose head is written, in
+// bounded chunks: the next chunk goes to the socket only once what the TCP
+// socket still holds has drained below kArchiveQueueBytes, so a reply of any
+// size holds at most that much plus one chunk in memory. It lives as a child
+// of the HTTP socket and goes with it; the file is closed then.
+class RelmoFileReply : public QObject
+{
+public:
+    RelmoFileReply(OAIDefaultApiRequest *request, QHttpSocket *socket, QTcpSocket *tcp, int fd, qint64 size)
+        : QObject(socket), m_request(request), m_socket(socket), m_tcp(tcp), m_fd(fd), m_left(size)
+    {
+        connect(tcp, &QTcpSocket::bytesWritten, this, &RelmoFileReply::pump);
+        connect(tcp, &QTcpSocket::disconnected, this, &RelmoFileReply::stop);
+    }
+    ~RelmoFileReply() override { stop(); }
+
+    void pump()
+    {
+        if (m_fd < 0 || !m_socket->isOpen()) {
+            stop();
+            return;
+        }
+        while (m_left > 0 && m_tcp->bytesToWrite() < RelmoWebServerApiHandler::kArchiveQueueBytes) {
+            m_chunk.resize(int(qMin<qint64>(m_left, RelmoWebServerApiHandler::kArchiveChunkBytes)));
+            const ssize_t got = ::read(m_fd, m_chunk.data(), size_t(m_chunk.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                // The client has a Content-Length: a reply cut short must not
+                // end like a whole one.
+                qWarning().noquote() << "statistics archive: reading it failed -"
+                                     << (got < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it ended early"));
+                stop();
+                m_tcp->abort();
+                return;
+            }
+            m_chunk.resize(int(got));
+            m_socket->write(m_chunk);
+            m_left -= got;
+            qint64 peak = s_archivePeakQueued.load();
+            const qint64 queued = m_tcp->bytesToWrite();
+            while (queued > peak && !s_archivePeakQueued.compare_exchange_weak(peak, queued)) {
+            }
+        }
+        if (m_left > 0)
+            return;
+        stop();
+        if (m_request) {
+            QByteArray none;
+            m_request->sendCustomResponse(none, QNetworkReply::NoError);  // closes once written
+        }
+    }
+
+private:
+    void stop()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_chunk = QByteArray();
+    }
+
+    QPointer<OAIDefaultApiRequest> m_request;
+    QHttpSocket *m_socket;
+    QTcpSocket *m_tcp;
+    int m_fd;
+    qint64 m_left;
+    QByteArray m_chunk;
+};
+
+}  // namespace
+
+qint64 RelmoWebServerApiHandler::archiveReplyPeakQueuedBytes()
+{
+    return s_archivePeakQueued.load();
+}
+
+void RelmoWebServerApiHandler::resetArchiveReplyPeak()
+{
+    s_archivePeakQueued = 0;
+}
+
 void RelmoWebServerApiHandler::getCsvFiles()
 {
     OAIDefaultApiRequest *request = currentRequest();
@@ -893,59 +982,132 @@ void RelmoWebServerApiHandler::getCsvFiles()
     const QStringList names =
         stats.entryList(QStringList{QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (names.isEmpty()) {
+        // 404 with a message instead of 200 with an empty body: an empty
+        // body saved as "csvfiles.tgz" is no gzip archive at all, and the
+        // operator would get a broken download and no reason.
         sendArchiveFailure(request, QStringLiteral("There are no statistics files yet. Switch statistics logging on "
                                                    "in the settings and let the NDI to SDI channels run."),
                            QHttpSocket::NotFound);
+        return;
+    }
+    // A unique file in a folder of the service's own instead of one fixed
+    // "csv.tgz": two requests at once each get their own archive, and no
+    // other user can place or read a file there.
+    QString archiveDir = m_archiveDir;
+    if (archiveDir.isEmpty() && !m_config->configDirPath().isEmpty())
+        archiveDir = QDir(m_config->configDirPath()).filePath(QStringLiteral("stats-archive"));
+    if (archiveDir.isEmpty()) {
+        sendArchiveFailure(request, QStringLiteral("The statistics archive has no folder to be made in."));
         return;
     }
     // tar runs on a thread of its own, and the reply goes out once it is done:
     // the event loop serves other requests meanwhile.
     const QString folder = stats.absolutePath();
     const QPointer<OAIDefaultApiRequest> pending(request);
-    using Result = QPair<bool, QByteArray>;  // made, content
+    struct Result {
+        int fd = -1;  // the archive, open for reading, its name already removed
+        qint64 size = 0;
+        QString message;  // why there is none
+    };
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, pending] {
         Result result = watcher->result();
         watcher->deleteLater();
-        if (!pending)
+        if (!pending) {
+            if (result.fd >= 0)
+                ::close(result.fd);
             return;
+        }
         QHttpSocket *socket = pending->getRawSocket();
-        if (!result.first) {
-            sendArchiveFailure(pending, result.second.isEmpty() ? QStringLiteral("The statistics archive could not be made.")
-                                                                 : QString::fromUtf8(result.second));
+        if (result.fd < 0) {
+            sendArchiveFailure(pending, result.message.isEmpty() ? QStringLiteral("The statistics archive could not be made.")
+                                                                  : result.message);
+            return;
+        }
+        QTcpSocket *tcp = socket->findChild<QTcpSocket *>();
+        if (!tcp || !socket->isOpen()) {
+            ::close(result.fd);
+            if (!tcp)
+                sendArchiveFailure(pending, QStringLiteral("The statistics archive could not be sent."));
             return;
         }
         QHttpHeaderMap headers;
         headers.insert(QIByteArray("Content-Type"), "application/octet-stream");
-        headers.insert(QIByteArray("Content-Length"), QByteArray::number(result.second.size()));
+        headers.insert(QIByteArray("Content-Length"), QByteArray::number(result.size));
         headers.insert(QIByteArray("Content-Disposition"), "attachment; filename=\"csvfiles.tgz\"");
         socket->setStatusCode(QHttpSocket::OK);
         socket->setHeaders(headers);
-        pending->sendCustomResponse(result.second, QNetworkReply::NoError);
+        socket->writeHeaders();
+        // Streamed from the file, never read whole: an archive of the
+        // statistics of many channels runs to hundreds of megabytes.
+        (new RelmoFileReply(pending, socket, tcp, result.fd, result.size))->pump();
     });
     const std::function<void()> gate = m_archiveGate;
-    watcher->setFuture(QtConcurrent::run(&statsArchivePool(), [folder, names, gate] {
+    watcher->setFuture(QtConcurrent::run(&statsArchivePool(), [folder, names, gate, archiveDir] {
         if (gate)
             gate();
-        QTemporaryFile archive(QDir::tempPath() + QStringLiteral("/relmo-csv-XXXXXX.tgz"));
-        if (!archive.open())
-            return Result(false, QByteArrayLiteral("The statistics archive could not be written."));
+        Result result;
+        QString why;
+        if (!RelmoWebServerApiHandler::makeArchiveFolder(archiveDir, &why)) {
+            qWarning().noquote() << "statistics archive:" << why;
+            result.message = QStringLiteral("The statistics archive could not be written.");
+            return result;
+        }
+        QTemporaryFile archive(QDir(archiveDir).filePath(QStringLiteral("csvfiles-XXXXXX.tgz")));
+        if (!archive.open()) {
+            qWarning().noquote() << "statistics archive: cannot make a file in" << archiveDir << "-" << archive.errorString();
+            result.message = QStringLiteral("The statistics archive could not be written.");
+            return result;
+        }
         archive.close();
         QStringList args{QStringLiteral("czf"), archive.fileName(), QStringLiteral("-C"), folder, QStringLiteral("--")};
         args += names;
         QProcess tar;
         tar.start(QStringLiteral("/bin/tar"), args);
-        QByteArray content;
+        // Bounded: a tar that hangs must not hold the archive's thread (and
+        // the shutdown that waits for it) for ever.
         if (!tar.waitForFinished(60000)) {
             tar.kill();
             tar.waitForFinished(5000);
-        } else if (tar.exitStatus() == QProcess::NormalExit && tar.exitCode() <= 1 && archive.open()) {
-            // Status 1: a file grew while it was read (the channels keep
-            // writing); the archive holds what was there then.
-            content = archive.readAll();
+            return result;
         }
-        return content.isEmpty() ? Result(false, QByteArray()) : Result(true, content);
+        // Status 1: a file grew while it was read (the channels keep
+        // writing); the archive holds what was there then. A failed tar is
+        // answered 500 with a reason, not 200 with a broken or empty archive
+        // that would read as success.
+        if (tar.exitStatus() != QProcess::NormalExit || tar.exitCode() > 1)
+            return result;
+        const QByteArray name = QFile::encodeName(archive.fileName());
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat info {};
+        if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_size <= 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return result;
+        }
+        // The name goes now: the open file is all the reply needs, and a
+        // kill while it is sent leaves nothing behind (the temporary file's
+        // own removal below, and the model's at start, cover a kill before).
+        ::unlink(name.constData());
+        result.fd = fd;
+        result.size = info.st_size;
+        return result;
     }));
+}
+
+bool RelmoWebServerApiHandler::makeArchiveFolder(const QString &dir, QString *why)
+{
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        *why = QStringLiteral("the folder %1 cannot be made: %2").arg(dir, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        *why = QStringLiteral("%1 is not a folder").arg(dir);
+        return false;
+    }
+    return true;
 }
 
 // ---- the application model -----------------------------------------------------
@@ -957,8 +1119,10 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
     // Uploads land in a folder of the service's own configuration folder.
     if (model && !model->configDirectory().isEmpty())
         m_uploadPath = QDir(model->configDirectory()).filePath(QStringLiteral("upload/upload.pkg"));
-    if (model)
+    if (model) {
         m_statsDir = model->statsDirectory();
+        m_archiveDir = model->archiveDirectory();
+    }
     if (model)
         setSupportLogWriter([model](const QString &path, QString &contents) {
             return model->generateAndSaveSupportLog(path, contents);

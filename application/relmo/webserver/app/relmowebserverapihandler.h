@@ -35,6 +35,18 @@ public:
     // Places and limits of the upload and the statistics archive.
     void setUploadPath(const QString &path) { m_uploadPath = path; }
     void setStatsDirectory(const QString &dir) { m_statsDir = dir; }
+    // The folder the statistics archive is made in (made 0700 when missing;
+    // the model's archiveDirectory(), else "stats-archive" in the store's
+    // configuration folder).
+    void setArchiveDirectory(const QString &dir) { m_archiveDir = dir; }
+    static bool makeArchiveFolder(const QString &dir, QString *why);
+    // The archive's reply holds at most this much in the TCP socket, and
+    // reads the file this much at a time.
+    static constexpr qint64 kArchiveQueueBytes = 1024 * 1024;
+    static constexpr qint64 kArchiveChunkBytes = 256 * 1024;
+    // The most the archive's replies ever held queued in their sockets (tests).
+    static qint64 archiveReplyPeakQueuedBytes();
+    static void resetArchiveReplyPeak();
     void setSupportLogWriter(SupportLogWriter writer, const QString &rootName);
     void setRestartRequest(RestartRequest request) { m_restart = std::move(request); }
     void setRestartDelayMs(int ms) { m_restartDelayMs = ms; }
@@ -131,6 +143,7 @@ private:
     // "upload/upload.pkg" in the model's configuration folder; none without.
     QString m_uploadPath;
     QString m_statsDir = QStringLiteral("/mnt/config/stats");
+    QString m_archiveDir;
     QPointer<RelmoUploadJob> m_upload;  // the upload in progress, if any
     SupportLogWriter m_supportLog;
     QString m_supportLogRootName;
