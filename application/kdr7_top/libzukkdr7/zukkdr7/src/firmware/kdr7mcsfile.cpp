@@ -405,6 +405,8 @@ bool CKDR7MCSfile::InsertBitFile(const std::string& bitfilePath, const std::stri
         SetLastError(prefix + "Unable to allocate " + std::to_string(length + 512) + "-byte bitfile buffer");
         return false;
     }
+    // The stream reader gives the whole file or nothing, so a short read
+    // shows as 0 bytes read.
     if (!bitfile.GetFileByteStream(buffer)) {
         SetLastError(prefix + " Invalid bitfile length, read 0 bytes, expected " + std::to_string(length));
         return false;
