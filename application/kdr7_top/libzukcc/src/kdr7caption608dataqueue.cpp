@@ -57,6 +57,9 @@ void CKDR7Caption608DataQueue::SetField(KDR7Line21Field field) { mField = ValidF
 bool CKDR7Caption608DataQueue::Push608Data(uint8_t byte1, uint8_t byte2, bool gotData) {
   ZUKAutoLock lock(mQueueLock);
   size_t dropped = 0;
+  // Bounded, the oldest pairs dropped and counted: a producer that outruns its
+  // consumer would otherwise grow the queue without end, and what is dropped
+  // is the stalest caption data.
   while (mQueue.size() >= mMaxLength) {
     mQueue.pop_front();
     ++dropped;

@@ -57,6 +57,8 @@ bool CKDR7Caption608MessageQueue::EnqueueCaptionMessage(CKDR7Caption608MessagePt
     return false;
   }
   const KDR7Line21Channel channel = message->GetChannel();
+  // Refused: the per-channel tallies have nine entries, and a channel outside
+  // them would be counted past their end.
   if (!IsValidLine21Channel(channel)) {
     Report(4, __LINE__, "EnqueueCaptionMessage", "Refused message of unknown channel: " + Text(message));
     return false;
@@ -64,6 +66,8 @@ bool CKDR7Caption608MessageQueue::EnqueueCaptionMessage(CKDR7Caption608MessagePt
   MessageList& list = message->IsHighPriority() ? mHighPriority : mLowPriority;
   size_t dropped = 0;
   try {
+    // Bounded, the oldest dropped and counted: an encoder that is fed faster
+    // than line 21 carries would otherwise queue without end.
     while (list.size() >= mMaximumDepth) {
       list.pop_front();
       ++dropped;
