@@ -208,6 +208,7 @@ std::string KDR7ACFrameRange::setFromString(const std::string& text) {
         for (char c : part) {
             if (c < '0' || c > '9') return "Non-digit character encountered in '" + part + "'";
             v = v * 10 + uint32_t(c - '0');
+            // Refused rather than kept to 16 bits: 65536 would silently name frame 0.
             if (v > 0xFFFF) return "Frame value above 65535 in '" + part + "'";
         }
         values.push_back(static_cast<uint16_t>(v));
