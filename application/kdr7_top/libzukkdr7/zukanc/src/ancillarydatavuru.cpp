@@ -72,6 +72,8 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(u8* buffer, size_t maxBytesIn, 
   const u32 maxBytes = maxBytesIn > 0xFFFFFFFFull ? 0xFFFFFFFFu : u32(maxBytesIn);
   ZUKStatus status = GeneratePayloadData();
   packetSize = 0;
+  // Refused rather than written cut to 255 bytes: the receiver would take the
+  // cut packet, with a checksum that matches it, for the whole one.
   if (IsDigital() && GetDC() > kMaxDigitalPayload) {
     std::ostringstream oss;
     oss << "GenerateTransmitData" << ":  " << ZUKStatusToString(ZUK_STATUS_RANGE, false) << ": payload of "
@@ -114,6 +116,7 @@ ZUKStatus ZUKAncillaryData::GenerateTransmitData(u8* buffer, size_t maxBytesIn, 
   } else {
     const u8* samples = GetPayloadData();
     const u32 count = GetDC();
+    // No read past the samples held: a payload shorter than its count fails.
     if (!samples || GetPayloadByteCount() < count) return ZUK_STATUS_FAIL;
     u8* out = buffer;
     for (u32 done = 0; done < count;) {
