@@ -67,6 +67,8 @@ bool CKDR7MivoFlashProgram::ReadFlash(KDR7Buffer& buffer, FlashBlockID block, CK
     uint64_t shown = 0;
     for (uint32_t i = 0; i < words; ++i) {
         CrossBank(address);
+        // A word that cannot be read ends the read: the buffer must not pass
+        // for the flash contents with a hole in it.
         if (!ReadFlashWord(address, out[i])) {
             SetBankSelect(BANK_0);
             const std::string text = "Read failure at address 0x" + KDR7Hex8(address) + " dword=" + std::to_string(i);
@@ -228,6 +230,8 @@ bool CKDR7MivoFlashProgram::DumpWords(uint32_t address, uint32_t count, bool byt
 {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t word = 0;
+        // Reported and ended: a dump line made from a failed read would show
+        // words the flash does not hold.
         if (!ReadFlashWord(address + 4 * i, word)) {
             Report(ZUK_DebugSeverity_Error, "Read failure at flash address 0x" + KDR7Hex8(address + 4 * i));
             return false;
@@ -308,6 +312,7 @@ bool CKDR7MivoFlashProgram::CreateEDIDIntelRecord()
         unsigned sum = 0x10 + 16 * k;
         for (uint32_t j = 0; j < 16; ++j) {
             uint32_t value = 0;
+            // A failed I2C access ends the dump (reported) rather than print a guessed byte.
             if (!WriteRegister(91, 0x2000050 + (16 * k + j) * 0x100)) {
                 Report(ZUK_DebugSeverity_Error, "EDID address write failed at byte " + std::to_string(16 * k + j));
                 return false;
@@ -331,6 +336,8 @@ bool CKDR7MivoFlashProgram::CreateEDIDIntelRecord()
     return true;
 }
 
+// Answers whether the listing was made (the dump forms say so too), and a
+// programmer without a flash layout lists nothing: no bank holds the address.
 bool CKDR7MivoFlashProgram::DisplayData(uint32_t address, uint32_t count)
 {
     if (mBankSize == 0)
@@ -347,6 +354,7 @@ bool CKDR7MivoFlashProgram::DisplayData(uint32_t address, uint32_t count)
     uint32_t inLine = 0;
     for (uint32_t i = 0; i < count; ++i, a += 4) {
         uint32_t word = 0;
+        // As for the dumps: a listing never shows a word that was not read.
         if (!ReadFlashWord(a, word)) {
             Report(ZUK_DebugSeverity_Error, "Read failure at flash address 0x" + KDR7Hex8(a + k * mBankSize));
             return false;
