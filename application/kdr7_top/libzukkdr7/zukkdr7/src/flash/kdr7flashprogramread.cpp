@@ -120,6 +120,8 @@ bool CKDR7MivoFlashProgram::ReadInfoString()
         bool ok = true;
         for (uint32_t i = 0; i < 64; ++i) {
             uint32_t word = 0;
+            // A failed read gives false and keeps the last text: a cut one
+            // would pass for the package information.
             if (!ReadFlashWord(mMcsInfoBase + 4 * i, word)) {
                 ok = false;
                 break;
@@ -151,7 +153,7 @@ bool CKDR7MivoFlashProgram::ReadHeader(FlashBlockID block)
     bool ok = bytes != nullptr;
     for (uint32_t i = 0; i < 128 && ok; ++i) {
         uint32_t word = 0;
-        ok = ReadFlashWord(base + 4 * i, word);
+        ok = ReadFlashWord(base + 4 * i, word);  // a header with an unread word is not parsed
         for (uint32_t k = 0; k < 4; ++k)
             bytes[4 * i + k] = uint8_t(word >> (8 * k));
     }
