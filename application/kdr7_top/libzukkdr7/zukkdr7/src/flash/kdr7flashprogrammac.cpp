@@ -121,6 +121,8 @@ bool CKDR7MivoFlashProgram::ReadMACAddresses(MacAddr& first, MacAddr& second)
                 record.push_back(uint8_t(word >> (8 * k)));
         }
         SetBankSelect(BANK_0);
+        // A word that cannot be read gives false: the caller's addresses are
+        // not replaced with bytes the flash did not give.
         if (!ok)
             return false;
     }
@@ -137,10 +139,14 @@ bool CKDR7MivoFlashProgram::ProgramMACAddresses(const MacAddr* first, const MacA
         const bool verbose = mSpiFlash->GetVerbosity();
         mSpiFlash->SetVerbosity(false);
         const uint32_t at = mSpiFlash->Offset(SPI_FLASH_SECTION_MAC);
+        // Erase, write and a read-back check must all hold for true: addresses
+        // reported as written must be the ones the card will use.
         const bool ok = mSpiFlash->Erase(at, 16) && mSpiFlash->Write(at, record, 16) && mSpiFlash->Verify(at, record);
         mSpiFlash->SetVerbosity(verbose);
         return ok;
     }
+    // Kept: a failed erase must not go on to program a half-erased block, and
+    // the words written are read back, so true means the addresses are there.
     if (!EraseBlock(MAC_FLASHBLOCK))
         return false;
     SetFlashBlockIDBank(MAC_FLASHBLOCK);
