@@ -362,6 +362,8 @@ bool CKDR7MivoFlashProgram::EraseBlock(FlashBlockID block)
     BlockLocation(block, base, n);
     Progress(kVRegFlashSize, n);
     uint32_t sinceSwitch = 0;
+    // Stops at the first sector that does not erase and answers false: what
+    // follows would program onto flash that is not blank.
     for (uint32_t i = 0; i < n && ok; ++i, ++sinceSwitch) {
         if (SPIVersion() == 5 && uint64_t(i) * mSectorSize == mBankSize) {
             SetBankSelect(block == FAILSAFE_FLASHBLOCK ? BANK_3 : BANK_1);
@@ -484,6 +486,7 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
     case MAIN_FLASHBLOCK: Progress(kVRegFlashState, 0); break;
     default: break;
     }
+    // Kept: a failed erase must not go on to program a half-erased chip.
     if (!EraseBlock(mFlashBlockType)) {
         SetBankSelect(BANK_0);
         return "Erase failed";
@@ -496,6 +499,8 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
     const uint32_t* words = static_cast<const uint32_t*>(mBitfileBuffer.GetHostPointer());
     for (uint32_t i = 0; i < pages; ++i) {
         CrossBank(a);
+        // A page that does not program ends with its address: verifying a
+        // half-written block would only report the same fault later.
         if (!FastProgramFlash256(a, words + 64 * size_t(i))) {
             SetBankSelect(BANK_0);
             return "Program failed at page " + std::to_string(i) + " (flash address 0x" + KDR7Hex8(a) + ")";
@@ -514,6 +519,8 @@ std::string CKDR7MivoFlashProgram::Program(bool fullVerify)
     }
     const bool protectedOk = Protect();
     SetWarmBootFirmwareReload(true);
+    // An unprotected chip is said, not passed over: a stray write could then
+    // change the firmware just programmed.
     return protectedOk ? std::string() : "Protecting the flash failed";
 }
 
@@ -611,7 +618,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
     }
     if (!mQuiet)
         std::cout << "Program status: 100%\t\t\t\t   " << std::endl;
-    // Read back every word of the image.
+    // Read back every word of the image: a whole-chip write answers true only
+    // when the chip holds the image, as the card boots from it.
     bank = 0;
     SetBankSelect(BANK_0);
     a = 0;
@@ -634,6 +642,7 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
                              WaitForFlashNOTBusy() && WriteRegister(kRegTolmxFlashDIN, 0x9C) &&
                              WriteCommand(FLASH_CMD_WRITE_STATUS) && WaitForFlashNOTBusy();
     SetBankSelect(BANK_0);
+    // No reload is asked for an image that did not verify.
     if (ok)
         SetWarmBootFirmwareReload(true);
     return ok && protectedOk;
