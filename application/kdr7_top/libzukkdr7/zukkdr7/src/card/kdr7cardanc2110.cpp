@@ -125,6 +125,8 @@ bool CKDR7Card::DMAReadAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& field
     bool ok = true;
     const uint32_t n1 = field1.IsNULL() ? 0 : std::min(o1, field1.GetByteCount());
     if (n1) {
+        // A region offset past the frame's size is refused: the card address
+        // (frame bytes - offset) would wrap to another frame's memory.
         if (frameBytes < o1)
             return false;
         ok = DmaTransfer(KDR7_DMA_FIRST_AVAILABLE, true, frame, static_cast<uint32_t*>(field1.GetHostPointer()),
@@ -166,6 +168,7 @@ bool CKDR7Card::DMAWriteAnc(uint32_t frame, KDR7Buffer& field1, KDR7Buffer& fiel
     }
     bool ok = true;
     const uint32_t n1 = field1.IsNULL() ? 0 : std::min(o1, field1.GetByteCount());
+    // As for reading: an offset past the frame would write into another frame.
     if (n1)
         ok = frameBytes >= o1 &&
              DmaTransfer(KDR7_DMA_FIRST_AVAILABLE, false, frame, static_cast<uint32_t*>(field1.GetHostPointer()),
