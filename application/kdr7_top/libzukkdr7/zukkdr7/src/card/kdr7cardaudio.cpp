@@ -700,6 +700,7 @@ bool CKDR7Card::GetAudioPlayCaptureModeEnable(KDR7AudioSystem as, bool& enabled)
 
 bool CKDR7Card::SetAudioInputDelay(KDR7AudioSystem as, uint32_t delay)
 {
+    // A delay above the 13-bit field is refused: masked, it would set another delay.
     if (!Valid(as) || !KDR7DeviceCanDoAudioDelay(GetDeviceID()) || delay > 0x1FFF)
         return false;
     return AudField(as, kWhichDelay, 0x1FFF, 0, delay);
@@ -714,6 +715,7 @@ bool CKDR7Card::GetAudioInputDelay(KDR7AudioSystem as, uint32_t& delay)
 
 bool CKDR7Card::SetAudioOutputDelay(KDR7AudioSystem as, uint32_t delay)
 {
+    // As for the input delay: a value above 13 bits would set another delay.
     if (!Valid(as) || !KDR7DeviceCanDoAudioDelay(GetDeviceID()) || delay > 0x1FFF)
         return false;
     return AudField(as, kWhichDelay, 0x1FFF0000, 16, delay);
@@ -762,7 +764,7 @@ bool CKDR7Card::GetAudioMemoryOffset(uint64_t inOffset, uint64_t& outAbsOffset, 
         const uint64_t memory = KDR7DeviceGetActiveMemorySize(id);
         const uint64_t below = (uint64_t(as) + 1) * 0x800000ULL;
         if (memory < below)
-            return false;
+            return false;  // no block below the bottom of memory: no offset to give
         base = memory - below;
     } else {
         KDR7FrameGeometry g = KDR7_FG_INVALID;
@@ -771,7 +773,7 @@ bool CKDR7Card::GetAudioMemoryOffset(uint64_t inOffset, uint64_t& outAbsOffset, 
             return false;
         const uint64_t count = KDR7DeviceGetNumberFrameBuffers(id, g, f);
         if (count == 0)
-            return false;
+            return false;  // no frame buffer in this layout holds the audio buffer
         base = (count - 1) * uint64_t(KDR7DeviceGetFrameBufferSize(id, g, f));
     }
     uint64_t out = inOffset + base;
