@@ -136,6 +136,8 @@ bool CKDR7Card::SetAudioBufferSize(KDR7AudioBufferSize size, KDR7AudioSystem as)
         return false;
     if (size == KDR7_AUDIO_BUFFER_BIG)
         return AudField(as, kWhichControl, 0x80000000, 31, 1);
+    // A size other than standard or big has no bit pattern: refused, not
+    // written as standard by the mask.
     if (KDR7DeviceCanDoStackedAudio(GetDeviceID()) || uint32_t(size) > 1)
         return false;
     return AudField(as, kWhichControl, 0x80000000, 31, uint32_t(size));
@@ -212,6 +214,7 @@ bool CKDR7Card::GetAudioLoopBack(KDR7AudioLoopBack& mode, KDR7AudioSystem as)
 
 bool CKDR7Card::SetAudioAnalogLevel(KDR7AudioLevel level, KDR7AudioSystem as)
 {
+    // Refused above the two-bit field: masked, a larger level would set another.
     if (uint32_t(level) > 3)
         return false;
     return AudField(as, kWhichControl, 0x60000000, 29, uint32_t(level));
@@ -228,6 +231,7 @@ bool CKDR7Card::GetAudioAnalogLevel(KDR7AudioLevel& level, KDR7AudioSystem as)
 
 bool CKDR7Card::SetEncodedAudioMode(KDR7EncodedAudioMode mode, KDR7AudioSystem as)
 {
+    // One bit holds the mode: a larger value would be written as 0 unnoticed.
     if (uint32_t(mode) > 1)
         return false;
     return AudField(as, kWhichControl, 0x80000, 19, uint32_t(mode));
@@ -244,6 +248,7 @@ bool CKDR7Card::GetEncodedAudioMode(KDR7EncodedAudioMode& mode, KDR7AudioSystem 
 
 bool CKDR7Card::SetEmbeddedAudioClock(KDR7EmbeddedAudioClock clock, KDR7AudioSystem as)
 {
+    // Only reference (0) and video input (1) exist; 2 is the invalid value.
     if (uint32_t(clock) > 1)
         return false;
     return AudField(as, kWhichSource, 0x400000, 22, uint32_t(clock));
@@ -326,6 +331,7 @@ bool CKDR7Card::GetEmbeddedAudioInput(KDR7EmbeddedAudioInput& input, KDR7AudioSy
     return true;
 }
 
+// Channels above 7 have no source-select register: refused.
 bool CKDR7Card::WriteAudioSource(uint32_t value, KDR7Channel channel)
 {
     if (uint32_t(channel) > 7)
