@@ -1,10 +1,11 @@
-// The request checks on arbitrary bytes: the head check (Content-Length,
-// transfer coding) and the resolution of requested names inside a document
+// The request checks on arbitrary bytes: the head check (line syntax,
+// Content-Length, transfer coding) and the resolution of requested names inside a document
 // root that holds a file, a folder, a link inside and links out of it.
 // Whatever the name, what it resolves to lies inside the root.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -48,10 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
 
     const RelmoRequestCheck::HeadCheck head = RelmoRequestCheck::checkHead(bytes);
-    if (head.status != 0 && head.status != 400 && head.status != 501)
+    if (head.status != 0 && head.status != 400 && head.status != 431 && head.status != 501)
         std::abort();
     if (head.status == 0 && head.contentLength < -1)
         std::abort();
+    // A head that passes has only "name: value" lines after its request
+    // line: none folded, none without a colon, every one ended by CR LF.
+    if (head.status == 0) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray &line = lines.at(i);
+            if (i + 1 < lines.size() && !line.endsWith('\r'))
+                std::abort();
+            if (i > 0 && (line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\t' || line.indexOf(':') <= 0))
+                std::abort();
+        }
+    }
 
     // Writing the header names in their usual capitals changes only letters
     // of names, keeps the length and what the head check finds.

@@ -122,6 +122,44 @@ TEST(RequestCheck, ContentLengthAndTransferCoding)
     }
 }
 
+// Header lines are "name: value" and nothing else: a folded line, a line
+// without a colon, a name that is no token, a bare CR or LF and a NUL are
+// refused before anything parses the head (a folded "content-length" taken
+// as a header of its own would give the request a body).
+TEST(RequestCheck, StrictHeaderLineSyntax)
+{
+    const struct {
+        QByteArray head;
+        int status;
+    } cases[] = {
+        {"PUT / HTTP/1.1\r\nX-A: 1\r\n content-length: 22", 400},
+        {"PUT / HTTP/1.1\r\nX-A: 1\r\n\tcontent-length: 22", 400},
+        {"GET / HTTP/1.1\r\n Host: a", 400},
+        {"GET / HTTP/1.1\r\nHost: a\r\nno colon here", 400},
+        {"GET / HTTP/1.1\r\n: empty name", 400},
+        {"GET / HTTP/1.1\r\nHost : a", 400},
+        {"GET / HTTP/1.1\r\nHo st: a", 400},
+        {"GET / HTTP/1.1\r\nHost: a\nX-B: 2", 400},
+        {"GET / HTTP/1.1\nHost: a", 400},
+        {"GET / HTTP/1.1\r\nHost: a\rX-B: 2", 400},
+        {QByteArray("GET / HTTP/1.1\r\nHost: a\0b", 25), 400},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\r\nX: 1", 400},
+        // Well-formed lines pass: a value may hold colons, spaces and tabs,
+        // names any token character.
+        {"GET / HTTP/1.1\r\nHost: a:8080\r\nX-Odd!#$%&'*+.^_`|~: v\t w", 0},
+        {"GET / HTTP/1.1\r\nX-Empty:", 0},
+        {"GET / HTTP/1.1", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RelmoRequestCheck::checkHead(c.head).status, c.status) << c.head.toStdString();
+    // Header lines are bounded in number (each costs the parser): 431 beyond.
+    QByteArray many = "GET / HTTP/1.1";
+    for (int i = 0; i < RelmoRequestCheck::kMaxHeaderLines; ++i)
+        many += "\r\nX-" + QByteArray::number(i) + ": v";
+    EXPECT_EQ(RelmoRequestCheck::checkHead(many).status, 0);
+    EXPECT_EQ(RelmoRequestCheck::checkHead(many + "\r\nX-Last: v").status, 431);
+}
+
 // Header names are written in their usual capitals, in place and only up to
 // the head's end: values, the request line and a body are left as they are.
 TEST(RequestCheck, HeaderNamesGetTheirUsualCapitals)

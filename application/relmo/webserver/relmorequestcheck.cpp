@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <cstring>
+
 namespace RelmoRequestCheck {
 
 namespace {
@@ -15,6 +17,30 @@ bool isDigits(const QByteArray &text)
     for (const char c : text)
         if (c < '0' || c > '9')
             return false;
+    return true;
+}
+
+// The characters of a header name (a token of HTTP).
+bool isTokenChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+// True when the `length` bytes at `name` spell `lowerName` in any case.
+bool sameNameAt(const char *name, int length, const char *lowerName)
+{
+    const int want = int(std::strlen(lowerName));
+    if (length != want)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lowerName[i])
+            return false;
+    }
     return true;
 }
 
@@ -52,52 +78,94 @@ QString withSlash(const QString &folder)
 
 HeadCheck checkHead(const QByteArray &head)
 {
+    // One pass over the head; every scan stays inside its line, so a head
+    // costs the same whatever its shape (many short lines or one long one).
     HeadCheck result;
-    const QList<QByteArray> lines = head.split('\n');
+    const char *const bytes = head.constData();
+    const int size = head.size();
     int lengths = 0;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QByteArray &line = lines.at(i);
-        const int colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;  // the HTTP parser refuses what is no header line
-        const QByteArray name = trimmedSpaceTab(line.left(colon)).toLower();
-        if (name == "transfer-encoding") {
-            result.status = 501;
-            return result;
+    auto refuse = [&result](int status) {
+        result.status = status;
+        result.contentLength = -1;
+        return result;
+    };
+    for (int start = 0, index = 0; start <= size; ++index) {
+        const void *newline = std::memchr(bytes + start, '\n', size_t(size - start));
+        const int next = newline ? int(static_cast<const char *>(newline) - bytes) : size;
+        int end = next;
+        if (newline) {
+            // A line ends with CR LF; a bare LF is read as a line end by some
+            // parsers and not by others (ours), so it is refused.
+            if (end == start || bytes[end - 1] != '\r')
+                return refuse(400);
+            --end;
         }
-        if (name != "content-length")
-            continue;
-        const QByteArray value = trimmedSpaceTab(line.mid(colon + 1));
-        if (++lengths > 1 || !isDigits(value)) {
-            result.status = 400;
-            return result;
+        // A bare CR or a NUL inside a line: refused, never passed on.
+        if (std::memchr(bytes + start, '\r', size_t(end - start)) ||
+            std::memchr(bytes + start, '\0', size_t(end - start)))
+            return refuse(400);
+        if (index > kMaxHeaderLines)
+            return refuse(431);
+        if (index > 0) {
+            // A header line is "name: value". A line that starts with a space
+            // or a tab continues the previous one (obs-fold), which HTTP/1.1
+            // refuses: taken as a header of its own it could smuggle one.
+            if (end == start || bytes[start] == ' ' || bytes[start] == '\t')
+                return refuse(400);
+            const void *colonAt = std::memchr(bytes + start, ':', size_t(end - start));
+            if (!colonAt)
+                return refuse(400);
+            const int colon = int(static_cast<const char *>(colonAt) - bytes);
+            if (colon == start)
+                return refuse(400);
+            // The name is a token: no space before the colon, no other byte
+            // outside the token characters.
+            for (int i = start; i < colon; ++i)
+                if (!isTokenChar(bytes[i]))
+                    return refuse(400);
+            const int nameLength = colon - start;
+            if (sameNameAt(bytes + start, nameLength, "transfer-encoding"))
+                return refuse(501);
+            if (sameNameAt(bytes + start, nameLength, "content-length")) {
+                const QByteArray value = trimmedSpaceTab(QByteArray(bytes + colon + 1, end - colon - 1));
+                if (++lengths > 1 || !isDigits(value))
+                    return refuse(400);
+                result.contentLength = value.toLongLong();
+            }
         }
-        result.contentLength = value.toLongLong();
+        if (!newline)
+            break;
+        start = next + 1;
     }
     return result;
 }
 
 void canonicalizeHeaderNames(QByteArray &bytes, int headEnd)
 {
-    headEnd = qMin(headEnd, bytes.size());
-    int at = bytes.indexOf('\n');  // the request line holds no name
+    headEnd = qMax(0, qMin(headEnd, bytes.size()));
+    char *const data = bytes.data();
+    const void *first = std::memchr(data, '\n', size_t(headEnd));  // the request line holds no name
+    int at = first ? int(static_cast<const char *>(first) - data) : -1;
     while (at >= 0 && at < headEnd) {
         const int start = at + 1;
-        int end = bytes.indexOf('\n', start);
-        if (end < 0 || end > headEnd)
-            end = headEnd;
-        const int colon = bytes.indexOf(':', start);
-        if (colon > start && colon < end) {
+        const void *newline = std::memchr(data + start, '\n', size_t(headEnd - start));
+        const int end = newline ? int(static_cast<const char *>(newline) - data) : headEnd;
+        // The colon is looked for inside this line only.
+        const void *colonAt = std::memchr(data + start, ':', size_t(end - start));
+        const int colon = colonAt ? int(static_cast<const char *>(colonAt) - data) : -1;
+        if (colon > start) {
             bool wordStart = true;
             for (int i = start; i < colon; ++i) {
-                const char c = bytes.at(i);
+                const char c = data[i];
                 if (c >= 'a' && c <= 'z' && wordStart)
-                    bytes[i] = char(c - 'a' + 'A');
+                    data[i] = char(c - 'a' + 'A');
                 else if (c >= 'A' && c <= 'Z' && !wordStart)
-                    bytes[i] = char(c - 'A' + 'a');
+                    data[i] = char(c - 'A' + 'a');
                 wordStart = c == '-';
             }
         }
+        if (!newline)
+            break;
         at = end;
     }
 }

@@ -12,6 +12,12 @@ namespace RelmoRequestCheck {
 // (the largest real one, the support log, stays far below).
 constexpr qint64 kMaxJsonReplyBytes = 64LL * 1024 * 1024;
 
+// Header lines a request head may carry; more are refused with 431 before
+// they are parsed. Browsers send about twenty; the HTTP socket's parse of a
+// head costs per line, so this bound keeps every 16 KiB head as cheap as one
+// long header.
+constexpr int kMaxHeaderLines = 48;
+
 // The outcome of the head check: 0 when the head may be parsed and routed,
 // else the HTTP status to refuse it with.
 struct HeadCheck {
@@ -20,8 +26,13 @@ struct HeadCheck {
 };
 
 // `head` is the request line and the header lines, without the empty line
-// that ends them. Two Content-Length headers, or one whose value is not
-// plain decimal digits, give 400; a Transfer-Encoding header gives 501.
+// that ends them. Strict line syntax, checked before anything else reads the
+// head: 400 for a header line without a colon, one that starts with a space
+// or a tab (a folded line), a name that is not a token (a space before the
+// colon), a bare CR or LF, or a NUL; 431 for more than kMaxHeaderLines
+// header lines. Two Content-Length headers, or one whose value is not plain
+// decimal digits, give 400; a Transfer-Encoding header gives 501. Linear in
+// the head's size whatever its shape.
 HeadCheck checkHead(const QByteArray &head);
 
 // Writes the header names of a request head in their usual capitals

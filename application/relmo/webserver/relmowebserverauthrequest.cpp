@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <cstring>
+
 namespace RelmoRequestGuard {
 
 namespace {
@@ -49,9 +51,21 @@ int headerCount(const QByteArray &rawHeaderBlock, const QHttpHeaderMap &headers,
         int end = rawHeaderBlock.indexOf('\n', start);
         if (end < 0)
             end = rawHeaderBlock.size();
-        const int colon = rawHeaderBlock.indexOf(':', start);
-        if (colon > start && colon < end && sameName(rawHeaderBlock.mid(start, colon - start).trimmed(), name))
-            ++inBlock;
+        // The colon is looked for inside this line only: a search that ran
+        // on into the next lines would make a head of many lines quadratic.
+        const void *colonAt = std::memchr(rawHeaderBlock.constData() + start, ':', size_t(end - start));
+        const int colon = colonAt ? int(static_cast<const char *>(colonAt) - rawHeaderBlock.constData()) : -1;
+        if (colon > start) {
+            // The name, without white space around it, compared in place.
+            const char *from = rawHeaderBlock.constData() + start;
+            const char *to = rawHeaderBlock.constData() + colon;
+            while (from < to && (*from == ' ' || *from == '\t'))
+                ++from;
+            while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
+                --to;
+            if (to - from == name.size() && qstrnicmp(from, name.constData(), int(to - from)) == 0)
+                ++inBlock;
+        }
         at = end;
     }
     return qMax(inMap, inBlock);
