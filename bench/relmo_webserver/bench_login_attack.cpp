@@ -1,9 +1,11 @@
 // The login under attack, on the service program (simulated cards, stand-in
 // NDI runtime): while 250 loopback addresses send wrong logins at 100 a
-// second, an operator's first login from a fresh address (the slow password
-// check) and GET /v2/status with a remembered login, each as the ratio of its
-// median time to the same on the idle service, in one run. Goals: first
-// login at most 3 times, remembered login at most 2 times the idle figure.
+// second, and then while every wrong login comes from a fresh address (100
+// a second, 250 per /24), an operator's first login from a fresh address
+// (the slow password check) and GET /v2/status with a remembered login,
+// each as the ratio of its median time to the same on the idle service, in
+// one run. Goals: first login at most 3 times, remembered login at most 2
+// times the idle figure.
 //
 // Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N]
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <atomic>
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include <memory>
 
 #include "attackers.h"
 #include "httpclient.h"
@@ -101,6 +105,59 @@ Figures measure(quint16 port, QByteArray &auth, int net, int logins, int request
     return f;
 }
 
+// Wrong logins at a steady rate, each from an address never used before:
+// 127.1.0.1 on, 250 addresses per /24.
+class FreshGuessers {
+public:
+    FreshGuessers(quint16 port, int perSecond) : m_port(port)
+    {
+        m_timer.setInterval(1000 / perSecond);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { guess(); });
+        m_timer.start();
+    }
+    ~FreshGuessers()
+    {
+        m_timer.stop();
+        for (const auto &socket : m_sockets)
+            socket->abort();
+    }
+    int sent() const { return m_sent; }
+    int answered() const { return m_answered; }
+
+private:
+    void guess()
+    {
+        const int n = m_sent++;
+        const QString source =
+            QStringLiteral("127.%1.%2.%3").arg(1 + n / 62500 % 200).arg(n / 250 % 250).arg(1 + n % 250);
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket *s = socket.get();
+        QObject::connect(s, &QTcpSocket::readyRead, [s] { s->readAll(); });
+        QObject::connect(s, &QTcpSocket::disconnected, [this] { ++m_answered; });
+        QObject::connect(s, &QTcpSocket::connected, [s, n] {
+            s->write(makeRequest("GET", "/v2/status", {}, "admin:wrong-guess-" + QByteArray::number(n)));
+        });
+        s->bind(QHostAddress(source));
+        s->connectToHost("127.0.0.1", m_port);
+        m_sockets.push_back(std::move(socket));
+        if (m_sockets.size() > 400) {
+            std::vector<std::unique_ptr<QTcpSocket>> keep;
+            for (auto &old : m_sockets)
+                if (old->state() != QAbstractSocket::UnconnectedState)
+                    keep.push_back(std::move(old));
+                else
+                    old.release()->deleteLater();
+            m_sockets.swap(keep);
+        }
+    }
+
+    quint16 m_port;
+    int m_sent = 0;
+    int m_answered = 0;
+    QTimer m_timer;
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -156,6 +213,29 @@ int main(int argc, char **argv)
     attack->wait();
     delete attack;
 
+    // A fresh address for every wrong login, 100 a second; measured once the
+    // attack has run for 10 s.
+    std::atomic<bool> stopFresh{false};
+    std::atomic<int> freshSent{0};
+    QThread *fresh = QThread::create([&stopFresh, &freshSent, port] {
+        FreshGuessers guessers(port, 100);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            freshSent = guessers.sent();
+            if (stopFresh)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    });
+    fresh->start();
+    serveFor(10000);
+    const Figures freshAttack = measure(service.port(), auth, 32, logins, requests);
+    stopFresh = true;
+    fresh->wait();
+    delete fresh;
+
     std::printf("login while 250 addresses guess at 100/s (%d guesses, %d addresses failing after %.1f s; medians)\n",
                 int(guesses), int(failing), warmSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
@@ -163,6 +243,13 @@ int main(int argc, char **argv)
                 attacked.firstLoginMs, idle.firstLoginMs > 0 ? attacked.firstLoginMs / idle.firstLoginMs : 0.0);
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2)\n", "GET /v2/status, remembered", idle.rememberedMs,
                 attacked.rememberedMs, idle.rememberedMs > 0 ? attacked.rememberedMs / idle.rememberedMs : 0.0);
-    std::printf("operator replies other than 200: idle %d, under attack %d\n", idle.refused, attacked.refused);
-    return idle.refused + attacked.refused == 0 ? 0 : 1;
+    std::printf("login while a fresh address makes every wrong login, 100/s (%d guesses; medians)\n", int(freshSent));
+    std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, fresh address", idle.firstLoginMs,
+                freshAttack.firstLoginMs, idle.firstLoginMs > 0 ? freshAttack.firstLoginMs / idle.firstLoginMs : 0.0);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2)\n", "GET /v2/status, remembered", idle.rememberedMs,
+                freshAttack.rememberedMs, idle.rememberedMs > 0 ? freshAttack.rememberedMs / idle.rememberedMs : 0.0);
+    std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n", idle.refused,
+                attacked.refused, freshAttack.refused);
+    return idle.refused + attacked.refused + freshAttack.refused == 0 ? 0 : 1;
 }

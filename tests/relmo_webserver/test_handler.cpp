@@ -14,9 +14,12 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <system_error>
 
 #include "OAIApiRouter.h"
 #include "OAISchemaCheck.h"
+#include "relmowebserverauth.h"
+#include "relmowebserverauthbackoff.h"
 #include "storefixture.h"
 
 class Handlers : public StoreServerTest {
@@ -401,6 +404,150 @@ TEST_F(Handlers, AFailedSaveIsReportedToTheWriterAndInTheSystemStatus)
     EXPECT_EQ(put("/v2/settings", "{\"systemLocation\": \"again\"}").status, 200);
     EXPECT_TRUE(readFile(configDir.filePath("ndirelmo.json")).contains("again"));
     EXPECT_FALSE(json(get("/v2/system/status")).toObject().contains("configSave"));
+}
+
+// A failed save answers the system configuration 507/500 and arms no
+// restart: a restart would lose the change that is not on disk.
+TEST_F(Handlers, AFailedSaveOfARestartAnswersAndDoesNotRestart)
+{
+    const struct {
+        int error;
+        int status;
+    } cases[] = {{ENOSPC, 507}, {EIO, 500}};
+    for (const auto &c : cases) {
+        config->setFileWriter([&](const QString &, const QByteArray &, QString &step) {
+            step = "write";
+            return c.error;
+        });
+        const HttpReply reply = put("/v2/system/config", "{\"refresh\": true, \"hostName\": \"unit-8\"}");
+        EXPECT_EQ(reply.status, c.status);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(restarts.load(), 0);
+        EXPECT_FALSE(config->systemStatus().isReconfiguring());
+    }
+    config->setFileWriter(nullptr);
+}
+
+// A new password that cannot be stored: 507 (no space) or 500 with the
+// reason in the usual SystemPasswordResponse; the old password stays in
+// force and the file is unchanged.
+TEST_F(Handlers, APasswordThatCannotBeStoredAnswers507Or500)
+{
+    const QByteArray before = readFile(configDir.filePath("password"));
+    const struct {
+        int error;
+        int status;
+    } cases[] = {{ENOSPC, 507}, {EIO, 500}};
+    for (const auto &c : cases) {
+        server->auth()->setPasswordFileWriter([&](const QString &dir, const QByteArray &, QString *why, QString *step) {
+            *step = "write";
+            *why = dir + "/password: " + QString::fromStdString(std::generic_category().message(c.error)) + " (write)";
+            return c.error;
+        });
+        const HttpReply reply =
+            put("/v2/system/password", "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}");
+        EXPECT_EQ(reply.status, c.status);
+        const QJsonObject body = json(reply).toObject();
+        EXPECT_FALSE(body.value("successful").toBool(true));
+        const QString message = body.value("message").toString();
+        EXPECT_TRUE(message.startsWith("Error while writing new password to file, this is bad: ")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromStdString(std::generic_category().message(c.error))))
+            << message.toStdString();
+        EXPECT_EQ(readFile(configDir.filePath("password")), before);
+    }
+    server->auth()->setPasswordFileWriter(nullptr);
+    EXPECT_EQ(put("/v2/system/password", "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}")
+                  .status,
+              200);
+}
+
+namespace {
+// Collects the messages of the login's logging category.
+struct LoginWarnings {
+    static QStringList &texts()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void handler(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && QByteArray(context.category) == "relmo.login")
+            texts().append(text);
+    }
+    LoginWarnings() : previous(qInstallMessageHandler(&LoginWarnings::handler)) { texts().clear(); }
+    ~LoginWarnings() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
+};
+}  // namespace
+
+// The current password of a change is a login of the client's address,
+// whatever let the request in (here the API key): a wrong one counts as a
+// failed login, logged with the address and never the text, and past the
+// free failures the change is refused 429 without a check; a right one
+// clears the failures. For a minute after the change the replaced password
+// is answered 401 "changed" and counts as no failure.
+TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
+{
+    LoginWarnings log;
+    qint64 now = 1000000;
+    server->auth()->setClock([&now] { return now; });
+    RelmoLoginBackoff &backoff = server->auth()->backoff();
+    const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    auto change = [&](const QByteArray &current, const QByteArray &next) {
+        return sendRaw(port, makeRequest("PUT", "/v2/system/password",
+                                         "{\"currentPassword\": \"" + current + "\", \"newPassword\": \"" + next + "\"}",
+                                         QByteArray(), key));
+    };
+    const int free = backoff.policy().freeFailures;
+    for (int i = 1; i <= free + 1; ++i) {
+        const HttpReply reply = change("guess-" + QByteArray::number(i), "abcdefghij");
+        EXPECT_EQ(reply.status, 200) << i;
+        EXPECT_EQ(json(reply).toObject().value("message").toString(), "Incorrect password, please try again.");
+        EXPECT_EQ(backoff.failures(client), i);
+    }
+    // Locked out: even the right password is not checked.
+    const HttpReply locked = change(password, "abcdefghij");
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_FALSE(locked.header("Retry-After").isEmpty());
+    EXPECT_FALSE(json(locked).toObject().value("successful").toBool(true));
+    EXPECT_EQ(backoff.failures(client), free + 1);
+    bool named = false;
+    for (const QString &text : LoginWarnings::texts()) {
+        EXPECT_FALSE(text.contains("guess-")) << text.toStdString();
+        named = named || (text.contains("127.0.0.1") && text.contains("password change"));
+    }
+    EXPECT_TRUE(named) << LoginWarnings::texts().join('\n').toStdString();
+
+    // Once the lock has passed, the right current password changes it and
+    // clears the address's failures.
+    now += 10 * 60 * 1000;
+    const HttpReply changed = change(password, "abcdefghij");
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_TRUE(json(changed).toObject().value("successful").toBool());
+    EXPECT_EQ(backoff.failures(client), 0);
+
+    // Windows still polling with the replaced password are told it changed.
+    for (int i = 0; i < free + 3; ++i) {
+        const HttpReply old = get("/v2/settings");
+        EXPECT_EQ(old.status, 401);
+        EXPECT_EQ(QJsonDocument::fromJson(old.body).object().value("message").toString(),
+                  QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
+        EXPECT_FALSE(old.header("WWW-Authenticate").isEmpty());
+    }
+    EXPECT_EQ(backoff.failures(client), 0);
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
+    // A minute later it is a wrong password like any other.
+    now += RelmoWebServerAuth::kReplacedPasswordLifetimeMs;
+    const HttpReply late = get("/v2/settings");
+    EXPECT_EQ(late.status, 401);
+    EXPECT_NE(QJsonDocument::fromJson(late.body).object().value("message").toString(),
+              QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
+    EXPECT_EQ(backoff.failures(client), 1);
+    server->auth()->setClock(nullptr);
 }
 
 TEST_F(Handlers, ListsAClientCanGrowAreBounded)

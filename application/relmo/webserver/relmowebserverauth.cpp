@@ -100,8 +100,15 @@ void refuseLogin(QHttpSocket *socket)
         socket->writeError(401, "UNAUTHORIZED");
 }
 
-QHostAddress peerAddress(QHttpSocket *socket)
+}  // namespace
+
+const char RelmoWebServerAuth::kPasswordChangedMessage[] =
+    "The password was changed; sign in with the new password.";
+
+QHostAddress RelmoWebServerAuth::clientAddress(QHttpSocket *socket)
 {
+    if (!socket)
+        return QHostAddress();
     // The HTTP socket owns the TCP socket it reads from (through its private part).
     const auto *tcp = socket->findChild<QTcpSocket *>();
     if (!tcp)
@@ -111,6 +118,8 @@ QHostAddress peerAddress(QHttpSocket *socket)
     const quint32 v4 = tcp->peerAddress().toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4) : tcp->peerAddress();
 }
+
+namespace {
 
 RelmoRequestGuard::BodyKind bodyKind(const OpenAPI::OAIApiRouter *router, const QByteArray &method,
                                      const QString &path)
@@ -448,9 +457,16 @@ RelmoHttpServer::Standing RelmoWebServerAuth::standing(const QHostAddress &addre
         return RelmoHttpServer::Standing::Trusted;
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
-    return m_backoff.failures(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address)) > 0
+    // A typo or two (the free failures) does not put an operator behind
+    // every attacker.
+    return failing(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address))
                ? RelmoHttpServer::Standing::Failed
                : RelmoHttpServer::Standing::Unknown;
+}
+
+bool RelmoWebServerAuth::failing(const QByteArray &client) const
+{
+    return m_backoff.failures(client) > m_backoff.policy().freeFailures;
 }
 
 void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
@@ -462,6 +478,7 @@ void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
             m_trusted.clear();
     }
     m_trusted.insert(client, now + kTrustedLifetimeMs);
+    m_queue.signedIn(client, now);
 }
 
 bool RelmoWebServerAuth::passSignedIn(QHttpSocket *socket, const QString &path)
@@ -486,7 +503,7 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         return false;
     }
 
-    const QHostAddress address = peerAddress(socket);
+    const QHostAddress address = clientAddress(socket);
     const QByteArray client = RelmoLoginBackoff::clientKey(address);
     const qint64 now = nowMs();
     // The API key is long and random: it is checked even while the client is
@@ -528,6 +545,17 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         return passSignedIn(socket, path);
     }
 
+    // The password a change has just replaced: windows and scripts that
+    // still send it are told so, and it does not count as a failed login
+    // (a cheap keyed hash, no slow check: only who knew the old password
+    // learns that it was changed).
+    if (parsed && m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
+        constantTimeEquals(credentialTag(user, password, QStringLiteral("replaced")), m_replacedTag)) {
+        answer(socket, 401, "UNAUTHORIZED", kPasswordChangedMessage,
+               {{"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\""}});
+        return false;
+    }
+
     const qint64 locked = m_backoff.lockedForMs(client, now);
     if (locked > 0) {
         const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
@@ -549,7 +577,8 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         check.hash = users.value(user);
         check.client = client;
         check.address = address;
-        // While it waits, its connection may make room for others.
+        check.tag = credentialTag(user, password, check.hash);
+        // While it waits its body is held back; the wait is bounded.
         RelmoHttpServer::setAwaitingLogin(socket, true);
         queueCheck(std::move(check));
         return false;
@@ -561,29 +590,58 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     return false;
 }
 
+void RelmoWebServerAuth::refuseUnchecked(const Check &check, bool knownWrong)
+{
+    QHttpSocket *s = check.socket;
+    if (!s)
+        return;
+    RelmoHttpServer::setAwaitingLogin(s, false);
+    if (!s->isOpen())
+        return;
+    if (knownWrong) {
+        // The same credentials have just been checked and are wrong: no
+        // second hash, and no second failure counted for one guess.
+        s->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+        refuseLogin(s);
+        return;
+    }
+    answer(s, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
+           {{"Retry-After", "1"}});
+}
+
+void RelmoWebServerAuth::expireWaiting()
+{
+    const QList<quint64> expired = m_queue.expire(nowMs(), kCheckWaitMs);
+    for (const quint64 id : expired)
+        refuseUnchecked(m_checks.take(id), false);
+    if (m_queue.size() == 0 && m_waitTimer)
+        m_waitTimer->stop();
+}
+
 void RelmoWebServerAuth::queueCheck(Check check)
 {
     const quint64 id = ++m_nextCheck;
     const QByteArray client = check.client;
-    QPointer<QHttpSocket> socket = check.socket;
+    const QByteArray prefix = RelmoLoginQueue::prefixKey(check.address);
     m_checks.insert(id, std::move(check));
-    const auto clean = [this](const QByteArray &c) { return m_backoff.failures(c) == 0; };
+    const auto isFailing = [this](const QByteArray &c) { return failing(c); };
     quint64 dropped = 0;
-    const RelmoLoginQueue::Admit admit = m_queue.push(client, id, clean, &dropped);
-    auto busy = [](QHttpSocket *s) {
-        if (s && s->isOpen())
-            answer(s, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
-                   {{"Retry-After", "1"}});
-    };
+    const RelmoLoginQueue::Admit admit = m_queue.push(client, prefix, id, nowMs(), isFailing, &dropped);
     if (admit != RelmoLoginQueue::Admit::Queued) {
-        m_checks.remove(id);
-        busy(socket);
+        refuseUnchecked(m_checks.take(id), false);
         return;
     }
-    if (dropped != 0) {
-        busy(m_checks.value(dropped).socket);
-        m_checks.remove(dropped);
+    if (dropped != 0)
+        refuseUnchecked(m_checks.take(dropped), false);
+    // A request whose head has arrived is being served: its wait for the
+    // check is bounded, then it is answered 429 busy.
+    if (!m_waitTimer) {
+        m_waitTimer = new QTimer(this);
+        m_waitTimer->setInterval(250);
+        connect(m_waitTimer, &QTimer::timeout, this, &RelmoWebServerAuth::expireWaiting);
     }
+    if (!m_waitTimer->isActive())
+        m_waitTimer->start();
     runNextCheck();
 }
 
@@ -591,9 +649,8 @@ void RelmoWebServerAuth::runNextCheck()
 {
     if (m_running != 0)
         return;
-    const auto clean = [this](const QByteArray &c) { return m_backoff.failures(c) == 0; };
     quint64 id = 0;
-    while (m_queue.pop(clean, &id)) {
+    while (m_queue.pop(&id)) {
         const auto it = m_checks.constFind(id);
         if (it == m_checks.constEnd())
             continue;
@@ -661,6 +718,12 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
             check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
             refuseLogin(check.socket);
         }
+        // The address's other waiting checks are refused without a hash:
+        // a fresh address gets one guess hashed per round, not sixteen.
+        for (const quint64 other : m_queue.takeClient(check.client)) {
+            const Check waiting = m_checks.take(other);
+            refuseUnchecked(waiting, waiting.tag == check.tag);
+        }
     } else if (check.socket && check.socket->isOpen()) {
         check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
         refuseLogin(check.socket);
@@ -672,9 +735,11 @@ RelmoWebServerAuth::PasswordChange RelmoWebServerAuth::storeNewPassword(const Pa
 {
     PasswordChange out;
     if (!in.currentRemembered && !verifyHash(in.storedHash, in.currentPassword)) {
+        out.currentWrong = true;
         out.message = QStringLiteral("Incorrect password, please try again.");
         return out;
     }
+    out.currentVerified = true;
     if (in.newPassword.size() < kMinPasswordLength) {
         out.message = QStringLiteral("The new password must have at least %1 characters.").arg(kMinPasswordLength);
         return out;
@@ -696,11 +761,14 @@ RelmoWebServerAuth::PasswordChange RelmoWebServerAuth::storeNewPassword(const Pa
     QString why;
     QString step;
     const int failed =
-        RelmoLoginFiles(in.dir).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why, &step);
+        in.writer ? in.writer(in.dir, newHash.toUtf8() + '\n', &why, &step)
+                  : RelmoLoginFiles(in.dir).write(RelmoLoginFiles::Kind::Password, newHash.toUtf8() + '\n', &why, &step);
     if (failed != 0) {
         out.writeError = failed;
         // The file could not be made, or it was made and its bytes could
-        // not be stored; either way the reason follows.
+        // not be stored; either way the reason follows (kept: the operator
+        // needs the errno text to mend the unit, the fixed text alone says
+        // nothing of why).
         out.message = step == QLatin1String("create")
                           ? QStringLiteral("Can not write new password to file, not updating password: %1.").arg(why)
                           : QStringLiteral("Error while writing new password to file, this is bad: %1.").arg(why);
@@ -727,6 +795,7 @@ bool RelmoWebServerAuth::preparePasswordChange(const QString &user, const QStrin
     in->currentPassword = currentPassword;
     in->newPassword = newPassword;
     in->currentRemembered = remembered(user, currentPassword);
+    in->writer = m_passwordWriter;
     return true;
 }
 
@@ -755,32 +824,55 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
 }
 
 void RelmoWebServerAuth::changePassword(const QString &user, const QString &currentPassword,
-                                        const QString &newPassword, QObject *context, PasswordChangeDone done)
+                                        const QString &newPassword, const QHostAddress &address, QObject *context,
+                                        PasswordChangeDone done)
 {
     PasswordChangeInput in;
     QString message;
     if (!preparePasswordChange(user, currentPassword, newPassword, &in, message)) {
-        done(false, message, 0, 0);
+        done(false, message, 0, 0, 0);
+        return;
+    }
+    // The current password is a guess like a login's: while the address is
+    // locked out it is not checked at all, whatever let the request in (the
+    // API key or a remembered login must not make the change an oracle).
+    const QByteArray client = RelmoLoginBackoff::clientKey(address);
+    const qint64 locked = m_backoff.lockedForMs(client, nowMs());
+    if (locked > 0) {
+        const int seconds = int((locked + 999) / 1000);
+        done(false, QStringLiteral("Too many failed logins from this address; try again in %1 s.").arg(seconds), 0,
+             429, seconds);
         return;
     }
     // One change at a time: two at once could each store their own hash.
     if (m_passwordChanging) {
         done(false, QStringLiteral("Another password change is in progress; try again once it has finished."), 0,
-             409);
+             409, 0);
         return;
     }
     m_passwordChanging = true;
     const std::function<void()> gate = m_workerGate;
     const QPointer<QObject> guard(context);
+    const QByteArray replacedTag = credentialTag(user, currentPassword, QStringLiteral("replaced"));
     auto *watcher = new QFutureWatcher<PasswordChange>(this);
-    connect(watcher, &QFutureWatcher<PasswordChange>::finished, this, [this, watcher, user, guard, done] {
+    connect(watcher, &QFutureWatcher<PasswordChange>::finished, this,
+            [this, watcher, user, guard, done, client, address, replacedTag] {
         const PasswordChange change = watcher->result();
         watcher->deleteLater();
         m_passwordChanging = false;
+        const qint64 now = nowMs();
+        if (change.currentWrong)
+            loginFailed(client, address, "current password of a password change", now);
+        else if (change.currentVerified)
+            m_backoff.succeeded(client);
         // Taken whether or not the client still waits: the file holds it.
         takePasswordChange(user, change);
+        if (change.ok) {
+            m_replacedTag = replacedTag;
+            m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
+        }
         if (guard)
-            done(change.ok, change.message, change.writeError, 0);
+            done(change.ok, change.message, change.writeError, 0, 0);
     });
     // The slow hashes run on the login worker, in turn with the login checks.
     watcher->setFuture(QtConcurrent::run(&m_worker, [in, gate] {

@@ -23,6 +23,7 @@
 
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace OpenAPI {
 class OAIApiRouter;
@@ -40,12 +41,17 @@ public:
     static constexpr int kVerifiedEntries = 32;
     // Password checks that need the slow hash run one at a time on a worker
     // thread of their own, never on the event loop. They wait in a queue
-    // that shares them out by client address in turn, clients without
-    // recent failures first (relmowebserverloginqueue.h); a login beyond the
-    // queue's bounds is answered 429 (Retry-After 1) without being checked.
-    // Remembered passwords pass without the hash and are not held up.
+    // of lanes: addresses that signed in within 24 hours, then never-seen
+    // ones (so many per /24 or /48 each second), then failing ones, in turn
+    // within a lane (relmowebserverloginqueue.h); a login beyond the queue's
+    // bounds, or one that has waited kCheckWaitMs, is answered 429 "busy"
+    // (Retry-After 1) without being checked. Once a check of an address
+    // fails, its other waiting checks are refused without a hash. Remembered
+    // passwords pass without the hash and are not held up.
     static constexpr int kQueuedChecksPerClient = 16;  // as many as one address may hold connections
     static constexpr int kQueuedChecks = 64;
+    static constexpr int kNewClientsPerPrefixPerSecond = 4;
+    static constexpr qint64 kCheckWaitMs = 5000;
     // How long an address that signed in counts as trusted for the
     // connections the server keeps in reserve.
     static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
@@ -122,7 +128,7 @@ public:
     // True while the address signed in (a password or the API key) within
     // kTrustedLifetimeMs: it may use the server's reserved connections.
     bool trustedAddress(const QHostAddress &address) const;
-    // Trusted, else with failed logins (the back-off counts some), else unknown.
+    // Trusted, else failing (past the back-off's free failures), else unknown.
     RelmoHttpServer::Standing standing(const QHostAddress &address);
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
@@ -140,15 +146,33 @@ public:
                         QString &message, int *writeError = nullptr);
     // The same with the slow hashes and the write on the login worker:
     // `done` runs on this object's thread once the new hash is stored (or
-    // the change refused), unless `context` is gone by then. `conflict` is
-    // 409 while another change is in progress, else 0.
+    // the change refused), unless `context` is gone by then. `refusal` is
+    // 409 while another change is in progress, 429 while `client` is locked
+    // out after failed logins (then `retryAfterS` is the wait), else 0. The
+    // current password is a login of `client`, whatever credential carried
+    // the request: a wrong one counts as its failed login (the back-off, a
+    // warning with the address), a right one clears its failures. Once the
+    // change is stored, the replaced password is answered as changed for
+    // kReplacedPasswordLifetimeMs (see process).
     using PasswordChangeDone =
-        std::function<void(bool ok, const QString &message, int writeError, int conflict)>;
+        std::function<void(bool ok, const QString &message, int writeError, int refusal, int retryAfterS)>;
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
-                        QObject *context, PasswordChangeDone done);
+                        const QHostAddress &client, QObject *context, PasswordChangeDone done);
+    // How long after a change a login with the replaced password is answered
+    // 401 with kPasswordChangedMessage and not counted as a failure: browser
+    // windows and scripts still polling with it must not lock the address out.
+    static constexpr qint64 kReplacedPasswordLifetimeMs = 60 * 1000;
+    static const char kPasswordChangedMessage[];
+    // The client address of a request (IPv4-mapped IPv6 as IPv4).
+    static QHostAddress clientAddress(QHttpSocket *socket);
     // Tests: runs on the login worker before each of its jobs (a check or a
     // password change), to hold the worker busy.
     void setWorkerGate(std::function<void()> gate) { m_workerGate = std::move(gate); }
+    // Tests: writes the new password file in place of RelmoLoginFiles::write
+    // (same arguments and result: the errno, 0 when written), on the worker.
+    using PasswordFileWriter =
+        std::function<int(const QString &dir, const QByteArray &bytes, QString *why, QString *step)>;
+    void setPasswordFileWriter(PasswordFileWriter writer) { m_passwordWriter = std::move(writer); }
 
     // Equal length and bytes, in time that does not depend on where they differ.
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
@@ -175,6 +199,7 @@ private:
         QString hash;  // the user's stored hash; empty for an unknown user
         QByteArray client;
         QHostAddress address;
+        QByteArray tag;  // keyed hash of user, password and stored hash
     };
     struct PasswordChangeInput {
         QString dir;
@@ -182,9 +207,12 @@ private:
         QString currentPassword;
         QString newPassword;
         bool currentRemembered = false;
+        PasswordFileWriter writer;
     };
     struct PasswordChange {
         bool ok = false;
+        bool currentVerified = false;  // the current password was right
+        bool currentWrong = false;     // the current password was checked and wrong
         QString message;
         int writeError = 0;
         QString newHash;
@@ -227,12 +255,25 @@ private:
     QByteArray m_tagKey;                  // random per process, for credentialTag and apiKeyMatches
     QHash<QByteArray, qint64> m_verified;  // tag -> expiry
     QHash<QByteArray, qint64> m_trusted;   // client -> expiry
+    // The password replaced by the last change, as a keyed hash (never the
+    // text), and until when it is answered as changed.
+    QByteArray m_replacedTag;
+    qint64 m_replacedUntilMs = 0;
     std::function<void(QHttpSocket *, const QString &)> m_continue;
-    RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks}};
+    RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks,
+                                                    kNewClientsPerPrefixPerSecond, 24LL * 3600 * 1000, 4096}};
+    QTimer *m_waitTimer = nullptr;         // answers checks that waited too long
+    // Past the back-off's free failures: the client's checks wait last.
+    bool failing(const QByteArray &client) const;
+    void expireWaiting();
+    // Answers a check that is not run: 429 busy, or 401 when it carries the
+    // credentials that have just failed.
+    void refuseUnchecked(const Check &check, bool knownWrong);
     QHash<quint64, Check> m_checks;        // waiting and running, by id
     quint64 m_nextCheck = 0;
     quint64 m_running = 0;                 // id of the running check; 0: none
     bool m_passwordChanging = false;
     std::function<void()> m_workerGate;
+    PasswordFileWriter m_passwordWriter;
     QThreadPool m_worker;                  // one thread for the slow hash
 };

@@ -1,85 +1,213 @@
 #include "relmowebserverloginqueue.h"
 
-RelmoLoginQueue::Admit RelmoLoginQueue::push(const QByteArray &client, quint64 id, const CleanTest &clean,
-                                             quint64 *dropped)
+QByteArray RelmoLoginQueue::prefixKey(const QHostAddress &address)
 {
-    if (m_jobs.value(client).size() >= m_limits.perClient)
-        return Admit::ClientFull;
-    if (m_size >= m_limits.total) {
-        if (!clean(client))
-            return Admit::Full;
-        // A clean newcomer pushes out the newest check of the failed client
-        // that has the most waiting.
-        int victim = -1;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QByteArray("4:") + QByteArray::number(v4 >> 8);
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        const Q_IPV6ADDR v6 = address.toIPv6Address();
+        return QByteArray("6:") + QByteArray(reinterpret_cast<const char *>(v6.c), 6).toHex();
+    }
+    return QByteArray("other");
+}
+
+RelmoLoginQueue::Lane RelmoLoginQueue::decideLane(const QByteArray &client, const QByteArray &prefix, qint64 nowMs,
+                                                  const FailingTest &failing)
+{
+    if (failing && failing(client))
+        return Lane::Failing;
+    if (recentlySignedIn(client, nowMs))
+        return Lane::SignedIn;
+    if (m_newByPrefix.size() > 4096) {
+        for (auto it = m_newByPrefix.begin(); it != m_newByPrefix.end();)
+            it = nowMs - it->startMs >= 1000 ? m_newByPrefix.erase(it) : std::next(it);
+    }
+    Window &window = m_newByPrefix[prefix];
+    if (nowMs - window.startMs >= 1000 || window.clients.isEmpty()) {
+        window.startMs = nowMs;
+        window.clients.clear();
+    }
+    if (window.clients.contains(client))
+        return Lane::New;
+    if (window.clients.size() >= m_limits.newPerPrefixPerSecond)
+        return Lane::Failing;
+    window.clients.insert(client);
+    return Lane::New;
+}
+
+bool RelmoLoginQueue::makeRoom(Lane lane, quint64 *dropped)
+{
+    for (int l = kLanes - 1; l > int(lane); --l) {
+        QByteArray who;
         int most = 0;
-        for (int i = 0; i < m_turn.size(); ++i) {
-            const QByteArray &other = m_turn.at(i);
-            const int count = m_jobs.value(other).size();
-            if (count > most && !clean(other)) {
-                victim = i;
-                most = count;
+        for (const QByteArray &prefix : qAsConst(m_turn[l].prefixes)) {
+            for (const QByteArray &client : m_turn[l].clients.value(prefix)) {
+                const int count = m_clients.value(client).jobs.size();
+                if (count > most) {
+                    who = client;
+                    most = count;
+                }
             }
         }
-        if (victim < 0)
-            return Admit::Full;
-        const QByteArray other = m_turn.at(victim);
-        QList<quint64> &jobs = m_jobs[other];
-        *dropped = jobs.takeLast();
+        if (most == 0)
+            continue;
+        Client &c = m_clients[who];
+        *dropped = c.jobs.takeLast().id;
         --m_size;
-        if (jobs.isEmpty()) {
-            m_jobs.remove(other);
-            m_turn.removeAt(victim);
-        }
+        if (c.jobs.isEmpty())
+            forget(who);
+        return true;
     }
-    QList<quint64> &jobs = m_jobs[client];
-    if (jobs.isEmpty())
-        m_turn.append(client);
-    jobs.append(id);
+    return false;
+}
+
+RelmoLoginQueue::Admit RelmoLoginQueue::push(const QByteArray &client, const QByteArray &prefix, quint64 id,
+                                             qint64 nowMs, const FailingTest &failing, quint64 *dropped)
+{
+    const auto known = m_clients.constFind(client);
+    const bool waitingAlready = known != m_clients.constEnd();
+    if (waitingAlready && known->jobs.size() >= m_limits.perClient)
+        return Admit::ClientFull;
+    // A client keeps the lane it waits in until its last check is out.
+    const Lane lane = waitingAlready ? known->lane : decideLane(client, prefix, nowMs, failing);
+    if (m_size >= m_limits.total && !makeRoom(lane, dropped))
+        return Admit::Full;
+    Client &c = m_clients[client];
+    if (c.jobs.isEmpty()) {
+        c.lane = lane;
+        c.prefix = prefix;
+        enterTurn(client, c);
+    }
+    c.jobs.append(Job{id, nowMs});
     ++m_size;
     return Admit::Queued;
 }
 
-bool RelmoLoginQueue::pop(const CleanTest &clean, quint64 *id, QByteArray *client)
+void RelmoLoginQueue::enterTurn(const QByteArray &client, const Client &c)
 {
-    if (m_turn.isEmpty())
-        return false;
-    for (int i = 0; i < m_turn.size(); ++i) {
-        if (clean(m_turn.at(i))) {
-            take(i, id, client);
-            return true;
-        }
-    }
-    take(0, id, client);
-    return true;
+    Turn &turn = m_turn[int(c.lane)];
+    QList<QByteArray> &clients = turn.clients[c.prefix];
+    if (clients.isEmpty())
+        turn.prefixes.append(c.prefix);
+    clients.append(client);
 }
 
-void RelmoLoginQueue::take(int turnIndex, quint64 *id, QByteArray *client)
+bool RelmoLoginQueue::pop(quint64 *id, QByteArray *client)
 {
-    const QByteArray who = m_turn.takeAt(turnIndex);
-    QList<quint64> &jobs = m_jobs[who];
-    *id = jobs.takeFirst();
-    --m_size;
-    if (jobs.isEmpty())
-        m_jobs.remove(who);
-    else
-        m_turn.append(who);
-    if (client)
-        *client = who;
+    for (Turn &turn : m_turn) {
+        if (turn.prefixes.isEmpty())
+            continue;
+        // The next prefix in turn, and its next client; both go to the end
+        // of their turns while they hold more.
+        const QByteArray prefix = turn.prefixes.takeFirst();
+        QList<QByteArray> &clients = turn.clients[prefix];
+        const QByteArray who = clients.takeFirst();
+        Client &c = m_clients[who];
+        *id = c.jobs.takeFirst().id;
+        --m_size;
+        if (c.jobs.isEmpty())
+            m_clients.remove(who);
+        else
+            clients.append(who);
+        if (clients.isEmpty())
+            turn.clients.remove(prefix);
+        else
+            turn.prefixes.append(prefix);
+        if (client)
+            *client = who;
+        return true;
+    }
+    return false;
+}
+
+void RelmoLoginQueue::forget(const QByteArray &client)
+{
+    const auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return;
+    Turn &turn = m_turn[int(it->lane)];
+    auto clients = turn.clients.find(it->prefix);
+    if (clients != turn.clients.end()) {
+        clients->removeOne(client);
+        if (clients->isEmpty()) {
+            turn.clients.erase(clients);
+            turn.prefixes.removeOne(it->prefix);
+        }
+    }
+    m_size -= it->jobs.size();
+    m_clients.erase(it);
+}
+
+QList<quint64> RelmoLoginQueue::takeClient(const QByteArray &client)
+{
+    QList<quint64> ids;
+    for (const Job &job : m_clients.value(client).jobs)
+        ids.append(job.id);
+    forget(client);
+    return ids;
+}
+
+QList<quint64> RelmoLoginQueue::expire(qint64 nowMs, qint64 maxWaitMs)
+{
+    QList<quint64> ids;
+    QList<QByteArray> emptied;
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        QList<Job> &jobs = it->jobs;
+        while (!jobs.isEmpty() && nowMs - jobs.first().sinceMs >= maxWaitMs) {
+            ids.append(jobs.takeFirst().id);
+            --m_size;
+        }
+        if (jobs.isEmpty())
+            emptied.append(it.key());
+    }
+    for (const QByteArray &who : emptied)
+        forget(who);
+    return ids;
 }
 
 bool RelmoLoginQueue::remove(quint64 id)
 {
-    for (int i = 0; i < m_turn.size(); ++i) {
-        const QByteArray who = m_turn.at(i);
-        QList<quint64> &jobs = m_jobs[who];
-        if (!jobs.removeOne(id))
-            continue;
-        --m_size;
-        if (jobs.isEmpty()) {
-            m_jobs.remove(who);
-            m_turn.removeAt(i);
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        QList<Job> &jobs = it->jobs;
+        for (int i = 0; i < jobs.size(); ++i) {
+            if (jobs.at(i).id != id)
+                continue;
+            jobs.removeAt(i);
+            --m_size;
+            if (jobs.isEmpty())
+                forget(it.key());
+            return true;
         }
-        return true;
     }
     return false;
+}
+
+void RelmoLoginQueue::signedIn(const QByteArray &client, qint64 nowMs)
+{
+    if (!m_signedIn.contains(client) && m_signedIn.size() >= m_limits.signedInEntries) {
+        for (auto it = m_signedIn.begin(); it != m_signedIn.end();)
+            it = nowMs - it.value() >= m_limits.signedInMemoryMs ? m_signedIn.erase(it) : std::next(it);
+        if (m_signedIn.size() >= m_limits.signedInEntries) {
+            auto oldest = m_signedIn.begin();
+            for (auto it = m_signedIn.begin(); it != m_signedIn.end(); ++it)
+                if (it.value() < oldest.value())
+                    oldest = it;
+            m_signedIn.erase(oldest);
+        }
+    }
+    m_signedIn.insert(client, nowMs);
+}
+
+bool RelmoLoginQueue::recentlySignedIn(const QByteArray &client, qint64 nowMs) const
+{
+    const auto it = m_signedIn.constFind(client);
+    return it != m_signedIn.constEnd() && nowMs - it.value() < m_limits.signedInMemoryMs;
+}
+
+RelmoLoginQueue::Lane RelmoLoginQueue::laneOf(const QByteArray &client) const
+{
+    const auto it = m_clients.constFind(client);
+    return it == m_clients.constEnd() ? Lane::Failing : it->lane;
 }

@@ -531,6 +531,8 @@ void RelmoWebServerApiHandler::setSystemConfig(OAISystemConfig body)
         return;
     }
     m_config->setSystemConfig(body);
+    // Kept: a failed save answers 507/500 and does not restart (a restart
+    // would lose the change that is not on disk; docs/ARCHITECTURE.md).
     const bool restartRequested = body.is_refresh_Set() && body.isRefresh();
     RelmoConfig *config = m_config;
     const RestartRequest restart = m_restart;
@@ -557,44 +559,53 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
         return;
     // The reply: a SystemPasswordResponse with 200 whatever the outcome,
     // except a new password that could not be stored (507 or 500, the old
-    // one stays in force) and a change while another is in progress (409).
-    const auto answer = [](OAIDefaultApiRequest *r, bool ok, const QString &message, int writeError, int conflict) {
+    // one stays in force), a change while another is in progress (409) and
+    // an address locked out after failed logins (429 with Retry-After).
+    // Kept: a write failure reported as 200 would be a failure reported as
+    // success to scripts that read only the status; the body keeps its form.
+    const auto answer = [](OAIDefaultApiRequest *r, bool ok, const QString &message, int writeError, int refusal,
+                           int retryAfterS) {
         OAISystemPasswordResponse reply;
         reply.setSuccessful(ok);
         reply.setMessage(message);
-        if (writeError == 0 && conflict == 0) {
+        if (writeError == 0 && refusal == 0) {
             r->setSystemPasswordResponse(reply);
             return;
         }
-        QByteArray reason = "Conflict";
-        const int status = conflict != 0 ? conflict : saveFailureStatus(writeError, reason);
+        QByteArray reason = refusal == 429 ? "Too Many Requests" : "Conflict";
+        const int status = refusal != 0 ? refusal : saveFailureStatus(writeError, reason);
         QHttpSocket *socket = r->getRawSocket();
         QByteArray json = QJsonDocument(reply.asJsonObject()).toJson(QJsonDocument::Compact);
         socket->setStatusCode(status, reason);
+        if (status == 429)
+            socket->setHeader("Retry-After", QByteArray::number(qMax(1, retryAfterS)));
         socket->setHeader("Content-Type", "application/json");
         socket->setHeader("Content-Length", QByteArray::number(json.size()));
         r->sendCustomResponse(json, QNetworkReply::NoError);
     };
     if (!m_config) {
-        answer(request, false, QStringLiteral("Not available for public modification"), 0, 0);
+        answer(request, false, QStringLiteral("Not available for public modification"), 0, 0, 0);
         return;
     }
     if (!m_auth) {
-        answer(request, false, QString(), 0, 0);
+        answer(request, false, QString(), 0, 0, 0);
         return;
     }
     if (!body.is_current_password_Set() || !body.is_new_password_Set()) {
-        answer(request, false, QStringLiteral("Missing param, either current or new password missing."), 0, 0);
+        answer(request, false, QStringLiteral("Missing param, either current or new password missing."), 0, 0, 0);
         return;
     }
     // The slow hashes run on the login worker; the reply follows once the
     // new hash is on disk. The request object goes with its socket when
-    // the client leaves early.
+    // the client leaves early. The current password counts as a login of
+    // the client's address (back-off), whatever credential let it in.
     const QPointer<OAIDefaultApiRequest> pending(request);
-    m_auth->changePassword(QStringLiteral("admin"), body.getCurrentPassword(), body.getNewPassword(), request,
-                           [pending, answer](bool ok, const QString &message, int writeError, int conflict) {
+    m_auth->changePassword(QStringLiteral("admin"), body.getCurrentPassword(), body.getNewPassword(),
+                           RelmoWebServerAuth::clientAddress(request->getRawSocket()), request,
+                           [pending, answer](bool ok, const QString &message, int writeError, int refusal,
+                                             int retryAfterS) {
                                if (pending)
-                                   answer(pending, ok, message, writeError, conflict);
+                                   answer(pending, ok, message, writeError, refusal, retryAfterS);
                            });
 }
 
@@ -704,7 +715,9 @@ void RelmoWebServerApiHandler::getPreviewsFromTileCoordinateList(QList<OAITileCo
             p.setDeviceIdx(c.getDeviceIdx());
             p.setBankIdx(c.getBankIdx());
             p.setTileIdx(c.getTileIdx());
-            // The tile's engine makes previews while someone asks for them.
+            // Kept: the call marks the tile watched, so that its engine
+            // makes previews only while someone asks for them (less work
+            // for unwatched tiles; docs/ARCHITECTURE.md).
             m_config->markPreviewWatched(c.getDeviceIdx(), c.getBankIdx(), c.getTileIdx());
             QString data, timecode;
             if (m_config->videoPreviewAt(c.getDeviceIdx(), c.getBankIdx(), c.getTileIdx(), data, timecode)) {
