@@ -169,3 +169,32 @@ TEST(SupportLogRedaction, SecretsInEveryForm)
     for (const Case& c : cases)
         EXPECT_EQ(relmo_supportlog::redactSecrets(c.in, secrets), c.out) << c.what;
 }
+
+// Lines that assign a password go whole, in every shape a program prints
+// one; lines that only speak of passwords stay.
+TEST(SupportLogRedaction, CredentialLinesByShape)
+{
+    struct Case {
+        const char* what;
+        QString in;
+        QString out;
+    } cases[] = {
+        {"password=", "a\nDB password=hunter2 ok\nb", "a\n[removed]\nb"},
+        {"password = with spaces", "x\npassword = hunter2\n", "x\n[removed]\n"},
+        {"passwd:", "sshd[1]: passwd: hunter2", "[removed]"},
+        {"PASSWD= in capitals", "PASSWD=hunter2", "[removed]"},
+        {"a JSON member", "body {\"password\": \"hunter2\"}\r\nnext", "[removed]\r\nnext"},
+        {"a JSON member inside a longer name", "{\"currentPassword\":\"a\",\"newPassword\":\"b\"}", "[removed]"},
+        {"a single-quoted key", "{'password': 'hunter2'}", "[removed]"},
+        {"a passphrase", "wpa passphrase: correct horse", "[removed]"},
+        {"the line end stays", "password=x\r\n", "[removed]\r\n"},
+        {"prose about a password stays", "failed login (password) from 10.0.0.1, failure 1",
+         "failed login (password) from 10.0.0.1, failure 1"},
+        {"a password change message stays", "Incorrect password, please try again.",
+         "Incorrect password, please try again."},
+        {"no assignment after the word", "password file rewritten in the current form",
+         "password file rewritten in the current form"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relmo_supportlog::removeCredentialLines(c.in), c.out) << c.what;
+}

@@ -292,6 +292,35 @@ TEST_F(SupportLogTest, SecretsNeverAppear)
     EXPECT_TRUE(text.contains("login [removed] key [removed] hash [removed]"));
 }
 
+// Crash logs and journal parts lose every line that assigns a password, and
+// the initial password wherever it stands, in the reply's text and in the
+// saved file alike; other lines stay.
+TEST_F(SupportLogTest, CredentialLinesOfCrashLogsAndJournalsAreRemoved)
+{
+    writeFile(dir.path() + "/initial-password", "Rk7pQw2mZx9TbV4nHs8c\n");
+    writeFile(logDir() + "/ndirelmo_crash_1.log",
+              "signal 11\nenv password=hunter2hunter2\nRk7pQw2mZx9TbV4nHs8c\nframe 0\n");
+    start();
+    answer = [](const QString& program, const QStringList& arguments) -> QString {
+        if (program == "journalctl")
+            return arguments.value(0) == "-b" ? "boot ok\nsshd: passwd: s3cretPass1\n"
+                                              : "{\"password\": \"Tr0ub4dor&3\", \"user\": \"admin\"}\nrecent ok\n";
+        return QString();
+    };
+    const QString path = logDir() + "/ndirelmo_supportlog_redacted.json";
+    QString text;
+    ASSERT_TRUE(model->generateAndSaveSupportLog(path, text));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(saved.readAll());
+    for (const QString& shown : {text, file}) {
+        for (const char* secret : {"hunter2hunter2", "Rk7pQw2mZx9TbV4nHs8c", "s3cretPass1", "Tr0ub4dor"})
+            EXPECT_FALSE(shown.contains(secret)) << secret;
+        for (const char* kept : {"signal 11", "frame 0", "boot ok", "recent ok"})
+            EXPECT_TRUE(shown.contains(kept)) << kept;
+    }
+}
+
 TEST_F(SupportLogTest, SavesPrivatelyAndPrunesOldLogs)
 {
     for (int i = 0; i < 12; ++i)

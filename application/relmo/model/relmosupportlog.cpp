@@ -111,6 +111,10 @@ bool RelmoAppModel::generateSupportLog(QString& text)
     // Also any Authorization or X-API-KEY line, Basic credentials and the
     // clear admin:password form that a crash log or the journal may carry.
     auto clean = [&secrets](const QString& value) { return relmo_supportlog::redactSecrets(value, secrets); };
+    // Crash logs and the journal hold whatever programs printed: a line that
+    // assigns a password ("password=", "passwd:", "\"password\": ...") goes
+    // whole, since its clear text may stand anywhere on it.
+    auto cleanLog = [&clean](const QString& value) { return relmo_supportlog::removeCredentialLines(clean(value)); };
 
     // The status records hold no secret.
     QJsonObject document;
@@ -144,7 +148,7 @@ bool RelmoAppModel::generateSupportLog(QString& text)
             const QByteArray bytes = file.read(kCrashLogMaxBytes);
             const int zero = bytes.indexOf('\0');
             crashLogs.append(QJsonObject{
-                {QStringLiteral("crashlog"), clean(QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)))}});
+                {QStringLiteral("crashlog"), cleanLog(QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero)))}});
             ++taken;
         }
     }
@@ -161,10 +165,10 @@ bool RelmoAppModel::generateSupportLog(QString& text)
     QJsonArray journals;
     journals.append(QJsonObject{
         {QStringLiteral("boot"),
-         clean(command(QStringLiteral("journalctl"), {QStringLiteral("-b"), QStringLiteral("--until"), bootEnd}))}});
+         cleanLog(command(QStringLiteral("journalctl"), {QStringLiteral("-b"), QStringLiteral("--until"), bootEnd}))}});
     journals.append(QJsonObject{
         {QStringLiteral("last_2_minutes"),
-         clean(command(QStringLiteral("journalctl"), {QStringLiteral("--lines"), QStringLiteral("1000"),
+         cleanLog(command(QStringLiteral("journalctl"), {QStringLiteral("--lines"), QStringLiteral("1000"),
                                                       QStringLiteral("--since"), QStringLiteral("2 minutes ago")}))}});
     document.insert(QStringLiteral("syslogs"), journals);
 

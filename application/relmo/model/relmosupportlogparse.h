@@ -104,4 +104,28 @@ inline QString redactSecrets(QString text, const QStringList& secrets)
     return text;
 }
 
+// `text` with every line that looks like a credential assignment replaced
+// by "[removed]": a line holding "password", "passwd" or "passphrase" (any
+// case, also inside a longer name such as currentPassword, a closing quote
+// allowed) followed by "=" or ":" ("password=", "passwd: x",
+// "\"password\": \"...\""). The whole line goes, not only its value: a
+// clear password may stand anywhere on such a line. Line ends are kept.
+inline QString removeCredentialLines(const QString& text)
+{
+    static const QRegularExpression assignment(QStringLiteral("(password|passwd|passphrase)[\"']?[ \t]*[:=]"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!text.contains(assignment))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (!line.contains(assignment))
+            continue;
+        const bool cr = line.endsWith(QLatin1Char('\r'));
+        line = QLatin1String(kRemoved);
+        if (cr)
+            line += QLatin1Char('\r');
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace relmo_supportlog
