@@ -110,6 +110,23 @@ TEST_F(AppModelTest, AStoredReconfigurationEndedWithItsRun)
     EXPECT_EQ(status.getUpdateMsg(), QList<QString>{"Upload complete"}) << "the rest of the record stays";
 }
 
+// The statistics archive's folder lies beside the statistics folder; what
+// a killed run left there goes when the model is built, anything else stays.
+TEST_F(AppModelTest, ArchivesAKilledRunLeftAreRemovedAtStart)
+{
+    const QString archives = dir.path() + "/stats-archive";
+    ASSERT_TRUE(QDir().mkpath(archives));
+    for (const char* name : {"csvfiles-Ab12Cd.tgz", "csvfiles-x9Y8z7.tgz", "notes.txt"}) {
+        QFile f(archives + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half an archive");
+    }
+    RelmoAppModel& m = start();
+    EXPECT_EQ(m.statsDirectory(), dir.path() + "/stats");
+    EXPECT_EQ(m.archiveDirectory(), archives);
+    EXPECT_EQ(QDir(archives).entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
 TEST_F(AppModelTest, ScanFitsTheStoredDevicesToTheCards)
 {
     ASSERT_EQ(sim->NumCards(), 2u);
