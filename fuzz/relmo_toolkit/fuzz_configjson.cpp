@@ -89,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!saved.open(QIODevice::ReadOnly))
             __builtin_trap();
         const QByteArray bytes = saved.readAll();
-        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        QJsonObject root;
+        {
+            // Foreign members go back as written: a key they repeat, too.
+            const zukfuzz::LeakCheckOff off(zukfuzz::MayRepeatJsonKey(bytes.constData(), size_t(bytes.size())));
+            root = QJsonDocument::fromJson(bytes).object();
+        }
         for (const QString& key : foreign)
             if (!root.contains(key))
                 __builtin_trap();
