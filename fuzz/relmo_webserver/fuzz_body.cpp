@@ -25,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                           "SystemPassword", "TimeConfig", "Debug", "NetParams", "NetConfig",
                                           "NetStatus", "TileCoordinate", "FavoriteSource", "SystemDiscover"};
     const QJsonValue value = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-    for (const char *schema : schemas)
-        OpenAPI::jsonFitsSchema(QString::fromLatin1(schema), value);
+    for (const char *schema : schemas) {
+        // A refused member named by its path, and the numbers it takes.
+        QString where;
+        if (!OpenAPI::jsonFitsSchema(QString::fromLatin1(schema), value, &where))
+            (void)OpenAPI::jsonSchemaChoices(QString::fromLatin1(schema), where);
+    }
     return 0;
 }

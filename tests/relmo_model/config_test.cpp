@@ -292,6 +292,77 @@ TEST_P(ConfigLoadTest, Fixture)
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigLoadTest, ::testing::Range(0, int(loadCases().size())));
 
+// The engines take 2, 8 or 16 audio channels: a stored count between them
+// loads as the next count up (no channel chosen is dropped) and is named as
+// a replaced value, with the original kept aside; a count they take loads
+// as it is.
+TEST_F(ConfigTest, StoredAudioChannelCountLoadsAsACountTheEnginesTake)
+{
+    const struct {
+        int stored;
+        int loaded;
+    } cases[] = {{2, 2}, {3, 8}, {4, 8}, {7, 8}, {8, 8}, {9, 16}, {15, 16}, {16, 16}};
+    for (const auto& c : cases) {
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.path() + "/" + name);
+        writeTree(QJsonObject{{"settings", QJsonObject{{"audio", QJsonObject{{"maxChannels", c.stored}}}}}});
+        auto config = make();
+        EXPECT_EQ(config->settings().getAudio().getMaxChannels(), c.loaded) << c.stored;
+        const bool replaced = c.stored != c.loaded;
+        EXPECT_EQ(config->unreadFields().contains("settings/audio/maxChannels"), replaced) << c.stored;
+        EXPECT_EQ(config->unreadCopyPath().isEmpty(), !replaced) << c.stored;
+        ASSERT_TRUE(config->save());
+        EXPECT_EQ(savedTree().value("settings").toObject().value("audio").toObject().value("maxChannels"),
+                  QJsonValue(c.loaded)) << c.stored;
+    }
+    for (int count : {-5, 0, 1, 2, 3, 8, 9, 16, 17, 40})
+        EXPECT_EQ(RelmoConfig::engineAudioChannelCount(count), count <= 2 ? 2 : count <= 8 ? 8 : 16) << count;
+}
+
+// The update request stands after a restart while the uploaded package is
+// stored, and is cleared when the package is gone; either way no value is
+// reported as unread.
+TEST_F(ConfigTest, UpdateRequestFollowsTheStoredPackage)
+{
+    for (bool packageStored : {true, false}) {
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/upload"));
+        writeTree(QJsonObject{{"system", QJsonObject{{"config", QJsonObject{{"updateRequest", true}}}}}});
+        if (packageStored) {
+            QFile package(dir.path() + "/upload/upload.pkg");
+            ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+            package.write("package");
+        }
+        auto config = make();
+        EXPECT_EQ(config->uploadedPackagePath(), dir.path() + "/upload/upload.pkg");
+        EXPECT_EQ(config->systemConfig().isUpdateRequest(), packageStored) << packageStored;
+        EXPECT_TRUE(config->unreadFields().isEmpty()) << config->unreadFields().join(", ").toStdString();
+    }
+}
+
+// The zone the host runs, named as the time-zone list names it.
+TEST_F(ConfigTest, HostTimeZoneIsNamedAsTheListNamesIt)
+{
+    const struct {
+        const char* host;
+        const char* shown;
+    } cases[] = {
+        {"Etc/UTC", "(UTC) Coordinated Universal Time"},
+        {"UTC", "(UTC) Coordinated Universal Time"},
+        {"Etc/GMT", "(UTC) Coordinated Universal Time"},
+        {"Europe/Berlin", "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna"},
+        {"Mars/Olympus", "Mars/Olympus"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(relmoTimeZoneDisplayName(c.host), c.shown) << c.host;
+        QMap<QString, QVariant> o = options();
+        o["hostTimeZone"] = c.host;
+        RelmoConfig config(o);
+        EXPECT_EQ(config.hostTimeZone(), c.shown) << c.host;
+        EXPECT_FALSE(config.timeConfig().is_host_time_zone_Set()) << "never stored";
+    }
+}
+
 TEST_F(ConfigTest, ResetIgnoresTheStoredFile)
 {
     writeTree(deviceTree(QJsonArray{QJsonObject{{"direction", "DirectionNdiToSdi"}}}, 1));

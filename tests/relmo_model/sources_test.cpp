@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <deque>
+#include <iterator>
 
 namespace {
 
@@ -48,8 +49,12 @@ TEST(SourceDiscovery, NewSourcesAreAppendedInRuntimeOrderWithEpochStamps)
         EXPECT_EQ(list.at(i).getLastMetadataUpdateTimestamp().toMSecsSinceEpoch(), i == 1 ? 0 : i);
         EXPECT_EQ(list.at(i).getLastSeenTimestamp(), kNow);
     }
-    // Refreshing alone is no change.
-    EXPECT_FALSE(relmoMergeDiscoveredSources(list, reported, kNow.addSecs(3)));
+    // A cycle that only sees the same sources again still changes the list:
+    // their last-seen times are the time of this cycle.
+    EXPECT_TRUE(relmoMergeDiscoveredSources(list, reported, kNow.addSecs(3)));
+    for (const OAISource& s : list)
+        EXPECT_EQ(s.getLastSeenTimestamp(), kNow.addSecs(3)) << s.getName().toStdString();
+    EXPECT_FALSE(relmoMergeDiscoveredSources(list, reported, kNow.addSecs(3))) << "the same cycle again";
 }
 
 TEST(SourceDiscovery, AgeingKeeps44AndDrops45Seconds)
@@ -60,14 +65,74 @@ TEST(SourceDiscovery, AgeingKeeps44AndDrops45Seconds)
     };
     for (const Case c : {Case{0, true}, Case{44, true}, Case{45, false}, Case{300, false}}) {
         QList<OAISource> list{source("HOST (OLD)", c.age), source("HOST (NEW)", 0)};
-        EXPECT_EQ(relmoMergeDiscoveredSources(list, {}, kNow), !c.kept) << c.age;
+        EXPECT_TRUE(relmoMergeDiscoveredSources(list, {}, kNow)) << c.age;
         EXPECT_EQ(names(list).contains("HOST (OLD)"), c.kept) << c.age;
         EXPECT_EQ(names(list).last(), "HOST (NEW)");
+        // Kept while not reported: offline, with the time it was last seen.
+        for (const OAISource& s : list) {
+            EXPECT_TRUE(s.is_online_Set() && !s.isOnline()) << c.age << s.getName().toStdString();
+            EXPECT_EQ(s.getLastSeenTimestamp(), kNow.addSecs(s.getName() == "HOST (OLD)" ? -c.age : 0));
+        }
     }
     // A reported source is refreshed first and never aged out.
     QList<OAISource> list{source("HOST (OLD)", 100)};
-    EXPECT_FALSE(relmoMergeDiscoveredSources(list, {{"HOST (OLD)", "unix:1"}}, kNow));
+    EXPECT_TRUE(relmoMergeDiscoveredSources(list, {{"HOST (OLD)", "unix:1"}}, kNow));
     EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(list.at(0).getLastSeenTimestamp(), kNow);
+}
+
+// Discovery every 3 s on a list stored between cycles (whole seconds, as the
+// store keeps date-times): when each source was last seen, offline as soon as
+// it is off the network, online again at the first cycle that sees it back;
+// a source that is listed but did not answer its probe stays offline.
+TEST(SourceDiscovery, LastSeenAndOnlineFollowTheCycles)
+{
+    const auto stored = [](QList<OAISource> list) {
+        for (OAISource& s : list) {
+            const QDateTime t = s.getLastSeenTimestamp();
+            s.setLastSeenTimestamp(QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch(), Qt::UTC));
+        }
+        return list;
+    };
+    const zuk::NdiSource cam("HOST (CAM)", "unix:cam");
+    const zuk::NdiSource mute("HOST (MUTE)", "unix:mute");
+    struct Cycle {
+        std::vector<zuk::NdiSource> reported;
+        bool camOnline;        // expected after the cycle (not marked offline)
+        qint64 camSeenAtMs;    // expected last-seen time of CAM, ms after kNow
+    };
+    // Cycles at 0, 3.1, 6.2, ... s (a cycle takes a little more than its pause).
+    const Cycle cycles[] = {
+        {{cam, mute}, true, 0},
+        {{cam, mute}, true, 3100},
+        {{mute}, false, 3100},     // CAM left: offline at once, its time kept
+        {{mute}, false, 3100},
+        {{cam, mute}, true, 12400},  // back: online at the first cycle that sees it
+        {{cam, mute}, true, 15500},
+    };
+    QList<OAISource> list;
+    for (size_t i = 0; i < std::size(cycles); ++i) {
+        const QDateTime now = kNow.addMSecs(qint64(i) * 3100);
+        QList<OAISource> copy = stored(list);
+        if (i == 1) {
+            // Probes: CAM answered, MUTE did not.
+            copy[0].setOnline(true);
+            copy[1].setOnline(false);
+        }
+        EXPECT_TRUE(relmoMergeDiscoveredSources(copy, cycles[i].reported, now)) << i;
+        list = copy;
+        ASSERT_EQ(names(list), (QStringList{"HOST (CAM)", "HOST (MUTE)"})) << i;
+        const OAISource& c = list.at(0);
+        EXPECT_EQ(c.is_online_Set() && !c.isOnline(), !cycles[i].camOnline) << i;
+        EXPECT_LE(stored({c}).at(0).getLastSeenTimestamp().msecsTo(kNow.addMSecs(cycles[i].camSeenAtMs)), 999) << i;
+        EXPECT_GE(stored({c}).at(0).getLastSeenTimestamp().msecsTo(kNow.addMSecs(cycles[i].camSeenAtMs)), 0) << i;
+        EXPECT_EQ(list.at(1).getLastSeenTimestamp(), now) << i;
+        if (i >= 1) {
+            EXPECT_FALSE(list.at(1).isOnline()) << i << ": listed all along, no answer to its probe";
+        }
+    }
+    // CAM came back: probed before MUTE for what it sends now.
+    EXPECT_EQ(relmoNextSourceToProbe(list, kNow.addSecs(20)), 0);
 }
 
 TEST(SourceMetadata, OldestFirstNewOnesInListOrder)

@@ -639,6 +639,7 @@ void fillOAITileStatus(OAITileStatus &r)
     r.setNetTxErrorsA(qint64(5000000000LL));
     r.setNetTxErrorsB(qint64(5000000000LL));
     r.setRestarting(true);
+    r.setAudioChannels(16);
 }
 
 [[maybe_unused]] OAITileStatus makeOAITileStatus()
@@ -677,6 +678,7 @@ std::vector<FieldFlags> flagsOAITileStatus(const OAITileStatus &r)
         {"netTxErrorsA", r.is_net_tx_errors_a_Set(), r.is_net_tx_errors_a_Valid()},
         {"netTxErrorsB", r.is_net_tx_errors_b_Set(), r.is_net_tx_errors_b_Valid()},
         {"restarting", r.is_restarting_Set(), r.is_restarting_Valid()},
+        {"audioChannels", r.is_audio_channels_Set(), r.is_audio_channels_Valid()},
     };
 }
 
@@ -1042,6 +1044,7 @@ void fillOAITimeConfig(OAITimeConfig &r)
     r.setNtpAddress1(QStringLiteral("ntpAddress1-text"));
     r.setNtpAddress2(QStringLiteral("ntpAddress2-text"));
     r.setDateTime(QStringLiteral("dateTime-text"));
+    r.setHostTimeZone(QStringLiteral("hostTimeZone-text"));
 }
 
 [[maybe_unused]] OAITimeConfig makeOAITimeConfig()
@@ -1059,6 +1062,7 @@ std::vector<FieldFlags> flagsOAITimeConfig(const OAITimeConfig &r)
         {"ntpAddress1", r.is_ntp_address1_Set(), r.is_ntp_address1_Valid()},
         {"ntpAddress2", r.is_ntp_address2_Set(), r.is_ntp_address2_Valid()},
         {"dateTime", r.is_date_time_Set(), r.is_date_time_Valid()},
+        {"hostTimeZone", r.is_host_time_zone_Set(), r.is_host_time_zone_Valid()},
     };
 }
 

@@ -374,6 +374,20 @@ TEST_F(Handlers, WritesAreOnDiskWhenAnswered)
     }
 }
 
+// The time configuration names the zone the host runs beside the stored
+// one; it is never stored, and a client cannot set it.
+TEST_F(Handlers, TimeConfigNamesTheHostZoneWithoutStoringIt)
+{
+    const QJsonObject first = json(get("/v2/timeConfig")).toObject();
+    EXPECT_EQ(first["hostTimeZone"].toString(), config->hostTimeZone());
+    EXPECT_FALSE(config->hostTimeZone().isEmpty());
+    EXPECT_EQ(first["timeZone"], config->timeConfig().asJsonObject()["timeZone"]);
+    EXPECT_EQ(put("/v2/timeConfig", "{\"hostTimeZone\": \"Mars/Olympus\", \"ntpAddress1\": \"ntp.example.org\"}").status, 200);
+    EXPECT_FALSE(readFile(configDir.filePath("ndirelmo.json")).contains("hostTimeZone"));
+    EXPECT_FALSE(config->timeConfig().is_host_time_zone_Set());
+    EXPECT_EQ(json(get("/v2/timeConfig")).toObject()["hostTimeZone"].toString(), config->hostTimeZone());
+}
+
 // A save that fails answers its write 507 (no space) or 500 with the reason,
 // shows a status row until a save works again, and keeps the old file.
 TEST_F(Handlers, AFailedSaveIsReportedToTheWriterAndInTheSystemStatus)

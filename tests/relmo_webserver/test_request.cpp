@@ -87,9 +87,6 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         {"refresh rate above its range", "/v2/settings", "{\"engineRefreshRate\": 101}"},
         {"refresh rate below its range", "/v2/settings", "{\"engineRefreshRate\": -1}"},
         {"refresh rate beyond 32 bits", "/v2/settings", "{\"engineRefreshRate\": 2147483648}"},
-        {"channels below their range", "/v2/settings", "{\"audio\": {\"maxChannels\": 1}}"},
-        {"NDI version 3", "/v2/system/config", "{\"ndiVersion\": 3}"},
-        {"NDI version -1", "/v2/system/config", "{\"ndiVersion\": -1}"},
         {"port above its range", "/v2/discovers", "[{\"port\": 65536}]"},
         {"NDI name of 254 characters", tile, "{\"ndiLabel\": \"" + QByteArray(254, 'n') + "\"}"},
         {"host name of 254 characters", "/v2/system/config", "{\"hostName\": \"" + QByteArray(254, 'h') + "\"}"},
@@ -107,6 +104,39 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         EXPECT_TRUE(reply.header("Content-Type").startsWith("text/html")) << c.what;
     }
     EXPECT_TRUE(handler->calls.isEmpty()) << handler->calls.join(", ").toStdString();
+}
+
+// A member that takes only a few numbers is refused with a text that names
+// them, so that a client can say what to choose: above all the audio channel
+// counts, since the engines take 2, 8 or 16 and no other.
+TEST_F(RequestObject, NumbersOutsideTheirListAre400NamingTheChoices)
+{
+    const struct {
+        QByteArray path;
+        QByteArray body;
+        QByteArray text;
+    } cases[] = {
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 4}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 1}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 9}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 15}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 17}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 8.5}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": \"8\"}}", "audio.maxChannels must be 2, 8 or 16.\n"},
+        {"/v2/system/config", "{\"ndiVersion\": 3}", "ndiVersion must be 4 or 5.\n"},
+        {"/v2/system/config", "{\"ndiVersion\": -1}", "ndiVersion must be 4 or 5.\n"},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = put(c.path, c.body);
+        EXPECT_EQ(reply.status, 400) << c.body.constData();
+        EXPECT_TRUE(reply.header("Content-Type").startsWith("text/plain")) << c.body.constData();
+        EXPECT_EQ(reply.body, c.text) << c.body.constData();
+    }
+    EXPECT_TRUE(handler->calls.isEmpty()) << handler->calls.join(", ").toStdString();
+    for (int channels : {2, 8, 16}) {
+        const HttpReply reply = put("/v2/settings", QStringLiteral("{\"audio\": {\"maxChannels\": %1}}").arg(channels).toUtf8());
+        EXPECT_EQ(reply.status, 200) << channels;
+    }
 }
 
 // The bounds themselves are taken: they are the last values in range.

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMetaType>
 #include <QMutexLocker>
@@ -357,6 +359,24 @@ void RelmoConfig::load(bool reset)
     insert(debugRecord);
 
     reportUnreadValues();
+
+    // An update request for a package that is no longer stored (removed, or
+    // never finished) cannot be met: the flag would tell the operator, and
+    // whatever installs packages, of a package that is not there. Checked
+    // after the unread values, since it is the store's own correction.
+    OAISystemConfig requested = systemConfig();
+    if (requested.isUpdateRequest() && !QFileInfo(uploadedPackagePath()).isFile()) {
+        qInfo().noquote() << "load: update request cleared, no stored package at" << uploadedPackagePath();
+        OAISystemConfig cleared;
+        cleared.setUpdateRequest(false);
+        setSystemConfig(cleared);
+    }
+}
+
+QString RelmoConfig::uploadedPackagePath() const
+{
+    const QString dir = m_options.value(QStringLiteral("configDir")).toString();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("upload/upload.pkg"));
 }
 
 void RelmoConfig::reportUnreadValues()

@@ -69,6 +69,10 @@ public:
     static constexpr int kMaxFavorites = 256;
     static constexpr int kMaxSystemDiscovers = 256;
     static constexpr int kMaxDiscoveryServers = 16;
+    // The audio channel counts the engines take, and the smallest of them
+    // that holds `count` (16 for more than 16).
+    static constexpr int kEngineAudioChannelCounts[] = {2, 8, 16};
+    static int engineAudioChannelCount(int count);
 
     // Runs a program with its arguments as separate arguments (never through
     // a shell) and waits for it; the result is its exit code (-1 when it could
@@ -170,6 +174,13 @@ public:
     // kept as the time-configuration message; the result is then false.
     bool setTimeConfig(const OAITimeConfig& request);
     QString timeConfigMessage() const;
+    // The time zone the host runs now, as the time-zone list names it (the
+    // host's own zone name when the list has none for it). Tests set it with
+    // the option "hostTimeZone".
+    QString hostTimeZone() const;
+    // Where an uploaded software package is stored: "upload/upload.pkg" in
+    // the configuration folder (empty without one).
+    QString uploadedPackagePath() const;
 
     // Runs "read, change, store" of one key as one step against every other
     // such step (the status task, the reconfiguration tasks and REST requests
@@ -236,6 +247,12 @@ public:
     // as `restarting` true (left out otherwise).
     void setTileRestarting(int absIndex, bool restarting);
     bool tileRestarting(int absIndex) const;
+    // The number of audio channels a tile's channel carries, as its latest
+    // audio block has them (0: none seen yet). The tile status readers report
+    // it as `audioChannels` (left out while 0), so that a client draws one
+    // meter per channel that goes out, whatever the settings say.
+    void setTileAudioChannels(int absIndex, int channels);
+    int tileAudioChannels(int absIndex) const;
     // Whether anyone looks at a tile's previews: the REST preview operations
     // mark the tiles they are asked for, and a tile's engine makes preview
     // pictures only while its tile was marked within kPreviewWatchMs. Times
@@ -354,6 +371,7 @@ private:
     // Per slot, when a client last asked for its previews (0: never).
     std::array<std::atomic<int64_t>, kLiveSlots> m_previewWatchedMs{};
     std::array<std::atomic<bool>, kLiveSlots> m_tileRestarting{};
+    std::array<std::atomic<int>, kLiveSlots> m_tileAudioChannels{};
     int m_reconfigureTimeoutSecs = 20;
     // Serialises every read-modify-write of one key (merges, the reconfigure
     // state, the user agreement); never held while a signal is emitted.
@@ -386,6 +404,9 @@ const char* softwareVersion();
 // The IANA zone of a time-zone display name of the time configuration; empty
 // when the name is not in the table (names match exactly, case included).
 QString relmoTimeZoneFor(const QString& displayName);
+// The display name of the time-zone list for an IANA zone (every name of UTC
+// gives the list's UTC entry); the zone itself when the list has none.
+QString relmoTimeZoneDisplayName(const QString& zone);
 int relmoTimeZoneCount();
 // Whether a text is usable as an NTP server: a host name or an IP address.
 bool relmoIsHostNameOrAddress(const QString& text);

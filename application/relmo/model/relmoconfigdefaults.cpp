@@ -2,6 +2,8 @@
 // a set field keeps its value, whatever it is.
 #include "relmoconfig.h"
 
+#include <iterator>
+
 #include <QDateTime>
 
 namespace {
@@ -58,11 +60,25 @@ void RelmoConfig::filloutDefaults(OAITile& record)
     RELMO_DEFAULT(frame_sync_enabled, setFrameSyncEnabled, false)
 }
 
+int RelmoConfig::engineAudioChannelCount(int count)
+{
+    for (int taken : kEngineAudioChannelCounts)
+        if (count <= taken)
+            return taken;
+    return kEngineAudioChannelCounts[std::size(kEngineAudioChannelCounts) - 1];
+}
+
 void RelmoConfig::filloutDefaults(OAISettings& record)
 {
     OAISettings_audio audio = record.is_audio_Set() ? record.getAudio() : OAISettings_audio();
     if (!audio.is_max_channels_Set())
         audio.setMaxChannels(8);
+    // Kept from an older file: a count the engines cannot take (they take 2, 8
+    // or 16) would be shown as in effect while every engine refuses it. It
+    // becomes the next count up, so that no channel the operator chose is
+    // dropped; the load reports the replaced value.
+    else if (audio.getMaxChannels() != engineAudioChannelCount(audio.getMaxChannels()))
+        audio.setMaxChannels(engineAudioChannelCount(audio.getMaxChannels()));
     if (!audio.is_monitor_pair_index_Set())
         audio.setMonitorPairIndex(0);
     if (!audio.is_mute_Set())

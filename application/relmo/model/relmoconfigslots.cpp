@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -207,7 +208,20 @@ OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
     }
     if (tileRestarting(absIndex))
         status.setRestarting(true);
+    if (tileAudioChannels(absIndex) > 0)
+        status.setAudioChannels(tileAudioChannels(absIndex));
     return status;
+}
+
+void RelmoConfig::setTileAudioChannels(int absIndex, int channels)
+{
+    if (slotIndexOk(absIndex))
+        m_tileAudioChannels[size_t(absIndex)].store(std::max(channels, 0), std::memory_order_relaxed);
+}
+
+int RelmoConfig::tileAudioChannels(int absIndex) const
+{
+    return slotIndexOk(absIndex) ? m_tileAudioChannels[size_t(absIndex)].load(std::memory_order_relaxed) : 0;
 }
 
 void RelmoConfig::setTileRestarting(int absIndex, bool restarting)
@@ -229,9 +243,12 @@ QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
 QList<OAITileStatus> RelmoConfig::allTileStatus() const
 {
     QList<OAITileStatus> statuses = copyAllSlots<OAITileStatus>(m_statuses);
-    for (int i = 0; i < statuses.size(); ++i)
+    for (int i = 0; i < statuses.size(); ++i) {
         if (tileRestarting(i))
             statuses[i].setRestarting(true);
+        if (tileAudioChannels(i) > 0)
+            statuses[i].setAudioChannels(tileAudioChannels(i));
+    }
     return statuses;
 }
 

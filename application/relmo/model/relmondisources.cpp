@@ -108,13 +108,31 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
         bool known = false;
         for (OAISource& record : list) {
             if (record.getName() == name) {
-                record.setLastSeenTimestamp(now);
+                // Stored with every cycle that sees the source (not only with
+                // one that adds or drops a record): the list tells when each
+                // source was last seen, at most one discovery period ago for
+                // a source on the network.
+                const bool cameBack = record.is_online_Set() && !record.isOnline() &&
+                                      record.getLastSeenTimestamp().msecsTo(now) > kRelmoSourceAbsentMs;
+                if (record.getLastSeenTimestamp() != now) {
+                    record.setLastSeenTimestamp(now);
+                    changed = true;
+                }
                 // A sender that comes back under its name at another address
                 // (a restarted channel, another host) is reached there now;
                 // what the last probe found belongs to the old address, so
                 // the record is probed again first.
                 if (!url.isEmpty() && record.getUrl() != url) {
                     record.setUrl(url);
+                    record.setLastMetadataUpdateTimestamp(epoch.addMSecs(added));
+                    ++added;
+                    changed = true;
+                }
+                // Back on the network after a cycle or more without it: it
+                // answers discovery, so it is online now, and is probed again
+                // first for what it sends.
+                if (cameBack) {
+                    record.setOnline(true);
                     record.setLastMetadataUpdateTimestamp(epoch.addMSecs(added));
                     ++added;
                     changed = true;
@@ -135,14 +153,20 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
         changed = true;
     }
     QList<OAISource> kept;
-    for (const OAISource& record : list) {
-        if (record.getLastSeenTimestamp().secsTo(now) <= 44)
-            kept.append(record);
+    for (OAISource& record : list) {
+        if (record.getLastSeenTimestamp().secsTo(now) > 44)
+            continue;
+        // Not on the network now: offline at once, although the record
+        // stays listed (with the time it was last seen) until it is 45 s old.
+        if (!seen.contains(record.getName()) && (!record.is_online_Set() || record.isOnline())) {
+            record.setOnline(false);
+            changed = true;
+        }
+        kept.append(record);
     }
-    if (kept.size() != list.size()) {
-        list = kept;
+    if (kept.size() != list.size())
         changed = true;
-    }
+    list = kept;
     return changed;
 }
 

@@ -54,11 +54,19 @@ public:
     virtual void waitWhileRunning(const std::atomic<bool>& running, qint64 ms) const;
 };
 
+// The discovery task's period, and the age of a last-seen time from which a
+// source counts as having been off the network for a cycle or more (one
+// period, the whole seconds the store keeps and some delay).
+constexpr qint64 kRelmoDiscoveryPeriodMs = 3000;
+constexpr qint64 kRelmoSourceAbsentMs = kRelmoDiscoveryPeriodMs + 2000;
+
 // One discovery cycle on a working copy of the list: the reported sources
-// (name, URL) refresh or add records; a known name reported at another URL
-// takes that URL and is probed next; records whose last-seen time is 45 s or
-// more before `now` and that were not reported are dropped. True when the
-// copy gained or lost records or a URL changed.
+// (name, URL) refresh their last-seen time or add records; a known name
+// reported at another URL takes that URL and is probed next; a known name
+// that was off the network for a cycle or more and offline is online again
+// and probed next; a record not reported is offline at once and dropped once
+// its last-seen time is 45 s or more before `now`. True when the copy
+// changed in any way (so the caller stores it: the last-seen times with it).
 bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::NdiSource>& reported,
                                  const QDateTime& now);
 

@@ -487,6 +487,12 @@ void RelmoTile::processAudio(StreamsData* block)
     if (!block || !m_enabled.load())
         return;
     const int first = std::min(std::max(2 * m_monitorPair.load(), 0), 14);
+    // The channel count this channel's output carries, for the meters.
+    if (m_config) {
+        ZUKAudioBase format;
+        block->QueryType(StreamsDataBlip::kTypeFormat, format);
+        m_config->setTileAudioChannels(m_slot, int(format.GetChannelCount()));
+    }
     outputAudioToSystem(block, first);
     generateAudioPeaks(block, first);
 }

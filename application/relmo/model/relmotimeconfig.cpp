@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace {
 
@@ -188,6 +189,29 @@ QString relmoTimeZoneFor(const QString& displayName)
             return QString::fromLatin1(row.zone);
     }
     return QString();
+}
+
+QString relmoTimeZoneDisplayName(const QString& zone)
+{
+    // The host's own names of UTC are the list's one.
+    static const char* const utcNames[] = {"UTC", "Etc/UTC", "Etc/Universal", "Universal", "Etc/Zulu", "Zulu",
+                                           "Etc/GMT", "GMT", "Etc/GMT0", "Etc/GMT+0", "Etc/GMT-0", "Etc/Greenwich"};
+    for (const char* name : utcNames)
+        if (zone == QLatin1String(name))
+            return QStringLiteral("(UTC) Coordinated Universal Time");
+    for (const TimeZoneRow& row : kTimeZones) {
+        if (zone == QLatin1String(row.zone))
+            return QString::fromLatin1(row.displayName);
+    }
+    return zone;
+}
+
+QString RelmoConfig::hostTimeZone() const
+{
+    const QString hook = QStringLiteral("hostTimeZone");
+    if (m_options.contains(hook))
+        return relmoTimeZoneDisplayName(m_options.value(hook).toString());
+    return relmoTimeZoneDisplayName(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 }
 
 int relmoTimeZoneCount()

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <cmath>
 
@@ -125,6 +126,49 @@ bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &
 }
 
 }  // namespace
+
+QString jsonSchemaChoices(const QString &schemaName, const QString &where)
+{
+    QJsonObject schema = schemas().value(schemaName).toObject();
+    if (schema.isEmpty() || where.isEmpty() || where == QLatin1String("(body)"))
+        return QString();
+    // The path as fits() writes it: ".member", "[index]" steps.
+    QString rest = where;
+    while (!rest.isEmpty()) {
+        schema = resolve(schema);
+        if (rest.startsWith(QLatin1Char('['))) {
+            const int end = rest.indexOf(QLatin1Char(']'));
+            if (end < 0)
+                return QString();
+            schema = schema.value(QStringLiteral("items")).toObject();
+            rest = rest.mid(end + 1);
+        } else if (rest.startsWith(QLatin1Char('.'))) {
+            int end = 1;
+            while (end < rest.size() && rest.at(end) != QLatin1Char('.') && rest.at(end) != QLatin1Char('['))
+                ++end;
+            schema = schema.value(QStringLiteral("properties")).toObject().value(rest.mid(1, end - 1)).toObject();
+            rest = rest.mid(end);
+        } else {
+            return QString();
+        }
+        if (schema.isEmpty())
+            return QString();
+    }
+    schema = resolve(schema);
+    const QJsonArray choices = schema.value(QStringLiteral("enum")).toArray();
+    QStringList texts;
+    for (const QJsonValue &choice : choices) {
+        if (!choice.isDouble())
+            return QString();
+        texts.append(QString::number(choice.toDouble()));
+    }
+    if (texts.isEmpty())
+        return QString();
+    if (texts.size() == 1)
+        return texts.first();
+    const QString last = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where)
 {

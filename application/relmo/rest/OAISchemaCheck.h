@@ -19,4 +19,9 @@ constexpr int kMaxTextLength = 1024;
 // receives the path of the first member that does not fit.
 bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where = nullptr);
 
+// The values a member takes when its schema lists numbers ("2, 8 or 16"),
+// for the member at `where` (a path as jsonFitsSchema gives it); empty for a
+// member without such a list.
+QString jsonSchemaChoices(const QString &schemaName, const QString &where);
+
 }  // namespace OpenAPI

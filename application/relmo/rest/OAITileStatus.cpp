@@ -69,7 +69,10 @@ OAITileStatus::OAITileStatus()
       m_net_tx_errors_b_isValid(false),
       m_restarting(false),
       m_restarting_isSet(false),
-      m_restarting_isValid(false)
+      m_restarting_isValid(false),
+      m_audio_channels(0),
+      m_audio_channels_isSet(false),
+      m_audio_channels_isValid(false)
 {
     initializeModel();
 }
@@ -130,6 +133,8 @@ void OAITileStatus::initializeModel()
     m_net_tx_errors_b_isValid = false;
     m_restarting_isSet = false;
     m_restarting_isValid = false;
+    m_audio_channels_isSet = false;
+    m_audio_channels_isValid = false;
 }
 
 void OAITileStatus::fromJsonObject(const QJsonObject &json)
@@ -158,6 +163,7 @@ void OAITileStatus::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("netTxErrorsA"), m_net_tx_errors_a, m_net_tx_errors_a_isSet, m_net_tx_errors_a_isValid);
     readJsonField(json, QStringLiteral("netTxErrorsB"), m_net_tx_errors_b, m_net_tx_errors_b_isSet, m_net_tx_errors_b_isValid);
     readJsonField(json, QStringLiteral("restarting"), m_restarting, m_restarting_isSet, m_restarting_isValid);
+    readJsonField(json, QStringLiteral("audioChannels"), m_audio_channels, m_audio_channels_isSet, m_audio_channels_isValid);
     this->applyMinMaxConstraints();
 }
 
@@ -210,6 +216,8 @@ QJsonObject OAITileStatus::asJsonObject() const
         obj.insert(QStringLiteral("netTxErrorsB"), ::OpenAPI::toJsonValue(m_net_tx_errors_b));
     if (m_restarting_isSet)
         obj.insert(QStringLiteral("restarting"), ::OpenAPI::toJsonValue(m_restarting));
+    if (m_audio_channels_isSet)
+        obj.insert(QStringLiteral("audioChannels"), ::OpenAPI::toJsonValue(m_audio_channels));
     return obj;
 }
 
@@ -696,6 +704,27 @@ bool OAITileStatus::is_restarting_Valid() const
     return m_restarting_isValid;
 }
 
+qint32 OAITileStatus::getAudioChannels() const
+{
+    return m_audio_channels;
+}
+
+void OAITileStatus::setAudioChannels(const qint32 &audio_channels)
+{
+    m_audio_channels = audio_channels;
+    m_audio_channels_isSet = true;
+}
+
+bool OAITileStatus::is_audio_channels_Set() const
+{
+    return m_audio_channels_isSet;
+}
+
+bool OAITileStatus::is_audio_channels_Valid() const
+{
+    return m_audio_channels_isValid;
+}
+
 bool OAITileStatus::isSet() const
 {
     return OAITileAddress::isSet()
@@ -721,7 +750,8 @@ bool OAITileStatus::isSet() const
         || m_net_rx_errors_b_isSet
         || m_net_tx_errors_a_isSet
         || m_net_tx_errors_b_isSet
-        || m_restarting_isSet;
+        || m_restarting_isSet
+        || m_audio_channels_isSet;
 }
 
 }  // namespace OpenAPI

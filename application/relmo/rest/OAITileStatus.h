@@ -141,6 +141,11 @@ public:
     bool is_restarting_Set() const;
     bool is_restarting_Valid() const;
 
+    qint32 getAudioChannels() const;
+    void setAudioChannels(const qint32 &audio_channels);
+    bool is_audio_channels_Set() const;
+    bool is_audio_channels_Valid() const;
+
 private:
     void initializeModel();
 
@@ -234,6 +239,9 @@ private:
     bool m_restarting;
     bool m_restarting_isSet;
     bool m_restarting_isValid;
+    qint32 m_audio_channels;
+    bool m_audio_channels_isSet;
+    bool m_audio_channels_isValid;
 };
 
 }  // namespace OpenAPI

@@ -15,7 +15,9 @@ OAITimeConfig::OAITimeConfig()
       m_ntp_address2_isSet(false),
       m_ntp_address2_isValid(false),
       m_date_time_isSet(false),
-      m_date_time_isValid(false)
+      m_date_time_isValid(false),
+      m_host_time_zone_isSet(false),
+      m_host_time_zone_isValid(false)
 {
     initializeModel();
 }
@@ -40,6 +42,8 @@ void OAITimeConfig::initializeModel()
     m_ntp_address2_isValid = false;
     m_date_time_isSet = false;
     m_date_time_isValid = false;
+    m_host_time_zone_isSet = false;
+    m_host_time_zone_isValid = false;
 }
 
 void OAITimeConfig::fromJsonObject(const QJsonObject &json)
@@ -49,6 +53,7 @@ void OAITimeConfig::fromJsonObject(const QJsonObject &json)
     readJsonField(json, QStringLiteral("ntpAddress1"), m_ntp_address1, m_ntp_address1_isSet, m_ntp_address1_isValid);
     readJsonField(json, QStringLiteral("ntpAddress2"), m_ntp_address2, m_ntp_address2_isSet, m_ntp_address2_isValid);
     readJsonField(json, QStringLiteral("dateTime"), m_date_time, m_date_time_isSet, m_date_time_isValid);
+    readJsonField(json, QStringLiteral("hostTimeZone"), m_host_time_zone, m_host_time_zone_isSet, m_host_time_zone_isValid);
     this->applyMinMaxConstraints();
 }
 
@@ -65,6 +70,8 @@ QJsonObject OAITimeConfig::asJsonObject() const
         obj.insert(QStringLiteral("ntpAddress2"), ::OpenAPI::toJsonValue(m_ntp_address2));
     if (m_date_time_isSet)
         obj.insert(QStringLiteral("dateTime"), ::OpenAPI::toJsonValue(m_date_time));
+    if (m_host_time_zone_isSet)
+        obj.insert(QStringLiteral("hostTimeZone"), ::OpenAPI::toJsonValue(m_host_time_zone));
     return obj;
 }
 
@@ -173,13 +180,35 @@ bool OAITimeConfig::is_date_time_Valid() const
     return m_date_time_isValid;
 }
 
+QString OAITimeConfig::getHostTimeZone() const
+{
+    return m_host_time_zone;
+}
+
+void OAITimeConfig::setHostTimeZone(const QString &host_time_zone)
+{
+    m_host_time_zone = host_time_zone;
+    m_host_time_zone_isSet = true;
+}
+
+bool OAITimeConfig::is_host_time_zone_Set() const
+{
+    return m_host_time_zone_isSet;
+}
+
+bool OAITimeConfig::is_host_time_zone_Valid() const
+{
+    return m_host_time_zone_isValid;
+}
+
 bool OAITimeConfig::isSet() const
 {
     return m_time_zone_isSet
         || m_mode.isSet()
         || m_ntp_address1_isSet
         || m_ntp_address2_isSet
-        || m_date_time_isSet;
+        || m_date_time_isSet
+        || m_host_time_zone_isSet;
 }
 
 }  // namespace OpenAPI

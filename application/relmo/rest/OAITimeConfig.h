@@ -51,6 +51,11 @@ public:
     bool is_date_time_Set() const;
     bool is_date_time_Valid() const;
 
+    QString getHostTimeZone() const;
+    void setHostTimeZone(const QString &host_time_zone);
+    bool is_host_time_zone_Set() const;
+    bool is_host_time_zone_Valid() const;
+
 private:
     void initializeModel();
 
@@ -73,6 +78,9 @@ private:
     QString m_date_time;
     bool m_date_time_isSet;
     bool m_date_time_isValid;
+    QString m_host_time_zone;
+    bool m_host_time_zone_isSet;
+    bool m_host_time_zone_isValid;
 };
 
 }  // namespace OpenAPI

@@ -85,7 +85,26 @@ bool OAIDefaultApiRequest::readJsonBody(const char *schema, bool expectArray, QJ
             for (const QJsonValue &element : doc.array())
                 ok = ok && element.isObject() && jsonFitsSchema(QString::fromLatin1(schema), element);
         } else if (ok) {
-            ok = jsonFitsSchema(QString::fromLatin1(schema), out);
+            QString where;
+            ok = jsonFitsSchema(QString::fromLatin1(schema), out, &where);
+            // A member that takes only a few numbers (the audio channel
+            // counts the engines take) says which, so that a client can tell
+            // the operator.
+            const QString choices = ok ? QString() : jsonSchemaChoices(QString::fromLatin1(schema), where);
+            if (!choices.isEmpty()) {
+                if (socket->isOpen()) {
+                    const QString member = where.startsWith(QLatin1Char('.')) ? where.mid(1) : where;
+                    const QByteArray text = QStringLiteral("%1 must be %2.\n").arg(member, choices).toUtf8();
+                    setSocketResponseHeaders();
+                    socket->setStatusCode(QHttpSocket::BadRequest);
+                    socket->setHeader("Content-Type", "text/plain; charset=utf-8");
+                    socket->setHeader("Content-Length", QByteArray::number(text.size()));
+                    socket->writeHeaders();
+                    socket->write(text);
+                    closeSocket();
+                }
+                return false;
+            }
         }
     }
     if (!ok && socket->isOpen())

@@ -318,7 +318,6 @@ RELMO_GET(getBuildInfo, OAIBuildInfo, m_config->buildInfo())
 RELMO_GET(getDebug, OAIDebug, m_config->debug())
 RELMO_GET(getSystemConfig, OAISystemConfig, m_config->systemConfig())
 RELMO_GET(getTilesPerBank, qint32, m_config->numTilesPerBank())
-RELMO_GET(getTimeConfig, OAITimeConfig, m_config->timeConfig())
 RELMO_GET(getVideoDeviceCount, qint32, m_config->numVideoDevices())
 RELMO_GET_1(getActiveParamsForGivenNetDeviceIndex, OAINetParams, m_config->netActiveParamsAt(devIdx))
 RELMO_GET_1(getAllBanksForGivenVideoDeviceIndex, QList<OAIBank>, m_config->allBanks(devIdx))
@@ -329,6 +328,21 @@ RELMO_GET_1(getVideoDeviceAtIndex, OAIVideoDevice, m_config->videoDeviceAt(devId
 
 #undef RELMO_GET
 #undef RELMO_GET_1
+
+// The stored time configuration with the zone the host runs now, so that a
+// client shows both when they differ (the host's zone is never stored).
+void RelmoWebServerApiHandler::getTimeConfig()
+{
+    OAIDefaultApiRequest *request = currentRequest();
+    if (!request)
+        return;
+    OAITimeConfig record;
+    if (m_config) {
+        record = m_config->timeConfig();
+        record.setHostTimeZone(m_config->hostTimeZone());
+    }
+    request->getTimeConfigResponse(record);
+}
 
 void RelmoWebServerApiHandler::getSystemStatus()
 {
@@ -1130,8 +1144,8 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
     m_model = model;
     m_config = model ? &model->config() : nullptr;
     // Uploads land in a folder of the service's own configuration folder.
-    if (model && !model->configDirectory().isEmpty())
-        m_uploadPath = QDir(model->configDirectory()).filePath(QStringLiteral("upload/upload.pkg"));
+    if (model && !model->config().uploadedPackagePath().isEmpty())
+        m_uploadPath = model->config().uploadedPackagePath();
     if (model) {
         m_statsDir = model->statsDirectory();
         m_archiveDir = model->archiveDirectory();
