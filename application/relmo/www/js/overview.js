@@ -8,6 +8,10 @@ const PREVIEW_MS = 250;
 const PEAKS_MS = 150;
 const STATUS_MS = 1000;
 const DEVICES_MS = 5000;
+// The source list is read more often than the cards: a source that left the
+// network is marked offline in the drop-downs within a second of the
+// service's discovery noticing.
+const SOURCES_MS = 1000;
 const FLOOR_DB = -99;
 const METER_RANGE_DB = 60;
 // A channel whose frame count has not moved for this long shows no frames.
@@ -61,7 +65,7 @@ export class Overview {
     this.tiles = new Map();   // "d/b/t" -> { img, meters, status, tc, live, rec }
     this.devices = [];
     this.timers = [];
-    this.busy = { previews: false, peaks: false, status: false };
+    this.busy = { previews: false, peaks: false, status: false, sources: false };
     this.sourceNames = [];
     this.offlineNames = new Set();
     this.channels = 16;
@@ -82,6 +86,7 @@ export class Overview {
     this.timers.push(setInterval(() => this.pollPeaks(), PEAKS_MS));
     this.timers.push(setInterval(() => this.pollStatus(), STATUS_MS));
     this.timers.push(setInterval(() => this.reload(false), DEVICES_MS));
+    this.timers.push(setInterval(() => this.pollSources(), SOURCES_MS));
     this.pollStatus();
   }
 
@@ -118,9 +123,6 @@ export class Overview {
       this.busy.reload = false;
     }
     if (this.stopped) return;
-    const list = (Array.isArray(sources) ? sources : []).filter((s) => s && s.name);
-    const names = [...new Set(list.map((s) => s.name))];
-    names.sort(L.naturalCompare);
     const channels = Number(settings && settings.audio && settings.audio.maxChannels);
     if (Number.isInteger(channels) && channels > 0 && channels !== this.channels) {
       this.channels = channels;
@@ -130,10 +132,7 @@ export class Overview {
       this.selected = selectedSlots(settings.selectedIndicies);
       this.pair = monitoredPair(settings);
     }
-    this.sourceNames = names;
-    // Listed, but the last probe reached no sender.
-    this.offlineNames = new Set(list.filter((s) => s.online === false).map((s) => s.name));
-    this.updateSourceSelects();
+    this.applySources(sources);
     const key = JSON.stringify(devices);
     if (!force && (key === this.lastKey || this.pendingChanges > 0
       || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
@@ -153,6 +152,35 @@ export class Overview {
     }
     this.devices.forEach((dev, d) => this.grid.append(this.renderDevice(dev, d)));
     for (const node of this.grid.querySelectorAll('details.tile-more')) if (open.has(node.dataset.key)) node.open = true;
+  }
+
+  async pollSources() {
+    if (this.busy.sources || document.hidden) return;
+    this.busy.sources = true;
+    try {
+      this.applySources(await api.sources());
+    } catch (e) {
+      this.app.failed(e, 'NDI sources');
+    } finally {
+      this.busy.sources = false;
+    }
+  }
+
+  // The service marks a listed source offline as soon as its discovery no
+  // longer sees it (this service's own former outputs too), and when its
+  // probe reached no sender; a source a tile of this service plays live
+  // answers, whatever the last probe found.
+  applySources(sources) {
+    const list = (Array.isArray(sources) ? sources : []).filter((s) => s && s.name);
+    const names = [...new Set(list.map((s) => s.name))];
+    names.sort(L.naturalCompare);
+    const newest = Math.max(0, ...list.map((s) => Date.parse(s.lastSeenTimestamp || '') || 0));
+    const onNetwork = (s) => (Date.parse(s.lastSeenTimestamp || '') || 0) >= newest;
+    const played = new Set([...this.tiles.values()]
+      .filter((x) => x.source && x.card.dataset.live === 'true').map((x) => x.source.value));
+    this.sourceNames = names;
+    this.offlineNames = new Set(list.filter((s) => s.online === false && !(onNetwork(s) && played.has(s.name))).map((s) => s.name));
+    this.updateSourceSelects();
   }
 
   // A drop-down the operator is in is left alone until the next poll.
@@ -362,7 +390,11 @@ export class Overview {
         const running = x.card.dataset.live === 'true';
         const all = this.selected.has(x.slot);
         const measured = (i) => running && (all || i === this.pair[0] || i === this.pair[1]);
-        drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, this.channels) : [], measured);
+        // One meter per channel the tile's output carries (its status says
+        // how many); the stored count only until its first audio came.
+        const count = Number.isInteger(x.audioChannels) && x.audioChannels > 0 ? x.audioChannels : this.channels;
+        x.meters.dataset.channels = String(count);
+        drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, count) : [], measured);
       }
     } catch (e) {
       this.app.failed(e, 'Audio levels');
@@ -381,6 +413,7 @@ export class Overview {
       for (const s of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
         if (!x || !x.active) continue;
+        if (Number.isInteger(s.audioChannels)) x.audioChannels = s.audioChannels;
         if (!x.enabled) clearTileStatus(x);
         else showTileStatus(x, s, now, this.app.reconfiguring);
       }

@@ -15,6 +15,34 @@ function usedSources(devices) {
   return names;
 }
 
+// The sources that an enabled NDI-to-SDI channel of this service plays now:
+// a picture format, no warning, not restarting, and frames that moved since
+// the last look (the first look takes them as moving).
+function playedSources(devices, statuses, lastFrames) {
+  const played = new Set();
+  const byTile = new Map();
+  for (const st of Array.isArray(statuses) ? statuses : []) {
+    if (st) byTile.set(`${st.deviceIdx || 0}/${st.bankIdx || 0}/${st.tileIdx || 0}`, st);
+  }
+  (Array.isArray(devices) ? devices : []).forEach((dev, d) => {
+    if (!dev || dev.direction !== 'DirectionNdiToSdi') return;
+    (dev.banks || []).forEach((bank, b) => (bank.tiles || []).forEach((tile, t) => {
+      const key = `${d}/${b}/${t}`;
+      const st = byTile.get(key);
+      if (!tile || !tile.ndiSource || tile.enabled === false || !st) return;
+      const moving = !lastFrames.has(key) || lastFrames.get(key) !== st.frameNumber;
+      lastFrames.set(key, st.frameNumber);
+      if (st.ndiVideoFormat && !st.ndiInputWarning && st.restarting !== true && moving) played.add(tile.ndiSource);
+    }));
+  });
+  return played;
+}
+
+function clockText(stamp) {
+  const t = Date.parse(stamp || '');
+  return Number.isFinite(t) ? new Date(t).toLocaleTimeString() : '—';
+}
+
 // The format as the tiles name it: "1080p59.94", without the card's SDI
 // level letter ("1080p59.94a"), which means nothing for an NDI picture.
 function videoText(s) {
@@ -27,6 +55,10 @@ export class Sources {
     this.root = root;
     this.app = app;
     this.timers = [];
+    // When this window last saw each source listed, for the rows of sources
+    // that have left the list since.
+    this.lastSeen = new Map();
+    this.lastFrames = new Map();
   }
 
   async start() {
@@ -77,9 +109,10 @@ export class Sources {
   }
 
   async read() {
-    let sources, favorites, devices;
+    let sources, favorites, devices, statuses;
     try {
-      [sources, favorites, devices] = await Promise.all([api.sources(), api.favorites(), api.videoDevices().catch(() => [])]);
+      [sources, favorites, devices, statuses] = await Promise.all([api.sources(), api.favorites(),
+        api.videoDevices().catch(() => []), api.tileStatus().catch(() => [])]);
     } catch (e) {
       if (e && e.status === 0) this.showUnreachable();
       this.app.failed(e, 'NDI sources');
@@ -88,12 +121,18 @@ export class Sources {
     if (this.stopped) return;
     this.favorites = (Array.isArray(favorites) ? favorites : []).map((f) => f.name).filter(Boolean);
     const rows = (Array.isArray(sources) ? sources : []).filter((s) => s.name);
+    for (const s of rows) if (s.lastSeenTimestamp) this.lastSeen.set(s.name, s.lastSeenTimestamp);
+    // The service stamps every source of its latest discovery with that
+    // discovery's time: a listed source with an older time is not on the
+    // network now.
+    const newest = Math.max(0, ...rows.map((s) => Date.parse(s.lastSeenTimestamp || '') || 0));
+    const played = playedSources(devices, statuses, this.lastFrames);
     // Favourites and the sources NDI-to-SDI channels are set to stay listed
     // while they are off the network, marked so.
     const listed = new Set(rows.map((s) => s.name));
     const chosen = new Set(usedSources(devices));
     for (const name of new Set([...this.favorites, ...chosen])) {
-      if (!listed.has(name)) rows.push({ name, online: false, gone: true, inUse: chosen.has(name) });
+      if (!listed.has(name)) rows.push({ name, online: false, gone: true, inUse: chosen.has(name), lastSeenTimestamp: this.lastSeen.get(name) });
     }
     rows.sort((a, b) => naturalCompare(a.name, b.name));
     clear(this.list);
@@ -102,13 +141,17 @@ export class Sources {
     }
     for (const s of rows) {
       const fav = this.favorites.includes(s.name);
-      this.list.append(el('tr', { class: s.online === false ? 'offline' : '', dataset: { source: s.name } },
+      const away = s.gone || (Date.parse(s.lastSeenTimestamp || '') || 0) < newest;
+      // A source a channel of this service plays now answers, whatever its
+      // last probe found.
+      const offline = s.online === false && (away || !played.has(s.name));
+      this.list.append(el('tr', { class: offline ? 'offline' : '', dataset: { source: s.name } },
         el('td', { class: 'source-name', text: s.name }),
         el('td', { text: videoText(s) }),
         el('td', { text: s.audioPresent ? `${s.audioNumChannels || 0} ch @ ${s.audioSampleRate || 0} Hz` : '—' }),
-        el('td', { text: s.lastSeenTimestamp ? new Date(s.lastSeenTimestamp).toLocaleTimeString() : '—' }),
+        el('td', { class: 'last-seen', text: clockText(s.lastSeenTimestamp) }),
         el('td', { class: 'source-state' },
-          s.online === false ? el('span', { class: 'badge offline', text: s.gone ? 'off the network' : 'not answering' }) : null,
+          offline ? el('span', { class: 'badge offline', text: away ? 'off the network' : 'not answering' }) : null,
           s.inUse ? el('span', { class: 'badge on', text: 'in use' }) : null),
         el('td', {}, el('button', {
           type: 'button', class: fav ? 'star on' : 'star', 'aria-pressed': fav ? 'true' : 'false',

@@ -39,6 +39,10 @@ function megabytes(n) {
   return (n / 1e6).toFixed(1);
 }
 
+// The audio channel counts the engines take; the service refuses any other.
+const AUDIO_CHANNEL_COUNTS = [['2', '2'], ['8', '8'], ['16', '16']];
+
+
 export class System {
   constructor(root, app) {
     this.root = root;
@@ -77,7 +81,7 @@ export class System {
       el('section', { class: 'panel' }, el('h2', { text: 'Time' }), this.timeBox),
       this.passwordPanel(),
       this.maintenancePanel());
-    await Promise.all([this.refresh(), this.loadSettings(), this.loadTime(), this.loadNet()]);
+    await Promise.all([this.refresh(), this.loadSettings(), this.loadTime(), this.loadNet(), this.loadUpdateState()]);
     this.timers.push(setInterval(() => this.refresh(), STATUS_MS));
   }
 
@@ -143,6 +147,23 @@ export class System {
     // numbers that would count backwards.
     clear(this.updateLog);
     for (const m of (sys.updateMsg || []).slice(0, 10)) this.updateLog.append(el('li', { text: m }));
+  }
+
+  // What the service keeps of an upload, after a restart too: the stored
+  // package and the update request, which nothing in this service carries
+  // out.
+  async loadUpdateState() {
+    let config;
+    try {
+      config = (await api.systemConfig()) || {};
+    } catch (e) {
+      this.app.failed(e, 'Software update');
+      return;
+    }
+    this.updateState.textContent = config.updateRequest
+      ? 'A software package is stored on the unit and an update is requested, but not installed: this service does not install packages, so the software running is unchanged.'
+      : '';
+    this.updateState.hidden = !config.updateRequest;
   }
 
   async loadNet() {
@@ -228,7 +249,7 @@ export class System {
       text('Organisation', 'systemOrganizationName'),
       text('User or team', 'systemOrganizationUserOrTeam'),
       text('Support contact', 'systemOrganizationSupportInfo'),
-      number('Audio channels', audio.maxChannels ?? 16, 2, 16, (v) => ({ audio: { maxChannels: v } })),
+      choice('Audio channels', AUDIO_CHANNEL_COUNTS, String(audio.maxChannels ?? 8), (v) => ({ audio: { maxChannels: Number(v) } })),
       number('Monitored pair', audio.monitorPairIndex ?? 0, 0, 8, (v) => ({ audio: { monitorPairIndex: v } })),
       check('Mute local monitor', !!audio.mute, (on) => ({ audio: { mute: on } })),
       number('Preview rate (%)', s.engineRefreshRate ?? 100, 0, 100, (v) => ({ engineRefreshRate: v })),
@@ -264,7 +285,28 @@ export class System {
       this.app.failed(e, 'Time configuration');
       return;
     }
-    const zone = select([['', '— unchanged —'], ...TIME_ZONES.map((z) => [z, z])], t.timeZone || '', () => {}, 'Time zone');
+    // The control shows the zone the host runs; a stored zone the host does
+    // not run is named beside it, with the reason.
+    const host = t.hostTimeZone || '';
+    const stored = t.timeZone || '';
+    const zones = [['', '— unchanged —'], ...TIME_ZONES.map((z) => [z, z])];
+    if (host && !TIME_ZONES.includes(host)) zones.splice(1, 0, [host, `${host} (the host's own zone)`]);
+    const zone = select(zones, host || stored, () => {}, 'Time zone');
+    zone.name = 'timeZone';
+    const zoneNote = el('p', { class: 'hint time-zone-note', role: 'status' });
+    if (host && stored && host !== stored) {
+      let serial = this.serialNumber;
+      if (serial === undefined) {
+        try {
+          serial = String(((await api.status()) || {}).systemSerialNumber ?? '').trim();
+        } catch (_) { serial = ''; }
+      }
+      zoneNote.textContent = `The host runs ${host}; the stored time zone is ${stored}. `
+        + (serial ? 'The host has not taken the stored zone: apply the time settings again, or see the service log.'
+          : "This unit has no serial number, so the service leaves the host's clock and time zone alone.");
+    } else if (host) {
+      zoneNote.textContent = `The host runs ${host}.`;
+    }
     const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], t.mode || 'Automatic', (v) => { manual.hidden = v !== 'Manual'; auto.hidden = v === 'Manual'; }, 'Time mode');
     const ntp1 = el('input', { type: 'text', value: t.ntpAddress1 || '', placeholder: 'pool.ntp.org' });
     const ntp2 = el('input', { type: 'text', value: t.ntpAddress2 || '' });
@@ -273,7 +315,9 @@ export class System {
     const manual = el('div', { class: 'settings-grid', hidden: (t.mode || 'Automatic') !== 'Manual' }, field('Date and time', when));
     const apply = el('button', { type: 'button', text: 'Apply time settings', onclick: async () => {
       const rec = { mode: mode.value };
-      if (zone.value) rec.timeZone = zone.value;
+      // The zone goes only when the operator chose one: the control shows
+      // the host's, and sending it back would replace a stored one unseen.
+      if (zone.value && zone.value !== (host || stored)) rec.timeZone = zone.value;
       if (mode.value === 'Manual') {
         if (!when.value) { toast('Choose the date and time first.'); return; }
         rec.dateTime = when.value.length === 16 ? `${when.value}:00` : when.value;
@@ -292,11 +336,12 @@ export class System {
         toast(serial ? 'Time settings applied.'
           : "Time settings stored; the host's clock is left alone on a unit without a serial number.", 'info');
         this.refresh();
+        this.loadTime();
       } catch (e) {
         this.app.failed(e, 'Could not apply the time settings');
       }
     } });
-    clear(this.timeBox).append(el('div', { class: 'settings-grid' }, field('Time zone', zone), field('Mode', mode)), auto, manual, apply);
+    clear(this.timeBox).append(el('div', { class: 'settings-grid' }, field('Time zone', zone), field('Mode', mode)), zoneNote, auto, manual, apply);
   }
 
   passwordPanel() {
@@ -358,9 +403,11 @@ export class System {
       } finally {
         uploadBtn.disabled = false;
         this.refresh();
+        this.loadUpdateState();
       }
     } });
     this.uploadState = el('p', { class: 'upload-state', role: 'status' });
+    this.updateState = el('p', { class: 'update-state', role: 'status', hidden: true });
     this.statsState = el('p', { class: 'stats-state hint', role: 'status' });
     return el('section', { class: 'panel' }, el('h2', { text: 'Maintenance' }),
       el('div', { class: 'buttons' },
@@ -398,6 +445,7 @@ export class System {
       el('h3', { text: 'Software update' }),
       el('div', { class: 'upload' }, fileInput, uploadBtn, progress),
       this.uploadState,
+      this.updateState,
       el('h3', { text: 'Update messages (newest first)' }),
       this.updateLog);
   }
