@@ -66,7 +66,9 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     m_configDir = options.value(QStringLiteral("configDir")).toString();
     m_crashLogRootName = options.value(QStringLiteral("crashLogRootName")).toString();
     m_supportLogRootName = options.value(QStringLiteral("supportLogRootName")).toString();
-    // The three long-lived tasks hold a thread each for the life of the model.
+    // The three long-lived tasks hold a thread each for the life of the model,
+    // in a pool of their own: the global pool stays free for the
+    // reconfiguration and restart tasks, whatever the number of cores.
     m_taskPool.setMaxThreadCount(3);
     m_taskPool.setExpiryTimeout(-1);
 

@@ -30,7 +30,7 @@ RelmoDeviceModel::RelmoDeviceModel(RelmoConfig& config, int index)
         grabControl();
         m_banks.append(new RelmoBankModel(config, index, 0, 4));
         m_banks.append(new RelmoBankModel(config, index, 1, 4));
-    } else {
+    } else {  // logged: a card that vanished since the scan would otherwise go unnoticed
         qWarning() << "RelmoDeviceModel: no card at index" << index;
     }
     // The installed firmware's build date and time, read from the header in
@@ -61,6 +61,7 @@ void RelmoDeviceModel::grabControl()
         m_savedMode = mode;
     card.SetEveryFrameServices(KDR7_OEM_TASKS);
     m_claimed = true;
+    // The service runs on without the stream, but the operator is told why a channel may not run.
     if (!card.AcquireStreamForApplication(kAppCode, m_processId))
         qWarning() << "RelmoDeviceModel: card" << m_index << "stream is owned by another application";
 }

@@ -186,6 +186,8 @@ int relmoNextSourceToProbe(const QList<OAISource>& list, const QDateTime& now)
     return best;
 }
 
+// Only what the probe found goes into the stored record: its last-seen time and
+// in-use flag, which other writers keep while the probe runs, are not set back.
 bool relmoApplyProbe(QList<OAISource>& list, const OAISource& probed)
 {
     for (OAISource& record : list) {

@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int kCrashLogsTaken = 3;
+// Kept: a crash log is read up to 4 MiB, so a runaway file cannot swell the document without bound.
 constexpr qint64 kCrashLogMaxBytes = 4 * 1024 * 1024;
 
 // The trimmed contents of one of the service's secret files, if any.
@@ -206,7 +207,7 @@ bool RelmoAppModel::generateAndSaveSupportLog(const QString& path, QString& text
                     temp.setAutoRemove(false);
             }
         }
-        if (!written)
+        if (!written)  // logged as well: the caller sees only false
             qWarning() << "support log: could not write" << path;
     }
     m_logRoller.roll(true);

@@ -48,6 +48,7 @@ inline int bootSeconds(const QString& analyzeTime, const std::function<QString(c
     const QString micro = cutField(lineAt(timespan(total), 1), QLatin1Char(':'), 2).trimmed();
     bool ok = false;
     const qulonglong us = micro.toULongLong(&ok);
+    // A day or more is a misread, not a boot: the usual window keeps the journal query bounded.
     if (!ok || micro.isEmpty() || us / 1000000 >= qulonglong(24 * 3600))
         return kBootSecondsFallback;
     return int(us / 1000000 + 1);

@@ -25,6 +25,7 @@ namespace {
 
 int s_quitPipe[2] = {-1, -1};
 
+// SIGTERM too: it is how a supervisor stops a service, and the stop must save and release the cards.
 bool isQuitSignal(int signalNumber)
 {
     return signalNumber == SIGHUP || signalNumber == SIGINT || signalNumber == SIGQUIT || signalNumber == SIGTERM;
@@ -80,6 +81,7 @@ QString defaultLogDir()
                                        QStringLiteral("zuk"));
 }
 
+// Refused rather than read as port 0: a mistyped port would leave the service on a port nobody knows.
 bool parsePort(const QString& text, int& port, QString& error)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
@@ -241,7 +243,7 @@ void QuitSignalWatcher::readPipe()
         m_lastSignal = byte;
         any = true;
     }
-    if (any) {
+    if (any) {  // logged: the journal then says why the service stopped
         qInfo() << "signal" << m_lastSignal << "received, shutting down";
         QCoreApplication::exit(0);
     }

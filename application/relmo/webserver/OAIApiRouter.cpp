@@ -34,6 +34,7 @@ void OAIApiRequestHandler::process(QHttpSocket *socket, const QString &)
     const QString path = OAIApiRouter::requestPath(socket).toLower();
     for (const OAIApiOperation *op : apiOperations())
         streams = streams || (op->streamsBody && socket->method() == op->method && path == QString::fromLatin1(op->path).toLower());
+    // The upload goes on at once and reads its body as it comes: waiting for all of it would hold gigabytes.
     if (streams || socket->bytesAvailable() >= socket->contentLength()) {
         emit requestReceived(socket);
         return;

@@ -137,6 +137,7 @@ void OAIDefaultApiRequest::writeJson(const QJsonValue &value)
         return;
     const QByteArray body = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented)
                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    // Kept: a reply past the bound is a fault of ours; 500 rather than a reply that can swell without limit.
     if (body.size() > RelmoRequestCheck::kMaxJsonReplyBytes) {
         qWarning() << "reply of" << body.size() << "bytes not sent for" << socket->path();
         socket->writeError(QHttpSocket::InternalServerError);

@@ -230,6 +230,7 @@ void RelmoWebServerApiHandler::replyWhenSaved(OAIDefaultApiRequest *request,
     });
 }
 
+// Kept: a list a client can grow is bounded (400 past it), so that no request swells the store or a reply.
 bool RelmoWebServerApiHandler::refuseLongList(OAIDefaultApiRequest *request, int size, int bound, const char *what)
 {
     if (size <= bound)
@@ -403,6 +404,7 @@ static OAIDebug completedDebug(OAIDebug body)
     return body;
 }
 
+// Answered once the change is on disk (507/500 when the save fails): a 200 must mean the write was kept.
 #define RELMO_WRITE(op, params, store)                    \
     void RelmoWebServerApiHandler::op params             \
     {                                                    \
@@ -505,6 +507,7 @@ void RelmoWebServerApiHandler::setTimeConfig(OAITimeConfig body)
     if (!request)
         return;
     if (m_config) {
+        // Kept: a refused value answers 400 with its reason; a 200 would report a refusal as success.
         if (!m_config->setTimeConfig(body)) {
             sendStatus(request, 400, "BAD REQUEST", m_config->timeConfigMessage().toUtf8());
             return;
@@ -519,6 +522,7 @@ void RelmoWebServerApiHandler::acceptEula()
     if (!request)
         return;
     int error = 0;
+    // Kept: a marker that could not be written is reported (507/500), not answered 200 as if recorded.
     if (m_config && !m_config->setEulaAsAccepted(&error)) {
         // No error number: the marker is on disk but the store refused the
         // change.
@@ -763,6 +767,7 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
 
 void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message, int status)
 {
+    // The content type goes in the head, not as a line of the body: the body is the error text alone.
     if (status == QHttpSocket::BadRequest) {
         const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
         setPlainText(socket, QHttpSocket::BadRequest, QByteArray(), body);
@@ -822,6 +827,7 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
     OAISystemConfig change;
     change.setUpdateRequest(true);
     m_config->setSystemConfig(change);
+    // The 200 waits until the update request is on disk, like every acknowledged write.
     QPointer<QHttpSocket> guard(socket);
     m_config->saver().saveThen(socket, [guard, answer](const zuk::ConfigJson::SaveOutcome &outcome) {
         if (!guard || !guard->isOpen())
@@ -1143,7 +1149,8 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
 {
     m_model = model;
     m_config = model ? &model->config() : nullptr;
-    // Uploads land in a folder of the service's own configuration folder.
+    // Uploads land in a folder of the service's own configuration folder, not
+    // /tmp, where another local user could plant a link or read the image.
     if (model && !model->config().uploadedPackagePath().isEmpty())
         m_uploadPath = model->config().uploadedPackagePath();
     if (model) {
