@@ -923,7 +923,8 @@ bool RelmoConfig::setSystemStatus(const OAISystemStatus& value)
     RELMO_MERGE(mainboot_version, getMainbootVersion, setMainbootVersion)
     RELMO_MERGE(running_version, getRunningVersion, setRunningVersion)
     RELMO_MERGE(safeboot, isSafeboot, setSafeboot)
-    // Newest first: the oldest messages beyond the bound go.
+    // Newest first: the oldest messages beyond the bound go, so that repeated
+    // uploads cannot grow the stored status without end.
     if (source.is_update_msg_Set())
         target.setUpdateMsg(source.getUpdateMsg().mid(0, kMaxUpdateMessages));
     RELMO_MERGE(reconfiguring, isReconfiguring, setReconfiguring)
@@ -971,7 +972,7 @@ bool RelmoConfig::setEulaAsAccepted(int* error)
     const int failed = zuk::ConfigJson::writeFileDurably(eulaPath(this), QByteArray(), step);
     if (error)
         *error = failed;
-    if (failed != 0) {
+    if (failed != 0) {  // logged: the agreement would otherwise be asked for again with no reason shown
         qWarning().noquote() << "RelmoConfig: could not create" << eulaPath(this) << "-"
                              << QString::fromStdString(std::generic_category().message(failed)) << "(" + step + ")";
         return false;

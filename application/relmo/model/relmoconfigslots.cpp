@@ -71,6 +71,8 @@ bool RelmoConfig::insertVideoPicture(int absIndex, const QImage& picture, const 
                               quality);
 }
 
+// No previewChanged here: the data URL exists only once a reader asks for it
+// (and the signal has no receiver in the service).
 bool RelmoConfig::insertVideoPicture(int absIndex, const unsigned char* rgb, int width, int height, int rowBytes,
                                      const QString& timecode, int quality)
 {
