@@ -1,5 +1,7 @@
 // The build information compiled into the program. The values come from the
 // build system (see this folder's CMakeLists.txt); only this file sees them.
+// They are this build's own version, date and time, not fixed texts: the
+// System page and support logs must name the program that actually runs.
 #include "relmoconfig.h"
 
 #ifndef RELMO_APP_VERSION

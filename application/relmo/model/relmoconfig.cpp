@@ -343,6 +343,7 @@ void RelmoConfig::load(bool reset)
     insert(config);
     OAISystemStatus sysStatus = systemStatus();
     filloutDefaults(sysStatus);
+    // An older file's message list is cut to the bound, as every write cuts it.
     if (sysStatus.getUpdateMsg().size() > kMaxUpdateMessages)
         sysStatus.setUpdateMsg(sysStatus.getUpdateMsg().mid(0, kMaxUpdateMessages));
     insert(sysStatus);
