@@ -757,7 +757,9 @@ RelmoWebServerAuth::PasswordChange RelmoWebServerAuth::storeNewPassword(const Pa
         out.message = QStringLiteral("Can not find password file, not updating password.");
         return out;
     }
-    // The old password stays in force unless the new hash is on disk.
+    // The old password stays in force unless the new hash is on disk: the
+    // file is written whole (hash and line end) and renamed into place, never
+    // overwritten in place, so a failed write cannot leave half a hash.
     QString why;
     QString step;
     const int failed =

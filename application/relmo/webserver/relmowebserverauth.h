@@ -33,6 +33,8 @@ class RelmoWebServerAuth : public QObject {
     Q_OBJECT
 
 public:
+    // Kept: a new password is refused under 8 characters or equal to the
+    // current one; an empty password would leave the service open to anyone.
     static constexpr int kMinPasswordLength = 8;
     static constexpr int kInitialPasswordLength = 20;
     // How long a verified password is taken without the slow hash again, and
