@@ -494,6 +494,9 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
 {
     const QHttpHeaderMap headers = socket->headers();
     const QString path = OpenAPI::OAIApiRouter::requestPath(socket);
+    // Kept: a repeated Authorization or X-API-KEY is refused (400) rather than
+    // searched for one that fits, and a cross-site write is refused before the
+    // login: a proxy and the service must never read one request two ways.
     RelmoRequestRefusal refusal = RelmoRequestGuard::checkSingleHeaders(relmoRequestHeaderBlock(socket), headers);
     if (!refusal.refused())
         refusal = RelmoRequestGuard::checkCrossSite(socket->method(), headers,
