@@ -82,6 +82,8 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     // started it: a new run starts with none.
     if (m_config->systemStatus().isReconfiguring())
         m_config->setReconfigure(false, QString(""), -1);
+    // A development machine has no /mnt/config: its statistics files go to
+    // the configuration folder (or the engine's own default) instead.
     if (!m_devSystem)
         m_statsDir = QStringLiteral("/mnt/config/stats");
     else if (!m_configDir.isEmpty())
@@ -162,7 +164,7 @@ void RelmoAppModel::scanForZUKDevices()
 {
     CKDR7DeviceScanner scanner(true);
     const int count = int(scanner.GetNumDevices());
-    qInfo() << "Found" << count << "KDR7 card(s)";
+    qInfo() << "Found" << count << "KDR7 card(s)";  // logged: a card the driver did not list is seen at once
     m_config->insert(QStringLiteral("video/count"), count);
     m_config->insert(QStringLiteral("video/banksPerDevice"), 2);
     m_config->insert(QStringLiteral("video/tilesPerBank"), 4);
