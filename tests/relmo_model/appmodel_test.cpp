@@ -480,6 +480,80 @@ TEST_F(AppModelTest, RefusedSourceIsProbedOncePerProbeTime)
 
 namespace {
 
+// A runtime whose finder reports the sources a test sets.
+class SwitchingNdi : public RelmoNdiAccess
+{
+public:
+    NDIlib_find_instance_t findCreate() override { return nullptr; }
+    void findDestroy(NDIlib_find_instance_t) override {}
+    std::vector<zuk::NdiSource> currentSources(NDIlib_find_instance_t) override
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_sources;
+    }
+    NDIlib_recv_instance_t receiveCreate(const zuk::NdiSource&) override { return nullptr; }
+    void report(std::vector<zuk::NdiSource> sources)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_sources = std::move(sources);
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<zuk::NdiSource> m_sources;
+};
+
+OAISource storedSource(RelmoConfig& config, const QString& name)
+{
+    for (const OAISource& s : config.allSources())
+        if (s.getName() == name)
+            return s;
+    return OAISource();
+}
+
+} // namespace
+
+// The discovery task stores when it last saw each source with every cycle,
+// marks a source it no longer sees offline at once while it stays listed
+// with the time it was last seen, and a source seen again online at the
+// first cycle that sees it (names only: no probe touches `online`).
+TEST_F(AppModelTest, DiscoveryStoresWhenEachSourceWasLastSeen)
+{
+    writeTree(QJsonObject{{"settings", QJsonObject{{"ndiSourceDiscoveryMode", "NdiSourceDiscoveryNames"}}}});
+    auto ndi = std::make_shared<SwitchingNdi>();
+    const zuk::NdiSource cam("HOST (CAM)", "unix:cam"), other("HOST (OTHER)", "unix:other");
+    ndi->report({cam, other});
+    RelmoAppModel::setTaskHooks(ndi, std::make_shared<RelmoClock>());
+    RelmoConfig& config = start(true).config();
+    const auto seen = [&](const QString& name) { return storedSource(config, name).getLastSeenTimestamp(); };
+    const auto offline = [&](const QString& name) {
+        const OAISource s = storedSource(config, name);
+        return s.is_online_Set() && !s.isOnline();
+    };
+    EXPECT_TRUE(zuktest::waitFor([&] { return seen("HOST (CAM)").isValid(); }, 20000)) << "listed";
+    // Seen again by a later cycle: a later time, although the list did not change.
+    const QDateTime first = seen("HOST (CAM)");
+    EXPECT_TRUE(zuktest::waitFor([&] { return seen("HOST (CAM)") > first; }, 20000)) << "refreshed";
+
+    ndi->report({other});
+    EXPECT_TRUE(zuktest::waitFor([&] { return offline("HOST (CAM)"); }, 20000)) << "offline once gone";
+    const QDateTime left = seen("HOST (CAM)");
+    const QDateTime otherSeen = seen("HOST (OTHER)");
+    EXPECT_TRUE(zuktest::waitFor([&] { return seen("HOST (OTHER)") > otherSeen; }, 20000)) << "a cycle later";
+    EXPECT_EQ(seen("HOST (CAM)"), left) << "the time it was last seen stays";
+    EXPECT_FALSE(offline("HOST (OTHER)"));
+
+    ndi->report({cam, other});
+    EXPECT_TRUE(zuktest::waitFor([&] { return !offline("HOST (CAM)"); }, 20000)) << "online once back";
+    EXPECT_TRUE(storedSource(config, "HOST (CAM)").isOnline());
+    EXPECT_GT(seen("HOST (CAM)"), left);
+    model->cleanup();
+    model.reset();
+    RelmoAppModel::setTaskHooks(nullptr, nullptr);
+}
+
+namespace {
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
