@@ -633,6 +633,7 @@ void RelmoAppModel::generateNdiConfigFile()
         qInfo() << "NDI Config creation: success";
     } else {
         qCritical() << "NDI Config creation: fail";
+        // The reason on a line of its own, so the line above reads as ever.
         qWarning().noquote() << "NDI Config:" << path << "-"
                              << QString::fromStdString(std::generic_category().message(error)) << "(" + step + ")";
     }
