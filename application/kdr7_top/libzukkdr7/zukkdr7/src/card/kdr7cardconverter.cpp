@@ -168,6 +168,7 @@ bool CKDR7Card::GetConversionMode(KDR7ConversionMode& mode)
     KDR7Standard in = KDR7_STANDARD_INVALID, out = KDR7_STANDARD_INVALID;
     const bool read = GetConverterInStandard(in) && GetConverterOutStandard(out);
     mode = KDR7_CONVMODE_INVALID;
+    // a standard that could not be read is reported as a failure, not classified
     if (!read || in > KDR7_STANDARD_1080p)
         return false;
     struct Pair {

@@ -440,6 +440,8 @@ bool CKDR7Card::DMAClearAncRegion(uint16_t startFrame, uint16_t endFrame, KDR7An
         return false;
     if (endFrame < startFrame)
         return true;
+    // kept: the named region itself is zeroed rather than both fields' anc areas
+    // over its length, which would also clear anc of a region not named.
     // The region's offset is counted in the frame-buffer frame of channel 1's
     // size code; in quad modes a channel frame spans several of those and the
     // anc region sits at the end of the whole channel frame.

@@ -234,6 +234,7 @@ bool CKDR7Card::SetQuadQuadFrameEnable(bool enable, KDR7Channel channel)
         }
         const bool a = Bit(*this, kGC3, 2, false);
         const bool b = Bit(*this, kGC3, 3, false);
+        // kept: every clear is still made, but a failed one of them is reported, not only the last
         return a && b && (squaresOff || IS_CHANNEL_INVALID(channel));
     }
     if (IS_CHANNEL_INVALID(channel))

@@ -436,6 +436,7 @@ bool CKDR7Card::GetBaseAddress(KDR7Channel channel, uint32_t** address)
     if (!MapFrameBuffers())
         return false;
     if (KDR7DeviceIsDirectAddressable(GetDeviceID())) {
+        // a 64-bit product: a 32-bit one would wrap onto the start of card memory
         const uint64_t offset = (static_cast<uint64_t>(frame) * GetFrameBufferSize()) & ~uint64_t(3);
         *address = mFrameBufferBase + offset / 4;
         return true;
@@ -454,7 +455,7 @@ bool CKDR7Card::WriteRegisters(const std::vector<KDR7RegInfo>& writes)
         return true;
     KDR7SetRegisters message(writes);
     if (message.mInRegInfos.IsNULL() || message.mOutBadRegIndexes.IsNULL())
-        return false;
+        return false;  // the message's buffers could not be allocated: nothing is sent or written
     if (!KDR7Message(reinterpret_cast<KDR7_HEADER*>(&message))) {
         // The driver refused the batch: every record is written on its own
         // and each one that fails is reported.

@@ -79,6 +79,7 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
 
     if (format >= 200 && format <= 271 && !KDR7DeviceCanDoVideoFormat(id, format))
         return false;
+    // refused: a channel beyond 8 would write a format word past the eight channels' own
     if (IS_CHANNEL_INVALID(channel))
         return false;
 
@@ -130,9 +131,10 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
             ok &= SetVideoHOffset(keptH, 0);
             ok &= SetVideoVOffset(keptV, 0);
         } else {
-            ok = false;
+            ok = false;  // offsets that could not be read are not written back as zeros
         }
     } else if (!IS_OUTPUT_SPIGOT_INVALID(static_cast<uint16_t>(channel))) {
+        // a channel without an output of its own has no timing word: skipped, not a failure
         ok &= WriteOutputTimingControl(0x08001000, static_cast<uint16_t>(channel));
     }
 
