@@ -235,7 +235,9 @@ bool CKDR7DriverInterface::OpenRemote(const std::string& specification)
     const KDR7Dictionary& results = parser.Results();
     const std::string scheme = results.valueForKey(kConnectParamScheme);
     if (scheme == kLegalSchemeKDR7Local || scheme == kLegalSchemeKDR7) {
-        // A local card: find its index by serial number, model, device ID or index.
+        // A local card reached without the card class (CKDR7Card::OpenRemote does the
+        // scanner's serial, model, ID and index lookups): this layer has no scanner, so
+        // only an index, a compact model name or a device ID can be found here.
         int found = -1;
         if (results.count(kConnectParamDevIndex)) {
             found = parser.DeviceIndex();
