@@ -455,6 +455,7 @@ bool FromBuffers(CKDR7Card& card, KDR7Channel channel, KDR7Buffer& f1, KDR7Buffe
 {
     // The conversion works on copies: the caller's buffers keep their payloads.
     VIREROROVERUZ_TRANSFER local;
+    // a copy that cannot be had fails the conversion: nothing is parsed from memory not held
     if ((!f1.IsNULL() && !local.acANCBuffer.CopyFrom(f1.GetHostPointer(), f1.GetByteCount())) ||
         (!f2.IsNULL() && !local.acANCField2Buffer.CopyFrom(f2.GetHostPointer(), f2.GetByteCount())))
         return false;

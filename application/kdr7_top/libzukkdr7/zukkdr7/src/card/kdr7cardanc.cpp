@@ -404,7 +404,7 @@ bool CKDR7Card::AncExtractSetWriteParams(uint16_t input, uint32_t frame, KDR7Cha
     uint32_t o1 = 0, o2 = 0;
     if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField1Offset, o1) ||
         !ReadRegister(kVRegAncField2Offset, o2) || end < o1 || end < uint64_t(o2) + 1 || !Fits32(end - o1))
-        return false;
+        return false;  // an address before the memory's start or beyond 32 bits would wrap: refused
     return AncFieldWrite(false, input, kExtF1Start, static_cast<uint32_t>(end - o1)) &&
            AncFieldWrite(false, input, kExtF1End, static_cast<uint32_t>(end - o2 - 1));
 }
@@ -418,7 +418,7 @@ bool CKDR7Card::AncExtractSetField2WriteParams(uint16_t input, uint32_t frame, K
     uint32_t o2 = 0;
     if (!AncRegionAddresses(false, input, frame, channel, frameSize, end) || !ReadRegister(kVRegAncField2Offset, o2) ||
         end < o2 || !Fits32(end - 1))
-        return false;
+        return false;  // as for field 1: a wrapped address is refused
     return AncFieldWrite(false, input, kExtF2Start, static_cast<uint32_t>(end - o2)) &&
            AncFieldWrite(false, input, kExtF2End, static_cast<uint32_t>(end - 1));
 }

@@ -141,6 +141,7 @@ bool SDRAMAuditor::TagVideoFrames(CKDR7Card& card)
             described = true;
             const std::string tag =
                 "AC" + std::to_string(c + 1) + (IsInputCrosspoint(uint32_t(st.mCrosspoint)) ? " Write" : " Read");
+            // a ring whose end lies before its start tags nothing rather than a wrapped length
             if (endAddr + endLen > startAddr)
                 TagMemoryBlock(startAddr, endAddr + endLen - startAddr, tag);
         } else {
