@@ -36,7 +36,8 @@ bool RelmoMultipartUpload::headerLine(const QByteArray &line)
     } else if (line.startsWith("Content-Type") && line.contains("application/octet-stream")) {
         m_octetStream = true;
     } else if (line.startsWith("--")) {
-        // One opening boundary line, before the part's headers.
+        // One opening boundary line, before the part's headers: a second one
+        // would join into a delimiter that no body ends with.
         if (!m_delimiter.isEmpty() || m_disposition || m_octetStream)
             return fail(kNotProperFormat);
         const QByteArray boundary = line.trimmed();
@@ -93,6 +94,8 @@ bool RelmoMultipartUpload::finish()
 {
     if (m_state == State::Failed)
         return false;
+    // Kept: a body that ends before its closing boundary is refused, not
+    // stored as if the file had arrived whole.
     if (m_state != State::Done)
         return fail(kNotProperFormat);
     return true;

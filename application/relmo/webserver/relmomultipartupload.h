@@ -10,6 +10,8 @@
 
 class RelmoMultipartUpload {
 public:
+    // The part's headers are a few short lines: longer ones are refused as
+    // not in proper format instead of being buffered up to the body's size.
     static constexpr int kMaxHeaderLine = 8192;
     static constexpr int kMaxHeaderBytes = 65536;
 
