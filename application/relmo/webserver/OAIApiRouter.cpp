@@ -93,6 +93,7 @@ QString OAIApiRouter::requestPath(QHttpSocket *socket)
     const int query = raw.indexOf('?');
     if (query >= 0)
         raw.truncate(query);
+    // A fragment is no part of the path either (RFC 3986), though no client should send one.
     const int fragment = raw.indexOf('#');
     if (fragment >= 0)
         raw.truncate(fragment);
