@@ -12,7 +12,7 @@
 //   client's GET p99 and maximum, the tile PUT's p99 and maximum, in ms and
 //   as ratios to their goals (GET p99 100 ms, PUT p99 200 ms).
 // BM_MemoryOver4KSwitches: RELMO_MEMORY_BENCH_SWITCHES (default 500) switches,
-//   each waited for until tile 0 plays again; prints the resident memory at
+//   each waited for until a tile plays again; prints the resident memory at
 //   the start, after 50, every 100 switches and at the end, with the video
 //   buffer pool's blocks and the engine's live mappings, and last the
 //   resident memory after malloc_trim (what the allocator kept but no longer
@@ -180,16 +180,19 @@ public:
             },
             true);
     }
-    // Until tile 0's frame number moves twice (at most 10 s).
-    void waitForTile0()
+    // Until the tile that plays in the mode switched to last (tile 0 in 4K,
+    // tile 1 in four channels: tile 0's source is too large for them) shows
+    // its frame number moving twice (at most 10 s).
+    void waitForPlaying(int i)
     {
+        const int slot = i % 2 == 0 ? 0 : 1;
         QElapsedTimer timer;
         timer.start();
-        qint64 last = config().tileStatusAt(0).getFrameNumber();
+        qint64 last = config().tileStatusAt(slot).getFrameNumber();
         int moves = 0;
         while (moves < 2 && timer.elapsed() < 10000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const qint64 now = config().tileStatusAt(0).getFrameNumber();
+            const qint64 now = config().tileStatusAt(slot).getFrameNumber();
             if (now != last)
                 ++moves;
             last = now;
@@ -212,7 +215,7 @@ void BM_SwitchesWithTilePuts(benchmark::State& state)
             state.SkipWithError("no simulated card or no stand-in NDI runtime");
             return;
         }
-        rig.waitForTile0();
+        rig.waitForPlaying(1);
         std::atomic<bool> finished{false};
         std::vector<double> gets, puts, modePuts;
         std::thread reader([&] {
@@ -271,11 +274,16 @@ void BM_MemoryOver4KSwitches(benchmark::State& state)
             state.SkipWithError("no simulated card or no stand-in NDI runtime");
             return;
         }
-        rig.waitForTile0();
+        rig.waitForPlaying(1);
         const auto print = [](const char* when, int done) {
             const double rss = residentMiB();
-            std::printf("%-6s %4d switches: RSS %8.1f MiB, video blocks %d (%u free), engine mappings %llu\n", when,
-                        done, rss, int(StreamsVideoBuffer::QueryTotalBuffers()),
+            // The allocator's own figures tell a leak (in use grows) from
+            // memory it keeps for reuse (free grows).
+            const struct mallinfo2 heap = mallinfo2();
+            std::printf("%-7s %4d switches: RSS %8.1f MiB, malloc in use %7.1f MiB, free %7.1f MiB, mapped %7.1f "
+                        "MiB, video blocks %d (%u free), engine mappings %llu\n",
+                        when, done, rss, double(heap.uordblks) / 1048576.0, double(heap.fordblks) / 1048576.0,
+                        double(heap.hblkhd) / 1048576.0, int(StreamsVideoBuffer::QueryTotalBuffers()),
                         unsigned(StreamsVideoBuffer::QueryFreeBuffers()),
                         (unsigned long long)(EngineBuffer::MappingsMade() - EngineBuffer::MappingsReleased()));
             std::fflush(stdout);
@@ -288,7 +296,7 @@ void BM_MemoryOver4KSwitches(benchmark::State& state)
             for (int i = 0; i < switches; ++i) {
                 rig.switchMode(i);
                 rig.bank()->waitForTasks();
-                rig.waitForTile0();
+                rig.waitForPlaying(i);
                 const int done = i + 1;
                 if (done == 50)
                     after50 = print("after", done);

@@ -15,6 +15,10 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 void RelmoBankModel::handleConfigChanges()
 {
     connect(&m_config, &RelmoConfig::settingsChanged, this, &RelmoBankModel::onSettingsChanged,
@@ -139,12 +143,17 @@ void RelmoBankModel::runTasks()
             }
             task = m_queue.takeFirst();
         }
+        bool reopened = false;
         {
             QMutexLocker locker(&m_lock);
             if (task.seconds != 0)
                 m_config.setReconfigure(true, task.message, task.seconds);
             task.body();
+            reopened = m_engineReopened;
+            m_engineReopened = false;
         }
+        if (reopened)
+            releaseFreedMemory();
         if (task.seconds == 0)
             continue;
         // The message lasts while the engine restarts the channels for the
@@ -159,6 +168,17 @@ void RelmoBankModel::runTasks()
             config->setReconfigure(false, QString(""), -1);
         }));
     }
+}
+
+void RelmoBankModel::releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    // The engine of the old mode or direction freed its buffers, many on
+    // threads that have ended since; the allocator keeps such memory in
+    // their arenas for reuse instead of giving it back, so after switches
+    // the resident memory stood hundreds of MB above what was in use.
+    malloc_trim(0);
+#endif
 }
 
 void RelmoBankModel::waitForTasks()
@@ -270,6 +290,7 @@ void RelmoBankModel::switchEngineDirection(const OAIDirection& direction)
         m_direction = direction;
     }
     startBank();
+    m_engineReopened = true;
 }
 
 void RelmoBankModel::setMode(const OAIBankMode& mode)
@@ -291,4 +312,5 @@ void RelmoBankModel::switchEngineMode(const OAIBankMode& mode)
         m_bank.setMode(mode);
     }
     startBank();
+    m_engineReopened = true;
 }

@@ -136,6 +136,8 @@ private:
     void onBankChanged(int device, int bank, const OAIBank& value);
     void startTask(int seconds, const QString& message, std::function<void()> body);
     void runTasks();
+    // After a task that closed the engine and opened it again.
+    static void releaseFreedMemory();
 
     RelmoConfig& m_config;
     const int m_deviceIndex;
@@ -156,6 +158,8 @@ private:
     int m_tileLimit = 0;
 
     mutable QRecursiveMutex m_lock;
+    // A switch closed the engine and opened it again (under m_lock).
+    bool m_engineReopened = false;
     // The fields as last applied are written under both locks; the change
     // handlers' comparisons and the getters take only this one, so a REST
     // write or a status read does not wait for a task that holds the bank.
