@@ -4,6 +4,8 @@ import { el, clear, toast, pending } from './dom.js';
 import { naturalCompare } from './labels.js';
 
 const SOURCES_MS = 3000;
+// Two discovery cycles of the service and a little.
+const STILL_MS = 7500;
 
 // The sources the NDI-to-SDI channels are set to receive.
 function usedSources(devices) {
@@ -58,6 +60,10 @@ export class Sources {
     // When this window last saw each source listed, for the rows of sources
     // that have left the list since.
     this.lastSeen = new Map();
+    // When this window saw each source's last-seen time change (its own
+    // clock): a time that stood still for two discovery cycles is that of a
+    // source off the network, even when no other source is listed.
+    this.seenChanged = new Map();
     this.lastFrames = new Map();
   }
 
@@ -121,7 +127,12 @@ export class Sources {
     if (this.stopped) return;
     this.favorites = (Array.isArray(favorites) ? favorites : []).map((f) => f.name).filter(Boolean);
     const rows = (Array.isArray(sources) ? sources : []).filter((s) => s.name);
-    for (const s of rows) if (s.lastSeenTimestamp) this.lastSeen.set(s.name, s.lastSeenTimestamp);
+    const now = Date.now();
+    for (const s of rows) {
+      if (!s.lastSeenTimestamp) continue;
+      if (this.lastSeen.get(s.name) !== s.lastSeenTimestamp || !this.seenChanged.has(s.name)) this.seenChanged.set(s.name, now);
+      this.lastSeen.set(s.name, s.lastSeenTimestamp);
+    }
     // The service stamps every source of its latest discovery with that
     // discovery's time: a listed source with an older time is not on the
     // network now.
@@ -141,7 +152,8 @@ export class Sources {
     }
     for (const s of rows) {
       const fav = this.favorites.includes(s.name);
-      const away = s.gone || (Date.parse(s.lastSeenTimestamp || '') || 0) < newest;
+      const away = s.gone || (Date.parse(s.lastSeenTimestamp || '') || 0) < newest
+        || now - (this.seenChanged.get(s.name) ?? now) >= STILL_MS;
       // A source a channel of this service plays now answers, whatever its
       // last probe found.
       const offline = s.online === false && (away || !played.has(s.name));
