@@ -366,16 +366,35 @@ TEST_F(Security, OneAddressCannotTakeEveryConnection)
     RelmoHttpLimits limits;
     limits.maxConnections = 10;
     limits.maxConnectionsPerAddress = 2;
-    limits.reservedConnections = 8;  // two places for anyone: the address bound decides
+    limits.reservedConnections = 0;  // the address bound decides
     startServer({}, &limits);
+    // Two requests of one address under way (their bodies still to come):
+    // a third from there is refused, another address is served.
+    QByteArray partial = makeRequest("PUT", "/v2/debug", "{\"statsLogging\": true}", adminAuth());
+    partial.chop(5);
     QTcpSocket a, b;
-    ASSERT_NO_FATAL_FAILURE(openTwoConnections(a, b));
+    for (QTcpSocket *s : {&a, &b}) {
+        s->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(s->waitForConnected(5000));
+        s->write(partial);
+    }
+    ASSERT_TRUE(serveUntil([&] {
+        return server->httpServer()->openConnections() == 2 && server->httpServer()->waitingConnections() == 0;
+    }));
     EXPECT_EQ(get("/v2/settings").status, 503);
     const HttpReply other = sendRawFrom("127.0.0.2", port, makeRequest("GET", "/v2/settings", {}, adminAuth()));
     EXPECT_EQ(other.status, 200);
     a.abort();
     waitForOpenConnectionsAtMost(1);
     EXPECT_EQ(get("/v2/settings").status, 200);
+    b.abort();
+    waitForOpenConnectionsAtMost(0);
+    // Silent connections of an address make room for its newcomer: the
+    // address's own oldest one is closed.
+    QTcpSocket c, d;
+    ASSERT_NO_FATAL_FAILURE(openTwoConnections(c, d));
+    EXPECT_EQ(get("/v2/settings").status, 200);
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
     EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("::ffff:127.0.0.2")), "127.0.0.2");
     EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("2001:db8:1:2:3:4:5:6")),
               RelmoHttpServer::addressKey(QHostAddress("2001:db8:1:2:ffff::1")));

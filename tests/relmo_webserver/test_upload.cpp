@@ -366,3 +366,58 @@ TEST_F(Upload, EmptyUploadsDoNotGrowTheMessageList)
                                  .toArray();
     EXPECT_EQ(saved.size(), RelmoConfig::kMaxUpdateMessages);
 }
+
+// An upload that crawls, or that keeps coming past its deadline, holds the
+// one upload place no longer: it is answered 408 with the service's JSON
+// message, its file goes, and the next upload is taken at once although
+// the first client is still sending.
+TEST_F(Upload, SlowOrEndlessUploadsEndWith408AndFreeThePlace)
+{
+    const struct {
+        const char *what;
+        int pieceBytes;   // sent every 20 ms
+        int deadlineMs;
+        const char *says;
+    } cases[] = {
+        {"below the floor", 10, 3600 * 1000, "below"},
+        {"past the deadline", 4000, 1200, "did not arrive within"},
+    };
+    for (const auto &c : cases) {
+        RelmoHttpLimits limits = server->httpServer()->limits();
+        limits.minStreamedBytesPerSecond = 20000;  // 10 bytes per 20 ms is 500 bytes/s
+        limits.bodyRateWindowMs = 400;
+        limits.streamedBodyDeadlineMs = c.deadlineMs;
+        server->httpServer()->setLimits(limits);
+        const QByteArray request = uploadRequest(multipartBody(fileBytes(2000000)), adminAuth());
+        const int headEnd = request.indexOf("\r\n\r\n") + 4;
+        QTcpSocket slow;
+        slow.connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(slow.waitForConnected(5000));
+        slow.write(request.left(headEnd + 500));
+        QByteArray seen;
+        int at = headEnd + 500;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen.contains("\r\n\r\n{") && clock.elapsed() < 60000 && at < request.size()) {
+            slow.write(request.mid(at, c.pieceBytes));
+            at += c.pieceBytes;
+            serveUntil([] { return false; }, 20);
+            seen += slow.readAll();
+        }
+        ASSERT_TRUE(seen.startsWith("HTTP/1.0 408 ")) << c.what << ": " << seen.left(200).constData();
+        const QJsonObject message = QJsonDocument::fromJson(seen.mid(seen.indexOf("\r\n\r\n") + 4)).object();
+        EXPECT_TRUE(message.value("message").toString().contains(QLatin1String(c.says))) << c.what << ": " << seen.constData();
+        // The first client has not stopped sending; the place is free.
+        slow.write(request.mid(at, 1000));
+        const QByteArray file = fileBytes(3000);
+        limits.streamedBodyDeadlineMs = 3600 * 1000;
+        limits.minStreamedBytesPerSecond = 1;
+        server->httpServer()->setLimits(limits);
+        const HttpReply next = sendRaw(port, uploadRequest(multipartBody(file), adminAuth()));
+        EXPECT_EQ(next.status, 200) << c.what << ": " << next.raw.left(200).constData();
+        EXPECT_EQ(readFile(uploadPath), file) << c.what;
+        EXPECT_EQ(uploadFolder(), QStringList{"upload.pkg"}) << c.what;
+        slow.abort();
+        QFile::remove(uploadPath);
+    }
+}

@@ -11,16 +11,23 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "httpclient.h"
 #include "attackers.h"
@@ -51,6 +58,55 @@ bool waitUntil(F done, int ms)
     while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// One request from `source` with blocking calls on a thread of its own,
+// while this thread serves the attackers' events: the operator's client is
+// not slowed down by the attack's sockets in this process. Bounded by 30 s.
+[[maybe_unused]] HttpReply blockingFrom(const QString &source, quint16 port, const QByteArray &request)
+{
+    std::atomic<bool> done{false};
+    QByteArray raw;
+    bool orderly = false;
+    std::thread client([&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval limit{30, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&from), sizeof from) == 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0 &&
+            ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                if (got <= 0) {
+                    orderly = got == 0;
+                    break;
+                }
+                raw.append(buffer, int(got));
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    HttpReply reply;
+    reply.complete = orderly;
+    reply.raw = raw;
+    const QList<QByteArray> parts = raw.left(raw.indexOf("\r\n")).split(' ');
+    reply.statusLine = raw.left(raw.indexOf("\r\n"));
+    reply.status = parts.size() > 1 ? parts.at(1).toInt() : 0;
+    return reply;
 }
 
 using attackers::Guessers;
@@ -281,3 +337,106 @@ TEST_F(AttackProcess, GuessesFromManyAddressesKeepNoOperatorOut)
 }
 
 #endif  // RELMO_GUESS_TESTS
+
+#ifdef RELMO_PLACES_TESTS
+// Sixteen silent connections from the operator's own address (a NAT or a
+// proxy; on IPv6 any host of a remote /64): the address's own silent
+// connections make room, and the signed-in operator is answered every time.
+TEST_F(AttackProcess, SilentConnectionsOnTheOperatorsAddressLeaveItAPlace)
+{
+    startAndSignIn();
+    const QString home = QStringLiteral("127.0.0.5");
+    ASSERT_EQ(from(home, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in from there
+    SilentCrowd crowd(service.port(), {home}, 16, 0);
+    ASSERT_TRUE(waitUntil([&] { return crowd.connected() == 16; }, 30000)) << crowd.connected();
+    serveFor(500);
+    int served = 0;
+    for (int round = 0; round < 20; ++round) {
+        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
+        EXPECT_EQ(reply.status, 200) << round << ' ' << reply.statusLine.constData();
+        served += reply.status == 200;
+        serveFor(500);
+    }
+    EXPECT_EQ(served, 20);
+    EXPECT_GT(crowd.reopened(), 0);  // its silent connections were closed for the operator's
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
+}
+
+// One mistyped password, then 15 addresses hold 16 silent connections each
+// (every place an untrusted client may take): the operator's next login
+// from the address of the typo is answered every time.
+TEST_F(AttackProcess, OneTypoPutsTheOperatorBehindNoAttacker)
+{
+    startAndSignIn();
+    const QString home = QStringLiteral("127.0.0.6");
+    EXPECT_EQ(from(home, makeRequest("GET", "/v2/status", {}, "admin:operator-pasword")).status, 401);
+    QStringList sources;
+    for (int i = 2; i <= 16; ++i)
+        sources << QStringLiteral("127.0.3.%1").arg(i);
+    SilentCrowd crowd(service.port(), sources, 16, 0);
+    ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200; }, 60000)) << crowd.connected();
+    serveFor(500);
+    int served = 0;
+    for (int round = 0; round < 12; ++round) {
+        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
+        EXPECT_EQ(reply.status, 200) << round << ' ' << reply.statusLine.constData();
+        served += reply.status == 200;
+        serveFor(500);
+    }
+    EXPECT_EQ(served, 12);
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
+}
+
+// Under a limit of 256 open files the service takes a connection cap that
+// fits (and logs it), and while 240 connections trickle their heads (more
+// than every place) an operator's write every 0.5 s is answered each time;
+// no accept fails for want of a descriptor.
+TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
+{
+    service.setDescriptorLimit(256);
+    startAndSignIn();
+    const QRegularExpressionMatch fitted =
+        QRegularExpression("(\\d+) open files allowed, (\\d+) in use; at most (\\d+) connections")
+            .match(QString::fromUtf8(service.output()));
+    ASSERT_TRUE(fitted.hasMatch()) << service.output().right(3000).constData();
+    EXPECT_EQ(fitted.captured(1).toInt(), 256);
+    const int cap = fitted.captured(3).toInt();
+    EXPECT_LT(cap + fitted.captured(2).toInt(), 256);
+    QStringList sources;
+    for (int i = 2; i <= 16; ++i)
+        sources << QStringLiteral("127.0.4.%1").arg(i);
+    SilentCrowd crowd(service.port(), sources, 16, 1000);
+    ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();
+    int answered = 0;
+    int retried = 0;
+    for (int round = 0; round < 40; ++round) {
+        // A stored field of a tile (a label): the write is on disk when answered.
+        const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
+        const QByteArray request = makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth());
+        HttpReply reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
+        // A connection that ends without a byte of reply is tried once more,
+        // as a browser does: under this load the kernel now and then holds
+        // a new connection's request back past the head deadline (the
+        // service has received no byte of it when it closes it).
+        if (reply.raw.isEmpty()) {
+            ++retried;
+            reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
+        }
+        EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << ' ' << reply.raw.left(300).constData();
+        answered += reply.status == 200;
+        serveFor(500);
+    }
+    EXPECT_EQ(answered, 40);
+    EXPECT_LE(retried, 4);
+    EXPECT_FALSE(service.output().contains("could not be accepted"));
+    if (HasFailure()) {
+        QByteArray said;
+        for (const QByteArray &line : service.output().split('\n'))
+            if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
+                said += line + '\n';
+        ADD_FAILURE() << said.right(6000).constData();
+    }
+}
+#endif  // RELMO_PLACES_TESTS

@@ -45,6 +45,10 @@ public:
         }
     }
 
+    // The next starts run under this limit of open files (soft and hard),
+    // as under "ulimit -n" in a container or another launcher; 0: inherited.
+    void setDescriptorLimit(int limit) { m_descriptorLimit = limit; }
+
     // Further arguments and environment of the next starts.
     void setExtra(const QStringList &arguments, const QMap<QString, QString> &environment)
     {
@@ -87,8 +91,13 @@ public:
             env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(RELMO_PROGRAM, QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"}
-                                            + m_extraArguments);
+        const QStringList arguments =
+            QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"} + m_extraArguments;
+        if (m_descriptorLimit > 0)
+            m_process.start("/bin/sh", QStringList{"-c", QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(m_descriptorLimit),
+                                                   RELMO_PROGRAM} + arguments);
+        else
+            m_process.start(RELMO_PROGRAM, arguments);
         if (!m_process.waitForStarted(30000))
             return false;
         QElapsedTimer clock;
@@ -170,6 +179,7 @@ private:
     QByteArray m_output;
     quint16 m_port = 0;
     QByteArray m_password;
+    int m_descriptorLimit = 0;
     QStringList m_extraArguments;
     QMap<QString, QString> m_extraEnvironment;
 };

@@ -1,10 +1,21 @@
 #include "relmohttpserver.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAddressEntry>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -81,16 +92,13 @@ void RelmoHttpTcpSocket::abortNow()
 // of our side, then the rest of the request read and dropped for a while.
 class RelmoHttpConnection : public QObject {
 public:
-    RelmoHttpConnection(RelmoHttpServer *server, RelmoHttpTcpSocket *tcp, const QString &addressKey, bool counted)
-        : QObject(tcp), m_server(server), m_tcp(tcp), m_key(addressKey), m_counted(counted)
+    // A counted connection has its place `id` in the server's table already.
+    RelmoHttpConnection(RelmoHttpServer *server, RelmoHttpTcpSocket *tcp, quint64 id, bool counted)
+        : QObject(tcp), m_server(server), m_tcp(tcp), m_counted(counted), m_order(id)
     {
         const RelmoHttpLimits &limits = m_server->m_limits;
-        if (m_counted) {
-            ++m_server->m_open;
-            ++m_server->m_openByAddress[m_key];
-            m_order = ++m_server->m_accepted;
-            m_server->m_waiting.insert(this, m_order);
-        }
+        if (m_counted)
+            m_server->m_connections.insert(m_order, this);
         tcp->setProperty(kConnectionProperty, QVariant::fromValue(static_cast<void *>(this)));
         m_idle.setSingleShot(true);
         m_idle.setInterval(limits.idleTimeoutMs);
@@ -104,6 +112,13 @@ public:
         m_headDeadline.start();
         m_rate.setInterval(limits.bodyRateWindowMs);
         connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
+        m_streamDeadline.setSingleShot(true);
+        m_streamDeadline.setInterval(limits.streamedBodyDeadlineMs);
+        connect(&m_streamDeadline, &QTimer::timeout, this, [this] {
+            if (!m_bodyComplete && !m_refused)
+                refuseSlowStream(QStringLiteral("the upload did not arrive within %1 s")
+                                     .arg(this->limits().streamedBodyDeadlineMs / 1000));
+        });
         // A reply the client does not read: no byte of it leaves for an idle time.
         m_writeStall.setInterval(limits.idleTimeoutMs);
         connect(&m_writeStall, &QTimer::timeout, this, [this] {
@@ -138,19 +153,18 @@ public:
         release();
     }
 
-    // Closes the connection to make room for another.
-    void evict() { m_tcp->abortNow(); }
-    void setAwaitingLogin(bool awaiting)
+    // Closes the connection to make room for another (its place is gone
+    // from the table already).
+    void evict()
     {
-        holdBody(awaiting);
-        if (!m_server || !m_counted || m_released)
-            return;
-        if (awaiting)
-            m_server->m_waiting.insert(this, m_order);
-        else
-            m_server->m_waiting.remove(this);
+        m_released = true;
+        if (m_server)
+            m_server->m_connections.remove(m_order);
+        m_tcp->abortNow();
     }
-    const QString &addressKey() const { return m_key; }
+    // Its body is held back while its password check waits; the connection
+    // keeps its rank: its head is here, it is being served.
+    void setAwaitingLogin(bool awaiting) { holdBody(awaiting); }
     // Bytes of the client that neither this connection nor the kernel's
     // socket buffer has handed on yet.
     bool hasUnreadBytes() const
@@ -187,6 +201,48 @@ public:
         m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         startDraining();
     }
+
+private:
+    // A streamed body (an upload) too slow or past its deadline: 408 with
+    // the service's JSON error, the rest of the body drained, and the
+    // request's handlers (the upload with its file and its place) ended now
+    // rather than when the drain is over.
+    void refuseSlowStream(const QString &why)
+    {
+        if (m_refused || !m_http)
+            return;
+        qWarning().noquote() << "web server: an upload from" << m_tcp->peerAddress().toString() << "was ended:" << why;
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Error: ") + why}}).toJson(QJsonDocument::Compact);
+        if (m_holding)
+            holdBody(false);
+        m_discarded += m_tcp->readAll().size();
+        m_tcp->write("HTTP/1.0 408 REQUEST TIMEOUT\r\nContent-Type: application/json\r\nContent-Length: " +
+                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        startDraining();
+        detachRequest();
+    }
+
+    // The TCP socket leaves the HTTP socket, which goes with the request
+    // object and whatever a handler hung on it; the TCP socket drains on its
+    // own and deletes itself once it has ended.
+    void detachRequest()
+    {
+        if (!m_http)
+            return;
+        QHttpSocket *http = m_http;
+        m_http = nullptr;
+        if (m_reader)
+            QObject::disconnect(m_tcp, nullptr, m_reader, nullptr);
+        QObject::disconnect(m_tcp, nullptr, http, nullptr);
+        QObject::disconnect(http, nullptr, this, nullptr);
+        m_reader = nullptr;
+        m_tcp->setParent(m_server.data());
+        connect(m_tcp, &QTcpSocket::disconnected, m_tcp, &QObject::deleteLater);
+        http->deleteLater();
+    }
+
+public:
 
 private:
     const RelmoHttpLimits &limits() const { return m_server->m_limits; }
@@ -249,7 +305,7 @@ private:
         // Drains are bounded in number too: beyond as many as the server
         // holds connections, a refused connection ends once its answer is out.
         int linger = 0;
-        if (m_server && m_server->m_draining < limits().maxConnections) {
+        if (m_server && m_server->m_draining < limits().maxDraining) {
             linger = limits().lingerMs;
             ++m_server->m_draining;
             m_drainCounted = true;
@@ -267,8 +323,8 @@ private:
 
     void headArrived()
     {
-        if (m_server)
-            m_server->m_waiting.remove(this);
+        if (m_server && m_counted)
+            m_server->m_places.headArrived(m_order);
     }
 
     void release()
@@ -278,11 +334,8 @@ private:
         m_released = true;
         if (!m_counted || !m_server)
             return;
-        m_server->m_waiting.remove(this);
-        --m_server->m_open;
-        auto it = m_server->m_openByAddress.find(m_key);
-        if (it != m_server->m_openByAddress.end() && --it.value() <= 0)
-            m_server->m_openByAddress.erase(it);
+        m_server->m_connections.remove(m_order);
+        m_server->m_places.remove(m_order);
     }
 
     void beforeRead()
@@ -361,11 +414,14 @@ private:
             refuse("413 PAYLOAD TOO LARGE");
             return;
         }
+        m_streamed = streams;
         if (declared <= 0 || m_http->bytesAvailable() >= declared) {
             bodyComplete();
         } else {
             m_rateMark = m_received;
             m_rate.start();
+            if (m_streamed)
+                m_streamDeadline.start();
         }
         m_server->m_handler->route(m_http, path.mid(1));
         // Past the head, the body is read at the pace it comes, unless it is
@@ -379,6 +435,7 @@ private:
         m_bodyComplete = true;
         m_idle.stop();
         m_rate.stop();
+        m_streamDeadline.stop();
         if (!m_refused)
             m_writeStall.start();
     }
@@ -391,6 +448,15 @@ private:
         }
         const qint64 got = m_received - m_rateMark;
         m_rateMark = m_received;
+        if (m_streamed) {
+            // The upload holds the one upload place: it must keep a pace
+            // that ends even the largest upload in hours, not days.
+            if (got * 1000 < limits().minStreamedBytesPerSecond * limits().bodyRateWindowMs)
+                refuseSlowStream(QStringLiteral("the upload arrived at %1 bytes/s, below %2 bytes/s")
+                                     .arg(got * 1000 / qMax(1, limits().bodyRateWindowMs))
+                                     .arg(limits().minStreamedBytesPerSecond));
+            return;
+        }
         if (got * 1000 < limits().minBodyBytesPerSecond * limits().bodyRateWindowMs)
             m_tcp->abortNow();
     }
@@ -407,19 +473,20 @@ private:
     RelmoHttpTcpSocket *m_tcp;
     QHttpSocket *m_http = nullptr;
     QObject *m_reader = nullptr;  // the HTTP socket's reader of the TCP socket
-    QString m_key;
     QTimer m_idle;
     QTimer m_headDeadline;
     QTimer m_rate;
     QTimer m_linger;
     QTimer m_writeStall;
+    QTimer m_streamDeadline;
     QByteArray m_head;
     qint64 m_received = 0;
     qint64 m_rateMark = 0;
     qint64 m_discarded = 0;
     bool m_counted;
+    bool m_streamed = false;  // a body a handler reads as it arrives (upload)
     bool m_drainCounted = false;
-    quint64 m_order = 0;
+    quint64 m_order = 0;  // its id in the server's table
     bool m_released = false;
     bool m_headSeen = false;
     bool m_bodyComplete = false;
@@ -433,12 +500,13 @@ private:
 
 RelmoHttpServer::RelmoHttpServer(QHttpHandler *handler, QObject *parent) : QTcpServer(parent), m_handler(handler)
 {
+    setLimits(m_limits);
     // Qt stops accepting for good after an accept that fails for lack of
     // resources (no file descriptor left): accept again a moment later.
     connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
-        qWarning() << "web server: a connection could not be accepted:" << error << errorString()
-                   << "- accepting again in 100 ms";
-        QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+        // Qt emits this right after the failed accept(): errno is still its.
+        const int errorNumber = errno;
+        acceptFailed(error, errorNumber);
     });
 }
 
@@ -448,29 +516,139 @@ RelmoHttpServer::~RelmoHttpServer()
         ::close(int(descriptor));
 }
 
+void RelmoHttpServer::setLimits(const RelmoHttpLimits &limits)
+{
+    m_limits = limits;
+    RelmoConnectionManager::Limits places;
+    places.maxConnections = limits.maxConnections;
+    places.maxPerAddress = limits.maxConnectionsPerAddress;
+    places.reservedForTrusted = limits.reservedConnections;
+    m_places.setLimits(places);
+}
+
+// The first failed accept is logged with its reason; later ones are counted
+// and summed up at most once a minute, so that a descriptor shortage under
+// a flood of connections does not flood the log as well.
+void RelmoHttpServer::acceptFailed(QAbstractSocket::SocketError error, int errorNumber)
+{
+    ++m_failedAccepts;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_failedAccepts == 1) {
+        qWarning().noquote() << QStringLiteral("web server: a connection could not be accepted: errno %1 (%2), %3 "
+                                               "(error %4); accepting again in 100 ms, later failures are counted")
+                                    .arg(errorNumber)
+                                    .arg(QString::fromLocal8Bit(std::strerror(errorNumber)), errorString())
+                                    .arg(int(error));
+        m_lastFailureReport = now;
+    } else {
+        ++m_unreportedFailures;
+        if (now - m_lastFailureReport >= 60000) {
+            qWarning().noquote() << QStringLiteral("web server: %1 more connections could not be accepted (last: errno %2, %3)")
+                                        .arg(m_unreportedFailures)
+                                        .arg(errorNumber)
+                                        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+            m_unreportedFailures = 0;
+            m_lastFailureReport = now;
+        }
+    }
+    QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+}
+
+RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse)
+{
+    RelmoHttpLimits fitted = base;
+    // What the web server may hold: its counted connections, the refused
+    // ones being drained, the accepted ones waiting to be taken in, and one
+    // batch of refusals whose answer is on its way out.
+    const qint64 budget = descriptorLimit - qint64(inUse) - kDescriptorReserve - RelmoHttpServer::kAdmitBatch;
+    // The cap never rises above the configured one: each connection holds
+    // buffers of its own, and the configured cap already serves a control
+    // room; the descriptor limit only lowers it.
+    const qint64 wanted = qint64(base.maxConnections) + base.maxDraining + base.maxBacklog;
+    if (budget >= wanted)
+        return fitted;
+    // Two thirds for connections, a sixth each for drains and the backlog;
+    // a handful of each at the very least.
+    const qint64 room = qMax<qint64>(budget, 24);
+    fitted.maxConnections = int(qMin<qint64>(base.maxConnections, qMax<qint64>(16, room * 2 / 3)));
+    fitted.maxDraining = int(qMin<qint64>(base.maxDraining, qMax<qint64>(4, room / 6)));
+    fitted.maxBacklog = int(qMin<qint64>(base.maxBacklog, qMax<qint64>(RelmoHttpServer::kAdmitBatch, room / 6)));
+    // The trusted places keep their share of the smaller cap.
+    fitted.reservedConnections =
+        qMin(base.reservedConnections, qMax(1, fitted.maxConnections * base.reservedConnections / qMax(1, base.maxConnections)));
+    fitted.maxConnectionsPerAddress = qMin(base.maxConnectionsPerAddress, fitted.maxConnections);
+    return fitted;
+}
+
+RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &base)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        qWarning().noquote() << "web server: the limit of open files cannot be read:" << std::strerror(errno);
+        return base;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
+        const rlim_t before = limit.rlim_cur;
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            qWarning().noquote() << "web server: the limit of open files stays at" << before << ":" << std::strerror(errno);
+            limit.rlim_cur = before;
+        }
+    }
+    const int inUse = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+    const qint64 soft = limit.rlim_cur == RLIM_INFINITY ? qint64(1) << 30 : qint64(limit.rlim_cur);
+    const RelmoHttpLimits fitted = RelmoHttpLimits::fitDescriptors(base, soft, inUse);
+    qInfo().noquote() << QStringLiteral("web server: %1 open files allowed, %2 in use; at most %3 connections "
+                                        "(%4 of them for signed-in clients, %5 per address), %6 drains, %7 waiting")
+                             .arg(soft)
+                             .arg(inUse)
+                             .arg(fitted.maxConnections)
+                             .arg(fitted.reservedConnections)
+                             .arg(fitted.maxConnectionsPerAddress)
+                             .arg(fitted.maxDraining)
+                             .arg(fitted.maxBacklog);
+    return fitted;
+}
+
+namespace {
+// This host's IPv6 networks, looked up again at most once a minute.
+QList<QPair<QHostAddress, int>> onLinkNetworks()
+{
+    static QList<QPair<QHostAddress, int>> networks;
+    static QElapsedTimer age;
+    if (age.isValid() && age.elapsed() < 60000)
+        return networks;
+    age.start();
+    networks.clear();
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : interface.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv6Protocol && !entry.ip().isLinkLocal() &&
+                !entry.ip().isLoopback() && entry.prefixLength() >= 32)
+                networks.append({entry.ip(), entry.prefixLength()});
+    return networks;
+}
+}  // namespace
+
 QString RelmoHttpServer::addressKey(const QHostAddress &address)
 {
     bool v4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&v4);
-    if (v4)
-        return QHostAddress(ipv4).toString();
-    // One IPv6 host usually holds a whole /64.
-    Q_IPV6ADDR bytes = address.toIPv6Address();
-    for (int i = 8; i < 16; ++i)
-        bytes[i] = 0;
-    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+    address.toIPv4Address(&v4);
+    if (v4 || address.isLinkLocal() || address.isLoopback())
+        return RelmoConnectionManager::addressKey(address);
+    return RelmoConnectionManager::addressKey(address, onLinkNetworks());
 }
 
 // Accepting is split from taking connections in. Qt accepts every pending
 // connection in one go; were each one taken in (and, at the cap, a waiting
 // one cut for it) as it is accepted, clients that reconnect at once when cut
 // would keep that loop going while no request is ever read. Accepted
-// descriptors are queued here and taken in a batch at a time, between which
-// the event loop reads the requests of the connections already in.
+// descriptors are queued here (at most maxBacklog, then accepting pauses)
+// and taken in a batch at a time, between which the event loop reads the
+// requests of the connections already in.
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
 {
     m_backlog.append(descriptor);
-    if (m_backlog.size() >= kMaxBacklog && !m_backlogPaused) {
+    if (m_backlog.size() >= qMax(kAdmitBatch, m_limits.maxBacklog) && !m_backlogPaused) {
         m_backlogPaused = true;
         pauseAccepting();
     }
@@ -483,8 +661,16 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
 void RelmoHttpServer::admitBacklog()
 {
     m_admitQueued = false;
-    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i)
-        admit(m_backlog.takeFirst());
+    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i) {
+        const qintptr descriptor = m_backlog.takeFirst();
+        auto *tcp = new RelmoHttpTcpSocket(this);
+        if (!tcp->setSocketDescriptor(descriptor)) {
+            delete tcp;
+            ::close(int(descriptor));
+            continue;
+        }
+        admit(tcp);
+    }
     if (!m_backlog.isEmpty()) {
         m_admitQueued = true;
         QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
@@ -494,35 +680,44 @@ void RelmoHttpServer::admitBacklog()
     }
 }
 
-void RelmoHttpServer::admit(qintptr descriptor)
+void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
 {
-    auto *tcp = new RelmoHttpTcpSocket(this);
-    if (!tcp->setSocketDescriptor(descriptor)) {
-        delete tcp;
-        ::close(int(descriptor));
+    if (!tcp)
+        return;
+    if (tcp->state() != QAbstractSocket::ConnectedState) {
+        tcp->deleteLater();  // gone while it waited
         return;
     }
     connect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
     const QString key = addressKey(tcp->peerAddress());
-    // Connections that have sent no request yet make room for a newcomer, so
-    // that a few addresses holding silent connections cannot fill the
-    // server; the last few places are kept for trusted clients.
+    // The last few places are kept for clients that signed in; otherwise
+    // connections rank by what they have done (RelmoConnectionManager).
     const Standing standing = m_standing ? m_standing(tcp->peerAddress()) : Standing::Unknown;
-    const bool trusted = standing == Standing::Trusted;
-    const int cap = trusted ? m_limits.maxConnections
-                            : qMax(1, m_limits.maxConnections - qMax(0, m_limits.reservedConnections));
-    const bool addressFull = m_openByAddress.value(key) >= m_limits.maxConnectionsPerAddress;
-    bool full = m_open >= cap;
-    while (full && !addressFull && evictOne(standing, key))
-        full = m_open >= cap;
-    if (full || addressFull) {
+    const quint64 id = ++m_accepted;
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    int pending = 0;
+    const bool talks = tcp->bytesAvailable() > 0 ||
+                       (::ioctl(int(tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0);
+    const RelmoConnectionManager::Decision decision = m_places.admit(id, key, standing, clock.elapsed(), talks, [this](quint64 other) {
+        RelmoHttpConnection *connection = m_connections.value(other);
+        return connection && connection->hasUnreadBytes();
+    });
+    if (decision.close != 0) {
+        if (RelmoHttpConnection *victim = m_connections.value(decision.close)) {
+            ++m_evicted;
+            victim->evict();
+        }
+    }
+    if (!decision.admitted) {
         // Answered at once, not counted; what the client sends meanwhile is
         // read and dropped so that it sees the answer.
-        auto *refusal = new RelmoHttpConnection(this, tcp, key, false);
+        auto *refusal = new RelmoHttpConnection(this, tcp, 0, false);
         refusal->refuse("503 SERVICE UNAVAILABLE");
         return;
     }
-    auto *connection = new RelmoHttpConnection(this, tcp, key, true);
+    auto *connection = new RelmoHttpConnection(this, tcp, id, true);
     // The HTTP socket takes the TCP socket as its own child; it is deleted
     // once the connection has ended, and with it the request object.
     auto *http = new QHttpSocket(tcp, this);
@@ -539,48 +734,4 @@ void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
     auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
     if (connection)
         connection->setAwaitingLogin(awaiting);
-}
-
-bool RelmoHttpServer::evictOne(Standing newcomer, const QString &newcomerKey)
-{
-    const int newcomerCount = m_openByAddress.value(newcomerKey);
-    if (m_waiting.isEmpty())
-        return false;
-    // Failed addresses first, trusted ones last; then the address with the
-    // most connections; then the oldest connection.
-    RelmoHttpConnection *victim = nullptr;
-    int victimStanding = -1;
-    int victimCount = -1;
-    quint64 victimOrder = 0;
-    QHash<QString, int> standings;
-    for (auto it = m_waiting.constBegin(); it != m_waiting.constEnd(); ++it) {
-        // A connection whose request is already here, unread, is not idle:
-        // it is about to be served.
-        if (it.key()->hasUnreadBytes())
-            continue;
-        const QString &key = it.key()->addressKey();
-        auto known = standings.find(key);
-        if (known == standings.end())
-            known = standings.insert(key, m_standing ? int(m_standing(it.key()->peer())) : int(Standing::Unknown));
-        const int standing = known.value();
-        const int count = m_openByAddress.value(key);
-        // The newcomer's own address may give up its own oldest one.
-        if (key != newcomerKey &&
-            (standing < int(newcomer) || (standing == int(newcomer) && count <= newcomerCount)))
-            continue;
-        if (standing > victimStanding || (standing == victimStanding && count > victimCount) ||
-            (standing == victimStanding && count == victimCount && it.value() < victimOrder)) {
-            victim = it.key();
-            victimStanding = standing;
-            victimCount = count;
-            victimOrder = it.value();
-        }
-    }
-    if (!victim)
-        return false;
-    const int before = m_open;
-    ++m_evicted;
-    victim->evict();
-    m_waiting.remove(victim);  // should the abort not have released it
-    return m_open < before;
 }

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QString>
 
+#include "relmoconnectionmanager.h"
+
 #include <functional>
 
 struct RelmoHttpLimits {
@@ -24,12 +26,31 @@ struct RelmoHttpLimits {
                                                  // after the connection was accepted
     qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
+    // A streamed body (the software upload) holds the one upload place: one
+    // slower than this over a window, or still arriving at the deadline, is
+    // answered 408 and its place freed.
+    qint64 minStreamedBytesPerSecond = 64 * 1024;
+    int streamedBodyDeadlineMs = 60 * 60 * 1000;  // 4 GiB at 1.2 MB/s
     int maxConnections = 256;                    // open connections; more are answered 503 (room for a
                                                  // control room's browsers and automation clients at once)
-    int maxConnectionsPerAddress = 16;           // open connections of one client address (IPv6: its /64)
-    int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setTrust)
+    int maxConnectionsPerAddress = 16;           // open connections of one client address key (see addressKey)
+    int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setStanding)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
+    int maxDraining = 256;                       // refused connections drained at once; beyond, a refusal
+                                                 // ends once its answer is out
+    int maxBacklog = 256;                        // accepted connections waiting to be taken in at most;
+                                                 // beyond, accepting pauses until they are in
+
+    // The limits that fit `descriptorLimit` open files when `inUse` are
+    // open already: the connection cap, the drains and the backlog take
+    // what is left after a reserve for the engines, saves, logins and the
+    // support log, and never more than `base` allows.
+    static RelmoHttpLimits fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse);
+    // Descriptors the service keeps beside the web server's: engines that
+    // start later (NDI sockets, card buffers), saves, logins, the support
+    // log's programs, an upload and the statistics archive.
+    static constexpr int kDescriptorReserve = 96;
     // Of a body whose login is still being checked: bytes read from the
     // kernel at most (the rest waits there).
     static constexpr qint64 kHeldBodyBytes = 64 * 1024;
@@ -83,33 +104,38 @@ public:
     explicit RelmoHttpServer(QHttpHandler *handler, QObject *parent = nullptr);
     ~RelmoHttpServer() override;
 
-    void setLimits(const RelmoHttpLimits &limits) { m_limits = limits; }
+    void setLimits(const RelmoHttpLimits &limits);
     const RelmoHttpLimits &limits() const { return m_limits; }
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
     // How the login knows a client address: one that signed in (a
-    // remembered password or the API key) may use the reserved connections
-    // and is the last to make room; one with failed logins is the first.
-    enum class Standing { Trusted, Unknown, Failed };
+    // remembered password or the API key) may use the reserved connections.
+    // Nothing else of an address's standing ranks its connections (see
+    // RelmoConnectionManager).
+    using Standing = RelmoConnectionManager::Standing;
     void setStanding(std::function<Standing(const QHostAddress &)> standing) { m_standing = std::move(standing); }
-    int openConnections() const { return m_open; }
-    // Connections that could make room for a newcomer now.
-    int waitingConnections() const { return m_waiting.size(); }
+    int openConnections() const { return m_places.open(); }
+    // Connections that could make room for a newcomer now (no whole head yet).
+    int waitingConnections() const { return m_places.inHeadPhase(); }
     // Connections closed to make room for a newcomer, since the start.
     int evictedConnections() const { return m_evicted; }
-    // A request that waits for its password check is not being answered
-    // yet: its connection may make room for a newcomer like one that has
-    // sent no request (for a socket of another server: nothing).
+    // Accepts that failed (no descriptor left, say), since the start.
+    int failedAccepts() const { return m_failedAccepts; }
+    // A request that waits for its password check: its body is held back
+    // meanwhile. Its connection is being served all the same and is never
+    // closed for a newcomer (for a socket of another server: nothing).
     static void setAwaitingLogin(QHttpSocket *socket, bool awaiting);
 
-    // The key under which connections of one client are counted.
+    // The key under which connections of one client are counted
+    // (RelmoConnectionManager::addressKey with this host's IPv6 networks).
     static QString addressKey(const QHostAddress &address);
+
+    // Raises this process's soft limit of open files to its hard limit and
+    // fits the limits to what it leaves (logged). Returns the limits to use.
+    static RelmoHttpLimits fitToDescriptorLimit(const RelmoHttpLimits &base);
 
     // Accepted connections taken in at a time before the event loop gets to
     // read the requests of those already in.
     static constexpr int kAdmitBatch = 16;
-    // Accepted connections waiting to be taken in at most; beyond, accepting
-    // pauses until they are in.
-    static constexpr int kMaxBacklog = 256;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -119,31 +145,22 @@ private:
     // Takes in up to kAdmitBatch connections of the backlog; the rest wait
     // for the next pass of the event loop.
     void admitBacklog();
-    void admit(qintptr descriptor);
-    // At the cap: closes a connection whose request head has not arrived yet
-    // (or whose request waits for its password check): of an address with
-    // failed logins before others and trusted ones last, of the address
-    // that holds the most connections, the oldest. False when every
-    // connection is being answered.
-    // Only a connection of the newcomer's own address, or of one that stands
-    // below the newcomer's, or as high and with more connections than the
-    // newcomer's has, makes room: addresses that hold many connections
-    // cannot cut each other's in turn without end.
-    bool evictOne(Standing newcomer, const QString &newcomerKey);
+    void admit(RelmoHttpTcpSocket *tcp);
+    void acceptFailed(QAbstractSocket::SocketError error, int errorNumber);
 
     QHttpHandler *m_handler;
     RelmoHttpLimits m_limits;
     StreamPredicate m_streams = nullptr;
     std::function<Standing(const QHostAddress &)> m_standing;
-    int m_open = 0;
+    RelmoConnectionManager m_places;
+    QHash<quint64, RelmoHttpConnection *> m_connections;  // counted ones, by id
     int m_evicted = 0;
     int m_draining = 0;      // refused connections being drained
     quint64 m_accepted = 0;  // order of arrival
-    QHash<QString, int> m_openByAddress;
-    // Counted connections still waiting for their request head or login,
-    // by their order of arrival.
-    QHash<RelmoHttpConnection *, quint64> m_waiting;
     QList<qintptr> m_backlog;  // accepted, not yet taken in
     bool m_admitQueued = false;
     bool m_backlogPaused = false;
+    int m_failedAccepts = 0;
+    int m_unreportedFailures = 0;
+    qint64 m_lastFailureReport = 0;  // ms since the epoch
 };

@@ -1,0 +1,119 @@
+#include "relmoconnectionmanager.h"
+
+#include <QtGlobal>
+
+bool RelmoConnectionManager::fits(bool trusted, int open, int untrusted) const
+{
+    const int max = qMax(1, m_limits.maxConnections);
+    const int untrustedCap = qMax(1, max - qMax(0, m_limits.reservedForTrusted));
+    return open < max && (trusted || untrusted < untrustedCap);
+}
+
+void RelmoConnectionManager::insert(quint64 id, const QString &key, bool trusted, qint64 nowMs)
+{
+    Entry entry;
+    entry.key = key;
+    entry.trusted = trusted;
+    entry.since = nowMs;
+    m_entries.insert(id, entry);
+    ++m_byKey[key];
+    if (!trusted)
+        ++m_untrusted;
+}
+
+void RelmoConnectionManager::remove(quint64 id)
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return;
+    const auto count = m_byKey.find(it->key);
+    if (count != m_byKey.end() && --count.value() <= 0)
+        m_byKey.erase(count);
+    if (!it->trusted)
+        --m_untrusted;
+    m_entries.erase(it);
+}
+
+void RelmoConnectionManager::headArrived(quint64 id)
+{
+    const auto it = m_entries.find(id);
+    if (it != m_entries.end())
+        it->served = true;
+}
+
+int RelmoConnectionManager::inHeadPhase() const
+{
+    int count = 0;
+    for (const Entry &entry : m_entries)
+        count += !entry.served;
+    return count;
+}
+
+RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const QString &key, Standing standing,
+                                                               qint64 nowMs, bool talks, const UnreadTest &unread)
+{
+    Decision decision;
+    const bool trusted = standing == Standing::Trusted;
+    const int open = m_entries.size();
+    // Whether closing `victim` makes room for the newcomer.
+    auto roomWithout = [&](const Entry &victim) { return fits(trusted, open - 1, m_untrusted - !victim.trusted); };
+    auto closable = [&](quint64 candidate, const Entry &entry) {
+        return !entry.served && !(unread && unread(candidate));
+    };
+
+    quint64 victim = 0;
+    if (m_byKey.value(key) >= qMax(1, m_limits.maxPerAddress)) {
+        // The address is at its cap: its own oldest connection without a
+        // whole head makes room, whatever holds the rest of the server.
+        for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+            if (it->key == key && closable(it.key(), it.value()) && (victim == 0 || it.key() < victim))
+                victim = it.key();
+        if (victim == 0 || !roomWithout(m_entries.value(victim)))
+            return decision;
+    } else if (!fits(trusted, open, m_untrusted)) {
+        // The server is full: of the connections without a whole head, one
+        // of the address that holds the most, its oldest.
+        int victimCount = -1;
+        const int newcomerCount = m_byKey.value(key);
+        for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it) {
+            if (!closable(it.key(), it.value()) || !roomWithout(it.value()))
+                continue;
+            const int count = m_byKey.value(it->key);
+            if (!talks && it->key != key && count <= newcomerCount + 1 && nowMs - it->since < kSettleMs)
+                continue;
+            if (count > victimCount || (count == victimCount && it.key() < victim)) {
+                victim = it.key();
+                victimCount = count;
+            }
+        }
+        if (victim == 0)
+            return decision;
+    }
+    if (victim != 0)
+        remove(victim);
+    insert(id, key, trusted, nowMs);
+    decision.admitted = true;
+    decision.close = victim;
+    return decision;
+}
+
+QString RelmoConnectionManager::addressKey(const QHostAddress &address, const QList<QPair<QHostAddress, int>> &onLink)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ipv4).toString();
+    // Link-local clients all share fe80::/64, and on the server's own
+    // segment every host of the LAN shares the /64: there one host is one
+    // address.
+    if (address.isLinkLocal())
+        return address.toString();
+    for (const auto &net : onLink)
+        if (net.first.protocol() == QAbstractSocket::IPv6Protocol && address.isInSubnet(net.first, net.second))
+            return address.toString();
+    // Elsewhere one IPv6 host usually holds a whole /64.
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
