@@ -1,7 +1,9 @@
-// A window's polls and what it shows while it waits: a service that went
-// away (a window asks it about once a second and is back at once), and the
-// smaller things an operator sees: refused values, the banner, toasts, rows
-// still loading, a change on its way. Screenshots go to the artefacts folder.
+// A window's polls and what it shows while it waits: a password changed ten
+// times with windows open (no lock-out, a fresh window gets in at once), a
+// service that went away (a window asks it about once a second and is back
+// at once), and the smaller things an operator sees: refused values, the
+// banner, toasts, rows still loading, a change on its way. Screenshots go to
+// the artefacts folder.
 import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -37,6 +39,15 @@ async function rest(method, route, body, pw = password) {
 // and every answer it gets recorded in order.
 async function openPage(viewport = DESK, hash = '', pw = password) {
   const context = await browser.newContext({ httpCredentials: { username: 'admin', password: pw }, viewport });
+  // Every call of the page's own fetch, in the order the page made them.
+  await context.addInitScript(() => {
+    const fetch = window.fetch;
+    window.fetched = [];
+    window.fetch = function (input, init) {
+      window.fetched.push(`${(init && init.method) || 'GET'} ${String(input)}`);
+      return fetch.apply(this, arguments);
+    };
+  });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -44,7 +55,7 @@ async function openPage(viewport = DESK, hash = '', pw = password) {
   page.problems = problems;
   page.sent = [];
   page.answers = [];
-  page.on('request', (r) => { if (r.url().includes('/v2/')) page.sent.push({ at: Date.now(), method: r.method(), url: r.url() }); });
+  page.on('request', (r) => { if (r.url().includes('/v2/')) page.sent.push({ at: Date.now(), method: r.method(), url: r.url(), req: r }); });
   page.on('response', (r) => page.answers.push({ at: Date.now(), status: r.status(), url: r.url() }));
   const nav = await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
   return { context, page, nav };
@@ -55,6 +66,7 @@ async function shot(page, name, fullPage = false) {
   await page.screenshot({ path: path.join(env.artefacts, `polls-${name}.png`), fullPage });
 }
 
+const LOCKOUT = /too many (wrong passwords|failed logins)/i;
 const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
 
 // Whether a page has drawn what it shows from the service.
@@ -239,6 +251,87 @@ describe('what a window shows while it waits', () => {
     assert.equal(await page.locator('#banner').isVisible(), false);
     assert.deepEqual(page.problems, []);
     await context.close();
+  });
+});
+
+describe('password change', () => {
+  it('ten changes with a System and another window open: no lock-out, a fresh window gets in at once', async (t) => {
+    for (let round = 0; round < 10; ++round) {
+      const otherHash = round % 2 === 0 ? '#overview' : '#system';
+      const changer = await openPage(DESK, '#system');
+      const other = await openPage(round % 3 === 2 ? PHONE : DESK, otherHash);
+      await Promise.all([loaded(changer.page, '#system'), loaded(other.page, otherHash)]);
+      // Polls of both windows are out when the change goes: a different
+      // moment each round.
+      await sleep(300 + ((round * 389) % 1700));
+      const next = `operator-pass-5-${round}`;
+      const form = changer.page.locator('section.panel:has(h2:text-is("Password")) form');
+      if (round === 0) {
+        // A wrong current password changes nothing and the window goes on.
+        await form.locator('input[name=current]').fill('not-the-password');
+        await form.locator('input[name=new]').fill(next);
+        await form.locator('input[name=again]').fill(next);
+        await form.locator('button[type=submit]').click();
+        await changer.page.waitForSelector('.toast:has-text("Incorrect password")', { timeout: 30000 });
+        const since = Date.now();
+        await waitFor('the polls to go on', async () => changer.page.sent.some((r) => r.at > since), 10000);
+        assert.equal(await changer.page.locator('section.signed-out').count(), 0);
+      }
+      await form.locator('input[name=current]').fill(password);
+      await form.locator('input[name=new]').fill(next);
+      await form.locator('input[name=again]').fill(next);
+      await form.locator('button[type=submit]').click();
+      await changer.page.waitForSelector('section.password-changed', { timeout: 30000 });
+      password = next;
+      await other.page.waitForSelector('section.signed-out', { timeout: 30000 });
+      const otherSeen = Date.now();
+      const own = await changer.page.locator('section.password-changed').textContent();
+      assert.match(own, /You changed the password in this window/);
+      assert.doesNotMatch(own, /perhaps in another window/);
+      const said = await other.page.locator('section.signed-out').textContent();
+      // The service tells the other window the password was changed, not
+      // that it was wrong; the window says so and offers to sign in.
+      assert.match(said, /password of this unit was changed/, `round ${round}: ${said}`);
+      assert.equal(await other.page.locator('section.signed-out button:text-is("Sign in again")').count(), 1);
+      if (round === 0) {
+        await shot(changer.page, 'password-changed-here');
+        await shot(other.page, 'password-changed-elsewhere');
+      }
+      // The window that changed it asked nothing after the change (in the
+      // page's own order: the browser may report a request it started
+      // just before, and called off, after the change's).
+      const fetched = await changer.page.evaluate(() => window.fetched);
+      const put = fetched.findLastIndex((r) => r === 'PUT /v2/system/password');
+      assert.ok(put >= 0, `${fetched}`);
+      assert.deepEqual(fetched.slice(put + 1), [], `round ${round}: asked after the change`);
+      // What reached the service after the change's request had gone: only
+      // calls the window had started before, called off or answered.
+      const sentPut = changer.page.sent.findLastIndex((r) => r.method === 'PUT' && r.url.endsWith('/v2/system/password'));
+      for (const r of changer.page.sent.slice(sentPut + 1)) {
+        const answer = await r.req.response().catch(() => null);
+        assert.ok(!answer || answer.status() < 400, `round ${round}: ${r.method} ${r.url} answered ${answer?.status()}`);
+      }
+      // The other window asks nothing more once it has said so.
+      await sleep(2500);
+      assert.deepEqual(other.page.sent.filter((r) => r.at > otherSeen).map((r) => `${r.method} ${r.url}`), [], `round ${round}: sent after signing out`);
+      for (const w of [changer, other]) {
+        assert.doesNotMatch(await w.page.locator('body').textContent(), LOCKOUT, `round ${round}`);
+        assert.equal(w.page.answers.filter((a) => a.status === 429).length, 0, `round ${round}`);
+        assert.deepEqual(w.page.problems, []);
+      }
+      // A fresh window with the new password gets in at once.
+      const fresh = await openPage(DESK, '', password);
+      assert.equal(fresh.nav.status(), 200);
+      await fresh.page.waitForSelector('section.device', { timeout: 60000 });
+      await sleep(1000);
+      const refused = fresh.page.answers.filter((a) => a.url.includes('/v2/') && a.status >= 400);
+      assert.deepEqual(refused, [], `round ${round}`);
+      assert.equal(fresh.page.answers.filter((a) => a.status === 429).length, 0);
+      assert.notEqual(await fresh.page.locator('#health').textContent(), 'Signed out');
+      for (const w of [changer, other, fresh]) await w.context.close();
+      t.diagnostic(`round ${round}: ${other.page.answers.filter((a) => a.status === 401).length} refused polls in the other window`);
+    }
+    assert.equal((await rest('GET', '/status')).status, 200);
   });
 });
 

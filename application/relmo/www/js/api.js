@@ -100,6 +100,15 @@ function replyMessage(text, status, statusText) {
   return text.replace(/^Content-Type:[^\r\n]*\r?\n/i, '').trim();
 }
 
+function operationAnswer(text) {
+  try {
+    const body = JSON.parse(text);
+    return !!body && typeof body === 'object' && typeof body.successful === 'boolean';
+  } catch (_) {
+    return false;
+  }
+}
+
 async function call(method, path, { body, as = 'json', passHold = false } = {}) {
   if (refused) throw refusal(path);
   if (held && !passHold) throw calledOff(path);
@@ -150,8 +159,15 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
   }
   if (!resp.ok) {
     const message = replyMessage(text, resp.status, resp.statusText);
-    if (refusesCredentials(resp.status, message)) stopAll(resp.status, message);
-    throw new ApiError(resp.status, message, path);
+    // The password change answers in its own record (`successful`), also
+    // with 429 while the address is locked out after wrong current
+    // passwords: that refuses the change, not this window's credentials,
+    // which still pass.
+    const answered = passHold && operationAnswer(text);
+    if (!answered && refusesCredentials(resp.status, message)) stopAll(resp.status, message);
+    const error = new ApiError(resp.status, message, path);
+    error.answered = answered;
+    throw error;
   }
   if (as === 'blob') return blob;
   if (as === 'text') return text;

@@ -466,7 +466,10 @@ export async function changePassword(current, next, again, app) {
   } catch (e) {
     app.changingPassword = false;
     release();
-    app.failed(e, 'Password');
+    // Refused by the change itself (locked out after wrong current
+    // passwords, another change under way): the window goes on.
+    if (e && e.answered) toast(`The password was not changed: ${e.message}`);
+    else app.failed(e, 'Password');
     return false;
   }
   if (!r || !r.successful) {
