@@ -410,26 +410,16 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     SilentCrowd crowd(service.port(), sources, 16, 1000);
     ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();
     int answered = 0;
-    int retried = 0;
     for (int round = 0; round < 40; ++round) {
         // A stored field of a tile (a label): the write is on disk when answered.
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const QByteArray request = makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth());
-        HttpReply reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
-        // A connection that ends without a byte of reply is tried once more,
-        // as a browser does: under this load the kernel now and then holds
-        // a new connection's request back past the head deadline (the
-        // service has received no byte of it when it closes it).
-        if (reply.raw.isEmpty()) {
-            ++retried;
-            reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
-        }
+        const HttpReply reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
         EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << ' ' << reply.raw.left(300).constData();
         answered += reply.status == 200;
         serveFor(500);
     }
     EXPECT_EQ(answered, 40);
-    EXPECT_LE(retried, 4);
     EXPECT_FALSE(service.output().contains("could not be accepted"));
     if (HasFailure()) {
         QByteArray said;
