@@ -322,7 +322,9 @@ TEST_F(ServiceProcess, FilesOutsideTheRootsAreNotServed)
 
 // One host with 100 connections that send part of a head and then a byte
 // now and then holds no more than its share: another host is served while
-// they are held, and the head deadline ends them.
+// they are held, and the head deadline ends them. Beyond its share a
+// newcomer of that host closes the host's own oldest one, or is refused
+// (503) when it comes before there is one to close; none is answered.
 TEST_F(ServiceProcess, SlowClientsOfOneHostLockNobodyOut)
 {
     ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
@@ -363,12 +365,11 @@ TEST_F(ServiceProcess, SlowClientsOfOneHostLockNobodyOut)
     EXPECT_EQ(served.status, 200);
     EXPECT_GT(heldWhenServed, 0);  // served while the slow clients were still held
     EXPECT_LE(heldWhenServed, 16);
-    // The rest were refused at once, and the held ones end at their deadline.
+    // The rest were closed for their own host's newcomers or refused, and
+    // the held ones end at their deadline: no head of them was ever whole.
     EXPECT_TRUE(waitUntil([&] { return held() == 0; }, 120000));
-    int refused = 0;
     for (const QByteArray &reply : got)
-        refused += reply.startsWith("HTTP/1.0 503");
-    EXPECT_GE(refused, 100 - 16);
+        EXPECT_TRUE(reply.isEmpty() || reply.startsWith("HTTP/1.0 503")) << reply.left(60).constData();
     EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
     EXPECT_EQ(service->waitForExit(120000), 0);
 }
