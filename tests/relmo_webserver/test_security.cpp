@@ -231,12 +231,16 @@ TEST_F(Security, BodyLengthMustBeOneNumber)
     const QByteArray length = "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nAuthorization: Basic "
                             + adminAuth().toBase64() + "\r\n";
+    QByteArray manyLines;
+    for (int i = 0; i < RelmoRequestCheck::kMaxHeaderLines; ++i)
+        manyLines += "X-Line-" + QByteArray::number(i) + ": v\r\n";
     const struct {
         const char *what;
         QByteArray headers;
         int status;
     } cases[] = {
         {"one length", length, 200},
+        {"too many header lines", manyLines + length, 431},
         {"two equal lengths", length + length, 400},
         {"two lengths", length + "Content-Length: 2\r\n", 400},
         {"a sign", "Content-Length: +" + QByteArray::number(body.size()) + "\r\n", 400},

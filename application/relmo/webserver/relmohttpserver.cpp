@@ -370,8 +370,11 @@ private:
         // HTTP socket parses it only once its header names are in their usual
         // capitals (that socket finds a body's length by its usual spelling
         // alone); then it goes back, with whatever came after it.
+        // The search for the head's end resumes where the last one stopped:
+        // a head sent a byte at a time is searched once, not once per byte.
+        const int resume = qMax(0, m_head.size() - 3);
         m_head += m_tcp->read(fresh);
-        const int end = m_head.indexOf("\r\n\r\n");
+        const int end = m_head.indexOf("\r\n\r\n", resume);
         const qint64 headBytes = end >= 0 ? end + 4 : m_head.size();
         if (headBytes > limits().maxHeaderBytes) {
             refuse("431 REQUEST HEADER FIELDS TOO LARGE");
@@ -386,6 +389,8 @@ private:
         m_block = m_head.left(end + 4);
         if (check.status == 501) {
             refuse("501 NOT IMPLEMENTED");
+        } else if (check.status == 431) {
+            refuse("431 REQUEST HEADER FIELDS TOO LARGE");
         } else if (check.status != 0) {
             refuse("400 BAD REQUEST");
         } else {
