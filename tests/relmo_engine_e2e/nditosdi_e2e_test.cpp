@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -30,7 +31,10 @@ namespace {
 // channels of 48 kHz audio, paced by the clock.
 class Source {
 public:
-    explicit Source(const std::string& name, int rate = 30) : mName(name), mRate(rate) {}
+    explicit Source(const std::string& name, int rate = 30, int width = 1920, int height = 1080)
+        : mName(name), mRate(rate), mWidth(width), mHeight(height)
+    {
+    }
     ~Source() { stop(); }
     void start()
     {
@@ -49,7 +53,7 @@ private:
     void run()
     {
         NDIlib_send_instance_t s = zuk::Ndi::sendCreate(mName, std::string(), false, false);
-        std::vector<uint8_t> picture(size_t(1920) * 1080 * 2, 0x80);
+        std::vector<uint8_t> picture(size_t(mWidth) * size_t(mHeight) * 2, 0x80);
         const int samples = 48000 / mRate;
         std::vector<float> audio(size_t(samples) * 2);
         auto next = std::chrono::steady_clock::now();
@@ -58,7 +62,7 @@ private:
             for (int i = 0; i < samples; ++i, ++sample)
                 audio[size_t(i) * 2] = audio[size_t(i) * 2 + 1] = 0.1f * float(std::sin(sample * 0.0654));
             picture[1] = uint8_t(16 + n % 200);
-            e2e::SendUyvy(s, picture.data(), 1920, 1080, mRate, 1);
+            e2e::SendUyvy(s, picture.data(), mWidth, mHeight, mRate, 1);
             NDIlib_audio_frame_interleaved_32f_t a;
             a.sample_rate = 48000;
             a.no_channels = 2;
@@ -74,6 +78,8 @@ private:
 
     std::string mName;
     int mRate;
+    int mWidth;
+    int mHeight;
     std::atomic<bool> mRun{false};
     std::atomic<int64_t> mSent{0};
     std::thread mThread;
@@ -281,4 +287,35 @@ TEST(NdiToSdiE2E, UnplayableRateStillReportsTheSourceFormat)
     engine.StopChannel(0);
     engine.Close();
     source.stop();
+}
+
+// A UHD source on a channel of four plays nothing and says why through its
+// tile; no frame is prepared for it, so nothing is printed once per picture.
+TEST(NdiToSdiE2E, SourceOutsideTheModeIsReportedWithoutAMessagePerPicture)
+{
+    KDR7SimTestAPI* sim = e2e::ResetSimulatorWithNdi();
+    if (!sim)
+        return;
+
+    Source source("E2E UHD", 30, 3840, 2160);
+    source.start();
+    EngineNDIToSDI engine(0, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::OpenEngine(engine, Engine::kFourChannels));
+    StatusTile tile;
+    ASSERT_EQ(engine.Connect(tile, Engine::kSinkBase), 0);
+    testing::internal::CaptureStdout();
+    ASSERT_NO_FATAL_FAILURE(e2e::NameChannel(engine, 0, "E2E (E2E UHD)"));
+    ASSERT_EQ(engine.StartChannel(0), 0);
+    const bool reported = e2e::WaitFor([&] { return tile.mStatuses.load() >= 3; });
+    const int64_t sent = source.sent();
+    engine.StopChannel(0);
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    engine.Close();
+    source.stop();
+
+    ASSERT_TRUE(reported) << "sent " << sent;
+    EXPECT_EQ(tile.mSdi.load(), 0);
+    EXPECT_EQ(engine.FramesWritten(0), 0);
+    EXPECT_EQ(printed.find("bad pointer"), std::string::npos) << printed.substr(0, 2000);
 }

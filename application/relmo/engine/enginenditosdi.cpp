@@ -792,7 +792,10 @@ int EngineNDIToSDI::FinishPicture(int ch, EngineDataFrame* frame, int64_t start,
             c.outputPixelFormat = 0;
         }
     }
-    int rc = MovFrame(ch, frame);
+    // A source the card cannot play (its rate, or a raster outside the
+    // bank's mode) has no frame to move into: moving it anyway only printed
+    // "bad pointer" once per picture. The tile is told by the status reports.
+    int rc = fmt.output == 0 ? 11 : MovFrame(ch, frame);
     if (direct)
         FreeNDIFrame(ch);
     else
