@@ -87,3 +87,28 @@ export function download(blob, name) {
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
+
+// A page that polls the service. stop() ends its timers for good;
+// reachability(up) is told when the service goes away or comes back: back,
+// the page asks again at once (refresh), away, it shows that nothing it
+// says now is known (showUnreachable).
+export class PollingPage {
+  constructor(root, app) {
+    this.root = root;
+    this.app = app;
+    this.timers = [];
+    this.stopped = false;
+  }
+
+  stop() {
+    this.timers.forEach(clearInterval);
+    this.timers = [];
+    this.stopped = true;
+  }
+
+  reachability(up) {
+    if (this.stopped) return;
+    if (up) this.refresh();
+    else this.showUnreachable();
+  }
+}

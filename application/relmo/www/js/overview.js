@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field, toast, pending } from './dom.js';
+import { el, clear, select, field, toast, pending, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -58,13 +58,11 @@ function warningLabel(text) {
   return 'warning';
 }
 
-export class Overview {
+export class Overview extends PollingPage {
   constructor(root, app) {
-    this.root = root;
-    this.app = app;
+    super(root, app);
     this.tiles = new Map();   // "d/b/t" -> { img, meters, status, tc, live, rec }
     this.devices = [];
-    this.timers = [];
     this.busy = { previews: false, peaks: false, status: false, sources: false };
     this.sourceNames = [];
     this.offlineNames = new Set();
@@ -88,12 +86,6 @@ export class Overview {
     this.timers.push(setInterval(() => this.reload(false), DEVICES_MS));
     this.timers.push(setInterval(() => this.pollSources(), SOURCES_MS));
     this.pollStatus();
-  }
-
-  stop() {
-    this.timers.forEach(clearInterval);
-    this.timers = [];
-    this.stopped = true;
   }
 
   // The service went away: no tile goes on with what it said before. Back:

@@ -1,6 +1,6 @@
 // NDI sources seen on the network, with favourites and in-use marks.
 import { api } from './api.js';
-import { el, clear, toast, pending } from './dom.js';
+import { el, clear, toast, pending, PollingPage } from './dom.js';
 import { naturalCompare } from './labels.js';
 
 const SOURCES_MS = 3000;
@@ -52,11 +52,9 @@ function videoText(s) {
   return format ? format.replace(/(\d)[ab]$/, '$1') : '—';
 }
 
-export class Sources {
+export class Sources extends PollingPage {
   constructor(root, app) {
-    this.root = root;
-    this.app = app;
-    this.timers = [];
+    super(root, app);
     // When this window last saw each source listed, for the rows of sources
     // that have left the list since.
     this.lastSeen = new Map();
@@ -83,19 +81,7 @@ export class Sources {
     this.timers.push(setInterval(() => this.refresh(), SOURCES_MS));
   }
 
-  stop() {
-    this.timers.forEach(clearInterval);
-    this.timers = [];
-    this.stopped = true;
-  }
-
-  // The service went away (or came back): the list says so at once.
-  reachability(up) {
-    if (this.stopped) return;
-    if (up) this.refresh();
-    else this.showUnreachable();
-  }
-
+  // The service went away: the list says so at once.
   showUnreachable() {
     clear(this.list).append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
   }

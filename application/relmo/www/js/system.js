@@ -1,7 +1,7 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
 import { api, upload, hold, release } from './api.js';
-import { el, clear, select, field, toast, download, pending, remember, restore, loadingRow } from './dom.js';
+import { el, clear, select, field, toast, download, pending, remember, restore, loadingRow, PollingPage } from './dom.js';
 import * as L from './labels.js';
 import { TIME_ZONES } from './timezones.js';
 
@@ -43,11 +43,9 @@ function megabytes(n) {
 const AUDIO_CHANNEL_COUNTS = [['2', '2'], ['8', '8'], ['16', '16']];
 
 
-export class System {
+export class System extends PollingPage {
   constructor(root, app) {
-    this.root = root;
-    this.app = app;
-    this.timers = [];
+    super(root, app);
     // This page reads the status the health mark shows: the window asks for
     // it on one timer, this page's.
     this.readsHealth = true;
@@ -85,19 +83,7 @@ export class System {
     this.timers.push(setInterval(() => this.refresh(), STATUS_MS));
   }
 
-  stop() {
-    this.timers.forEach(clearInterval);
-    this.timers = [];
-    this.stopped = true;
-  }
-
-  // The service went away (or came back): the rows say so at once.
-  reachability(up) {
-    if (this.stopped) return;
-    if (up) this.refresh();
-    else this.showUnreachable();
-  }
-
+  // The service went away: the rows say so at once.
   showUnreachable() {
     // Rows the service cannot vouch for now are not shown as if it did.
     clear(this.statusBody).append(el('tr', { class: 'state-unknown' },
