@@ -45,16 +45,7 @@ bool prepareLoginFiles(const QString& configDir, QString* error)
 {
     RelmoWebServerAuth auth(QString::fromLatin1(RelmoWebServer::kRealm));
     auth.setFilePath(configDir, QStringLiteral("password"));
-    QString why;
-    if (!auth.ensurePasswordFile(nullptr, &why)) {
-        *error = QStringLiteral("the password could not be stored: %1").arg(why);
-        return false;
-    }
-    if (!auth.ensureApiKey(&why)) {
-        *error = QStringLiteral("the API key could not be stored: %1").arg(why);
-        return false;
-    }
-    return true;
+    return auth.ensureLoginFiles(nullptr, error);
 }
 
 } // namespace

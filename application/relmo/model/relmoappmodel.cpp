@@ -284,7 +284,7 @@ void RelmoAppModel::ndiSourcesTask(RelmoAppModel* model)
             config.insert(sources);
         }
         if (model->isRunning())
-            model->pauseWhileRunning(3000);
+            model->pauseWhileRunning(int(kRelmoDiscoveryPeriodMs));
     }
     model->m_ndi->findDestroy(finder);
     setNameForQThread(QThread::currentThread(), QStringLiteral("thread"));

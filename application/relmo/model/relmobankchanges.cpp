@@ -44,13 +44,12 @@ void RelmoBankModel::onTileChanged(int device, int bank, int tile, const OAITile
 {
     if (device != m_deviceIndex || bank != m_bankIndex || tile < 0 || tile >= m_tileLimit)
         return;
-    QList<std::function<void()>> steps;
-    {
-        QMutexLocker fields(&m_fieldsLock);
-        steps = tileChangeSteps(tile, m_tileRecords.value(tile), value);
-        if (tile < m_tileRecords.size())
-            m_tileRecords[tile] = value;
-    }
+    // Queued under the fields lock: two writers' tasks then follow the order
+    // of their records (nothing takes this lock while it holds the tasks').
+    QMutexLocker fields(&m_fieldsLock);
+    const QList<std::function<void()>> steps = tileChangeSteps(tile, m_tileRecords.value(tile), value);
+    if (tile < m_tileRecords.size())
+        m_tileRecords[tile] = value;
     if (steps.isEmpty())
         return;
     startTask(0, QString(), [steps]() {

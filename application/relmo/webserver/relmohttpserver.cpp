@@ -25,6 +25,16 @@
 namespace {
 const char *const kHeaderBlockProperty = "relmoRequestHeaderBlock";
 const char *const kConnectionProperty = "relmoConnection";
+
+// Bytes the client sent that nobody read yet: in Qt's buffer or still in the
+// kernel's.
+bool socketHasUnreadBytes(QTcpSocket *tcp)
+{
+    if (tcp->bytesAvailable() > 0)
+        return true;
+    int pending = 0;
+    return ::ioctl(int(tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0;
+}
 }
 
 QByteArray relmoRequestHeaderBlock(const QHttpSocket *socket)
@@ -167,14 +177,7 @@ public:
     void setAwaitingLogin(bool awaiting) { holdBody(awaiting); }
     // Bytes of the client that neither this connection nor the kernel's
     // socket buffer has handed on yet.
-    bool hasUnreadBytes() const
-    {
-        if (m_tcp->bytesAvailable() > 0)
-            return true;
-        int pending = 0;
-        return ::ioctl(int(m_tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0;
-    }
-    QHostAddress peer() const { return m_tcp->peerAddress(); }
+    bool hasUnreadBytes() const { return socketHasUnreadBytes(m_tcp); }
 
     void attach(QHttpSocket *http)
     {
@@ -241,8 +244,6 @@ private:
         connect(m_tcp, &QTcpSocket::disconnected, m_tcp, &QObject::deleteLater);
         http->deleteLater();
     }
-
-public:
 
 private:
     const RelmoHttpLimits &limits() const { return m_server->m_limits; }
@@ -687,8 +688,6 @@ void RelmoHttpServer::admitBacklog()
 
 void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
 {
-    if (!tcp)
-        return;
     if (tcp->state() != QAbstractSocket::ConnectedState) {
         tcp->deleteLater();  // gone while it waited
         return;
@@ -702,9 +701,7 @@ void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
-    int pending = 0;
-    const bool talks = tcp->bytesAvailable() > 0 ||
-                       (::ioctl(int(tcp->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0);
+    const bool talks = socketHasUnreadBytes(tcp);
     const RelmoConnectionManager::Decision decision = m_places.admit(id, key, standing, clock.elapsed(), talks, [this](quint64 other) {
         RelmoHttpConnection *connection = m_connections.value(other);
         return connection && connection->hasUnreadBytes();

@@ -31,17 +31,7 @@ bool isTokenChar(char c)
 // True when the `length` bytes at `name` spell `lowerName` in any case.
 bool sameNameAt(const char *name, int length, const char *lowerName)
 {
-    const int want = int(std::strlen(lowerName));
-    if (length != want)
-        return false;
-    for (int i = 0; i < length; ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != lowerName[i])
-            return false;
-    }
-    return true;
+    return length == int(std::strlen(lowerName)) && qstrnicmp(name, lowerName, uint(length)) == 0;
 }
 
 QByteArray trimmedSpaceTab(const QByteArray &text)

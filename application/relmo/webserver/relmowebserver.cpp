@@ -114,13 +114,7 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     // The login is always on: without a usable password file an initial
     // password is made; the API key is made on first start as well.
     d->auth.setFilePath(configDir, QStringLiteral("password"));
-    bool created = false;
-    QString why;
-    if (!d->auth.ensurePasswordFile(&created, &why))
-        m_loginFilesError = QStringLiteral("the password could not be stored: %1").arg(why);
-    else if (!d->auth.ensureApiKey(&why))
-        m_loginFilesError = QStringLiteral("the API key could not be stored: %1").arg(why);
-    if (!m_loginFilesError.isEmpty())
+    if (!d->auth.ensureLoginFiles(nullptr, &m_loginFilesError))
         qCritical().noquote() << "error:" << m_loginFilesError;
     const QString hash = d->auth.hashedPasswordFromFile();
     if (!hash.isEmpty())

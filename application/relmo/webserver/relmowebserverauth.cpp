@@ -291,6 +291,22 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
     return true;
 }
 
+bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
+{
+    QString why;
+    if (!ensurePasswordFile(created, &why)) {
+        if (error)
+            *error = QStringLiteral("the password could not be stored: %1").arg(why);
+        return false;
+    }
+    if (!ensureApiKey(&why)) {
+        if (error)
+            *error = QStringLiteral("the API key could not be stored: %1").arg(why);
+        return false;
+    }
+    return true;
+}
+
 bool RelmoWebServerAuth::ensureApiKey(QString *error)
 {
     using Kind = RelmoLoginFiles::Kind;

@@ -96,6 +96,9 @@ public:
     // there (32 random bytes as hex, mode 0600) when missing; a file that is
     // not hex text is kept aside and replaced. On false `error` says why.
     bool ensureApiKey(QString *error = nullptr);
+    // Both login files, the password's first; on false `error` names the
+    // one that could not be stored and why.
+    bool ensureLoginFiles(bool *created, QString *error);
     void setApiKey(const QString &key) { apiKey = key.toUtf8(); }
     // Compared through keyed hashes of both sides: the time taken does not
     // depend on the presented value.

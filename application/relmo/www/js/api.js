@@ -42,9 +42,6 @@ export function onReachability(fn) {
   link.listeners.add(fn);
   return () => link.listeners.delete(fn);
 }
-export function serviceReachable() {
-  return !link.down;
-}
 function setReachable(up) {
   if (link.down === !up) return;
   link.down = !up;
@@ -65,9 +62,7 @@ function calledOff(path) {
   return error;
 }
 function refusal(path) {
-  const error = new ApiError(refused.status, refused.message, path);
-  if (refused.changedHere) error.changedHere = true;
-  return error;
+  return new ApiError(refused.status, refused.message, path);
 }
 
 function abortAll() {
@@ -75,8 +70,8 @@ function abortAll() {
 }
 
 // Nothing more goes out: the window was signed out (or changed the password).
-export function stopAll(status = 401, message = '', changedHere = false) {
-  if (!refused) refused = { status, message, changedHere };
+export function stopAll(status = 401, message = '') {
+  if (!refused) refused = { status, message };
   abortAll();
 }
 // Before this window changes the password: every call on the way is called

@@ -271,7 +271,7 @@ class App {
   // stops here and says what it did.
   passwordChangedHere() {
     if (this.signedOut) return;
-    stopAll(401, 'The password was changed in this window.', true);
+    stopAll(401, 'The password was changed in this window.');
     this.stopEverything();
     clear(this.root).append(el('section', { class: 'panel signed-out password-changed' },
       el('h1', { text: 'Password changed' }),

@@ -69,7 +69,6 @@ export class Overview extends PollingPage {
     this.channels = 16;
     this.selected = new Set([0]);
     this.pair = [0, 1];
-    this.reachable = true;
     // Changes sent and not yet answered: the page is not rebuilt under them.
     this.pendingChanges = 0;
   }
@@ -92,7 +91,6 @@ export class Overview extends PollingPage {
   // the tiles ask at once.
   reachability(up) {
     if (this.stopped) return;
-    this.reachable = up;
     if (up) { this.pollStatus(); return; }
     for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
   }
@@ -400,7 +398,6 @@ export class Overview extends PollingPage {
     this.busy.status = true;
     try {
       const list = await api.tileStatus();
-      this.reachable = true;
       const now = Date.now();
       for (const s of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
@@ -412,7 +409,6 @@ export class Overview extends PollingPage {
     } catch (e) {
       // Whatever the tiles showed last is not known any more.
       if (e && e.status === 0) {
-        this.reachable = false;
         for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
       }
       this.app.failed(e, 'Channel status');
