@@ -7,7 +7,10 @@
 // step by step (a step stands for 100 ms) with what the server does around
 // the table: heads arrive a step after the connection, silent ones end at
 // the head deadline, the login's checks run two a step and wait at most a
-// bounded time, every closed attacker connection comes back the next step.
+// bounded time (the login's own bounds, taken from it), an address's first
+// failed check answers its other waiting ones at once, every closed
+// attacker connection comes back the next step. Attackers are never locked
+// out by the back-off here: a stronger attacker than the server allows.
 // The operator is adversarially placed: first among the newcomers of its
 // step, so that every attacker arriving in the same step may still close it
 // before its head is read. Each row asserts that the operator gets a place
@@ -23,6 +26,7 @@
 #include <algorithm>
 
 #include "relmoconnectionmanager.h"
+#include "relmowebserverauth.h"
 #include "relmowebserverloginqueue.h"
 
 namespace {
@@ -50,7 +54,7 @@ struct Row {
 
 // What the server around the table does, in steps of 100 ms.
 constexpr int kHeadDeadlineSteps = 50;   // RelmoHttpLimits::headDeadlineMs
-constexpr int kLoginWaitSteps = 30;      // a waiting check is answered 429 "busy" at the latest after this
+constexpr int kLoginWaitSteps = int(RelmoWebServerAuth::kCheckWaitMs / 100);  // then a waiting check is answered 429 "busy"
 constexpr int kChecksPerStep = 2;        // the hash costs about 40 ms
 constexpr int kOperatorEverySteps = 5;   // the operator's client tries twice a second
 constexpr int kAttackSteps = 120;        // the attack runs this long before the operator's first try
@@ -196,6 +200,7 @@ public:
         QList<quint64> ids = m_conns.keys();
         std::sort(ids.begin(), ids.end());
         int checks = kChecksPerStep;
+        QSet<QByteArray> failedNow;  // clients whose check failed this step
         for (const quint64 id : ids) {
             Conn &conn = m_conns[id];
             if (conn.source < 0)
@@ -203,10 +208,13 @@ public:
             bool ends = conn.answered;
             if (!conn.headIn && m_step - conn.since >= kHeadDeadlineSteps)
                 ends = true;
-            if (conn.waiting && (checks > 0 || m_step - conn.since >= kLoginWaitSteps)) {
-                checks -= checks > 0;
+            const QByteArray client = key(conn.address).toUtf8();
+            if (conn.waiting && (failedNow.contains(client) || checks > 0 || m_step - conn.since >= kLoginWaitSteps)) {
+                if (!failedNow.contains(client) && checks > 0) {
+                    --checks;
+                    failedNow.insert(client);
+                }
                 ends = true;
-                const QByteArray client = key(conn.address).toUtf8();
                 --m_queued[client];
                 --m_queuedTotal;
             }
@@ -267,8 +275,9 @@ public:
     }
 
 private:
-    const int kPerClient = RelmoLoginQueue::Limits().perClient + 1;  // queued and the one running
-    const int kQueueTotal = RelmoLoginQueue::Limits().total + 1;
+    // The login's bounds, queued and the one running.
+    const int kPerClient = RelmoWebServerAuth::kQueuedChecksPerClient + 1;
+    const int kQueueTotal = RelmoWebServerAuth::kQueuedChecks + 1;
 
     Row m_row;
     RelmoConnectionManager m_places;
@@ -324,10 +333,14 @@ TEST_P(ConnectionManagerAttack, OperatorIsAnsweredWithinBound)
 {
     const Row &row = GetParam();
     Simulation sim(row);
-    for (int i = 0; i < kAttackSteps; ++i)
+    int held = 0;
+    for (int i = 0; i < kAttackSteps; ++i) {
         sim.step(false);
+        if (i >= kAttackSteps / 2)
+            held = std::max(held, sim.attackersHeld());
+    }
     // The attack holds places, or there would be nothing to show.
-    EXPECT_GE(sim.attackersHeld(), qMin(row.addresses * row.perAddress, 256) / (row.kind == Kind::Waiting ? 4 : 2))
+    EXPECT_GE(held, qMin(row.addresses * row.perAddress, 256) / (row.kind == Kind::Waiting ? 4 : 2))
         << row.name;
     // Ten visits of the operator, each as a fresh try from its first.
     for (int visit = 0; visit < 10; ++visit) {
