@@ -4,7 +4,10 @@
 // cross-site rules.
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QNetworkAddressEntry>
+#include <QNetworkInterface>
 
+#include "relmoconnectionmanager.h"
 #include "relmowebserverauthbackoff.h"
 #include "relmowebserverauthrequest.h"
 #include "relmowebserverloginqueue.h"
@@ -136,15 +139,45 @@ TEST(LoginBackoff, FailuresAreForgottenAndClientsBounded)
     EXPECT_EQ(backoff.failures("d"), 1);
 }
 
-TEST(LoginBackoff, ClientKeys)
+// Failed logins are counted by the key the connection places count by: a
+// neighbour the server tells apart from the operator for its places is
+// told apart for its failed logins too, whatever the shape of the address.
+TEST(LoginBackoff, ClientKeysAreThePlacesKeys)
 {
     using B = RelmoLoginBackoff;
-    EXPECT_EQ(B::clientKey(QHostAddress("192.0.2.7")), B::clientKey(QHostAddress("::ffff:192.0.2.7")));
-    EXPECT_NE(B::clientKey(QHostAddress("192.0.2.7")), B::clientKey(QHostAddress("192.0.2.8")));
-    // One IPv6 network of 64 bits is one client.
-    EXPECT_EQ(B::clientKey(QHostAddress("2001:db8:1:2::1")), B::clientKey(QHostAddress("2001:db8:1:2:ffff::9")));
-    EXPECT_NE(B::clientKey(QHostAddress("2001:db8:1:2::1")), B::clientKey(QHostAddress("2001:db8:1:3::1")));
-    EXPECT_NE(B::clientKey(QHostAddress("::1")), B::clientKey(QHostAddress("127.0.0.1")));
+    struct Pair {
+        const char *a;
+        const char *b;
+        bool sameClient;
+    };
+    const Pair pairs[] = {
+        {"192.0.2.7", "::ffff:192.0.2.7", true},
+        {"192.0.2.7", "192.0.2.8", false},
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9", true},  // a remote host holds its /64
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"fe80::1", "fe80::2", false},  // link-local neighbours all share fe80::/64
+        {"fe80::1", "fe80::1", true},
+        {"::1", "127.0.0.1", false},
+    };
+    for (const Pair &p : pairs) {
+        const QHostAddress a{QString::fromLatin1(p.a)};
+        const QHostAddress b{QString::fromLatin1(p.b)};
+        EXPECT_EQ(B::clientKey(a) == B::clientKey(b), p.sameClient) << p.a << " " << p.b;
+        EXPECT_EQ(B::clientKey(a), RelmoConnectionManager::clientKey(a).toUtf8()) << p.a;
+    }
+    // Two hosts on this server's own IPv6 networks, where the /64 is the
+    // whole segment, are two clients.
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() != QAbstractSocket::IPv6Protocol || ip.isLinkLocal() || ip.isLoopback() ||
+                entry.prefixLength() < 32 || entry.prefixLength() > 64)
+                continue;
+            Q_IPV6ADDR other = ip.toIPv6Address();
+            other[15] ^= 1;
+            EXPECT_NE(B::clientKey(ip), B::clientKey(QHostAddress(other))) << ip.toString().toStdString();
+            EXPECT_EQ(B::clientKey(ip), RelmoConnectionManager::clientKey(ip).toUtf8());
+        }
 }
 
 TEST(RequestGuard, JsonContentTypes)

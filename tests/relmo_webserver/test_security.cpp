@@ -399,9 +399,9 @@ TEST_F(Security, OneAddressCannotTakeEveryConnection)
     ASSERT_NO_FATAL_FAILURE(openTwoConnections(c, d));
     EXPECT_EQ(get("/v2/settings").status, 200);
     EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
-    EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("::ffff:127.0.0.2")), "127.0.0.2");
-    EXPECT_EQ(RelmoHttpServer::addressKey(QHostAddress("2001:db8:1:2:3:4:5:6")),
-              RelmoHttpServer::addressKey(QHostAddress("2001:db8:1:2:ffff::1")));
+    EXPECT_EQ(RelmoConnectionManager::clientKey(QHostAddress("::ffff:127.0.0.2")), "127.0.0.2");
+    EXPECT_EQ(RelmoConnectionManager::clientKey(QHostAddress("2001:db8:1:2:3:4:5:6")),
+              RelmoConnectionManager::clientKey(QHostAddress("2001:db8:1:2:ffff::1")));
 }
 
 // Full rounds of as many requests as the limit allows: none is refused,

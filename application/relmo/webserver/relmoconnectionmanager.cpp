@@ -1,5 +1,10 @@
 #include "relmoconnectionmanager.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QNetworkAddressEntry>
+#include <QNetworkInterface>
 #include <QtGlobal>
 
 bool RelmoConnectionManager::fits(bool trusted, int open, int untrusted) const
@@ -116,4 +121,34 @@ QString RelmoConnectionManager::addressKey(const QHostAddress &address, const QL
     for (int i = 8; i < 16; ++i)
         bytes[i] = 0;
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
+namespace {
+// This host's IPv6 networks, looked up again at most once a minute.
+QList<QPair<QHostAddress, int>> onLinkNetworks()
+{
+    static QMutex lock;
+    static QList<QPair<QHostAddress, int>> networks;
+    static QElapsedTimer age;
+    QMutexLocker locked(&lock);
+    if (age.isValid() && age.elapsed() < 60000)
+        return networks;
+    age.start();
+    networks.clear();
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : interface.addressEntries())
+            if (entry.ip().protocol() == QAbstractSocket::IPv6Protocol && !entry.ip().isLinkLocal() &&
+                !entry.ip().isLoopback() && entry.prefixLength() >= 32)
+                networks.append({entry.ip(), entry.prefixLength()});
+    return networks;
+}
+}  // namespace
+
+QString RelmoConnectionManager::clientKey(const QHostAddress &address)
+{
+    bool v4 = false;
+    address.toIPv4Address(&v4);
+    if (v4 || address.isLinkLocal() || address.isLoopback() || address.protocol() != QAbstractSocket::IPv6Protocol)
+        return addressKey(address);
+    return addressKey(address, onLinkNetworks());
 }

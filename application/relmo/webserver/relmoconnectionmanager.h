@@ -87,6 +87,10 @@ public:
     // is the whole segment. `onLink` holds the server's own IPv6 networks
     // (address and prefix length).
     static QString addressKey(const QHostAddress &address, const QList<QPair<QHostAddress, int>> &onLink = {});
+    // addressKey with this host's own IPv6 networks (looked up again at
+    // most once a minute): the one key of a client, for its connections,
+    // its failed logins, its login lane and its signed-in standing alike.
+    static QString clientKey(const QHostAddress &address);
 
 private:
     struct Entry {

@@ -5,8 +5,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAddressEntry>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
 #include <QtDebug>
@@ -616,34 +614,6 @@ RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &bas
     return fitted;
 }
 
-namespace {
-// This host's IPv6 networks, looked up again at most once a minute.
-QList<QPair<QHostAddress, int>> onLinkNetworks()
-{
-    static QList<QPair<QHostAddress, int>> networks;
-    static QElapsedTimer age;
-    if (age.isValid() && age.elapsed() < 60000)
-        return networks;
-    age.start();
-    networks.clear();
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces())
-        for (const QNetworkAddressEntry &entry : interface.addressEntries())
-            if (entry.ip().protocol() == QAbstractSocket::IPv6Protocol && !entry.ip().isLinkLocal() &&
-                !entry.ip().isLoopback() && entry.prefixLength() >= 32)
-                networks.append({entry.ip(), entry.prefixLength()});
-    return networks;
-}
-}  // namespace
-
-QString RelmoHttpServer::addressKey(const QHostAddress &address)
-{
-    bool v4 = false;
-    address.toIPv4Address(&v4);
-    if (v4 || address.isLinkLocal() || address.isLoopback())
-        return RelmoConnectionManager::addressKey(address);
-    return RelmoConnectionManager::addressKey(address, onLinkNetworks());
-}
-
 // Accepting is split from taking connections in. Qt accepts every pending
 // connection in one go; were each one taken in (and, at the cap, a waiting
 // one cut for it) as it is accepted, clients that reconnect at once when cut
@@ -693,7 +663,7 @@ void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
         return;
     }
     connect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
-    const QString key = addressKey(tcp->peerAddress());
+    const QString key = RelmoConnectionManager::clientKey(tcp->peerAddress());
     // The last few places are kept for clients that signed in; otherwise
     // connections rank by what they have done (RelmoConnectionManager).
     const Standing standing = m_standing ? m_standing(tcp->peerAddress()) : Standing::Unknown;

@@ -33,7 +33,7 @@ struct RelmoHttpLimits {
     int streamedBodyDeadlineMs = 60 * 60 * 1000;  // 4 GiB at 1.2 MB/s
     int maxConnections = 256;                    // open connections; more are answered 503 (room for a
                                                  // control room's browsers and automation clients at once)
-    int maxConnectionsPerAddress = 16;           // open connections of one client address key (see addressKey)
+    int maxConnectionsPerAddress = 16;           // open connections of one client (RelmoConnectionManager::clientKey)
     int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setStanding)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
@@ -124,10 +124,6 @@ public:
     // meanwhile. Its connection is being served all the same and is never
     // closed for a newcomer (for a socket of another server: nothing).
     static void setAwaitingLogin(QHttpSocket *socket, bool awaiting);
-
-    // The key under which connections of one client are counted
-    // (RelmoConnectionManager::addressKey with this host's IPv6 networks).
-    static QString addressKey(const QHostAddress &address);
 
     // Raises this process's soft limit of open files to its hard limit and
     // fits the limits to what it leaves (logged). Returns the limits to use.

@@ -1,17 +1,10 @@
 #include "relmowebserverauthbackoff.h"
 
+#include "relmoconnectionmanager.h"
+
 QByteArray RelmoLoginBackoff::clientKey(const QHostAddress &address)
 {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);  // also for IPv4-mapped IPv6
-    if (isV4)
-        return QByteArray("4:") + QByteArray::number(v4);
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        // One host usually has a whole /64 to pick addresses from.
-        const Q_IPV6ADDR v6 = address.toIPv6Address();
-        return QByteArray("6:") + QByteArray(reinterpret_cast<const char *>(v6.c), 8).toHex();
-    }
-    return QByteArray("other");
+    return RelmoConnectionManager::clientKey(address).toUtf8();
 }
 
 qint64 RelmoLoginBackoff::lockedForMs(const QByteArray &client, qint64 nowMs)

@@ -1,5 +1,5 @@
-// Slows down password guessing: failed logins are counted per client (an IPv4
-// address, or the /64 network of an IPv6 address); after a few free failures
+// Slows down password guessing: failed logins are counted per client (the
+// key the web server counts its connections by); after a few free failures
 // each further one locks the client out for a time that doubles up to a cap.
 // While locked out its credentials are not checked at all. Times are passed
 // in by the caller (milliseconds of a monotonic clock), so that the class
@@ -23,7 +23,9 @@ public:
     RelmoLoginBackoff() = default;
     explicit RelmoLoginBackoff(const Policy &policy) : m_policy(policy) {}
 
-    // The key a client is tracked by.
+    // The key a client is tracked by: RelmoConnectionManager::clientKey, so
+    // that a neighbour the server tells apart from the operator for its
+    // places cannot lock the operator's logins either.
     static QByteArray clientKey(const QHostAddress &address);
 
     // Milliseconds the client must still wait before its credentials are

@@ -1,6 +1,6 @@
 // The queue of password checks waiting for the slow hash. Checks wait in
-// three lanes, served in this order: clients (an IPv4 address or an IPv6
-// /64, as the back-off counts them) that signed in within the last 24 hours,
+// three lanes, served in this order: clients (keyed as the back-off and the
+// connection places key them, RelmoConnectionManager::clientKey) that signed in within the last 24 hours,
 // then clients never seen failing, then failing ones (past the back-off's
 // free failures). Within a lane the larger prefixes (IPv4 /24, IPv6 /48)
 // take turns, and the clients of a prefix take turns. Never-seen clients of
