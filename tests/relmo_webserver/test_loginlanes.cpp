@@ -307,6 +307,27 @@ TEST(LoginLanes, LanesPrefixSharesAndRoom)
     EXPECT_TRUE(order.last() == 1 || order.last() == 4);
 }
 
+// A never-seen client refused because the queue is full spends nothing of
+// its prefix's share: the next never-seen client of that prefix in the same
+// second still gets the second lane.
+TEST(LoginLanes, ARefusedCheckSpendsNoShare)
+{
+    RelmoLoginQueue queue(RelmoLoginQueue::Limits{4, 1, 1, 1000, 16});
+    const RelmoLoginQueue::FailingTest none = [](const QByteArray &) { return false; };
+    quint64 dropped = 0;
+    ASSERT_EQ(queue.push("x", "q", 1, 0, none, &dropped), RelmoLoginQueue::Admit::Queued);
+    EXPECT_EQ(queue.push("b", "p", 2, 10, none, &dropped), RelmoLoginQueue::Admit::Full);
+    quint64 id = 0;
+    ASSERT_TRUE(queue.pop(&id));
+    ASSERT_EQ(queue.push("c", "p", 3, 20, none, &dropped), RelmoLoginQueue::Admit::Queued);
+    EXPECT_EQ(queue.laneOf("c"), RelmoLoginQueue::Lane::New);
+    // The share is spent once a check is queued: the next one of p waits
+    // with the failing.
+    ASSERT_TRUE(queue.pop(&id));
+    ASSERT_EQ(queue.push("d", "p", 4, 30, none, &dropped), RelmoLoginQueue::Admit::Queued);
+    EXPECT_EQ(queue.laneOf("d"), RelmoLoginQueue::Lane::Failing);
+}
+
 TEST(LoginLanes, WaitsAreBoundedAndSignInsRemembered)
 {
     RelmoLoginQueue queue(RelmoLoginQueue::Limits{4, 8, 4, 1000, 2});

@@ -14,8 +14,9 @@ QByteArray RelmoLoginQueue::prefixKey(const QHostAddress &address)
 }
 
 RelmoLoginQueue::Lane RelmoLoginQueue::decideLane(const QByteArray &client, const QByteArray &prefix, qint64 nowMs,
-                                                  const FailingTest &failing)
+                                                  const FailingTest &failing, bool *takesShare)
 {
+    *takesShare = false;
     if (failing && failing(client))
         return Lane::Failing;
     if (recentlySignedIn(client, nowMs))
@@ -33,7 +34,7 @@ RelmoLoginQueue::Lane RelmoLoginQueue::decideLane(const QByteArray &client, cons
         return Lane::New;
     if (window.clients.size() >= m_limits.newPerPrefixPerSecond)
         return Lane::Failing;
-    window.clients.insert(client);
+    *takesShare = true;  // spent by push once the check is queued
     return Lane::New;
 }
 
@@ -71,9 +72,15 @@ RelmoLoginQueue::Admit RelmoLoginQueue::push(const QByteArray &client, const QBy
     if (waitingAlready && known->jobs.size() >= m_limits.perClient)
         return Admit::ClientFull;
     // A client keeps the lane it waits in until its last check is out.
-    const Lane lane = waitingAlready ? known->lane : decideLane(client, prefix, nowMs, failing);
+    bool takesShare = false;
+    const Lane lane = waitingAlready ? known->lane : decideLane(client, prefix, nowMs, failing, &takesShare);
+    // A check refused here spends none of its prefix's share of the second
+    // lane: refused guesses must not push an operator's first login behind
+    // the failing ones.
     if (m_size >= m_limits.total && !makeRoom(lane, dropped))
         return Admit::Full;
+    if (takesShare)
+        m_newByPrefix[prefix].clients.insert(client);
     Client &c = m_clients[client];
     if (c.jobs.isEmpty()) {
         c.lane = lane;

@@ -1,7 +1,7 @@
 // The queue of password checks waiting for the slow hash. Checks wait in
 // three lanes, served in this order: clients (keyed as the back-off and the
-// connection places key them, RelmoConnectionManager::clientKey) that signed in within the last 24 hours,
-// then clients never seen failing, then failing ones (past the back-off's
+// connection places key them, RelmoConnectionManager::clientKey) that
+// signed in within the last 24 hours, then clients never seen failing, then failing ones (past the back-off's
 // free failures). Within a lane the larger prefixes (IPv4 /24, IPv6 /48)
 // take turns, and the clients of a prefix take turns. Never-seen clients of
 // one larger prefix (IPv4 /24, IPv6 /48) get the second lane only so many
@@ -99,7 +99,10 @@ private:
         qint64 startMs = 0;
         QSet<QByteArray> clients;
     };
-    Lane decideLane(const QByteArray &client, const QByteArray &prefix, qint64 nowMs, const FailingTest &failing);
+    // The lane of a client not waiting yet; `takesShare` tells that it is
+    // given the second lane on its prefix's share of this second.
+    Lane decideLane(const QByteArray &client, const QByteArray &prefix, qint64 nowMs, const FailingTest &failing,
+                    bool *takesShare);
     // Drops the newest check of the client with the most waiting in the
     // lowest lane below `lane`; false when there is none.
     bool makeRoom(Lane lane, quint64 *dropped);
