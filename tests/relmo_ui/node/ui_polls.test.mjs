@@ -349,8 +349,11 @@ describe('service away', () => {
     const to = Date.now();
     for (const [what, w] of [['overview', overview], ['system', system]]) {
       const n = w.page.sent.filter((r) => r.at >= from && r.at < to).length;
-      // About one a second: ten in ten seconds, and one more started at the edge.
+      // About one a second: ten in ten seconds, and one more started at the
+      // edge; and it does go on asking (a loaded machine may delay a timer,
+      // so the floor is low).
       assert.ok(n <= Math.ceil((to - from) / 1000) + 1, `${what}: ${n} requests in ${to - from} ms`);
+      assert.ok(n >= 3, `${what}: only ${n} requests in ${to - from} ms while the service was away`);
     }
     await shot(overview.page, 'service-away');
     svc.child = await startService(svc.world, svc.port);

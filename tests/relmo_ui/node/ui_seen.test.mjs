@@ -262,11 +262,16 @@ describe('sources', () => {
     await waitFor('the outputs offered', async () => (await option(1).count()) === 1 && !/offline/.test(await option(1).textContent()), 30000);
     // Card 1 turns to NDI to SDI: its outputs go.
     assert.equal((await rest('PUT', '/video/device/0', { direction: 'DirectionNdiToSdi' })).status, 200);
+    // Every one still offered is marked, and one at least is still offered:
+    // outputs that merely vanished from the list would show nothing here.
     await waitFor('the former outputs marked offline', async () => {
+      let marked = 0;
       for (const n of [1, 2, 3, 4]) {
-        if ((await option(n).count()) === 1 && !(await option(n).textContent()).endsWith('(offline)')) return false;
+        if ((await option(n).count()) !== 1) continue;
+        if (!(await option(n).textContent()).endsWith('(offline)')) return false;
+        ++marked;
       }
-      return true;
+      return marked > 0;
     }, 60000, 250);
     // The service still lists some of them: the mark came from its
     // discovery, not from their being dropped.
