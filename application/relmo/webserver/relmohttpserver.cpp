@@ -522,6 +522,17 @@ RelmoHttpServer::~RelmoHttpServer()
 
 void RelmoHttpServer::setLimits(const RelmoHttpLimits &limits)
 {
+    m_setLimits = limits;
+    applyLimits(limits);
+}
+
+void RelmoHttpServer::fitLimitsToDescriptors()
+{
+    applyLimits(fitToDescriptorLimit(m_setLimits));
+}
+
+void RelmoHttpServer::applyLimits(const RelmoHttpLimits &limits)
+{
     m_limits = limits;
     RelmoConnectionManager::Limits places;
     places.maxConnections = limits.maxConnections;
@@ -531,8 +542,9 @@ void RelmoHttpServer::setLimits(const RelmoHttpLimits &limits)
 }
 
 // The first failed accept is logged with its reason; later ones are counted
-// and summed up at most once a minute, so that a descriptor shortage under
-// a flood of connections does not flood the log as well.
+// and summed up at most once a minute (a minute after the last report, even
+// when no failure follows), so that a descriptor shortage under a flood of
+// connections does not flood the log as well, and no burst goes unlogged.
 void RelmoHttpServer::acceptFailed(QAbstractSocket::SocketError error, int errorNumber)
 {
     ++m_failedAccepts;
@@ -546,16 +558,28 @@ void RelmoHttpServer::acceptFailed(QAbstractSocket::SocketError error, int error
         m_lastFailureReport = now;
     } else {
         ++m_unreportedFailures;
+        m_lastFailureErrno = errorNumber;
         if (now - m_lastFailureReport >= 60000) {
-            qWarning().noquote() << QStringLiteral("web server: %1 more connections could not be accepted (last: errno %2, %3)")
-                                        .arg(m_unreportedFailures)
-                                        .arg(errorNumber)
-                                        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
-            m_unreportedFailures = 0;
-            m_lastFailureReport = now;
+            reportFailedAccepts();
+        } else if (!m_failureReportPending) {
+            m_failureReportPending = true;
+            QTimer::singleShot(int(m_lastFailureReport + 60000 - now), this, [this] { reportFailedAccepts(); });
         }
     }
     QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+}
+
+void RelmoHttpServer::reportFailedAccepts()
+{
+    m_failureReportPending = false;
+    if (m_unreportedFailures == 0)
+        return;
+    qWarning().noquote() << QStringLiteral("web server: %1 more connections could not be accepted (last: errno %2, %3)")
+                                .arg(m_unreportedFailures)
+                                .arg(m_lastFailureErrno)
+                                .arg(QString::fromLocal8Bit(std::strerror(m_lastFailureErrno)));
+    m_unreportedFailures = 0;
+    m_lastFailureReport = QDateTime::currentMSecsSinceEpoch();
 }
 
 RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse)

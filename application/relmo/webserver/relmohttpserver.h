@@ -106,6 +106,10 @@ public:
 
     void setLimits(const RelmoHttpLimits &limits);
     const RelmoHttpLimits &limits() const { return m_limits; }
+    // Fits the limits last set to the open files this process may have now
+    // (fitToDescriptorLimit): each start fits them anew from what was set,
+    // so caps lowered once for a shortage rise again when it has passed.
+    void fitLimitsToDescriptors();
     void setStreamPredicate(StreamPredicate predicate) { m_streams = predicate; }
     // How the login knows a client address: one that signed in (a
     // remembered password or the API key) may use the reserved connections.
@@ -143,9 +147,14 @@ private:
     void admitBacklog();
     void admit(RelmoHttpTcpSocket *tcp);
     void acceptFailed(QAbstractSocket::SocketError error, int errorNumber);
+    // Logs the failed accepts counted since the last report.
+    void reportFailedAccepts();
+    // Takes `limits` in force (the places' limits with them).
+    void applyLimits(const RelmoHttpLimits &limits);
 
     QHttpHandler *m_handler;
     RelmoHttpLimits m_limits;
+    RelmoHttpLimits m_setLimits;  // as set, before fitting to the descriptors
     StreamPredicate m_streams = nullptr;
     std::function<Standing(const QHostAddress &)> m_standing;
     RelmoConnectionManager m_places;
@@ -158,5 +167,7 @@ private:
     bool m_backlogPaused = false;
     int m_failedAccepts = 0;
     int m_unreportedFailures = 0;
+    int m_lastFailureErrno = 0;
     qint64 m_lastFailureReport = 0;  // ms since the epoch
+    bool m_failureReportPending = false;  // a report of the counted failures is due
 };

@@ -155,7 +155,7 @@ bool RelmoWebServer::start()
         d->server.close();
     // The connection cap fits the descriptors this process may open, after
     // what the model and engines hold already (logged).
-    d->server.setLimits(RelmoHttpServer::fitToDescriptorLimit(d->server.limits()));
+    d->server.fitLimitsToDescriptors();
     if (!d->server.listen(m_address, quint16(m_port & 0xffff)))
         return false;
     // Qt listens with a queue of 50 connections not yet accepted: clients
