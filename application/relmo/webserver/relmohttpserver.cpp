@@ -121,11 +121,10 @@ public:
         m_rate.setInterval(limits.bodyRateWindowMs);
         connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
         m_streamDeadline.setSingleShot(true);
-        m_streamDeadline.setInterval(limits.streamedBodyDeadlineMs);
         connect(&m_streamDeadline, &QTimer::timeout, this, [this] {
             if (!m_bodyComplete && !m_refused)
                 refuseSlowStream(QStringLiteral("the upload did not arrive within %1 s")
-                                     .arg(this->limits().streamedBodyDeadlineMs / 1000));
+                                     .arg(qMax(1, m_streamDeadline.interval() / 1000)));
         });
         // A reply the client does not read: no byte of it leaves for an idle time.
         m_writeStall.setInterval(limits.idleTimeoutMs);
@@ -424,8 +423,11 @@ private:
         } else {
             m_rateMark = m_received;
             m_rate.start();
-            if (m_streamed)
-                m_streamDeadline.start();
+            if (m_streamed) {
+                const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
+                                       limits().bodyRateWindowMs;
+                m_streamDeadline.start(int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs)));
+            }
         }
         m_server->m_handler->route(m_http, path.mid(1));
         // Past the head, the body is read at the pace it comes, unless it is

@@ -27,10 +27,13 @@ struct RelmoHttpLimits {
     qint64 minBodyBytesPerSecond = 1024;         // a body slower than this over a window is cut off
     int bodyRateWindowMs = 10000;                // the window over which the body rate is taken
     // A streamed body (the software upload) holds the one upload place: one
-    // slower than this over a window, or still arriving at the deadline, is
-    // answered 408 and its place freed.
+    // slower than this over a window, or still arriving at its deadline, is
+    // answered 408 and its place freed. Its deadline is the time its declared
+    // length takes at this rate (and one window), at most the cap below: an
+    // upload that keeps to the floor is never cut, a small one cannot hold
+    // the place for long.
     qint64 minStreamedBytesPerSecond = 64 * 1024;
-    int streamedBodyDeadlineMs = 60 * 60 * 1000;  // 4 GiB at 1.2 MB/s
+    int streamedBodyDeadlineMs = 24 * 60 * 60 * 1000;  // the cap: above 4 GiB at the floor (18.2 h)
     int maxConnections = 256;                    // open connections; more are answered 503 (room for a
                                                  // control room's browsers and automation clients at once)
     int maxConnectionsPerAddress = 16;           // open connections of one client (RelmoConnectionManager::clientKey)
