@@ -8,34 +8,31 @@
 // never held whole). Under AddressSanitizer the freed chunks would sit in
 // its quarantine, so the service runs with a quarantine of none.
 // Usage: relmo_webserver_archive_bench [megabytes, default 100]
+// The service is started by the process tests' launcher (servicelauncher.h);
 // RELMO_PROGRAM, RELMO_KDR7_SIM_LIBRARY and RELMO_NDI_RUNTIME_DIR come from
 // the build. Only loopback is used; every wait is bounded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "servicelauncher.h"
 
 namespace {
 
@@ -74,7 +71,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    for (const char* sub : {"config/stats", "ndi", "home", "logs"})
+    for (const char* sub : {"config/stats", "ndi", "home"})
         QDir(dir.path()).mkpath(sub);
     const std::string key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
     {
@@ -93,46 +90,20 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    quint16 port;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
-    struct SegmentGuard {
-        std::string name;
-        ~SegmentGuard() { shm_unlink(("/" + name).c_str()); }
-    } segment{"zuk-shm-debug-bench-relmo-archive-" + std::to_string(getpid())};
-    QProcess service;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZUK_KDR7_SIMULATOR", "default");
-    env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
-    env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
-    env.insert("NDI_STANDIN_DIR", dir.path() + "/ndi");
-    env.insert("HOME", dir.path() + "/home");
-    env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(segment.name));
-    env.insert("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
-    service.setProcessEnvironment(env);
-    service.setProcessChannelMode(QProcess::MergedChannels);
-    service.setStandardOutputFile(dir.path() + "/service.log");
-    service.start(RELMO_PROGRAM, {"-p", QString::number(port), "-c", dir.path() + "/config", "-l", dir.path() + "/logs"});
-    if (!service.waitForStarted(30000)) {
-        fprintf(stderr, "ndirelmo did not start\n");
+    // The process tests' launcher, with the program's own engine limits (a
+    // null value drops the launcher's) and the output in a file nobody has
+    // to read while the archive is sent.
+    servicelauncher::Service service(dir.path() + "/config", dir.path() + "/ndi", dir.path() + "/home");
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", QString()},
+                          {"ZUK_RELMO_MAX_ENGINE_DEVICES", QString()},
+                          {"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0"}});
+    service.setOutputFile(dir.path() + "/service.log");
+    if (!service.start()) {
+        fprintf(stderr, "ndirelmo did not start:\n%s\n", service.output().right(3000).constData());
         return 1;
     }
+    const quint16 port = service.port();
     const qint64 pid = service.processId();
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QFile log(dir.path() + "/service.log");
-        if (log.open(QIODevice::ReadOnly) && log.readAll().contains("webserver started at:"))
-            break;
-        if (service.state() == QProcess::NotRunning || clock.elapsed() > 240000) {
-            fprintf(stderr, "ndirelmo does not answer\n");
-            return 1;
-        }
-        usleep(200000);
-    }
     sleep(3);  // the engines and the status task settle
 
     const long before = residentKiB(pid);
@@ -166,11 +137,8 @@ int main(int argc, char** argv)
     }
     ::close(fd);
     peak = std::max(peak, residentKiB(pid));
-    ::kill(pid_t(pid), SIGINT);
-    if (!service.waitForFinished(60000)) {
-        service.kill();
-        service.waitForFinished(30000);
-    }
+    service.terminate();
+    service.waitForExit(60000);  // killed by the launcher when it has not ended
     const bool ok = head.rfind("HTTP/1.0 200", 0) == 0;
     const double riseMB = double(peak - before) / 1024.0;
     printf("archive reply: %s, %lld bytes received\n", ok ? "200" : "not 200", received);

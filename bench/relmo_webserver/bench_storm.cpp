@@ -9,29 +9,24 @@
 // 5 times an idle settings write.
 // Usage: relmo_webserver_storm_bench [storm seconds, default 20] [tiles]
 // ("tiles": every writer writes tile descriptions, to tell their share apart)
+// The service is started by the process tests' launcher (servicelauncher.h);
 // RELMO_PROGRAM, RELMO_KDR7_SIM_LIBRARY and RELMO_NDI_RUNTIME_DIR come from
 // the build. Only loopback addresses are used; every loop is bounded.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +35,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "servicelauncher.h"
 
 namespace {
 
@@ -170,7 +167,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    for (const char* sub : {"config", "ndi", "home", "logs"})
+    for (const char* sub : {"config", "ndi", "home"})
         QDir(dir.path()).mkpath(sub);
     const std::string key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";  // hex, as the service wants
     {
@@ -180,44 +177,17 @@ int main(int argc, char** argv)
         file.write(key.c_str());
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    quint16 port;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-    }
-    // The service's debug-log segment, removed however this run ends (after
-    // the service, which is declared below and so stopped first).
-    struct SegmentGuard {
-        std::string name;
-        ~SegmentGuard() { shm_unlink(("/" + name).c_str()); }
-    } segment{"zuk-shm-debug-bench-relmo-storm-" + std::to_string(getpid())};
-    QProcess service;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZUK_KDR7_SIMULATOR", "default");
-    env.insert("ZUK_KDR7_SIMULATOR_LIBRARY", RELMO_KDR7_SIM_LIBRARY);
-    env.insert("NDI_RUNTIME_DIR_V5", RELMO_NDI_RUNTIME_DIR);
-    env.insert("NDI_STANDIN_DIR", dir.path() + "/ndi");
-    env.insert("HOME", dir.path() + "/home");
-    env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(segment.name));
-    service.setProcessEnvironment(env);
-    service.setProcessChannelMode(QProcess::MergedChannels);
-    service.setStandardOutputFile(dir.path() + "/service.log");
-    service.start(RELMO_PROGRAM, {"-p", QString::number(port), "-c", dir.path() + "/config", "-l", dir.path() + "/logs"});
-    if (!service.waitForStarted(30000)) {
-        fprintf(stderr, "ndirelmo did not start\n");
+    // The process tests' launcher, with the program's own engine limits (a
+    // null value drops the launcher's: every bank with its engine) and the
+    // output in a file nobody has to read during the storm.
+    servicelauncher::Service service(dir.path() + "/config", dir.path() + "/ndi", dir.path() + "/home");
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", QString()}, {"ZUK_RELMO_MAX_ENGINE_DEVICES", QString()}});
+    service.setOutputFile(dir.path() + "/service.log");
+    if (!service.start()) {
+        fprintf(stderr, "ndirelmo did not start:\n%s\n", service.output().right(3000).constData());
         return 1;
     }
-    // Listening once a status read is answered (at most 4 minutes).
-    QElapsedTimer clock;
-    clock.start();
-    while (exchange("127.0.0.2", port, request("GET", "/v2/status", key)) < 0) {
-        if (service.state() == QProcess::NotRunning || clock.elapsed() > 240000) {
-            fprintf(stderr, "ndirelmo does not answer\n");
-            return 1;
-        }
-        usleep(200000);
-    }
+    const quint16 port = service.port();
     sleep(3);  // the engines and the status task settle
 
     // Idle: status reads alone, then settings writes alone.
@@ -246,11 +216,8 @@ int main(int argc, char** argv)
     for (std::thread& t : writers)
         t.join();
 
-    ::kill(pid_t(service.processId()), SIGINT);
-    if (!service.waitForFinished(60000)) {
-        service.kill();
-        service.waitForFinished(30000);
-    }
+    service.terminate();
+    service.waitForExit(60000);  // killed by the launcher when it has not ended
 
     const double g50 = percentile(idleGet.ms, 0.5), g99 = percentile(idleGet.ms, 0.99);
     const double s50 = percentile(stormGet.ms, 0.5), s99 = percentile(stormGet.ms, 0.99);

@@ -49,12 +49,18 @@ public:
     // as under "ulimit -n" in a container or another launcher; 0: inherited.
     void setDescriptorLimit(int limit) { m_descriptorLimit = limit; }
 
-    // Further arguments and environment of the next starts.
+    // Further arguments and environment of the next starts; a null value
+    // removes the variable (the program's own default then holds).
     void setExtra(const QStringList &arguments, const QMap<QString, QString> &environment)
     {
         m_extraArguments = arguments;
         m_extraEnvironment = environment;
     }
+
+    // The next starts write the service's output to this file instead of a
+    // pipe (for a benchmark that does not read it while it measures: a full
+    // pipe would stall the service); output() reads it from there.
+    void setOutputFile(const QString &path) { m_outputFile = path; }
 
     // Starts the service on a free port. Another test may take the port
     // between the probe and the service's listen: the service then ends
@@ -64,6 +70,8 @@ public:
     bool start()
     {
         m_output.clear();
+        if (!m_outputFile.isEmpty())
+            QFile::remove(m_outputFile);
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (startOnce())
                 return true;
@@ -87,10 +95,16 @@ public:
         env.insert("ZUK_RELMO_MAX_ENGINE_DEVICES", "1");
         env.insert("ZUK_DEBUG_SHM_NAME", QString::fromStdString(zuktest::ChildSegmentName("relmo-process")));
         // The extra environment comes last, so that it can replace any of these.
-        for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it)
-            env.insert(it.key(), it.value());
+        for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it) {
+            if (it.value().isNull())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!m_outputFile.isEmpty())
+            m_process.setStandardOutputFile(m_outputFile, QIODevice::Append);
         const QStringList arguments =
             QStringList{"-p", QString::number(m_port), "-c", m_configDir, "-l", m_homeDir + "/logs"} + m_extraArguments;
         if (m_descriptorLimit > 0)
@@ -104,11 +118,11 @@ public:
         clock.start();
         while (!m_output.contains("webserver started at:")) {
             if (m_process.state() == QProcess::NotRunning || clock.elapsed() > 240000) {
-                m_output += m_process.readAll();
+                collect();
                 return false;
             }
-            m_process.waitForReadyRead(200);
-            m_output += m_process.readAll();
+            waitForMore(200);
+            collect();
         }
         return true;
     }
@@ -120,35 +134,40 @@ public:
         clock.start();
         while (m_process.state() != QProcess::NotRunning && clock.elapsed() < ms) {
             m_process.waitForFinished(200);
-            m_output += m_process.readAll();
+            collect();
         }
-        m_output += m_process.readAll();
+        collect();
         if (m_process.state() != QProcess::NotRunning || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         return m_process.exitCode();
     }
 
-    QByteArray output() { return m_output += m_process.readAll(); }
+    QByteArray output()
+    {
+        collect();
+        return m_output;
+    }
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     // Waits (at most `ms`) for more output; output() then reads it.
-    void waitForReadyRead(int ms) { m_process.waitForReadyRead(ms); }
+    void waitForReadyRead(int ms) { waitForMore(ms); }
     // Waits (bounded) until the output holds the text.
     bool waitForOutput(const QByteArray &text, int ms = 60000)
     {
         QElapsedTimer clock;
         clock.start();
         while (!output().contains(text) && clock.elapsed() < ms)
-            m_process.waitForReadyRead(100);
+            waitForMore(100);
         return m_output.contains(text);
     }
     void kill9()
     {
         ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
         m_process.waitForFinished(30000);
-        m_output += m_process.readAll();
+        collect();
     }
     void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QByteArray initialPassword() const
     {
         QFile file(m_configDir + "/initial-password");
@@ -172,6 +191,27 @@ public:
     }
 
 private:
+    // The output so far: from the pipe, or the whole file.
+    void collect()
+    {
+        if (m_outputFile.isEmpty()) {
+            m_output += m_process.readAll();
+            return;
+        }
+        QFile file(m_outputFile);
+        if (file.open(QIODevice::ReadOnly))
+            m_output = file.readAll();
+    }
+    // Waits (at most `ms`) for more output; a file gives no signal of it, so
+    // that wait is a pause (cut short when the program ends).
+    void waitForMore(int ms)
+    {
+        if (m_outputFile.isEmpty())
+            m_process.waitForReadyRead(ms);
+        else
+            m_process.waitForFinished(ms);
+    }
+
     QString m_configDir;
     QString m_ndiDir;
     QString m_homeDir;
@@ -182,6 +222,7 @@ private:
     int m_descriptorLimit = 0;
     QStringList m_extraArguments;
     QMap<QString, QString> m_extraEnvironment;
+    QString m_outputFile;
 };
 
 }  // namespace servicelauncher
