@@ -115,6 +115,11 @@ HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs)
 
 HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs)
 {
+    return sendBodyFirstFrom(QString(), port, request, timeoutMs);
+}
+
+HttpReply sendBodyFirstFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs)
+{
     std::atomic<bool> done{false};
     QByteArray raw;
     bool orderly = false;
@@ -127,7 +132,12 @@ HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs)
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        const bool bound = source.isEmpty() ||
+                           (::inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr) == 1 &&
+                            ::bind(fd, reinterpret_cast<const sockaddr *>(&from), sizeof from) == 0);
+        if (fd >= 0 && bound && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
             const char *at = request.constData();
             size_t left = size_t(request.size());
             while (left > 0) {

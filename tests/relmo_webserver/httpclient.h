@@ -35,6 +35,8 @@ HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &req
 // thread's events are processed). `complete` only when the server ended the
 // connection in order (not reset).
 HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs = 60000);
+// The same from a given loopback source address (127.0.0.2, ...).
+HttpReply sendBodyFirstFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs = 60000);
 
 // A request with the usual headers; `auth` is "user:password" for Basic, or
 // empty for none; extra header lines end in \r\n. A PUT or POST gets

@@ -18,14 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,55 +53,6 @@ bool waitUntil(F done, int ms)
     while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
-}
-
-// One request from `source` with blocking calls on a thread of its own,
-// while this thread serves the attackers' events: the operator's client is
-// not slowed down by the attack's sockets in this process. Bounded by 30 s.
-[[maybe_unused]] HttpReply blockingFrom(const QString &source, quint16 port, const QByteArray &request)
-{
-    std::atomic<bool> done{false};
-    QByteArray raw;
-    bool orderly = false;
-    std::thread client([&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval limit{30, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        ::inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr *>(&from), sizeof from) == 0 &&
-            ::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0 &&
-            ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()) {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-                if (got <= 0) {
-                    orderly = got == 0;
-                    break;
-                }
-                raw.append(buffer, int(got));
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    client.join();
-    HttpReply reply;
-    reply.complete = orderly;
-    reply.raw = raw;
-    const QList<QByteArray> parts = raw.left(raw.indexOf("\r\n")).split(' ');
-    reply.statusLine = raw.left(raw.indexOf("\r\n"));
-    reply.status = parts.size() > 1 ? parts.at(1).toInt() : 0;
-    return reply;
 }
 
 using attackers::Guessers;
@@ -414,7 +360,10 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
         // A stored field of a tile (a label): the write is on disk when answered.
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const QByteArray request = makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth());
-        const HttpReply reply = blockingFrom(QStringLiteral("127.0.0.7"), service.port(), request);
+        // Blocking calls on a thread of their own while this thread serves
+        // the crowd's events: the operator's client is not slowed down by
+        // the attack's sockets in this process. Bounded by 30 s.
+        const HttpReply reply = sendBodyFirstFrom(QStringLiteral("127.0.0.7"), service.port(), request, 30000);
         EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << ' ' << reply.raw.left(300).constData();
         answered += reply.status == 200;
         serveFor(500);
