@@ -20,11 +20,15 @@
 namespace attackers {
 
 // Connections from many source addresses that send nothing, or one byte
-// every `trickleMs`, each opened again as soon as the service cuts it.
+// every `trickleMs`, each opened again as soon as the service cuts it (after
+// `reopenMs`). With a `head`, each sends that head when it connects and
+// nothing more; the answers are counted (refused(): 400, otherReplies(): any
+// other).
 class SilentCrowd {
 public:
-    SilentCrowd(quint16 port, const QStringList &sources, int perSource, int trickleMs)
-        : m_port(port), m_trickle(trickleMs > 0)
+    SilentCrowd(quint16 port, const QStringList &sources, int perSource, int trickleMs,
+                const QByteArray &head = QByteArray(), int reopenMs = 50)
+        : m_port(port), m_trickle(trickleMs > 0), m_head(head), m_reopenMs(reopenMs)
     {
         for (const QString &source : sources)
             for (int i = 0; i < perSource; ++i)
@@ -54,21 +58,37 @@ public:
         return count;
     }
     int reopened() const { return m_reopened; }
+    int refused() const { return m_refused; }
+    int otherReplies() const { return m_other; }
 
 private:
     void open(const QString &source)
     {
         m_sockets.emplace_back(new QTcpSocket);
         QTcpSocket *socket = m_sockets.back().get();
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket] { socket->readAll(); });
-        QObject::connect(socket, &QTcpSocket::disconnected, [this, socket, source] {
+        auto reply = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::connected, [this, socket, reply] {
+            reply->clear();
+            if (!m_head.isEmpty())
+                socket->write(m_head);
+        });
+        QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, reply] {
+            const QByteArray got = socket->readAll();
+            if (!m_head.isEmpty())
+                *reply += got;
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, [this, socket, source, reply] {
+            if (reply->startsWith("HTTP/1.0 400") || reply->startsWith("HTTP/1.1 400"))
+                ++m_refused;
+            else if (!reply->isEmpty())
+                ++m_other;
             if (m_stopping)
                 return;
             ++m_reopened;
             // Opened again from the same address a moment later (as a
             // client that retries does; without a pause the two sides would
             // only spin).
-            QTimer::singleShot(50, socket, [this, socket, source] {
+            QTimer::singleShot(m_reopenMs, socket, [this, socket, source] {
                 if (m_stopping)
                     return;
                 socket->abort();
@@ -82,8 +102,12 @@ private:
 
     quint16 m_port;
     bool m_trickle;
+    QByteArray m_head;
+    int m_reopenMs;
     bool m_stopping = false;
     int m_reopened = 0;
+    int m_refused = 0;
+    int m_other = 0;
     QTimer m_timer;
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
 };

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "attackers.h"
 #include "httpclient.h"
 #include "servicelauncher.h"
 
@@ -30,66 +31,16 @@ void serveFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Connections that each send a 16 KiB head of lines without a colon, read
-// the answer and connect again, for as long as the object lives.
-class ColonlessFlood {
-public:
-    ColonlessFlood(quint16 port, int sources, int perSource) : m_port(port)
-    {
-        m_head = "GET /v2/status HTTP/1.1\r\nHost: unit";
-        while (m_head.size() < 16 * 1024 - 16)
-            m_head += "\r\nx";
-        m_head += "\r\n\r\n";
-        for (int s = 0; s < sources; ++s)
-            for (int i = 0; i < perSource; ++i)
-                open(QStringLiteral("127.0.60.%1").arg(1 + s));
-    }
-    ~ColonlessFlood()
-    {
-        m_stopping = true;
-        for (const auto &socket : m_sockets)
-            socket->abort();
-    }
-    int refused() const { return m_refused; }
-    int otherReplies() const { return m_other; }
+// A 16 KiB head of lines without a colon.
+QByteArray colonlessHead()
+{
+    QByteArray head = "GET /v2/status HTTP/1.1\r\nHost: unit";
+    while (head.size() < 16 * 1024 - 16)
+        head += "\r\nx";
+    return head + "\r\n\r\n";
+}
 
-private:
-    void open(const QString &source)
-    {
-        m_sockets.emplace_back(new QTcpSocket);
-        QTcpSocket *socket = m_sockets.back().get();
-        auto reply = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::connected, [this, socket, reply] {
-            reply->clear();
-            socket->write(m_head);
-        });
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket, reply] { *reply += socket->readAll(); });
-        QObject::connect(socket, &QTcpSocket::disconnected, [this, socket, source, reply] {
-            if (reply->startsWith("HTTP/1.0 400") || reply->startsWith("HTTP/1.1 400"))
-                ++m_refused;
-            else if (!reply->isEmpty())
-                ++m_other;
-            if (m_stopping)
-                return;
-            QTimer::singleShot(10, socket, [this, socket, source] {
-                if (m_stopping)
-                    return;
-                socket->abort();
-                socket->bind(QHostAddress(source));
-                socket->connectToHost("127.0.0.1", m_port);
-            });
-        });
-        socket->bind(QHostAddress(source));
-        socket->connectToHost("127.0.0.1", m_port);
-    }
-
-    quint16 m_port;
-    QByteArray m_head;
-    bool m_stopping = false;
-    int m_refused = 0;
-    int m_other = 0;
-    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
-};
+using attackers::SilentCrowd;
 
 class HeadProcess : public ::testing::Test {
 protected:
@@ -113,7 +64,12 @@ protected:
 // refused 400, and an operator's GET /v2/status is answered every time.
 TEST_F(HeadProcess, AColonlessLineFloodDoesNotHoldTheOperator)
 {
-    ColonlessFlood flood(service.port(), 40, 2);
+    QStringList sources;
+    for (int s = 1; s <= 40; ++s)
+        sources << QStringLiteral("127.0.60.%1").arg(s);
+    // Each reads the answer and connects again 10 ms later, for as long as
+    // the flood lives.
+    SilentCrowd flood(service.port(), sources, 2, 0, colonlessHead(), 10);
     QElapsedTimer clock;
     clock.start();
     while (flood.refused() < 80 && clock.elapsed() < 60000)
