@@ -142,6 +142,22 @@ function(zuk_fuzz name)
   zuk_isolate_test(${name}_corpus)
 endfunction()
 
+# zuk_relmo_program_client(NAME): a test or bench program that runs the
+# ndirelmo program on the simulated cards and the stand-in NDI runtime with
+# the process tests' launcher (tests/relmo_webserver_process) and reaches it
+# with their HTTP client (tests/relmo_webserver/httpclient.cpp).
+function(zuk_relmo_program_client name)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/relmo_webserver/httpclient.cpp)
+  target_include_directories(${name} PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/relmo_webserver ${PROJECT_SOURCE_DIR}/tests/relmo_webserver_process
+    ${PROJECT_SOURCE_DIR}/tests/support)
+  add_dependencies(${name} ndirelmo zukkdr7sim ndi)
+  target_compile_definitions(${name} PRIVATE
+    RELMO_PROGRAM="$<TARGET_FILE:ndirelmo>"
+    RELMO_NDI_RUNTIME_DIR="$<TARGET_FILE_DIR:ndi>/"
+    RELMO_KDR7_SIM_LIBRARY="$<TARGET_FILE:zukkdr7sim>")
+endfunction()
+
 # zuk_bench(NAME SOURCES ... [LINK ...]): a Google Benchmark program, built with
 # everything else and by the `bench` target, never run by the tests. Its
 # debug log runs on a segment of its own that it leaves nothing of
