@@ -11,6 +11,7 @@
 #include "system/zukdebug.h"
 #include "zukconv.h"
 #include "crashlog.h"
+#include "memorypolicy.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -52,6 +53,8 @@ bool prepareLoginFiles(const QString& configDir, QString* error)
 
 int main(int argc, char** argv)
 {
+    // Before any thread or frame exists: frames stay in mappings of their own.
+    const bool mappedBlocks = zuk::setMappedBlockSize();
     qSetMessagePattern("%{time ddd dd hh:mm:ss.zzz} %{appname}[%{threadid}]: (%{type}) %{message}");
     QCoreApplication::setOrganizationName("zuk");
     QCoreApplication::setOrganizationDomain("zuk.tv");
@@ -82,6 +85,9 @@ int main(int argc, char** argv)
     zuk::LogRoller::roll(logKinds, true);
     ZUKDebug::Open(false);
     ZUKCONV_Initialize(true);
+    if (!mappedBlocks)
+        qWarning() << "warning: the allocator keeps its own size for mapped blocks; the resident memory may grow over "
+                      "bank switches";
 
     // The login files are checked (a damaged one kept aside) and made before
     // any card or engine is opened: a start that cannot store them ends here,

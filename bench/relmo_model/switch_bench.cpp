@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "enginebuffer.h"
+#include "memorypolicy.h"
 #include "ndi.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
@@ -86,6 +87,7 @@ class Rig {
 public:
     Rig()
     {
+        zuk::setMappedBlockSize();  // as the service's main does first
         setenv("ZUK_KDR7_SIMULATOR", "default", 0);
         setenv("ZUK_KDR7_SIMULATOR_LIBRARY", SWITCH_SIM_LIBRARY, 0);
         setenv("NDI_RUNTIME_DIR_V5", SWITCH_NDI_DIR, 0);
