@@ -14,9 +14,10 @@
 // BM_MemoryOver4KSwitches: RELMO_MEMORY_BENCH_SWITCHES (default 500) switches,
 //   each waited for until a tile plays again; prints the resident memory at
 //   the start, after 50, every 100 switches and at the end, with the video
-//   buffer pool's blocks and the engine's live mappings, and last the
-//   resident memory after malloc_trim (what the allocator kept but no longer
-//   uses). Goal: the end within 5% of the level after the first 50.
+//   buffer pool's blocks and the engine's live mappings (each taken once the
+//   engine's queues are full), and last the resident memory after
+//   malloc_trim (what the allocator kept but no longer uses). Goal: the end
+//   within 5% of the level after the first 50.
 // Neither runs in the tests; they take minutes.
 #include <benchmark/benchmark.h>
 
@@ -278,6 +279,22 @@ void BM_MemoryOver4KSwitches(benchmark::State& state)
         }
         rig.waitForPlaying(1);
         const auto print = [](const char* when, int done) {
+            // A tile plays before its channels' queues are full: the engine
+            // goes on mapping frames for about a second after that. The
+            // figures are taken once its count of live mappings has held for
+            // half a second (at most 5 s), so that every line shows the same
+            // steady state rather than a point in the fill.
+            const auto live = [] { return EngineBuffer::MappingsMade() - EngineBuffer::MappingsReleased(); };
+            QElapsedTimer settle, waited;
+            waited.start();
+            settle.start();
+            for (uint64_t last = live(); settle.elapsed() < 500 && waited.elapsed() < 5000;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (live() != last) {
+                    last = live();
+                    settle.restart();
+                }
+            }
             const double rss = residentMiB();
             // The allocator's own figures tell a leak (in use grows) from
             // memory it keeps for reuse (free grows).
