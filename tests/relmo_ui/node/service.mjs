@@ -1,11 +1,17 @@
 // Starts `ndirelmo` on simulated cards with the stand-in NDI runtime, each
 // service in a private folder (configuration, logs, NDI runtime folder,
-// debug-log segment) on a free port, and stops it with a signal.
+// debug-log segment) on a free port, and stops it with a signal. Also what
+// every UI test does with it: REST calls with Basic, windows of the browser
+// signed in, screenshots.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
+import { chromium } from 'playwright-core';
 
 export const env = {
   ndirelmo: process.env.RELMO_NDIRELMO,
@@ -174,4 +180,122 @@ export function superviseService(world, port) {
     if (sup.current) await stopService(sup.current);
   };
   return sup;
+}
+
+// The screens the pages are looked at on.
+export const DESK = { width: 1366, height: 768 };
+export const PHONE = { width: 390, height: 844 };
+
+// Debian's chromium, as the tests drive it.
+export function launchBrowser() {
+  return chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
+}
+
+export function basic(password) {
+  return 'Basic ' + Buffer.from(`admin:${password}`).toString('base64');
+}
+
+// One request to the service's API with Basic as admin, its head and body
+// handed to the socket in one write; a string body goes as it is, any other
+// as JSON. Bounded by 60 s.
+export function restCall(port, password, method, route, body) {
+  const data = body === undefined ? null : Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
+  return new Promise((resolve, reject) => {
+    const req = http.request({
+      host: '127.0.0.1', port, path: `/v2${route}`, method,
+      headers: {
+        Authorization: basic(password),
+        ...(data ? { 'Content-Type': 'application/json', 'Content-Length': data.length } : {}),
+      },
+    }, (resp) => {
+      const chunks = [];
+      resp.on('data', (c) => chunks.push(c));
+      resp.on('end', () => {
+        const text = Buffer.concat(chunks).toString('utf8');
+        let json = null;
+        try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
+        resolve({ status: resp.statusCode, json, text, type: resp.headers['content-type'] || '' });
+      });
+      resp.on('error', reject);
+    });
+    req.on('error', reject);
+    req.setTimeout(60000, () => req.destroy(new Error(`no answer to ${method} ${route}`)));
+    req.end(data || undefined);
+  });
+}
+
+// Replaces the initial password of a service just started, as an operator
+// does at the first start.
+export async function replaceInitialPassword(world, port, password) {
+  const initial = initialPassword(world);
+  const r = await restCall(port, initial, 'PUT', '/system/password', { currentPassword: initial, newPassword: password });
+  assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+}
+
+// A window of its own (a browser context) signed in as admin, at `url` of
+// the service. `page.problems` lists page errors and dialogs (dismissed,
+// unless `page.acceptDialogs`), and with `csp` whatever the page's
+// Content-Security-Policy refused: a fault of the page or the policy.
+// `prepare(context, page)` runs before the page loads.
+export async function openWindow(browser, port, password, { viewport, url = '/index.html', csp = false, prepare } = {}) {
+  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  if (csp) page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push(`csp: ${m.text()}`); });
+  page.on('dialog', (d) => {
+    if (page.acceptDialogs) { d.accept().catch(() => {}); return; }
+    problems.push(`dialog: ${d.message()}`);
+    d.dismiss().catch(() => {});
+  });
+  page.problems = problems;
+  if (prepare) await prepare(context, page);
+  const nav = await page.goto(`http://127.0.0.1:${port}${url}`);
+  return { context, page, nav };
+}
+
+export async function screenshot(page, name, fullPage = true) {
+  fs.mkdirSync(env.artefacts, { recursive: true });
+  await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage });
+}
+
+export const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+
+// Resolves once the child process has ended.
+export async function ended(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  await new Promise((r) => child.on('exit', r));
+}
+
+// The browser and the service the tests of one file share: before them, a
+// browser and a service in the world `name` (changed first by
+// `prepare(world)`) on a free port, its initial password replaced by
+// `password` when one is given; after them, both end (the world is kept
+// before the service starts, so that the clean-up stops it even when it
+// never gets ready). Returns { browser, world, port, child }, filled then.
+export function sharedService(name, { password, prepare } = {}) {
+  const svc = {};
+  before(async () => {
+    svc.browser = await launchBrowser();
+    svc.world = makeWorld(name);
+    if (prepare) prepare(svc.world);
+    svc.port = await freePort();
+    svc.child = await startService(svc.world, svc.port);
+    if (password) await replaceInitialPassword(svc.world, svc.port, password);
+  });
+  after(async () => {
+    await svc.browser?.close();
+    await svc.world?.cleanup();
+  });
+  return svc;
+}
+
+// This unit has no serial number whatever the machine says: its serial
+// number query (ipmitool) finds nothing, so the host's clock and zone are
+// never touched.
+export function withoutSerialNumber(world) {
+  const bin = path.join(world.dir, 'bin');
+  fs.mkdirSync(bin, { recursive: true });
+  fs.writeFileSync(path.join(bin, 'ipmitool'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
+  world.env.PATH = `${bin}:${world.env.PATH || '/usr/bin:/bin'}`;
 }

@@ -4,38 +4,23 @@ import { after, before, describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import {
-  env, freePort, initialPassword, makeWorld, ndiSend, serviceLog, sleep, startService, stopService,
-  superviseService, waitFor,
+  freePort, initialPassword, launchBrowser, makeWorld, ndiSend, openWindow, replaceInitialPassword, restCall,
+  screenshot, serviceLog, sleep, startService, stopService, superviseService, tileSel, waitFor,
 } from './service.mjs';
 
 const NEW_PASSWORD = 'operator-pass-1';
 let browser;
 
 before(async () => {
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
 });
 
-function basic(password) {
-  return 'Basic ' + Buffer.from(`admin:${password}`).toString('base64');
-}
-
-async function rest(port, password, method, route, body) {
-  const resp = await fetch(`http://127.0.0.1:${port}/v2${route}`, {
-    method,
-    headers: { Authorization: basic(password), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await resp.text();
-  let json = null;
-  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
-  return { status: resp.status, json, text };
-}
+const rest = restCall;
 
 // A service whose initial password has already been replaced.
 // A service that fails to get ready is stopped at once: nothing else would
@@ -45,9 +30,7 @@ async function readyService(name) {
   try {
     const port = await freePort();
     const child = await startService(world, port);
-    const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
-      { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
-    assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+    await replaceInitialPassword(world, port, NEW_PASSWORD);
     return { world, port, child };
   } catch (e) {
     await world.cleanup();
@@ -55,29 +38,11 @@ async function readyService(name) {
   }
 }
 
-async function openPage(port, password, viewport = { width: 1280, height: 800 }) {
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  // Whatever the page's Content-Security-Policy refuses is a fault of the page or the policy.
-  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push(`csp: ${m.text()}`); });
-  page.on('dialog', (d) => {
-    if (page.acceptDialogs) { d.accept().catch(() => {}); return; }
-    problems.push(`dialog: ${d.message()}`);
-    d.dismiss().catch(() => {});
-  });
-  page.problems = problems;
-  await page.goto(`http://127.0.0.1:${port}/`);
-  return { context, page };
+function openPage(port, password, viewport = { width: 1280, height: 800 }) {
+  return openWindow(browser, port, password, { viewport, url: '/', csp: true });
 }
 
-async function shot(page, name) {
-  fs.mkdirSync(env.artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage: true });
-}
-
-const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+const shot = screenshot;
 
 describe('first start', () => {
   it('the initial password works once, a new one is required, the old one then fails', async (t) => {
@@ -449,9 +414,7 @@ describe('true status', () => {
     const sup = superviseService(world, port);
     t.after(() => sup.stop());
     await sup.ready;
-    const r = await rest(port, initialPassword(world), 'PUT', '/system/password',
-      { currentPassword: initialPassword(world), newPassword: NEW_PASSWORD });
-    assert.equal(r.json?.successful, true, `password change: ${r.text}`);
+    await replaceInitialPassword(world, port, NEW_PASSWORD);
 
     const { context, page } = await openPage(port, NEW_PASSWORD);
     await page.goto(`http://127.0.0.1:${port}/index.html#system`);

@@ -2,53 +2,25 @@
 // open, meters follow the channel count, one message while the service is
 // away, the System page names its rows. Each page is also looked at on a
 // phone-sized screen; screenshots go to the artefacts folder.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  env, freePort, initialPassword, makeWorld, ndiSend, sleep, startService, waitFor,
+  PHONE, initialPassword, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, tileSel, waitFor,
 } from './service.mjs';
 
 const PASSWORD = 'operator-pass-2';
 const DESK = { width: 1280, height: 800 };
-const PHONE = { width: 390, height: 844 };
 const VIEWPORTS = [['desk', DESK], ['phone', PHONE]];
-let browser;
-let svc;
+// The first-start page is looked at first: the initial password stands.
+const svc = sharedService('details');
 
-function basic(password) {
-  return 'Basic ' + Buffer.from(`admin:${password}`).toString('base64');
+const rest = (password, method, route, body) => restCall(svc.port, password, method, route, body);
+
+function openPage(password, viewport = DESK, hash = '') {
+  return openWindow(svc.browser, svc.port, password, { viewport, url: `/index.html${hash}` });
 }
 
-async function rest(password, method, route, body) {
-  const resp = await fetch(`http://127.0.0.1:${svc.port}/v2${route}`, {
-    method,
-    headers: { Authorization: basic(password), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await resp.text();
-  let json = null;
-  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
-  return { status: resp.status, json, text };
-}
-
-async function openPage(password, viewport = DESK, hash = '') {
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.problems = problems;
-  await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
-  return { context, page };
-}
-
-async function shot(page, name) {
-  fs.mkdirSync(env.artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(env.artefacts, `${name}.png`), fullPage: true });
-}
+const shot = screenshot;
 
 // Words of the matched elements that the layout breaks across lines.
 async function brokenWords(page, selector) {
@@ -69,21 +41,6 @@ async function brokenWords(page, selector) {
     return broken;
   });
 }
-
-const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
-
-before(async () => {
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  // Kept before the service starts, so that the clean-up below stops it
-  // even when it never gets ready.
-  svc = { world: makeWorld('details') };
-  svc.port = await freePort();
-  svc.child = await startService(svc.world, svc.port);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.world.cleanup();
-});
 
 describe('hidden elements stay hidden', () => {
   it('the first-start page shows no menu', async () => {
@@ -283,7 +240,7 @@ describe('system page', () => {
       await waitFor('a preview picture', async () => ((await page.locator(`${tileSel(0, 0, 0)} img.preview`).getAttribute('src')) || '').startsWith('data:image/jpeg'));
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
       assert.ok(overflow <= 1, `page is ${overflow}px wider than the screen (${name})`);
-      await page.screenshot({ path: path.join(env.artefacts, `overview-${name}.png`) });
+      await shot(page, `overview-${name}`, false);
       await context.close();
     }
   });

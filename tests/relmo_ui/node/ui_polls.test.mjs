@@ -4,70 +4,44 @@
 // at once), and the smaller things an operator sees: refused values, the
 // banner, toasts, rows still loading, a change on its way. Screenshots go to
 // the artefacts folder.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  env, freePort, initialPassword, makeWorld, sleep, startService, stopService, waitFor,
+  DESK, PHONE, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService, tileSel, waitFor,
 } from './service.mjs';
 
 let password = 'operator-pass-5';
-const DESK = { width: 1366, height: 768 };
-const PHONE = { width: 390, height: 844 };
-let browser;
-let svc;
+const svc = sharedService('polls', { password });
 
-function basic(pw) {
-  return 'Basic ' + Buffer.from(`admin:${pw}`).toString('base64');
-}
-
-async function rest(method, route, body, pw = password) {
-  const resp = await fetch(`http://127.0.0.1:${svc.port}/v2${route}`, {
-    method,
-    headers: { Authorization: basic(pw), ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await resp.text();
-  let json = null;
-  try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
-  return { status: resp.status, json, text };
-}
+const rest = (method, route, body, pw = password) => restCall(svc.port, pw, method, route, body);
 
 // A window of its own (a browser context), with every API request it sends
 // and every answer it gets recorded in order.
-async function openPage(viewport = DESK, hash = '', pw = password) {
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password: pw }, viewport });
-  // Every call of the page's own fetch, in the order the page made them.
-  await context.addInitScript(() => {
-    const fetch = window.fetch;
-    window.fetched = [];
-    window.fetch = function (input, init) {
-      window.fetched.push(`${(init && init.method) || 'GET'} ${String(input)}`);
-      return fetch.apply(this, arguments);
-    };
+function openPage(viewport = DESK, hash = '', pw = password) {
+  return openWindow(svc.browser, svc.port, pw, {
+    viewport,
+    url: `/index.html${hash}`,
+    prepare: async (context, page) => {
+      // Every call of the page's own fetch, in the order the page made them.
+      await context.addInitScript(() => {
+        const fetch = window.fetch;
+        window.fetched = [];
+        window.fetch = function (input, init) {
+          window.fetched.push(`${(init && init.method) || 'GET'} ${String(input)}`);
+          return fetch.apply(this, arguments);
+        };
+      });
+      page.sent = [];
+      page.answers = [];
+      page.on('request', (r) => { if (r.url().includes('/v2/')) page.sent.push({ at: Date.now(), method: r.method(), url: r.url(), req: r }); });
+      page.on('response', (r) => page.answers.push({ at: Date.now(), status: r.status(), url: r.url() }));
+    },
   });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.problems = problems;
-  page.sent = [];
-  page.answers = [];
-  page.on('request', (r) => { if (r.url().includes('/v2/')) page.sent.push({ at: Date.now(), method: r.method(), url: r.url(), req: r }); });
-  page.on('response', (r) => page.answers.push({ at: Date.now(), status: r.status(), url: r.url() }));
-  const nav = await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
-  return { context, page, nav };
 }
 
-async function shot(page, name, fullPage = false) {
-  fs.mkdirSync(env.artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(env.artefacts, `polls-${name}.png`), fullPage });
-}
+const shot = (page, name, fullPage = false) => screenshot(page, `polls-${name}`, fullPage);
 
 const LOCKOUT = /too many (wrong passwords|failed logins)/i;
-const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
 
 // Whether a page has drawn what it shows from the service.
 async function loaded(page, hash) {
@@ -78,21 +52,6 @@ async function loaded(page, hash) {
     await page.waitForSelector('section.device', { timeout: 60000 });
   }
 }
-
-before(async () => {
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  const world = makeWorld('polls');
-  svc = { world };
-  svc.port = await freePort();
-  svc.child = await startService(world, svc.port);
-  const initial = initialPassword(world);
-  const r = await rest('PUT', '/system/password', { currentPassword: initial, newPassword: password }, initial);
-  assert.equal(r.json?.successful, true, r.text);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.world.cleanup();
-});
 
 describe('what a window shows while it waits', () => {
   it('a value out of range, or one the service refuses, goes back to the stored one with the message', async () => {
@@ -174,7 +133,7 @@ describe('what a window shows while it waits', () => {
 
   it('network rows read "Loading…" until the interface list has come', async () => {
     for (const [what, viewport] of [['phone', PHONE], ['desk', DESK]]) {
-      const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
+      const context = await svc.browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
       const page = await context.newPage();
       let open;
       const gate = new Promise((r) => { open = r; });

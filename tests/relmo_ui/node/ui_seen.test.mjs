@@ -4,71 +4,33 @@
 // answering" while a tile plays them; drop-downs that mark this service's
 // former outputs offline; the upload and the time zone as the service keeps
 // them, after a restart too. Screenshots go to the artefacts folder.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  env, freePort, initialPassword, makeWorld, ndiSend, sleep, startService, stopService, waitFor,
+  DESK, PHONE, ended, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService,
+  tileSel, waitFor, withoutSerialNumber,
 } from './service.mjs';
 
 const password = 'operator-pass-7';
-const DESK = { width: 1366, height: 768 };
-const PHONE = { width: 390, height: 844 };
 const BERLIN = '(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna';
 const UTC = '(UTC) Coordinated Universal Time';
-let browser;
-let svc;
+// No serial number on this unit, so the host's clock and zone are left
+// alone; the host runs UTC.
+const svc = sharedService('seen', {
+  password,
+  prepare: (world) => {
+    withoutSerialNumber(world);
+    world.env.TZ = 'UTC';
+  },
+});
 
-function basic(pw) {
-  return 'Basic ' + Buffer.from(`admin:${pw}`).toString('base64');
+const rest = (method, route, body, pw = password) => restCall(svc.port, pw, method, route, body);
+
+function openPage(viewport = DESK, hash = '') {
+  return openWindow(svc.browser, svc.port, password, { viewport, url: `/index.html${hash}` });
 }
 
-function rest(method, route, body, pw = password) {
-  const data = body === undefined ? null : Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
-  return new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port: svc.port, path: `/v2${route}`, method,
-      headers: {
-        Authorization: basic(pw),
-        ...(data ? { 'Content-Type': 'application/json', 'Content-Length': data.length } : {}),
-      },
-    }, (resp) => {
-      const chunks = [];
-      resp.on('data', (c) => chunks.push(c));
-      resp.on('end', () => {
-        const text = Buffer.concat(chunks).toString('utf8');
-        let json = null;
-        try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
-        resolve({ status: resp.statusCode, json, text, type: resp.headers['content-type'] || '' });
-      });
-      resp.on('error', reject);
-    });
-    req.on('error', reject);
-    req.setTimeout(60000, () => req.destroy(new Error(`no answer to ${method} ${route}`)));
-    req.end(data || undefined);
-  });
-}
-
-async function openPage(viewport = DESK, hash = '') {
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.problems = problems;
-  await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
-  return { context, page };
-}
-
-async function shot(page, name, fullPage = true) {
-  fs.mkdirSync(env.artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(env.artefacts, `seen-${name}.png`), fullPage });
-}
-
-const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+const shot = (page, name, fullPage = true) => screenshot(page, `seen-${name}`, fullPage);
 
 async function sources() {
   return (await rest('GET', '/sources')).json || [];
@@ -78,35 +40,9 @@ async function source(name) {
   return (await sources()).find((s) => s.name === name);
 }
 
-async function ended(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return;
-  await new Promise((r) => child.on('exit', r));
-}
-
 async function start() {
   svc.child = await startService(svc.world, svc.port);
 }
-
-before(async () => {
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  const world = makeWorld('seen');
-  // No serial number on this unit, so the host's clock and zone are left
-  // alone; the host runs UTC.
-  const bin = path.join(world.dir, 'bin');
-  fs.mkdirSync(bin, { recursive: true });
-  fs.writeFileSync(path.join(bin, 'ipmitool'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-  world.env.PATH = `${bin}:${world.env.PATH || '/usr/bin:/bin'}`;
-  world.env.TZ = 'UTC';
-  svc = { world, port: await freePort() };
-  await start();
-  const initial = initialPassword(world);
-  const r = await rest('PUT', '/system/password', { currentPassword: initial, newPassword: password }, initial);
-  assert.equal(r.json?.successful, true, r.text);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.world.cleanup();
-});
 
 describe('audio channels', () => {
   it('the interface offers 2, 8 and 16; the service refuses any other count and names them', async () => {

@@ -5,72 +5,24 @@
 // the banner while scrolled, the time settings of a unit without a serial
 // number and sources that left the network. Screenshots go to the artefacts
 // folder.
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  env, freePort, initialPassword, makeWorld, ndiSend, sleep, startService, stopService, waitFor,
+  DESK, PHONE, basic, ended, env, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, stopService, tileSel,
+  waitFor, withoutSerialNumber,
 } from './service.mjs';
 
 let password = 'operator-pass-3';
-const DESK = { width: 1366, height: 768 };
-const PHONE = { width: 390, height: 844 };
-let browser;
-let svc;
+const svc = sharedService('truth', { password, prepare: withoutSerialNumber });
 
-function basic(pw) {
-  return 'Basic ' + Buffer.from(`admin:${pw}`).toString('base64');
+const rest = (method, route, body, pw = password) => restCall(svc.port, pw, method, route, body);
+
+function openPage(viewport = DESK, hash = '', pw = password) {
+  return openWindow(svc.browser, svc.port, pw, { viewport, url: `/index.html${hash}`, csp: true });
 }
 
-// One request, its head and body handed to the socket in one write.
-function rest(method, route, body, pw = password) {
-  const data = body === undefined ? null : Buffer.from(JSON.stringify(body));
-  return new Promise((resolve, reject) => {
-    const req = http.request({
-      host: '127.0.0.1', port: svc.port, path: `/v2${route}`, method,
-      headers: {
-        Authorization: basic(pw),
-        ...(data ? { 'Content-Type': 'application/json', 'Content-Length': data.length } : {}),
-      },
-    }, (resp) => {
-      const chunks = [];
-      resp.on('data', (c) => chunks.push(c));
-      resp.on('end', () => {
-        const text = Buffer.concat(chunks).toString('utf8');
-        let json = null;
-        try { json = text ? JSON.parse(text) : null; } catch (_) { /* not JSON */ }
-        resolve({ status: resp.statusCode, json, text });
-      });
-      resp.on('error', reject);
-    });
-    req.on('error', reject);
-    req.setTimeout(60000, () => req.destroy(new Error(`no answer to ${method} ${route}`)));
-    req.end(data || undefined);
-  });
-}
-
-async function openPage(viewport = DESK, hash = '', pw = password) {
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password: pw }, viewport });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (/Content Security Policy/i.test(m.text())) problems.push(`csp: ${m.text()}`); });
-  page.on('dialog', (d) => { problems.push(`dialog: ${d.message()}`); d.dismiss().catch(() => {}); });
-  page.problems = problems;
-  await page.goto(`http://127.0.0.1:${svc.port}/index.html${hash}`);
-  return { context, page };
-}
-
-async function shot(page, name, fullPage = true) {
-  fs.mkdirSync(env.artefacts, { recursive: true });
-  await page.screenshot({ path: path.join(env.artefacts, `truth-${name}.png`), fullPage });
-}
-
-const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
+const shot = (page, name, fullPage = true) => screenshot(page, `truth-${name}`, fullPage);
 
 async function tileStatus(d, b, t) {
   const list = (await rest('GET', '/status/tiles')).json || [];
@@ -81,32 +33,6 @@ async function sourceListed(name) {
   const list = (await rest('GET', '/sources')).json || [];
   return list.some((s) => s.name === name);
 }
-
-async function ended(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return;
-  await new Promise((r) => child.on('exit', r));
-}
-
-before(async () => {
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  const world = makeWorld('truth');
-  // This unit has no serial number whatever the machine says: its serial
-  // number query finds nothing, so the host's clock is never touched.
-  const bin = path.join(world.dir, 'bin');
-  fs.mkdirSync(bin, { recursive: true });
-  fs.writeFileSync(path.join(bin, 'ipmitool'), '#!/bin/sh\nexit 0\n', { mode: 0o755 });
-  world.env.PATH = `${bin}:${world.env.PATH || '/usr/bin:/bin'}`;
-  const port = await freePort();
-  const child = await startService(world, port);
-  svc = { world, port, child };
-  const initial = initialPassword(world);
-  const r = await rest('PUT', '/system/password', { currentPassword: initial, newPassword: password }, initial);
-  assert.equal(r.json?.successful, true, r.text);
-});
-after(async () => {
-  await browser?.close();
-  await svc?.world.cleanup();
-});
 
 describe('channels', () => {
   it('a source that stops takes its tile out of "live"', async (t) => {
@@ -419,7 +345,7 @@ describe('sign-in', () => {
     await shot(stale.page, 'signed-out');
     // The fresh window signs in at once and is never refused.
     const statuses = [];
-    const fresh = await browser.newContext({ httpCredentials: { username: 'admin', password }, viewport: DESK });
+    const fresh = await svc.browser.newContext({ httpCredentials: { username: 'admin', password }, viewport: DESK });
     const page = await fresh.newPage();
     page.on('response', (resp) => statuses.push(resp.status()));
     const nav = await page.goto(`http://127.0.0.1:${svc.port}/index.html`);
