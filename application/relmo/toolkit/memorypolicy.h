@@ -16,10 +16,9 @@ constexpr size_t kMappedBlockSize = size_t(1) << 20;
 // later frame comes from the allocator's heaps, where the frames of the 4K
 // and the four-channel modes leave each other holes that fit only in part,
 // and the resident memory crept up over bank switches while the memory in
-// use stayed flat. A fixed
-// size keeps every frame mapped. False when glibc's allocator refused it
-// (nothing changes then); true, with nothing to set, under an allocator of
-// its own (a sanitizer's, another C library's).
+// use stayed flat. A fixed size keeps every frame mapped. False when glibc's
+// allocator refused it (nothing changes then); true, with nothing to set,
+// under an allocator of its own (a sanitizer's, another C library's).
 bool setMappedBlockSize();
 
 }  // namespace zuk
