@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "enginedatavideoimage.h"
+#include "mainthreadrequest.h"
 #include "recordingengines.h"
 #include "relmoappmodel.h"
 #include "relmotile.h"
@@ -21,8 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -216,30 +215,14 @@ WriteRun runWrites(int clients, bool durable, int msPerRun)
         threads.emplace_back([&, c] {
             std::vector<double> mine;
             for (int i = 0; !stop.load(); ++i) {
-                std::mutex lock;
-                std::condition_variable answered;
-                bool done = false;
-                const auto acknowledge = [&] {
-                    std::lock_guard<std::mutex> guard(lock);
-                    done = true;
-                    answered.notify_one();
-                };
-                const auto start = std::chrono::steady_clock::now();
-                QMetaObject::invokeMethod(
-                    &server,
-                    [&, c, i] {
+                mine.push_back(requestOnMainThread(
+                    server, config,
+                    [&] {
                         OAISettings change;
                         change.setSystemLocation(QStringLiteral("client %1 write %2").arg(c).arg(i));
                         config.setAllSettings(change);
-                        if (durable)
-                            config.saver().saveThen(&server, [&](const zuk::ConfigJson::SaveOutcome&) { acknowledge(); });
-                        else
-                            acknowledge();
                     },
-                    Qt::QueuedConnection);
-                std::unique_lock<std::mutex> guard(lock);
-                answered.wait(guard, [&] { return done; });
-                mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    durable));
             }
             std::lock_guard<std::mutex> guard(latencyLock);
             latencies.insert(latencies.end(), mine.begin(), mine.end());

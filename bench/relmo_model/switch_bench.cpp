@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include "enginebuffer.h"
+#include "mainthreadrequest.h"
 #include "memorypolicy.h"
 #include "ndi.h"
 #include "recordingengines.h"
@@ -44,7 +45,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -144,28 +144,7 @@ public:
     // a write once the save that carries it has ended. The time to the answer.
     double request(const std::function<void()>& handle, bool write)
     {
-        std::mutex lock;
-        std::condition_variable answered;
-        bool done = false;
-        const auto acknowledge = [&] {
-            std::lock_guard<std::mutex> guard(lock);
-            done = true;
-            answered.notify_one();
-        };
-        const auto start = std::chrono::steady_clock::now();
-        QMetaObject::invokeMethod(
-            &m_server,
-            [&] {
-                handle();
-                if (write)
-                    config().saver().saveThen(&m_server, [&](const zuk::ConfigJson::SaveOutcome&) { acknowledge(); });
-                else
-                    acknowledge();
-            },
-            Qt::QueuedConnection);
-        std::unique_lock<std::mutex> guard(lock);
-        answered.wait(guard, [&] { return done; });
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return requestOnMainThread(m_server, config(), handle, write);
     }
     // The main thread's event loop until `finished` turns true.
     void serveUntil(const std::atomic<bool>& finished)

@@ -36,25 +36,8 @@ namespace {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
 }
 
-// Serves this thread's events for `ms`.
-void serveFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-template <typename F>
-bool waitUntil(F done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
+using servicelauncher::serveFor;
+using servicelauncher::waitUntil;
 using attackers::Guessers;
 using attackers::SilentCrowd;
 

@@ -23,13 +23,7 @@
 
 namespace {
 
-void serveFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using servicelauncher::serveFor;
 
 // A 16 KiB head of lines without a colon.
 QByteArray colonlessHead()

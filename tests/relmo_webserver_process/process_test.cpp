@@ -275,18 +275,7 @@ TEST_F(ServiceProcess, AFullFileSystemIsReportedAndTheStopFails)
     service.reset();
 }
 
-namespace {
-
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-}  // namespace
+using servicelauncher::waitUntil;
 
 // Nothing outside the web root and the html folder is served: absolute,
 // doubled and encoded names, and links out of the -w folder, are 404.

@@ -4,6 +4,7 @@
 // the build.
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -16,12 +17,32 @@
 #include <QTcpServer>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 #include "httpclient.h"
 #include "zuksegment.h"
 
 namespace servicelauncher {
+
+// Serves this thread's events for `ms`.
+inline void serveFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Serves this thread's events until `done` holds, for `ms` at most; whether it holds.
+inline bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 inline quint16 freePort()
 {

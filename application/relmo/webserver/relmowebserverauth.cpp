@@ -461,23 +461,24 @@ void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddres
 
 bool RelmoWebServerAuth::trustedAddress(const QHostAddress &address) const
 {
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    const auto it = m_trusted.constFind(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address));
+    return trusted(RelmoLoginBackoff::clientKey(address));
+}
+
+bool RelmoWebServerAuth::trusted(const QByteArray &client) const
+{
+    const auto it = m_trusted.constFind(client);
     return it != m_trusted.constEnd() && it.value() > nowMs();
 }
 
 RelmoHttpServer::Standing RelmoWebServerAuth::standing(const QHostAddress &address)
 {
-    if (trustedAddress(address))
+    // The key takes IPv4-mapped addresses as IPv4 itself.
+    const QByteArray client = RelmoLoginBackoff::clientKey(address);
+    if (trusted(client))
         return RelmoHttpServer::Standing::Trusted;
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
     // A typo or two (the free failures) does not put an operator behind
     // every attacker.
-    return failing(RelmoLoginBackoff::clientKey(isV4 ? QHostAddress(v4) : address))
-               ? RelmoHttpServer::Standing::Failed
-               : RelmoHttpServer::Standing::Unknown;
+    return failing(client) ? RelmoHttpServer::Standing::Failed : RelmoHttpServer::Standing::Unknown;
 }
 
 bool RelmoWebServerAuth::failing(const QByteArray &client) const

@@ -270,6 +270,8 @@ private:
     QTimer *m_waitTimer = nullptr;         // answers checks that waited too long
     // Past the back-off's free failures: the client's checks wait last.
     bool failing(const QByteArray &client) const;
+    // Signed in within kTrustedLifetimeMs (trustedAddress by the client's key).
+    bool trusted(const QByteArray &client) const;
     void expireWaiting();
     // Answers a check that is not run: 429 busy, or 401 when it carries the
     // credentials that have just failed.
