@@ -19,6 +19,7 @@ int StreamsDataAnalyze::SetType(int type, long value)
 {
     if (type != kTypeCount)
         return StreamsData::SetType(type, value);
+    // Safer: a negative or huge count answers 8 instead of exhausting memory (one level per channel).
     if (value < 0 || value > long(kMaxLevels))
         return STREAMS_STATUS_RANGE;
     mLevels.resize(size_t(value), 0.0f);
@@ -28,11 +29,13 @@ int StreamsDataAnalyze::SetType(int type, long value)
 int StreamsDataAnalyze::SetType(int type, float value, unsigned int index)
 {
     if (type != kTypeLevel) {
-        // Other ids take the value as an integer, truncated toward zero.
+        // Other ids take the value as an integer, truncated toward zero. Sounder: a NaN,
+        // infinite or out-of-range value answers 8, as its conversion to an integer is undefined.
         if (!std::isfinite(value) || std::fabs(value) >= 9.2e18f)
             return STREAMS_STATUS_RANGE;
         return StreamsData::SetType(type, long(value));
     }
+    // Safer: an index at or past the cap answers 8 instead of growing the list without bound.
     if (index >= kMaxLevels)
         return STREAMS_STATUS_RANGE;
     if (index >= mLevels.size())

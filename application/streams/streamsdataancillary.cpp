@@ -65,9 +65,11 @@ int StreamsDataAncillary::SetType(int type, long value)
     case kType708Address:
         return STREAMS_STATUS_UNHANDLED;
     case kType708Size:
+        // Safer: a negative count is refused like a too large one; it would wrap to a huge size.
         if (value < 0 || value > long(kMax708Bytes))
             return STREAMS_STATUS_FULL;
         mContents.cc708.SetSizeWithReuse(uint32_t(value));
+        // Sounder: a size the allocator could not give answers 4 instead of claiming success.
         return mContents.cc708.GetSize() == uint32_t(value) ? STREAMS_STATUS_SUCCESS : STREAMS_STATUS_FULL;
     default:
         return StreamsData::SetType(type, value);
@@ -97,11 +99,13 @@ int StreamsDataAncillary::QueryType(int type, long& value)
 
 int StreamsDataAncillary::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
 {
+    // Safer: a null record answers 3 like an id outside 2..13 instead of being read through.
     if (source == nullptr || destination == nullptr || type < 2 || type > 13)
         return STREAMS_STATUS_UNHANDLED;
     if (type == kType708Address) {
         const long size = source->QueryInt64(kType708Size);
         const int status = destination->SetType(kType708Size, size);
+        // Sounder: a refused size answers its own status (4), so the caller sees that nothing was copied.
         if (status != STREAMS_STATUS_SUCCESS)
             return status;
         if (size > 0 && destination->QueryInt64(kType708Size) == size) {
@@ -110,6 +114,7 @@ int StreamsDataAncillary::CopyTypeViaSetQuery(StreamsData* source, StreamsData* 
             if (from && to && from != to)
                 memmove(to, from, size_t(size));
         }
+        // Answers 0 on success: a code of 3 after a successful copy would read as an unhandled type.
         return STREAMS_STATUS_SUCCESS;
     }
     return destination->SetType(type, source->QueryInt64(type));
@@ -142,7 +147,7 @@ int StreamsDataAncillary::Copy(StreamsData& source, StreamsData& destination)
 
 int StreamsDataAncillary::Set608CaptionData(const CaptionData* data)
 {
-    if (data == nullptr)
+    if (data == nullptr)  // safer: a null record answers 8 instead of being read through
         return STREAMS_STATUS_RANGE;
     memcpy(&mContents.caption, data, sizeof(CaptionData));
     return STREAMS_STATUS_SUCCESS;
@@ -150,8 +155,9 @@ int StreamsDataAncillary::Set608CaptionData(const CaptionData* data)
 
 int StreamsDataAncillary::Set708CaptionData(const StreamsBuffer* data)
 {
-    if (data == nullptr)
+    if (data == nullptr)  // safer: a null record answers 8 instead of being read through
         return STREAMS_STATUS_RANGE;
+    // Sounder: the same bound as type 11, so no way in stores more 708 bytes than the record allows.
     if (data->GetSize() > kMax708Bytes)
         return STREAMS_STATUS_FULL;
     mContents.cc708 = *data;
@@ -160,7 +166,7 @@ int StreamsDataAncillary::Set708CaptionData(const StreamsBuffer* data)
 
 int StreamsDataAncillary::Query608CaptionData(CaptionData* data)
 {
-    if (data == nullptr)
+    if (data == nullptr)  // safer: a null record answers 8 instead of being read through
         return STREAMS_STATUS_RANGE;
     memcpy(data, &mContents.caption, sizeof(CaptionData));
     return STREAMS_STATUS_SUCCESS;
@@ -168,7 +174,7 @@ int StreamsDataAncillary::Query608CaptionData(CaptionData* data)
 
 int StreamsDataAncillary::Query708CaptionData(StreamsBuffer* data)
 {
-    if (data == nullptr)
+    if (data == nullptr)  // safer: a null record answers 8 instead of being read through
         return STREAMS_STATUS_RANGE;
     *data = mContents.cc708;
     return STREAMS_STATUS_SUCCESS;

@@ -35,8 +35,8 @@ int StreamsDataBlip::SetType(int type, long value)
     Contents& c = mContents;
     switch (type) {
     case kTypeSize:
-        // A byte count outside 32 bits is refused; one that cannot be allocated
-        // leaves an empty buffer and answers 4.
+        // Safer: a byte count outside 32 bits answers 8 instead of being cut to a
+        // different size; one that cannot be allocated leaves an empty buffer and answers 4.
         if (value < 0 || value > long(UINT32_MAX))
             return STREAMS_STATUS_RANGE;
         c.buffer.SetSizeWithReuse(uint32_t(value));
@@ -157,6 +157,7 @@ int StreamsDataBlip::QueryType(int type, ZUKAudioBase& value)
 
 int StreamsDataBlip::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
 {
+    // Safer: a null record answers 3 instead of being read through.
     if (source == nullptr || destination == nullptr)
         return STREAMS_STATUS_UNHANDLED;
     switch (type) {

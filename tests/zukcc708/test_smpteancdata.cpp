@@ -444,6 +444,32 @@ TEST(SmpteAncCompressed, UnlocatedPacketsFillPositionsInWalkOrder) {
   }
 }
 
+// A UHD raster has no VANC lines in tall mode: nothing is embedded into its picture and nothing
+// in the picture's first line is taken for a packet.
+TEST(SmpteAncCompressed, UhdRasterHasNoVancPositions) {
+  Frame frame(KDR7_FORMAT_3840x2160p_2398, KDR7_FBF_10BIT_YCBCR);
+  ASSERT_TRUE(frame.fd.IsValid());
+  ASSERT_EQ(0u, frame.fd.GetFirstActiveLine());
+  const auto p = Packet(0x61, 0x01, {9, 8, 7});
+  std::vector<uint8_t> run;
+  for (bool located : {false, true}) {
+    uint8_t bytes[16];
+    uint32_t n = 0;
+    ASSERT_TRUE(A::CompressAncPacket(p.data(), bytes, 16, n, kKDR7SMPTEAncChannel_Y, 9));
+    if (!located) bytes[0] &= 0x7F;
+    run.insert(run.end(), bytes, bytes + n);
+  }
+  const auto blank = frame.words;
+  EXPECT_FALSE(A::EmbedCompressedAnc(run.data(), frame.data(), uint32_t(run.size()), frame.format, frame.pixels));
+  EXPECT_TRUE(blank == frame.words);
+  ASSERT_TRUE(A::InsertAnc(p.data(), p.size(), 0, 1, frame.data(), frame.format, frame.pixels));
+  std::vector<uint8_t> out(64, 0);
+  uint32_t written = 0;
+  EXPECT_FALSE(A::ExtractCompressedAnc(frame.data(), out.data(), uint32_t(out.size()), written, frame.format,
+                                       frame.pixels));
+  EXPECT_EQ(0u, written);
+}
+
 // Hostile runs and frames: every one is handled inside its bounds (AddressSanitizer watches).
 TEST(SmpteAncCompressed, HostileRunsStayInBounds) {
   const std::vector<std::vector<uint8_t>> runs = {

@@ -282,6 +282,17 @@ TEST_F(HdrTest, SettersFollowTheEveryFrameTasks)
     sim->FailRegisterWrite(0, 331, 1);
     EXPECT_FALSE(card->SetHDMIHDRBluePrimaryY(100));
     EXPECT_EQ(Peek(10563), 100u);
+    // A value the driver did not keep fails the setter even though the hardware took it.
+    sim->FailRegisterWrite(0, 10570, 1);
+    EXPECT_FALSE(card->SetHDMIHDRMaxContentLightLevel(777));
+    EXPECT_EQ(Field(335, 0xFFFF, 0), 777u);
+    EXPECT_EQ(Peek(10570), 1000u);
+    // ... and so the record holding it.
+    HDRRegValues kept;
+    setHDRDefaultsForBT2020(kept);
+    sim->FailRegisterWrite(0, 10569, 1);
+    EXPECT_FALSE(card->SetHDRData(kept));
+    EXPECT_EQ(Field(334, 0xFFFF0000, 16), uint32_t(kept.minMasteringLuminance));
     // A record with a failing value fails as a whole.
     HDRRegValues r;
     r.redPrimaryX = 50001;

@@ -624,6 +624,8 @@ bool CKDR7SMPTEAncData::EmbedCompressedAnc(const void* run, void* frame, uint32_
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
   FirstVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine);
+  // Safer: a raster without VANC lines (every UHD/4K standard) or an invalid descriptor embeds nothing,
+  // since walking it from raster line 0 would write packets into the picture's first line.
   if (!run || !frame || !length || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return false;
   const uint8_t* bytes = static_cast<const uint8_t*>(run);
   uint16_t words[kMaxPacketWords];
@@ -649,6 +651,8 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   const KDR7Standard standard = GetKDR7StandardFromVideoFormat(videoFormat);
   const KDR7FormatDescriptor fd(standard, pixelFormat, KDR7_VANCMODE_TALL);
   const KDR7SmpteLineNumber numbering(standard);
+  // Safer: a raster without VANC lines (every UHD/4K standard) or an invalid descriptor yields nothing,
+  // since walking it from raster line 0 would take picture samples for packets.
   if (!frame || !output || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return written != 0;
   const uint32_t N = fd.GetRasterWidth();
   const auto line = std::make_unique<uint16_t[]>(size_t(N) * 4 + 8);
@@ -661,7 +665,7 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   uint32_t unpackedRow = UINT32_MAX;
   bool unpacked = false;
   for (; more; more = NextVancLineAndChannel(fd, numbering, channel, smpteLine, rasterLine)) {
-    if (rasterLine >= fd.GetFirstActiveLine()) continue;
+    if (rasterLine >= fd.GetFirstActiveLine()) continue;  // safer: a position in the picture is no VANC
     if (rasterLine != unpackedRow) {
       unpacked = UnpackRow(fd.GetRowAddress(frame, rasterLine, 0), pixelFormat, N, line.get());
       unpackedRow = rasterLine;

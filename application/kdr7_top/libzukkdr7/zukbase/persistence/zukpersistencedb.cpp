@@ -235,6 +235,7 @@ int ZUKPersistenceDBImplStatement::BindBlob(int index, const void* bytes, uint64
         ReportNoHandle("BindBlob", "sqlite> could not bind blob, ", mSql);
         return SQLITE_ERROR;
     }
+    // Sounder: a count above 2^31-1 would wrap in the signed 32-bit length and bind the wrong bytes; refused as too big.
     if (count > 0x7FFFFFFFull)
         return SQLITE_TOOBIG;
     return sqlite3_bind_blob(mHandle, index, bytes, static_cast<int>(count), SQLITE_TRANSIENT);

@@ -70,6 +70,8 @@ bool CKDR7Card::HdrOutputValue(uint32_t virtualReg, uint32_t value, uint32_t reg
     if (!kept && virtualReg == kGreenX.virtualReg)
         return false;
     const bool written = WriteRegister(reg, value, mask, shift);
+    // Sounder: both writes count; a value the driver did not keep would read back wrong
+    // from its virtual register, so success of the hardware write alone is not success.
     return kept && written;
 }
 
@@ -147,7 +149,8 @@ bool CKDR7Card::GetHDMIHDRDolbyVisionEnabled() { return ReadSwitch(*this, kDolby
 
 bool CKDR7Card::SetHDRData(const HDRRegValues& v)
 {
-    // Every value is set even after a refusal; any refusal fails the record.
+    // Every value is set even after a refusal; any refusal fails the record. Sounder
+    // than always true: a true after a refused or failed write would read as a record set.
     bool ok = SetHDMIHDRGreenPrimaryX(v.greenPrimaryX);
     ok = SetHDMIHDRGreenPrimaryY(v.greenPrimaryY) && ok;
     ok = SetHDMIHDRBluePrimaryX(v.bluePrimaryX) && ok;
@@ -170,12 +173,13 @@ bool CKDR7Card::SetHDRData(const HDRFloatValues& values)
     HDRRegValues r;
     if (!convertHDRFloatToRegisterValues(values, r))
         return false;
-    return SetHDRData(r);
+    return SetHDRData(r);  // sounder: the record's own result, not true after a failed write
 }
 
 bool CKDR7Card::GetHDRData(HDRRegValues& v)
 {
     // A value that cannot be read keeps the caller's; any such value fails the record.
+    // Sounder than always true: a true would pass off the caller's old values as read.
     bool ok = GetHDMIHDRGreenPrimaryX(v.greenPrimaryX);
     ok = GetHDMIHDRGreenPrimaryY(v.greenPrimaryY) && ok;
     ok = GetHDMIHDRBluePrimaryX(v.bluePrimaryX) && ok;
@@ -196,6 +200,8 @@ bool CKDR7Card::GetHDRData(HDRRegValues& v)
 bool CKDR7Card::GetHDRData(HDRFloatValues& values)
 {
     HDRRegValues r;  // all zero
+    // Sounder: a failed read answers false and leaves the caller's values alone instead of
+    // converting a record that was not read.
     if (!GetHDRData(r))
         return false;
     return convertHDRRegisterToFloatValues(r, values);
@@ -203,7 +209,8 @@ bool CKDR7Card::GetHDRData(HDRFloatValues& values)
 
 namespace {
 // Defaults that could not be loaded (a model without HDMI HDR, a refused
-// write) are reported as such, not as loaded.
+// write) are reported as such: a true there would be a plain fault, claiming
+// defaults the card never got.
 bool LoadDefaults(CKDR7Card& card, const HDRRegValues& defaults)
 {
     if (!KDR7DeviceCanDoHDMIHDROut(card.GetDeviceID()))
