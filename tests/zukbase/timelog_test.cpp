@@ -145,6 +145,21 @@ TEST(ZUKMemoryTest, NamedSegmentsAreSharedAndCounted)
     EXPECT_TRUE(capture.Contains("ZUKMemory::AllocateShared  share name is empty"));
 }
 
+// A segment the system refuses is reported to the system log alone: the debug
+// log lives in a named segment itself, so nothing of it reaches the capture.
+TEST(ZUKMemoryTest, SegmentFailuresStayOutOfTheDebugLog)
+{
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    const std::string longName(300, 'z');
+    for (const std::string& name : {std::string("zuk-test-seg/inner"), longName}) {
+        capture.Clear();
+        size_t size = 4096;
+        EXPECT_EQ(ZUKMemory::AllocateShared(&size, name.c_str()), nullptr) << name;
+        EXPECT_EQ(capture.Count(), 0u) << name;
+    }
+}
+
 TEST(ZUKDebugStatTest, SlotArithmetic)
 {
     ZUKDebugStat s;

@@ -29,6 +29,14 @@ class TestProgrammer : public CKDR7MivoFlashProgram {
     using CKDR7MivoFlashProgram::CKDR7MivoFlashProgram;
     void SetBankSizeForTest(uint32_t bytes) { mBankSize = bytes; }
     void SetFlashSizeForTest(uint32_t bytes) { mFlashSize = bytes; }
+    // Records what goes into the flash address register (a bank select writes its bank there).
+    bool WriteRegister(uint32_t reg, uint32_t value, uint32_t mask = 0xFFFFFFFF, uint32_t shift = 0) override
+    {
+        if (reg == kRegTolmxFlashAddress)
+            flashAddresses.push_back(value);
+        return CKDR7MivoFlashProgram::WriteRegister(reg, value, mask, shift);
+    }
+    std::vector<uint32_t> flashAddresses;
     void SRecordOutput(const std::string& text) override
     {
         if (capture)
@@ -712,6 +720,15 @@ TEST_F(FlashProgramTest, HexListingAndBankRecord)
     EXPECT_NE(out.find("01000010: 10111213  20212223  30313233  40414243  \n"), std::string::npos);
     EXPECT_NE(out.find("01000020: 50515253  \n"), std::string::npos);
     EXPECT_EQ(firmware->FlashBank(0), 1u);  // the listing leaves its bank selected
+
+    // A bank past the fourth is selected as itself (the flash's bank register is wider than two bits).
+    TestProgrammer& banks = Open(kSabrel88);
+    banks.SetBankSizeForTest(64);
+    banks.flashAddresses.clear();
+    ASSERT_TRUE(banks.DisplayData(5 * 64 + 0x10, 1));
+    ASSERT_FALSE(banks.flashAddresses.empty());
+    EXPECT_EQ(banks.flashAddresses.front(), 5u);
+    EXPECT_EQ(banks.flashAddresses.back(), 0x10u);  // the word's address inside the bank
 
     TestProgrammer& p = Open(kSabrel88);
     p.SetBankSizeForTest(64);

@@ -149,10 +149,11 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
         return nullptr;
     }
     // Never map past the object: a mapping beyond its end faults on access.
+    // Like the other segment failures it goes to the system log only: the
+    // debug log lives in a named segment itself and may be the one failing.
     struct stat st{};
     if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < rounded) {
-        ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::AllocateShared -- '%s' is smaller than %d bytes",
-                         fullName.c_str(), static_cast<int>(rounded));
+        syslog(LOG_ERR, "ZUKMemory::AllocateShared -- '%s' is smaller than %zu bytes", fullName.c_str(), rounded);
         close(fd);
         return nullptr;
     }
