@@ -1,8 +1,10 @@
 // zuk::Dynlib: placeholder expansion order, first existing candidate only, symbol resolution and
 // cache, and a working directory that concurrent loads never change.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -38,9 +40,10 @@ class EnvVar {
   std::string old_;
 };
 
+// The same buffer the loader uses: a path of 4,095 characters and its terminating zero.
 std::string cwd() {
   char buf[4096] = {};
-  return ::getcwd(buf, sizeof buf - 1) ? buf : "";
+  return ::getcwd(buf, sizeof buf) ? buf : "";
 }
 
 TEST(ReplaceStr, ResumesAfterInsertedText) {
@@ -131,6 +134,44 @@ TEST(Dynlib, RelativeCandidateOpensWithoutChangingDirectory) {
   lib.open();
   EXPECT_TRUE(lib.libLoaded());
   EXPECT_EQ(cwd(), before);
+}
+
+// A working directory of 4,095 characters, the longest the system has, is read whole.
+TEST(Dynlib, LongestWorkingDirectoryIsReadWhole) {
+  const std::string before = cwd();
+  ASSERT_FALSE(before.empty());
+  std::string base = (fs::temp_directory_path() / "zuk_loader_cwd_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(base.data()), nullptr);
+  // Back to the old directory and the tree removed, also when an assertion ends the test.
+  struct Restore {
+    std::string dir, tree;
+    ~Restore() {
+      if (::chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot return to " << dir;
+      std::error_code ignored;
+      fs::remove_all(tree, ignored);
+    }
+  } restore{before, base};
+  std::string deep = base;
+  ASSERT_EQ(::chdir(base.c_str()), 0);
+  while (deep.size() < 4095) {
+    const size_t room = 4095 - deep.size() - 1;  // one byte for the slash
+    size_t length = std::min<size_t>(room, 200);
+    if (room - length == 1) --length;  // a last part needs its slash and one character
+    const std::string part(length, 'd');
+    ASSERT_EQ(::mkdir(part.c_str(), 0700), 0);
+    ASSERT_EQ(::chdir(part.c_str()), 0);
+    deep += "/" + part;
+  }
+  ASSERT_EQ(deep.size(), 4095u);
+  std::vector<std::string> seen;
+  {
+    zuk::Dynlib lib;
+    lib.addLibPath("$CWD/x.so");
+    seen = lib.searchPaths();
+  }
+  EXPECT_EQ(cwd(), deep);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.front(), deep + "/x.so");
 }
 
 TEST(Dynlib, ConcurrentLoadsNeverChangeTheWorkingDirectory) {

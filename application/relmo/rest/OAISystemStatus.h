@@ -66,6 +66,8 @@ public:
     bool is_reconfiguring_timestamp_Set() const;
     bool is_reconfiguring_timestamp_Valid() const;
 
+    // Beyond the base field list, added by an issue: a configuration that cannot be saved is
+    // reported to the operator instead of being swallowed (present only while saving fails).
     OAIStatusInfo getConfigSave() const;
     void setConfigSave(const OAIStatusInfo &config_save);
     bool is_config_save_Set() const;

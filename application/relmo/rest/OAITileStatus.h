@@ -136,11 +136,15 @@ public:
     bool is_net_tx_errors_b_Set() const;
     bool is_net_tx_errors_b_Valid() const;
 
+    // Beyond the base field list, added by an issue: a channel restarting for a settings change
+    // says so, so the pages do not take its pause for a lost input.
     bool isRestarting() const;
     void setRestarting(const bool &restarting);
     bool is_restarting_Set() const;
     bool is_restarting_Valid() const;
 
+    // Beyond the base field list, added by an issue: the pages draw one meter per channel the
+    // output carries, which only the latest audio block knows.
     qint32 getAudioChannels() const;
     void setAudioChannels(const qint32 &audio_channels);
     bool is_audio_channels_Set() const;
