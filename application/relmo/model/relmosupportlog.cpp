@@ -92,6 +92,8 @@ QString RelmoAppModel::runSupportCommand(const QString& program, const QStringLi
     return text;
 }
 
+// Answers whether a document was made (the save's own test of the text), so a
+// caller need not inspect the text to tell a failed build from a made one.
 bool RelmoAppModel::generateSupportLog(QString& text)
 {
     const SupportCommandRunner run =
@@ -136,6 +138,7 @@ bool RelmoAppModel::generateSupportLog(QString& text)
     QJsonArray crashLogs;
     const QString logDir = m_options.value(QStringLiteral("logDir")).toString();
     if (!logDir.isEmpty() && !m_crashLogRootName.isEmpty()) {
+        // Safer without symbolic links: no link in the folder pulls another file into the document.
         const QFileInfoList files =
             QDir(logDir).entryInfoList(QStringList() << m_crashLogRootName + QStringLiteral("*.log"),
                                        QDir::Files | QDir::NoSymLinks, QDir::Time);
@@ -144,6 +147,8 @@ bool RelmoAppModel::generateSupportLog(QString& text)
             if (taken == kCrashLogsTaken)
                 break;
             QFile file(info.absoluteFilePath());
+            // Sounder: an unreadable log takes no place, so the document still
+            // carries the three newest that can be read.
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray bytes = file.read(kCrashLogMaxBytes);

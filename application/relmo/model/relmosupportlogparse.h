@@ -45,6 +45,8 @@ inline int bootSeconds(const QString& analyzeTime, const std::function<QString(c
     const QString total = cutField(lineAt(analyzeTime, 0), QLatin1Char('='), 2).trimmed();
     if (total.isEmpty())
         return kBootSecondsFallback;
+    // Sounder: only the second line holds the microseconds; a one-line output (an
+    // error text, another version's form) is read as no count, not as one.
     const QString micro = cutField(lineAt(timespan(total), 1), QLatin1Char(':'), 2).trimmed();
     bool ok = false;
     const qulonglong us = micro.toULongLong(&ok);

@@ -487,7 +487,8 @@ void RelmoTile::processAudio(StreamsData* block)
     if (!block || !m_enabled.load())
         return;
     const int first = std::min(std::max(2 * m_monitorPair.load(), 0), 14);
-    // The channel count this channel's output carries, for the meters.
+    // The channel count this channel's output carries, for the meters (an added step,
+    // decided by an issue: only the latest block knows how many meters the tile needs).
     if (m_config) {
         ZUKAudioBase format;
         block->QueryType(StreamsDataBlip::kTypeFormat, format);
@@ -516,6 +517,7 @@ void RelmoTile::generateAudioPeaks(StreamsData* block, int firstChannel)
         float level = float(kNoLevel);
         if (result.QueryType(2, level, unsigned(i)) != 0)
             level = float(kNoLevel);
+        // Safer: a NaN level reads as no level, as a meter cannot show it and JSON cannot carry it.
         levels[size_t(i)] = std::isnan(level) || level < kNoLevel ? kNoLevel : double(level);
     }
     // The slot already holds these levels (a steady tone, silence, or

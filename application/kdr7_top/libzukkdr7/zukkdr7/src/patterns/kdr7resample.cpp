@@ -59,6 +59,7 @@ inline short Limit10(int64_t v, bool inclusiveTop) {
 // when there is nothing to write.
 bool DestinationRange(unsigned short startPixel, unsigned short endPixel, int numSrc, int numDst, int64_t& first,
                       int64_t& last) {
+    // Safer: a count of zero or less writes nothing instead of dividing by zero or indexing backwards.
     if (numSrc <= 0 || numDst <= 0)
         return false;
     // An end beyond the source would map past the destination's last sample.
@@ -72,11 +73,13 @@ bool DestinationRange(unsigned short startPixel, unsigned short endPixel, int nu
 
 void ReSampleLine(short* src, short* dst, unsigned short startPixel, unsigned short endPixel, int numSrcPixels,
                   int numDstPixels) {
+    // Safer: a null line or an empty one is left alone; extending it would write through null or before it.
     if (!src || numSrcPixels <= 0)
         return;
     src[-1] = src[0];
     src[numSrcPixels] = src[numSrcPixels + 1] = src[numSrcPixels - 1];
     int64_t first = 0, last = 0;
+    // Safer: a null destination is not written through.
     if (!dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
         return;
     const int64_t step = StepFor(numSrcPixels, numDstPixels);
@@ -86,11 +89,13 @@ void ReSampleLine(short* src, short* dst, unsigned short startPixel, unsigned sh
 
 void ReSampleLine(RGBAlphaPixel* src, RGBAlphaPixel* dst, unsigned short startPixel, unsigned short endPixel,
                   int numSrcPixels, int numDstPixels) {
+    // Safer: a null line or an empty one is left alone; extending it would write through null or before it.
     if (!src || numSrcPixels <= 0)
         return;
     src[-1] = src[0];
     src[numSrcPixels] = src[numSrcPixels + 1] = src[numSrcPixels - 1];
     int64_t first = 0, last = 0;
+    // Safer: a null destination is not written through.
     if (!dst || !DestinationRange(startPixel, endPixel, numSrcPixels, numDstPixels, first, last))
         return;
     const int64_t step = StepFor(numSrcPixels, numDstPixels);
@@ -109,6 +114,7 @@ void ReSampleLine(RGBAlphaPixel* src, RGBAlphaPixel* dst, unsigned short startPi
 }
 
 void ReSampleYCbCrSampleLine(short* src, short* dst, int numSrcPixels, int numDstPixels) {
+    // Safer: null lines or counts of zero or less write nothing (no division by zero, no null write).
     if (!src || !dst || numSrcPixels <= 0 || numDstPixels <= 0)
         return;
     const int n = numSrcPixels;
@@ -120,6 +126,8 @@ void ReSampleYCbCrSampleLine(short* src, short* dst, int numSrcPixels, int numDs
         (k & 1 ? cr : cb)[k / 2 + 1] = src[2 * k];
     }
     auto margins = [](std::vector<short>& plane, int count) {
+        // Safer: a one-pixel line has no Cr sample; mid-scale chroma stands in for it
+        // instead of margins copied from a sample that does not exist.
         if (count <= 0) {
             std::fill(plane.begin(), plane.end(), short(512));
             return;
@@ -149,10 +157,12 @@ void ReSampleYCbCrSampleLine(short* src, short* dst, int numSrcPixels, int numDs
 void ReSampleAudio(short* src, short* dst, unsigned short startSample, unsigned short endSample, int numSrcSamples,
                    int numDstSamples, short dstStride) {
     int64_t first = 0, last = 0;
+    // Safer: null buffers or counts of zero or less write nothing.
     if (!src || !dst || !DestinationRange(startSample, endSample, numSrcSamples, numDstSamples, first, last))
         return;
     const int64_t step = StepFor(numSrcSamples, numDstSamples);
     for (int64_t j = first; j < last; ++j) {
+        // Sums in 64 bits and saturates: a near-full-scale sum would wrap in 32 bits and in the 16-bit store.
         const int64_t v = Sum(src, TapAt(j * step)) >> 16;
         dst[j * dstStride] = static_cast<short>(std::clamp<int64_t>(v, -32767, 32767));
     }
