@@ -348,6 +348,8 @@ ZUKStatus ZUKDebug::Open(bool incrementRefCount)
             h.statsCapacity = L::kStatsCapacity;
             h.statsChangeCount = 0;
             h.groupDestination[1] = 2;
+            // The version goes in last: another process opening meanwhile sees a blank
+            // segment until the header is whole, never a half-made log.
             ZUKAtomic::Store(&h.version, L::kVersion);
         } else if (h.version != L::kVersion || h.magic != L::kMagic) {
             // The segment is open to every user: one without our magic is
@@ -695,6 +697,7 @@ ZUKStatus ZUKDebug::SaveState(const std::string& path)
                          static_cast<int>(g), mask);
         }
     }
+    // Sounder than success regardless: a file whose last bytes could not be written is not saved.
     const bool ok = std::fclose(f) == 0;
     return ok ? ZUK_STATUS_SUCCESS : ZUK_STATUS_FAIL;
 }

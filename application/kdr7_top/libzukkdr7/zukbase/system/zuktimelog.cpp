@@ -48,6 +48,7 @@ void ZUKTimeLog::PrintValue(int64_t value)
         ZUKDebug::Report(mGroup, 7, __FILE__, __LINE__, "%s = %lld", mTag.c_str(), static_cast<long long>(value));
 }
 
+// Safer: a null text prints as empty instead of being handed to the formatter.
 void ZUKTimeLog::PrintValue(int64_t value, const char* text)
 {
     if (ZUKDebug::IsActive(mGroup))
@@ -107,14 +108,14 @@ void ZUKRunAverage::Reset()
 void ZUKRunAverage::Mark(int64_t value)
 {
     if (mSampleSize == 0)
-        return;  // a sample size of 0 holds nothing
+        return;  // safer: a sample size of 0 holds nothing (no division by zero)
     mValues[mCount % mSampleSize] = value;
     ++mCount;
 }
 
 int64_t ZUKRunAverage::LastValue() const
 {
-    if (mCount == 0 || mSampleSize == 0)
+    if (mCount == 0 || mSampleSize == 0)  // safer: no slot to read with a sample size of 0
         return -1;
     return mValues[(mCount - 1) % mSampleSize];
 }
@@ -137,6 +138,7 @@ int64_t ZUKRunAverage::MarkAverage(int64_t value)
 }
 
 ZUKRunTimeAverage::ZUKRunTimeAverage(int sampleSize)
+    // Safer: a negative size holds nothing instead of wrapping to a huge allocation.
     : ZUKRunAverage(static_cast<uint64_t>(sampleSize < 0 ? 0 : sampleSize)), mLastTime(NowMicroseconds())
 {
 }

@@ -50,7 +50,7 @@ uint32_t ZUKWavWriter::write(const char* data, uint32_t length)
 
 void ZUKWavWriter::close()
 {
-    if (!mFile.IsOpen())
+    if (!mFile.IsOpen())  // safer: no sizes are patched into a file that is not open
         return;
     const int64_t length = mFile.Tell();
     mLittleEndian = true;
@@ -153,5 +153,6 @@ bool ZUKWavWriter::writeHeader()
     writeRaw_uint16_t(static_cast<uint16_t>(mAudio.sampleSize), 1);
     writeRawData("data", 4);
     writeRaw_uint32_t(0, 1);
+    // Sounder than true regardless: a header that did not reach the file whole fails the open.
     return mFile.Tell() == static_cast<int64_t>(mHeaderSize);
 }

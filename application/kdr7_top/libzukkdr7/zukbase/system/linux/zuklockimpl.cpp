@@ -24,6 +24,8 @@ ZUKLockImpl::ZUKLockImpl(const char* name)
     int rc = pthread_mutexattr_init(&attr);
     if (rc != 0) {
         ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKLockImpl(%s) attr init reported error %d", DisplayName(), rc);
+        // Sounder: an attribute that does not exist cannot be set, used or destroyed; the lock is left
+        // without a mutex and says so (Lock answers ZUK_STATUS_FAIL).
         return;
     }
     rc = pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
@@ -41,7 +43,7 @@ ZUKLockImpl::ZUKLockImpl(const char* name)
 
 ZUKLockImpl::~ZUKLockImpl()
 {
-    if (!mMutexValid)
+    if (!mMutexValid)  // safer: a mutex that was never made is not destroyed
         return;
     int rc = pthread_mutex_destroy(&mMutex);
     if (rc != 0)
@@ -51,13 +53,13 @@ ZUKLockImpl::~ZUKLockImpl()
 ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
 {
     const pthread_t self = pthread_self();
-    // Only the owner itself can find its own handle here.
     // Only the owner itself can find its own handle here, so a relaxed read
     // decides correctly.
     if (pthread_equal(mOwner.load(std::memory_order_relaxed), self)) {
         ++mRecursion;
         return ZUK_STATUS_SUCCESS;
     }
+    // Safer: a mutex that could not be made is never locked (undefined on an uninitialised one).
     if (!mMutexValid)
         return ZUK_STATUS_FAIL;
 
@@ -79,6 +81,7 @@ ZUKStatus ZUKLockImpl::Lock(uint32_t timeoutMs)
         }
         rc = pthread_mutex_timedlock(&mMutex, &deadline);
 #else
+        // Sounder than a wall-clock deadline: a clock step (NTP) neither cuts the wait short nor stretches it.
         const timespec deadline = ZUKLinux::MonotonicDeadline(timeoutMs);
         rc = pthread_mutex_clocklock(&mMutex, CLOCK_MONOTONIC, &deadline);
 #endif

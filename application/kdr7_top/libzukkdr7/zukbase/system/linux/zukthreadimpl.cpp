@@ -237,6 +237,7 @@ ZUKStatus ZUKThreadImpl::Stop(uint32_t timeoutMs)
         THREAD_REPORT("ZUKThreadImpl::Stop(%p) error %d locking exit mutex", static_cast<void*>(mOwner), rc);
         return ZUK_STATUS_FAIL;
     }
+    // Sounder than a wall-clock deadline: a clock step (NTP) neither cuts the wait short nor stretches it.
     const timespec deadline = ZUKLinux::MonotonicDeadline(timeoutMs);
     mTerminate.store(true);
     ZUKStatus result = ZUK_STATUS_SUCCESS;
