@@ -294,6 +294,9 @@ TEST_F(Store, BlobBounds)
     EXPECT_TRUE(store.GetValue("blob", big, ZUKPersistence_Blob, 10));
     ASSERT_TRUE(store.SetValue("empty", ten, ZUKPersistence_Blob, 0));
     EXPECT_FALSE(store.GetValue("empty", big, ZUKPersistence_Blob, sizeof big));
+    // A count beyond SQLite's blob length is refused before any byte is read, and nothing is stored.
+    EXPECT_FALSE(store.SetValue("huge", ten, ZUKPersistence_Blob, 0x80000000ull));
+    EXPECT_FALSE(store.GetValue("huge", big, ZUKPersistence_Blob, sizeof big));
     // Blobs live in their own table: a text read of the key finds nothing.
     std::string s = "default";
     EXPECT_FALSE(store.GetValue("blob", &s, ZUKPersistence_String));

@@ -221,6 +221,7 @@ bool ZUKPersistence::GetValue(const std::string& key, void* value, ZUKPersistenc
     {
         ZUKPersistenceDBImpl db(mPath);
         openResult = db.Connection().OpenResult();
+        // Safer: a null value or an unknown kind reads nothing instead of being written through.
         if (db.IsOpen() && value && type >= 0 && type < ZUKPersistence_End) {
             const bool blob = type == ZUKPersistence_Blob;
             ZUKPersistenceDBImplStatement& exact =
@@ -256,6 +257,7 @@ bool ZUKPersistence::SetValue(const std::string& key, const void* value, ZUKPers
     {
         ZUKPersistenceDBImpl db(mPath);
         openResult = db.Connection().OpenResult();
+        // Safer: a null value or an unknown kind writes nothing instead of being read through.
         if (db.IsOpen() && value && type >= 0 && type < ZUKPersistence_End) {
             const bool blob = type == ZUKPersistence_Blob;
             std::string text;
@@ -265,16 +267,15 @@ bool ZUKPersistence::SetValue(const std::string& key, const void* value, ZUKPers
                 db.Statement(blob ? ZUKPersistenceDBImpl::kReplaceBlob : ZUKPersistenceDBImpl::kReplace);
             st.Reset();
             st.BindText(1, key);
-            if (blob)
-                st.BindBlob(2, value, size);
-            else
-                st.BindText(2, text);
+            // Sounder: a value that could not be bound (a blob too big for SQLite) is not
+            // written; stepping on would store an empty value and report it written.
+            const int bound = blob ? st.BindBlob(2, value, size) : st.BindText(2, text);
             st.BindText(3, mDeviceName);
             st.BindText(4, mDeviceNumber);
             st.BindText(5, key);
             st.BindText(6, mDeviceName);
             st.BindText(7, mDeviceNumber);
-            result = st.Step() == SQLITE_DONE;
+            result = bound == SQLITE_OK && st.Step() == SQLITE_DONE;
         }
     }
     if (logging && KeyIsLogged(key)) {
@@ -386,7 +387,8 @@ bool ZUKPersistence::StorageHealthCheck(int32_t& code, std::string& message)
             return false;
         }
     }
-    // A corrupt file is kept for inspection and a fresh store takes its place.
+    // A corrupt file is kept for inspection and a fresh store takes its place. Sounder than
+    // reporting alone: every later read and write of the corrupt file would fail as well.
     const std::string aside = stamped_name(mPath, ".corrupt");
     if (!aside.empty() && std::rename(mPath.c_str(), aside.c_str()) == 0) {
         const std::string journal = mPath + "-journal";

@@ -109,7 +109,7 @@ ZUKStatus ZUKFileIO::Close()
 
 uint32_t ZUKFileIO::Read(uint8_t* buffer, uint32_t count)
 {
-    if (!mStream || !buffer)
+    if (!mStream || !buffer)  // safer: a null buffer reads nothing instead of being written through
         return 0;
     return static_cast<uint32_t>(std::fread(buffer, 1, count, mStream));
 }
@@ -124,7 +124,7 @@ uint32_t ZUKFileIO::Read(std::string& out, uint32_t count)
 
 uint32_t ZUKFileIO::Write(const uint8_t* buffer, uint32_t count) const
 {
-    if (!mStream || !buffer)
+    if (!mStream || !buffer)  // safer: a null buffer writes nothing instead of being read through
         return 0;
     return static_cast<uint32_t>(std::fwrite(buffer, 1, count, mStream));
 }
@@ -147,7 +147,7 @@ ZUKStatus ZUKFileIO::Sync()
 
 ZUKStatus ZUKFileIO::Truncate(int size)
 {
-    if (!mStream || size < 0)
+    if (!mStream || size < 0)  // safer: a negative size is refused, not passed on as a huge length
         return ZUK_STATUS_FAIL;
     // Buffered bytes are written before the cut, never after it.
     std::fflush(mStream);
@@ -286,7 +286,8 @@ ZUKStatus ZUKFileIO::DoesDirectoryContain(const std::string& directory, const st
     if (ReadDirectory(directory, filter, matches) != ZUK_STATUS_SUCCESS)
         return ZUK_STATUS_FAIL;
     // One match is enough: a directory holding a single matching file does
-    // contain it, and a directory with one file in it is not empty.
+    // contain it, and a directory with one file in it is not empty (asking for
+    // two would be a plain fault).
     return matches.empty() ? ZUK_STATUS_FAIL : ZUK_STATUS_SUCCESS;
 }
 
@@ -297,7 +298,8 @@ ZUKStatus ZUKFileIO::DoesDirectoryContain(const std::wstring& directory, const s
 
 ZUKStatus ZUKFileIO::IsDirectoryEmpty(const std::string& directory)
 {
-    // Hidden entries count too: only "." and ".." may be present.
+    // Hidden entries count too: only "." and ".." may be present. Sounder: a directory holding
+    // only hidden files is not empty, and a caller that removes it would lose them.
     if (DoesDirectoryContain(directory, "*") == ZUK_STATUS_SUCCESS)
         return ZUK_STATUS_FAIL;
     std::vector<std::string> hidden;

@@ -184,6 +184,7 @@ bool wstring_to_string(const std::wstring& in, std::string& out)
     result.reserve(in.size());
     for (wchar_t wc : in) {
         const uint32_t c = static_cast<uint32_t>(wc);
+        // Surrogates are refused too: UTF-8 cannot carry them, and a reader would reject the bytes.
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
             throw std::range_error("wstring_to_string: character cannot be encoded");
         if (c < 0x80) {
@@ -270,7 +271,7 @@ char* safer_strncpy(char* dest, const char* source, std::size_t sourceLength, st
     const size_t n = sourceLength < destSize - 1 ? sourceLength : destSize - 1;
     if (source)
         std::strncpy(dest, source, n);
-    else
+    else  // safer: a null source gives an empty text instead of being read through
         std::memset(dest, 0, n);
     dest[n] = '\0';
     return dest;

@@ -30,7 +30,8 @@ constexpr int64_t kMicro = 1000000;
 constexpr int64_t kNano100 = 10000000;
 constexpr int64_t kNano = 1000000000;
 
-// Truncated toward zero, clamped to the 64-bit range (NaN gives 0).
+// Truncated toward zero, clamped to the 64-bit range (NaN gives 0): safer, as converting
+// a NaN or out-of-range double to an integer is undefined.
 int64_t TruncateToInt64(double ns)
 {
     if (!(ns == ns))
@@ -200,7 +201,8 @@ int64_t ZUKTimeBase::Convert(int64_t value, int64_t inRate, int64_t outRate, boo
 {
     if (inRate == 0 || outRate == 0)
         return 0;
-    // 128-bit intermediates: exact wherever the result itself fits 64 bits.
+    // 128-bit intermediates: exact wherever the result itself fits 64 bits. Sounder than
+    // 64-bit products, which overflow (undefined) for large counts at high rates.
     __int128 v = value;
     if (round) {
         const __int128 h = static_cast<__int128>(inRate) / (static_cast<__int128>(2) * outRate);

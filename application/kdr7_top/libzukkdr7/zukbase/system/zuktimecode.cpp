@@ -50,6 +50,8 @@ void ZUKTimeCode::QueryHmsf(uint32_t& hours, uint32_t& minutes, uint32_t& second
 {
     hours = minutes = seconds = frames = 0;
     const Terms t = TermsFor(timeBase);
+    // Safer: negative rates and a nominal rate of 0 (a rate below half a frame a second) read as
+    // zero fields too, as the arithmetic below would divide by zero.
     if (t.scale <= 0 || t.duration <= 0 || t.duration > t.scale || t.nominal == 0)
         return;
     uint64_t count = t.pairs ? mFrame / 2 : mFrame;
