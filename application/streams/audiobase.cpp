@@ -160,6 +160,7 @@ uint32_t ZUKAudioBase::GetFrameCountFromSamples(long samples, uint32_t scale, ui
     if (duration == 0 || mRate == 0)
         return 0;
     const double frames = (double(scale) / double(duration)) * (double(samples) / double(mRate));
+    // Safer: a negative, NaN or too large count is clamped, as converting it to a 32-bit value is undefined.
     if (!(frames > 0))
         return 0;
     if (frames >= 4294967295.0)

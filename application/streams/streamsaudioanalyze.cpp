@@ -71,7 +71,8 @@ BlockLayout ReadLayout(StreamsData& block)
     l.channels = format.GetChannelCount();
     l.interleaved = format.GetInterleaved() != 0;
     // The format never describes more channels than the per-channel arrays
-    // below hold; the check keeps them safe should that change.
+    // below hold; the check keeps them safe should that change. Safer: a
+    // negative percentage is refused like 0 (it would wrap to a huge count).
     if (bytes == 0 || l.base == nullptr || l.size == 0 || l.channels == 0 || l.channels > kMaxChannels ||
         percent <= 0)
         return l;
@@ -80,13 +81,14 @@ BlockLayout ReadLayout(StreamsData& block)
         percent = 100;
     const uint64_t frameBytes = uint64_t(l.channels) * l.size;
     const uint64_t perChannel = bytes / frameBytes;
-    l.n = perChannel * uint64_t(percent);
+    l.n = perChannel * uint64_t(percent);  // sounder in 64 bits: the 32-bit product wraps for big blocks
     l.analysed = l.n / 100;
     if (l.interleaved) {
         l.sampleStep = frameBytes;
         l.channelStep = l.size;
     } else {
-        // Planes follow one another at their full length.
+        // Planes follow one another at their full length: stepping by the analysed
+        // count would start the second channel inside the first plane below 100 per cent.
         l.sampleStep = l.size;
         l.channelStep = uint64_t(l.size) * perChannel;
     }

@@ -173,6 +173,8 @@ void* StreamsBuffer::Allocate(uint32_t size)
     if (size == 0)
         return nullptr;
     mBuffer = static_cast<uint8_t*>(AllocateAligned(size, mAlignment));
+    // Sounder: a failed allocation leaves both sizes 0, since sizes without a block
+    // would invite a caller to write that many bytes through null.
     if (mBuffer) {
         mSize = size;
         mActualSize = size;
@@ -207,6 +209,8 @@ void StreamsBuffer::SetSizeWithReuseWithSector(uint32_t size, uint32_t) { SetSiz
 
 bool StreamsBuffer::AppendSize(uint32_t extra)
 {
+    // Answers whether the buffer grew. Safer: a size past 32 bits is refused instead of
+    // wrapping, and a failed allocation keeps the old block and its bytes.
     const uint64_t wanted = uint64_t(mSize) + extra;
     if (wanted > UINT32_MAX)
         return false;
@@ -363,7 +367,8 @@ bool StreamsBuffer::CopyWithPitch(const void* src, int64_t srcPitch, int64_t dst
     const int64_t a = srcPitch < 0 ? -srcPitch : srcPitch;
     const int64_t b = dstPitch < 0 ? -dstPitch : dstPitch;
     const int64_t rowBytes = a < b ? a : b;
-    // First and last destination rows must both lie inside the block.
+    // Safer: first and last destination rows must both lie inside the block (else false,
+    // nothing copied), so a wrong pitch or row count cannot write past it.
     const int64_t last = dstPitch * int64_t(rows - 1);
     const int64_t low = last < 0 ? last : 0;
     const int64_t high = (last > 0 ? last : 0) + rowBytes;

@@ -71,7 +71,7 @@ StreamsColor::StreamsColor(int32_t c0, int32_t c1, int32_t c2, StreamsColorSpace
 
 void StreamsColor::Set(const double values[4], StreamsColorSpace space)
 {
-    if (!IsValidSpace(space) || values == nullptr)
+    if (!IsValidSpace(space) || values == nullptr)  // safer: a null array changes nothing, like a bad space
         return;
     const StreamsColorEntry& e = ColorEntryTable[space];
     for (int i = 0; i < 4; ++i)

@@ -99,6 +99,7 @@ int StreamsData::CopyType(StreamsData* source, int type) { return CopyTypeViaSet
 
 int StreamsData::CopyTypeViaSetQuery(StreamsData* source, StreamsData* destination, int type)
 {
+    // Safer: a null record answers 3 instead of being read or written through.
     if (source == nullptr || destination == nullptr)
         return STREAMS_STATUS_UNHANDLED;
     if (type == kTypeStamp)

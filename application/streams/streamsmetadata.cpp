@@ -8,7 +8,7 @@ const char* const metadataTitleList[StreamsMetadataCount] = {"Name", "Author", "
 namespace {
 bool CopyOut(const std::string& text, char* buffer, int size)
 {
-    if (buffer == nullptr || size < 0)
+    if (buffer == nullptr || size < 0)  // safer: no copy into null or with a negative length
         return false;
     strncpy(buffer, text.c_str(), size_t(size));
     return true;
@@ -21,7 +21,7 @@ bool StreamsMetadata::Set(const char* text, StreamsMetadataString index)
 {
     if (!QueryValidType(index))
         return false;
-    mText[size_t(index)] = text ? text : "";
+    mText[size_t(index)] = text ? text : "";  // safer: a null text stores an empty one
     return true;
 }
 

@@ -108,7 +108,7 @@ void StreamsRect::Query(int32_t* left, int32_t* top, int32_t* right, int32_t* bo
 
 bool StreamsRect::QueryRel(int32_t* x, int32_t* y, int32_t* width, int32_t* height) const
 {
-    if (!x || !y || !width || !height)
+    if (!x || !y || !width || !height)  // safer: a missing pointer answers false, nothing is written through null
         return false;
     *x = mLeft;
     *y = mTop;

@@ -53,6 +53,8 @@ StreamsVideoBuffer::~StreamsVideoBuffer() { StreamsVideoBuffer::Free(); }
 
 void* StreamsVideoBuffer::Allocate(uint32_t size)
 {
+    // Safer: a request beyond the pooled block is refused (null, the block held stays),
+    // so no write can go past the block.
     if (size == 0 || size > kBlockSize)
         return nullptr;
     Free();
