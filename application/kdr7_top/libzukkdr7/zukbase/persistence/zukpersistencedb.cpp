@@ -264,7 +264,7 @@ bool ZUKPersistenceDBImplStatement::ColumnBlob(int index, void* destination, uin
     const void* blob = sqlite3_column_blob(mHandle, index);
     const int stored = sqlite3_column_bytes(mHandle, index);
     length = static_cast<uint64_t>(stored < 0 ? 0 : stored);
-    if (stored <= 0 || length > capacity || !blob || !destination)
+    if (stored <= 0 || length > capacity || !blob || !destination)  // safer: nothing copied into null
         return false;
     std::memcpy(destination, blob, static_cast<size_t>(length));
     return true;
