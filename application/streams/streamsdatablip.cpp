@@ -51,6 +51,7 @@ int StreamsDataBlip::SetType(int type, long value)
         c.format.SetSize(uint32_t(value));
         return STREAMS_STATUS_SUCCESS;
     case kTypeChannels:
+        // A negative count reads as a huge unsigned one and so stores 16, like any count above 16.
         c.format.SetChannelCount(value < 0 ? ZUKAudioBase::kMaxChannels : uint32_t(value > 16 ? 16 : value));
         return STREAMS_STATUS_SUCCESS;
     case kTypeBigEndian:
