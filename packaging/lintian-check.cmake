@@ -1,0 +1,139 @@
+# Packs both Debian packages from a built tree into a folder of this run's
+# own and checks them as Debian's tools would:
+#   - lintian: every error and warning fails unless an overrides file lists it
+#     with its reason;
+#   - each maintainer script parses with sh -n;
+#   - each package carries its copyright file, changelog and manual pages.
+#
+#   cmake -DCPACK=... -DLINTIAN=... -DDPKG_DEB=... -DCONFIG=<build>/CPackConfig.cmake
+#         -DOVERRIDES="a|b" -DVERSION=... -P lintian-check.cmake
+foreach(v CPACK LINTIAN DPKG_DEB CONFIG VERSION)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "lintian-check.cmake: ${v} is not set")
+  endif()
+endforeach()
+
+# ---- the overrides: "<package>: <tag> [<context>]  # <reason>" -------------------
+set(_accepted)
+string(REPLACE "|" ";" OVERRIDES "${OVERRIDES}")
+foreach(file IN LISTS OVERRIDES)
+  file(STRINGS ${file} _lines)
+  foreach(line IN LISTS _lines)
+    if(line MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    if(NOT line MATCHES "^([a-z0-9.+-]+): ([a-z0-9.+-]+)( [^#]*[^# ])?[ \t]+#[ \t]*[^ \t]")
+      message(FATAL_ERROR "${file}: an override needs \"<package>: <tag> [<context>]  # <reason>\":\n${line}")
+    endif()
+    set(_context "${CMAKE_MATCH_3}")
+    string(STRIP "${_context}" _context)
+    if(_context STREQUAL "")
+      set(_context "*")
+    endif()
+    # The context is a glob on what lintian prints after the tag.
+    string(REGEX REPLACE "([][.+?^$(){}|\\\\])" "\\\\\\1" _pattern "${_context}")
+    string(REPLACE "*" ".*" _pattern "${_pattern}")
+    list(APPEND _accepted "^${CMAKE_MATCH_1}: ${CMAKE_MATCH_2}( ${_pattern})?$")
+  endforeach()
+endforeach()
+
+# ---- the packages, in a folder of this run's own --------------------------------
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(_tmp "$ENV{TMPDIR}")
+else()
+  set(_tmp /tmp)
+endif()
+execute_process(COMMAND mktemp -d "${_tmp}/relmo-lintian.XXXXXX"
+  OUTPUT_VARIABLE _dir OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0 OR NOT IS_DIRECTORY "${_dir}")
+  message(FATAL_ERROR "cannot make a folder for the packages under ${_tmp}")
+endif()
+
+set(_failures)
+macro(fail text)
+  list(APPEND _failures "${text}")
+endmacro()
+
+execute_process(COMMAND ${CPACK} -G DEB -B ${_dir} --config ${CONFIG}
+  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+set(_debs)
+foreach(package ndirelmo ndirelmo-standins)
+  file(GLOB _deb ${_dir}/${package}_${VERSION}_*.deb)
+  list(LENGTH _deb _count)
+  if(NOT _count EQUAL 1)
+    file(REMOVE_RECURSE ${_dir})
+    message(FATAL_ERROR "cpack made no package ${package} ${VERSION} (${_rc}):\n${_out}${_err}")
+  endif()
+  set(_deb_${package} ${_deb})
+  list(APPEND _debs ${_deb})
+endforeach()
+
+# ---- what each package must carry --------------------------------------------------
+set(_must_ndirelmo
+  ./usr/share/doc/ndirelmo/copyright ./usr/share/doc/ndirelmo/changelog.gz
+  ./usr/share/man/man8/ndirelmo.8.gz ./usr/share/man/man8/ndirelmo-v4.8.gz)
+set(_must_ndirelmo-standins
+  ./usr/share/doc/ndirelmo-standins/copyright ./usr/share/doc/ndirelmo-standins/changelog.gz
+  ./usr/share/man/man1/ndi-tool.1.gz)
+foreach(package ndirelmo ndirelmo-standins)
+  set(_deb ${_deb_${package}})
+  execute_process(COMMAND ${DPKG_DEB} --contents ${_deb} OUTPUT_VARIABLE _listing RESULT_VARIABLE _rc)
+  foreach(path IN LISTS _must_${package})
+    string(FIND "${_listing}" " ${path}\n" _at)
+    if(NOT _rc EQUAL 0 OR _at LESS 0)
+      fail("${package} lacks ${path}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${DPKG_DEB} --control ${_deb} ${_dir}/control-${package} RESULT_VARIABLE _rc)
+  foreach(script preinst postinst prerm postrm)
+    set(_script ${_dir}/control-${package}/${script})
+    if(EXISTS ${_script})
+      execute_process(COMMAND sh -n ${_script} RESULT_VARIABLE _rc ERROR_VARIABLE _err)
+      if(NOT _rc EQUAL 0)
+        fail("${package}'s ${script} does not parse (sh -n): ${_err}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+# The program embeds the API browser: its copyright file names it.
+execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${_deb_ndirelmo}
+  COMMAND tar -xOf - ./usr/share/doc/ndirelmo/copyright OUTPUT_VARIABLE _copyright)
+if(NOT _copyright MATCHES "Files: [^\n]*/swagger-ui-dist/\\*\nCopyright: [^\n]+\nLicense: Apache-2.0\n")
+  fail("ndirelmo's copyright file does not name swagger-ui-dist, its holder and licence")
+endif()
+
+# ---- lintian ---------------------------------------------------------------------------
+# --no-cfg: the same profile and settings for every developer and CI.
+execute_process(COMMAND ${LINTIAN} --no-cfg --tag-display-limit 0 ${_debs}
+  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+message("lintian:\n${_out}")
+string(REPLACE "\n" ";" _lines "${_out}")
+set(_tags 0)
+foreach(line IN LISTS _lines)
+  if(NOT line MATCHES "^([EW]): (.*)$")
+    continue()
+  endif()
+  math(EXPR _tags "${_tags} + 1")
+  set(_what "${CMAKE_MATCH_2}")
+  set(_ok FALSE)
+  foreach(pattern IN LISTS _accepted)
+    if(_what MATCHES "${pattern}")
+      set(_ok TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT _ok)
+    fail("lintian: ${line}")
+  endif()
+endforeach()
+# lintian ends with 1 for errors, also overridden ones; anything else is its own failure.
+if(NOT _rc EQUAL 0 AND NOT _rc EQUAL 1 OR (_rc EQUAL 1 AND _tags EQUAL 0))
+  fail("lintian failed (${_rc}): ${_err}")
+endif()
+
+file(REMOVE_RECURSE ${_dir})
+if(_failures)
+  string(REPLACE ";" "\n  " _text "${_failures}")
+  message(FATAL_ERROR "the Debian packages fail their check:\n  ${_text}")
+endif()
+message("both packages pass lintian (${_tags} accepted errors or warnings), sh -n and their contents check")
