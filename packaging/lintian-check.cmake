@@ -25,6 +25,8 @@ foreach(file IN LISTS OVERRIDES)
     if(NOT line MATCHES "^([a-z0-9.+-]+): ([a-z0-9.+-]+)( [^#]*[^# ])?[ \t]+#[ \t]*[^ \t]")
       message(FATAL_ERROR "${file}: an override needs \"<package>: <tag> [<context>]  # <reason>\":\n${line}")
     endif()
+    set(_package "${CMAKE_MATCH_1}")
+    set(_tag "${CMAKE_MATCH_2}")
     set(_context "${CMAKE_MATCH_3}")
     string(STRIP "${_context}" _context)
     if(_context STREQUAL "")
@@ -33,7 +35,7 @@ foreach(file IN LISTS OVERRIDES)
     # The context is a glob on what lintian prints after the tag.
     string(REGEX REPLACE "([][.+?^$(){}|\\\\])" "\\\\\\1" _pattern "${_context}")
     string(REPLACE "*" ".*" _pattern "${_pattern}")
-    list(APPEND _accepted "^${CMAKE_MATCH_1}: ${CMAKE_MATCH_2}( ${_pattern})?$")
+    list(APPEND _accepted "^${_package}: ${_tag}( ${_pattern})?$")
   endforeach()
 endforeach()
 
@@ -103,8 +105,9 @@ if(NOT _copyright MATCHES "Files: [^\n]*/swagger-ui-dist/\\*\nCopyright: [^\n]+\
 endif()
 
 # ---- lintian ---------------------------------------------------------------------------
-# --no-cfg: the same profile and settings for every developer and CI.
-execute_process(COMMAND ${LINTIAN} --no-cfg --tag-display-limit 0 ${_debs}
+# --no-cfg: the same profile and settings for every developer and CI;
+# --fail-on none: the tags decide below, the exit status tells only whether it ran.
+execute_process(COMMAND ${LINTIAN} --no-cfg --fail-on none --tag-display-limit 0 ${_debs}
   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 message("lintian:\n${_out}")
 string(REPLACE "\n" ";" _lines "${_out}")
@@ -126,9 +129,8 @@ foreach(line IN LISTS _lines)
     fail("lintian: ${line}")
   endif()
 endforeach()
-# lintian ends with 1 for errors, also overridden ones; anything else is its own failure.
-if(NOT _rc EQUAL 0 AND NOT _rc EQUAL 1 OR (_rc EQUAL 1 AND _tags EQUAL 0))
-  fail("lintian failed (${_rc}): ${_err}")
+if(NOT _rc EQUAL 0)
+  fail("lintian could not check the packages (${_rc}): ${_err}")
 endif()
 
 file(REMOVE_RECURSE ${_dir})
