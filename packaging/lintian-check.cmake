@@ -2,7 +2,8 @@
 # own and checks them as Debian's tools would:
 #   - lintian: every error and warning fails unless an overrides file lists it
 #     with its reason;
-#   - each maintainer script parses with sh -n;
+#   - each maintainer script parses with sh -n and ends with 0 where systemd
+#     does not run or its helpers fail;
 #   - each package carries its copyright file, changelog and manual pages.
 #
 #   cmake -DCPACK=... -DLINTIAN=... -DDPKG_DEB=... -DCONFIG=<build>/CPackConfig.cmake
@@ -97,6 +98,48 @@ foreach(package ndirelmo ndirelmo-standins)
     endif()
   endforeach()
 endforeach()
+# Where systemd does not run, or its helpers fail or are missing (a
+# container), every maintainer script still ends with 0. Each runs with a
+# PATH of stand-ins only, so nothing it calls touches this machine (a command
+# without a stand-in is not found, and the script fails).
+set(_stubs ${_dir}/stubs)
+function(write_stub dir name status)
+  file(WRITE ${dir}/${name} "#!/bin/sh\nexit ${status}\n")
+  file(CHMOD ${dir}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+foreach(mode succeed fail missing)
+  set(_bin ${_stubs}/${mode})
+  file(MAKE_DIRECTORY ${_bin})
+  foreach(tool adduser getent rm)
+    write_stub(${_bin} ${tool} 0)
+  endforeach()
+  if(NOT mode STREQUAL "missing")
+    set(_status 0)
+    if(mode STREQUAL "fail")
+      set(_status 1)
+    endif()
+    foreach(tool deb-systemd-helper deb-systemd-invoke systemctl)
+      write_stub(${_bin} ${tool} ${_status})
+    endforeach()
+  endif()
+  foreach(package ndirelmo ndirelmo-standins)
+    foreach(call "postinst|configure" "postinst|configure|1.0.0" "postinst|abort-upgrade|1.0.0" "prerm|remove"
+                 "prerm|upgrade|${VERSION}" "postrm|remove" "postrm|upgrade|${VERSION}" "postrm|purge")
+      string(REPLACE "|" ";" _args "${call}")
+      list(POP_FRONT _args _script)
+      set(_script ${_dir}/control-${package}/${_script})
+      if(EXISTS ${_script})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${_bin} /bin/sh ${_script} ${_args}
+          RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+        if(NOT _rc EQUAL 0)
+          string(REPLACE "|" " " _shown "${call}")
+          fail("${package}'s ${_shown} ends with ${_rc} (systemd helpers: ${mode}): ${_out}${_err}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # The program embeds the API browser: its copyright file names it.
 execute_process(COMMAND ${DPKG_DEB} --fsys-tarfile ${_deb_ndirelmo}
   COMMAND tar -xOf - ./usr/share/doc/ndirelmo/copyright OUTPUT_VARIABLE _copyright)
