@@ -6,8 +6,10 @@
       project (the commits that set `project(NDIRelmo VERSION ...)` start one),
       a line per commit. Without a history, one entry for the version.
   debdocs.py copyright --out FILE --maintainer M --holder H --tree DIR
-                       [--npm PACKAGE_DIR:FILE,FILE ...] --licenses DIR
-      The project's terms, then each embedded npm package: its name, version,
+                       [--part PARAGRAPH ...] [--npm PACKAGE_DIR:FILE,FILE ...] --licenses DIR
+      The project's terms, the third-party parts the sources carry (a
+      paragraph file each, whose files must exist), then each embedded npm
+      package: its name, version,
       copyright and licence from its own package.json, NOTICE and LICENSE, and
       the notices of the libraries a bundled file carries (its webpack
       FILE.LICENSE.txt). A licence it cannot name stops the build.
@@ -276,6 +278,23 @@ def npm_paragraphs(tree, spec, used):
     return out
 
 
+def part_paragraph(tree, path, used):
+    """A DEP-5 paragraph kept for a third-party part the sources carry; each
+    file it names must be in the tree, so a moved or removed part stops the
+    build instead of leaving a stale paragraph."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read().strip("\n") + "\n"
+    files = re.search(r"^Files: (.+)$", text, re.M)
+    licence = re.search(r"^License: (\S+)$", text, re.M)
+    if not files or not licence:
+        sys.exit("debdocs: %s needs a Files and a License line" % path)
+    for name in files.group(1).split():
+        if not os.path.exists(os.path.join(tree, name)):
+            sys.exit("debdocs: %s names %s, which is not in the source tree" % (path, name))
+    used.append(licence.group(1))
+    return text
+
+
 def licence_paragraph(name, licences_dir):
     common = os.path.join(COMMON_LICENCES, name)
     if os.path.exists(common):
@@ -290,6 +309,8 @@ def licence_paragraph(name, licences_dir):
 def copyright_file(args):
     used = []
     third = []
+    for part in args.part or []:
+        third.append(part_paragraph(args.tree, part, used))
     for spec in args.npm or []:
         third += npm_paragraphs(args.tree, spec, used)
     with open(os.path.join(args.licenses, "NDIRelmo"), encoding="utf-8") as f:
@@ -314,6 +335,7 @@ def main():
     r = sub.add_parser("copyright")
     r.add_argument("--holder", required=True)
     r.add_argument("--npm", action="append", help="PACKAGE_DIR:FILE,FILE embedded from an npm package")
+    r.add_argument("--part", action="append", help="a DEP-5 paragraph file of a third-party part in the sources")
     r.add_argument("--licenses", required=True)
     for p in (c, r):
         p.add_argument("--out", required=True)
