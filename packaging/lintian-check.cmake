@@ -6,17 +6,18 @@
 #     does not run or its helpers fail;
 #   - each package carries its copyright file, changelog and manual pages.
 #
-#   cmake -DCPACK=... -DLINTIAN=... -DDPKG_DEB=... -DCONFIG=<build>/CPackConfig.cmake
-#         -DOVERRIDES="a|b" -DVERSION=... -P lintian-check.cmake
-foreach(v CPACK LINTIAN DPKG_DEB CONFIG VERSION)
-  if(NOT DEFINED ${v})
-    message(FATAL_ERROR "lintian-check.cmake: ${v} is not set")
+# Run through the build's own <build>/packaging/lintian-check.cmake, which
+# sets CPACK, LINTIAN, DPKG_DEB, CONFIG (the build's CPackConfig.cmake),
+# VERSION, OVERRIDES, PACKAGES and MUST ("<package>:<path>" a package must
+# carry) and includes this file.
+foreach(v CPACK LINTIAN DPKG_DEB CONFIG VERSION PACKAGES MUST)
+  if(NOT DEFINED ${v} OR "${${v}}" MATCHES "NOTFOUND$")
+    message(FATAL_ERROR "lintian-check.cmake: ${v} is not set (lintian and dpkg-deb come with scripts/setup)")
   endif()
 endforeach()
 
 # ---- the overrides: "<package>: <tag> [<context>]  # <reason>" -------------------
 set(_accepted)
-string(REPLACE "|" ";" OVERRIDES "${OVERRIDES}")
 foreach(file IN LISTS OVERRIDES)
   file(STRINGS ${file} _lines)
   foreach(line IN LISTS _lines)
@@ -60,7 +61,7 @@ endmacro()
 execute_process(COMMAND ${CPACK} -G DEB -B ${_dir} --config ${CONFIG}
   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 set(_debs)
-foreach(package ndirelmo ndirelmo-standins)
+foreach(package IN LISTS PACKAGES)
   file(GLOB _deb ${_dir}/${package}_${VERSION}_*.deb)
   list(LENGTH _deb _count)
   if(NOT _count EQUAL 1)
@@ -71,20 +72,17 @@ foreach(package ndirelmo ndirelmo-standins)
   list(APPEND _debs ${_deb})
 endforeach()
 
-# ---- what each package must carry --------------------------------------------------
-set(_must_ndirelmo
-  ./usr/share/doc/ndirelmo/copyright ./usr/share/doc/ndirelmo/changelog.gz
-  ./usr/share/man/man8/ndirelmo.8.gz ./usr/share/man/man8/ndirelmo-v4.8.gz)
-set(_must_ndirelmo-standins
-  ./usr/share/doc/ndirelmo-standins/copyright ./usr/share/doc/ndirelmo-standins/changelog.gz
-  ./usr/share/man/man1/ndi-tool.1.gz)
-foreach(package ndirelmo ndirelmo-standins)
+# ---- what each package must carry ("<package>:<path>") ---------------------------------
+foreach(package IN LISTS PACKAGES)
   set(_deb ${_deb_${package}})
   execute_process(COMMAND ${DPKG_DEB} --contents ${_deb} OUTPUT_VARIABLE _listing RESULT_VARIABLE _rc)
-  foreach(path IN LISTS _must_${package})
-    string(FIND "${_listing}" " ${path}\n" _at)
+  foreach(entry IN LISTS MUST)
+    if(NOT entry MATCHES "^${package}:(.*)$")
+      continue()
+    endif()
+    string(FIND "${_listing}" " .${CMAKE_MATCH_1}\n" _at)
     if(NOT _rc EQUAL 0 OR _at LESS 0)
-      fail("${package} lacks ${path}")
+      fail("${package} lacks ${CMAKE_MATCH_1}")
     endif()
   endforeach()
   execute_process(COMMAND ${DPKG_DEB} --control ${_deb} ${_dir}/control-${package} RESULT_VARIABLE _rc)
@@ -122,7 +120,7 @@ foreach(mode succeed fail missing)
       write_stub(${_bin} ${tool} ${_status})
     endforeach()
   endif()
-  foreach(package ndirelmo ndirelmo-standins)
+  foreach(package IN LISTS PACKAGES)
     foreach(call "postinst|configure" "postinst|configure|1.0.0" "postinst|abort-upgrade|1.0.0" "prerm|remove"
                  "prerm|upgrade|${VERSION}" "postrm|remove" "postrm|upgrade|${VERSION}" "postrm|purge")
       string(REPLACE "|" ";" _args "${call}")
