@@ -9,10 +9,10 @@
                        [--part PARAGRAPH ...] [--npm PACKAGE_DIR:FILE,FILE ...] --licenses DIR
       The project's terms, the third-party parts the sources carry (a
       paragraph file each, whose files must exist), then each embedded npm
-      package: its name, version,
-      copyright and licence from its own package.json, NOTICE and LICENSE, and
-      the notices of the libraries a bundled file carries (its webpack
-      FILE.LICENSE.txt). A licence it cannot name stops the build.
+      package: its name, version, copyright and licence from its own
+      package.json, NOTICE and LICENSE, and the notices of the libraries a
+      bundled file carries (its webpack FILE.LICENSE.txt). A licence it
+      cannot name stops the build.
 
 A file is written only when its text changes, so a build that changed nothing
 leaves it (and what is made from it) alone.
