@@ -703,21 +703,78 @@ int probe(const Options& options)
     return 0;
 }
 
+// One line per form: help2man makes the manual page's synopsis from them.
+const char kUsage[] =
+    "Usage: ndi-tool list [--watch] [--seconds S] [--groups G]\n"
+    "  or:  ndi-tool send --name NAME [OPTION]...\n"
+    "  or:  ndi-tool recv --source NAME [OPTION]...\n"
+    "  or:  ndi-tool probe [--rounds N]\n"
+    "  or:  ndi-tool --help\n";
+
+// The full help (--help, on standard output, also the source of the manual
+// page); a wrong command line gets only the usage, on standard error.
+const char kHelp[] =
+    "\n"
+    "Lists, sends and receives NDI sources through the NDI runtime found in\n"
+    "NDI_RUNTIME_DIR_V5 (else the library next to this program), as the service\n"
+    "loads it. The stand-in runtime meets its peers in NDI_STANDIN_DIR.\n"
+    "\n"
+    "Commands:\n"
+    "  list      print the sources found; --watch goes on printing changes\n"
+    "  send      send a test source: a picture with its frame number in luma\n"
+    "            blocks, a moving bar and a flash once a second, and a tone of\n"
+    "            250 Hz x (c + 1) on audio channel c\n"
+    "  recv      receive a source and print once a second its rate, format,\n"
+    "            missing frames, audio levels and timecode\n"
+    "  probe     run the service's source-metadata loop once per source\n"
+    "\n"
+    "Options of send:\n"
+    "  --fourcc UYVY|UYVA|BGRA|P216|PA16   picture format (UYVY)\n"
+    "  --size WxH                          picture size (1920x1080)\n"
+    "  --rate N/D                          frame rate (60000/1001)\n"
+    "  --scan progressive|fields           UYVY as two fields a frame\n"
+    "  --channels C                        audio channels, 1 to 16 (2)\n"
+    "  --level DB                          the tone this many dB lower (0)\n"
+    "  --clock                             pace the frames to --rate (else as\n"
+    "                                      fast as the receivers take them)\n"
+    "  --seconds S, --frames N             stop after S seconds or N frames\n"
+    "  --groups G                          the NDI groups to send to\n"
+    "  --timecode synth|count              timecode the runtime's or the frame\n"
+    "                                      count's (synth)\n"
+    "  --av-offset-ms MS                   the click this late after the flash\n"
+    "  --jump-at FRAME --jump-ms MS        time stamps jump by MS at FRAME\n"
+    "  --frame-log FILE                    one line per video frame: timecode,\n"
+    "                                      time stamp and the system clock, in\n"
+    "                                      100 ns units\n"
+    "\n"
+    "Options of recv:\n"
+    "  --url URL               connect to this address of the source\n"
+    "  --name RECEIVER         the receiver's name (ndi-tool)\n"
+    "  --colour 1|100          colour format asked for: 1 UYVY or BGRA, 100 the\n"
+    "                          fastest (100)\n"
+    "  --framesync             read through a frame synchroniser\n"
+    "  --tally program|preview send this tally\n"
+    "  --seconds S             stop after S seconds\n"
+    "  --expect-frames N       stop after N frames; the exit status says\n"
+    "                          whether they came without a gap\n"
+    "  --wait S                give up after S seconds without a connection (10)\n"
+    "  --frame-log FILE        as for send\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the runtime cannot be loaded, a sender or\n"
+    "receiver cannot be made, or recv gets no connection or not the frames of\n"
+    "--expect-frames; 2 for a wrong command line.\n";
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: ndi-tool list [--watch] [--seconds S] [--groups G]\n"
-                 "       ndi-tool send --name NAME [--fourcc UYVY|UYVA|BGRA|P216|PA16] [--size WxH] [--rate N/D]\n"
-                 "                     [--scan progressive|fields] [--channels C] [--level DB] [--clock]\n"
-                 "                     [--seconds S | --frames N] [--groups G] [--timecode synth|count]\n"
-                 "                     [--av-offset-ms MS] [--jump-at FRAME --jump-ms MS] [--frame-log FILE]\n"
-                 "       ndi-tool recv --source NAME [--url URL] [--name RECEIVER] [--colour 1|100] [--framesync]\n"
-                 "                     [--tally program|preview] [--seconds S] [--expect-frames N] [--wait S]\n"
-                 "                     [--frame-log FILE]\n"
-                 "send is paced to its frame rate only with --clock; recv gives up after --wait seconds\n"
-                 "(default 10) without a connection\n"
-                 "       ndi-tool probe [--rounds N]\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+int help()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
 }
 
 } // namespace
@@ -726,6 +783,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage();
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)
+        return help();
     Options options;
     if (!parseOptions(argc, argv, 2, options))
         return usage();

@@ -101,6 +101,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& applic
     const QString logDir = defaultLogDir();
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "The NDIRelmo service: moves video, audio, captions and timecode between SDI\n"
+        "on KDR7 cards and NDI, controlled through a REST API and a web interface on\n"
+        "the given address and port. SIGTERM, SIGINT, SIGQUIT and SIGHUP end it in\n"
+        "order (the configuration saved, the cards released).");
     parser.addHelpOption();
     const QCommandLineOption address({"a", "address"}, "Force the webserver ip address.", "a");
     const QCommandLineOption port({"p", "port"}, "Force the webserver port number.", "p", "8080");
