@@ -104,6 +104,8 @@ void WritePattern(uint8_t* dst, const void* pattern, uint32_t length, uint64_t b
 
 }  // namespace
 
+// Safer: a text shorter than four characters is filled with spaces (the codes' own filler)
+// instead of being read past its end, and a null text gives code 0.
 StreamsFourcc::StreamsFourcc(const char* text)
 {
     uint32_t code = 0;
@@ -213,6 +215,8 @@ void StreamsFourcc::QueryRGBOffset(uint32_t& r, uint32_t& g, uint32_t& b, uint32
 void* StreamsFourcc::BuildScan(void* buffer, int count, const StreamsColor& colour) const
 {
     const uint32_t g = QueryMinSamples();
+    // Safer: a null buffer is not written through (the other tests only restate what the
+    // layout's own columns already lead to: nothing is written).
     if (buffer == nullptr || g == 0 || count <= 0 || !QueryVideo())
         return buffer;
     uint8_t* out = static_cast<uint8_t*>(buffer);
@@ -324,7 +328,7 @@ void* StreamsFourcc::BuildScan(void* buffer, int count, const StreamsColor& colo
 
 void* StreamsFourcc::BuildSilence(void* buffer, int count) const
 {
-    if (buffer == nullptr || count <= 0 || !QueryAudio())
+    if (buffer == nullptr || count <= 0 || !QueryAudio())  // safer: a null buffer is not written through
         return buffer;
     memset(buffer, 0, size_t(count) * (QueryBitsPerSample() / 8));
     return buffer;
@@ -422,7 +426,7 @@ uint32_t StreamsFourcc::QueryFourccStringByExtension(StreamsFourccFamily family,
 
 void StreamsFourcc::QueryFourccString(uint32_t code, char* buffer, int size)
 {
-    if (buffer == nullptr || size <= 0)
+    if (buffer == nullptr || size <= 0)  // safer: a buffer of no bytes gets no terminator either
         return;
     if (size < 5) {
         buffer[0] = '\0';

@@ -119,7 +119,8 @@ void* FillWord(void* dst, T value, uint32_t count)
     return FillPattern(dst, &value, sizeof(T), count);
 }
 
-// Elements of `elementSize` bytes a member fill writes for a requested count.
+// Elements of `elementSize` bytes a member fill writes for a requested count. Safer: a
+// count beyond the block is cut to what the block holds, so a fill never writes past it.
 uint32_t MemberCount(int64_t count, uint32_t elementSize, uint32_t used, uint32_t actual)
 {
     const uint64_t fit = actual / elementSize;
@@ -336,6 +337,8 @@ void StreamsBuffer::SetValVar(const void* pattern, int length, int64_t count)
 
 void StreamsBuffer::Copy(void* dst, const void* src, uint32_t length)
 {
+    // Sounder: overlapping ranges (bytes moved within one block) stay defined, and a null
+    // end copies nothing.
     if (dst && src && length)
         memmove(dst, src, length);
 }
@@ -344,7 +347,7 @@ void StreamsBuffer::Copy(const void* src, uint32_t length) { Copy(mBuffer, src, 
 
 void StreamsBuffer::CopyWithPitch(void* dst, const void* src, int64_t srcPitch, int64_t dstPitch, uint32_t rows)
 {
-    if (dst == nullptr || src == nullptr)
+    if (dst == nullptr || src == nullptr)  // safer: a null end copies nothing
         return;
     const int64_t a = srcPitch < 0 ? -srcPitch : srcPitch;
     const int64_t b = dstPitch < 0 ? -dstPitch : dstPitch;
@@ -381,7 +384,7 @@ bool StreamsBuffer::CopyWithPitch(const void* src, int64_t srcPitch, int64_t dst
 void StreamsBuffer::Copy2(void* dst, const void* src, uint32_t elementSize, uint32_t count, uint32_t dstStride,
                           uint32_t srcStride)
 {
-    if (dst == nullptr || src == nullptr || elementSize == 0)
+    if (dst == nullptr || src == nullptr || elementSize == 0)  // safer: a null end copies nothing
         return;
     uint8_t* d = static_cast<uint8_t*>(dst);
     const uint8_t* s = static_cast<const uint8_t*>(src);
@@ -437,6 +440,8 @@ StreamsBuffer& StreamsBuffer::operator+=(const StreamsBuffer& other)
 {
     if (other.mBuffer == nullptr || other.mSize == 0)
         return *this;
+    // Sounder: a buffer appended to itself is copied first, as growing releases the very
+    // bytes that are being appended.
     if (&other == this) {
         const StreamsBuffer copy(other);
         return *this += copy;

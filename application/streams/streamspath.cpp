@@ -10,7 +10,7 @@ namespace {
 
 bool ToBuffer(const std::string& text, char* buffer, int size)
 {
-    if (buffer == nullptr || size <= 0)
+    if (buffer == nullptr || size <= 0)  // safer: a negative size is refused, not taken as a huge one
         return false;
     return zuk::string_to_cstring(text, buffer, size_t(size));
 }
@@ -272,7 +272,7 @@ bool StreamsPath::RemoveTrailingNumber(bool alsoUnderscores)
 
 bool StreamsPath::Split(StreamsPath* directory, StreamsPath* name, StreamsPath* extension) const
 {
-    if (mText.empty())
+    if (mText.empty())  // nothing to split: no output changes, and the caller is told so
         return false;
     const size_t nameStart = NameStart(mText);
     if (nameStart > 1 && directory)

@@ -68,9 +68,11 @@ void* StreamsVideoBuffer::Allocate(uint32_t size)
         }
     }
     if (block == nullptr) {
-        // A new block is made outside the lock; it joins the pool when released.
+        // A new block is made outside the lock, so that other threads' releases and takes
+        // do not wait for a 53 MB allocation; it joins the pool when released. The count
+        // of blocks ever created is the same either way.
         block = AllocateAligned(kBlockSize, mAlignment);
-        if (block == nullptr)
+        if (block == nullptr)  // failure reported to the caller: null, nothing held
             return nullptr;
         ZUKAutoLock hold(&pool.s_lock);
         ++pool.s_totalBuffer;

@@ -35,6 +35,16 @@ TEST(StreamsFourcc, CodesRowsAndNames)
     EXPECT_STREQ(text, "v210");
     StreamsFourcc::QueryFourccString(0x76323130u, text, 4);
     EXPECT_STREQ(text, "");
+    memcpy(text, "keep", 5);
+    StreamsFourcc::QueryFourccString(0x76323130u, text, 0);  // no room: not even a terminator
+    EXPECT_STREQ(text, "keep");
+
+    // A text shorter than four characters is filled with spaces, never read past its end.
+    const StreamsFourcc raw("raw");
+    EXPECT_EQ(raw.Query(), StreamsFourccCode("raw "));
+    EXPECT_TRUE(raw.QueryIsRecognized());
+    EXPECT_EQ(StreamsFourcc("").Query(), 0x20202020u);
+    EXPECT_EQ(StreamsFourcc(static_cast<const char*>(nullptr)).Query(), 0u);
 
     std::string name;
     StreamsFourcc(kV210).QueryName(name);

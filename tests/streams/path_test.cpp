@@ -68,6 +68,12 @@ TEST(StreamsPath, Extensions)
     EXPECT_FALSE(StreamsPath("x.MOV").QueryIsExtension("mov"));
     EXPECT_TRUE(StreamsPath("x").QueryExtensionIsSame(std::string()));
     EXPECT_FALSE(StreamsPath("x").QueryExtensionIsSame(StreamsPath("y")));
+
+    // A buffer output with a negative size is refused, not filled as if it were huge.
+    char small[4] = {'k', 'e', 'e', 'p'};
+    EXPECT_FALSE(StreamsPath("a-long-clip-name.mov").Query(small, -1));
+    EXPECT_FALSE(StreamsPath("a-long-clip-name.mov").QueryExtension(small, -1));
+    EXPECT_EQ(std::string(small, 4), "keep");
 }
 
 TEST(StreamsPath, TextChanges)

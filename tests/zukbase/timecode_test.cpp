@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -134,6 +135,26 @@ TEST(ZUKTimeCodeTest, NonDropAndForcedDrop)
     char buf[12];
     ZUKTimeCode(90000).QueryString(buf, tb, false);
     EXPECT_STREQ(buf, "01:00:00:00");
+}
+
+// A rate that is no rate (zero, negative, or more frames a second than a count
+// holds) reads zero fields and sets a zero count, with or without drop-frame.
+TEST(ZUKTimeCodeTest, ImpossibleRatesGiveZero)
+{
+    const ZUKTimeBase rates[] = {ZUKTimeBase(0, 1001), ZUKTimeBase(30000, 0), ZUKTimeBase(-30000, 1001),
+                                 ZUKTimeBase(30000, -1001), ZUKTimeBase(INT64_MAX, 1)};
+    for (const ZUKTimeBase& tb : rates)
+        for (const bool drop : {false, true}) {
+            ZUKTimeCode tc(12345);
+            tc.SetFramePairs(false);
+            uint32_t h = 9, m = 9, sec = 9, f = 9;
+            tc.QueryHmsf(h, m, sec, f, tb, drop);
+            EXPECT_EQ(h + m + sec + f, 0u) << tb.GetFrameTimeScale() << "/" << tb.GetFrameDuration();
+            if (tb.GetFrameTimeScale() <= 0 || tb.GetFrameDuration() <= 0) {
+                tc.SetHmsf(1, 2, 3, 4, tb, drop);
+                EXPECT_EQ(tc.QueryFrame(), 0u) << tb.GetFrameTimeScale() << "/" << tb.GetFrameDuration();
+            }
+        }
 }
 
 // The text is the printf form of the fields, for every rate and either

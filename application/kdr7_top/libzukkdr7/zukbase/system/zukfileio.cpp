@@ -159,6 +159,8 @@ int64_t ZUKFileIO::Tell() const
     if (!mStream)
         return 0;
     const off_t pos = ftello(mStream);
+    // A position that cannot be read gives 0, as a closed handle does: callers take the
+    // result as a byte count, and -1 would read as a huge one.
     return pos < 0 ? 0 : static_cast<int64_t>(pos);
 }
 
@@ -200,6 +202,8 @@ ZUKStatus ZUKFileIO::FileInfo(int64_t& createTime, int64_t& modTime, int64_t& si
 {
     std::string path;
     const ZUKStatus st = FileInfo(createTime, modTime, size, path);
+    // The descriptor link only names the path, which this form does not give: its failure
+    // does not fail times and size that were read.
     return st == ZUK_STATUS_NOT_FOUND ? ZUK_STATUS_SUCCESS : st;
 }
 

@@ -89,6 +89,8 @@ ZUKStatus ZUKSystemInfo::Rescan(ZUKSystemInfoSections sections)
 {
     for (int t = 0; t < ZUK_SystemInfoTag_Count; ++t)
         mImpl->mLabels[t] = kLabels[t];
+    // Nothing thrown by a probe leaves the scan: a host-information query must not end the
+    // service (a command that cannot start is reported as a failed scan instead).
     try {
         return mImpl->Rescan(sections);
     } catch (...) {

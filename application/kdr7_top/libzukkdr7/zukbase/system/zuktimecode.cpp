@@ -37,8 +37,11 @@ ZUKTimeCode::Terms ZUKTimeCode::TermsFor(const ZUKTimeBase& timeBase) const
     t.pairs = mFramePairs && timeBase.GetZUKFrameRate() >= ZUK_FrameRate_4795;
     if (t.pairs)
         t.scale /= 2;
-    if (t.duration != 0) {
-        const double fps = static_cast<double>(t.scale) / static_cast<double>(t.duration);
+    // Safer: only a positive rate below 2^32 frames a second gives terms; a negative or huge
+    // one would be converted to an unsigned count out of its range, which is undefined.
+    const double fps =
+        t.duration > 0 && t.scale > 0 ? static_cast<double>(t.scale) / static_cast<double>(t.duration) : 0.0;
+    if (fps > 0.0 && fps < 4294967295.0) {
         t.nominal = static_cast<uint32_t>(fps + 0.5);
         t.drop = static_cast<uint32_t>(fps * 0.066666 + 0.5);
     }
@@ -100,7 +103,8 @@ void ZUKTimeCode::SetHmsf(uint32_t hours, uint32_t minutes, uint32_t seconds, ui
                           const ZUKTimeBase& timeBase, bool dropFrame)
 {
     const Terms t = TermsFor(timeBase);
-    if (t.scale == 0 || t.duration == 0) {
+    // Safer: a negative rate sets 0 like a zero one, as reading such a rate gives zero fields.
+    if (t.scale <= 0 || t.duration <= 0) {
         mFrame = 0;
         return;
     }
@@ -165,7 +169,7 @@ void ZUKTimeCode::QueryString(std::string& out, const ZUKTimeBase& timeBase, boo
 
 void ZUKTimeCode::QueryString(char* out, const ZUKTimeBase& timeBase, bool dropFrame) const
 {
-    if (!out)
+    if (!out)  // safer: a null buffer is not written through
         return;
     uint32_t h, m, s, f;
     QueryHmsf(h, m, s, f, timeBase, dropFrame);
@@ -230,7 +234,7 @@ void ZUKTimeCode::SetWithCleanup(const std::string& text, const ZUKTimeBase& tim
 
 void ZUKTimeCode::QuerySMPTEString(char* out, const ZUKTimeBase& timeBase, bool dropFrame) const
 {
-    if (!out)
+    if (!out)  // safer: a null buffer is not written through
         return;
     uint32_t h, m, s, f;
     QueryHmsf(h, m, s, f, timeBase, dropFrame);
@@ -246,7 +250,7 @@ void ZUKTimeCode::QuerySMPTEString(char* out, const ZUKTimeBase& timeBase, bool 
 
 void ZUKTimeCode::SetSMPTEString(const char* bytes, const ZUKTimeBase& timeBase)
 {
-    if (!bytes)
+    if (!bytes)  // safer: a null text is not read through and changes nothing
         return;
     const uint8_t b0 = static_cast<uint8_t>(bytes[0]);
     const uint8_t b1 = static_cast<uint8_t>(bytes[1]);

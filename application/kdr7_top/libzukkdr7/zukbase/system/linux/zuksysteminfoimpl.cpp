@@ -50,6 +50,7 @@ int64_t MemoryBytes(std::string text)
     if (value < 0)
         value = 0;  // a memory size is never negative
     int64_t bytes = value;
+    // Safer: a figure too big to count in bytes is clamped instead of overflowing (undefined).
     if (kb && __builtin_mul_overflow(value, int64_t(1024), &bytes))
         bytes = INT64_MAX;
     return bytes;
@@ -58,6 +59,7 @@ int64_t MemoryBytes(std::string text)
 std::string MemoryText(int64_t bytes, const UnitInfo& unit)
 {
     const double d = static_cast<double>(bytes) / unit.divisor;
+    // Safer: clamped, as a double beyond the 64-bit range has no defined integer value.
     const int64_t v = d >= 9.2233720368547758e18 ? INT64_MAX : static_cast<int64_t>(d);
     return std::to_string(v) + " " + unit.text;
 }
@@ -252,6 +254,7 @@ ZUKStatus ZUKSystemInfoImpl::Rescan(ZUKSystemInfoSections sections)
         mValues[ZUK_SystemInfoTag_Path_Utilities] = "/opt/zuk/bin/";
         mValues[ZUK_SystemInfoTag_Path_Firmware] = "/opt/zuk/firmware/";
     }
+    // A command that could not start fails the scan the caller asked for (see zuk_cmd).
     if (mCommandFailed)
         result = ZUK_STATUS_FAIL;
     return result;
