@@ -115,7 +115,7 @@ def gen_request_h():
          '// operation to the handler through its signal and writes the reply.\n',
          '#pragma once\n\n#include <QJsonValue>\n#include <QMap>\n#include <QMultiMap>\n#include <QNetworkReply>\n',
          '#include <QObject>\n#include <QSharedPointer>\n#include <QString>\n\n#include <QHttpEngine/QHttpSocket>\n\n',
-         '#include "OAIHttpFileElement.h"\n', includes(), '\nnamespace OpenAPI {\n\nclass OAIDefaultApiHandler;\n\n',
+         '#include "OAIHttpFileElement.h"\n#include "OAISchemaCheck.h"\n', includes(), '\nnamespace OpenAPI {\n\nclass OAIDefaultApiHandler;\n\n',
          'class OAIDefaultApiRequest : public QObject {\n    Q_OBJECT\n\npublic:\n',
          '    OAIDefaultApiRequest(QHttpSocket *socket, QSharedPointer<OAIDefaultApiHandler> handler);\n',
          '    ~OAIDefaultApiRequest() override;\n\n',
@@ -124,7 +124,10 @@ def gen_request_h():
          '    void setResponseHeaders(const QMultiMap<QString, QString> &headers);\n',
          '    void setSocketResponseHeaders();\n',
          '    void sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError error_type);\n',
-         '    void sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError error_type);\n\n',
+         '    void sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError error_type);\n',
+         '    // A refusal of the service\'s own: the status with {"message": message}\n',
+         '    // as JSON, and the socket closed; also logged.\n',
+         '    static void writeJsonMessage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message);\n\n',
          '    // Readers: one per operation, with the path parameters as texts.\n']
     for op in OPERATIONS:
         ps = params(op[2])
@@ -142,8 +145,24 @@ def gen_request_h():
     for op in OPERATIONS:
         s.append('    void %s(%s);\n' % (op[0], slot_args(op)))
     s.append('\nprivate:\n'
-             '    // Reads the JSON body; false when the reply (400 or 413) has been written.\n'
-             '    bool readJsonBody(const char *schema, bool expectArray, QJsonValue &out);\n'
+             '    // Reads the body into a record (or a list of records) of the schema,\n'
+             '    // whole or not at all: false when the reply (400) has been written.\n'
+             '    template <typename R>\n'
+             '    bool takeBody(const char *schema, R &body)\n'
+             '    {\n'
+             '        QJsonValue json;\n'
+             '        return readJsonBody(json) && acceptBody(readRecordBody(QString::fromLatin1(schema), json, body));\n'
+             '    }\n'
+             '    template <typename R>\n'
+             '    bool takeBody(const char *schema, QList<R> &body)\n'
+             '    {\n'
+             '        QJsonValue json;\n'
+             '        return readJsonBody(json) && acceptBody(readRecordList(QString::fromLatin1(schema), json, body));\n'
+             '    }\n'
+             '    // Parses the body as JSON; false when the reply (400) has been written.\n'
+             '    bool readJsonBody(QJsonValue &out);\n'
+             '    // True for an empty refusal; else answers 400 with it and gives false.\n'
+             '    bool acceptBody(const QString &refusal);\n'
              '    void writePlain();\n'
              '    void writePlainError(const QString &message);\n'
              '    void writeJson(const QJsonValue &value);\n'
@@ -173,12 +192,8 @@ def gen_request_cpp():
             args.append('body')
         elif body:
             kind, t = body.split(':')
-            s.append('    QJsonValue json;\n    if (!readJsonBody("%s", %s, json))\n        return;\n' % (t, 'true' if kind == 'list' else 'false'))
-            if kind == 'list':
-                s.append('    QList<OAI%s> body;\n    for (const QJsonValue &element : json.toArray()) {\n'
-                         '        OAI%s item;\n        fromJsonValue(item, element);\n        body.append(item);\n    }\n' % (t, t))
-            else:
-                s.append('    OAI%s body;\n    fromJsonValue(body, json);\n' % t)
+            s.append('    %s body;\n    if (!takeBody("%s", body))\n        return;\n'
+                     % ('QList<OAI%s>' % t if kind == 'list' else 'OAI%s' % t, t))
             args.append('body')
         s.append('    emit %s(%s);\n}\n\n' % (name, ', '.join(args)))
     for op in OPERATIONS:
