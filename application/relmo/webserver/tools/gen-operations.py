@@ -287,6 +287,9 @@ SAVED = {'setActiveParamsForGivenNetDeviceIndex', 'setAllFavoriteSources', 'setA
          'uploadFile'}
 
 
+INDEX_SCHEMA = {'devIdx': 'DeviceIdx', 'bankIdx': 'BankIdx', 'tileIdx': 'TileIdx'}
+
+
 def words(name):
     import re
     return re.sub(r'([A-Z])', r' \1', name).strip().lower()
@@ -315,16 +318,28 @@ def gen_paths_yaml():
                 out.append('      description: "Needs the API key in X-API-KEY, also after a login."\n')
                 out.append('      security:\n        - app_id: []\n')
             ps = params(path)
-            if ps:
+            if ps or name == 'uploadFile':
                 out.append('      parameters:\n')
-                for p in ps:
-                    out.append('        - name: %s\n          in: path\n          required: true\n'
-                               '          schema:\n            type: integer\n' % p)
+            for p in ps:
+                out.append('        - name: %s\n          in: path\n          required: true\n'
+                           '          description: "A decimal index from 0; any other text, or an index past the '
+                           'last entry, is answered 404"\n          schema:\n' % p)
+                if path.startswith('/v2/net/'):
+                    out.append('            type: integer\n            minimum: 0\n            maximum: 2147483647\n')
+                else:
+                    out.append('            $ref: "#/components/schemas/%s"\n' % INDEX_SCHEMA[p])
+            if name == 'uploadFile':
+                out.append('        - name: X-Requested-With\n          in: header\n          required: true\n'
+                           '          description: "Any value other than blanks (a browser sends it only from a script of '
+                           'this site); without it the upload is answered 403"\n'
+                           '          schema:\n            type: string\n            example: XMLHttpRequest\n')
             if body == 'upload':
                 out.append('      requestBody:\n        required: true\n        content:\n'
                            '          multipart/form-data:\n            schema:\n              type: object\n'
+                           '              required:\n                - file\n'
                            '              properties:\n                file:\n                  type: string\n'
-                           '                  format: binary\n')
+                           '                  format: binary\n'
+                           '            encoding:\n              file:\n                contentType: application/octet-stream\n')
             elif body:
                 out.append('      requestBody:\n        required: true\n        content:\n'
                            '          application/json:\n            schema:\n')
@@ -343,26 +358,34 @@ def gen_paths_yaml():
                 out.append('          description: "The %s"\n          content:\n'
                            '            application/json:\n              schema:\n' % words(reply.split(':')[1]))
                 out.append(schema_yaml(reply, 16))
-            if body:
-                out.append('        "400":\n          description: "The body is not well-formed JSON of the described types"\n')
-            if name in KEY_ONLY:
-                out.append('        "404":\n          description: "Not available for public modification (no API key)"\n')
-            if name in SAVED:
-                out.append('        "500":\n          description: "The change could not be saved (the reason as text); '
-                           'it is in effect, saving is retried"\n')
-                out.append('        "507":\n          description: "The change could not be saved: no space left"\n')
+            answers = {'400': 'BadRequest', '401': 'NotLoggedIn', '403': 'Forbidden', '413': 'TooLarge',
+                       '429': 'TooManyRequests', '503': 'Unavailable'}
+            if body == 'upload':
+                answers.update({'400': 'UploadRefused', '408': 'UploadTooSlow', '409': 'Conflict',
+                                '500': 'UploadFailed', '507': 'UploadNoSpace'})
+            elif body:
+                answers['400'] = 'BodyRefused'
+            if body or method != 'GET':
+                answers['415'] = 'UnsupportedMediaType'
+            if ps:
+                answers['404'] = 'KeyOnlyOrNoEntry' if name in KEY_ONLY else 'NoEntry'
+            elif name in KEY_ONLY:
+                answers['404'] = 'KeyOnly'
+            if name in SAVED and body != 'upload':
+                answers.update({'500': 'NotSaved', '507': 'NotSavedNoSpace'})
             if name == 'acceptEula':
-                out.append('        "500":\n          description: "The acceptance could not be recorded (the reason as text); '
-                           'it is not in effect"\n')
-                out.append('        "507":\n          description: "The acceptance could not be recorded: no space left"\n')
+                answers.update({'500': 'NotRecorded', '507': 'NotRecordedNoSpace'})
+            if name == 'setTimeConfig':
+                answers['400'] = 'BodyRefused'
+            if name == 'setSystemPassword':
+                answers.update({'409': 'PasswordConflict', '429': 'PasswordLocked', '500': 'PasswordNotStored',
+                                '507': 'PasswordNotStoredNoSpace'})
             if reply == 'file':
-                message = ('          content:\n            application/json:\n              schema:\n'
-                           '                type: object\n                properties:\n'
-                           '                  message:\n                    type: string\n')
-                out.append('        "404":\n          description: "No statistics file yet; the message says why"\n'
-                           + message)
-                out.append('        "500":\n          description: "The archive could not be made"\n' + message)
-            out.append('        "401":\n          description: "Not logged in"\n')
+                answers.update({'404': 'NoStatistics', '500': 'ArchiveFailed'})
+            if ':' in reply and '500' not in answers:
+                answers['500'] = 'ServerFault'  # a reply past its bound, or a support log not written
+            for code in sorted(answers):
+                out.append('        "%s":\n          $ref: "#/components/responses/%s"\n' % (code, answers[code]))
     return ''.join(out)
 
 
