@@ -134,6 +134,7 @@ bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &
     } else if (type == QLatin1String("array")) {
         ok = value.isArray();
         reason = QStringLiteral("not an array");
+        // Kept: an array longer than the description allows is refused like any value out of its bounds.
         const QJsonValue maxItems = schema.value(QStringLiteral("maxItems"));
         if (ok && maxItems.isDouble() && value.toArray().size() > maxItems.toInt()) {
             ok = false;

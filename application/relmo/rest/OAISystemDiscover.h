@@ -51,6 +51,8 @@ public:
     bool is_ip_address_Set() const;
     bool is_ip_address_Valid() const;
 
+    // A whole number bounded to 0..65535, not a double: a TCP port has no fraction, and a
+    // client generated from the description gets an integer type.
     qint32 getPort() const;
     void setPort(const qint32 &port);
     static constexpr qint32 portMin() { return 0; }
