@@ -1,6 +1,7 @@
 // Request bodies as the request object checks them: parse, then the schema
 // check of every record type a body can hold (JSON types, number ranges,
-// text lengths and control characters).
+// text lengths and control characters) and the one check before a body is
+// applied (schema, then what the record's own read refused).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,10 @@
 
 #include "OAIObject.h"
 #include "OAISchemaCheck.h"
+#include "OAISettings.h"
+#include "OAITile.h"
+#include "OAIVideoDevice.h"
+#include "OAIFavoriteSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -30,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString where;
         if (!OpenAPI::jsonFitsSchema(QString::fromLatin1(schema), value, &where))
             (void)OpenAPI::jsonSchemaChoices(QString::fromLatin1(schema), where);
+        (void)OpenAPI::jsonSchemaRefusal(QString::fromLatin1(schema), value);
     }
+    // Records with enumerations, nested records and lists of records.
+    OpenAPI::OAITile tile;
+    (void)OpenAPI::readRecordBody(QStringLiteral("Tile"), value, tile);
+    OpenAPI::OAIVideoDevice device;
+    (void)OpenAPI::readRecordBody(QStringLiteral("VideoDevice"), value, device);
+    OpenAPI::OAISettings settings;
+    (void)OpenAPI::readRecordBody(QStringLiteral("Settings"), value, settings);
+    QList<OpenAPI::OAIFavoriteSource> favorites;
+    (void)OpenAPI::readRecordList(QStringLiteral("FavoriteSource"), value, favorites);
     return 0;
 }

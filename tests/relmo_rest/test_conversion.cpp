@@ -260,7 +260,14 @@ TEST(ToJsonValue, EveryType)
     EXPECT_EQ(toJsonValue(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7, 999), Qt::UTC)), QJsonValue("2024-05-01T10:00:07Z"));
     EXPECT_EQ(toJsonValue(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::OffsetFromUTC, 7200)),
               QJsonValue("2024-05-01T10:00:07+02:00"));
-    EXPECT_EQ(toJsonValue(QDateTime(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::LocalTime)), QJsonValue("2024-05-01T10:00:07"));
+    // A local time goes out as the same instant in UTC, with its Z: every
+    // date-time written carries its offset (RFC 3339).
+    const QDateTime local(QDate(2024, 5, 1), QTime(10, 0, 7), Qt::LocalTime);
+    const QString localText = toJsonValue(local).toString();
+    EXPECT_TRUE(localText.endsWith(QLatin1Char('Z'))) << localText.toStdString();
+    EXPECT_EQ(QDateTime::fromString(localText, Qt::ISODate).toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+    const QDateTime epochLocal = QDateTime::fromMSecsSinceEpoch(0);  // the placeholder of an unprobed source
+    EXPECT_EQ(toJsonValue(epochLocal), QJsonValue("1970-01-01T00:00:00Z"));
     EXPECT_EQ(toJsonValue(QDateTime()), QJsonValue(""));
     EXPECT_EQ(toJsonValue(QByteArray("hi\0x", 4)), QJsonValue("aGkAeA=="));
     EXPECT_EQ(toJsonValue(QDate(2024, 5, 1)), QJsonValue("2024-05-01"));

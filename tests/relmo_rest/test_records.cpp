@@ -12,6 +12,8 @@
 #include <limits>
 
 #include "OAIBank.h"
+#include "OAISchemaCheck.h"
+#include "OAIVideoDevice.h"
 #include "OAIDirection.h"
 #include "OAIHelpers.h"
 #include "OAIFavoriteSource.h"
@@ -591,3 +593,70 @@ TEST(NetworkRecords, NestedRecordsAndEnumerations)
 }
 
 }  // namespace
+
+// What a read could not take is named, member and reason, also deep inside
+// nested records and lists, whatever the flags of an earlier read say.
+TEST(RecordRefusals, TheFirstMemberNotTakenIsNamed)
+{
+    const auto refusal = [](const QString &schema, const char *json, auto record) {
+        const QJsonDocument doc = QJsonDocument::fromJson(json);
+        return OpenAPI::readRecordBody(schema, doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), record);
+    };
+    const struct {
+        const char *schema;
+        const char *json;
+        QString expected;
+    } cases[] = {
+        {"Tile", R"({"description": "partial", "audioReferenceLevel": "AudioReferenceLevel99dB"})",
+         "audioReferenceLevel: not one of AudioReferenceLevel0dB, AudioReferenceLevel6dB, AudioReferenceLevel10dB, "
+         "AudioReferenceLevel20dB"},
+        {"Tile", R"({"audioReferenceLevel": "audioreferencelevel6db", "description": "x"})", ""},
+        {"Tile", R"({"enabled": true, "ndiLabel": null})", ""},
+        {"Bank", R"({"tiles": [{}, {}, {"testPatternChoice": "Snow"}]})", "tiles[2].testPatternChoice: not one of TestPatternBars100, "
+         "TestPatternBars75, TestPatternRamp, TestPatternMultiBurst, TestPatternLineSweep, TestPatternCheckField, "
+         "TestPatternFlatField, TestPatternMultiPattern, TestPatternBlack, TestPatternWhite, TestPatternBorder, "
+         "TestPatternLinearRamp, TestPatternSlantRamp, TestPatternZonePlate"},
+        {"Bank", R"({"tiles": [{}, {}, {}, {}, {}]})", "tiles: more than 4 items"},
+        {"VideoDevice", R"({"rateType": "ntsc fractional", "banks": [{"mode": "BankMode8K"}]})",
+         "banks[0].mode: not one of BankModeChannel, BankMode4K, BankModeVideoPlusKey"},
+        {"VideoDevice", R"({"rateType": "SECAM"})", "rateType: not one of NTSC Integer, NTSC Fractional, PAL"},
+        {"Settings", R"({"ndiConfig": {"receiveMode": "NdiConfigReceiveModeAuto", "discoveryServers": ["a", 5]}})",
+         "ndiConfig.discoveryServers[1]: not a string"},
+        {"Settings", R"({"audio": {"maxChannels": 4}})", "audio.maxChannels: must be 2, 8 or 16"},
+        {"SystemStatus", R"({"reconfiguringTimestamp": "2026-02-30T10:00:00Z"})",
+         "reconfiguringTimestamp: not a date-time such as 2026-01-31T12:00:00Z"},
+        {"SystemStatus", R"({"reconfiguringTimestamp": "2026-01-31T10:00:00+01:00"})", ""},
+        {"SystemDiscover", R"({"port": 80.5})", "port: not a whole number"},
+        {"Tile", R"([])", "(body): not an object"},
+    };
+    for (const auto &c : cases) {
+        const QString schema = QString::fromLatin1(c.schema);
+        QString got;
+        if (schema == "Tile")
+            got = refusal(schema, c.json, OAITile());
+        else if (schema == "Bank")
+            got = refusal(schema, c.json, OAIBank());
+        else if (schema == "VideoDevice")
+            got = refusal(schema, c.json, OAIVideoDevice());
+        else if (schema == "Settings")
+            got = refusal(schema, c.json, OAISettings());
+        else if (schema == "SystemStatus")
+            got = refusal(schema, c.json, OAISystemStatus());
+        else
+            got = refusal(schema, c.json, OAISystemDiscover());
+        EXPECT_EQ(got, c.expected) << c.json;
+    }
+    // A field read validly before keeps its flags when a later read brings an
+    // unknown text; the refusal is still named.
+    OAITile tile(R"({"fourkTransport": "FourKTransport2si"})");
+    tile.fromJson(R"({"fourkTransport": "FourKTransport3si"})");
+    EXPECT_TRUE(tile.is_fourk_transport_Valid());
+    EXPECT_EQ(tile.invalidMember(), "fourkTransport: not one of FourKTransportSquares, FourKTransport2si");
+    tile.fromJson(R"({"fourkTransport": "FourKTransport2si"})");
+    EXPECT_TRUE(tile.invalidMember().isEmpty());
+    // A list body names the item.
+    QList<OAIFavoriteSource> favorites;
+    EXPECT_EQ(OpenAPI::readRecordList("FavoriteSource", QJsonDocument::fromJson(R"([{"name": "a"}, 3])").array(), favorites),
+              "[1]: not an object");
+    EXPECT_EQ(OpenAPI::readRecordList("FavoriteSource", QJsonObject(), favorites), "(body): not an array");
+}

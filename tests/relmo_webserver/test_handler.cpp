@@ -52,10 +52,154 @@ TEST_F(Handlers, ReadsAnswerTheStore)
     EXPECT_EQ(json(get("/v2/audio/peaks")).toArray().size(), 16);
     EXPECT_EQ(json(get("/v2/status/tiles")).toArray().size(), 16);
     EXPECT_EQ(json(get("/v2/video/devices")).toArray().size(), 2);
-    // Indexes that address nothing: the empty record or list.
-    EXPECT_EQ(get("/v2/video/device/5").body, "{\n}\n");
-    EXPECT_EQ(get("/v2/video/device/-1").body, "{\n}\n");
-    EXPECT_EQ(get("/v2/video/device/0/bank/9/tiles").body, "[\n]\n");
+    // An index that addresses nothing is answered as missing, with its reason.
+    const HttpReply missing = get("/v2/video/device/5");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.header("Content-Type"), "application/json");
+    EXPECT_EQ(json(missing).toObject().value("message").toString(), "No video device 5: there are 2.");
+}
+
+// Every indexed operation, read or write, answers 404 with a JSON reason for
+// an index past the end, negative, of letters or empty, and stores nothing.
+TEST_F(Handlers, PathsThatNameNoEntryAre404)
+{
+    const QByteArray before = config->videoDevicesReply();
+    const QList<OAINetDevice> netBefore = config->allNetDevices();
+    ASSERT_GE(netBefore.size(), 1);
+    const QByteArray netPast = QByteArray::number(netBefore.size());
+    QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
+    QSignalSpy banks(config.get(), &RelmoConfig::bankChanged);
+    QSignalSpy devices(config.get(), &RelmoConfig::videoDeviceChanged);
+    const struct {
+        const char *method;
+        QByteArray path;
+    } shapes[] = {
+        {"GET", "/v2/video/device/{d}"},
+        {"PUT", "/v2/video/device/{d}"},
+        {"GET", "/v2/video/device/{d}/banks"},
+        {"GET", "/v2/video/device/0/bank/{b}"},
+        {"PUT", "/v2/video/device/0/bank/{b}"},
+        {"GET", "/v2/video/device/{d}/bank/0"},
+        {"GET", "/v2/video/device/0/bank/{b}/tiles"},
+        {"GET", "/v2/video/device/{d}/bank/0/tiles"},
+        {"GET", "/v2/video/device/0/bank/0/tile/{t}"},
+        {"PUT", "/v2/video/device/0/bank/0/tile/{t}"},
+        {"PUT", "/v2/video/device/0/bank/{b}/tile/0"},
+        {"PUT", "/v2/video/device/{d}/bank/0/tile/0"},
+        {"GET", "/v2/net/device/{n}/status"},
+        {"GET", "/v2/net/device/{n}/config"},
+        {"PUT", "/v2/net/device/{n}/config"},
+        {"GET", "/v2/net/device/{n}/activeParams"},
+        {"GET", "/v2/net/device/{n}/stagedParams"},
+        {"PUT", "/v2/net/device/{n}/stagedParams"},
+    };
+    const QByteArray pastEnd[] = {"2", "2", "4", netPast};  // devices, banks, tiles, net devices
+    const char *const marks[] = {"{d}", "{b}", "{t}", "{n}"};
+    for (const auto &shape : shapes) {
+        int which = 0;
+        while (!shape.path.contains(marks[which]))
+            ++which;
+        for (const QByteArray &index : {pastEnd[which], QByteArray("99"), QByteArray("-1"), QByteArray("abc"),
+                                        QByteArray("1x"), QByteArray("0x1"), QByteArray(" 1"), QByteArray("")}) {
+            QByteArray path = shape.path;
+            path.replace(marks[which], index.toPercentEncoding());
+            const HttpReply reply = shape.method == QByteArray("GET") ? get(path) : put(path, "{\"ndiLabel\": \"X\"}");
+            EXPECT_EQ(reply.status, 404) << shape.method << " " << path.constData();
+            EXPECT_EQ(reply.header("Content-Type"), "application/json") << path.constData();
+            EXPECT_FALSE(json(reply).toObject().value("message").toString().isEmpty()) << path.constData();
+        }
+    }
+    EXPECT_EQ(config->videoDevicesReply(), before);
+    EXPECT_EQ(config->allNetDevices().size(), netBefore.size());
+    EXPECT_EQ(tiles.count() + banks.count() + devices.count(), 0);
+    // The counts stay as they are, and the last entry of each list is found.
+    EXPECT_EQ(get("/v2/video/deviceCount").body, "2");
+    EXPECT_EQ(get("/v2/video/device/1/bank/1/tile/3").status, 200);
+    EXPECT_EQ(get("/v2/video/device/01").status, 200);  // a leading zero is still decimal
+    EXPECT_EQ(get("/v2/net/device/" + QByteArray::number(netBefore.size() - 1) + "/status").status, 200);
+}
+
+// A body is applied whole or not at all: every writing operation, given a
+// valid member beside one it cannot take (an unknown enumeration text, a
+// date-time that does not parse, a value of the wrong type), answers 400
+// naming that member, stores nothing and signals nothing.
+TEST_F(Handlers, BodiesWithOneMemberNotTakenChangeNothing)
+{
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    const QByteArray tile = "/v2/video/device/0/bank/1/tile/2";
+    const QByteArray bank = "/v2/video/device/1/bank/0";
+    const QByteArray device = "/v2/video/device/1";
+    const struct {
+        QByteArray path;  // written with PUT, read back with GET ("" for none)
+        QByteArray body;
+        const char *refusal;
+        QByteArray readPath;
+    } cases[] = {
+        {tile, R"({"description": "partial", "audioReferenceLevel": "AudioReferenceLevel99dB"})",
+         "audioReferenceLevel: not one of AudioReferenceLevel0dB, AudioReferenceLevel6dB, AudioReferenceLevel10dB, "
+         "AudioReferenceLevel20dB", tile},
+        {tile, R"({"ndiLabel": "kept out", "testPatternChoice": "TestPatternNoise"})", "testPatternChoice: not one of ", tile},
+        {tile, R"({"ndiLabel": "kept out", "fourkTransport": ""})", "fourkTransport: not one of ", tile},
+        {tile, R"({"ndiLabel": "kept out", "sdiInTimecodeSource": " SdiInTimecodeSourceLTC"})", "sdiInTimecodeSource: not one of ", tile},
+        {bank, R"({"ndiBufferLevel": "BankBufferLevelLowest", "mode": "BankMode8K"})", "mode: not one of BankModeChannel, ", bank},
+        {bank, R"({"mode": "BankMode4K", "tiles": [{"ndiLabel": "x"}, {"videoEnabled": true, "ndiInTimecode": "Drop"}]})",
+         "tiles[1].ndiInTimecode: not one of ", bank},
+        {device, R"({"genlockSource": "GenlockSourceFreerun", "rateType": "SECAM"})", "rateType: not one of NTSC Integer, ", device},
+        {device, R"({"rateType": "PAL", "direction": "DirectionSideways"})", "direction: not one of ", device},
+        {device, R"({"rateType": "PAL", "banks": [{"mode": "BankModeChannel"}, {"tiles": [{}, {"ndiOutPixelFormat": "RGB"}]}]})",
+         "banks[1].tiles[1].ndiOutPixelFormat: not one of ", device},
+        {"/v2/settings", R"({"systemLocation": "kept out", "ndiSourceDiscoveryMode": "NdiSourceDiscoverySome"})",
+         "ndiSourceDiscoveryMode: not one of ", "/v2/settings"},
+        {"/v2/settings", R"({"systemLocation": "kept out", "ndiConfig": {"useDiscoveryServer": true, "receiveMode": "Carrier pigeon"}})",
+         "ndiConfig.receiveMode: not one of ", "/v2/settings"},
+        {"/v2/timeConfig", R"({"ntpAddress1": "kept.example.org", "mode": "Sundial"})", "mode: not one of Manual, Automatic",
+         "/v2/timeConfig"},
+        {"/v2/net/device/0/config", R"({"ipChangeCommit": 1, "ipConfig": "BOOTP"})", "ipConfig: not one of DHCP, Static",
+         "/v2/net/device/0/config"},
+        {"/v2/net/device/0/status", R"({"name": "kept out", "dhcpState": "Renewing"})", "dhcpState: not one of ",
+         "/v2/net/device/0/status"},
+        {"/v2/net/device/0/status", R"({"name": "kept out", "interfaceSetupState": "Broken"})", "interfaceSetupState: not one of ",
+         "/v2/net/device/0/status"},
+        {"/v2/system/status", R"({"runningVersion": "kept out", "reconfiguringTimestamp": "not-a-date"})",
+         "reconfiguringTimestamp: not a date-time", "/v2/system/status"},
+        {"/v2/system/status", R"({"runningVersion": "kept out", "configSave": {"label": "x", "state": "StatusStateAwful"}})",
+         "configSave.state: not one of ", "/v2/system/status"},
+        // The operations without an enumeration or a date-time: a member of the wrong type.
+        {"/v2/net/device/0/activeParams", R"({"address": "10.0.0.9", "dnsServer1": 5.5e300})", "dnsServer1: ",
+         "/v2/net/device/0/activeParams"},
+        {"/v2/net/device/0/stagedParams", R"({"address": "10.0.0.9", "gateway": ["x"]})", "gateway: not a string",
+         "/v2/net/device/0/stagedParams"},
+        {"/v2/system/config", R"({"hostName": "kept-out", "ssdpEnable": "yes"})", "ssdpEnable: not true or false", "/v2/system/config"},
+        {"/v2/debug", R"({"statsLogging": "on"})", "statsLogging: not true or false", "/v2/debug"},
+        {"/v2/favorites", R"([{"name": "kept out"}, {"name": {}}])", "[1].name: not a string", "/v2/favorites"},
+        {"/v2/discovers", R"([{"hostName": "kept-out", "port": "80"}])", "[0].port: not a whole number", "/v2/discovers"},
+        {"/v2/system/password", R"({"currentPassword": "x", "newPassword": 7})", "newPassword: not a string", ""},
+        {"/v2/video/previews", R"([{"deviceIdx": 0}, {"tileIdx": "1"}])", "[1].tileIdx: not a whole number", ""},
+    };
+    QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
+    QSignalSpy banks(config.get(), &RelmoConfig::bankChanged);
+    QSignalSpy devices(config.get(), &RelmoConfig::videoDeviceChanged);
+    QSignalSpy settings(config.get(), &RelmoConfig::settingsChanged);
+    QSignalSpy debug(config.get(), &RelmoConfig::debugChanged);
+    QSignalSpy system(config.get(), &RelmoConfig::systemConfigChanged);
+    for (const auto &c : cases) {
+        const QByteArray before = c.readPath.isEmpty() ? QByteArray() : get(c.readPath).body;
+        const HttpReply reply = put(c.path, c.body, key);
+        EXPECT_EQ(reply.status, 400) << c.body.constData();
+        EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.body.constData();
+        const QString message = json(reply).toObject().value("message").toString();
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.refusal))) << c.body.constData() << " -> " << message.toStdString();
+        if (!c.readPath.isEmpty()) {
+            EXPECT_EQ(get(c.readPath).body, before) << c.body.constData();
+        }
+    }
+    EXPECT_EQ(tiles.count() + banks.count() + devices.count() + settings.count() + debug.count() + system.count(), 0);
+    // The same bodies without the member that was not taken are applied.
+    EXPECT_EQ(put(tile, R"({"description": "partial", "audioReferenceLevel": "audioreferencelevel6db"})").status, 200);
+    EXPECT_EQ(config->tileAt(0, 1, 2).getDescription(), "partial");
+    EXPECT_EQ(config->tileAt(0, 1, 2).getAudioReferenceLevel().asJson(), "AudioReferenceLevel6dB");
+    EXPECT_EQ(put("/v2/system/status", R"({"reconfiguringTimestamp": "2026-01-31T12:00:00Z"})", key).status, 200);
+    EXPECT_EQ(json(get("/v2/system/status")).toObject().value("reconfiguringTimestamp").toString(), "2026-01-31T12:00:00Z");
 }
 
 TEST_F(Handlers, WritesMergeAndSignal)
@@ -64,12 +208,13 @@ TEST_F(Handlers, WritesMergeAndSignal)
     EXPECT_EQ(put("/v2/video/device/0/bank/1/tile/2", "{\"ndiLabel\": \"CAM 7\"}").status, 200);
     EXPECT_EQ(tiles.count(), 1);
     EXPECT_EQ(config->tileAt(0, 1, 2).getNdiLabel(), "CAM 7");
-    // Past the last tile: 200, nothing stored, no signal.
-    EXPECT_EQ(put("/v2/video/device/0/bank/1/tile/9", "{\"ndiLabel\": \"X\"}").status, 200);
+    // Past the last tile: 404, nothing stored, no signal.
+    EXPECT_EQ(put("/v2/video/device/0/bank/1/tile/9", "{\"ndiLabel\": \"X\"}").status, 404);
     EXPECT_EQ(tiles.count(), 1);
-    // A letter index reads as 0.
-    EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/1", "{\"ndiLabel\": \"L\"}").status, 200);
-    EXPECT_EQ(config->tileAt(0, 0, 1).getNdiLabel(), "L");
+    // A letter index names no entry: never entry 0.
+    const QString label0 = config->tileAt(0, 0, 1).getNdiLabel();
+    EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/1", "{\"ndiLabel\": \"L\"}").status, 404);
+    EXPECT_EQ(config->tileAt(0, 0, 1).getNdiLabel(), label0);
     // Debug is replaced whole; a switch left out takes its default.
     EXPECT_EQ(put("/v2/debug", "{\"statsLogging\": true}").status, 200);
     EXPECT_TRUE(config->debug().isStatsLogging());

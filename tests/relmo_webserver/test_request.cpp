@@ -68,40 +68,47 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         const char *what;
         QByteArray path;
         QByteArray body;
+        const char *refusal;  // the start of its message; "" for the library's page of a body that is not JSON
     } cases[] = {
-        {"unterminated object", tile, "{\"enabled\": true"},
-        {"empty body", tile, ""},
-        {"top-level scalar", tile, "42"},
-        {"array for a record", tile, "[{}]"},
-        {"string for a boolean", tile, "{\"enabled\": \"yes\"}"},
-        {"number for a string", tile, "{\"ndiSource\": 5}"},
-        {"object for an enumeration", tile, "{\"fourkTransport\": {}}"},
-        {"repeated key", tile, "{\"enabled\": true, \"enabled\": false}"},
-        {"object for a list", "/v2/favorites", "{}"},
-        {"number in a list of records", "/v2/video/previews", "[{}, 3, {}]"},
-        {"fraction for an integer", "/v2/video/previews", "[{\"deviceIdx\": 0.5}]"},
-        {"wrong type inside a nested record", "/v2/settings", "{\"audio\": {\"mute\": 1}}"},
-        {"not UTF-8 JSON", tile, "\xff\xfe{}"},
-        {"index above its range", "/v2/video/previews", "[{\"deviceIdx\": 7}]"},
-        {"index below its range", "/v2/video/previews", "[{\"tileIdx\": -1}]"},
-        {"refresh rate above its range", "/v2/settings", "{\"engineRefreshRate\": 101}"},
-        {"refresh rate below its range", "/v2/settings", "{\"engineRefreshRate\": -1}"},
-        {"refresh rate beyond 32 bits", "/v2/settings", "{\"engineRefreshRate\": 2147483648}"},
-        {"port above its range", "/v2/discovers", "[{\"port\": 65536}]"},
-        {"NDI name of 254 characters", tile, "{\"ndiLabel\": \"" + QByteArray(254, 'n') + "\"}"},
-        {"host name of 254 characters", "/v2/system/config", "{\"hostName\": \"" + QByteArray(254, 'h') + "\"}"},
-        {"free text of 1025 characters", "/v2/settings", "{\"systemLocation\": \"" + QByteArray(1025, 'l') + "\"}"},
-        {"text of a megabyte", tile, "{\"description\": \"" + QByteArray(900 * 1024, 'd') + "\"}"},
-        {"line feed in an NDI name", tile, "{\"ndiLabel\": \"CAM\\n1\"}"},
-        {"NUL in an NDI name", tile, "{\"ndiLabel\": \"CAM\\u00001\"}"},
-        {"tab in free text", "/v2/settings", "{\"systemLocation\": \"a\\tb\"}"},
-        {"DEL in a host name", "/v2/system/config", "{\"hostName\": \"a\\u007fb\"}"},
-        {"control character in a list of texts", "/v2/settings", "{\"ndiConfig\": {\"discoveryServers\": [\"a\\rb\"]}}"},
+        {"unterminated object", tile, "{\"enabled\": true", ""},
+        {"empty body", tile, "", ""},
+        {"top-level scalar", tile, "42", ""},
+        {"array for a record", tile, "[{}]", "(body): not an object"},
+        {"string for a boolean", tile, "{\"enabled\": \"yes\"}", "enabled: not true or false"},
+        {"number for a string", tile, "{\"ndiSource\": 5}", "ndiSource: not a string"},
+        {"object for an enumeration", tile, "{\"fourkTransport\": {}}", "fourkTransport: not a string"},
+        {"repeated key", tile, "{\"enabled\": true, \"enabled\": false}", ""},
+        {"object for a list", "/v2/favorites", "{}", "(body): not an array"},
+        {"number in a list of records", "/v2/video/previews", "[{}, 3, {}]", "[1]: not an object"},
+        {"fraction for an integer", "/v2/video/previews", "[{\"deviceIdx\": 0.5}]", "[0].deviceIdx: not a whole number"},
+        {"wrong type inside a nested record", "/v2/settings", "{\"audio\": {\"mute\": 1}}", "audio.mute: not true or false"},
+        {"not UTF-8 JSON", tile, "\xff\xfe{}", ""},
+        {"index above its range", "/v2/video/previews", "[{\"deviceIdx\": 7}]", "[0].deviceIdx: must lie between 0 and 1"},
+        {"index below its range", "/v2/video/previews", "[{\"tileIdx\": -1}]", "[0].tileIdx: must lie between 0 and 3"},
+        {"refresh rate above its range", "/v2/settings", "{\"engineRefreshRate\": 101}", "engineRefreshRate: must lie between"},
+        {"refresh rate below its range", "/v2/settings", "{\"engineRefreshRate\": -1}", "engineRefreshRate: must lie between"},
+        {"refresh rate beyond 32 bits", "/v2/settings", "{\"engineRefreshRate\": 2147483648}", "engineRefreshRate: must lie between"},
+        {"port above its range", "/v2/discovers", "[{\"port\": 65536}]", "[0].port: must lie between"},
+        {"NDI name of 254 characters", tile, "{\"ndiLabel\": \"" + QByteArray(254, 'n') + "\"}", "ndiLabel: longer than"},
+        {"host name of 254 characters", "/v2/system/config", "{\"hostName\": \"" + QByteArray(254, 'h') + "\"}", "hostName: longer than"},
+        {"free text of 1025 characters", "/v2/settings", "{\"systemLocation\": \"" + QByteArray(1025, 'l') + "\"}", "systemLocation: longer than 1024"},
+        {"text of a megabyte", tile, "{\"description\": \"" + QByteArray(900 * 1024, 'd') + "\"}", "description: longer than"},
+        {"line feed in an NDI name", tile, "{\"ndiLabel\": \"CAM\\n1\"}", "ndiLabel: longer than"},
+        {"NUL in an NDI name", tile, "{\"ndiLabel\": \"CAM\\u00001\"}", "ndiLabel: longer than"},
+        {"tab in free text", "/v2/settings", "{\"systemLocation\": \"a\\tb\"}", "systemLocation: longer than"},
+        {"DEL in a host name", "/v2/system/config", "{\"hostName\": \"a\\u007fb\"}", "hostName: longer than"},
+        {"control character in a list of texts", "/v2/settings", "{\"ndiConfig\": {\"discoveryServers\": [\"a\\rb\"]}}", "ndiConfig.discoveryServers[0]: longer than"},
     };
     for (const auto &c : cases) {
         const HttpReply reply = put(c.path, c.body);
         EXPECT_EQ(reply.status, 400) << c.what;
-        EXPECT_TRUE(reply.header("Content-Type").startsWith("text/html")) << c.what;
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(reply.header("Content-Type").startsWith("text/html")) << c.what;
+            continue;
+        }
+        EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.what;
+        const QString message = QJsonDocument::fromJson(reply.body).object().value("message").toString();
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.refusal))) << c.what << ": " << message.toStdString();
     }
     EXPECT_TRUE(handler->calls.isEmpty()) << handler->calls.join(", ").toStdString();
 }
@@ -116,21 +123,22 @@ TEST_F(RequestObject, NumbersOutsideTheirListAre400NamingTheChoices)
         QByteArray body;
         QByteArray text;
     } cases[] = {
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 4}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 1}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 9}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 15}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 17}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": 8.5}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/settings", "{\"audio\": {\"maxChannels\": \"8\"}}", "audio.maxChannels must be 2, 8 or 16.\n"},
-        {"/v2/system/config", "{\"ndiVersion\": 3}", "ndiVersion must be 4 or 5.\n"},
-        {"/v2/system/config", "{\"ndiVersion\": -1}", "ndiVersion must be 4 or 5.\n"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 4}}", "audio.maxChannels: must be 2, 8 or 16"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 1}}", "audio.maxChannels: must be 2, 8 or 16"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 9}}", "audio.maxChannels: must be 2, 8 or 16"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 15}}", "audio.maxChannels: must be 2, 8 or 16"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 17}}", "audio.maxChannels: must be 2, 8 or 16"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": 8.5}}", "audio.maxChannels: not a whole number"},
+        {"/v2/settings", "{\"audio\": {\"maxChannels\": \"8\"}}", "audio.maxChannels: not a whole number"},
+        {"/v2/system/config", "{\"ndiVersion\": 3}", "ndiVersion: must be 4 or 5"},
+        {"/v2/system/config", "{\"ndiVersion\": -1}", "ndiVersion: must be 4 or 5"},
     };
     for (const auto &c : cases) {
         const HttpReply reply = put(c.path, c.body);
         EXPECT_EQ(reply.status, 400) << c.body.constData();
-        EXPECT_TRUE(reply.header("Content-Type").startsWith("text/plain")) << c.body.constData();
-        EXPECT_EQ(reply.body, c.text) << c.body.constData();
+        EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.body.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("message").toString().toUtf8(), c.text)
+            << c.body.constData();
     }
     EXPECT_TRUE(handler->calls.isEmpty()) << handler->calls.join(", ").toStdString();
     for (int channels : {2, 8, 16}) {
@@ -179,16 +187,19 @@ TEST_F(RequestObject, OversizedBodyIs413BeforeRouting)
 
 TEST_F(RequestObject, RecordAndListShapesReachTheHandler)
 {
-    EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/01", "{\"enabled\": false, \"unknown\": [1], \"ndiLabel\": null}").status,
+    // An index of letters names no entry: the handler never sees it.
+    EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/01", "{}").status, 404);
+    EXPECT_TRUE(handler->calls.isEmpty());
+    EXPECT_EQ(put("/v2/video/device/0/bank/0/tile/01", "{\"enabled\": false, \"unknown\": [1], \"ndiLabel\": null}").status,
               200);
     ASSERT_EQ(handler->calls.size(), 1);
-    EXPECT_EQ(handler->calls.last(), "setTile 0 0 1");  // a letter reads as 0, a leading zero is ignored
+    EXPECT_EQ(handler->calls.last(), "setTile 0 0 1");  // a leading zero is ignored
     EXPECT_TRUE(handler->lastTile.is_enabled_Set());
     EXPECT_FALSE(handler->lastTile.isEnabled());
     EXPECT_FALSE(handler->lastTile.is_ndi_label_Set());
 
-    EXPECT_EQ(put("/v2/video/device/-1/bank/0/tile/1", "{}").status, 200);
-    EXPECT_EQ(handler->calls.last(), "setTile -1 0 1");
+    EXPECT_EQ(put("/v2/video/device/-1/bank/0/tile/1", "{}").status, 404);  // not decimal: no entry
+    EXPECT_EQ(handler->calls.last(), "setTile 0 0 1");
 
     EXPECT_EQ(put("/v2/favorites", "[]").status, 200);
     EXPECT_EQ(handler->calls.last(), "setFavorites 0");

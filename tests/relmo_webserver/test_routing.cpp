@@ -156,16 +156,21 @@ TEST_F(RoutingServer, EveryRouteAnswersWithItsReplyKind)
     }
 }
 
-TEST_F(RoutingServer, UnknownRoutesGetABare404)
+TEST_F(RoutingServer, UnknownRoutesGet404WithAReason)
 {
     startServer();
     for (const QByteArray &request :
          {makeRequest("GET", "/v2/settings/", {}, adminAuth()), makeRequest("DELETE", "/v2/settings", {}, adminAuth()),
-          makeRequest("GET", "/v2x/anything", {}, adminAuth()), makeRequest("GET", "/v2/video/device//banks", {}, adminAuth())}) {
+          makeRequest("GET", "/v2/video/device//banks", {}, adminAuth()), makeRequest("GET", "/v2/video/device/a/banks", {}, adminAuth()),
+          makeRequest("GET", "/v2/video/device/-1", {}, adminAuth()), makeRequest("GET", "/v2/video/device/%2B1", {}, adminAuth()),
+          makeRequest("GET", "/v2/video/device/99999999999", {}, adminAuth())}) {
         const HttpReply reply = sendRaw(port, request);
         EXPECT_EQ(reply.status, 404) << request.constData();
-        EXPECT_TRUE(reply.body.isEmpty()) << request.constData();
+        EXPECT_EQ(reply.header("Content-Type"), "application/json") << request.constData();
+        EXPECT_FALSE(QJsonDocument::fromJson(reply.body).object().value("message").toString().isEmpty()) << request.constData();
     }
+    // Outside the API the file handler answers.
+    EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2x/anything", {}, adminAuth())).status, 404);
     // The query string is not part of the route; /V2 never reaches the router.
     EXPECT_EQ(get("/v2/settings?x=1").status, 200);
     const HttpReply upper = get("/V2/settings");

@@ -38,10 +38,10 @@ QByteArray fileBytes(qint64 size)
 }
 
 QByteArray multipartBody(const QByteArray &file, const QByteArray &type = "application/octet-stream",
-                         bool closing = true)
+                         bool closing = true, const QByteArray &part = "name=\"file\"")
 {
     QByteArray body = "--" + kBoundary + "\r\n"
-                      "Content-Disposition: form-data; name=\"file\"; filename=\"update.pkg\"\r\n"
+                      "Content-Disposition: form-data; " + part + "; filename=\"update.pkg\"\r\n"
                       "Content-Type: " + type + "\r\n\r\n" + file;
     if (closing)
         body += "\r\n--" + kBoundary + "--\r\n";
@@ -148,12 +148,19 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
          "request not in proper format"},
         {"text part", uploadRequest(multipartBody(file, "text/plain"), adminAuth()), "request not in proper format"},
         {"no Content-Length", uploadRequest(multipartBody(file), adminAuth(), false), "Content-Length not set"},
+        // Only the part the description names is the package.
+        {"part named other", uploadRequest(multipartBody(file, "application/octet-stream", true, "name=\"other\""), adminAuth()),
+         "the upload's part is named \"other\", not \"file\""},
+        {"part without a name", uploadRequest(multipartBody(file, "application/octet-stream", true, "x=1"), adminAuth()),
+         "the upload's part is named \"\", not \"file\""},
+        {"part named files", uploadRequest(multipartBody(file, "application/octet-stream", true, "name=files"), adminAuth()),
+         "the upload's part is named \"files\", not \"file\""},
     };
     for (const auto &c : cases) {
         const HttpReply reply = sendRaw(port, c.request);
         EXPECT_EQ(reply.status, 400) << c.what;
-        EXPECT_EQ(reply.header("Content-Type"), "text/plain; charset=utf-8") << c.what;
-        EXPECT_EQ(reply.body, ("Error: " + c.message + "\n").toUtf8()) << c.what;
+        EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.what;
+        EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("message").toString(), "Error: " + c.message) << c.what;
         EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size()) << c.what;
         EXPECT_EQ(messages().mid(0, 2), (QStringList{"Error: " + c.message, "Upload started"})) << c.what;
         EXPECT_TRUE(uploadFolder().isEmpty()) << c.what;
@@ -168,7 +175,8 @@ TEST_F(Upload, EarlyRefusalReachesAClientThatSendsItsBodyFirst)
     const HttpReply reply = sendBodyFirst(port, uploadRequest(multipartBody(fileBytes(12000000), "text/plain"), adminAuth()));
     EXPECT_EQ(reply.status, 400) << reply.raw.left(200).constData();
     EXPECT_TRUE(reply.complete);
-    EXPECT_EQ(reply.body, "Error: request not in proper format\n");
+    EXPECT_EQ(QJsonDocument::fromJson(reply.body).object().value("message").toString(),
+              "Error: request not in proper format");
     EXPECT_TRUE(uploadFolder().isEmpty());
 }
 

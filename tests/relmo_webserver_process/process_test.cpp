@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QHostAddress>
 
+#include <QJsonValue>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include "httpclient.h"
+#include "zukrequire.h"
 #include "smallfilesystem.h"
 #include "servicelauncher.h"
 
@@ -455,4 +458,115 @@ TEST_F(ServiceProcess, RefusalsHeadersAndUploadFolder)
               QFileDevice::Permissions());
     EXPECT_EQ(call("PUT", "/v2/system/config", "{\"refresh\": true}").status, 200);
     EXPECT_EQ(service->waitForExit(120000), 0);
+}
+
+// Every operation is called, for its usual answer and for the refusals a
+// client can meet, and every answer is checked against the API description
+// (status, content type, schema with formats, no member outside it).
+TEST_F(ServiceProcess, EveryAnswerOfEveryOperationIsDescribed)
+{
+    const QString node = QStringLiteral(RELMO_NODE_EXECUTABLE);
+    const QString checker = QStringLiteral(RELMO_CHECK_ANSWERS_DIR "/check-answers.js");
+    const bool ready = QFileInfo(node).isExecutable() && QFileInfo::exists(QStringLiteral(RELMO_CHECK_ANSWERS_DIR "/node_modules/ajv"));
+    if (!ready) {
+        const char *what = "node with the packages of tests/relmo_rest/node (scripts/setup) is missing";
+        if (zuktest::MustNotSkip())
+            FAIL() << zuktest::FailText(what);
+        GTEST_SKIP() << zuktest::SkipText(what);
+    }
+    QJsonArray answers;
+    const auto record = [&answers](const QByteArray &method, const QByteArray &path, const HttpReply &reply) {
+        EXPECT_TRUE(reply.complete) << method.constData() << " " << path.constData();
+        answers.append(QJsonObject{{"method", QString::fromLatin1(method)},
+                                   {"path", QString::fromUtf8(path)},
+                                   {"status", reply.status},
+                                   {"contentType", QString::fromLatin1(reply.header("Content-Type"))},
+                                   {"body", QString::fromLatin1(reply.body.toBase64())}});
+        return reply;
+    };
+    ASSERT_TRUE(service->start()) << service->output().right(2000).constData();
+    const auto raw = [&](const QByteArray &method, const QByteArray &path, const QByteArray &body, const QByteArray &auth,
+                         const QByteArray &extra = QByteArray()) {
+        return record(method, path, sendRaw(service->port(), makeRequest(method, path, body, auth, extra), 60000));
+    };
+    // Before the initial password is replaced, and without a login.
+    EXPECT_EQ(raw("GET", "/v2/settings", {}, "admin:" + service->password()).status, 403);
+    EXPECT_EQ(raw("GET", "/v2/settings", {}, {}).status, 401);
+    ASSERT_TRUE(service->replaceInitialPassword());
+    const QByteArray auth = "admin:" + service->password();
+    const QByteArray key = "X-API-KEY: " + readFileBytes(configDir.filePath("apikey")).trimmed() + "\r\n";
+    const auto op = [&](const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray(),
+                        const QByteArray &extra = QByteArray()) { return raw(method, path, body, auth, extra).status; };
+    // Every read.
+    for (const char *path :
+         {"/v2/audio/peaks", "/v2/favorites", "/v2/net/devices", "/v2/settings", "/v2/sources", "/v2/status",
+          "/v2/status/tiles", "/v2/discovers", "/v2/video/devices", "/v2/buildInfo", "/v2/debug", "/v2/system/config",
+          "/v2/system/status", "/v2/timeConfig", "/v2/video/deviceCount", "/v2/video/banksPerDevice",
+          "/v2/video/tilesPerBank", "/v2/video/device/1", "/v2/video/device/1/banks", "/v2/video/device/1/bank/1",
+          "/v2/video/device/1/bank/1/tiles", "/v2/video/device/1/bank/1/tile/3", "/v2/net/device/0/status",
+          "/v2/net/device/0/config", "/v2/net/device/0/activeParams", "/v2/net/device/0/stagedParams",
+          "/v2/supportlog"})
+        EXPECT_EQ(op("GET", path), 200) << path;
+    const int archive = op("GET", "/v2/csvFiles");
+    EXPECT_TRUE(archive == 200 || archive == 404) << archive;
+    // Every write, taken.
+    const QByteArray tile = "/v2/video/device/0/bank/1/tile/2";
+    EXPECT_EQ(op("PUT", tile, R"({"ndiLabel": "CAM 2", "audioReferenceLevel": "AudioReferenceLevel6dB"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/video/device/0/bank/1", R"({"ndiBufferLevel": "BankBufferLevelStandard"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/video/device/0", R"({"genlockSource": "GenlockSourceFreerun"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/settings", R"({"systemLocation": "rack 4"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/favorites", R"([{"name": "CAM 1"}])"), 200);
+    EXPECT_EQ(op("PUT", "/v2/discovers", R"([{"hostName": "unit-9", "port": 80}])", key), 200);
+    EXPECT_EQ(op("PUT", "/v2/debug", R"({"statsLogging": false})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/timeConfig", R"({"ntpAddress1": "pool.example.org"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/system/config", R"({"ssdpEnable": true})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/system/status", R"({"runningVersion": "1.0"})", key), 200);
+    EXPECT_EQ(op("PUT", "/v2/system/password", R"({"currentPassword": ""})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/video/previews", R"([{"deviceIdx": 0, "bankIdx": 0, "tileIdx": 0}])"), 200);
+    EXPECT_EQ(op("PUT", "/v2/net/device/0/stagedParams", R"({"dnsSearch": "example.org"})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/net/device/0/config", R"({"ipChangeCommit": 0})"), 200);
+    EXPECT_EQ(op("PUT", "/v2/net/device/0/activeParams", R"({"dnsSearch": "example.org"})", key), 200);
+    EXPECT_EQ(op("PUT", "/v2/net/device/0/status", R"({"linkErrors": 0})", key), 200);
+    EXPECT_EQ(op("POST", "/v2/acceptEula", {}), 200);
+    // The refusals of the bodies, the paths and the key.
+    EXPECT_EQ(op("PUT", tile, R"({"description": "partial", "audioReferenceLevel": "AudioReferenceLevel99dB"})"), 400);
+    EXPECT_EQ(op("PUT", tile, R"({"description": )"), 400);  // not JSON: the library's page
+    EXPECT_EQ(op("PUT", "/v2/system/status", R"({"reconfiguringTimestamp": "not-a-date"})", key), 400);
+    EXPECT_EQ(op("PUT", tile, "{}", "Content-Type: text/plain\r\n"), 415);
+    EXPECT_EQ(op("GET", "/v2/video/device/2"), 404);
+    EXPECT_EQ(op("GET", "/v2/video/device/abc/bank/0"), 404);
+    EXPECT_EQ(op("PUT", "/v2/video/device/0/bank/0/tile/4", "{}"), 404);
+    EXPECT_EQ(op("GET", "/v2/net/device/99/status"), 404);
+    EXPECT_EQ(op("PUT", "/v2/net/device/0/status", "{}"), 404);  // no API key
+    EXPECT_EQ(op("PUT", "/v2/system/status", "{}"), 404);
+    // The upload: only the part named file, multipart, with X-Requested-With.
+    const QByteArray boundary = "----relmo";
+    const auto multipart = [&](const QByteArray &part) {
+        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + part + "\"; filename=\"p.pkg\"\r\n"
+               "Content-Type: application/octet-stream\r\n\r\npackage\r\n--" + boundary + "--\r\n";
+    };
+    const QByteArray form = "Content-Type: multipart/form-data; boundary=" + boundary + "\r\n";
+    EXPECT_EQ(op("POST", "/v2/upload", multipart("other"), form + "X-Requested-With: XMLHttpRequest\r\n"), 400);
+    EXPECT_FALSE(QFile::exists(configDir.filePath("upload/upload.pkg")));
+    EXPECT_EQ(op("POST", "/v2/upload", multipart("file"), form), 403);
+    EXPECT_EQ(op("POST", "/v2/upload", multipart("file"), "X-Requested-With: XMLHttpRequest\r\n"), 415);
+    EXPECT_EQ(op("POST", "/v2/upload", multipart("file"), form + "X-Requested-With: XMLHttpRequest\r\n"), 200);
+    // Last: the restart, for an orderly exit.
+    EXPECT_EQ(op("PUT", "/v2/system/config", R"({"refresh": true})"), 200);
+    EXPECT_EQ(service->waitForExit(120000), 0);
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QFile file(work.filePath("answers.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(answers).toJson());
+    file.close();
+    QProcess check;
+    check.setWorkingDirectory(QStringLiteral(RELMO_CHECK_ANSWERS_DIR));
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(node, {checker, QStringLiteral(RELMO_OPENAPI_YAML), file.fileName()});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    const QByteArray out = check.readAll();
+    EXPECT_EQ(check.exitCode(), 0) << out.constData();
+    EXPECT_TRUE(out.contains(" passed, 0 failed")) << out.constData();
 }

@@ -209,7 +209,7 @@ void RelmoConfig::filloutDefaults(OAISystemDiscover& record)
     RELMO_DEFAULT(board_type, setBoardType, QString(""))
     RELMO_DEFAULT(board_number, setBoardNumber, QString(""))
     RELMO_DEFAULT(board_id, setBoardId, QString(""))
-    RELMO_DEFAULT(port, setPort, 80.0)
+    RELMO_DEFAULT(port, setPort, 80)
 }
 
 void RelmoConfig::filloutDefaults(OAITimeConfig& record)

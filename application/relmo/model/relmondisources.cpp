@@ -93,7 +93,8 @@ bool relmoMergeDiscoveredSources(QList<OAISource>& list, const std::vector<zuk::
 {
     bool changed = false;
     int added = 0;
-    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    // Held in UTC, not local time: it goes out with its Z, as every date-time of a record must.
+    const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
     QSet<QString> seen;
     for (const zuk::NdiSource& source : reported) {
         const QString name = QString::fromStdString(source.name());

@@ -36,9 +36,10 @@ void OAIBank::initializeModel()
 
 void OAIBank::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("tiles"), m_tiles, m_tiles_isSet, m_tiles_isValid);
-    readJsonField(json, QStringLiteral("mode"), m_mode, m_mode_isSet, m_mode_isValid);
-    readJsonField(json, QStringLiteral("ndiBufferLevel"), m_ndi_buffer_level, m_ndi_buffer_level_isSet, m_ndi_buffer_level_isValid);
+    beginRead();
+    readField(json, QStringLiteral("tiles"), m_tiles, m_tiles_isSet, m_tiles_isValid);
+    readField(json, QStringLiteral("mode"), m_mode, m_mode_isSet, m_mode_isValid);
+    readField(json, QStringLiteral("ndiBufferLevel"), m_ndi_buffer_level, m_ndi_buffer_level_isSet, m_ndi_buffer_level_isValid);
     this->applyMinMaxConstraints();
 }
 

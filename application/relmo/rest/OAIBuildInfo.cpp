@@ -48,12 +48,13 @@ void OAIBuildInfo::initializeModel()
 
 void OAIBuildInfo::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("date"), m_date, m_date_isSet, m_date_isValid);
-    readJsonField(json, QStringLiteral("time"), m_time, m_time_isSet, m_time_isValid);
-    readJsonField(json, QStringLiteral("repoident"), m_repoident, m_repoident_isSet, m_repoident_isValid);
-    readJsonField(json, QStringLiteral("buildType"), m_build_type, m_build_type_isSet, m_build_type_isValid);
-    readJsonField(json, QStringLiteral("appVersion"), m_app_version, m_app_version_isSet, m_app_version_isValid);
-    readJsonField(json, QStringLiteral("qtVersion"), m_qt_version, m_qt_version_isSet, m_qt_version_isValid);
+    beginRead();
+    readField(json, QStringLiteral("date"), m_date, m_date_isSet, m_date_isValid);
+    readField(json, QStringLiteral("time"), m_time, m_time_isSet, m_time_isValid);
+    readField(json, QStringLiteral("repoident"), m_repoident, m_repoident_isSet, m_repoident_isValid);
+    readField(json, QStringLiteral("buildType"), m_build_type, m_build_type_isSet, m_build_type_isValid);
+    readField(json, QStringLiteral("appVersion"), m_app_version, m_app_version_isSet, m_app_version_isValid);
+    readField(json, QStringLiteral("qtVersion"), m_qt_version, m_qt_version_isSet, m_qt_version_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -29,7 +29,8 @@ void OAIDebug::initializeModel()
 
 void OAIDebug::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("statsLogging"), m_stats_logging, m_stats_logging_isSet, m_stats_logging_isValid);
+    beginRead();
+    readField(json, QStringLiteral("statsLogging"), m_stats_logging, m_stats_logging_isSet, m_stats_logging_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -44,6 +44,22 @@ void OAITextEnum::fromJsonValue(const QJsonValue &json)
     this->applyMinMaxConstraints();
 }
 
+bool OAITextEnum::knows(const QJsonValue &json) const
+{
+    return json.isString() && matchText(json.toString(), m_texts, m_textCount) != 0;
+}
+
+QString OAITextEnum::choices() const
+{
+    QString out;
+    for (int i = 0; i < m_textCount; ++i) {
+        if (i > 0)
+            out += QLatin1String(", ");
+        out += m_texts[i];
+    }
+    return out;
+}
+
 void OAITextEnum::initializeModel()
 {
     m_value = 0;

@@ -53,6 +53,12 @@ public:
     bool isValid() const override;
     virtual bool applyMinMaxConstraints();
 
+    // Whether `json` is a JSON string holding one of the texts (whatever
+    // this object holds now).
+    bool knows(const QJsonValue &json) const;
+    // The texts in document order, joined by ", ".
+    QString choices() const;
+
 protected:
     // `texts` (count of them) must outlive the object: the classes pass a
     // table of their own.

@@ -28,7 +28,8 @@ void OAIFavoriteSource::initializeModel()
 
 void OAIFavoriteSource::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
+    beginRead();
+    readField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
     this->applyMinMaxConstraints();
 }
 

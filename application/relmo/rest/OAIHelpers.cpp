@@ -39,7 +39,14 @@ bool isDecimalInteger(const QString &text)
 
 QString toStringValue(const QString &value) { return value; }
 QString toStringValue(const char *value) { return QString::fromUtf8(value); }
-QString toStringValue(const QDateTime &value) { return value.isValid() ? value.toString(Qt::ISODate) : QString(); }
+// A local time is written as UTC: without its offset the text would be no
+// RFC 3339 date-time, and a strict client could read none of the record.
+QString toStringValue(const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    return (value.timeSpec() == Qt::LocalTime ? value.toUTC() : value).toString(Qt::ISODate);
+}
 QString toStringValue(const QByteArray &value)
 {
     const int nul = value.indexOf('\0');
@@ -305,6 +312,75 @@ bool fromJsonValue(OAIEnum &value, const QJsonValue &jval)
 bool fromJsonValue(OAIHttpFileElement &value, const QJsonValue &jval)
 {
     return value.fromJsonValue(jval);
+}
+
+// ---- why a JSON value was not taken ----------------------------------------
+
+static QString unless(bool converted, const char *reason)
+{
+    return converted ? QString() : QStringLiteral(": ") + QLatin1String(reason);
+}
+
+QString refusalOf(const QString &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a string");
+}
+
+QString refusalOf(const QDateTime &, const QJsonValue &jval, bool converted, int)
+{
+    return unless(converted, jval.isString() ? "not a date-time such as 2026-01-31T12:00:00Z" : "not a string");
+}
+
+QString refusalOf(const QByteArray &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not Base64 text");
+}
+
+QString refusalOf(const QDate &, const QJsonValue &jval, bool converted, int)
+{
+    return unless(converted, jval.isString() ? "not a date such as 2026-01-31" : "not a string");
+}
+
+QString refusalOf(const qint32 &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a whole number within 32 bits");
+}
+
+QString refusalOf(const qint64 &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a whole number within 64 bits");
+}
+
+QString refusalOf(const bool &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not true or false");
+}
+
+QString refusalOf(const float &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a number");
+}
+
+QString refusalOf(const double &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a number");
+}
+
+QString refusalOf(const OAIRecord &value, const QJsonValue &jval, bool, int)
+{
+    if (!jval.isObject())
+        return QStringLiteral(": not an object");
+    return value.invalidMember().isEmpty() ? QString() : QLatin1Char('.') + value.invalidMember();
+}
+
+QString refusalOf(const OAITextEnum &value, const QJsonValue &jval, bool, int)
+{
+    return value.knows(jval) ? QString() : QStringLiteral(": not one of ") + value.choices();
+}
+
+QString refusalOf(const OAIHttpFileElement &, const QJsonValue &, bool converted, int)
+{
+    return unless(converted, "not a file");
 }
 
 QString indentedJson(const QJsonObject &object)

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <type_traits>
+
 #include "OAIEnum.h"
 #include "OAIHttpFileElement.h"
 #include "OAIObject.h"
@@ -115,6 +117,70 @@ void readJsonField(const QJsonObject &json, const QString &key, T &value, bool &
     const QJsonValue jval = json.value(key);
     isValid = fromJsonValue(value, jval);
     isSet = isValid && !jval.isNull() && !jval.isUndefined();
+}
+
+// ---- why a JSON value was not taken ----------------------------------------
+// Each gives what to append to a member's name to say why `jval` (present,
+// not null) did not convert into a field of that type: ": reason", or the
+// path into a nested record or list and its reason (".member: reason",
+// "[2]: reason"); empty when it converted. `converted` is the converter's
+// result, `before` the number of items a list held before the read.
+QString refusalOf(const QString &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const QDateTime &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const QByteArray &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const QDate &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const qint32 &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const qint64 &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const bool &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const float &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const double &value, const QJsonValue &jval, bool converted, int before);
+// A record refuses what is no object, and otherwise what its own read refused.
+QString refusalOf(const OAIRecord &value, const QJsonValue &jval, bool converted, int before);
+// Judged by the text itself, not by the flags an earlier read may have left.
+QString refusalOf(const OAITextEnum &value, const QJsonValue &jval, bool converted, int before);
+QString refusalOf(const OAIHttpFileElement &value, const QJsonValue &jval, bool converted, int before);
+
+template <typename T>
+QString refusalOf(const QList<T> &value, const QJsonValue &jval, bool converted, int before)
+{
+    if (!jval.isArray())
+        return QStringLiteral(": not an array");
+    const QJsonArray array = jval.toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        QString why;
+        if constexpr (std::is_base_of<OAIRecord, T>::value) {
+            // The items read keep their own refusal: nothing to read again.
+            if (before + i < value.size())
+                why = refusalOf(value.at(before + i), array.at(i), true, 0);
+        } else if (!converted) {
+            T item{};
+            const bool ok = fromJsonValue(item, array.at(i));
+            why = refusalOf(item, array.at(i), ok, 0);
+        }
+        if (!why.isEmpty())
+            return QStringLiteral("[%1]").arg(i) + why;
+    }
+    return converted ? QString() : QStringLiteral(": not an array of the described items");
+}
+
+template <typename T>
+struct IsQList : std::false_type {};
+template <typename T>
+struct IsQList<QList<T>> : std::true_type {};
+
+template <typename T>
+void OAIRecord::readField(const QJsonObject &json, const QString &key, T &value, bool &isSet, bool &isValid)
+{
+    const QJsonValue jval = json.value(key);
+    int before = 0;
+    if constexpr (IsQList<T>::value)
+        before = value.size();
+    readJsonField(json, key, value, isSet, isValid);
+    if (!m_invalidMember.isEmpty() || jval.isNull() || jval.isUndefined())
+        return;
+    const QString why = refusalOf(value, jval, isValid, before);
+    if (!why.isEmpty())
+        m_invalidMember = key + why;
 }
 
 // The record as indented JSON text.

@@ -37,9 +37,10 @@ void OAINdiConfig::initializeModel()
 
 void OAINdiConfig::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("receiveMode"), m_receive_mode, m_receive_mode_isSet, m_receive_mode_isValid);
-    readJsonField(json, QStringLiteral("useDiscoveryServer"), m_use_discovery_server, m_use_discovery_server_isSet, m_use_discovery_server_isValid);
-    readJsonField(json, QStringLiteral("discoveryServers"), m_discovery_servers, m_discovery_servers_isSet, m_discovery_servers_isValid);
+    beginRead();
+    readField(json, QStringLiteral("receiveMode"), m_receive_mode, m_receive_mode_isSet, m_receive_mode_isValid);
+    readField(json, QStringLiteral("useDiscoveryServer"), m_use_discovery_server, m_use_discovery_server_isSet, m_use_discovery_server_isValid);
+    readField(json, QStringLiteral("discoveryServers"), m_discovery_servers, m_discovery_servers_isSet, m_discovery_servers_isValid);
     this->applyMinMaxConstraints();
 }
 

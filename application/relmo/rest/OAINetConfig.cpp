@@ -33,8 +33,9 @@ void OAINetConfig::initializeModel()
 
 void OAINetConfig::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("ipConfig"), m_ip_config, m_ip_config_isSet, m_ip_config_isValid);
-    readJsonField(json, QStringLiteral("ipChangeCommit"), m_ip_change_commit, m_ip_change_commit_isSet, m_ip_change_commit_isValid);
+    beginRead();
+    readField(json, QStringLiteral("ipConfig"), m_ip_config, m_ip_config_isSet, m_ip_config_isValid);
+    readField(json, QStringLiteral("ipChangeCommit"), m_ip_change_commit, m_ip_change_commit_isSet, m_ip_change_commit_isValid);
     this->applyMinMaxConstraints();
 }
 

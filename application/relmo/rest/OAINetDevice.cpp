@@ -40,10 +40,11 @@ void OAINetDevice::initializeModel()
 
 void OAINetDevice::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("config"), m_config, m_config_isSet, m_config_isValid);
-    readJsonField(json, QStringLiteral("status"), m_status, m_status_isSet, m_status_isValid);
-    readJsonField(json, QStringLiteral("activeParams"), m_active_params, m_active_params_isSet, m_active_params_isValid);
-    readJsonField(json, QStringLiteral("stagedParams"), m_staged_params, m_staged_params_isSet, m_staged_params_isValid);
+    beginRead();
+    readField(json, QStringLiteral("config"), m_config, m_config_isSet, m_config_isValid);
+    readField(json, QStringLiteral("status"), m_status, m_status_isSet, m_status_isValid);
+    readField(json, QStringLiteral("activeParams"), m_active_params, m_active_params_isSet, m_active_params_isValid);
+    readField(json, QStringLiteral("stagedParams"), m_staged_params, m_staged_params_isSet, m_staged_params_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -48,12 +48,13 @@ void OAINetParams::initializeModel()
 
 void OAINetParams::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("address"), m_address, m_address_isSet, m_address_isValid);
-    readJsonField(json, QStringLiteral("subnet"), m_subnet, m_subnet_isSet, m_subnet_isValid);
-    readJsonField(json, QStringLiteral("gateway"), m_gateway, m_gateway_isSet, m_gateway_isValid);
-    readJsonField(json, QStringLiteral("dnsServer1"), m_dns_server1, m_dns_server1_isSet, m_dns_server1_isValid);
-    readJsonField(json, QStringLiteral("dnsServer2"), m_dns_server2, m_dns_server2_isSet, m_dns_server2_isValid);
-    readJsonField(json, QStringLiteral("dnsSearch"), m_dns_search, m_dns_search_isSet, m_dns_search_isValid);
+    beginRead();
+    readField(json, QStringLiteral("address"), m_address, m_address_isSet, m_address_isValid);
+    readField(json, QStringLiteral("subnet"), m_subnet, m_subnet_isSet, m_subnet_isValid);
+    readField(json, QStringLiteral("gateway"), m_gateway, m_gateway_isSet, m_gateway_isValid);
+    readField(json, QStringLiteral("dnsServer1"), m_dns_server1, m_dns_server1_isSet, m_dns_server1_isValid);
+    readField(json, QStringLiteral("dnsServer2"), m_dns_server2, m_dns_server2_isSet, m_dns_server2_isValid);
+    readField(json, QStringLiteral("dnsSearch"), m_dns_search, m_dns_search_isSet, m_dns_search_isValid);
     this->applyMinMaxConstraints();
 }
 

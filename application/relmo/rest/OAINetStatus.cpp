@@ -70,17 +70,18 @@ void OAINetStatus::initializeModel()
 
 void OAINetStatus::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
-    readJsonField(json, QStringLiteral("mac"), m_mac, m_mac_isSet, m_mac_isValid);
-    readJsonField(json, QStringLiteral("connected"), m_connected, m_connected_isSet, m_connected_isValid);
-    readJsonField(json, QStringLiteral("dhcpState"), m_dhcp_state, m_dhcp_state_isSet, m_dhcp_state_isValid);
-    readJsonField(json, QStringLiteral("interfaceSetupState"), m_interface_setup_state, m_interface_setup_state_isSet, m_interface_setup_state_isValid);
-    readJsonField(json, QStringLiteral("ipAddressOffered"), m_ip_address_offered, m_ip_address_offered_isSet, m_ip_address_offered_isValid);
-    readJsonField(json, QStringLiteral("linkErrors"), m_link_errors, m_link_errors_isSet, m_link_errors_isValid);
-    readJsonField(json, QStringLiteral("linkState"), m_link_state, m_link_state_isSet, m_link_state_isValid);
-    readJsonField(json, QStringLiteral("lldpChassisId"), m_lldp_chassis_id, m_lldp_chassis_id_isSet, m_lldp_chassis_id_isValid);
-    readJsonField(json, QStringLiteral("lldpPortId"), m_lldp_port_id, m_lldp_port_id_isSet, m_lldp_port_id_isValid);
-    readJsonField(json, QStringLiteral("lldpName"), m_lldp_name, m_lldp_name_isSet, m_lldp_name_isValid);
+    beginRead();
+    readField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
+    readField(json, QStringLiteral("mac"), m_mac, m_mac_isSet, m_mac_isValid);
+    readField(json, QStringLiteral("connected"), m_connected, m_connected_isSet, m_connected_isValid);
+    readField(json, QStringLiteral("dhcpState"), m_dhcp_state, m_dhcp_state_isSet, m_dhcp_state_isValid);
+    readField(json, QStringLiteral("interfaceSetupState"), m_interface_setup_state, m_interface_setup_state_isSet, m_interface_setup_state_isValid);
+    readField(json, QStringLiteral("ipAddressOffered"), m_ip_address_offered, m_ip_address_offered_isSet, m_ip_address_offered_isValid);
+    readField(json, QStringLiteral("linkErrors"), m_link_errors, m_link_errors_isSet, m_link_errors_isValid);
+    readField(json, QStringLiteral("linkState"), m_link_state, m_link_state_isSet, m_link_state_isValid);
+    readField(json, QStringLiteral("lldpChassisId"), m_lldp_chassis_id, m_lldp_chassis_id_isSet, m_lldp_chassis_id_isValid);
+    readField(json, QStringLiteral("lldpPortId"), m_lldp_port_id, m_lldp_port_id_isSet, m_lldp_port_id_isValid);
+    readField(json, QStringLiteral("lldpName"), m_lldp_name, m_lldp_name_isSet, m_lldp_name_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -50,10 +50,26 @@ public:
     // changed. Records without bounded fields have nothing to do.
     virtual bool applyMinMaxConstraints() { return false; }
 
+    // The first member that the last JSON read named (with a value other
+    // than null) but could not take, as "path: reason"
+    // ("audioReferenceLevel: not one of AudioReferenceLevel0dB, ..."), nested
+    // records and list items included; empty when it took every member.
+    const QString &invalidMember() const { return m_invalidMember; }
+
 protected:
     OAIRecord() = default;
     OAIRecord(const OAIRecord &) = default;
     OAIRecord &operator=(const OAIRecord &) = default;
+
+    // Called first by every fromJsonObject: forgets the previous read's refusal.
+    void beginRead() { m_invalidMember.clear(); }
+    // Reads one field as readJsonField does (OAIHelpers.h) and notes the
+    // first member the JSON names that did not convert.
+    template <typename T>
+    void readField(const QJsonObject &json, const QString &key, T &value, bool &isSet, bool &isValid);
+
+private:
+    QString m_invalidMember;
 };
 
 }  // namespace OpenAPI

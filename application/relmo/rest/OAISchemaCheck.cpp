@@ -77,51 +77,108 @@ bool textFits(const QJsonObject &schema, const QString &text)
     return true;
 }
 
-bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &path, QString *where)
+// Why a text does not fit: its bound, or the control character.
+QString textRefusal(const QJsonObject &schema)
+{
+    const QJsonValue maxLength = schema.value(QStringLiteral("maxLength"));
+    const int limit = maxLength.isDouble() ? maxLength.toInt() : kMaxTextLength;
+    return QStringLiteral("longer than %1 characters or holds a control character").arg(limit);
+}
+
+QString choicesText(const QJsonArray &choices)
+{
+    QStringList texts;
+    for (const QJsonValue &choice : choices)
+        texts.append(choice.isDouble() ? QString::number(choice.toDouble()) : choice.toString());
+    if (texts.size() <= 1)
+        return texts.join(QString());
+    const QString last = texts.takeLast();
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// Why a number does not fit: the values or the range it must keep to.
+QString rangeRefusal(const QJsonObject &schema)
+{
+    const QJsonValue choices = schema.value(QStringLiteral("enum"));
+    if (choices.isArray())
+        return QStringLiteral("must be ") + choicesText(choices.toArray());
+    const QJsonValue minimum = schema.value(QStringLiteral("minimum"));
+    const QJsonValue maximum = schema.value(QStringLiteral("maximum"));
+    if (minimum.isDouble() && maximum.isDouble())
+        return QStringLiteral("must lie between %1 and %2").arg(minimum.toDouble()).arg(maximum.toDouble());
+    if (minimum.isDouble())
+        return QStringLiteral("must be at least %1").arg(minimum.toDouble());
+    return QStringLiteral("must be at most %1").arg(maximum.toDouble());
+}
+
+bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &path, QString *where, QString *why)
 {
     if (value.isNull() || value.isUndefined())
         return true;
     const QJsonObject schema = resolve(rawSchema);
     const QString type = schema.value(QStringLiteral("type")).toString();
     bool ok = true;
+    QString reason;
     if (type == QLatin1String("object")) {
         ok = value.isObject();
+        reason = QStringLiteral("not an object");
         if (ok) {
             const QJsonObject props = schema.value(QStringLiteral("properties")).toObject();
             const QJsonObject object = value.toObject();
             for (auto it = object.begin(); it != object.end(); ++it) {
                 if (props.contains(it.key())
-                    && !fits(props.value(it.key()).toObject(), it.value(), path + QLatin1Char('.') + it.key(), where))
+                    && !fits(props.value(it.key()).toObject(), it.value(), path + QLatin1Char('.') + it.key(), where, why))
                     return false;
             }
         }
     } else if (type == QLatin1String("array")) {
         ok = value.isArray();
+        reason = QStringLiteral("not an array");
+        // Kept: an array longer than the description allows is refused like any value out of its bounds.
+        const QJsonValue maxItems = schema.value(QStringLiteral("maxItems"));
+        if (ok && maxItems.isDouble() && value.toArray().size() > maxItems.toInt()) {
+            ok = false;
+            reason = QStringLiteral("more than %1 items").arg(maxItems.toInt());
+        }
         if (ok) {
             const QJsonObject items = schema.value(QStringLiteral("items")).toObject();
             const QJsonArray array = value.toArray();
             for (int i = 0; i < array.size(); ++i) {
                 // An array element may not be null: a list holds records or values.
                 if (array.at(i).isNull()
-                    || !fits(items, array.at(i), path + QStringLiteral("[%1]").arg(i), where)) {
+                    || !fits(items, array.at(i), path + QStringLiteral("[%1]").arg(i), where, why)) {
                     if (where && where->isEmpty())
                         *where = path + QStringLiteral("[%1]").arg(i);
+                    if (why && why->isEmpty())
+                        *why = QStringLiteral("null where a value belongs");
                     return false;
                 }
             }
         }
     } else if (type == QLatin1String("string")) {
-        ok = value.isString() && textFits(schema, value.toString());
+        ok = value.isString();
+        reason = QStringLiteral("not a string");
+        if (ok && !textFits(schema, value.toString())) {
+            ok = false;
+            reason = textRefusal(schema);
+        }
     } else if (type == QLatin1String("boolean")) {
         ok = value.isBool();
-    } else if (type == QLatin1String("number")) {
-        ok = value.isDouble() && std::isfinite(value.toDouble()) && inRange(schema, value.toDouble());
-    } else if (type == QLatin1String("integer")) {
-        ok = value.isDouble() && std::isfinite(value.toDouble()) && value.toDouble() == std::floor(value.toDouble()) &&
-             inRange(schema, value.toDouble());
+        reason = QStringLiteral("not true or false");
+    } else if (type == QLatin1String("number") || type == QLatin1String("integer")) {
+        const bool whole = type == QLatin1String("integer");
+        ok = value.isDouble() && std::isfinite(value.toDouble()) &&
+             (!whole || value.toDouble() == std::floor(value.toDouble()));
+        reason = whole ? QStringLiteral("not a whole number") : QStringLiteral("not a number");
+        if (ok && !inRange(schema, value.toDouble())) {
+            ok = false;
+            reason = rangeRefusal(schema);
+        }
     }
     if (!ok && where && where->isEmpty())
         *where = path.isEmpty() ? QStringLiteral("(body)") : path;
+    if (!ok && why && why->isEmpty())
+        *why = reason;
     return ok;
 }
 
@@ -180,7 +237,21 @@ bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString 
             *where = QStringLiteral("(body)");
         return false;
     }
-    return fits(schema, value, QString(), where);
+    return fits(schema, value, QString(), where, nullptr);
+}
+
+QString jsonSchemaRefusal(const QString &schemaName, const QJsonValue &value)
+{
+    const QJsonObject schema = schemas().value(schemaName).toObject();
+    if (schema.isEmpty())
+        return QStringLiteral("(body): no schema %1").arg(schemaName);
+    if (value.isNull() || value.isUndefined())
+        return QStringLiteral("(body): not an object");
+    QString where;
+    QString why;
+    if (fits(schema, value, QString(), &where, &why))
+        return QString();
+    return (where.startsWith(QLatin1Char('.')) ? where.mid(1) : where) + QStringLiteral(": ") + why;
 }
 
 }  // namespace OpenAPI

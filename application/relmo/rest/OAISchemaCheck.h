@@ -2,8 +2,12 @@
 // description (the JSON twin openapi-schemas.json, embedded as a resource).
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+
+#include "OAIHelpers.h"
 
 namespace OpenAPI {
 
@@ -12,7 +16,7 @@ constexpr int kMaxTextLength = 1024;
 
 // True when every member of `value` that the schema names has the JSON type
 // the schema gives it (nested objects and array items included) and lies
-// within its bounds: numbers within minimum and maximum (and among the enum
+// within its bounds (arrays no longer than maxItems): numbers within minimum and maximum (and among the enum
 // values of an integer that lists them), texts no longer than maxLength
 // (kMaxTextLength without one) and free of control characters. Null members
 // count as absent; members the schema does not name are ignored. `where`
@@ -23,5 +27,44 @@ bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString 
 // for the member at `where` (a path as jsonFitsSchema gives it); empty for a
 // member without such a list.
 QString jsonSchemaChoices(const QString &schemaName, const QString &where);
+
+// The first member of `value` that does not fit the schema, as
+// "member: reason" ("audio.maxChannels: must be 2, 8 or 16", "(body): not an
+// object"); empty when every member fits.
+QString jsonSchemaRefusal(const QString &schemaName, const QJsonValue &value);
+
+// The one check of a request body before anything of it is applied: first
+// the JSON types and bounds of the description (values a record would clamp
+// or take as 0), then what the record's own read refused (enumeration texts,
+// date-times). Reads the body into `record`; returns "member: reason" for
+// the first member that may not be applied, empty when the whole body may.
+template <typename R>
+QString readRecordBody(const QString &schemaName, const QJsonValue &json, R &record)
+{
+    const QString refusal = jsonSchemaRefusal(schemaName, json);
+    if (!refusal.isEmpty())
+        return refusal;
+    fromJsonValue(record, json);
+    return record.invalidMember();
+}
+
+// The same for a body that is a list of records: "[2].name: not a string".
+template <typename R>
+QString readRecordList(const QString &schemaName, const QJsonValue &json, QList<R> &list)
+{
+    if (!json.isArray())
+        return QStringLiteral("(body): not an array");
+    const QJsonArray array = json.toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        R item;
+        const QString refusal = array.at(i).isObject() ? readRecordBody(schemaName, array.at(i), item)
+                                                       : QStringLiteral("(body): not an object");
+        if (!refusal.isEmpty())
+            return QStringLiteral("[%1]").arg(i) + (refusal.startsWith(QLatin1String("(body)")) ? refusal.mid(6)
+                                                                                                  : QLatin1Char('.') + refusal);
+        list.append(item);
+    }
+    return QString();
+}
 
 }  // namespace OpenAPI

@@ -65,16 +65,17 @@ void OAISettings::initializeModel()
 
 void OAISettings::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("audio"), m_audio, m_audio_isSet, m_audio_isValid);
-    readJsonField(json, QStringLiteral("engineRefreshRate"), m_engine_refresh_rate, m_engine_refresh_rate_isSet, m_engine_refresh_rate_isValid);
-    readJsonField(json, QStringLiteral("loggingDir"), m_logging_dir, m_logging_dir_isSet, m_logging_dir_isValid);
-    readJsonField(json, QStringLiteral("systemLocation"), m_system_location, m_system_location_isSet, m_system_location_isValid);
-    readJsonField(json, QStringLiteral("systemOrganizationName"), m_system_organization_name, m_system_organization_name_isSet, m_system_organization_name_isValid);
-    readJsonField(json, QStringLiteral("systemOrganizationUserOrTeam"), m_system_organization_user_or_team, m_system_organization_user_or_team_isSet, m_system_organization_user_or_team_isValid);
-    readJsonField(json, QStringLiteral("systemOrganizationSupportInfo"), m_system_organization_support_info, m_system_organization_support_info_isSet, m_system_organization_support_info_isValid);
-    readJsonField(json, QStringLiteral("selectedIndicies"), m_selected_indicies, m_selected_indicies_isSet, m_selected_indicies_isValid);
-    readJsonField(json, QStringLiteral("ndiSourceDiscoveryMode"), m_ndi_source_discovery_mode, m_ndi_source_discovery_mode_isSet, m_ndi_source_discovery_mode_isValid);
-    readJsonField(json, QStringLiteral("ndiConfig"), m_ndi_config, m_ndi_config_isSet, m_ndi_config_isValid);
+    beginRead();
+    readField(json, QStringLiteral("audio"), m_audio, m_audio_isSet, m_audio_isValid);
+    readField(json, QStringLiteral("engineRefreshRate"), m_engine_refresh_rate, m_engine_refresh_rate_isSet, m_engine_refresh_rate_isValid);
+    readField(json, QStringLiteral("loggingDir"), m_logging_dir, m_logging_dir_isSet, m_logging_dir_isValid);
+    readField(json, QStringLiteral("systemLocation"), m_system_location, m_system_location_isSet, m_system_location_isValid);
+    readField(json, QStringLiteral("systemOrganizationName"), m_system_organization_name, m_system_organization_name_isSet, m_system_organization_name_isValid);
+    readField(json, QStringLiteral("systemOrganizationUserOrTeam"), m_system_organization_user_or_team, m_system_organization_user_or_team_isSet, m_system_organization_user_or_team_isValid);
+    readField(json, QStringLiteral("systemOrganizationSupportInfo"), m_system_organization_support_info, m_system_organization_support_info_isSet, m_system_organization_support_info_isValid);
+    readField(json, QStringLiteral("selectedIndicies"), m_selected_indicies, m_selected_indicies_isSet, m_selected_indicies_isValid);
+    readField(json, QStringLiteral("ndiSourceDiscoveryMode"), m_ndi_source_discovery_mode, m_ndi_source_discovery_mode_isSet, m_ndi_source_discovery_mode_isValid);
+    readField(json, QStringLiteral("ndiConfig"), m_ndi_config, m_ndi_config_isSet, m_ndi_config_isValid);
     this->applyMinMaxConstraints();
 }
 

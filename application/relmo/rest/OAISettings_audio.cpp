@@ -39,9 +39,10 @@ void OAISettings_audio::initializeModel()
 
 void OAISettings_audio::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("maxChannels"), m_max_channels, m_max_channels_isSet, m_max_channels_isValid);
-    readJsonField(json, QStringLiteral("monitorPairIndex"), m_monitor_pair_index, m_monitor_pair_index_isSet, m_monitor_pair_index_isValid);
-    readJsonField(json, QStringLiteral("mute"), m_mute, m_mute_isSet, m_mute_isValid);
+    beginRead();
+    readField(json, QStringLiteral("maxChannels"), m_max_channels, m_max_channels_isSet, m_max_channels_isValid);
+    readField(json, QStringLiteral("monitorPairIndex"), m_monitor_pair_index, m_monitor_pair_index_isSet, m_monitor_pair_index_isValid);
+    readField(json, QStringLiteral("mute"), m_mute, m_mute_isSet, m_mute_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -92,21 +92,22 @@ void OAISource::initializeModel()
 
 void OAISource::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("online"), m_online, m_online_isSet, m_online_isValid);
-    readJsonField(json, QStringLiteral("audioNumChannels"), m_audio_num_channels, m_audio_num_channels_isSet, m_audio_num_channels_isValid);
-    readJsonField(json, QStringLiteral("audioNumSamplesPerChannel"), m_audio_num_samples_per_channel, m_audio_num_samples_per_channel_isSet, m_audio_num_samples_per_channel_isValid);
-    readJsonField(json, QStringLiteral("audioPresent"), m_audio_present, m_audio_present_isSet, m_audio_present_isValid);
-    readJsonField(json, QStringLiteral("audioSampleRate"), m_audio_sample_rate, m_audio_sample_rate_isSet, m_audio_sample_rate_isValid);
-    readJsonField(json, QStringLiteral("inUse"), m_in_use, m_in_use_isSet, m_in_use_isValid);
-    readJsonField(json, QStringLiteral("metadata"), m_metadata, m_metadata_isSet, m_metadata_isValid);
-    readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
-    readJsonField(json, QStringLiteral("url"), m_url, m_url_isSet, m_url_isValid);
-    readJsonField(json, QStringLiteral("videoColorSpace"), m_video_color_space, m_video_color_space_isSet, m_video_color_space_isValid);
-    readJsonField(json, QStringLiteral("videoFormat"), m_video_format, m_video_format_isSet, m_video_format_isValid);
-    readJsonField(json, QStringLiteral("videoFourcc"), m_video_fourcc, m_video_fourcc_isSet, m_video_fourcc_isValid);
-    readJsonField(json, QStringLiteral("videoFrameType"), m_video_frame_type, m_video_frame_type_isSet, m_video_frame_type_isValid);
-    readJsonField(json, QStringLiteral("lastSeenTimestamp"), m_last_seen_timestamp, m_last_seen_timestamp_isSet, m_last_seen_timestamp_isValid);
-    readJsonField(json, QStringLiteral("lastMetadataUpdateTimestamp"), m_last_metadata_update_timestamp, m_last_metadata_update_timestamp_isSet, m_last_metadata_update_timestamp_isValid);
+    beginRead();
+    readField(json, QStringLiteral("online"), m_online, m_online_isSet, m_online_isValid);
+    readField(json, QStringLiteral("audioNumChannels"), m_audio_num_channels, m_audio_num_channels_isSet, m_audio_num_channels_isValid);
+    readField(json, QStringLiteral("audioNumSamplesPerChannel"), m_audio_num_samples_per_channel, m_audio_num_samples_per_channel_isSet, m_audio_num_samples_per_channel_isValid);
+    readField(json, QStringLiteral("audioPresent"), m_audio_present, m_audio_present_isSet, m_audio_present_isValid);
+    readField(json, QStringLiteral("audioSampleRate"), m_audio_sample_rate, m_audio_sample_rate_isSet, m_audio_sample_rate_isValid);
+    readField(json, QStringLiteral("inUse"), m_in_use, m_in_use_isSet, m_in_use_isValid);
+    readField(json, QStringLiteral("metadata"), m_metadata, m_metadata_isSet, m_metadata_isValid);
+    readField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
+    readField(json, QStringLiteral("url"), m_url, m_url_isSet, m_url_isValid);
+    readField(json, QStringLiteral("videoColorSpace"), m_video_color_space, m_video_color_space_isSet, m_video_color_space_isValid);
+    readField(json, QStringLiteral("videoFormat"), m_video_format, m_video_format_isSet, m_video_format_isValid);
+    readField(json, QStringLiteral("videoFourcc"), m_video_fourcc, m_video_fourcc_isSet, m_video_fourcc_isValid);
+    readField(json, QStringLiteral("videoFrameType"), m_video_frame_type, m_video_frame_type_isSet, m_video_frame_type_isValid);
+    readField(json, QStringLiteral("lastSeenTimestamp"), m_last_seen_timestamp, m_last_seen_timestamp_isSet, m_last_seen_timestamp_isValid);
+    readField(json, QStringLiteral("lastMetadataUpdateTimestamp"), m_last_metadata_update_timestamp, m_last_metadata_update_timestamp_isSet, m_last_metadata_update_timestamp_isValid);
     this->applyMinMaxConstraints();
 }
 

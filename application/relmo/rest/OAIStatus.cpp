@@ -106,26 +106,27 @@ void OAIStatus::initializeModel()
 
 void OAIStatus::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("cpuUsageApplication"), m_cpu_usage_application, m_cpu_usage_application_isSet, m_cpu_usage_application_isValid);
-    readJsonField(json, QStringLiteral("cpuUsageSystem"), m_cpu_usage_system, m_cpu_usage_system_isSet, m_cpu_usage_system_isValid);
-    readJsonField(json, QStringLiteral("cpuTemperature"), m_cpu_temperature, m_cpu_temperature_isSet, m_cpu_temperature_isValid);
-    readJsonField(json, QStringLiteral("memoryUsage"), m_memory_usage, m_memory_usage_isSet, m_memory_usage_isValid);
-    readJsonField(json, QStringLiteral("networkUsage"), m_network_usage, m_network_usage_isSet, m_network_usage_isValid);
-    readJsonField(json, QStringLiteral("videoTemperature"), m_video_temperature, m_video_temperature_isSet, m_video_temperature_isValid);
-    readJsonField(json, QStringLiteral("overall"), m_overall, m_overall_isSet, m_overall_isValid);
-    readJsonField(json, QStringLiteral("systemDate"), m_system_date, m_system_date_isSet, m_system_date_isValid);
-    readJsonField(json, QStringLiteral("systemTime"), m_system_time, m_system_time_isSet, m_system_time_isValid);
-    readJsonField(json, QStringLiteral("systemUptime"), m_system_uptime, m_system_uptime_isSet, m_system_uptime_isValid);
-    readJsonField(json, QStringLiteral("systemOsName"), m_system_os_name, m_system_os_name_isSet, m_system_os_name_isValid);
-    readJsonField(json, QStringLiteral("systemSerialNumber"), m_system_serial_number, m_system_serial_number_isSet, m_system_serial_number_isValid);
-    readJsonField(json, QStringLiteral("systemCatalogNumber"), m_system_catalog_number, m_system_catalog_number_isSet, m_system_catalog_number_isValid);
-    readJsonField(json, QStringLiteral("systemAppSwVersion"), m_system_app_sw_version, m_system_app_sw_version_isSet, m_system_app_sw_version_isValid);
-    readJsonField(json, QStringLiteral("systemSupportInfo"), m_system_support_info, m_system_support_info_isSet, m_system_support_info_isValid);
-    readJsonField(json, QStringLiteral("systemNdiVersion"), m_system_ndi_version, m_system_ndi_version_isSet, m_system_ndi_version_isValid);
-    readJsonField(json, QStringLiteral("systemNdiMajorVersion"), m_system_ndi_major_version, m_system_ndi_major_version_isSet, m_system_ndi_major_version_isValid);
-    readJsonField(json, QStringLiteral("firmwareForVideoDevices"), m_firmware_for_video_devices, m_firmware_for_video_devices_isSet, m_firmware_for_video_devices_isValid);
-    readJsonField(json, QStringLiteral("eulaAccepted"), m_eula_accepted, m_eula_accepted_isSet, m_eula_accepted_isValid);
-    readJsonField(json, QStringLiteral("referenceFormat"), m_reference_format, m_reference_format_isSet, m_reference_format_isValid);
+    beginRead();
+    readField(json, QStringLiteral("cpuUsageApplication"), m_cpu_usage_application, m_cpu_usage_application_isSet, m_cpu_usage_application_isValid);
+    readField(json, QStringLiteral("cpuUsageSystem"), m_cpu_usage_system, m_cpu_usage_system_isSet, m_cpu_usage_system_isValid);
+    readField(json, QStringLiteral("cpuTemperature"), m_cpu_temperature, m_cpu_temperature_isSet, m_cpu_temperature_isValid);
+    readField(json, QStringLiteral("memoryUsage"), m_memory_usage, m_memory_usage_isSet, m_memory_usage_isValid);
+    readField(json, QStringLiteral("networkUsage"), m_network_usage, m_network_usage_isSet, m_network_usage_isValid);
+    readField(json, QStringLiteral("videoTemperature"), m_video_temperature, m_video_temperature_isSet, m_video_temperature_isValid);
+    readField(json, QStringLiteral("overall"), m_overall, m_overall_isSet, m_overall_isValid);
+    readField(json, QStringLiteral("systemDate"), m_system_date, m_system_date_isSet, m_system_date_isValid);
+    readField(json, QStringLiteral("systemTime"), m_system_time, m_system_time_isSet, m_system_time_isValid);
+    readField(json, QStringLiteral("systemUptime"), m_system_uptime, m_system_uptime_isSet, m_system_uptime_isValid);
+    readField(json, QStringLiteral("systemOsName"), m_system_os_name, m_system_os_name_isSet, m_system_os_name_isValid);
+    readField(json, QStringLiteral("systemSerialNumber"), m_system_serial_number, m_system_serial_number_isSet, m_system_serial_number_isValid);
+    readField(json, QStringLiteral("systemCatalogNumber"), m_system_catalog_number, m_system_catalog_number_isSet, m_system_catalog_number_isValid);
+    readField(json, QStringLiteral("systemAppSwVersion"), m_system_app_sw_version, m_system_app_sw_version_isSet, m_system_app_sw_version_isValid);
+    readField(json, QStringLiteral("systemSupportInfo"), m_system_support_info, m_system_support_info_isSet, m_system_support_info_isValid);
+    readField(json, QStringLiteral("systemNdiVersion"), m_system_ndi_version, m_system_ndi_version_isSet, m_system_ndi_version_isValid);
+    readField(json, QStringLiteral("systemNdiMajorVersion"), m_system_ndi_major_version, m_system_ndi_major_version_isSet, m_system_ndi_major_version_isValid);
+    readField(json, QStringLiteral("firmwareForVideoDevices"), m_firmware_for_video_devices, m_firmware_for_video_devices_isSet, m_firmware_for_video_devices_isValid);
+    readField(json, QStringLiteral("eulaAccepted"), m_eula_accepted, m_eula_accepted_isSet, m_eula_accepted_isValid);
+    readField(json, QStringLiteral("referenceFormat"), m_reference_format, m_reference_format_isSet, m_reference_format_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -88,20 +88,21 @@ void OAIStatusInfo::initializeModel()
 
 void OAIStatusInfo::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("upperBoundGood"), m_upper_bound_good, m_upper_bound_good_isSet, m_upper_bound_good_isValid);
-    readJsonField(json, QStringLiteral("upperBoundMaybe"), m_upper_bound_maybe, m_upper_bound_maybe_isSet, m_upper_bound_maybe_isValid);
-    readJsonField(json, QStringLiteral("value"), m_value, m_value_isSet, m_value_isValid);
-    readJsonField(json, QStringLiteral("label"), m_label, m_label_isSet, m_label_isValid);
-    readJsonField(json, QStringLiteral("extraValue"), m_extra_value, m_extra_value_isSet, m_extra_value_isValid);
-    readJsonField(json, QStringLiteral("extraLabel"), m_extra_label, m_extra_label_isSet, m_extra_label_isValid);
-    readJsonField(json, QStringLiteral("state"), m_state, m_state_isSet, m_state_isValid);
-    readJsonField(json, QStringLiteral("statsAverage"), m_stats_average, m_stats_average_isSet, m_stats_average_isValid);
-    readJsonField(json, QStringLiteral("statsMinimum"), m_stats_minimum, m_stats_minimum_isSet, m_stats_minimum_isValid);
-    readJsonField(json, QStringLiteral("statsMaximum"), m_stats_maximum, m_stats_maximum_isSet, m_stats_maximum_isValid);
-    readJsonField(json, QStringLiteral("graphBins"), m_graph_bins, m_graph_bins_isSet, m_graph_bins_isValid);
-    readJsonField(json, QStringLiteral("graphLowerBound"), m_graph_lower_bound, m_graph_lower_bound_isSet, m_graph_lower_bound_isValid);
-    readJsonField(json, QStringLiteral("graphUpperBound"), m_graph_upper_bound, m_graph_upper_bound_isSet, m_graph_upper_bound_isValid);
-    readJsonField(json, QStringLiteral("graphHistory"), m_graph_history, m_graph_history_isSet, m_graph_history_isValid);
+    beginRead();
+    readField(json, QStringLiteral("upperBoundGood"), m_upper_bound_good, m_upper_bound_good_isSet, m_upper_bound_good_isValid);
+    readField(json, QStringLiteral("upperBoundMaybe"), m_upper_bound_maybe, m_upper_bound_maybe_isSet, m_upper_bound_maybe_isValid);
+    readField(json, QStringLiteral("value"), m_value, m_value_isSet, m_value_isValid);
+    readField(json, QStringLiteral("label"), m_label, m_label_isSet, m_label_isValid);
+    readField(json, QStringLiteral("extraValue"), m_extra_value, m_extra_value_isSet, m_extra_value_isValid);
+    readField(json, QStringLiteral("extraLabel"), m_extra_label, m_extra_label_isSet, m_extra_label_isValid);
+    readField(json, QStringLiteral("state"), m_state, m_state_isSet, m_state_isValid);
+    readField(json, QStringLiteral("statsAverage"), m_stats_average, m_stats_average_isSet, m_stats_average_isValid);
+    readField(json, QStringLiteral("statsMinimum"), m_stats_minimum, m_stats_minimum_isSet, m_stats_minimum_isValid);
+    readField(json, QStringLiteral("statsMaximum"), m_stats_maximum, m_stats_maximum_isSet, m_stats_maximum_isValid);
+    readField(json, QStringLiteral("graphBins"), m_graph_bins, m_graph_bins_isSet, m_graph_bins_isValid);
+    readField(json, QStringLiteral("graphLowerBound"), m_graph_lower_bound, m_graph_lower_bound_isSet, m_graph_lower_bound_isValid);
+    readField(json, QStringLiteral("graphUpperBound"), m_graph_upper_bound, m_graph_upper_bound_isSet, m_graph_upper_bound_isValid);
+    readField(json, QStringLiteral("graphHistory"), m_graph_history, m_graph_history_isSet, m_graph_history_isValid);
     this->applyMinMaxConstraints();
 }
 

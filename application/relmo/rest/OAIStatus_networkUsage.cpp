@@ -32,8 +32,9 @@ void OAIStatus_networkUsage::initializeModel()
 
 void OAIStatus_networkUsage::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("rx"), m_rx, m_rx_isSet, m_rx_isValid);
-    readJsonField(json, QStringLiteral("tx"), m_tx, m_tx_isSet, m_tx_isValid);
+    beginRead();
+    readField(json, QStringLiteral("rx"), m_rx, m_rx_isSet, m_rx_isValid);
+    readField(json, QStringLiteral("tx"), m_tx, m_tx_isSet, m_tx_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -32,8 +32,9 @@ void OAISupportLog::initializeModel()
 
 void OAISupportLog::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
-    readJsonField(json, QStringLiteral("contents"), m_contents, m_contents_isSet, m_contents_isValid);
+    beginRead();
+    readField(json, QStringLiteral("name"), m_name, m_name_isSet, m_name_isValid);
+    readField(json, QStringLiteral("contents"), m_contents, m_contents_isSet, m_contents_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -63,14 +63,15 @@ void OAISystemConfig::initializeModel()
 
 void OAISystemConfig::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("hostName"), m_host_name, m_host_name_isSet, m_host_name_isValid);
-    readJsonField(json, QStringLiteral("ssdpEnable"), m_ssdp_enable, m_ssdp_enable_isSet, m_ssdp_enable_isValid);
-    readJsonField(json, QStringLiteral("updateRequest"), m_update_request, m_update_request_isSet, m_update_request_isValid);
-    readJsonField(json, QStringLiteral("reboot"), m_reboot, m_reboot_isSet, m_reboot_isValid);
-    readJsonField(json, QStringLiteral("shutdown"), m_shutdown, m_shutdown_isSet, m_shutdown_isValid);
-    readJsonField(json, QStringLiteral("refresh"), m_refresh, m_refresh_isSet, m_refresh_isValid);
-    readJsonField(json, QStringLiteral("ndiVersion"), m_ndi_version, m_ndi_version_isSet, m_ndi_version_isValid);
-    readJsonField(json, QStringLiteral("resetTileStatusParams"), m_reset_tile_status_params, m_reset_tile_status_params_isSet, m_reset_tile_status_params_isValid);
+    beginRead();
+    readField(json, QStringLiteral("hostName"), m_host_name, m_host_name_isSet, m_host_name_isValid);
+    readField(json, QStringLiteral("ssdpEnable"), m_ssdp_enable, m_ssdp_enable_isSet, m_ssdp_enable_isValid);
+    readField(json, QStringLiteral("updateRequest"), m_update_request, m_update_request_isSet, m_update_request_isValid);
+    readField(json, QStringLiteral("reboot"), m_reboot, m_reboot_isSet, m_reboot_isValid);
+    readField(json, QStringLiteral("shutdown"), m_shutdown, m_shutdown_isSet, m_shutdown_isValid);
+    readField(json, QStringLiteral("refresh"), m_refresh, m_refresh_isSet, m_refresh_isValid);
+    readField(json, QStringLiteral("ndiVersion"), m_ndi_version, m_ndi_version_isSet, m_ndi_version_isValid);
+    readField(json, QStringLiteral("resetTileStatusParams"), m_reset_tile_status_params, m_reset_tile_status_params_isSet, m_reset_tile_status_params_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -16,7 +16,7 @@ OAISystemDiscover::OAISystemDiscover()
       m_host_name_isValid(false),
       m_ip_address_isSet(false),
       m_ip_address_isValid(false),
-      m_port(0.0),
+      m_port(0),
       m_port_isSet(false),
       m_port_isValid(false),
       m_device_name_isSet(false),
@@ -69,17 +69,18 @@ void OAISystemDiscover::initializeModel()
 
 void OAISystemDiscover::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("serviceDescription"), m_service_description, m_service_description_isSet, m_service_description_isValid);
-    readJsonField(json, QStringLiteral("serviceType"), m_service_type, m_service_type_isSet, m_service_type_isValid);
-    readJsonField(json, QStringLiteral("serviceDomain"), m_service_domain, m_service_domain_isSet, m_service_domain_isValid);
-    readJsonField(json, QStringLiteral("hostName"), m_host_name, m_host_name_isSet, m_host_name_isValid);
-    readJsonField(json, QStringLiteral("ipAddress"), m_ip_address, m_ip_address_isSet, m_ip_address_isValid);
-    readJsonField(json, QStringLiteral("port"), m_port, m_port_isSet, m_port_isValid);
-    readJsonField(json, QStringLiteral("deviceName"), m_device_name, m_device_name_isSet, m_device_name_isValid);
-    readJsonField(json, QStringLiteral("description"), m_description, m_description_isSet, m_description_isValid);
-    readJsonField(json, QStringLiteral("boardType"), m_board_type, m_board_type_isSet, m_board_type_isValid);
-    readJsonField(json, QStringLiteral("boardNumber"), m_board_number, m_board_number_isSet, m_board_number_isValid);
-    readJsonField(json, QStringLiteral("boardID"), m_board_id, m_board_id_isSet, m_board_id_isValid);
+    beginRead();
+    readField(json, QStringLiteral("serviceDescription"), m_service_description, m_service_description_isSet, m_service_description_isValid);
+    readField(json, QStringLiteral("serviceType"), m_service_type, m_service_type_isSet, m_service_type_isValid);
+    readField(json, QStringLiteral("serviceDomain"), m_service_domain, m_service_domain_isSet, m_service_domain_isValid);
+    readField(json, QStringLiteral("hostName"), m_host_name, m_host_name_isSet, m_host_name_isValid);
+    readField(json, QStringLiteral("ipAddress"), m_ip_address, m_ip_address_isSet, m_ip_address_isValid);
+    readField(json, QStringLiteral("port"), m_port, m_port_isSet, m_port_isValid);
+    readField(json, QStringLiteral("deviceName"), m_device_name, m_device_name_isSet, m_device_name_isValid);
+    readField(json, QStringLiteral("description"), m_description, m_description_isSet, m_description_isValid);
+    readField(json, QStringLiteral("boardType"), m_board_type, m_board_type_isSet, m_board_type_isValid);
+    readField(json, QStringLiteral("boardNumber"), m_board_number, m_board_number_isSet, m_board_number_isValid);
+    readField(json, QStringLiteral("boardID"), m_board_id, m_board_id_isSet, m_board_id_isValid);
     this->applyMinMaxConstraints();
 }
 
@@ -216,14 +217,14 @@ bool OAISystemDiscover::is_ip_address_Valid() const
     return m_ip_address_isValid;
 }
 
-double OAISystemDiscover::getPort() const
+qint32 OAISystemDiscover::getPort() const
 {
     return m_port;
 }
 
-void OAISystemDiscover::setPort(const double &port)
+void OAISystemDiscover::setPort(const qint32 &port)
 {
-    m_port = port;
+    m_port = clampToRange(port, portMin(), portMax());
     m_port_isSet = true;
 }
 
@@ -355,6 +356,11 @@ bool OAISystemDiscover::isSet() const
         || m_board_type_isSet
         || m_board_number_isSet
         || m_board_id_isSet;
+}
+
+bool OAISystemDiscover::applyMinMaxConstraints()
+{
+    return constrainToRange(m_port, m_port_isSet, portMin(), portMax());
 }
 
 }  // namespace OpenAPI

@@ -23,6 +23,7 @@ public:
 
     QJsonObject asJsonObject() const override;
     void fromJsonObject(const QJsonObject &json) override;
+    bool applyMinMaxConstraints() override;
     bool isSet() const override;
 
     QString getServiceDescription() const;
@@ -50,8 +51,12 @@ public:
     bool is_ip_address_Set() const;
     bool is_ip_address_Valid() const;
 
-    double getPort() const;
-    void setPort(const double &port);
+    // A whole number bounded to 0..65535, not a double: a TCP port has no fraction, and a
+    // client generated from the description gets an integer type.
+    qint32 getPort() const;
+    void setPort(const qint32 &port);
+    static constexpr qint32 portMin() { return 0; }
+    static constexpr qint32 portMax() { return 65535; }
     bool is_port_Set() const;
     bool is_port_Valid() const;
 
@@ -103,7 +108,7 @@ private:
     bool m_ip_address_isSet;
     bool m_ip_address_isValid;
 
-    double m_port;
+    qint32 m_port;
     bool m_port_isSet;
     bool m_port_isValid;
 

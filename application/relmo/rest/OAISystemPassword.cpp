@@ -32,8 +32,9 @@ void OAISystemPassword::initializeModel()
 
 void OAISystemPassword::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("currentPassword"), m_current_password, m_current_password_isSet, m_current_password_isValid);
-    readJsonField(json, QStringLiteral("newPassword"), m_new_password, m_new_password_isSet, m_new_password_isValid);
+    beginRead();
+    readField(json, QStringLiteral("currentPassword"), m_current_password, m_current_password_isSet, m_current_password_isValid);
+    readField(json, QStringLiteral("newPassword"), m_new_password, m_new_password_isSet, m_new_password_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -33,8 +33,9 @@ void OAISystemPasswordResponse::initializeModel()
 
 void OAISystemPasswordResponse::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("successful"), m_successful, m_successful_isSet, m_successful_isValid);
-    readJsonField(json, QStringLiteral("message"), m_message, m_message_isSet, m_message_isValid);
+    beginRead();
+    readField(json, QStringLiteral("successful"), m_successful, m_successful_isSet, m_successful_isValid);
+    readField(json, QStringLiteral("message"), m_message, m_message_isSet, m_message_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -62,15 +62,16 @@ void OAISystemStatus::initializeModel()
 
 void OAISystemStatus::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("safebootVersion"), m_safeboot_version, m_safeboot_version_isSet, m_safeboot_version_isValid);
-    readJsonField(json, QStringLiteral("mainbootVersion"), m_mainboot_version, m_mainboot_version_isSet, m_mainboot_version_isValid);
-    readJsonField(json, QStringLiteral("runningVersion"), m_running_version, m_running_version_isSet, m_running_version_isValid);
-    readJsonField(json, QStringLiteral("safeboot"), m_safeboot, m_safeboot_isSet, m_safeboot_isValid);
-    readJsonField(json, QStringLiteral("updateMsg"), m_update_msg, m_update_msg_isSet, m_update_msg_isValid);
-    readJsonField(json, QStringLiteral("reconfiguring"), m_reconfiguring, m_reconfiguring_isSet, m_reconfiguring_isValid);
-    readJsonField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
-    readJsonField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
-    readJsonField(json, QStringLiteral("configSave"), m_config_save, m_config_save_isSet, m_config_save_isValid);
+    beginRead();
+    readField(json, QStringLiteral("safebootVersion"), m_safeboot_version, m_safeboot_version_isSet, m_safeboot_version_isValid);
+    readField(json, QStringLiteral("mainbootVersion"), m_mainboot_version, m_mainboot_version_isSet, m_mainboot_version_isValid);
+    readField(json, QStringLiteral("runningVersion"), m_running_version, m_running_version_isSet, m_running_version_isValid);
+    readField(json, QStringLiteral("safeboot"), m_safeboot, m_safeboot_isSet, m_safeboot_isValid);
+    readField(json, QStringLiteral("updateMsg"), m_update_msg, m_update_msg_isSet, m_update_msg_isValid);
+    readField(json, QStringLiteral("reconfiguring"), m_reconfiguring, m_reconfiguring_isSet, m_reconfiguring_isValid);
+    readField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
+    readField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
+    readField(json, QStringLiteral("configSave"), m_config_save, m_config_save_isSet, m_config_save_isValid);
     this->applyMinMaxConstraints();
 }
 

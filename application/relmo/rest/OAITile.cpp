@@ -105,25 +105,26 @@ void OAITile::initializeModel()
 
 void OAITile::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("audioEnabled"), m_audio_enabled, m_audio_enabled_isSet, m_audio_enabled_isValid);
-    readJsonField(json, QStringLiteral("audioReferenceLevel"), m_audio_reference_level, m_audio_reference_level_isSet, m_audio_reference_level_isValid);
-    readJsonField(json, QStringLiteral("defaultHdDescription"), m_default_hd_description, m_default_hd_description_isSet, m_default_hd_description_isValid);
-    readJsonField(json, QStringLiteral("defaultVpkDescription"), m_default_vpk_description, m_default_vpk_description_isSet, m_default_vpk_description_isValid);
-    readJsonField(json, QStringLiteral("default4kDescription"), m_default4k_description, m_default4k_description_isSet, m_default4k_description_isValid);
-    readJsonField(json, QStringLiteral("description"), m_description, m_description_isSet, m_description_isValid);
-    readJsonField(json, QStringLiteral("enabled"), m_enabled, m_enabled_isSet, m_enabled_isValid);
-    readJsonField(json, QStringLiteral("fourkTransport"), m_fourk_transport, m_fourk_transport_isSet, m_fourk_transport_isValid);
-    readJsonField(json, QStringLiteral("ndiLabel"), m_ndi_label, m_ndi_label_isSet, m_ndi_label_isValid);
-    readJsonField(json, QStringLiteral("ndiOutPixelFormat"), m_ndi_out_pixel_format, m_ndi_out_pixel_format_isSet, m_ndi_out_pixel_format_isValid);
-    readJsonField(json, QStringLiteral("ndiSource"), m_ndi_source, m_ndi_source_isSet, m_ndi_source_isValid);
-    readJsonField(json, QStringLiteral("ndiInVideoConvertChoice"), m_ndi_in_video_convert_choice, m_ndi_in_video_convert_choice_isSet, m_ndi_in_video_convert_choice_isValid);
-    readJsonField(json, QStringLiteral("ndiInTimecode"), m_ndi_in_timecode, m_ndi_in_timecode_isSet, m_ndi_in_timecode_isValid);
-    readJsonField(json, QStringLiteral("sdiOutPixelFormat"), m_sdi_out_pixel_format, m_sdi_out_pixel_format_isSet, m_sdi_out_pixel_format_isValid);
-    readJsonField(json, QStringLiteral("sdiInTimecodeSource"), m_sdi_in_timecode_source, m_sdi_in_timecode_source_isSet, m_sdi_in_timecode_source_isValid);
-    readJsonField(json, QStringLiteral("testPatternEnabled"), m_test_pattern_enabled, m_test_pattern_enabled_isSet, m_test_pattern_enabled_isValid);
-    readJsonField(json, QStringLiteral("testPatternChoice"), m_test_pattern_choice, m_test_pattern_choice_isSet, m_test_pattern_choice_isValid);
-    readJsonField(json, QStringLiteral("videoEnabled"), m_video_enabled, m_video_enabled_isSet, m_video_enabled_isValid);
-    readJsonField(json, QStringLiteral("frameSyncEnabled"), m_frame_sync_enabled, m_frame_sync_enabled_isSet, m_frame_sync_enabled_isValid);
+    beginRead();
+    readField(json, QStringLiteral("audioEnabled"), m_audio_enabled, m_audio_enabled_isSet, m_audio_enabled_isValid);
+    readField(json, QStringLiteral("audioReferenceLevel"), m_audio_reference_level, m_audio_reference_level_isSet, m_audio_reference_level_isValid);
+    readField(json, QStringLiteral("defaultHdDescription"), m_default_hd_description, m_default_hd_description_isSet, m_default_hd_description_isValid);
+    readField(json, QStringLiteral("defaultVpkDescription"), m_default_vpk_description, m_default_vpk_description_isSet, m_default_vpk_description_isValid);
+    readField(json, QStringLiteral("default4kDescription"), m_default4k_description, m_default4k_description_isSet, m_default4k_description_isValid);
+    readField(json, QStringLiteral("description"), m_description, m_description_isSet, m_description_isValid);
+    readField(json, QStringLiteral("enabled"), m_enabled, m_enabled_isSet, m_enabled_isValid);
+    readField(json, QStringLiteral("fourkTransport"), m_fourk_transport, m_fourk_transport_isSet, m_fourk_transport_isValid);
+    readField(json, QStringLiteral("ndiLabel"), m_ndi_label, m_ndi_label_isSet, m_ndi_label_isValid);
+    readField(json, QStringLiteral("ndiOutPixelFormat"), m_ndi_out_pixel_format, m_ndi_out_pixel_format_isSet, m_ndi_out_pixel_format_isValid);
+    readField(json, QStringLiteral("ndiSource"), m_ndi_source, m_ndi_source_isSet, m_ndi_source_isValid);
+    readField(json, QStringLiteral("ndiInVideoConvertChoice"), m_ndi_in_video_convert_choice, m_ndi_in_video_convert_choice_isSet, m_ndi_in_video_convert_choice_isValid);
+    readField(json, QStringLiteral("ndiInTimecode"), m_ndi_in_timecode, m_ndi_in_timecode_isSet, m_ndi_in_timecode_isValid);
+    readField(json, QStringLiteral("sdiOutPixelFormat"), m_sdi_out_pixel_format, m_sdi_out_pixel_format_isSet, m_sdi_out_pixel_format_isValid);
+    readField(json, QStringLiteral("sdiInTimecodeSource"), m_sdi_in_timecode_source, m_sdi_in_timecode_source_isSet, m_sdi_in_timecode_source_isValid);
+    readField(json, QStringLiteral("testPatternEnabled"), m_test_pattern_enabled, m_test_pattern_enabled_isSet, m_test_pattern_enabled_isValid);
+    readField(json, QStringLiteral("testPatternChoice"), m_test_pattern_choice, m_test_pattern_choice_isSet, m_test_pattern_choice_isValid);
+    readField(json, QStringLiteral("videoEnabled"), m_video_enabled, m_video_enabled_isSet, m_video_enabled_isValid);
+    readField(json, QStringLiteral("frameSyncEnabled"), m_frame_sync_enabled, m_frame_sync_enabled_isSet, m_frame_sync_enabled_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -32,13 +32,14 @@ void OAITileAddress::initializeModel()
 
 void OAITileAddress::readTileAddress(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("deviceIdx"), m_device_idx, m_device_idx_isSet, m_device_idx_isValid);
-    readJsonField(json, QStringLiteral("bankIdx"), m_bank_idx, m_bank_idx_isSet, m_bank_idx_isValid);
-    readJsonField(json, QStringLiteral("tileIdx"), m_tile_idx, m_tile_idx_isSet, m_tile_idx_isValid);
+    readField(json, QStringLiteral("deviceIdx"), m_device_idx, m_device_idx_isSet, m_device_idx_isValid);
+    readField(json, QStringLiteral("bankIdx"), m_bank_idx, m_bank_idx_isSet, m_bank_idx_isValid);
+    readField(json, QStringLiteral("tileIdx"), m_tile_idx, m_tile_idx_isSet, m_tile_idx_isValid);
 }
 
 void OAITileAddress::fromJsonObject(const QJsonObject &json)
 {
+    beginRead();
     readTileAddress(json);
     this->applyMinMaxConstraints();
 }

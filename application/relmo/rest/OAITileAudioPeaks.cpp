@@ -28,8 +28,9 @@ void OAITileAudioPeaks::initializeModel()
 
 void OAITileAudioPeaks::fromJsonObject(const QJsonObject &json)
 {
+    beginRead();
     readTileAddress(json);
-    readJsonField(json, QStringLiteral("data"), m_data, m_data_isSet, m_data_isValid);
+    readField(json, QStringLiteral("data"), m_data, m_data_isSet, m_data_isValid);
     this->applyMinMaxConstraints();
 }
 

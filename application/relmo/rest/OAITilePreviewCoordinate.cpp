@@ -32,9 +32,10 @@ void OAITilePreviewCoordinate::initializeModel()
 
 void OAITilePreviewCoordinate::fromJsonObject(const QJsonObject &json)
 {
+    beginRead();
     readTileAddress(json);
-    readJsonField(json, QStringLiteral("data"), m_data, m_data_isSet, m_data_isValid);
-    readJsonField(json, QStringLiteral("timecode"), m_timecode, m_timecode_isSet, m_timecode_isValid);
+    readField(json, QStringLiteral("data"), m_data, m_data_isSet, m_data_isValid);
+    readField(json, QStringLiteral("timecode"), m_timecode, m_timecode_isSet, m_timecode_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -139,31 +139,32 @@ void OAITileStatus::initializeModel()
 
 void OAITileStatus::fromJsonObject(const QJsonObject &json)
 {
+    beginRead();
     readTileAddress(json);
-    readJsonField(json, QStringLiteral("cpuApp"), m_cpu_app, m_cpu_app_isSet, m_cpu_app_isValid);
-    readJsonField(json, QStringLiteral("cpuTotal"), m_cpu_total, m_cpu_total_isSet, m_cpu_total_isValid);
-    readJsonField(json, QStringLiteral("ndiAudioDrift"), m_ndi_audio_drift, m_ndi_audio_drift_isSet, m_ndi_audio_drift_isValid);
-    readJsonField(json, QStringLiteral("ndiInputWarning"), m_ndi_input_warning, m_ndi_input_warning_isSet, m_ndi_input_warning_isValid);
-    readJsonField(json, QStringLiteral("ndiVideoDrift"), m_ndi_video_drift, m_ndi_video_drift_isSet, m_ndi_video_drift_isValid);
-    readJsonField(json, QStringLiteral("ndiVideoFormat"), m_ndi_video_format, m_ndi_video_format_isSet, m_ndi_video_format_isValid);
-    readJsonField(json, QStringLiteral("sdiVideoFormat"), m_sdi_video_format, m_sdi_video_format_isSet, m_sdi_video_format_isValid);
-    readJsonField(json, QStringLiteral("timecode"), m_timecode, m_timecode_isSet, m_timecode_isValid);
-    readJsonField(json, QStringLiteral("frameNumber"), m_frame_number, m_frame_number_isSet, m_frame_number_isValid);
-    readJsonField(json, QStringLiteral("framesDropped"), m_frames_dropped, m_frames_dropped_isSet, m_frames_dropped_isValid);
-    readJsonField(json, QStringLiteral("bufferLevel"), m_buffer_level, m_buffer_level_isSet, m_buffer_level_isValid);
-    readJsonField(json, QStringLiteral("lastUpdateTimestamp"), m_last_update_timestamp, m_last_update_timestamp_isSet, m_last_update_timestamp_isValid);
-    readJsonField(json, QStringLiteral("onPreview"), m_on_preview, m_on_preview_isSet, m_on_preview_isValid);
-    readJsonField(json, QStringLiteral("onProgram"), m_on_program, m_on_program_isSet, m_on_program_isValid);
-    readJsonField(json, QStringLiteral("netRxDroppedA"), m_net_rx_dropped_a, m_net_rx_dropped_a_isSet, m_net_rx_dropped_a_isValid);
-    readJsonField(json, QStringLiteral("netRxDroppedB"), m_net_rx_dropped_b, m_net_rx_dropped_b_isSet, m_net_rx_dropped_b_isValid);
-    readJsonField(json, QStringLiteral("netTxDroppedA"), m_net_tx_dropped_a, m_net_tx_dropped_a_isSet, m_net_tx_dropped_a_isValid);
-    readJsonField(json, QStringLiteral("netTxDroppedB"), m_net_tx_dropped_b, m_net_tx_dropped_b_isSet, m_net_tx_dropped_b_isValid);
-    readJsonField(json, QStringLiteral("netRxErrorsA"), m_net_rx_errors_a, m_net_rx_errors_a_isSet, m_net_rx_errors_a_isValid);
-    readJsonField(json, QStringLiteral("netRxErrorsB"), m_net_rx_errors_b, m_net_rx_errors_b_isSet, m_net_rx_errors_b_isValid);
-    readJsonField(json, QStringLiteral("netTxErrorsA"), m_net_tx_errors_a, m_net_tx_errors_a_isSet, m_net_tx_errors_a_isValid);
-    readJsonField(json, QStringLiteral("netTxErrorsB"), m_net_tx_errors_b, m_net_tx_errors_b_isSet, m_net_tx_errors_b_isValid);
-    readJsonField(json, QStringLiteral("restarting"), m_restarting, m_restarting_isSet, m_restarting_isValid);
-    readJsonField(json, QStringLiteral("audioChannels"), m_audio_channels, m_audio_channels_isSet, m_audio_channels_isValid);
+    readField(json, QStringLiteral("cpuApp"), m_cpu_app, m_cpu_app_isSet, m_cpu_app_isValid);
+    readField(json, QStringLiteral("cpuTotal"), m_cpu_total, m_cpu_total_isSet, m_cpu_total_isValid);
+    readField(json, QStringLiteral("ndiAudioDrift"), m_ndi_audio_drift, m_ndi_audio_drift_isSet, m_ndi_audio_drift_isValid);
+    readField(json, QStringLiteral("ndiInputWarning"), m_ndi_input_warning, m_ndi_input_warning_isSet, m_ndi_input_warning_isValid);
+    readField(json, QStringLiteral("ndiVideoDrift"), m_ndi_video_drift, m_ndi_video_drift_isSet, m_ndi_video_drift_isValid);
+    readField(json, QStringLiteral("ndiVideoFormat"), m_ndi_video_format, m_ndi_video_format_isSet, m_ndi_video_format_isValid);
+    readField(json, QStringLiteral("sdiVideoFormat"), m_sdi_video_format, m_sdi_video_format_isSet, m_sdi_video_format_isValid);
+    readField(json, QStringLiteral("timecode"), m_timecode, m_timecode_isSet, m_timecode_isValid);
+    readField(json, QStringLiteral("frameNumber"), m_frame_number, m_frame_number_isSet, m_frame_number_isValid);
+    readField(json, QStringLiteral("framesDropped"), m_frames_dropped, m_frames_dropped_isSet, m_frames_dropped_isValid);
+    readField(json, QStringLiteral("bufferLevel"), m_buffer_level, m_buffer_level_isSet, m_buffer_level_isValid);
+    readField(json, QStringLiteral("lastUpdateTimestamp"), m_last_update_timestamp, m_last_update_timestamp_isSet, m_last_update_timestamp_isValid);
+    readField(json, QStringLiteral("onPreview"), m_on_preview, m_on_preview_isSet, m_on_preview_isValid);
+    readField(json, QStringLiteral("onProgram"), m_on_program, m_on_program_isSet, m_on_program_isValid);
+    readField(json, QStringLiteral("netRxDroppedA"), m_net_rx_dropped_a, m_net_rx_dropped_a_isSet, m_net_rx_dropped_a_isValid);
+    readField(json, QStringLiteral("netRxDroppedB"), m_net_rx_dropped_b, m_net_rx_dropped_b_isSet, m_net_rx_dropped_b_isValid);
+    readField(json, QStringLiteral("netTxDroppedA"), m_net_tx_dropped_a, m_net_tx_dropped_a_isSet, m_net_tx_dropped_a_isValid);
+    readField(json, QStringLiteral("netTxDroppedB"), m_net_tx_dropped_b, m_net_tx_dropped_b_isSet, m_net_tx_dropped_b_isValid);
+    readField(json, QStringLiteral("netRxErrorsA"), m_net_rx_errors_a, m_net_rx_errors_a_isSet, m_net_rx_errors_a_isValid);
+    readField(json, QStringLiteral("netRxErrorsB"), m_net_rx_errors_b, m_net_rx_errors_b_isSet, m_net_rx_errors_b_isValid);
+    readField(json, QStringLiteral("netTxErrorsA"), m_net_tx_errors_a, m_net_tx_errors_a_isSet, m_net_tx_errors_a_isValid);
+    readField(json, QStringLiteral("netTxErrorsB"), m_net_tx_errors_b, m_net_tx_errors_b_isSet, m_net_tx_errors_b_isValid);
+    readField(json, QStringLiteral("restarting"), m_restarting, m_restarting_isSet, m_restarting_isValid);
+    readField(json, QStringLiteral("audioChannels"), m_audio_channels, m_audio_channels_isSet, m_audio_channels_isValid);
     this->applyMinMaxConstraints();
 }
 

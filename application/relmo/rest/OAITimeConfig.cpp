@@ -48,12 +48,13 @@ void OAITimeConfig::initializeModel()
 
 void OAITimeConfig::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("timeZone"), m_time_zone, m_time_zone_isSet, m_time_zone_isValid);
-    readJsonField(json, QStringLiteral("mode"), m_mode, m_mode_isSet, m_mode_isValid);
-    readJsonField(json, QStringLiteral("ntpAddress1"), m_ntp_address1, m_ntp_address1_isSet, m_ntp_address1_isValid);
-    readJsonField(json, QStringLiteral("ntpAddress2"), m_ntp_address2, m_ntp_address2_isSet, m_ntp_address2_isValid);
-    readJsonField(json, QStringLiteral("dateTime"), m_date_time, m_date_time_isSet, m_date_time_isValid);
-    readJsonField(json, QStringLiteral("hostTimeZone"), m_host_time_zone, m_host_time_zone_isSet, m_host_time_zone_isValid);
+    beginRead();
+    readField(json, QStringLiteral("timeZone"), m_time_zone, m_time_zone_isSet, m_time_zone_isValid);
+    readField(json, QStringLiteral("mode"), m_mode, m_mode_isSet, m_mode_isValid);
+    readField(json, QStringLiteral("ntpAddress1"), m_ntp_address1, m_ntp_address1_isSet, m_ntp_address1_isValid);
+    readField(json, QStringLiteral("ntpAddress2"), m_ntp_address2, m_ntp_address2_isSet, m_ntp_address2_isValid);
+    readField(json, QStringLiteral("dateTime"), m_date_time, m_date_time_isSet, m_date_time_isValid);
+    readField(json, QStringLiteral("hostTimeZone"), m_host_time_zone, m_host_time_zone_isSet, m_host_time_zone_isValid);
     this->applyMinMaxConstraints();
 }
 

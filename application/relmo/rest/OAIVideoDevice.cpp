@@ -40,10 +40,11 @@ void OAIVideoDevice::initializeModel()
 
 void OAIVideoDevice::fromJsonObject(const QJsonObject &json)
 {
-    readJsonField(json, QStringLiteral("banks"), m_banks, m_banks_isSet, m_banks_isValid);
-    readJsonField(json, QStringLiteral("direction"), m_direction, m_direction_isSet, m_direction_isValid);
-    readJsonField(json, QStringLiteral("rateType"), m_rate_type, m_rate_type_isSet, m_rate_type_isValid);
-    readJsonField(json, QStringLiteral("genlockSource"), m_genlock_source, m_genlock_source_isSet, m_genlock_source_isValid);
+    beginRead();
+    readField(json, QStringLiteral("banks"), m_banks, m_banks_isSet, m_banks_isValid);
+    readField(json, QStringLiteral("direction"), m_direction, m_direction_isSet, m_direction_isValid);
+    readField(json, QStringLiteral("rateType"), m_rate_type, m_rate_type_isSet, m_rate_type_isValid);
+    readField(json, QStringLiteral("genlockSource"), m_genlock_source, m_genlock_source_isSet, m_genlock_source_isValid);
     this->applyMinMaxConstraints();
 }
 

@@ -157,18 +157,36 @@ void OAIApiRouter::dispatch(QHttpSocket *socket, const OAIApiOperation *op, cons
     op->call(request, params);
 }
 
+bool OAIApiRouter::isDecimalIndex(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    text.toInt(&ok, 10);
+    return ok && digits.match(text).hasMatch();
+}
+
+void OAIApiRouter::sendNotFound(QHttpSocket *socket, const QString &message)
+{
+    OAIDefaultApiRequest::writeJsonMessage(socket, QHttpSocket::NotFound, "NOT FOUND", message);
+}
+
 void OAIApiRouter::processRequest(QHttpSocket *socket)
 {
     QStringList params;
-    if (const OAIApiOperation *op = match(socket->method(), requestPath(socket), &params)) {
+    const QString path = requestPath(socket);
+    if (const OAIApiOperation *op = match(socket->method(), path, &params)) {
+        // Kept: an index that is not a decimal number names no entry (404), never entry 0.
+        for (const QString &param : params) {
+            if (!isDecimalIndex(param)) {
+                sendNotFound(socket, QStringLiteral("No entry \"%1\": an index is a decimal number from 0.").arg(param));
+                return;
+            }
+        }
         dispatch(socket, op, params);
         return;
     }
-    if (socket->isOpen()) {
-        socket->setStatusCode(QHttpSocket::NotFound);
-        socket->writeHeaders();
-        socket->close();
-    }
+    // Kept: the 404 says why in the JSON shape of every other refusal.
+    sendNotFound(socket, QStringLiteral("No operation %1 %2.").arg(QString::fromLatin1(socket->method()), path));
 }
 
 }  // namespace OpenAPI

@@ -66,6 +66,10 @@ public:
 
     // The path of a request as routed: without query string, percent-decoded.
     static QString requestPath(QHttpSocket *socket);
+    // Whether a path parameter is a decimal index (digits only, within 32 bits).
+    static bool isDecimalIndex(const QString &text);
+    // 404 with {"message": message}.
+    static void sendNotFound(QHttpSocket *socket, const QString &message);
 
 protected:
     virtual void createApiHandlers();

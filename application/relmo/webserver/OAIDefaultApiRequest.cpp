@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include "OAIDefaultApiHandler.h"
 #include "OAIObject.h"
@@ -65,7 +66,7 @@ void OAIDefaultApiRequest::sendCustomResponse(QIODevice *device, QNetworkReply::
     closeSocket();
 }
 
-bool OAIDefaultApiRequest::readJsonBody(const char *schema, bool expectArray, QJsonValue &out)
+bool OAIDefaultApiRequest::readJsonBody(QJsonValue &out)
 {
     // The server has refused bodies above its limit before routing (413), so
     // the whole body lies in the socket's buffer.
@@ -75,41 +76,37 @@ bool OAIDefaultApiRequest::readJsonBody(const char *schema, bool expectArray, QJ
     QJsonParseError error{};
     const bool parsable = OAIObject::isParsableJson(QString::fromUtf8(body));
     const QJsonDocument doc = parsable ? QJsonDocument::fromJson(body, &error) : QJsonDocument();
-    bool ok = parsable && error.error == QJsonParseError::NoError && !doc.isNull();
-    if (ok) {
-        out = expectArray ? QJsonValue(doc.array()) : QJsonValue(doc.object());
-        // A body of the wrong top-level kind, or with a member of the wrong
-        // JSON type, is refused rather than handed on half-read.
-        ok = expectArray ? doc.isArray() : doc.isObject();
-        if (ok && expectArray) {
-            for (const QJsonValue &element : doc.array())
-                ok = ok && element.isObject() && jsonFitsSchema(QString::fromLatin1(schema), element);
-        } else if (ok) {
-            QString where;
-            ok = jsonFitsSchema(QString::fromLatin1(schema), out, &where);
-            // A member that takes only a few numbers (the audio channel
-            // counts the engines take) says which, so that a client can tell
-            // the operator.
-            const QString choices = ok ? QString() : jsonSchemaChoices(QString::fromLatin1(schema), where);
-            if (!choices.isEmpty()) {
-                if (socket->isOpen()) {
-                    const QString member = where.startsWith(QLatin1Char('.')) ? where.mid(1) : where;
-                    const QByteArray text = QStringLiteral("%1 must be %2.\n").arg(member, choices).toUtf8();
-                    setSocketResponseHeaders();
-                    socket->setStatusCode(QHttpSocket::BadRequest);
-                    socket->setHeader("Content-Type", "text/plain; charset=utf-8");
-                    socket->setHeader("Content-Length", QByteArray::number(text.size()));
-                    socket->writeHeaders();
-                    socket->write(text);
-                    closeSocket();
-                }
-                return false;
-            }
-        }
+    if (!parsable || error.error != QJsonParseError::NoError || doc.isNull()) {
+        if (socket->isOpen())
+            socket->writeError(QHttpSocket::BadRequest);
+        return false;
     }
-    if (!ok && socket->isOpen())
-        socket->writeError(QHttpSocket::BadRequest);
-    return ok;
+    out = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    return true;
+}
+
+bool OAIDefaultApiRequest::acceptBody(const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return true;
+    // Kept: a body with one member the service cannot take is refused whole, with that member named, rather than half-applied.
+    writeJsonMessage(socket, QHttpSocket::BadRequest, "BAD REQUEST", refusal);
+    return false;
+}
+
+void OAIDefaultApiRequest::writeJsonMessage(QHttpSocket *socket, int status, const QByteArray &reason,
+                                            const QString &message)
+{
+    qInfo().noquote() << "refused" << socket->method() << socket->path() << status << message;
+    if (!socket->isOpen())
+        return;
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
+    socket->setStatusCode(status, reason);
+    socket->setHeader("Content-Type", "application/json");
+    socket->setHeader("Content-Length", QByteArray::number(body.size()));
+    socket->write(body);
+    socket->close();
 }
 
 void OAIDefaultApiRequest::writePlain()

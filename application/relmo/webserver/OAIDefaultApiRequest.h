@@ -14,6 +14,7 @@
 #include <QHttpEngine/QHttpSocket>
 
 #include "OAIHttpFileElement.h"
+#include "OAISchemaCheck.h"
 #include "OAIBank.h"
 #include "OAIBuildInfo.h"
 #include "OAIDebug.h"
@@ -56,6 +57,9 @@ public:
     void setSocketResponseHeaders();
     void sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError error_type);
     void sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError error_type);
+    // A refusal of the service's own: the status with {"message": message}
+    // as JSON, and the socket closed; also logged.
+    static void writeJsonMessage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message);
 
     // Readers: one per operation, with the path parameters as texts.
     void acceptEulaRequest();
@@ -248,8 +252,24 @@ signals:
     void uploadFile(OpenAPI::OAIHttpFileElement body);
 
 private:
-    // Reads the JSON body; false when the reply (400 or 413) has been written.
-    bool readJsonBody(const char *schema, bool expectArray, QJsonValue &out);
+    // Reads the body into a record (or a list of records) of the schema,
+    // whole or not at all: false when the reply (400) has been written.
+    template <typename R>
+    bool takeBody(const char *schema, R &body)
+    {
+        QJsonValue json;
+        return readJsonBody(json) && acceptBody(readRecordBody(QString::fromLatin1(schema), json, body));
+    }
+    template <typename R>
+    bool takeBody(const char *schema, QList<R> &body)
+    {
+        QJsonValue json;
+        return readJsonBody(json) && acceptBody(readRecordList(QString::fromLatin1(schema), json, body));
+    }
+    // Parses the body as JSON; false when the reply (400) has been written.
+    bool readJsonBody(QJsonValue &out);
+    // True for an empty refusal; else answers 400 with it and gives false.
+    bool acceptBody(const QString &refusal);
     void writePlain();
     void writePlainError(const QString &message);
     void writeJson(const QJsonValue &value);

@@ -137,15 +137,9 @@ void OAIDefaultApiRequest::getDebugRequest()
 void OAIDefaultApiRequest::getPreviewsFromTileCoordinateListRequest()
 {
     connect(this, &OAIDefaultApiRequest::getPreviewsFromTileCoordinateList, handler.data(), &OAIDefaultApiHandler::getPreviewsFromTileCoordinateList);
-    QJsonValue json;
-    if (!readJsonBody("TileCoordinate", true, json))
-        return;
     QList<OAITileCoordinate> body;
-    for (const QJsonValue &element : json.toArray()) {
-        OAITileCoordinate item;
-        fromJsonValue(item, element);
-        body.append(item);
-    }
+    if (!takeBody("TileCoordinate", body))
+        return;
     emit getPreviewsFromTileCoordinateList(body);
 }
 
@@ -226,52 +220,36 @@ void OAIDefaultApiRequest::setActiveParamsForGivenNetDeviceIndexRequest(const QS
     connect(this, &OAIDefaultApiRequest::setActiveParamsForGivenNetDeviceIndex, handler.data(), &OAIDefaultApiHandler::setActiveParamsForGivenNetDeviceIndex);
     qint32 devIdx = 0;
     fromStringValue(devIdxstr, devIdx);
-    QJsonValue json;
-    if (!readJsonBody("NetParams", false, json))
-        return;
     OAINetParams body;
-    fromJsonValue(body, json);
+    if (!takeBody("NetParams", body))
+        return;
     emit setActiveParamsForGivenNetDeviceIndex(devIdx, body);
 }
 
 void OAIDefaultApiRequest::setAllFavoriteSourcesRequest()
 {
     connect(this, &OAIDefaultApiRequest::setAllFavoriteSources, handler.data(), &OAIDefaultApiHandler::setAllFavoriteSources);
-    QJsonValue json;
-    if (!readJsonBody("FavoriteSource", true, json))
-        return;
     QList<OAIFavoriteSource> body;
-    for (const QJsonValue &element : json.toArray()) {
-        OAIFavoriteSource item;
-        fromJsonValue(item, element);
-        body.append(item);
-    }
+    if (!takeBody("FavoriteSource", body))
+        return;
     emit setAllFavoriteSources(body);
 }
 
 void OAIDefaultApiRequest::setAllSettingsRequest()
 {
     connect(this, &OAIDefaultApiRequest::setAllSettings, handler.data(), &OAIDefaultApiHandler::setAllSettings);
-    QJsonValue json;
-    if (!readJsonBody("Settings", false, json))
-        return;
     OAISettings body;
-    fromJsonValue(body, json);
+    if (!takeBody("Settings", body))
+        return;
     emit setAllSettings(body);
 }
 
 void OAIDefaultApiRequest::setAllSystemDiscoversRequest()
 {
     connect(this, &OAIDefaultApiRequest::setAllSystemDiscovers, handler.data(), &OAIDefaultApiHandler::setAllSystemDiscovers);
-    QJsonValue json;
-    if (!readJsonBody("SystemDiscover", true, json))
-        return;
     QList<OAISystemDiscover> body;
-    for (const QJsonValue &element : json.toArray()) {
-        OAISystemDiscover item;
-        fromJsonValue(item, element);
-        body.append(item);
-    }
+    if (!takeBody("SystemDiscover", body))
+        return;
     emit setAllSystemDiscovers(body);
 }
 
@@ -282,11 +260,9 @@ void OAIDefaultApiRequest::setBankForGivenVideoDeviceAndBankIndexRequest(const Q
     fromStringValue(devIdxstr, devIdx);
     qint32 bankIdx = 0;
     fromStringValue(bankIdxstr, bankIdx);
-    QJsonValue json;
-    if (!readJsonBody("Bank", false, json))
-        return;
     OAIBank body;
-    fromJsonValue(body, json);
+    if (!takeBody("Bank", body))
+        return;
     emit setBankForGivenVideoDeviceAndBankIndex(devIdx, bankIdx, body);
 }
 
@@ -295,22 +271,18 @@ void OAIDefaultApiRequest::setConfigForGivenNetDeviceIndexRequest(const QString 
     connect(this, &OAIDefaultApiRequest::setConfigForGivenNetDeviceIndex, handler.data(), &OAIDefaultApiHandler::setConfigForGivenNetDeviceIndex);
     qint32 devIdx = 0;
     fromStringValue(devIdxstr, devIdx);
-    QJsonValue json;
-    if (!readJsonBody("NetConfig", false, json))
-        return;
     OAINetConfig body;
-    fromJsonValue(body, json);
+    if (!takeBody("NetConfig", body))
+        return;
     emit setConfigForGivenNetDeviceIndex(devIdx, body);
 }
 
 void OAIDefaultApiRequest::setDebugRequest()
 {
     connect(this, &OAIDefaultApiRequest::setDebug, handler.data(), &OAIDefaultApiHandler::setDebug);
-    QJsonValue json;
-    if (!readJsonBody("Debug", false, json))
-        return;
     OAIDebug body;
-    fromJsonValue(body, json);
+    if (!takeBody("Debug", body))
+        return;
     emit setDebug(body);
 }
 
@@ -319,11 +291,9 @@ void OAIDefaultApiRequest::setStagedParamsForGivenNetDeviceIndexRequest(const QS
     connect(this, &OAIDefaultApiRequest::setStagedParamsForGivenNetDeviceIndex, handler.data(), &OAIDefaultApiHandler::setStagedParamsForGivenNetDeviceIndex);
     qint32 devIdx = 0;
     fromStringValue(devIdxstr, devIdx);
-    QJsonValue json;
-    if (!readJsonBody("NetParams", false, json))
-        return;
     OAINetParams body;
-    fromJsonValue(body, json);
+    if (!takeBody("NetParams", body))
+        return;
     emit setStagedParamsForGivenNetDeviceIndex(devIdx, body);
 }
 
@@ -332,44 +302,36 @@ void OAIDefaultApiRequest::setStatusForGivenNetDeviceIndexRequest(const QString 
     connect(this, &OAIDefaultApiRequest::setStatusForGivenNetDeviceIndex, handler.data(), &OAIDefaultApiHandler::setStatusForGivenNetDeviceIndex);
     qint32 devIdx = 0;
     fromStringValue(devIdxstr, devIdx);
-    QJsonValue json;
-    if (!readJsonBody("NetStatus", false, json))
-        return;
     OAINetStatus body;
-    fromJsonValue(body, json);
+    if (!takeBody("NetStatus", body))
+        return;
     emit setStatusForGivenNetDeviceIndex(devIdx, body);
 }
 
 void OAIDefaultApiRequest::setSystemConfigRequest()
 {
     connect(this, &OAIDefaultApiRequest::setSystemConfig, handler.data(), &OAIDefaultApiHandler::setSystemConfig);
-    QJsonValue json;
-    if (!readJsonBody("SystemConfig", false, json))
-        return;
     OAISystemConfig body;
-    fromJsonValue(body, json);
+    if (!takeBody("SystemConfig", body))
+        return;
     emit setSystemConfig(body);
 }
 
 void OAIDefaultApiRequest::setSystemPasswordRequest()
 {
     connect(this, &OAIDefaultApiRequest::setSystemPassword, handler.data(), &OAIDefaultApiHandler::setSystemPassword);
-    QJsonValue json;
-    if (!readJsonBody("SystemPassword", false, json))
-        return;
     OAISystemPassword body;
-    fromJsonValue(body, json);
+    if (!takeBody("SystemPassword", body))
+        return;
     emit setSystemPassword(body);
 }
 
 void OAIDefaultApiRequest::setSystemStatusRequest()
 {
     connect(this, &OAIDefaultApiRequest::setSystemStatus, handler.data(), &OAIDefaultApiHandler::setSystemStatus);
-    QJsonValue json;
-    if (!readJsonBody("SystemStatus", false, json))
-        return;
     OAISystemStatus body;
-    fromJsonValue(body, json);
+    if (!takeBody("SystemStatus", body))
+        return;
     emit setSystemStatus(body);
 }
 
@@ -382,22 +344,18 @@ void OAIDefaultApiRequest::setTileForGivenVideoDeviceBankAndTileIndexRequest(con
     fromStringValue(bankIdxstr, bankIdx);
     qint32 tileIdx = 0;
     fromStringValue(tileIdxstr, tileIdx);
-    QJsonValue json;
-    if (!readJsonBody("Tile", false, json))
-        return;
     OAITile body;
-    fromJsonValue(body, json);
+    if (!takeBody("Tile", body))
+        return;
     emit setTileForGivenVideoDeviceBankAndTileIndex(devIdx, bankIdx, tileIdx, body);
 }
 
 void OAIDefaultApiRequest::setTimeConfigRequest()
 {
     connect(this, &OAIDefaultApiRequest::setTimeConfig, handler.data(), &OAIDefaultApiHandler::setTimeConfig);
-    QJsonValue json;
-    if (!readJsonBody("TimeConfig", false, json))
-        return;
     OAITimeConfig body;
-    fromJsonValue(body, json);
+    if (!takeBody("TimeConfig", body))
+        return;
     emit setTimeConfig(body);
 }
 
@@ -406,11 +364,9 @@ void OAIDefaultApiRequest::setVideoDeviceAtIndexRequest(const QString &devIdxstr
     connect(this, &OAIDefaultApiRequest::setVideoDeviceAtIndex, handler.data(), &OAIDefaultApiHandler::setVideoDeviceAtIndex);
     qint32 devIdx = 0;
     fromStringValue(devIdxstr, devIdx);
-    QJsonValue json;
-    if (!readJsonBody("VideoDevice", false, json))
-        return;
     OAIVideoDevice body;
-    fromJsonValue(body, json);
+    if (!takeBody("VideoDevice", body))
+        return;
     emit setVideoDeviceAtIndex(devIdx, body);
 }
 

@@ -1,8 +1,22 @@
 #include "relmomultipartupload.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString kNotProperFormat = QStringLiteral("request not in proper format");
+
+// The name parameter of a Content-Disposition line (not filename), without
+// its quotes; empty when the line names none.
+QString dispositionName(const QByteArray &line)
+{
+    static const QRegularExpression name(QStringLiteral("[;\\s]name\\s*=\\s*(\"([^\"]*)\"|([^;\\s]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = name.match(QString::fromLatin1(line.trimmed()));
+    if (!m.hasMatch())
+        return QString();
+    return m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3);
 }
+}  // namespace
 
 bool RelmoMultipartUpload::fail(const QString &message)
 {
@@ -32,6 +46,11 @@ bool RelmoMultipartUpload::headerLine(const QByteArray &line)
         return true;
     }
     if (line.startsWith("Content-Disposition") && line.contains("form-data")) {
+        // Kept: only the part the description names is the package; another is refused before a byte is stored.
+        const QString name = dispositionName(line);
+        if (name != QLatin1String(kFilePart))
+            return fail(QStringLiteral("the upload's part is named \"%1\", not \"%2\"")
+                            .arg(name.left(64), QLatin1String(kFilePart)));
         m_disposition = true;
     } else if (line.startsWith("Content-Type") && line.contains("application/octet-stream")) {
         m_octetStream = true;

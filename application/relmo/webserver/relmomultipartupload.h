@@ -1,6 +1,6 @@
 // Reads the body of a software upload ("multipart/form-data" with one file
 // part) as it arrives and writes the file's bytes to a device. The part's
-// headers must name form data of type application/octet-stream after an
+// headers must name form data called "file" of type application/octet-stream after an
 // opening boundary line; the file ends at the first CRLF + boundary.
 #pragma once
 
@@ -14,6 +14,8 @@ public:
     // not in proper format instead of being buffered up to the body's size.
     static constexpr int kMaxHeaderLine = 8192;
     static constexpr int kMaxHeaderBytes = 65536;
+    // The form field of the file part, as the API description names it.
+    static constexpr const char *kFilePart = "file";
 
     explicit RelmoMultipartUpload(QIODevice *out) : m_out(out) {}
 

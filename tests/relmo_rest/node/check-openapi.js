@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Checks the REST API description:
 //  1. it is a valid OpenAPI 3.0.1 document (swagger-parser validation, every
-//     $ref resolving), with the frame the service relies on;
+//     $ref resolving, and the OpenAPI schema validator's strict check), with
+//     the frame the service relies on, and every operation describes the
+//     answers a client can meet (401, 403, 404 for an index, 415 for a body);
 //  2. its components/schemas equal the JSON twin that the C++ tests read
 //     (same schemas, properties and order), so the classes are checked
 //     against exactly this document.
@@ -48,6 +50,36 @@ async function main() {
   } catch (err) {
     check(false, `not a valid OpenAPI document: ${err.message}`);
   }
+
+  try {
+    const { Validator } = await import('@seriousme/openapi-schema-validator');
+    const result = await new Validator().validate(JSON.parse(JSON.stringify(doc)));
+    check(result.valid, `not valid against the OpenAPI 3.0 schema: ${JSON.stringify(result.errors)}`);
+  } catch (err) {
+    check(false, `the OpenAPI schema validator failed: ${err.message}`);
+  }
+
+  for (const [path, item] of Object.entries(doc.paths || {})) {
+    for (const [method, op] of Object.entries(item)) {
+      const codes = Object.keys(op.responses || {});
+      const what = `${method.toUpperCase()} ${path}`;
+      for (const code of ['200', '401', '403', '429']) check(codes.includes(code), `${what} describes ${code}`);
+      if (path.includes('{')) check(codes.includes('404'), `${what} describes 404 for an index that names no entry`);
+      if (op.requestBody) {
+        check(codes.includes('400') && codes.includes('415'), `${what} describes 400 and 415 for its body`);
+      }
+      for (const p of op.parameters || []) {
+        if (p.in !== 'path') continue;
+        let schema = p.schema || {};
+        if (schema.$ref) schema = doc.components.schemas[schema.$ref.split('/').pop()];
+        check(schema.type === 'integer' && schema.minimum === 0 && Number.isInteger(schema.maximum),
+              `${what} bounds its path index ${p.name}`);
+      }
+    }
+  }
+  const upload = doc.paths['/upload'] && doc.paths['/upload'].post;
+  check(upload && (upload.parameters || []).some((p) => p.in === 'header' && p.name === 'X-Requested-With' && p.required),
+        'the upload names its X-Requested-With header');
 
   check(doc.openapi === '3.0.1', 'openapi is "3.0.1"');
   check(doc.info && doc.info.title === 'OpenAPI Relmo|NDI', 'info.title');

@@ -177,21 +177,49 @@ bool RelmoWebServerApiHandler::hasApiKey(OAIDefaultApiRequest *request) const
     return false;
 }
 
+// Kept: every refusal the service writes itself is {"message": ...} as JSON, so a client reads all of them one way.
 void RelmoWebServerApiHandler::sendStatus(OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                                           const QByteArray &text)
 {
-    QHttpSocket *socket = request->getRawSocket();
-    setPlainText(socket, status, reason, text);
-    QByteArray body = text;
-    request->sendCustomResponse(body, QNetworkReply::NoError);
+    OAIDefaultApiRequest::writeJsonMessage(request->getRawSocket(), status, reason, QString::fromUtf8(text).trimmed());
 }
 
-void RelmoWebServerApiHandler::setPlainText(QHttpSocket *socket, int status, const QByteArray &reason,
-                                            const QByteArray &text)
+// Kept: an index below 0 or past the end names no entry: 404 with the reason, never a 200 that reads or writes nothing.
+bool RelmoWebServerApiHandler::refuseMissingEntry(OAIDefaultApiRequest *request, const QString &missing)
 {
-    socket->setStatusCode(status, reason);
-    socket->setHeader("Content-Type", "text/plain; charset=utf-8");
-    socket->setHeader("Content-Length", QByteArray::number(text.size()));
+    if (missing.isEmpty())
+        return false;
+    sendStatus(request, QHttpSocket::NotFound, "NOT FOUND", missing.toUtf8());
+    return true;
+}
+
+// What a video device, bank or tile index names that does not exist ("" when
+// they all do); a bank or tile of -1 is not asked for.
+QString RelmoWebServerApiHandler::missingVideoEntry(int device, int bank, int tile) const
+{
+    if (!m_config)
+        return QString();
+    const auto outside = [](int index, int count) { return index < 0 || index >= count; };
+    const int devices = m_config->numVideoDevices();
+    if (outside(device, devices))
+        return QStringLiteral("No video device %1: there are %2.").arg(device).arg(devices);
+    const int banks = m_config->numBanksPerDevice();
+    if (bank != -1 && outside(bank, banks))
+        return QStringLiteral("No bank %1: a video device has %2.").arg(bank).arg(banks);
+    const int tiles = m_config->numTilesPerBank();
+    if (tile != -1 && outside(tile, tiles))
+        return QStringLiteral("No tile %1: a bank has %2.").arg(tile).arg(tiles);
+    return QString();
+}
+
+QString RelmoWebServerApiHandler::missingNetDevice(int device) const
+{
+    if (!m_config)
+        return QString();
+    const int devices = m_config->allNetDevices().size();
+    if (device >= 0 && device < devices)
+        return QString();
+    return QStringLiteral("No network device %1: there are %2.").arg(device).arg(devices);
 }
 
 // 507 when the disk is full (or the quota reached), else 500.
@@ -295,11 +323,11 @@ void RelmoWebServerApiHandler::getAllVideoDevices()
         request->op##Response(value);                               \
     }
 
-#define RELMO_GET_1(op, Type, expr)                                 \
+#define RELMO_GET_1(op, Type, missing, expr)                        \
     void RelmoWebServerApiHandler::op(qint32 devIdx)                \
     {                                                               \
         OAIDefaultApiRequest *request = currentRequest();           \
-        if (!request)                                               \
+        if (!request || refuseMissingEntry(request, missing))       \
             return;                                                 \
         Type value{};                                               \
         if (m_config)                                               \
@@ -320,12 +348,14 @@ RELMO_GET(getDebug, OAIDebug, m_config->debug())
 RELMO_GET(getSystemConfig, OAISystemConfig, m_config->systemConfig())
 RELMO_GET(getTilesPerBank, qint32, m_config->numTilesPerBank())
 RELMO_GET(getVideoDeviceCount, qint32, m_config->numVideoDevices())
-RELMO_GET_1(getActiveParamsForGivenNetDeviceIndex, OAINetParams, m_config->netActiveParamsAt(devIdx))
-RELMO_GET_1(getAllBanksForGivenVideoDeviceIndex, QList<OAIBank>, m_config->allBanks(devIdx))
-RELMO_GET_1(getConfigForGivenNetDeviceIndex, OAINetConfig, m_config->netConfigAt(devIdx))
-RELMO_GET_1(getStagedParamsForGivenNetDeviceIndex, OAINetParams, m_config->netStagedParamsAt(devIdx))
-RELMO_GET_1(getStatusForGivenNetDeviceIndex, OAINetStatus, m_config->netStatusAt(devIdx))
-RELMO_GET_1(getVideoDeviceAtIndex, OAIVideoDevice, m_config->videoDeviceAt(devIdx))
+RELMO_GET_1(getActiveParamsForGivenNetDeviceIndex, OAINetParams, missingNetDevice(devIdx),
+            m_config->netActiveParamsAt(devIdx))
+RELMO_GET_1(getAllBanksForGivenVideoDeviceIndex, QList<OAIBank>, missingVideoEntry(devIdx), m_config->allBanks(devIdx))
+RELMO_GET_1(getConfigForGivenNetDeviceIndex, OAINetConfig, missingNetDevice(devIdx), m_config->netConfigAt(devIdx))
+RELMO_GET_1(getStagedParamsForGivenNetDeviceIndex, OAINetParams, missingNetDevice(devIdx),
+            m_config->netStagedParamsAt(devIdx))
+RELMO_GET_1(getStatusForGivenNetDeviceIndex, OAINetStatus, missingNetDevice(devIdx), m_config->netStatusAt(devIdx))
+RELMO_GET_1(getVideoDeviceAtIndex, OAIVideoDevice, missingVideoEntry(devIdx), m_config->videoDeviceAt(devIdx))
 
 #undef RELMO_GET
 #undef RELMO_GET_1
@@ -372,7 +402,7 @@ void RelmoWebServerApiHandler::getSystemStatus()
 void RelmoWebServerApiHandler::getAllTilesForGivenVideoDeviceAndBankIndex(qint32 devIdx, qint32 bankIdx)
 {
     OAIDefaultApiRequest *request = currentRequest();
-    if (!request)
+    if (!request || refuseMissingEntry(request, missingVideoEntry(devIdx, bankIdx)))
         return;
     request->getAllTilesForGivenVideoDeviceAndBankIndexResponse(m_config ? m_config->allTiles(devIdx, bankIdx)
                                                                          : QList<OAITile>());
@@ -381,7 +411,7 @@ void RelmoWebServerApiHandler::getAllTilesForGivenVideoDeviceAndBankIndex(qint32
 void RelmoWebServerApiHandler::getBankForGivenVideoDeviceIndex(qint32 devIdx, qint32 bankIdx)
 {
     OAIDefaultApiRequest *request = currentRequest();
-    if (!request)
+    if (!request || refuseMissingEntry(request, missingVideoEntry(devIdx, bankIdx)))
         return;
     request->getBankForGivenVideoDeviceIndexResponse(m_config ? m_config->bankAt(devIdx, bankIdx) : OAIBank());
 }
@@ -389,7 +419,7 @@ void RelmoWebServerApiHandler::getBankForGivenVideoDeviceIndex(qint32 devIdx, qi
 void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32 devIdx, qint32 bankIdx, qint32 tileIdx)
 {
     OAIDefaultApiRequest *request = currentRequest();
-    if (!request)
+    if (!request || refuseMissingEntry(request, missingVideoEntry(devIdx, bankIdx, tileIdx)))
         return;
     request->getTileForGivenVideoDeviceBankAndTileIndexResponse(m_config ? m_config->tileAt(devIdx, bankIdx, tileIdx)
                                                                          : OAITile());
@@ -405,11 +435,11 @@ static OAIDebug completedDebug(OAIDebug body)
 }
 
 // Answered once the change is on disk (507/500 when the save fails): a 200 must mean the write was kept.
-#define RELMO_WRITE(op, params, store)                    \
+#define RELMO_WRITE(op, params, missing, store)           \
     void RelmoWebServerApiHandler::op params             \
     {                                                    \
         OAIDefaultApiRequest *request = currentRequest(); \
-        if (!request)                                    \
+        if (!request || refuseMissingEntry(request, missing)) \
             return;                                      \
         if (m_config)                                    \
             store;                                       \
@@ -417,7 +447,7 @@ static OAIDebug completedDebug(OAIDebug body)
     }
 
 // Reserved for clients that present the API key, also after a login.
-#define RELMO_WRITE_KEY(op, params, store)                \
+#define RELMO_WRITE_KEY(op, params, missing, store)       \
     void RelmoWebServerApiHandler::op params             \
     {                                                    \
         OAIDefaultApiRequest *request = currentRequest(); \
@@ -428,26 +458,31 @@ static OAIDebug completedDebug(OAIDebug body)
             request->op##Error(QNetworkReply::ContentAccessDenied, text); \
             return;                                      \
         }                                                \
+        if (refuseMissingEntry(request, missing))        \
+            return;                                      \
         if (m_config)                                    \
             store;                                       \
         replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->op##Response(); }); \
     }
 
 RELMO_WRITE(setBankForGivenVideoDeviceAndBankIndex, (qint32 devIdx, qint32 bankIdx, OAIBank body),
-            m_config->insert(devIdx, bankIdx, body))
-RELMO_WRITE(setConfigForGivenNetDeviceIndex, (qint32 devIdx, OAINetConfig body), m_config->insert(devIdx, body))
+            missingVideoEntry(devIdx, bankIdx), m_config->insert(devIdx, bankIdx, body))
+RELMO_WRITE(setConfigForGivenNetDeviceIndex, (qint32 devIdx, OAINetConfig body), missingNetDevice(devIdx),
+            m_config->insert(devIdx, body))
 // The debug record is replaced whole: a switch it leaves out takes its
 // default (off), so that no record without its switch is stored.
-RELMO_WRITE(setDebug, (OAIDebug body), m_config->insert(completedDebug(body)))
-RELMO_WRITE(setStagedParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body),
+RELMO_WRITE(setDebug, (OAIDebug body), QString(), m_config->insert(completedDebug(body)))
+RELMO_WRITE(setStagedParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body), missingNetDevice(devIdx),
             m_config->insert(devIdx, false, body))
 RELMO_WRITE(setTileForGivenVideoDeviceBankAndTileIndex, (qint32 devIdx, qint32 bankIdx, qint32 tileIdx, OAITile body),
-            m_config->insert(devIdx, bankIdx, tileIdx, body))
-RELMO_WRITE(setVideoDeviceAtIndex, (qint32 devIdx, OAIVideoDevice body), m_config->insert(devIdx, body))
-RELMO_WRITE_KEY(setActiveParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body),
+            missingVideoEntry(devIdx, bankIdx, tileIdx), m_config->insert(devIdx, bankIdx, tileIdx, body))
+RELMO_WRITE(setVideoDeviceAtIndex, (qint32 devIdx, OAIVideoDevice body), missingVideoEntry(devIdx),
+            m_config->insert(devIdx, body))
+RELMO_WRITE_KEY(setActiveParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body), missingNetDevice(devIdx),
                 m_config->insert(devIdx, true, body))
-RELMO_WRITE_KEY(setStatusForGivenNetDeviceIndex, (qint32 devIdx, OAINetStatus body), m_config->insert(devIdx, body))
-RELMO_WRITE_KEY(setSystemStatus, (OAISystemStatus body), m_config->setSystemStatus(body))
+RELMO_WRITE_KEY(setStatusForGivenNetDeviceIndex, (qint32 devIdx, OAINetStatus body), missingNetDevice(devIdx),
+                m_config->insert(devIdx, body))
+RELMO_WRITE_KEY(setSystemStatus, (OAISystemStatus body), QString(), m_config->setSystemStatus(body))
 
 #undef RELMO_WRITE
 #undef RELMO_WRITE_KEY
@@ -767,28 +802,15 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
 
 void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message, int status)
 {
-    // The content type goes in the head, not as a line of the body: the body is the error text alone.
-    if (status == QHttpSocket::BadRequest) {
-        const QByteArray body = (QStringLiteral("Error: ") + message + QLatin1Char('\n')).toUtf8();
-        setPlainText(socket, QHttpSocket::BadRequest, QByteArray(), body);
-        socket->write(body);
-        socket->close();
-        return;
-    }
-    // The refusals that are not the body's fault carry their reason as
-    // {"message": ...}, as every other JSON error of the service.
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Error: ") + message}})
-                                .toJson(QJsonDocument::Compact);
+    // Kept: an upload's refusals carry their reason as {"message": ...}, as every other refusal of the service.
     QByteArray reason;
-    if (status == 409)
+    if (status == QHttpSocket::BadRequest)
+        reason = "BAD REQUEST";
+    else if (status == 409)
         reason = "Conflict";
     else
         saveFailureStatus(status == 507 ? ENOSPC : EIO, reason);
-    socket->setStatusCode(status, reason);
-    socket->setHeader("Content-Type", "application/json");
-    socket->setHeader("Content-Length", QByteArray::number(body.size()));
-    socket->write(body);
-    socket->close();
+    OAIDefaultApiRequest::writeJsonMessage(socket, status, reason, QStringLiteral("Error: ") + message);
 }
 
 void RelmoWebServerApiHandler::setUploadErrorMessage(QNetworkReply::NetworkError, const QString &message)
@@ -836,12 +858,10 @@ void RelmoWebServerApiHandler::uploadFinished(QHttpSocket *socket, bool ok, cons
             answer(guard);
             return;
         }
-        const QByteArray text = QStringLiteral("The configuration could not be saved: %1.\n").arg(outcome.errorText).toUtf8();
         QByteArray reason;
-        setPlainText(guard, saveFailureStatus(outcome.errorNumber, reason), reason, text);
-        guard->writeHeaders();
-        guard->write(text);
-        guard->close();
+        const int status = saveFailureStatus(outcome.errorNumber, reason);
+        OAIDefaultApiRequest::writeJsonMessage(
+            guard, status, reason, QStringLiteral("The configuration could not be saved: %1.").arg(outcome.errorText));
     });
 }
 

@@ -121,14 +121,19 @@ private:
     // Sends a JSON body serialised beforehand, with the headers of every
     // JSON reply.
     static void sendJsonBody(OpenAPI::OAIDefaultApiRequest *request, QByteArray body);
-    // A plain-text reply's status and headers (an empty reason: the usual one).
-    static void setPlainText(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &text);
-    // An upload failure: status 400 with the message as a plain-text body;
-    // 409, 500 and 507 with it as {"message": ...}.
+    // An upload failure: status 400, 409, 500 or 507 with "Error: " and the
+    // message as {"message": ...}.
     static void writeUploadError(QHttpSocket *socket, const QString &message, int status);
     void refuseUpload(const QString &message, int status);
+    // A refusal: the status with the text as {"message": ...}.
     void sendStatus(OpenAPI::OAIDefaultApiRequest *request, int status, const QByteArray &reason,
                     const QByteArray &text);
+    // 404 with `missing` when it is not empty; then true.
+    bool refuseMissingEntry(OpenAPI::OAIDefaultApiRequest *request, const QString &missing);
+    // Why the indexes name no entry (a bank or tile of -1 is not asked for);
+    // empty when they do or without a model.
+    QString missingVideoEntry(int device, int bank = -1, int tile = -1) const;
+    QString missingNetDevice(int device) const;
     // Answers a write once its change is on disk: `reply` when the save that
     // carries it succeeded, else 507 (no space) or 500 with the reason.
     void replyWhenSaved(OpenAPI::OAIDefaultApiRequest *request,

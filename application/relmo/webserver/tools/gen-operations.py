@@ -115,7 +115,7 @@ def gen_request_h():
          '// operation to the handler through its signal and writes the reply.\n',
          '#pragma once\n\n#include <QJsonValue>\n#include <QMap>\n#include <QMultiMap>\n#include <QNetworkReply>\n',
          '#include <QObject>\n#include <QSharedPointer>\n#include <QString>\n\n#include <QHttpEngine/QHttpSocket>\n\n',
-         '#include "OAIHttpFileElement.h"\n', includes(), '\nnamespace OpenAPI {\n\nclass OAIDefaultApiHandler;\n\n',
+         '#include "OAIHttpFileElement.h"\n#include "OAISchemaCheck.h"\n', includes(), '\nnamespace OpenAPI {\n\nclass OAIDefaultApiHandler;\n\n',
          'class OAIDefaultApiRequest : public QObject {\n    Q_OBJECT\n\npublic:\n',
          '    OAIDefaultApiRequest(QHttpSocket *socket, QSharedPointer<OAIDefaultApiHandler> handler);\n',
          '    ~OAIDefaultApiRequest() override;\n\n',
@@ -124,7 +124,10 @@ def gen_request_h():
          '    void setResponseHeaders(const QMultiMap<QString, QString> &headers);\n',
          '    void setSocketResponseHeaders();\n',
          '    void sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError error_type);\n',
-         '    void sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError error_type);\n\n',
+         '    void sendCustomResponse(QIODevice *device, QNetworkReply::NetworkError error_type);\n',
+         '    // A refusal of the service\'s own: the status with {"message": message}\n',
+         '    // as JSON, and the socket closed; also logged.\n',
+         '    static void writeJsonMessage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message);\n\n',
          '    // Readers: one per operation, with the path parameters as texts.\n']
     for op in OPERATIONS:
         ps = params(op[2])
@@ -142,8 +145,24 @@ def gen_request_h():
     for op in OPERATIONS:
         s.append('    void %s(%s);\n' % (op[0], slot_args(op)))
     s.append('\nprivate:\n'
-             '    // Reads the JSON body; false when the reply (400 or 413) has been written.\n'
-             '    bool readJsonBody(const char *schema, bool expectArray, QJsonValue &out);\n'
+             '    // Reads the body into a record (or a list of records) of the schema,\n'
+             '    // whole or not at all: false when the reply (400) has been written.\n'
+             '    template <typename R>\n'
+             '    bool takeBody(const char *schema, R &body)\n'
+             '    {\n'
+             '        QJsonValue json;\n'
+             '        return readJsonBody(json) && acceptBody(readRecordBody(QString::fromLatin1(schema), json, body));\n'
+             '    }\n'
+             '    template <typename R>\n'
+             '    bool takeBody(const char *schema, QList<R> &body)\n'
+             '    {\n'
+             '        QJsonValue json;\n'
+             '        return readJsonBody(json) && acceptBody(readRecordList(QString::fromLatin1(schema), json, body));\n'
+             '    }\n'
+             '    // Parses the body as JSON; false when the reply (400) has been written.\n'
+             '    bool readJsonBody(QJsonValue &out);\n'
+             '    // True for an empty refusal; else answers 400 with it and gives false.\n'
+             '    bool acceptBody(const QString &refusal);\n'
              '    void writePlain();\n'
              '    void writePlainError(const QString &message);\n'
              '    void writeJson(const QJsonValue &value);\n'
@@ -173,12 +192,8 @@ def gen_request_cpp():
             args.append('body')
         elif body:
             kind, t = body.split(':')
-            s.append('    QJsonValue json;\n    if (!readJsonBody("%s", %s, json))\n        return;\n' % (t, 'true' if kind == 'list' else 'false'))
-            if kind == 'list':
-                s.append('    QList<OAI%s> body;\n    for (const QJsonValue &element : json.toArray()) {\n'
-                         '        OAI%s item;\n        fromJsonValue(item, element);\n        body.append(item);\n    }\n' % (t, t))
-            else:
-                s.append('    OAI%s body;\n    fromJsonValue(body, json);\n' % t)
+            s.append('    %s body;\n    if (!takeBody("%s", body))\n        return;\n'
+                     % ('QList<OAI%s>' % t if kind == 'list' else 'OAI%s' % t, t))
             args.append('body')
         s.append('    emit %s(%s);\n}\n\n' % (name, ', '.join(args)))
     for op in OPERATIONS:
@@ -272,6 +287,9 @@ SAVED = {'setActiveParamsForGivenNetDeviceIndex', 'setAllFavoriteSources', 'setA
          'uploadFile'}
 
 
+INDEX_SCHEMA = {'devIdx': 'DeviceIdx', 'bankIdx': 'BankIdx', 'tileIdx': 'TileIdx'}
+
+
 def words(name):
     import re
     return re.sub(r'([A-Z])', r' \1', name).strip().lower()
@@ -300,16 +318,28 @@ def gen_paths_yaml():
                 out.append('      description: "Needs the API key in X-API-KEY, also after a login."\n')
                 out.append('      security:\n        - app_id: []\n')
             ps = params(path)
-            if ps:
+            if ps or name == 'uploadFile':
                 out.append('      parameters:\n')
-                for p in ps:
-                    out.append('        - name: %s\n          in: path\n          required: true\n'
-                               '          schema:\n            type: integer\n' % p)
+            for p in ps:
+                out.append('        - name: %s\n          in: path\n          required: true\n'
+                           '          description: "A decimal index from 0; any other text, or an index past the '
+                           'last entry, is answered 404"\n          schema:\n' % p)
+                if path.startswith('/v2/net/'):
+                    out.append('            type: integer\n            minimum: 0\n            maximum: 2147483647\n')
+                else:
+                    out.append('            $ref: "#/components/schemas/%s"\n' % INDEX_SCHEMA[p])
+            if name == 'uploadFile':
+                out.append('        - name: X-Requested-With\n          in: header\n          required: true\n'
+                           '          description: "Any value other than blanks (a browser sends it only from a script of '
+                           'this site); without it the upload is answered 403"\n'
+                           '          schema:\n            type: string\n            example: XMLHttpRequest\n')
             if body == 'upload':
                 out.append('      requestBody:\n        required: true\n        content:\n'
                            '          multipart/form-data:\n            schema:\n              type: object\n'
+                           '              required:\n                - file\n'
                            '              properties:\n                file:\n                  type: string\n'
-                           '                  format: binary\n')
+                           '                  format: binary\n'
+                           '            encoding:\n              file:\n                contentType: application/octet-stream\n')
             elif body:
                 out.append('      requestBody:\n        required: true\n        content:\n'
                            '          application/json:\n            schema:\n')
@@ -328,26 +358,34 @@ def gen_paths_yaml():
                 out.append('          description: "The %s"\n          content:\n'
                            '            application/json:\n              schema:\n' % words(reply.split(':')[1]))
                 out.append(schema_yaml(reply, 16))
-            if body:
-                out.append('        "400":\n          description: "The body is not well-formed JSON of the described types"\n')
-            if name in KEY_ONLY:
-                out.append('        "404":\n          description: "Not available for public modification (no API key)"\n')
-            if name in SAVED:
-                out.append('        "500":\n          description: "The change could not be saved (the reason as text); '
-                           'it is in effect, saving is retried"\n')
-                out.append('        "507":\n          description: "The change could not be saved: no space left"\n')
+            answers = {'400': 'BadRequest', '401': 'NotLoggedIn', '403': 'Forbidden', '413': 'TooLarge',
+                       '429': 'TooManyRequests', '503': 'Unavailable'}
+            if body == 'upload':
+                answers.update({'400': 'UploadRefused', '408': 'UploadTooSlow', '409': 'Conflict',
+                                '500': 'UploadFailed', '507': 'UploadNoSpace'})
+            elif body:
+                answers['400'] = 'BodyRefused'
+            if body or method != 'GET':
+                answers['415'] = 'UnsupportedMediaType'
+            if ps:
+                answers['404'] = 'KeyOnlyOrNoEntry' if name in KEY_ONLY else 'NoEntry'
+            elif name in KEY_ONLY:
+                answers['404'] = 'KeyOnly'
+            if name in SAVED and body != 'upload':
+                answers.update({'500': 'NotSaved', '507': 'NotSavedNoSpace'})
             if name == 'acceptEula':
-                out.append('        "500":\n          description: "The acceptance could not be recorded (the reason as text); '
-                           'it is not in effect"\n')
-                out.append('        "507":\n          description: "The acceptance could not be recorded: no space left"\n')
+                answers.update({'500': 'NotRecorded', '507': 'NotRecordedNoSpace'})
+            if name == 'setTimeConfig':
+                answers['400'] = 'BodyRefused'
+            if name == 'setSystemPassword':
+                answers.update({'409': 'PasswordConflict', '429': 'PasswordLocked', '500': 'PasswordNotStored',
+                                '507': 'PasswordNotStoredNoSpace'})
             if reply == 'file':
-                message = ('          content:\n            application/json:\n              schema:\n'
-                           '                type: object\n                properties:\n'
-                           '                  message:\n                    type: string\n')
-                out.append('        "404":\n          description: "No statistics file yet; the message says why"\n'
-                           + message)
-                out.append('        "500":\n          description: "The archive could not be made"\n' + message)
-            out.append('        "401":\n          description: "Not logged in"\n')
+                answers.update({'404': 'NoStatistics', '500': 'ArchiveFailed'})
+            if ':' in reply and '500' not in answers:
+                answers['500'] = 'ServerFault'  # a reply past its bound, or a support log not written
+            for code in sorted(answers):
+                out.append('        "%s":\n          $ref: "#/components/responses/%s"\n' % (code, answers[code]))
     return ''.join(out)
 
 
