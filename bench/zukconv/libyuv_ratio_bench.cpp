@@ -262,6 +262,9 @@ struct Conversion {
   int srcBpp, dstBpp, dstW, dstH;
   void (*run[kSides])(const Bytes& src, Bytes& dst);
   const char* anchor = "libyuv";  // what the libyuv side runs
+  // The kernel the entry point ran before it had its AVX2 twin, where that is not the "before" side
+  // (timed head to head beside the other two for the ratio it had).
+  void (*was)(const Bytes& src, Bytes& dst) = nullptr;
 };
 
 const Conversion kConversions[] = {
@@ -325,7 +328,8 @@ const Conversion kConversions[] = {
         side.run(s, d);
       },
       nullptr},
-     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter"},
+     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter",
+     [](const Bytes& s, Bytes& d) { rows(AMD64_v210_709_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); }},
     {"v210->BGRA (601)", -1, 4, kW, kH,
      {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
       [](const Bytes& s, Bytes& d) { rows(AMD64_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
@@ -334,7 +338,8 @@ const Conversion kConversions[] = {
         side.run(s, d);
       },
       nullptr},
-     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter"},
+     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter",
+     [](const Bytes& s, Bytes& d) { rows(AMD64_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); }},
     {"v210->RGB (709)", -1, 3, kW, kH,
      {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_v210_709_To_RGB8, d, 3 * kW, s, kV210Row, kW, kH); },
       [](const Bytes& s, Bytes& d) { rows(AMD64_v210_709_To_RGB8, d, 3 * kW, s, kV210Row, kW, kH); }, nullptr,
@@ -351,7 +356,7 @@ const Conversion kConversions[] = {
         side.run(s, d);
       },
       nullptr},
-     "libavcodec v210 encoder"},
+     "libavcodec v210 encoder", [](const Bytes& s, Bytes& d) { packRows(KDR7V210PackForm::kSse41, s, d); }},
     {"preview UYVY->RGB nearest 512x288", 2, 3, kPreviewW, kPreviewH,
      {previewRgbPicked, previewRgbWhole, nullptr, nullptr}},
     {"preview field UYVY->RGB 256x144", 2, 3, kTileW, kTileH,
@@ -391,6 +396,7 @@ Bytes sourceOf(const Conversion& c) {
 }
 
 std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
+std::vector<std::string> g_wasLines;    // the earlier kernels' ratios, printed after the table
 
 // Cold sources for the RGB previews: a rotating set of 2vuy frames, together several times the size
 // of the last-level cache, each rewritten with streaming stores after its picture (as a capture card
@@ -496,7 +502,7 @@ double threadSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 struct HeadToHead {
-  double entry, anchor;  // median seconds per frame
+  double entry, anchor, was;  // median seconds per frame (was: 0 without such a side)
 };
 double median(std::vector<double> v) {
   std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
@@ -505,15 +511,17 @@ double median(std::vector<double> v) {
 HeadToHead headToHead(const Conversion& c, int rounds) {
   const Bytes src = sourceOf(c);
   Bytes dst(dstBytes(c));
-  std::vector<double> times[2];
+  std::vector<double> times[3];
+  void (*const sides[3])(const Bytes&, Bytes&) = {c.run[kEntry], c.run[kLibyuv], c.was};
   for (int r = 0; r < rounds; ++r)
-    for (int side : {kEntry, kLibyuv}) {
+    for (int side = 0; side < 3; ++side) {
+      if (!sides[side]) continue;
       const double t0 = threadSeconds();
-      c.run[side](src, dst);
+      sides[side](src, dst);
       benchmark::DoNotOptimize(dst.data());
-      times[side == kEntry ? 0 : 1].push_back(threadSeconds() - t0);
+      times[side].push_back(threadSeconds() - t0);
     }
-  return {median(times[0]), median(times[1])};
+  return {median(times[0]), median(times[1]), c.was ? median(times[2]) : 0.0};
 }
 
 // The output checks: entry against SSE4.1 byte for byte, and the largest difference from libyuv.
@@ -588,6 +596,12 @@ int main(int argc, char** argv) {
       std::snprintf(goal, sizeof goal, "%.2f", kGoal);
       std::snprintf(met, sizeof met, "%s", r <= kGoal ? "yes" : "NO");
       allMet = allMet && r <= kGoal;
+      if (c.was) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s: the kernel it ran before its AVX2 twin took %.2fx the anchor in the same rounds",
+                      c.name, h.was / h.anchor);
+        g_wasLines.push_back(line);
+      }
     }
     allMet = allMet && k.identical;
     if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
@@ -599,6 +613,7 @@ int main(int argc, char** argv) {
   for (const Conversion& c : kConversions)
     if (c.run[kLibyuv] && std::strcmp(c.anchor, "libyuv") != 0) std::printf("\n  %s: %s", c.name, c.anchor);
   std::printf("\nall goals met and all bytes as before: %s\n", allMet ? "yes" : "NO");
+  for (const std::string& line : g_wasLines) std::printf("%s\n", line.c_str());
   bool cold = false;
   for (const ColdPreview& p : kColdPreviews)
     if (const auto it = g_best.find(p.name); it != g_best.end()) {

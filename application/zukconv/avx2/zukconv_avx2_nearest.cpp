@@ -9,6 +9,7 @@
 // starts would otherwise each wait on memory.
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "avx2/zukconv_avx2.h"
@@ -22,17 +23,24 @@ inline int load32At(const uint8_t* p) {
   return v;
 }
 
+// The 32-bit word of the pixel at column `col` (offsets computed at pointer width, so that each load
+// takes its address straight from the column).
+template <int Bpp>
+inline int pixelWord(const uint8_t* row, const int32_t* cols, int i) {
+  return load32At(row + std::ptrdiff_t(cols[i]) * Bpp);
+}
+
 // The 32-bit words at row + bpp * cols[0..7], in order.
 template <int Bpp>
 inline __m256i eightWords(const uint8_t* row, const int32_t* cols) {
-  __m128i a = _mm_cvtsi32_si128(load32At(row + Bpp * cols[0]));
-  a = _mm_insert_epi32(a, load32At(row + Bpp * cols[1]), 1);
-  a = _mm_insert_epi32(a, load32At(row + Bpp * cols[2]), 2);
-  a = _mm_insert_epi32(a, load32At(row + Bpp * cols[3]), 3);
-  __m128i b = _mm_cvtsi32_si128(load32At(row + Bpp * cols[4]));
-  b = _mm_insert_epi32(b, load32At(row + Bpp * cols[5]), 1);
-  b = _mm_insert_epi32(b, load32At(row + Bpp * cols[6]), 2);
-  b = _mm_insert_epi32(b, load32At(row + Bpp * cols[7]), 3);
+  __m128i a = _mm_cvtsi32_si128(pixelWord<Bpp>(row, cols, 0));
+  a = _mm_insert_epi32(a, pixelWord<Bpp>(row, cols, 1), 1);
+  a = _mm_insert_epi32(a, pixelWord<Bpp>(row, cols, 2), 2);
+  a = _mm_insert_epi32(a, pixelWord<Bpp>(row, cols, 3), 3);
+  __m128i b = _mm_cvtsi32_si128(pixelWord<Bpp>(row, cols, 4));
+  b = _mm_insert_epi32(b, pixelWord<Bpp>(row, cols, 5), 1);
+  b = _mm_insert_epi32(b, pixelWord<Bpp>(row, cols, 6), 2);
+  b = _mm_insert_epi32(b, pixelWord<Bpp>(row, cols, 7), 3);
   return _mm256_set_m128i(b, a);
 }
 
@@ -48,8 +56,8 @@ inline const uint8_t* nextSourceRow(const void* src, int32_t srcPitch, int32_t y
 template <int Bpp>
 inline void prefetchStep(const uint8_t* next, const int32_t* cols) {
   if (!next) return;
-  _mm_prefetch(reinterpret_cast<const char*>(next + Bpp * cols[0]), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char*>(next + Bpp * cols[7]), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(next + std::ptrdiff_t(cols[0]) * Bpp), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(next + std::ptrdiff_t(cols[7]) * Bpp), _MM_HINT_T0);
 }
 
 }  // namespace
