@@ -67,11 +67,10 @@ inline void storeRgb8(__m256i blue, __m256i green, __m256i red, __m256i layout, 
   if (bytesPerPixel(O) == 4) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), px);
   } else {
-    const __m128i lo = _mm256_castsi256_si128(px), hi = _mm256_extracti128_si256(px, 1);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), lo);
-    store32(d + 8, uint32_t(_mm_extract_epi32(lo, 2)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 12), hi);
-    store32(d + 20, uint32_t(_mm_extract_epi32(hi, 2)));
+    // The twelve bytes of each half joined, then stored as 16 + 8 bytes.
+    const __m256i joined = _mm256_permutevar8x32_epi32(px, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(joined));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), _mm256_extracti128_si256(joined, 1));
   }
 }
 
