@@ -1,12 +1,13 @@
 // AVX2 twins of the nearest-pixel scalers (SSE4.1 in sse/zukconv_sse_nearest.cpp),
 // the same bytes: eight destination pixels a step, each read from the per-width
-// column table with a plain 32-bit load and put into place by lane inserts (this
-// processor family's gathers take longer than the eight loads they stand for).
+// column table with a plain 32-bit load and put into place by lane inserts (faster:
+// on the cores measured, a gather of eight took longer than the eight loads it
+// stands for).
 // 3-byte pixels are read as 32-bit words only where the fourth byte is still in
 // the row and stored 32 bytes at a time only where the row has room; the rest goes
 // pixel by pixel. The cache lines of the next destination row's source row are
-// prefetched in step: a preview's source is seldom in any cache, and the row
-// starts would otherwise each wait on memory.
+// prefetched in step: a preview's source is seldom in any cache, and its loads
+// would otherwise each wait on memory.
 #include <immintrin.h>
 
 #include <cstddef>

@@ -3,10 +3,11 @@
 // with the 10-bit products and offsets, truncated as the SSE4.1 kernels truncate: their table entries
 // are coefficient * (v / 4 - offset), exactly (coefficient / 4) * (v - 4 * offset).
 //
-// Each step takes eight words of the row into a register and picks its samples by a word permutation,
-// a shift per lane and a 10-bit mask, so the two unused top bits of every word are never looked at. A block reads the first word of the group after it (pixel 5's
-// right-hand chroma); the row's last groups, whose last one stands as its own neighbour, go to the
-// SSE4.1 kernel, which then reads exactly the groups holding the row's pixels.
+// Each step takes eight words of the row into a register and picks its samples by a word permutation
+// and shifts per lane (luma masked to 10 bits, chroma moved to the top and shifted back with its sign),
+// so the two unused top bits of every word are never looked at. A block reads the first word of the
+// group after it (pixel 5's right-hand chroma); the row's last groups, whose last one stands as its own
+// neighbour, go to the SSE4.1 kernel, which then reads exactly the groups holding the row's pixels.
 #include "avx2/zukconv_avx2_yuv8.h"
 
 namespace {
