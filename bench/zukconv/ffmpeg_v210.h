@@ -7,13 +7,19 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 // v210 frame to 10-bit planar 4:2:2 (yuv422p10le). decode() returns the decoder's frame; unref it after use.
+// The frame's bytes are handed over as a reference-counted packet made once per source, so that no decode
+// copies them first (a packet without references would be copied whole on every call).
 struct V210Decoder {
   AVCodecContext* ctx = nullptr;
   AVPacket* pkt = nullptr;
+  AVPacket* source = nullptr;  // the reference-counted copy of the last source
+  const uint8_t* sourceData = nullptr;
+  size_t sourceSize = 0;
   AVFrame* frame = nullptr;
   V210Decoder(int w, int h) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
@@ -23,17 +29,26 @@ struct V210Decoder {
     ctx->thread_count = 1;
     avcodec_open2(ctx, codec, nullptr);
     pkt = av_packet_alloc();
+    source = av_packet_alloc();
     frame = av_frame_alloc();
   }
   ~V210Decoder() {
     av_frame_free(&frame);
+    av_packet_free(&source);
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
   }
   AVFrame* decode(const std::vector<uint8_t>& data) {
-    pkt->data = const_cast<uint8_t*>(data.data());
-    pkt->size = int(data.size());
+    if (sourceData != data.data() || sourceSize != data.size()) {
+      av_packet_unref(source);
+      av_new_packet(source, int(data.size()));
+      std::copy(data.begin(), data.end(), source->data);
+      sourceData = data.data();
+      sourceSize = data.size();
+    }
+    av_packet_ref(pkt, source);
     avcodec_send_packet(ctx, pkt);
+    av_packet_unref(pkt);
     avcodec_receive_frame(ctx, frame);
     return frame;
   }

@@ -1,15 +1,19 @@
 // The conversions of the picture paths on one thread, 1920x1080: the library's entry point (the kernel
-// it chose for this processor), the kernel it ran before (SSE4.1, or portable for 2vuy to v210), libyuv
-// at its best instruction set and libswscale; the SDK's v210 to 2vuy line converter; and the preview path, converting only the rows the
-// scaler reads against converting the whole frame first. Prints per conversion the time ratios
-// entry / libyuv (the goal is at most 1.1) and entry / swscale, and the output checks: the entry
-// point's bytes against the earlier kernel's (must be identical) and the largest difference from
-// libyuv's output in codes (different arithmetic, so a few codes apart; a large figure would mean a
+// it chose for this processor), the kernel it ran before (SSE4.1, or portable for 2vuy to v210 and the
+// nearest-pixel scalers), libyuv at its best instruction set and libswscale; the SDK's
+// v210 to 2vuy line converter and its v210 packer (16-bit components to v210, against its portable form);
+// and the preview path, converting only the rows the scaler reads against converting the whole frame
+// first. Prints per conversion the time ratio entry / anchor with its goal (at most 1.1; the anchor is
+// libyuv, or for v210 to BGRA libavcodec's v210 decoder followed by libyuv's interpolating 10-bit 4:2:2
+// to ARGB, and for the packer libavcodec's v210 encoder), entry / swscale, and the output checks: the
+// entry point's bytes against the earlier kernel's (must be identical) and the largest difference from
+// the anchor's output in codes (different arithmetic, so a few codes apart; a large figure would mean a
 // broken conversion). The RGB previews also run from cold sources, frames that are not in any cache, as
 // in the service; those print the least time per picture.
 //
-// Times are the CPU time of the converting thread, the least of the repetitions: the machine is shared
-// and wall-clock time counts the time other processes held the core.
+// Times are the CPU time of the converting thread: the least of the repetitions for the tables, the
+// median of alternating rounds for the ratios; the machine is shared and wall-clock time counts the time
+// other processes held the core.
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
@@ -33,6 +37,7 @@ extern "C" {
 
 #include "ffmpeg_v210.h"
 #include "kdr7lineconvert.h"
+#include "kdr7v210pack.h"
 #include "portable/zukconv_portable.h"
 #include "sse/zukconv_sse.h"
 #include "zukconv.h"
@@ -41,6 +46,7 @@ extern "C" {
 namespace {
 
 constexpr int kW = 1920, kH = 1080, kPreviewW = 512, kPreviewH = 288;
+constexpr double kGoal = 1.10;  // the most the entry point may take against its anchor
 using Bytes = std::vector<uint8_t>;
 
 // Camera-like test pictures: smooth ramps with a little noise.
@@ -109,6 +115,60 @@ struct V210ToUyvy {
     const int ds[4] = {2 * kW};
     sws_scale(sws.ctx, f->data, f->linesize, 0, kH, dp, ds);
     av_frame_unref(f);
+  }
+};
+
+// The anchors of the 10-bit kernels, which write their output only when it is to be checked (the copy
+// of the encoder's packet is not part of its work).
+bool g_keepOutput = false;
+
+// v210 to BGRA as a user of the libraries would do it: libavcodec's v210 decoder, then libyuv's 10-bit
+// 4:2:2 to ARGB (BGRA in memory) with the odd pixels' chroma interpolated, as the kernels do.
+struct V210ToBgra {
+  V210Decoder dec{kW, kH};
+  const libyuv::YuvConstants* matrix;
+  explicit V210ToBgra(const libyuv::YuvConstants* m) : matrix(m) {}
+  void run(const Bytes& src, Bytes& dst) {
+    AVFrame* f = dec.decode(src);
+    libyuv::I210ToARGBMatrixFilter(reinterpret_cast<const uint16_t*>(f->data[0]), f->linesize[0] / 2,
+                                   reinterpret_cast<const uint16_t*>(f->data[1]), f->linesize[1] / 2,
+                                   reinterpret_cast<const uint16_t*>(f->data[2]), f->linesize[2] / 2, dst.data(),
+                                   4 * kW, matrix, kW, kH, libyuv::kFilterBilinear);
+    av_frame_unref(f);
+  }
+};
+
+// The SDK's v210 packer (16-bit components Cb Y Cr Y ... to v210 words) row by row in a given form,
+// and libavcodec's v210 encoder from the same samples in its own planar 4:2:2 frame (filled once).
+constexpr int kComponentRow = 4 * kW;  // bytes of a row of 2 * kW 16-bit components
+void packRows(KDR7V210PackForm form, const Bytes& s, Bytes& d) {
+  for (int y = 0; y < kH; ++y)
+    KDR7PackV210Words(form, reinterpret_cast<const uint16_t*>(s.data() + size_t(kComponentRow) * y),
+                      reinterpret_cast<uint32_t*>(d.data() + size_t(kV210Row) * y), kW);
+}
+struct V210Pack {
+  V210Encoder enc{kW, kH};
+  const uint8_t* filled = nullptr;
+  void run(const Bytes& src, Bytes& dst) {
+    if (filled != src.data()) {
+      for (int y = 0; y < kH; ++y) {
+        const uint16_t* c = reinterpret_cast<const uint16_t*>(src.data() + size_t(kComponentRow) * y);
+        auto* py = reinterpret_cast<uint16_t*>(enc.frame->data[0] + size_t(enc.frame->linesize[0]) * y);
+        auto* pu = reinterpret_cast<uint16_t*>(enc.frame->data[1] + size_t(enc.frame->linesize[1]) * y);
+        auto* pv = reinterpret_cast<uint16_t*>(enc.frame->data[2] + size_t(enc.frame->linesize[2]) * y);
+        for (int x = 0; x < kW / 2; ++x) {
+          pu[x] = c[4 * x];
+          py[2 * x] = c[4 * x + 1];
+          pv[x] = c[4 * x + 2];
+          py[2 * x + 1] = c[4 * x + 3];
+        }
+      }
+      filled = src.data();
+    }
+    if (AVPacket* pkt = enc.encode()) {
+      if (g_keepOutput) std::copy_n(pkt->data, std::min<size_t>(size_t(pkt->size), dst.size()), dst.begin());
+      av_packet_unref(pkt);
+    }
   }
 };
 
@@ -201,6 +261,10 @@ struct Conversion {
   const char* name;
   int srcBpp, dstBpp, dstW, dstH;
   void (*run[kSides])(const Bytes& src, Bytes& dst);
+  const char* anchor = "libyuv";  // what the libyuv side runs
+  // The kernel the entry point ran before it had its AVX2 twin, where that is not the "before" side
+  // (timed head to head beside the other two for the ratio it had).
+  void (*was)(const Bytes& src, Bytes& dst) = nullptr;
 };
 
 const Conversion kConversions[] = {
@@ -253,6 +317,46 @@ const Conversion kConversions[] = {
                           libyuv::kFilterNone);
       },
       nullptr}},
+    {"BGR nearest 1080p->512x288", 3, 3, kPreviewW, kPreviewH,
+     {[](const Bytes& s, Bytes& d) { nearestRows(ZUKCONV_Scale_BGR_to_BGR_NearestPixel, 3, d, s); },
+      [](const Bytes& s, Bytes& d) { nearestRows(C_Scale_BGR_to_BGR_NearestPixel, 3, d, s); }, nullptr, nullptr}},
+    {"v210->BGRA (709)", -1, 4, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_v210_709_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_v210_709_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static V210ToBgra side(&libyuv::kYuvH709Constants);
+        side.run(s, d);
+      },
+      nullptr},
+     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter",
+     [](const Bytes& s, Bytes& d) { rows(AMD64_v210_709_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); }},
+    {"v210->BGRA (601)", -1, 4, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); },
+      [](const Bytes& s, Bytes& d) {
+        static V210ToBgra side(&libyuv::kYuvI601Constants);
+        side.run(s, d);
+      },
+      nullptr},
+     "libavcodec v210 decoder + libyuv I210ToARGBMatrixFilter",
+     [](const Bytes& s, Bytes& d) { rows(AMD64_v210_601_To_BGRA8, d, 4 * kW, s, kV210Row, kW, kH); }},
+    {"v210->RGB (709)", -1, 3, kW, kH,
+     {[](const Bytes& s, Bytes& d) { rows(ZUKCONV_v210_709_To_RGB8, d, 3 * kW, s, kV210Row, kW, kH); },
+      [](const Bytes& s, Bytes& d) { rows(AMD64_v210_709_To_RGB8, d, 3 * kW, s, kV210Row, kW, kH); }, nullptr,
+      nullptr}},
+    {"v210 pack (SDK)", -2, 0, kW, kH,
+     {[](const Bytes& s, Bytes& d) {
+        for (int y = 0; y < kH; ++y)
+          PackLine_16BitYUVto10BitYUV(reinterpret_cast<const uint16_t*>(s.data() + size_t(kComponentRow) * y),
+                                      reinterpret_cast<uint32_t*>(d.data() + size_t(kV210Row) * y), kW);
+      },
+      [](const Bytes& s, Bytes& d) { packRows(KDR7V210PackForm::kPortable, s, d); },
+      [](const Bytes& s, Bytes& d) {
+        static V210Pack side;
+        side.run(s, d);
+      },
+      nullptr},
+     "libavcodec v210 encoder", [](const Bytes& s, Bytes& d) { packRows(KDR7V210PackForm::kSse41, s, d); }},
     {"preview UYVY->RGB nearest 512x288", 2, 3, kPreviewW, kPreviewH,
      {previewRgbPicked, previewRgbWhole, nullptr, nullptr}},
     {"preview field UYVY->RGB 256x144", 2, 3, kTileW, kTileH,
@@ -264,19 +368,35 @@ size_t dstBytes(const Conversion& c) {
   return c.dstBpp ? size_t(c.dstBpp) * c.dstW * c.dstH : size_t(kV210Row) * c.dstH;
 }
 
-// Sources: camera-like 8-bit pictures, or (srcBpp -1) v210 rows of random 10-bit samples.
+// Sources: camera-like 8-bit pictures, (srcBpp -1) v210 rows of such a picture, or (-2) rows of random
+// 10-bit samples in 16-bit components.
 Bytes sourceOf(const Conversion& c) {
   if (c.srcBpp > 0) return picture(kW, kH, c.srcBpp, 7);
+  if (c.srcBpp == -2) {
+    Bytes v(size_t(kComponentRow) * kH);
+    std::mt19937 rng(9);
+    for (size_t i = 0; i + 2 <= v.size(); i += 2) {
+      const uint16_t sample = uint16_t(64 + rng() % 877);
+      std::memcpy(&v[i], &sample, 2);
+    }
+    return v;
+  }
+  // The camera-like 2vuy picture widened to 10 bits, with random low bits.
+  const Bytes uyvy = picture(kW, kH, 2, 8);
   Bytes v(size_t(kV210Row) * kH);
+  for (int y = 0; y < kH; ++y) C_CbYCrY8_To_v210(v.data() + size_t(kV210Row) * y, uyvy.data() + size_t(2) * kW * y, kW);
   std::mt19937 rng(8);
   for (size_t i = 0; i + 4 <= v.size(); i += 4) {
-    const uint32_t w = (64 + rng() % 877) | ((64 + rng() % 877) << 10) | ((64 + rng() % 877) << 20);
+    uint32_t w;
+    std::memcpy(&w, &v[i], 4);
+    w |= rng() & 0x00300C03u;
     std::memcpy(&v[i], &w, 4);
   }
   return v;
 }
 
 std::map<std::string, double> g_best;  // least CPU seconds per frame, by benchmark name
+std::vector<std::string> g_wasLines;    // the earlier kernels' ratios, printed after the table
 
 // Cold sources for the RGB previews: a rotating set of 2vuy frames, together several times the size
 // of the last-level cache, each rewritten with streaming stores after its picture (as a capture card
@@ -373,31 +493,35 @@ class BestReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// The entry point and libyuv head to head: one frame of each in turn, many rounds, the least CPU time
-// of each side. Both sides then ran beside the same other load, so their ratio holds on a busy machine
-// where one side measured after the other may not.
+// The entry point and its anchor (libyuv, or libavcodec for the v210 codecs) head to head: one frame of
+// each in turn, many rounds, the median CPU time of each side. Both sides then ran beside the same other
+// load, so their ratio holds on a busy machine where one side measured after the other may not.
 double threadSeconds() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 struct HeadToHead {
-  double entry, libyuv;  // least seconds per frame
+  double entry, anchor, was;  // median seconds per frame (was: 0 without such a side)
 };
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 HeadToHead headToHead(const Conversion& c, int rounds) {
   const Bytes src = sourceOf(c);
   Bytes dst(dstBytes(c));
-  HeadToHead best{1e9, 1e9};
+  std::vector<double> times[3];
+  void (*const sides[3])(const Bytes&, Bytes&) = {c.run[kEntry], c.run[kLibyuv], c.was};
   for (int r = 0; r < rounds; ++r)
-    for (int side : {kEntry, kLibyuv}) {
+    for (int side = 0; side < 3; ++side) {
+      if (!sides[side]) continue;
       const double t0 = threadSeconds();
-      c.run[side](src, dst);
+      sides[side](src, dst);
       benchmark::DoNotOptimize(dst.data());
-      const double t = threadSeconds() - t0;
-      double& b = side == kEntry ? best.entry : best.libyuv;
-      b = std::min(b, t);
+      times[side].push_back(threadSeconds() - t0);
     }
-  return best;
+  return {median(times[0]), median(times[1]), c.was ? median(times[2]) : 0.0};
 }
 
 // The output checks: entry against SSE4.1 byte for byte, and the largest difference from libyuv.
@@ -409,10 +533,12 @@ Check check(const Conversion& c) {
   const Bytes src = sourceOf(c);
   const size_t n = dstBytes(c);
   Bytes out[kSides];
+  g_keepOutput = true;
   for (int s = 0; s < kSides; ++s) {
     out[s].assign(n, 0);
     if (c.run[s]) c.run[s](src, out[s]);
   }
+  g_keepOutput = false;
   int diff = -1;  // no libyuv side
   if (c.run[kLibyuv]) {
     diff = 0;
@@ -450,8 +576,9 @@ int main(int argc, char** argv) {
                                                 " scaler, AVX2 for the others"
               : level == zukconv::Simd::kAvx2 ? "AVX2"
                                               : "SSE4.1 and portable (no AVX2 on this processor)");
-  std::printf("%-30s %10s %10s %10s %10s %12s %12s %10s %12s\n", "conversion", "zukconv ms", "before ms",
-              "libyuv ms", "swscale ms", "zuk/libyuv", "zuk/swscale", "==before", "libyuv diff");
+  std::printf("%-34s %10s %10s %10s %10s %11s %6s %6s %11s %9s %11s\n", "conversion", "zukconv ms", "before ms",
+              "anchor ms", "swscale ms", "zuk/anchor", "goal", "met", "zuk/swscale", "==before", "anchor diff");
+  bool allMet = true;
   for (const Conversion& c : kConversions) {
     double t[kSides];
     for (int s = 0; s < kSides; ++s) {
@@ -460,16 +587,33 @@ int main(int argc, char** argv) {
     }
     if (t[kEntry] <= 0) continue;
     const Check k = check(c);
-    char yuv[16] = "n/a", sws[16] = "n/a", diff[16] = "n/a";
+    char ratio[16] = "n/a", sws[16] = "n/a", diff[16] = "n/a", goal[8] = "", met[8] = "";
     if (k.maxDiffLibyuv >= 0) std::snprintf(diff, sizeof diff, "%d", k.maxDiffLibyuv);
     if (c.run[kLibyuv]) {
       const HeadToHead h = headToHead(c, 400);
-      std::snprintf(yuv, sizeof yuv, "%.2fx", h.entry / h.libyuv);
+      const double r = h.entry / h.anchor;
+      std::snprintf(ratio, sizeof ratio, "%.2fx", r);
+      std::snprintf(goal, sizeof goal, "%.2f", kGoal);
+      std::snprintf(met, sizeof met, "%s", r <= kGoal ? "yes" : "NO");
+      allMet = allMet && r <= kGoal;
+      if (c.was) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s: the kernel it ran before its AVX2 twin took %.2fx the anchor in the same rounds",
+                      c.name, h.was / h.anchor);
+        g_wasLines.push_back(line);
+      }
     }
+    allMet = allMet && k.identical;
     if (t[kSwscale] > 0) std::snprintf(sws, sizeof sws, "%.2fx", t[kEntry] / t[kSwscale]);
-    std::printf("%-30s %10.3f %10.3f %10.3f %10.3f %12s %12s %10s %12s\n", c.name, t[kEntry] * 1e3, t[kSse41] * 1e3,
-                t[kLibyuv] * 1e3, t[kSwscale] * 1e3, yuv, sws, k.identical ? "yes" : "NO", diff);
+    std::printf("%-34s %10.3f %10.3f %10.3f %10.3f %11s %6s %6s %11s %9s %11s\n", c.name, t[kEntry] * 1e3,
+                t[kSse41] * 1e3, t[kLibyuv] * 1e3, t[kSwscale] * 1e3, ratio, goal, met, sws,
+                k.identical ? "yes" : "NO", diff);
   }
+  std::printf("anchors: libyuv, but");
+  for (const Conversion& c : kConversions)
+    if (c.run[kLibyuv] && std::strcmp(c.anchor, "libyuv") != 0) std::printf("\n  %s: %s", c.name, c.anchor);
+  std::printf("\nall goals met and all bytes as before: %s\n", allMet ? "yes" : "NO");
+  for (const std::string& line : g_wasLines) std::printf("%s\n", line.c_str());
   bool cold = false;
   for (const ColdPreview& p : kColdPreviews)
     if (const auto it = g_best.find(p.name); it != g_best.end()) {
@@ -480,10 +624,12 @@ int main(int argc, char** argv) {
       cold = true;
       std::printf("%-40s %10.1f us per picture\n", p.name, it->second * 1e6);
     }
-  std::printf("(zuk/libyuv at most 1.10x is the goal; below 1 the library is faster; it is measured head to head,\n"
-              " a frame of each in turn over 400 rounds, least CPU time of each. \"before\": the kernel the\n"
-              " entry point ran before this processor's choice, or for the preview the whole-frame convert-then-scale;\n"
-              " ==before must say yes. libyuv has no v210 conversion; swscale's v210 sides include libavcodec's\n"
-              " v210 encoder or decoder. 0 ms: no such side.)\n");
+  std::printf("(zuk/anchor at most %.2fx is the goal; below 1 the anchor is slower; it is measured head to head,\n"
+              " a frame of each in turn over 400 rounds, the median CPU time of each. \"before\": the kernel the\n"
+              " entry point ran before this processor's choice (the portable kernel for the nearest-pixel scalers\n"
+              " and the v210 packer), or for the preview the whole-frame convert-then-scale; ==before\n"
+              " must say yes. libyuv has no v210 codec; the v210 anchors and swscale sides include libavcodec's v210\n"
+              " encoder or decoder. 0 ms: no such side.)\n",
+              kGoal);
   return 0;
 }

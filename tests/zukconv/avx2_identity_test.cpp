@@ -1,6 +1,7 @@
 // The AVX2 and AVX-512 kernels give byte for byte what their SSE4.1 (or portable) twins give: exhaustively over every
 // (Y, Cb, Cr) triple for the 8-bit 4:2:2 to RGB kernels (and the AVX2 kernels of picked pixels), and
-// over random images and every width remainder for the rest; the entry points choose them only on
+// over random images and every width remainder for the rest (v210 to RGB and the nearest-pixel scalers
+// also at unaligned rows); the entry points choose them only on
 // processors with AVX2.
 #include <algorithm>
 #include <cstring>
@@ -280,6 +281,50 @@ TEST_F(Avx2Identity, TwoVuyToV210OverEveryWidthRemainder) {
   }
 }
 
+// v210 to 8-bit RGB: the AVX2 kernels and the entry points against the SSE4.1 kernels they stand in for,
+// byte for byte. Random words (the two unused top bits of every word set at random too), every width
+// from 0 to 70 (every remainder of the six-pixel group and of the 24-pixel block), odd widths, 1920 and
+// 3840; the source row ending right before an inaccessible page (a kernel reads exactly the groups that
+// hold its pixels) or starting 1 to 3 bytes off its alignment, the destination written at 0 to 3 bytes
+// off its alignment and nothing around it.
+struct V210Twin {
+  const char* name;
+  ZUKCONV_PackedRoutine sse, avx2, entry;
+  int bpp;
+};
+#define ZUK_V210_TWIN(STD, OUT, BPP) \
+  {"v210_" #STD "_To_" #OUT, AMD64_v210_##STD##_To_##OUT, AVX2_v210_##STD##_To_##OUT, ZUKCONV_v210_##STD##_To_##OUT, BPP}
+#define ZUK_V210_TWINS(STD)                                                                          \
+  ZUK_V210_TWIN(STD, RGBA8, 4), ZUK_V210_TWIN(STD, BGRA8, 4), ZUK_V210_TWIN(STD, ARGB8, 4), \
+      ZUK_V210_TWIN(STD, RGB8, 3), ZUK_V210_TWIN(STD, BGR8, 3)
+const V210Twin kV210[] = {ZUK_V210_TWINS(601), ZUK_V210_TWINS(709)};
+
+TEST_F(Avx2Identity, V210ToRgbOverEveryWidthAndAlignment) {
+  std::mt19937 rng(210);
+  std::vector<int> widths;
+  for (int n = 0; n <= 70; ++n) widths.push_back(n);
+  for (int n : {97, 1279, 1280, 1281, 1919, 1920, 1921, 3839, 3840}) widths.push_back(n);
+  for (const V210Twin& t : kV210)
+    for (int n : widths)
+      for (int offset = 0; offset < 4; ++offset) {
+        SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n) + " offset " + std::to_string(offset));
+        const size_t srcBytes = size_t(16) * size_t((n + 5) / 6), dstBytes = size_t(t.bpp) * size_t(std::max(n, 0));
+        GuardedBytes src(srcBytes + size_t(offset));  // the row, then `offset` bytes before the guard page
+        for (size_t i = 0; i < src.size(); ++i) src.data()[i] = uint8_t(rng());
+        Bytes expect(dstBytes + kCanaryBytes, kCanary);
+        t.sse(expect.data(), src.data(), n);
+        ASSERT_TRUE(writtenExactly(expect, Bytes(expect.begin(), expect.begin() + long(dstBytes))));
+        expect.resize(dstBytes);
+        for (ZUKCONV_PackedRoutine k : {t.avx2, t.entry}) {
+          const int at = 3 - offset;  // destination bytes before the row
+          Bytes got(size_t(at) + dstBytes + kCanaryBytes, kCanary);
+          k(got.data() + at, src.data(), n);
+          ASSERT_EQ(Bytes(got.begin(), got.begin() + at), Bytes(size_t(at), kCanary)) << "written before the row";
+          ASSERT_TRUE(writtenExactly(Bytes(got.begin() + at, got.end()), expect));
+        }
+      }
+}
+
 // Source and destination sizes of a bilinear scale.
 struct ScaleCase {
   int sw, sh, dw, dh;
@@ -379,9 +424,10 @@ TEST_F(Avx2Identity, Avx512BilinearScalerOverRandomImages) {
 // The nearest-pixel scalers of 3- and 4-byte pixels: the SSE4.1 kernels, their AVX2 twins and the entry
 // points against the portable scalers, byte for byte, on every destination row and two past the end,
 // nothing written after a row, the source ending right before an inaccessible page (the last column of
-// the last row is read without its neighbour). Down 12.5-fold to up 5-fold, every destination width from
-// 1 to 70 (every remainder of the four- and eight-pixel steps), the preview sizes, and two width pairs in
-// turn (each call uses the columns of its own widths).
+// the last row is read without its neighbour), source rows a few bytes apart and destination rows 0 to 3
+// bytes off their alignment. Down 12.5-fold to up 5-fold, every destination width from 1 to 70 (every
+// remainder of the four- and eight-pixel steps), the preview sizes, 1920 and 3840, odd widths, and two
+// width pairs in turn (each call uses the columns of its own widths).
 void expectSameNearest(int bpp, ZUKCONV_ScaleRoutine reference, ZUKCONV_ScaleRoutine twin, const ScaleCase& c,
                        std::mt19937& rng) {
   SCOPED_TRACE(describe(c) + " at " + std::to_string(bpp) + " bytes");
@@ -390,10 +436,13 @@ void expectSameNearest(int bpp, ZUKCONV_ScaleRoutine reference, ZUKCONV_ScaleRou
   for (size_t i = 0; i < src.size(); ++i) src.data()[i] = uint8_t(rng());
   const size_t rowBytes = size_t(bpp) * size_t(c.dw);
   for (int y = 0; y < c.dh + 2; ++y) {
-    Bytes a(rowBytes + kCanaryBytes, kCanary), b(a);
+    const int at = y % 4;  // the twin's destination row starts 0 to 3 bytes off its alignment
+    Bytes a(rowBytes + kCanaryBytes, kCanary), b(size_t(at) + a.size(), kCanary);
     reference(a.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
-    twin(b.data(), y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
-    ASSERT_TRUE(writtenExactly(b, Bytes(a.begin(), a.begin() + long(rowBytes)))) << "row " << y;
+    twin(b.data() + at, y, c.dw, c.dh, src.data(), pitch, c.sw, c.sh);
+    ASSERT_EQ(Bytes(b.begin(), b.begin() + at), Bytes(size_t(at), kCanary)) << "written before row " << y;
+    ASSERT_TRUE(writtenExactly(Bytes(b.begin() + at, b.end()), Bytes(a.begin(), a.begin() + long(rowBytes))))
+        << "row " << y;
   }
 }
 
@@ -410,7 +459,8 @@ TEST(NearestIdentity, TwinsGiveThePortableBytes) {
   std::mt19937 rng(47);
   std::vector<ScaleCase> cases = {{1920, 1080, 512, 288}, {1920, 540, 256, 144}, {3840, 1080, 512, 288},
                                   {1280, 720, 1920, 1080}, {720, 243, 512, 288},  {1, 1, 9, 3},
-                                  {3, 2, 1, 1},            {2, 2, 70, 3},         {17, 5, 23, 7}};
+                                  {3, 2, 1, 1},            {2, 2, 70, 3},         {17, 5, 23, 7},
+                                  {1920, 3, 3840, 4},      {3840, 2, 3840, 2},    {3841, 3, 1921, 2}};
   const double factors[] = {0.2, 0.75, 1.3, 3.75, 7.5, 12.5};
   for (int dw = 1; dw <= 70; ++dw)
     for (double f : factors) {

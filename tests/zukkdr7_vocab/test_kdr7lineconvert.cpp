@@ -4,6 +4,7 @@
 
 #include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
+#include "kdr7v210pack.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,85 @@ TEST(KDR7V210, PackingAddsFieldsWithoutMasking) {
                        c2 = 3 * k + 2 < c.size() ? c[3 * k + 2] : 0;
         EXPECT_EQ(w[k], c0 + (c1 << 10) + (c2 << 20)) << k;
     }
+}
+
+// Lines of 1, 3 and 5 pixels (2, 6 and 10 components, no whole group of twelve): the packer reads only
+// the line's components and writes only its ceil(2n / 3) words, the unused fields of the last one zero.
+// The black line's words (0x20010200, 0x04080040 alternately) with the components after the line set to
+// 1023 and the words after it to a guard: packing whole groups would take those components into the last
+// word and write the guarded words.
+TEST(KDR7V210, PacksLinesOfOneThreeAndFivePixels) {
+    struct Case {
+        uint32_t pixels;
+        std::vector<uint32_t> words;
+    };
+    const Case cases[] = {{1, {0x00010200u}},
+                          {3, {0x20010200u, 0x04080040u}},
+                          {5, {0x20010200u, 0x04080040u, 0x20010200u, 0x00000040u}}};
+    std::vector<KDR7V210PackForm> forms = {KDR7V210PackForm::kPortable, KDR7V210PackForm::kSse41};
+    if (__builtin_cpu_supports("avx2"))
+        forms.push_back(KDR7V210PackForm::kAvx2);
+    for (const Case & c : cases) {
+        SCOPED_TRACE(c.pixels);
+        std::vector<uint16_t> line(24, 1023);
+        MakeUnPacked10BitYCbCrBuffer(line.data(), 64, 512, 512, c.pixels);
+        for (int form = -1; form < int(forms.size()); ++form) {
+            SCOPED_TRACE(form);  // -1: the packer itself
+            std::vector<uint32_t> words(8, 0xFFFFFFFFu);
+            if (form < 0)
+                PackLine_16BitYUVto10BitYUV(line.data(), words.data(), c.pixels);
+            else
+                KDR7PackV210Words(forms[size_t(form)], line.data(), words.data(), c.pixels);
+            std::vector<uint32_t> expected = c.words;
+            expected.resize(8, 0xFFFFFFFFu);
+            EXPECT_EQ(words, expected);
+        }
+    }
+}
+
+// Every form of the packer (portable, SSE4.1, AVX2 where the processor has it, and the packer's own
+// choice) gives the words of the formula c0 + c1 * 2^10 + c2 * 2^20 (32-bit, unmasked), for 10-bit
+// components, for components above 1023 and for any 16-bit value (0x8000 and up included); every width
+// from 1 to 64, odd widths, 1920 and 3840; components and words starting off their vector alignment;
+// nothing written past the line's words.
+TEST(KDR7V210, EveryPackFormGivesTheFormulaWords) {
+    std::mt19937 rng(221);
+    std::vector<uint32_t> widths;
+    for (uint32_t n = 1; n <= 64; ++n)
+        widths.push_back(n);
+    for (uint32_t n : {97u, 1279u, 1281u, 1919u, 1920u, 1921u, 3839u, 3840u})
+        widths.push_back(n);
+    std::vector<KDR7V210PackForm> forms = {KDR7V210PackForm::kPortable, KDR7V210PackForm::kSse41};
+    if (__builtin_cpu_supports("avx2"))
+        forms.push_back(KDR7V210PackForm::kAvx2);
+    EXPECT_EQ(KDR7V210PackFormOfProcessor(),
+              __builtin_cpu_supports("avx2") ? KDR7V210PackForm::kAvx2 : KDR7V210PackForm::kSse41);
+    const uint32_t masks[] = {0x3FF, 0x7FFF, 0xFFFF};  // 10-bit, above 1023, any 16-bit value
+    for (uint32_t mask : masks)
+        for (uint32_t n : widths) {
+            const uint32_t total = 2 * n, count = KDR7V210WordsForPixels(n);
+            const size_t at = n % 8;  // components and words this many elements off their alignment
+            std::vector<uint16_t> c(at + total + 12);
+            for (auto & v : c)
+                v = uint16_t(rng() & mask);
+            const uint16_t * line = c.data() + at;
+            std::vector<uint32_t> expected(count);
+            for (uint32_t k = 0; k < count; ++k) {
+                const uint32_t c0 = line[3 * k], c1 = 3 * k + 1 < total ? line[3 * k + 1] : 0,
+                               c2 = 3 * k + 2 < total ? line[3 * k + 2] : 0;
+                expected[k] = c0 + (c1 << 10) + (c2 << 20);
+            }
+            for (int form = -1; form < int(forms.size()); ++form) {
+                SCOPED_TRACE(::testing::Message() << "mask " << mask << " n " << n << " form " << form);
+                Guarded<uint32_t> words(at % 4 + count);
+                if (form < 0)
+                    PackLine_16BitYUVto10BitYUV(line, words.data() + at % 4, n);
+                else
+                    KDR7PackV210Words(forms[size_t(form)], line, words.data() + at % 4, n);
+                ASSERT_TRUE(words.Intact());
+                ASSERT_EQ(0, std::memcmp(words.data() + at % 4, expected.data(), 4 * size_t(count)));
+            }
+        }
 }
 
 TEST(KDR7V210, RoundTripAtAnyWidthWithoutOverrun) {

@@ -26,6 +26,9 @@ ZUKCONV_AVX2_YUV8(CbYCrY8, 601)
 ZUKCONV_AVX2_YUV8(CbYCrY8, 709)
 ZUKCONV_AVX2_YUV8(YCbYCr8, 601)
 ZUKCONV_AVX2_YUV8(YCbYCr8, 709)
+/* v210 to 8-bit RGB (the SSE4.1 kernels' bytes: truncated sums, odd pixels' chroma averaged). */
+ZUKCONV_AVX2_YUV8(v210, 601)
+ZUKCONV_AVX2_YUV8(v210, 709)
 #undef ZUKCONV_AVX2_YUV8
 
 /* Picked pixels of 8-bit 4:2:2 to 8-bit RGB, one destination pixel per 4-byte source entry: a pair of

@@ -36,6 +36,15 @@ inline YuvCoefficients yuv8Coefficients(Std s) {
   return {y[17][1], cb[129][1], cb[129][2], cr[129][2], cr[129][3]};
 }
 
+// The same five products of the 10-bit YCbCr to 8-bit RGB tables: entry v holds coefficient * (v / 4 -
+// offset), which is exactly (coefficient / 4) * (v - 4 * offset); entries 65 and 513 hold coefficient / 4.
+inline YuvCoefficients yuv10Coefficients(Std s) {
+  const auto& y = s == k601 ? y_0_1023_To_rgba8_601_Table : y_0_1023_To_rgba8_709_Table;
+  const auto& cb = s == k601 ? cb_0_1023_To_rgba8_601_Table : cb_0_1023_To_rgba8_709_Table;
+  const auto& cr = s == k601 ? cr_0_1023_To_rgba8_601_Table : cr_0_1023_To_rgba8_709_Table;
+  return {y[65][1], cb[513][1], cb[513][2], cr[513][2], cr[513][3]};
+}
+
 // Coefficient of each component in each sample of the RGB to YCbCr pair tables, read back from the
 // tables (entry 1 holds coefficient * 1; lanes 1 Cr, 2 Y0, 3 Cb).
 struct RgbCoefficients {

@@ -3,6 +3,7 @@
 
 #include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
+#include "kdr7v210pack.h"
 
 #include <cstring>
 
@@ -144,25 +145,30 @@ void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
     }
 }
 
-// Packs the 2n components into ceil(2n / 3) words, not whole groups of four:
-// a group would read components past the caller's 2n and write words past them.
-void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
-    const uint32_t total = 2 * pixels;
-    uint32_t i = 0;
+// The portable loop from component i (a multiple of 3) on, word i / 3 at `words`.
+void PackWordsFrom(const uint16_t * c, uint32_t * words, uint32_t i, uint32_t total) {
+    for (; i + 3 <= total; i += 3)
+        *words++ = V210Word(c[i], c[i + 1], c[i + 2]);
+    if (i < total)
+        *words = V210Word(c[i], i + 1 < total ? c[i + 1] : 0, 0);
+}
+
 #if defined(__SSE4_1__)
-    // Twelve components into four words a step: w = c0 + (c1 << 10) + (c2 << 20).
-    // AB holds the pairs (c0, c1), (c3, c4), (c6, c7), (c9, c10) as 16-bit
-    // halves of 32-bit lanes, multiplied and added to c0 + 1024 c1 in one
-    // step; C holds c2, c5, c8, c11 in 32-bit lanes. The signed multiply is
-    // exact for components below 0x8000, which every 10-bit value is; a line
-    // holding larger values is packed again by the scalar path.
+// Twelve components into four words a step from component i (word i / 3 at `words`) while `total`
+// last: w = c0 + (c1 << 10) + (c2 << 20).
+// AB holds the pairs (c0, c1), (c3, c4), (c6, c7), (c9, c10) as 16-bit
+// halves of 32-bit lanes, multiplied and added to c0 + 1024 c1 in one
+// step; C holds c2, c5, c8, c11 in 32-bit lanes. The signed multiply is
+// exact for components below 0x8000, which every 10-bit value is; for a line
+// holding larger values the steps return 0 and the portable loop packs it.
+// Returns the components done.
+uint32_t PackStepsSse41(const uint16_t * c, uint32_t * words, uint32_t i, uint32_t total) {
     const __m128i ab0 = _mm_setr_epi8(0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, -1, -1, -1, -1);
     const __m128i ab1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 4, 5);
     const __m128i cc0 = _mm_setr_epi8(4, 5, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m128i cc1 = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1);
     const __m128i factors = _mm_set1_epi32(0x04000001);  // (1, 1024) per 16-bit pair
     __m128i seen = _mm_setzero_si128();
-    uint32_t * const first = words;
     for (; i + 12 <= total; i += 12, words += 4) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c + i));
         const __m128i v1 = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(c + i + 8));
@@ -172,16 +178,30 @@ void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
         _mm_storeu_si128(reinterpret_cast<__m128i *>(words),
                          _mm_add_epi32(_mm_madd_epi16(ab, factors), _mm_slli_epi32(third, 20)));
     }
-    if (!_mm_testz_si128(seen, _mm_set1_epi16(int16_t(0x8000)))) {
-        words = first;
-        for (uint32_t k = 0; k < i; k += 3)
-            *words++ = V210Word(c[k], c[k + 1], c[k + 2]);
-    }
+    return _mm_testz_si128(seen, _mm_set1_epi16(int16_t(0x8000))) ? i : 0;
+}
 #endif
-    for (; i + 3 <= total; i += 3)
-        *words++ = V210Word(c[i], c[i + 1], c[i + 2]);
-    if (i < total)
-        *words = V210Word(c[i], i + 1 < total ? c[i + 1] : 0, 0);
+
+// Packs the 2n components into ceil(2n / 3) words, not whole groups of four:
+// a group would read components past the caller's 2n and write words past them.
+void PackWordsWith(KDR7V210PackForm form, const uint16_t * c, uint32_t * words, uint32_t pixels) {
+    const uint32_t total = 2 * pixels;
+    uint32_t i = 0;
+    if (form == KDR7V210PackForm::kAvx2)
+        i = KDR7PackV210StepsAvx2(c, words, total);
+#if defined(__SSE4_1__)
+    // The SSE4.1 steps after the AVX2 ones take a last whole group of twelve (or, after a line
+    // the AVX2 steps gave back, the line again, and give it back too).
+    if (form != KDR7V210PackForm::kPortable)
+        i = PackStepsSse41(c, words + i / 3, i, total);
+#endif
+    // i is 0 also after a vector form that saw a component of 0x8000 or more: the loop then packs it all.
+    PackWordsFrom(c, words + i / 3, i, total);
+}
+
+void PackWords(const uint16_t * c, uint32_t * words, uint32_t pixels) {
+    static const KDR7V210PackForm form = KDR7V210PackFormOfProcessor();
+    PackWordsWith(form, c, words, pixels);
 }
 
 // The frame-buffer row checks shared by the descriptor-based functions; the
@@ -259,6 +279,20 @@ uint32_t CalcRowBytesForFormat(KDR7FrameBufferFormat format, uint32_t w) {
 }
 
 // ====================================================== v210 pack/unpack
+
+KDR7V210PackForm KDR7V210PackFormOfProcessor() {
+#if defined(__SSE4_1__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? KDR7V210PackForm::kAvx2 : KDR7V210PackForm::kSse41;
+#else
+    return KDR7V210PackForm::kPortable;
+#endif
+}
+
+void KDR7PackV210Words(KDR7V210PackForm form, const uint16_t * components, uint32_t * words, uint32_t pixels) {
+    if (words && components)
+        PackWordsWith(form, components, words, pixels);
+}
 
 void UnPack10BitYCbCrBuffer(const uint32_t * words, uint16_t * components, uint32_t pixels) {
     if (words && components)
