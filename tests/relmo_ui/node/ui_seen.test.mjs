@@ -480,7 +480,6 @@ describe('outage and accessibility', () => {
         for (const viewport of [DESK, PHONE]) {
           const { context, page } = await openPage(viewport, hash);
           await page.waitForSelector('main .loading', { state: 'detached', timeout: 60000 });
-          await page.waitForFunction(() => !document.querySelector('.live:text-is("…")') || true);
           await aPeriod();
           assert.deepEqual(await axeViolations(page), [], `${state} ${hash || '#overview'} ${viewport.width}px`);
           await context.close();

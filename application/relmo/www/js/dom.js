@@ -120,7 +120,8 @@ export function deliberate(control, send) {
 
 export function select(options, value, onChange, label) {
   const node = el('select', { 'aria-label': label },
-    options.map(([v, text]) => el('option', { value: v, text, selected: v === value })));
+    // As an attribute: the redraw reads which option is chosen from it.
+    options.map(([v, text]) => el('option', { value: v, text, selected: v === value ? 'selected' : false })));
   return deliberate(remember(node), onChange);
 }
 
@@ -175,7 +176,7 @@ function morph(box, children, active, onChangedElsewhere) {
           // one becomes the one Escape and a refusal go back to.
           if (from.__stored !== to.__stored && !busy && onChangedElsewhere) onChangedElsewhere(from, to.__stored);
           if (from.type === 'checkbox') to.checked = from.checked; else if (from.tagName !== 'SELECT' || [...to.options].some((o) => o.value === from.value)) to.value = from.value;
-          for (const o of to.options || []) o.selected = o.value === from.value;
+          for (const o of to.options || []) o.toggleAttribute('selected', o.value === from.value);
         }
         from.__stored = to.__stored;
       }

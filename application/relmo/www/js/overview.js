@@ -191,7 +191,7 @@ export class Overview extends PollingPage {
     for (const x of this.tiles.values()) {
       if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
       const current = x.source.value;
-      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current })));
+      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current ? 'selected' : false })));
       x.source.value = current;
       x.source.dataset.names = names;
     }

@@ -77,7 +77,7 @@ export class System extends PollingPage {
           el('thead', {}, el('tr', {}, ['Reading', 'Value', 'Detail', 'State'].map((h) => el('th', { scope: 'col', text: h })))),
           this.statusBody), this.info),
       this.netPanel = el('section', { class: 'panel' }, el('h2', { text: 'Network interfaces' }),
-        el('div', { class: 'table-scroll' }, el('table', { class: 'net-table' },
+        el('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'Network interfaces, scrolls sideways' }, el('table', { class: 'net-table' },
           el('thead', {}, el('tr', {}, ['Interface', 'MAC', 'Link', 'Address'].map((h) => el('th', { text: h })))),
           this.netBody))),
       el('section', { class: 'panel' }, el('h2', { text: 'Settings' }), this.settingsBox),
