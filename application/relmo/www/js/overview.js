@@ -43,7 +43,8 @@ function selectedSlots(text) {
 // The pair a tile that is not selected is measured on.
 function monitoredPair(settings) {
   const p = Number(settings && settings.audio && settings.audio.monitorPairIndex);
-  const first = Math.min(Math.max(2 * (Number.isInteger(p) ? p : 0), 0), 16);
+  // As the service reads it: pair 8 (the top of the 0..8 it keeps) is 15–16.
+  const first = Math.min(Math.max(2 * (Number.isInteger(p) ? p : 0), 0), 14);
   return [first, first + 1];
 }
 function clockTime(when) {

@@ -272,9 +272,11 @@ export class System extends PollingPage {
     // as it is and said.
     const channels = Number(audio.maxChannels) || 8;
     const storedPair = Number.isInteger(audio.monitorPairIndex) ? audio.monitorPairIndex : 0;
+    // The service measures pair 8 as 15–16, the last pair there is.
+    const measuredPair = Math.min(Math.max(storedPair, 0), 7);
     const pairs = Array.from({ length: Math.max(1, channels / 2) }, (_, i) => [String(i), pairName(i)]);
-    const uncarried = storedPair >= channels / 2;
-    if (uncarried) pairs.push([String(storedPair), `${pairName(storedPair)} (not carried)`]);
+    const uncarried = measuredPair >= channels / 2;
+    if (storedPair >= channels / 2) pairs.push([String(storedPair), `${pairName(measuredPair)}${uncarried ? ' (not carried)' : ''}`]);
     patch(this.settingsBox, [el('div', { class: 'settings-grid', dataset: { key: 'settings' } },
       text('Location', 'systemLocation'),
       text('Organisation', 'systemOrganizationName'),
@@ -306,7 +308,7 @@ export class System extends PollingPage {
           save('Discovery servers', { ndiConfig: { discoveryServers: list } }, e.target, `Discovery servers: ${list.length ? list.join(', ') : 'none'}`);
         } })))),
       el('p', { class: 'hint pair-note', dataset: { key: 'pair-note' }, hidden: !uncarried,
-        text: uncarried ? `Monitored pair ${pairName(storedPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
+        text: uncarried ? `Monitored pair ${pairName(measuredPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
       el('p', { class: 'hint', dataset: { key: 'ndi-hint' }, text: 'NDI settings take effect when the service starts again.' })],
     { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
   }
