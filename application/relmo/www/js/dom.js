@@ -46,7 +46,7 @@ export function setText(node, text) {
 // the operator dismisses it; one that something was done goes by itself.
 export function toast(message, kind = 'error') {
   const box = document.getElementById('toasts');
-  const item = el('div', { class: `toast ${kind}` }, el('span', { text: message }));
+  const item = el('div', { class: `toast ${kind}` }, message);
   if (kind === 'error') {
     item.append(el('button', { type: 'button', class: 'dismiss', 'aria-label': `Dismiss: ${message}`, text: '×',
       onclick: () => item.remove() }));
