@@ -153,10 +153,13 @@ function morph(box, children, active, onChangedElsewhere) {
     childrenOnly: true,
     getNodeKey: (node) => (node.nodeType === 1 ? node.getAttribute('data-key') || node.id || undefined : undefined),
     onBeforeElUpdated: (from, to) => {
+      // Its kind as it was before this redraw: the attributes of an element
+      // are updated before its children are.
+      if (from.hasAttribute('data-kind')) from.__kindBefore = from.dataset.kind;
       if (to.hasAttribute('data-poll')) {
         const a = from.closest('[data-kind]');
         const b = to.closest('[data-kind]');
-        if (a && b && a.dataset.kind === b.dataset.kind) return false;
+        if (a && b && (a.__kindBefore ?? a.dataset.kind) === b.dataset.kind) return false;
       }
       if (from.__on || to.__on) for (const [type, fn] of Object.entries(to.__on || {})) on(from, type, fn);
       if (from.__on) for (const type of Object.keys(from.__on)) if (!to.__on || !(type in to.__on)) from.__on[type] = null;

@@ -268,10 +268,11 @@ export class Overview extends PollingPage {
     const img = el('img', { class: 'preview', alt: `Preview of ${lower}` });
     const meters = el('div', { class: 'meters', role: 'group', 'aria-label': `Audio levels of ${lower}` });
     // Until its first status has come the tile says it waits for it.
-    const status = el('div', { class: 'tile-status', 'data-poll': '' }, el('span', { class: 'loading', text: 'Loading…' }));
+    // The parts its polls draw are keyed: a redraw matches each with its own.
+    const status = el('div', { class: 'tile-status', 'data-poll': '', dataset: { key: `status-${key}` } }, el('span', { class: 'loading', text: 'Loading…' }));
     const tc = el('span', { class: 'timecode', text: '--:--:--:--' });
     // Nothing is known of the channel until its first status arrives.
-    const live = el('span', { class: 'live unknown', 'data-poll': '', text: '…' });
+    const live = el('span', { class: 'live unknown', 'data-poll': '', dataset: { key: `live-${key}` }, text: '…' });
     const switchText = el('span', { text: enabled ? 'on' : 'off' });
 
     const nameControl = dir === 'DirectionNdiToSdi'
@@ -303,7 +304,7 @@ export class Overview extends PollingPage {
     },
       el('header', {},
         el('span', { class: 'tile-name' }, el('span', { class: 'sr-only', text: 'Tile ' }), `${t + 1}`),
-        role ? el('span', { class: 'role', text: role }) : null,
+        role ? el('span', { class: 'role', dataset: { key: `role-${key}` }, text: role }) : null,
         live,
         el('label', { class: 'switch', inert: !active },
           remember(el('input', { type: 'checkbox', checked: enabled, 'aria-label': `Enable ${lower}`,
@@ -314,8 +315,8 @@ export class Overview extends PollingPage {
                 { control: e.target, place, saved: `${place} switched ${e.target.checked ? 'on' : 'off'}` });
             } })),
           switchText)),
-      el('div', { class: 'picture', 'data-poll': '' }, img, meters),
-      el('div', { class: 'tile-line', 'data-poll': '' }, tc, el('span', { class: 'meter-note' })),
+      el('div', { class: 'picture', 'data-poll': '', dataset: { key: `picture-${key}` } }, img, meters),
+      el('div', { class: 'tile-line', 'data-poll': '', dataset: { key: `line-${key}` } }, tc, el('span', { class: 'meter-note' })),
       status,
       el('div', { class: 'tile-controls', inert: !active }, controls));
     const banks = (this.devices[d] && this.devices[d].banks) || [];
