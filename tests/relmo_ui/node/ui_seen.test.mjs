@@ -487,6 +487,12 @@ describe('outage and accessibility', () => {
       }
     }
     assert.equal((await rest('PUT', '/video/device/0/bank/0', { mode: 'BankModeChannel' })).status, 200);
+    // The API browser as this service serves it.
+    const { context, page } = await openWindow(svc.browser, svc.port, password, { viewport: DESK, url: '/api/index.html' });
+    await page.waitForSelector('.opblock-summary-path', { timeout: 60000 });
+    await page.waitForSelector('#servers[aria-label="Server"]', { timeout: 30000 });
+    assert.deepEqual(await axeViolations(page), [], 'API browser');
+    await context.close();
   });
 
   it('edits during an outage are refused at once; after it every control shows the stored value; axe finds nothing then', async () => {

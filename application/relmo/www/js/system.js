@@ -465,6 +465,7 @@ export class System extends PollingPage {
         try {
           requested = !!((await api.systemConfig()) || {}).updateRequest;
         } catch (_) { /* said below as not known */ }
+        toast(`Upload complete: ${file.name} is stored on the unit, not installed.`, 'info');
         this.uploadState.textContent = `Upload complete. ${file.name} (${megabytes(file.size)} MB) is stored on the unit as its software package${requested ? ' and an update is marked as requested' : ''}. `
           + 'The service does not check or install the package itself: it stays stored, unchanged, until the next upload replaces it.';
       } catch (e) {
@@ -477,9 +478,11 @@ export class System extends PollingPage {
         this.loadUpdateState();
       }
     } });
-    this.uploadState = el('p', { class: 'upload-state', role: 'status' });
-    this.updateState = el('p', { class: 'update-state', role: 'status', hidden: true });
-    this.statsState = el('p', { class: 'stats-state hint', role: 'status' });
+    // No live regions here: the progress would be read at every step; what
+    // came of an action is said once by its toast.
+    this.uploadState = el('p', { class: 'upload-state' });
+    this.updateState = el('p', { class: 'update-state', hidden: true });
+    this.statsState = el('p', { class: 'stats-state hint' });
     return el('section', { class: 'panel' }, el('h2', { text: 'Maintenance' }),
       el('div', { class: 'buttons' },
         el('button', { type: 'button', text: 'Download support log', onclick: async () => {
@@ -500,6 +503,7 @@ export class System extends PollingPage {
             // what to do.
             this.statsState.textContent = e.message;
             if (e.status !== 404) this.app.failed(e, 'Statistics');
+            else toast(e.message, 'info');
           }
         } }),
         el('button', { type: 'button', class: 'danger', text: 'Restart service', onclick: async () => {
