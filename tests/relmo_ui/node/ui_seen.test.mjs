@@ -420,6 +420,10 @@ describe('every window current', () => {
     await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:has-text("monitored pair 9–10: not carried at 8 channels")`, { timeout: 90000 });
     assert.equal((await rest('PUT', '/settings', { audio: { monitorPairIndex: 0 } })).status, 200);
     await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:text-is("")`, { state: 'attached', timeout: 30000 });
+    // An NDI-to-SDI tile: the card embeds 16 channels in its SDI output
+    // whatever the setting (8), and the tile says so.
+    await page.waitForSelector(`${tileSel(1, 0, 0)} .meter-note:has-text("the SDI output carries 16 channels; the Audio channels setting (8) counts those of NDI outputs")`, { timeout: 90000 });
+    assert.equal(await page.locator(`${tileSel(1, 0, 0)} .meter`).count(), 16);
     await context.close();
   });
 

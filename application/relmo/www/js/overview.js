@@ -418,8 +418,15 @@ export class Overview extends PollingPage {
         x.meters.dataset.channels = String(count);
         drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, count) : [], measured);
         // A monitored pair the output does not carry leaves every meter of
-        // a tile that is not selected unmeasured: the tile says why.
-        if (x.note) setText(x.note, !all && this.pair[0] >= count ? `monitored pair ${pairName(this.pair[0] / 2)}: not carried at ${count} channels` : '');
+        // a tile that is not selected unmeasured: the tile says why. An SDI
+        // output carries what the card embeds (16, 8 for 4096-wide 4K),
+        // whatever the setting, which counts the NDI outputs' channels only.
+        const notes = [];
+        if (!all && this.pair[0] >= count) notes.push(`monitored pair ${pairName(this.pair[0] / 2)}: not carried at ${count} channels`);
+        if (x.dir === 'DirectionNdiToSdi' && Number.isInteger(x.audioChannels) && x.audioChannels !== this.channels) {
+          notes.push(`the SDI output carries ${x.audioChannels} channels; the Audio channels setting (${this.channels}) counts those of NDI outputs`);
+        }
+        if (x.note) setText(x.note, notes.join(' · '));
       }
     } catch (e) {
       this.app.failed(e, 'Audio levels');

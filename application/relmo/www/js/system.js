@@ -309,6 +309,7 @@ export class System extends PollingPage {
         } })))),
       el('p', { class: 'hint pair-note', dataset: { key: 'pair-note' }, hidden: !uncarried,
         text: uncarried ? `Monitored pair ${pairName(measuredPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
+      el('p', { class: 'hint', dataset: { key: 'channels-hint' }, text: 'Audio channels counts the channels of the NDI outputs (SDI → NDI); an SDI output carries the channels the card embeds (16, or 8 for 4096-wide 4K), the source\'s and silence after them.' }),
       el('p', { class: 'hint', dataset: { key: 'ndi-hint' }, text: 'NDI settings take effect when the service starts again.' })],
     { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
   }
