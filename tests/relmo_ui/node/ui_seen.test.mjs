@@ -420,10 +420,17 @@ describe('every window current', () => {
     await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:has-text("monitored pair 9–10: not carried at 8 channels")`, { timeout: 90000 });
     assert.equal((await rest('PUT', '/settings', { audio: { monitorPairIndex: 0 } })).status, 200);
     await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:text-is("")`, { state: 'attached', timeout: 30000 });
-    // An NDI-to-SDI tile: the card embeds 16 channels in its SDI output
-    // whatever the setting (8), and the tile says so.
+    // An NDI-to-SDI tile playing a source: the card embeds 16 channels in
+    // its SDI output whatever the setting (8), and the tile says so.
+    const cam = 'RELMOTEST (PAIR CAM)';
+    const sender = ndiSend(svc.world, 'PAIR CAM');
+    await waitFor('the source listed', async () => !!(await source(cam)), 90000, 500);
+    assert.equal((await rest('PUT', '/video/device/1/bank/0/tile/0', { ndiSource: cam })).status, 200);
     await page.waitForSelector(`${tileSel(1, 0, 0)} .meter-note:has-text("the SDI output carries 16 channels; the Audio channels setting (8) counts those of NDI outputs")`, { timeout: 90000 });
     assert.equal(await page.locator(`${tileSel(1, 0, 0)} .meter`).count(), 16);
+    assert.equal((await rest('PUT', '/video/device/1/bank/0/tile/0', { ndiSource: '' })).status, 200);
+    sender.kill('SIGKILL');
+    await ended(sender);
     await context.close();
   });
 
@@ -481,13 +488,15 @@ describe('outage and accessibility', () => {
     for (const state of ['normal', '4K bank']) {
       if (state === '4K bank') assert.equal((await rest('PUT', '/video/device/0/bank/0', { mode: 'BankMode4K' })).status, 200);
       for (const hash of ['', '#sources', '#system']) {
+        // One window per page, looked at on the desk and then on the phone.
+        const { context, page } = await openPage(DESK, hash);
+        await page.waitForSelector('main .loading', { state: 'detached', timeout: 60000 });
+        await aPeriod();
         for (const viewport of [DESK, PHONE]) {
-          const { context, page } = await openPage(viewport, hash);
-          await page.waitForSelector('main .loading', { state: 'detached', timeout: 60000 });
-          await aPeriod();
+          await page.setViewportSize(viewport);
           assert.deepEqual(await axeViolations(page), [], `${state} ${hash || '#overview'} ${viewport.width}px`);
-          await context.close();
         }
+        await context.close();
       }
     }
     assert.equal((await rest('PUT', '/video/device/0/bank/0', { mode: 'BankModeChannel' })).status, 200);
