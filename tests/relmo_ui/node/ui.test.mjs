@@ -214,10 +214,10 @@ describe('NDI sources', () => {
     ndiSend(svc.world, hostile);
     const { context, page } = await openPage(svc.port, NEW_PASSWORD);
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#sources`);
-    const cell = page.locator('td.source-name', { hasText: hostile });
+    const cell = page.locator('.source-name', { hasText: hostile });
     await cell.first().waitFor({ timeout: 60000 });
     assert.equal(await cell.first().textContent(), `RELMOTEST (${hostile})`);
-    assert.equal(await page.locator('td.source-name img').count(), 0);
+    assert.equal(await page.locator('.source-name img').count(), 0);
     await page.goto(`http://127.0.0.1:${svc.port}/index.html#overview`);
     await page.waitForSelector('section.device');
     await sleep(1000);
@@ -422,6 +422,9 @@ describe('true status', () => {
     page.acceptDialogs = true;
     await page.click('button:has-text("Restart service")');
     await page.waitForSelector('#banner:has-text("restarting")', { timeout: 10000 });
+    // The operator's place on the page: where the button is.
+    const place = await page.evaluate(() => window.scrollY);
+    assert.ok(place > 0, 'the button lies below the first screen');
     await waitFor('the first process to end in order', async () => sup.runs[0].end !== null, 120000);
     assert.deepEqual(sup.runs[0].end, { code: 0, signal: null }, serviceLog(world, port));
     await page.waitForSelector('.toast:has-text("The service is back.")', { timeout: 300000 });
@@ -431,6 +434,7 @@ describe('true status', () => {
     assert.notEqual(sup.runs[1].pid, sup.runs[0].pid);
     assert.equal(await page.locator('#banner').isVisible(), false, await page.locator('#banner').textContent());
     await page.waitForSelector('.status-table tr');
+    await waitFor('the page back at the place it was', async () => (await page.evaluate(() => window.scrollY)) === place, 30000);
     await shot(page, 'restart-reconnected');
     assert.deepEqual(page.problems, []);
     await context.close();

@@ -55,24 +55,24 @@ async function loaded(page, hash) {
 
 describe('what a window shows while it waits', () => {
   it('a value out of range, or one the service refuses, goes back to the stored one with the message', async () => {
-    const stored = (await rest('GET', '/settings')).json?.audio?.monitorPairIndex ?? 0;
+    const stored = (await rest('GET', '/settings')).json?.engineRefreshRate ?? 100;
     const { context, page } = await openPage(DESK, '#system');
-    const pair = page.locator('.field:has(> span:text-is("Monitored pair")) input');
+    const pair = page.locator('.field:has(> span:text-is("Preview rate (%)")) input');
     await pair.waitFor();
     assert.equal(await pair.inputValue(), String(stored));
-    await pair.fill('17');
+    await pair.fill('170');
     await pair.press('Tab');
-    await page.waitForSelector('.toast:has-text("Monitored pair must be a whole number from 0 to 8")');
+    await page.waitForSelector('.toast:has-text("Preview rate (%) must be a whole number from 0 to 100")');
     assert.equal(await pair.inputValue(), String(stored));
     // The service says no: the field shows what it keeps, and why.
     await page.route('**/v2/settings', (route) => (route.request().method() === 'PUT'
-      ? route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify({ message: 'monitorPairIndex refused for this test' }) })
+      ? route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify({ message: 'engineRefreshRate refused for this test' }) })
       : route.continue()));
-    await pair.fill('5');
+    await pair.fill('50');
     await pair.press('Tab');
-    await page.waitForSelector('.toast:has-text("Could not save Monitored pair: monitorPairIndex refused for this test")');
+    await page.waitForSelector('.toast:has-text("Could not save Preview rate (%): engineRefreshRate refused for this test")');
     assert.equal(await pair.inputValue(), String(stored));
-    assert.equal((await rest('GET', '/settings')).json?.audio?.monitorPairIndex ?? 0, stored);
+    assert.equal((await rest('GET', '/settings')).json?.engineRefreshRate ?? 100, stored);
     await shot(page, 'refused-value');
     await page.unrouteAll({ behavior: 'ignoreErrors' });
     assert.deepEqual(page.problems, []);
@@ -92,11 +92,11 @@ describe('what a window shows while it waits', () => {
     await waitFor('the stored video switch', async () => (await rest('GET', '/video/devices')).json?.[0]?.banks?.[0]?.tiles?.[0]?.videoEnabled === !was);
     await page.locator(`${tile} label.check:has(> span:text-is("Video")) input`).click();
     await page.waitForSelector(`.toast:text-is("Card 1 bank 1 tile 1: Video ${was ? 'on' : 'off'}")`);
-    await page.selectOption(`${tile} select[aria-label="Audio reference level"]`, 'AudioReferenceLevel6dB');
+    await page.selectOption(`${tile} select[aria-label^="Audio reference level"]`, 'AudioReferenceLevel6dB');
     await page.waitForSelector('.toast:text-is("Card 1 bank 1 tile 1: Audio reference −6 dB")');
     assert.equal(await page.locator('.toast:text-matches("^Saved ")').count(), 0);
     await shot(page, 'toasts');
-    await page.selectOption(`${tile} select[aria-label="Audio reference level"]`, 'AudioReferenceLevel0dB');
+    await page.selectOption(`${tile} select[aria-label^="Audio reference level"]`, 'AudioReferenceLevel0dB');
     await page.waitForSelector('.toast:text-is("Card 1 bank 1 tile 1: Audio reference 0 dB")');
     assert.deepEqual(page.problems, []);
     await context.close();

@@ -3,9 +3,14 @@
 // time discovery last saw them, online again once back, never "not
 // answering" while a tile plays them; drop-downs that mark this service's
 // former outputs offline; the upload and the time zone as the service keeps
-// them, after a restart too. Screenshots go to the artefacts folder.
+// them, after a restart too. Also what the operator keeps while the pages
+// redraw (focus, place, values not sent by a passing key), edits refused
+// while the service is away, every window current, and axe-core's rules on
+// every page. Screenshots go to the artefacts folder.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import {
   DESK, PHONE, ended, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService,
   tileSel, waitFor, withoutSerialNumber,
@@ -259,5 +264,288 @@ describe('upload and time', () => {
     assert.deepEqual(page.problems, []);
     await context.close();
     assert.equal((await rest('PUT', '/timeConfig', { timeZone: UTC })).status, 200);
+  });
+});
+
+// The operator's focus: what the element it is on is called.
+const focused = (page) => page.evaluate(() => {
+  const a = document.activeElement;
+  return a ? (a.getAttribute('aria-label') || a.textContent.trim() || a.tagName) : '';
+});
+// Changes this window sent (previews are reads).
+function changesSent(page) {
+  const sent = [];
+  page.on('request', (r) => {
+    if (r.method() !== 'GET' && !r.url().includes('/v2/video/previews')) sent.push(`${r.method()} ${new URL(r.url()).pathname} ${r.postData() || ''}`);
+  });
+  return sent;
+}
+// A poll period and a little: redraws that would take the operator's place
+// have happened by then.
+const aPeriod = () => sleep(1500);
+
+describe("the operator's place", () => {
+  it('focus and scroll stay after a switch, a rename and a source choice; Escape closes Settings', async () => {
+    const name = 'RELMOTEST (PLACE CAM)';
+    ndiSend(svc.world, 'PLACE CAM');
+    await waitFor('the source listed', async () => !!(await source(name)), 90000, 500);
+    const { context, page } = await openPage(DESK);
+    const sw = page.locator('input[aria-label="Enable card 2 bank 1 tile 1"]');
+    await sw.waitFor({ timeout: 30000 });
+    await sw.focus();
+    const y = await page.evaluate(() => window.scrollY);
+    assert.ok(y > 0, 'the switch is below the first screen');
+    await page.keyboard.press('Space');
+    await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched off")', { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), 'Enable card 2 bank 1 tile 1');
+    assert.equal(await page.evaluate(() => window.scrollY), y);
+    await page.keyboard.press('Space');
+    await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched on")', { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), 'Enable card 2 bank 1 tile 1');
+
+    const rename = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 2"]');
+    await rename.fill('PLACE NAME');
+    await rename.press('Enter');
+    await page.waitForSelector('.toast:has-text("Card 1 bank 1 tile 2 NDI name: PLACE NAME")', { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), 'NDI name of card 1 bank 1 tile 2');
+    assert.equal(await rename.inputValue(), 'PLACE NAME');
+
+    const chooser = page.locator('select[aria-label="Source of card 2 bank 1 tile 2"]');
+    await page.waitForSelector(`select[aria-label="Source of card 2 bank 1 tile 2"] option[value="${name}"]`, { state: 'attached', timeout: 30000 });
+    await chooser.focus();
+    const y2 = await page.evaluate(() => window.scrollY);
+    await chooser.selectOption(name);
+    await page.waitForSelector(`.toast:has-text("Card 2 bank 1 tile 2 source: ${name}")`, { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
+    assert.equal(await page.evaluate(() => window.scrollY), y2);
+
+    // Escape closes the Settings panel the focus is in.
+    const tile = tileSel(0, 0, 2);
+    await page.locator(`${tile} details.tile-more summary`).click();
+    assert.match(await page.locator(`${tile} details.tile-more summary`).textContent(), /Settings of card 1 bank 1 tile 3/);
+    await page.locator(`${tile} input[aria-label="Video of card 1 bank 1 tile 3"]`).focus();
+    await page.keyboard.press('Escape');
+    assert.equal(await page.locator(`${tile} details.tile-more`).evaluate((d) => d.open), false);
+    assert.match(await focused(page), /^Settings of card 1 bank 1 tile 3/);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+    assert.equal((await rest('PUT', '/video/device/0/bank/0/tile/1', { description: '' })).status, 200);
+    assert.equal((await rest('PUT', '/video/device/1/bank/0/tile/1', { ndiSource: '' })).status, 200);
+  });
+
+  it('one ArrowDown on the direction and the audio channels sends nothing; Enter sends, Escape takes it back', async () => {
+    let { context, page } = await openPage(DESK);
+    let sent = changesSent(page);
+    const dir = page.locator('select[aria-label="Card 2 direction"]');
+    await dir.waitFor({ timeout: 30000 });
+    await dir.focus();
+    await page.keyboard.press('ArrowUp');
+    await aPeriod();
+    assert.deepEqual(sent, [], 'nothing sent on an arrow key');
+    assert.equal((await rest('GET', '/video/devices')).json[1].direction, 'DirectionNdiToSdi');
+    await page.keyboard.press('Escape');
+    assert.equal(await dir.inputValue(), 'DirectionNdiToSdi', 'Escape takes the stored value back');
+    await context.close();
+
+    ({ context, page } = await openPage(DESK, '#system'));
+    sent = changesSent(page);
+    const channels = page.locator('select[aria-label="Audio channels"]');
+    await channels.waitFor({ timeout: 30000 });
+    await channels.focus();
+    await page.keyboard.press('ArrowDown');
+    await sleep(3500);
+    assert.deepEqual(sent, [], 'nothing sent on an arrow key');
+    assert.equal(await channels.inputValue(), '16', 'the value stepped to stays shown, not sent, over a reread');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.toast:has-text("Audio channels: 16")', { timeout: 30000 });
+    assert.equal(sent.length, 1);
+    assert.equal((await rest('GET', '/settings')).json?.audio?.maxChannels, 16);
+    assert.equal(await focused(page), 'Audio channels');
+    assert.equal((await rest('PUT', '/settings', { audio: { maxChannels: 8 } })).status, 200);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a favourite star keeps focus over two redraws and after its own change', async () => {
+    const name = 'RELMOTEST (PLACE CAM)';
+    await waitFor('the source listed', async () => !!(await source(name)), 90000, 500);
+    const { context, page } = await openPage(DESK, '#sources');
+    const star = page.locator(`button[aria-label="Favourite ${name}"]`);
+    await star.waitFor({ timeout: 30000 });
+    await star.focus();
+    await sleep(2500);
+    assert.equal(await focused(page), `Favourite ${name}`);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${name} added to the favourites")`, { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), `Favourite ${name}`);
+    assert.equal(await star.getAttribute('aria-pressed'), 'true');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${name} removed from the favourites")`, { timeout: 30000 });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('the phone shows Last seen and Audio of every source', async () => {
+    const { context, page } = await openPage(PHONE, '#sources');
+    const cell = page.locator('tr[data-source="RELMOTEST (PLACE CAM)"] td.last-seen');
+    await cell.waitFor({ timeout: 30000 });
+    assert.equal(await page.locator('th:text-is("Last seen")').isVisible(), true);
+    assert.equal(await page.locator('th:text-is("Audio")').isVisible(), true);
+    const box = await cell.boundingBox();
+    assert.ok(box && box.x + box.width <= PHONE.width, 'the column lies within the screen');
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), PHONE.width, 'nothing sticks out sideways');
+    await shot(page, 'sources-phone');
+    await context.close();
+  });
+});
+
+describe('every window current', () => {
+  it('the monitored pair offers the pairs carried; a stored pair not carried is said on the page and the tiles', async () => {
+    assert.equal((await rest('GET', '/settings')).json?.audio?.maxChannels, 8);
+    let { context, page } = await openPage(DESK, '#system');
+    const pair = page.locator('select[aria-label="Monitored pair"]');
+    await pair.waitFor({ timeout: 30000 });
+    assert.deepEqual(await pair.locator('option').evaluateAll((o) => o.map((x) => x.textContent)), ['1–2', '3–4', '5–6', '7–8']);
+    // The API keeps its 0..8: pair 4 (channels 9–10) is stored.
+    assert.equal((await rest('PUT', '/settings', { audio: { monitorPairIndex: 4 } })).status, 200);
+    await page.waitForSelector('.pair-note:has-text("Monitored pair 9–10: not carried at 8 channels")', { timeout: 30000 });
+    assert.equal(await pair.inputValue(), '4');
+    await context.close();
+    ({ context, page } = await openPage(DESK));
+    await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:has-text("monitored pair 9–10: not carried at 8 channels")`, { timeout: 90000 });
+    assert.equal((await rest('PUT', '/settings', { audio: { monitorPairIndex: 0 } })).status, 200);
+    await page.waitForSelector(`${tileSel(0, 0, 1)} .meter-note:text-is("")`, { state: 'attached', timeout: 30000 });
+    // An NDI-to-SDI tile playing a source: the card embeds 16 channels in
+    // its SDI output whatever the setting (8), and the tile says so.
+    const cam = 'RELMOTEST (PAIR CAM)';
+    const sender = ndiSend(svc.world, 'PAIR CAM');
+    await waitFor('the source listed', async () => !!(await source(cam)), 90000, 500);
+    assert.equal((await rest('PUT', '/video/device/1/bank/0/tile/0', { ndiSource: cam })).status, 200);
+    await page.waitForSelector(`${tileSel(1, 0, 0)} .meter-note:has-text("the SDI output carries 16 channels; the Audio channels setting (8) counts those of NDI outputs")`, { timeout: 90000 });
+    assert.equal(await page.locator(`${tileSel(1, 0, 0)} .meter`).count(), 16);
+    assert.equal((await rest('PUT', '/video/device/1/bank/0/tile/0', { ndiSource: '' })).status, 200);
+    sender.kill('SIGKILL');
+    await ended(sender);
+    await context.close();
+  });
+
+  it("a change in one System window shows in another within a period; the host's own zone is stored", async () => {
+    const a = await openPage(DESK, '#system');
+    const b = await openPage(PHONE, '#system');
+    const loc = (p) => p.locator('input[aria-label="Location"]');
+    await loc(a.page).waitFor({ timeout: 30000 });
+    await loc(b.page).waitFor({ timeout: 30000 });
+    await loc(a.page).fill('Rack 7');
+    await loc(a.page).press('Enter');
+    await a.page.waitForSelector('.toast:has-text("Location: Rack 7")', { timeout: 30000 });
+    await waitFor('the other window to show it', async () => (await loc(b.page).inputValue()) === 'Rack 7', 15000, 200);
+    // A field being edited keeps what the operator typed; the change is said.
+    await loc(b.page).fill('Rack 9 (typing)');
+    assert.equal((await rest('PUT', '/settings', { systemLocation: 'Rack 8' })).status, 200);
+    await b.page.waitForSelector('.toast:has-text("Location was changed elsewhere")', { timeout: 15000 });
+    assert.equal(await loc(b.page).inputValue(), 'Rack 9 (typing)');
+    await b.context.close();
+    assert.equal((await rest('PUT', '/settings', { systemLocation: '' })).status, 200);
+
+    // The stored zone differs from the host's; the host's is chosen.
+    assert.equal((await rest('PUT', '/timeConfig', { timeZone: BERLIN, mode: 'Automatic' })).status, 200);
+    const { page } = a;
+    await page.waitForSelector('.time-zone-note:has-text("the stored time zone is")', { timeout: 30000 });
+    const zone = page.locator('select[aria-label="Time zone"]');
+    assert.equal(await zone.inputValue(), UTC);
+    const apply = page.locator('button:has-text("Apply time settings")');
+    await apply.focus();
+    const y = await page.evaluate(() => window.scrollY);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("Time zone: ${UTC}")`, { timeout: 30000 });
+    assert.equal((await rest('GET', '/timeConfig')).json?.timeZone, UTC);
+    await aPeriod();
+    assert.equal(await focused(page), 'Apply time settings');
+    assert.equal(await page.evaluate(() => window.scrollY), y);
+    assert.deepEqual(page.problems, []);
+    await a.context.close();
+  });
+});
+
+// axe-core's WCAG 2.1 A/AA and best-practice rules, run in the page.
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    // eslint-disable-next-line no-undef
+    const r = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+    return r.violations.map((v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
+  });
+}
+
+describe('outage and accessibility', () => {
+  it('axe finds nothing on any page, normal and with a 4K bank', async () => {
+    for (const state of ['normal', '4K bank']) {
+      if (state === '4K bank') assert.equal((await rest('PUT', '/video/device/0/bank/0', { mode: 'BankMode4K' })).status, 200);
+      for (const hash of ['', '#sources', '#system']) {
+        // One window per page, looked at on the desk and then on the phone.
+        const { context, page } = await openPage(DESK, hash);
+        await page.waitForSelector('main .loading', { state: 'detached', timeout: 60000 });
+        await aPeriod();
+        for (const viewport of [DESK, PHONE]) {
+          await page.setViewportSize(viewport);
+          assert.deepEqual(await axeViolations(page), [], `${state} ${hash || '#overview'} ${viewport.width}px`);
+        }
+        await context.close();
+      }
+    }
+    assert.equal((await rest('PUT', '/video/device/0/bank/0', { mode: 'BankModeChannel' })).status, 200);
+    // The API browser as this service serves it.
+    const { context, page } = await openWindow(svc.browser, svc.port, password, { viewport: DESK, url: '/api/index.html' });
+    await page.waitForSelector('.opblock-summary-path', { timeout: 60000 });
+    await page.waitForSelector('#servers[aria-label="Server"]', { timeout: 30000 });
+    assert.deepEqual(await axeViolations(page), [], 'API browser');
+    await context.close();
+  });
+
+  it('edits during an outage are refused at once; after it every control shows the stored value; axe finds nothing then', async () => {
+    const before = (await rest('GET', '/video/devices')).json;
+    const { context, page } = await openPage(DESK);
+    const system = await openPage(DESK, '#system');
+    const sources = await openPage(PHONE, '#sources');
+    const rename = page.locator('input[aria-label="NDI name of card 1 bank 2 tile 1"]');
+    await rename.waitFor({ timeout: 30000 });
+    await system.page.waitForSelector('.info dd', { timeout: 30000 });
+    await stopService(svc.child);
+    await page.waitForSelector('#banner:has-text("cannot be reached")', { timeout: 30000 });
+    await system.page.waitForSelector('.status-note:has-text("Shown as of")', { timeout: 30000 });
+    await sources.page.waitForSelector('#banner:has-text("cannot be reached")', { timeout: 30000 });
+    for (const [p, name] of [[page, 'overview'], [system.page, 'system'], [sources.page, 'sources']]) {
+      assert.deepEqual(await axeViolations(p), [], `unreachable ${name}`);
+    }
+    await rename.fill('OUTAGE NAME');
+    await rename.press('Enter');
+    await page.waitForSelector('.toast:has-text("Card 1 bank 2 tile 1 NDI name: Not saved: the service cannot be reached")', { timeout: 10000 });
+    assert.equal(await rename.inputValue(), before[0].banks[1].tiles[0].description || '');
+    const sw = page.locator('input[aria-label="Enable card 1 bank 2 tile 2"]');
+    await sw.uncheck({ force: true }).catch(() => {});
+    await page.waitForSelector('.toast:has-text("Card 1 bank 2 tile 2 switch: Not saved")', { timeout: 10000 });
+    assert.equal(await sw.isChecked(), true);
+    const mode = page.locator('select[aria-label="Card 1 bank 2 mode"]');
+    await mode.selectOption('BankModeVideoPlusKey');
+    await page.waitForSelector('.toast:has-text("Card 1 bank 2 mode: Not saved")', { timeout: 10000 });
+    assert.equal(await mode.inputValue(), 'BankModeChannel');
+    await shot(page, 'outage-refused', false);
+    await start();
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+    await aPeriod();
+    const after = (await rest('GET', '/video/devices')).json;
+    assert.deepEqual(after[0].banks[1], before[0].banks[1], 'the service kept its values');
+    assert.equal(await rename.inputValue(), after[0].banks[1].tiles[0].description || '');
+    assert.equal(await sw.isChecked(), after[0].banks[1].tiles[1].enabled !== false);
+    assert.equal(await mode.inputValue(), after[0].banks[1].mode || 'BankModeChannel');
+    await system.page.waitForSelector('.status-note', { state: 'hidden', timeout: 30000 });
+    assert.deepEqual(page.problems, []);
+    await Promise.all([context.close(), system.context.close(), sources.context.close()]);
   });
 });

@@ -50,9 +50,15 @@ function setReachable(up) {
   }
 }
 
-function unreachable(path) {
-  const error = new ApiError(0, 'The service cannot be reached.', path);
+// A change that was never sent says so: the page takes it back at once.
+// One whose connection failed on the way may or may not have arrived.
+function unreachable(path, method = 'GET', sent = false) {
+  const write = method !== 'GET' && path !== '/video/previews';
+  let message = 'The service cannot be reached.';
+  if (write) message = sent ? 'Not known to be saved: the connection to the service failed.' : 'Not saved: the service cannot be reached.';
+  const error = new ApiError(0, message, path);
   error.unreachable = true;
+  error.write = write;
   return error;
 }
 // A call this window called off itself: nobody is told of it.
@@ -109,7 +115,7 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
   if (held && !passHold) throw calledOff(path);
   let probe = false;
   if (link.down) {
-    if (link.probing || Date.now() < link.nextProbe) throw unreachable(path);
+    if (link.probing || Date.now() < link.nextProbe) throw unreachable(path, method);
     probe = true;
     link.probing = true;
   }
@@ -136,7 +142,7 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
       if (control.signal.aborted) throw calledOff(path);
       link.nextProbe = Date.now() + PROBE_MS;
       setReachable(false);
-      throw unreachable(path);
+      throw unreachable(path, method, true);
     }
     setReachable(true);
     try {
@@ -146,7 +152,7 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
     } catch (e) {
       if (control.signal.aborted) throw calledOff(path);
       // Cut off half-way: the service went while it answered.
-      throw unreachable(path);
+      throw unreachable(path, method, true);
     }
   } finally {
     inflight.delete(control);

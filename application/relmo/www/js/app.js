@@ -1,13 +1,14 @@
 // Entry point of the operator interface: page switching, the overall health
 // mark, the first-start password page and one place where API errors show.
 import { api, onReachability, passwordWasChanged, stopAll } from './api.js';
-import { el, clear, toast } from './dom.js';
+import { el, clear, toast, setText } from './dom.js';
 import { Overview } from './overview.js';
 import { Sources } from './sources.js';
 import { System, changePassword } from './system.js';
 import * as L from './labels.js';
 
 const PAGES = { overview: Overview, sources: Sources, system: System };
+const TITLES = { overview: 'Overview', sources: 'NDI sources', system: 'System' };
 const HEALTH_MS = 3000;
 // While a change reconfigures engines the status is read this often, and the
 // banner stays at least this long so that a quick change is seen too.
@@ -32,11 +33,25 @@ class App {
   }
 
   async start() {
+    this.keepFocusInView();
+    // Escape closes the Settings panel the focus is in, and the focus stays
+    // on its summary.
+    document.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape' || e.defaultPrevented) return;
+      const panel = document.activeElement && document.activeElement.closest('details[open]');
+      if (!panel) return;
+      panel.open = false;
+      const summary = panel.querySelector('summary');
+      if (summary) summary.focus();
+    });
     // The first answer after the service could not be reached clears the
     // banner at once, before any page draws from it (so no tile reads
     // "live" under "cannot be reached"), and the pages ask again at once.
     onReachability((up) => {
       if (this.signedOut || this.firstStart) return;
+      // While the service cannot be reached every edit control is marked
+      // so; a change made in one is refused at once (see `failed`).
+      document.body.dataset.link = up ? 'up' : 'down';
       if (up) {
         if (this.banner.dataset.kind === 'unreachable') this.hideBanner(true);
         this.lastError = '';
@@ -66,8 +81,18 @@ class App {
       a.classList.toggle('active', a.dataset.page === name);
       if (a.dataset.page === name) a.setAttribute('aria-current', 'page'); else a.removeAttribute('aria-current');
     }
+    document.title = `${TITLES[name] || TITLES.overview} · NDIRelmo`;
     this.page = new Page(this.root, this);
-    this.page.start();
+    return this.page.start();
+  }
+
+  // Whatever takes focus is scrolled clear of the sticky header, however
+  // high the header wraps.
+  keepFocusInView() {
+    const header = document.querySelector('.topbar');
+    const fit = () => { document.documentElement.style.scrollPaddingTop = `${header.offsetHeight + 8}px`; };
+    fit();
+    if (window.ResizeObserver) new ResizeObserver(fit).observe(header);
   }
 
   // One poll of the health at a time. A page that reads the same status
@@ -92,7 +117,7 @@ class App {
     const overall = (status && status.overall) || {};
     const state = overall.state || 'StatusStateUnknown';
     this.health.className = `health ${L.STATE_CLASS[state] || 'unknown'}`;
-    this.health.textContent = L.STATE_TEXT[state] || '';
+    setText(this.health, L.STATE_TEXT[state] || '');
     this.reconfiguring = !!(sys && sys.reconfiguring);
     if (this.restarting) return;
     if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`, 'reconfiguring');
@@ -108,10 +133,10 @@ class App {
 
   showHealthUnknown() {
     this.health.className = 'health unknown';
-    this.health.textContent = 'Unknown';
+    setText(this.health, 'Unknown');
     this.health.title = 'Overall status unknown: the service cannot be reached';
     this.healthWhy.hidden = true;
-    this.healthWhy.textContent = '';
+    setText(this.healthWhy, '');
   }
 
   // After "Restart service": wait until the service has gone and answers
@@ -143,13 +168,17 @@ class App {
     if (!back) { this.showBanner('The service has not come back. Check that it runs under its supervisor.', 'restarting'); return; }
     this.hideBanner(true);
     toast('The service is back.', 'info');
-    this.show();
+    // The page is drawn afresh at the place the operator was.
+    const place = window.scrollY;
+    const shown = this.show();
     this.pollHealth();
+    try { await shown; } catch (_) { /* the page says what failed */ }
+    window.scrollTo({ top: place });
   }
 
   showBanner(text, kind = '') {
     this.banner.hidden = false;
-    this.banner.textContent = text;
+    setText(this.banner, text);
     this.banner.dataset.kind = kind;
   }
 
@@ -174,7 +203,7 @@ class App {
   showWhy(status) {
     const state = (status && status.overall && status.overall.state) || 'StatusStateUnknown';
     const why = state === 'StatusStateBad' || state === 'StatusStateMaybe' ? L.notGood(status) : [];
-    this.healthWhy.textContent = why.join(', ');
+    setText(this.healthWhy, why.join(', '));
     this.healthWhy.hidden = why.length === 0;
     this.healthWhy.title = why.join('\n');
     this.health.title = why.length ? `Overall status, not good: ${why.join(', ')}` : 'Overall status';
@@ -237,14 +266,16 @@ class App {
     }
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
     if (error && error.status === 0) {
-      if (this.restarting) return;
-      this.showUnreachable();
+      if (!this.restarting) this.showUnreachable();
       // The banner is the one message while the service is away: every poll
       // fails then, and a message per failed call would pile up. A transfer
-      // cut off half-way (an upload) still says so on its own.
-      if (error.unreachable) return;
+      // cut off half-way (an upload) and a change that was not saved still
+      // say so on their own.
+      if (error.unreachable && !error.write) return;
+      if (this.restarting && !error.write) return;
     }
-    if (text === this.lastError) return;
+    // Each refused change is said, even the same one twice.
+    if (text === this.lastError && !(error && error.write)) return;
     this.lastError = text;
     setTimeout(() => { if (this.lastError === text) this.lastError = ''; }, 10000);
     toast(text);

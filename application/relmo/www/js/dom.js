@@ -1,5 +1,6 @@
 // DOM helpers. Text from the network (NDI names, device names, messages)
 // only ever goes in as text: nothing here parses HTML.
+import morphdom from './vendor/morphdom.js';
 
 export function el(tag, props = {}, ...children) {
   const node = document.createElement(tag);
@@ -8,7 +9,7 @@ export function el(tag, props = {}, ...children) {
     if (key === 'class') node.className = value;
     else if (key === 'text') node.textContent = value;
     else if (key === 'dataset') Object.assign(node.dataset, value);
-    else if (key.startsWith('on') && typeof value === 'function') node.addEventListener(key.slice(2), value);
+    else if (key.startsWith('on') && typeof value === 'function') on(node, key.slice(2), value);
     else if (key in node && typeof value !== 'string') node[key] = value;
     else node.setAttribute(key, value === true ? '' : String(value));
   }
@@ -24,30 +25,198 @@ export function clear(node) {
   return node;
 }
 
-export function toast(message, kind = 'error') {
-  const box = document.getElementById('toasts');
-  const item = el('div', { class: `toast ${kind}`, role: kind === 'error' ? 'alert' : 'status', text: message });
-  box.append(item);
-  setTimeout(() => item.remove(), kind === 'error' ? 8000 : 4000);
+// A handler set through `el` can be swapped for the one of a newer drawing
+// of the same element (see `patch`): the element stays, its handler follows
+// the records it was drawn from.
+export function on(node, type, fn) {
+  if (!node.__on) node.__on = {};
+  if (!(type in node.__on)) node.addEventListener(type, (e) => { const f = node.__on[type]; if (f) f(e); });
+  node.__on[type] = fn;
+  return node;
 }
 
-export function select(options, value, onChange, label) {
-  const node = el('select', { 'aria-label': label, onchange: (e) => onChange(e.target.value, e.target) },
-    options.map(([v, text]) => el('option', { value: v, text, selected: v === value })));
-  return remember(node);
+// Text set only when it changed: a screen reader hears a live region again
+// for every text put into it, the same one too.
+export function setText(node, text) {
+  if (node && node.textContent !== text) node.textContent = text;
+}
+
+// One region reads the toasts, each once as it comes (a log announces what
+// is added, not what stays). A message that something failed stays until
+// the operator dismisses it; one that something was done goes by itself.
+export function toast(message, kind = 'error') {
+  const box = document.getElementById('toasts');
+  const item = el('div', { class: `toast ${kind}` }, message);
+  if (kind === 'error') {
+    item.append(el('button', { type: 'button', class: 'dismiss', 'aria-label': `Dismiss: ${message}`, text: '×',
+      onclick: () => item.remove() }));
+  } else {
+    setTimeout(() => item.remove(), 4000);
+  }
+  box.append(item);
+  // Many errors at once (a long outage): the oldest go first.
+  const errors = box.querySelectorAll('.toast.error');
+  for (let i = 0; i < errors.length - 6; i += 1) errors[i].remove();
 }
 
 // The value a control showed when the service last took it: a value the
-// service (or the page's own check) refuses goes back to it.
-const stored = new WeakMap();
+// service (or the page's own check) refuses goes back to it. Kept on the
+// element so that a redraw can hand it the newer stored value.
+const valueOf = (control) => (control.type === 'checkbox' ? control.checked : control.value);
 export function remember(control) {
-  if (control) stored.set(control, control.type === 'checkbox' ? control.checked : control.value);
+  if (control) control.__stored = valueOf(control);
   return control;
 }
 export function restore(control) {
-  if (!control || !stored.has(control)) return;
-  if (control.type === 'checkbox') control.checked = stored.get(control);
-  else control.value = stored.get(control);
+  if (!control || !('__stored' in control)) return;
+  if (control.type === 'checkbox') control.checked = control.__stored;
+  else control.value = control.__stored;
+  control.__browsing = false;
+  control.classList.remove('unsent');
+}
+// The operator has a value in the control the service does not hold yet.
+function edited(control) {
+  return '__stored' in control && valueOf(control) !== control.__stored;
+}
+
+// Keys that move a closed drop-down (or a number field) from value to value:
+// Chromium tells each step as a change. Such a change is the operator
+// looking, not choosing: it is sent on a deliberate act, Enter, leaving the
+// control, or a choice from the opened list (a change with no such key
+// before it); Escape takes the stored value back.
+const STEP_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
+// The handlers read the control from the event: after a redraw they are
+// those of the newer drawing, on the element that stayed.
+export function deliberate(control, send) {
+  const commit = (node) => {
+    node.__browsing = false;
+    node.classList.remove('unsent');
+    if (!edited(node) || node.__sent === valueOf(node)) return;
+    node.__sent = valueOf(node);
+    Promise.resolve(send(node.value, node)).finally(() => { node.__sent = undefined; });
+  };
+  on(control, 'keydown', (e) => {
+    const node = e.currentTarget;
+    const typeAhead = node.tagName === 'SELECT' && e.key.length === 1 && e.key !== ' ' && !e.ctrlKey && !e.metaKey && !e.altKey;
+    if ((STEP_KEYS.has(e.key) && !e.altKey) || typeAhead) node.__browsing = true;
+    else if (e.key === 'Enter' && (node.__browsing || edited(node))) { e.preventDefault(); commit(node); }
+    else if (e.key === 'Escape' && edited(node)) { e.preventDefault(); e.stopPropagation(); restore(node); }
+  });
+  on(control, 'mousedown', (e) => { e.currentTarget.__browsing = false; });
+  on(control, 'change', (e) => {
+    const node = e.currentTarget;
+    if (node.__browsing) { node.classList.toggle('unsent', edited(node)); return; }
+    commit(node);
+  });
+  on(control, 'blur', (e) => {
+    const node = e.currentTarget;
+    // A redraw that moves the control takes focus for a moment: not the operator leaving.
+    if (patching) return;
+    if (node.__browsing && edited(node)) commit(node);
+    node.__browsing = false;
+  });
+  return control;
+}
+
+export function select(options, value, onChange, label) {
+  const node = el('select', { 'aria-label': label },
+    // As an attribute: the redraw reads which option is chosen from it.
+    options.map(([v, text]) => el('option', { value: v, text, selected: v === value ? 'selected' : false })));
+  return deliberate(remember(node), onChange);
+}
+
+// Redraws `box` so that it holds `children`, element by element: what did
+// not change stays as it is, with the operator's focus, selection, open
+// panels and scroll position; elements keyed alike (`data-key`) are kept and
+// moved. A control the operator is editing keeps its value (the newer
+// stored one is said, once, through `onChangedElsewhere`), a change on its
+// way keeps its pending mark, and a region a poll draws (`data-poll`) is
+// left to it while its tile stays of one kind (`data-kind`). Where an
+// element must go, focus moves to the element drawn in its place.
+let patching = false;
+export function patch(box, children, { onChangedElsewhere } = {}) {
+  const active = document.activeElement;
+  patching = true;
+  try {
+    morph(box, children, active, onChangedElsewhere);
+  } finally {
+    patching = false;
+  }
+}
+
+function morph(box, children, active, onChangedElsewhere) {
+  const focusKey = box.contains(active) ? placeOf(active) : null;
+  const scrollY = window.scrollY;
+  const next = document.createElement(box.tagName);
+  for (const child of [].concat(children).flat()) if (child) next.append(child);
+  morphdom(box, next, {
+    childrenOnly: true,
+    getNodeKey: (node) => (node.nodeType === 1 ? node.getAttribute('data-key') || node.id || undefined : undefined),
+    onBeforeElUpdated: (from, to) => {
+      // Its kind as it was before this redraw: the attributes of an element
+      // are updated before its children are.
+      if (from.hasAttribute('data-kind')) from.__kindBefore = from.dataset.kind;
+      if (to.hasAttribute('data-poll')) {
+        const a = from.closest('[data-kind]');
+        const b = to.closest('[data-kind]');
+        if (a && b && (a.__kindBefore ?? a.dataset.kind) === b.dataset.kind) return false;
+      }
+      if (from.__on || to.__on) for (const [type, fn] of Object.entries(to.__on || {})) on(from, type, fn);
+      if (from.__on) for (const type of Object.keys(from.__on)) if (!to.__on || !(type in to.__on)) from.__on[type] = null;
+      if (from.tagName === 'DETAILS') to.open = from.open;
+      for (const keep of ['pending', 'unsent']) if (from.classList.contains(keep)) to.classList.add(keep);
+      for (const attr of ['data-pending', 'aria-busy']) if (from.hasAttribute(attr)) to.setAttribute(attr, from.getAttribute(attr));
+      if (to.dataset.keep && from.dataset.kind === to.dataset.kind) {
+        for (const token of to.dataset.keep.split(' ')) {
+          if (token.startsWith('data-')) { if (from.hasAttribute(token)) to.setAttribute(token, from.getAttribute(token)); }
+          else to.classList.toggle(token, from.classList.contains(token));
+        }
+      }
+      if ('__stored' in to && /^(INPUT|SELECT|TEXTAREA)$/.test(from.tagName)) {
+        const busy = from.closest('.pending') || from.__sent !== undefined;
+        if ((from === active && edited(from)) || busy || from.__browsing) {
+          // The operator's value stays in the control; the service's new
+          // one becomes the one Escape and a refusal go back to.
+          if (from.__stored !== to.__stored && !busy && onChangedElsewhere) onChangedElsewhere(from, to.__stored);
+          if (from.type === 'checkbox') to.checked = from.checked; else if (from.tagName !== 'SELECT' || [...to.options].some((o) => o.value === from.value)) to.value = from.value;
+          for (const o of to.options || []) o.toggleAttribute('selected', o.value === from.value);
+        }
+        from.__stored = to.__stored;
+      }
+      return true;
+    },
+  });
+  // An element moved within the page loses focus as it moves; one that went
+  // hands it to the element drawn in its place.
+  if (focusKey && document.activeElement !== active) {
+    const target = document.contains(active) && !active.closest('[inert]') ? active : findPlace(box, focusKey);
+    if (target) target.focus({ preventScroll: true });
+  }
+  if (window.scrollY !== scrollY) window.scrollTo({ top: scrollY });
+}
+
+// Where a control is: its own name and those of the keyed elements around it.
+function placeOf(node) {
+  const path = [];
+  for (let n = node; n && n.nodeType === 1; n = n.parentElement) {
+    const key = n.getAttribute('data-key') || n.id;
+    if (key) path.push(key);
+  }
+  return { name: node.getAttribute('aria-label') || node.getAttribute('name') || node.textContent.trim(), path, tag: node.tagName };
+}
+function findPlace(box, place) {
+  // The same control drawn anew, else the nearest keyed element still there
+  // and its first control.
+  const focusable = 'a[href], button, input, select, textarea, summary, [tabindex]';
+  for (let i = 0; i < place.path.length; i += 1) {
+    const key = place.path[i];
+    const holder = [...box.querySelectorAll('[data-key], [id]')].find((n) => (n.getAttribute('data-key') || n.id) === key);
+    if (!holder) continue;
+    const all = [...holder.querySelectorAll(focusable)].filter((n) => !n.closest('[inert]') && !n.disabled);
+    if (holder.matches(focusable)) all.unshift(holder);
+    return all.find((n) => placeOf(n).name === place.name) || all.find((n) => n.tagName === place.tag) || all[0] || null;
+  }
+  return null;
 }
 
 // A change on its way: its control (and the field or switch around it)

@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field, toast, pending, PollingPage } from './dom.js';
+import { el, clear, select, field, toast, pending, patch, remember, restore, setText, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -43,6 +43,7 @@ function selectedSlots(text) {
 // The pair a tile that is not selected is measured on.
 function monitoredPair(settings) {
   const p = Number(settings && settings.audio && settings.audio.monitorPairIndex);
+  // As the service reads it: pair 8 (the top of the 0..8 it keeps) is 15–16.
   const first = Math.min(Math.max(2 * (Number.isInteger(p) ? p : 0), 0), 14);
   return [first, first + 1];
 }
@@ -88,17 +89,18 @@ export class Overview extends PollingPage {
   }
 
   // The service went away: no tile goes on with what it said before. Back:
-  // the tiles ask at once.
+  // the tiles ask at once, and every control is drawn again from the
+  // service's records, changed or not.
   reachability(up) {
     if (this.stopped) return;
-    if (up) { this.pollStatus(); return; }
+    if (up) { this.pollStatus(); this.reload(true); return; }
     for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
   }
 
-  // Rebuild when the stored configuration changed, unless the operator is
-  // editing a field of the overview right now. A change of the source list
-  // or of the audio channel count only updates the drop-downs and meters in
-  // place, so that an open settings panel stays open.
+  // Draw again when the stored configuration changed (or when asked), in
+  // place: what the operator is in keeps its focus and value (see `patch`).
+  // Not while a change of this window is on its way: its control shows it
+  // pending until the service answered.
   async reload(force) {
     if (!force && this.busy.reload) return;
     this.busy.reload = true;
@@ -123,25 +125,36 @@ export class Overview extends PollingPage {
       this.pair = monitoredPair(settings);
     }
     this.applySources(sources);
-    const key = JSON.stringify(devices);
-    if (!force && (key === this.lastKey || this.pendingChanges > 0
-      || this.root.contains(document.activeElement) && document.activeElement.matches('input, select'))) return;
+    const key = JSON.stringify([devices, this.pair, this.channels]);
+    if (this.pendingChanges > 0 || (!force && key === this.lastKey)) return;
     this.lastKey = key;
     this.devices = Array.isArray(devices) ? devices : [];
     this.render();
   }
 
+  // Drawn afresh from the records and laid over what is on the page: only
+  // what changed changes. Each tile's links to its elements then point at
+  // the elements on the page; what its polls learnt stays while the tile
+  // stays of one kind.
   render() {
-    // Settings panels the operator has open stay open across the rebuild.
-    const open = new Set([...this.grid.querySelectorAll('details.tile-more[open]')].map((n) => n.dataset.key));
-    clear(this.grid);
-    this.tiles.clear();
-    if (this.devices.length === 0) {
-      this.grid.append(el('p', { class: 'empty', text: 'No video card was found.' }));
-      return;
+    const before = this.tiles;
+    this.tiles = new Map();
+    const nodes = this.devices.length === 0
+      ? [el('p', { class: 'empty', text: 'No video card was found.' })]
+      : this.devices.map((dev, d) => this.renderDevice(dev, d));
+    patch(this.grid, nodes);
+    for (const x of this.tiles.values()) {
+      const card = this.grid.querySelector(`article.tile[data-key="${x.key}"]`);
+      if (!card) continue;
+      Object.assign(x, {
+        card, img: card.querySelector('.preview'), meters: card.querySelector('.meters'), status: card.querySelector('.tile-status'),
+        tc: card.querySelector('.timecode'), live: card.querySelector('.live'), note: card.querySelector('.meter-note'),
+        switchText: card.querySelector('.switch > span'), source: x.source ? card.querySelector('select.source') : null,
+      });
+      const old = before.get(x.key);
+      if (old && old.kind === x.kind) { x.seen = old.seen; x.audioChannels = old.audioChannels; }
+      else if (!x.active) showInactive(x, x.role);
     }
-    this.devices.forEach((dev, d) => this.grid.append(this.renderDevice(dev, d)));
-    for (const node of this.grid.querySelectorAll('details.tile-more')) if (open.has(node.dataset.key)) node.open = true;
   }
 
   async pollSources() {
@@ -179,7 +192,7 @@ export class Overview extends PollingPage {
     for (const x of this.tiles.values()) {
       if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
       const current = x.source.value;
-      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current })));
+      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current ? 'selected' : false })));
       x.source.value = current;
       x.source.dataset.names = names;
     }
@@ -188,7 +201,9 @@ export class Overview extends PollingPage {
   // Card and bank changes (and the global ones on the system page) restart
   // engines: the banner says so until they are back. The control reads as
   // pending until the service has answered; the toast says what changed.
-  async change(what, fn, { reconfigures = false, saved, control } = {}) {
+  // A change refused, or one that could not be sent, goes back at once: the
+  // control shows the stored value again and the message names the place.
+  async change(what, fn, { reconfigures = false, saved, control, place } = {}) {
     const done = reconfigures ? this.app.startReconfigure(`changing ${what}`) : null;
     let accepted = false;
     this.pendingChanges += 1;
@@ -198,102 +213,117 @@ export class Overview extends PollingPage {
       // The operator sees that the service took it, and what it took.
       toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
-      this.app.failed(e, `Could not change ${what}`);
+      restore(control);
+      this.app.failed(e, `${place ? `${place} ` : ''}${what}`);
     } finally {
       this.pendingChanges -= 1;
     }
     if (done) done(accepted);
-    if (!this.stopped) this.reload(true);
+    if (this.stopped) return;
+    // The records as they were are drawn again at once (a switch's text
+    // too); the service's own follow.
+    if (!accepted && this.pendingChanges === 0) this.render();
+    this.reload(true);
   }
 
   renderDevice(dev, d) {
     const dir = dev.direction || 'DirectionSdiToNdi';
+    const place = `Card ${d + 1}`;
+    const card = (label, key, table, value, what) => field(label, select(table, value, (v, node) => this.change(what, () => api.setVideoDevice(d, { [key]: v }),
+      { reconfigures: true, control: node, place, saved: `${place} ${label.toLowerCase()}: ${L.labelOf(table, v)}` }), `${place} ${label.toLowerCase()}`));
     const head = el('div', { class: 'device-head' },
-      el('h2', { text: `Card ${d + 1}` }),
+      el('h2', { text: place }),
       el('span', { class: 'badge', text: L.labelOf(L.DIRECTIONS, dir) }),
       el('div', { class: 'controls' },
-        field('Direction', select(L.DIRECTIONS, dir, (v, node) => this.change('the direction', () => api.setVideoDevice(d, { direction: v }),
-          { reconfigures: true, control: node, saved: `Card ${d + 1} direction: ${L.labelOf(L.DIRECTIONS, v)}` }), `Card ${d + 1} direction`)),
-        field('Rate', select(L.RATE_TYPES, dev.rateType || 'NTSC Fractional', (v, node) => this.change('the rate', () => api.setVideoDevice(d, { rateType: v }),
-          { reconfigures: true, control: node, saved: `Card ${d + 1} rate: ${L.labelOf(L.RATE_TYPES, v)}` }), `Card ${d + 1} rate`)),
-        field('Genlock', select(L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', (v, node) => this.change('the genlock source', () => api.setVideoDevice(d, { genlockSource: v }),
-          { reconfigures: true, control: node, saved: `Card ${d + 1} genlock: ${L.labelOf(L.GENLOCK, v)}` }), `Card ${d + 1} genlock`))));
+        card('Direction', 'direction', L.DIRECTIONS, dir, 'direction'),
+        card('Rate', 'rateType', L.RATE_TYPES, dev.rateType || 'NTSC Fractional', 'rate'),
+        card('Genlock', 'genlockSource', L.GENLOCK, dev.genlockSource || 'GenlockSourceFreerun', 'genlock source')));
     const banks = (dev.banks || []).map((bank, b) => this.renderBank(bank, d, b, dir));
-    return el('section', { class: 'device', dataset: { device: d } }, head, ...banks);
+    return el('section', { class: 'device', 'aria-label': place, dataset: { device: d, key: `card-${d}`, kind: dir } }, head, ...banks);
   }
 
   renderBank(bank, d, b, dir) {
     const mode = bank.mode || 'BankModeChannel';
+    const place = `Card ${d + 1} bank ${b + 1}`;
     const head = el('div', { class: 'bank-head' },
       el('h3', { text: `Bank ${b + 1}` }),
-      field('Mode', select(L.BANK_MODES, mode, (v, node) => this.change('the bank mode', () => api.setBank(d, b, { mode: v }),
-        { reconfigures: true, control: node, saved: `Card ${d + 1} bank ${b + 1} mode: ${L.labelOf(L.BANK_MODES, v)}` }), `Card ${d + 1} bank ${b + 1} mode`)),
+      field('Mode', select(L.BANK_MODES, mode, (v, node) => this.change('mode', () => api.setBank(d, b, { mode: v }),
+        { reconfigures: true, control: node, place, saved: `${place} mode: ${L.labelOf(L.BANK_MODES, v)}` }), `${place} mode`)),
       dir === 'DirectionNdiToSdi'
-        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v, node) => this.change('the buffer level', () => api.setBank(d, b, { ndiBufferLevel: v }),
-          { reconfigures: true, control: node, saved: `Card ${d + 1} bank ${b + 1} buffer: ${L.labelOf(L.BUFFER_LEVELS, v)}` }), `Card ${d + 1} bank ${b + 1} buffer`))
+        ? field('Buffer', select(L.BUFFER_LEVELS, bank.ndiBufferLevel || 'BankBufferLevelStandard', (v, node) => this.change('buffer level', () => api.setBank(d, b, { ndiBufferLevel: v }),
+          { reconfigures: true, control: node, place, saved: `${place} buffer: ${L.labelOf(L.BUFFER_LEVELS, v)}` }), `${place} buffer`))
         : null);
     const tiles = (bank.tiles || []).map((tile, t) => this.renderTile(tile, d, b, t, mode, dir));
-    return el('div', { class: 'bank' }, head, el('div', { class: 'tiles' }, tiles));
+    return el('div', { class: 'bank', dataset: { key: `bank-${d}-${b}` } }, head, el('div', { class: 'tiles' }, tiles));
   }
 
   renderTile(tile, d, b, t, mode, dir) {
     const active = tileActive(mode, t);
     const role = tileRole(mode, t);
     const key = `${d}/${b}/${t}`;
-    const img = el('img', { class: 'preview', alt: `Preview of card ${d + 1} bank ${b + 1} tile ${t + 1}` });
-    const meters = el('div', { class: 'meters', 'aria-label': 'Audio levels' });
+    const place = `Card ${d + 1} bank ${b + 1} tile ${t + 1}`;
+    const lower = `card ${d + 1} bank ${b + 1} tile ${t + 1}`;
+    const enabled = tile.enabled !== false;
+    const kind = `${dir}/${active ? 'active' : 'inactive'}/${enabled ? 'on' : 'off'}`;
+    const img = el('img', { class: 'preview', alt: `Preview of ${lower}` });
+    const meters = el('div', { class: 'meters', role: 'group', 'aria-label': `Audio levels of ${lower}` });
     // Until its first status has come the tile says it waits for it.
-    const status = el('div', { class: 'tile-status' }, el('span', { class: 'loading', text: 'Loading…' }));
+    // The parts its polls draw are keyed: a redraw matches each with its own.
+    const status = el('div', { class: 'tile-status', 'data-poll': '', dataset: { key: `status-${key}` } }, el('span', { class: 'loading', text: 'Loading…' }));
     const tc = el('span', { class: 'timecode', text: '--:--:--:--' });
     // Nothing is known of the channel until its first status arrives.
-    const live = el('span', { class: 'live unknown', text: '…' });
-    const enabled = tile.enabled !== false;
+    const live = el('span', { class: 'live unknown', 'data-poll': '', dataset: { key: `live-${key}` }, text: '…' });
     const switchText = el('span', { text: enabled ? 'on' : 'off' });
 
-    const place = `Card ${d + 1} bank ${b + 1} tile ${t + 1}`;
     const nameControl = dir === 'DirectionNdiToSdi'
-      ? this.sourceSelect(tile.ndiSource || '', (v, node) => this.change('the source', () => api.setTile(d, b, t, { ndiSource: v }),
-        { control: node, saved: `${place} source: ${v || 'none'}` }), `Source of card ${d + 1} bank ${b + 1} tile ${t + 1}`)
-      : el('input', {
+      ? this.sourceSelect(tile.ndiSource || '', (v, node) => this.change('source', () => api.setTile(d, b, t, { ndiSource: v }),
+        { control: node, place, saved: `${place} source: ${v || 'none'}` }), `Source of ${lower}`)
+      : remember(el('input', {
           type: 'text', value: tile.description || '', maxlength: '128', placeholder: defaultName(tile, mode),
-          'aria-label': `NDI name of card ${d + 1} bank ${b + 1} tile ${t + 1}`,
-          onchange: (e) => this.change('the NDI name', () => api.setTile(d, b, t, { description: e.target.value }), {
-            control: e.target,
+          'aria-label': `NDI name of ${lower}`,
+          onchange: (e) => this.change('NDI name', () => api.setTile(d, b, t, { description: e.target.value }), {
+            control: e.target, place,
             saved: e.target.value ? `${place} NDI name: ${e.target.value}` : `${place} NDI name: the default (${defaultName(tile, mode) || 'none'})`,
           }),
-        });
+        }));
+    if (dir === 'DirectionNdiToSdi') nameControl.classList.add('source');
 
-    const more = el('details', { class: 'tile-more', dataset: { key } }, el('summary', { text: 'Settings' }),
+    const more = el('details', { class: 'tile-more', dataset: { key: `more-${key}` } },
+      el('summary', {}, 'Settings', el('span', { class: 'sr-only', text: ` of ${lower}` })),
       this.tileSettings(tile, d, b, t, dir));
 
+    // A tile its bank's mode makes part of another channel has nothing to
+    // set: its controls are out of reach (and of the tab order) and it says so.
+    const controls = [
+      field(dir === 'DirectionNdiToSdi' ? 'NDI source' : 'NDI name', nameControl),
+      more];
     const card = el('article', {
       class: `tile${active ? '' : ' inactive'}${enabled ? '' : ' disabled'}`,
-      dataset: { device: d, bank: b, tile: t },
+      'aria-label': active ? place : `${place}, inactive: ${role}`,
+      dataset: { device: d, bank: b, tile: t, key, kind, keep: 'stale has-warning data-live' },
     },
       el('header', {},
-        el('span', { class: 'tile-name', text: `${t + 1}` }),
-        role ? el('span', { class: 'role', text: role }) : null,
+        el('span', { class: 'tile-name' }, el('span', { class: 'sr-only', text: 'Tile ' }), `${t + 1}`),
+        role ? el('span', { class: 'role', dataset: { key: `role-${key}` }, text: role }) : null,
         live,
-        el('label', { class: 'switch' },
-          el('input', { type: 'checkbox', checked: enabled, 'aria-label': `Enable card ${d + 1} bank ${b + 1} tile ${t + 1}`,
+        el('label', { class: 'switch', inert: !active },
+          remember(el('input', { type: 'checkbox', checked: enabled, 'aria-label': `Enable ${lower}`,
             onchange: (e) => {
-              switchText.textContent = e.target.checked ? 'on' : 'off';
-              this.change('the channel', () => api.setTile(d, b, t, { enabled: e.target.checked }),
-                { control: e.target, saved: `${place} switched ${e.target.checked ? 'on' : 'off'}` });
-            } }),
+              // The text beside it of the switch on the page (the handler may be of a newer drawing).
+              e.target.parentElement.querySelector('span').textContent = e.target.checked ? 'on' : 'off';
+              this.change('switch', () => api.setTile(d, b, t, { enabled: e.target.checked }),
+                { control: e.target, place, saved: `${place} switched ${e.target.checked ? 'on' : 'off'}` });
+            } })),
           switchText)),
-      el('div', { class: 'picture' }, img, meters),
-      el('div', { class: 'tile-line' }, tc),
+      el('div', { class: 'picture', 'data-poll': '', dataset: { key: `picture-${key}` } }, img, meters),
+      el('div', { class: 'tile-line', 'data-poll': '', dataset: { key: `line-${key}` } }, tc, el('span', { class: 'meter-note' })),
       status,
-      field(dir === 'DirectionNdiToSdi' ? 'NDI source' : 'NDI name', nameControl),
-      more);
-    if (dir === 'DirectionNdiToSdi') nameControl.dataset.names = JSON.stringify([this.sourceNames, [...this.offlineNames]]);
+      el('div', { class: 'tile-controls', inert: !active }, controls));
     const banks = (this.devices[d] && this.devices[d].banks) || [];
     const perBank = ((banks[b] && banks[b].tiles) || []).length || 4;
     const slot = d * (banks.length || 2) * perBank + b * perBank + t;
-    this.tiles.set(key, { d, b, t, slot, img, meters, status, tc, live, active, enabled, dir, card, switchText,
+    this.tiles.set(key, { key, kind, role, place: lower, d, b, t, slot, img, meters, status, tc, live, active, enabled, dir, card, switchText,
       source: dir === 'DirectionNdiToSdi' ? nameControl : null, seen: null });
-    if (!active) showInactive(this.tiles.get(key), role);
     return card;
   }
 
@@ -312,29 +342,31 @@ export class Overview extends PollingPage {
 
   tileSettings(tile, d, b, t, dir) {
     const place = `Card ${d + 1} bank ${b + 1} tile ${t + 1}`;
+    const of = ` of card ${d + 1} bank ${b + 1} tile ${t + 1}`;
     // The toast names the tile, the setting and its new value ("Video off").
-    const set = (what, rec, control, said) => this.change(what, () => api.setTile(d, b, t, rec), { control, saved: `${place}: ${said}` });
+    const set = (what, rec, control, said) => this.change(what, () => api.setTile(d, b, t, rec), { control, place, saved: `${place}: ${said}` });
     const check = (label, key) => el('label', { class: 'check' },
-      el('input', { type: 'checkbox', checked: !!tile[key], onchange: (e) => set(label, { [key]: e.target.checked }, e.target, `${label} ${e.target.checked ? 'on' : 'off'}`) }),
-      el('span', { text: label }));
+      remember(el('input', { type: 'checkbox', checked: !!tile[key], 'aria-label': `${label}${of}`,
+        onchange: (e) => set(label.toLowerCase(), { [key]: e.target.checked }, e.target, `${label} ${e.target.checked ? 'on' : 'off'}`) })),
+      el('span', { text: label, 'aria-hidden': 'true' }));
     const choice = (label, what, table, value, key, aria) => field(label, select(table, value,
-      (v, node) => set(what, { [key]: v }, node, `${label} ${L.labelOf(table, v)}`), aria));
+      (v, node) => set(what, { [key]: v }, node, `${label} ${L.labelOf(table, v)}`), `${aria}${of}`));
     const rows = [
       check('Video', 'videoEnabled'),
       check('Audio', 'audioEnabled'),
-      choice('Audio reference', 'the audio reference', L.REF_LEVELS, tile.audioReferenceLevel || 'AudioReferenceLevel0dB', 'audioReferenceLevel', 'Audio reference level'),
+      choice('Audio reference', 'audio reference', L.REF_LEVELS, tile.audioReferenceLevel || 'AudioReferenceLevel0dB', 'audioReferenceLevel', 'Audio reference level'),
     ];
     if (dir === 'DirectionNdiToSdi') {
       rows.push(
         check('Frame synchroniser', 'frameSyncEnabled'),
-        choice('Picture', 'the picture fit', L.CONVERT, tile.ndiInVideoConvertChoice || 'VideoConvertActual', 'ndiInVideoConvertChoice', 'Picture fit'),
-        choice('Timecode', 'the timecode', L.NDI_IN_TC, tile.ndiInTimecode || 'NdiInTimecodeNonDrop', 'ndiInTimecode', 'NDI timecode'),
+        choice('Picture', 'picture fit', L.CONVERT, tile.ndiInVideoConvertChoice || 'VideoConvertActual', 'ndiInVideoConvertChoice', 'Picture fit'),
+        choice('Timecode', 'timecode', L.NDI_IN_TC, tile.ndiInTimecode || 'NdiInTimecodeNonDrop', 'ndiInTimecode', 'NDI timecode'),
         check('Test pattern', 'testPatternEnabled'),
-        choice('Pattern', 'the test pattern', L.TEST_PATTERNS, tile.testPatternChoice || 'TestPatternBars100', 'testPatternChoice', 'Test pattern'));
+        choice('Pattern', 'test pattern', L.TEST_PATTERNS, tile.testPatternChoice || 'TestPatternBars100', 'testPatternChoice', 'Test pattern choice'));
     } else {
       rows.push(
-        choice('NDI pixels', 'the NDI pixel format', L.NDI_OUT_FORMATS, tile.ndiOutPixelFormat || 'NdiOutPixelFormat8BitUYVY', 'ndiOutPixelFormat', 'NDI pixel format'),
-        choice('Timecode from', 'the timecode source', L.TC_SOURCES, tile.sdiInTimecodeSource || 'SdiInTimecodeSourceAuto', 'sdiInTimecodeSource', 'Timecode source'));
+        choice('NDI pixels', 'NDI pixel format', L.NDI_OUT_FORMATS, tile.ndiOutPixelFormat || 'NdiOutPixelFormat8BitUYVY', 'ndiOutPixelFormat', 'NDI pixel format'),
+        choice('Timecode from', 'timecode source', L.TC_SOURCES, tile.sdiInTimecodeSource || 'SdiInTimecodeSourceAuto', 'sdiInTimecodeSource', 'Timecode source'));
     }
     return el('div', { class: 'settings-grid' }, rows);
   }
@@ -385,6 +417,16 @@ export class Overview extends PollingPage {
         const count = Number.isInteger(x.audioChannels) && x.audioChannels > 0 ? x.audioChannels : this.channels;
         x.meters.dataset.channels = String(count);
         drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, count) : [], measured);
+        // A monitored pair the output does not carry leaves every meter of
+        // a tile that is not selected unmeasured: the tile says why. An SDI
+        // output carries what the card embeds (16, 8 for 4096-wide 4K),
+        // whatever the setting, which counts the NDI outputs' channels only.
+        const notes = [];
+        if (!all && this.pair[0] >= count) notes.push(`monitored pair ${pairName(this.pair[0] / 2)}: not carried at ${count} channels`);
+        if (x.dir === 'DirectionNdiToSdi' && Number.isInteger(x.audioChannels) && x.audioChannels !== this.channels) {
+          notes.push(`the SDI output carries ${x.audioChannels} channels; the Audio channels setting (${this.channels}) counts those of NDI outputs`);
+        }
+        if (x.note) setText(x.note, notes.join(' · '));
       }
     } catch (e) {
       this.app.failed(e, 'Audio levels');
@@ -421,7 +463,10 @@ export class Overview extends PollingPage {
 function drawMeters(box, values, measured = () => true) {
   if (box.children.length !== values.length) {
     clear(box);
-    values.forEach(() => box.append(el('div', { class: 'meter' }, el('div', { class: 'fill' }))));
+    values.forEach((_, i) => box.append(el('div', {
+      class: 'meter', role: 'meter', 'aria-label': `Channel ${i + 1}`,
+      'aria-valuemin': String(-METER_RANGE_DB), 'aria-valuemax': '0',
+    }, el('div', { class: 'fill' }))));
   }
   values.forEach((db, i) => {
     const meter = box.children[i];
@@ -436,12 +481,20 @@ function drawMeters(box, values, measured = () => true) {
     meter.classList.toggle('hot', !silent && !unmeasured && db > -6);
     const text = unmeasured ? 'not measured' : silent ? 'silence' : `${db.toFixed(1)} dB`;
     meter.title = `channel ${i + 1}: ${text}`;
+    // The level a screen reader gives: in dB, or what it is instead.
+    meter.setAttribute('aria-valuenow', String(silent || unmeasured ? -METER_RANGE_DB : Math.max(-METER_RANGE_DB, Math.min(0, db)).toFixed(1)));
+    meter.setAttribute('aria-valuetext', text);
     meter.dataset.db = unmeasured ? 'not measured' : silent ? 'silence' : db.toFixed(1);
   });
 }
 
+// A pair by its channels, counted from 1: pair index 0 is "1–2".
+export function pairName(index) {
+  return `${2 * index + 1}–${2 * index + 2}`;
+}
+
 function setLive(x, text, kind, live) {
-  x.live.textContent = text;
+  setText(x.live, text);
   x.live.className = `live ${kind}`;
   x.card.dataset.live = live;
   x.card.classList.toggle('stale', live !== 'true');
@@ -513,6 +566,6 @@ function showTileStatus(x, s, now = Date.now(), reconfiguring = false) {
   if (typeof s.framesDropped === 'number') parts.push(`dropped ${s.framesDropped}`);
   if (typeof s.bufferLevel === 'number' && x.dir === 'DirectionNdiToSdi') parts.push(`buffer ${s.bufferLevel}`);
   clear(x.status).append(el('span', { text: parts.join(' · ') || '—' }));
-  if (warning) x.status.append(el('div', { class: 'warning tile-warning', role: 'alert', text: warning }));
+  if (warning) x.status.append(el('div', { class: 'warning tile-warning', text: warning }));
   if (s.timecode && isLive) x.tc.textContent = s.timecode;
 }

@@ -1,9 +1,11 @@
 // NDI sources seen on the network, with favourites and in-use marks.
 import { api } from './api.js';
-import { el, clear, toast, pending, PollingPage } from './dom.js';
+import { el, clear, toast, pending, patch, PollingPage } from './dom.js';
 import { naturalCompare } from './labels.js';
 
-const SOURCES_MS = 3000;
+// As often as the overview reads its tiles: a row follows a tile that plays
+// its source within the same second.
+const SOURCES_MS = 1000;
 // Two discovery cycles of the service and a little.
 const STILL_MS = 7500;
 
@@ -72,8 +74,9 @@ export class Sources extends PollingPage {
     this.root.append(
       el('h1', { text: 'NDI sources' }),
       el('p', { class: 'hint', text: 'Sources found on the network. Choose a source for an NDI-to-SDI channel on the overview; favourites stay listed even when they are off the network.' }),
-      el('table', { class: 'sources' },
-        el('thead', {}, el('tr', {}, ['Source', 'Video', 'Audio', 'Last seen', 'State', 'Favourite'].map((h) => el('th', { text: h })))),
+      this.asOf = el('p', { class: 'as-of', hidden: true }),
+      this.table = el('table', { class: 'sources' },
+        el('thead', {}, el('tr', {}, ['Source', 'Video', 'Audio', 'Last seen', 'State', 'Favourite'].map((h) => el('th', { scope: 'col', class: h === 'Favourite' ? 'fav-col' : null, text: h })))),
         this.list),
       el('h2', { text: 'Favourites' }),
       this.favList);
@@ -81,9 +84,16 @@ export class Sources extends PollingPage {
     this.timers.push(setInterval(() => this.refresh(), SOURCES_MS));
   }
 
-  // The service went away: the list says so at once.
+  // The service went away: the rows read before stay, greyed, with the time
+  // they were read; nothing is shown as current.
   showUnreachable() {
-    clear(this.list).append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
+    if (!this.readAt) {
+      patch(this.list, [el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' }))]);
+      return;
+    }
+    this.table.classList.add('stale-facts');
+    this.asOf.hidden = false;
+    this.asOf.textContent = `Unknown now: the service cannot be reached. As of ${this.readAt.toLocaleTimeString()}:`;
   }
 
   // One read at a time; one asked for meanwhile (after a change) follows.
@@ -132,40 +142,47 @@ export class Sources extends PollingPage {
       if (!listed.has(name)) rows.push({ name, online: false, gone: true, inUse: chosen.has(name), lastSeenTimestamp: this.lastSeen.get(name) });
     }
     rows.sort((a, b) => naturalCompare(a.name, b.name));
-    clear(this.list);
+    this.readAt = new Date();
+    this.table.classList.remove('stale-facts');
+    this.asOf.hidden = true;
+    // Drawn in place, row by row: the operator's focus (a star) stays.
+    const drawn = [];
+    const away = new Set();
     if (rows.length === 0) {
-      this.list.append(el('tr', {}, el('td', { colspan: '6', class: 'empty', text: 'No NDI source found yet.' })));
+      drawn.push(el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '6', class: 'empty', text: 'No NDI source found yet.' })));
     }
     for (const s of rows) {
       const fav = this.favorites.includes(s.name);
-      const away = s.gone || (Date.parse(s.lastSeenTimestamp || '') || 0) < newest
+      const gone = s.gone || (Date.parse(s.lastSeenTimestamp || '') || 0) < newest
         || now - (this.seenChanged.get(s.name) ?? now) >= STILL_MS;
       // A source a channel of this service plays now answers, whatever its
       // last probe found.
-      const offline = s.online === false && (away || !played.has(s.name));
-      this.list.append(el('tr', { class: offline ? 'offline' : '', dataset: { source: s.name } },
-        el('td', { class: 'source-name', text: s.name }),
-        el('td', { text: videoText(s) }),
-        el('td', { text: s.audioPresent ? `${s.audioNumChannels || 0} ch @ ${s.audioSampleRate || 0} Hz` : '—' }),
-        el('td', { class: 'last-seen', text: clockText(s.lastSeenTimestamp) }),
+      const offline = s.online === false && (gone || !played.has(s.name));
+      if (offline && gone) away.add(s.name);
+      drawn.push(el('tr', { class: offline ? 'offline' : '', dataset: { source: s.name, key: `source:${s.name}` } },
+        el('th', { scope: 'row', class: 'source-name', text: s.name }),
+        el('td', { 'data-label': 'Video', text: videoText(s) }),
+        el('td', { 'data-label': 'Audio', text: s.audioPresent ? `${s.audioNumChannels || 0} ch @ ${s.audioSampleRate || 0} Hz` : '—' }),
+        el('td', { 'data-label': 'Last seen', class: 'last-seen', text: clockText(s.lastSeenTimestamp) }),
         el('td', { class: 'source-state' },
-          offline ? el('span', { class: 'badge offline', text: away ? 'off the network' : 'not answering' }) : null,
+          offline ? el('span', { class: 'badge offline', text: gone ? 'off the network' : 'not answering' }) : null,
           s.inUse ? el('span', { class: 'badge on', text: 'in use' }) : null),
         el('td', {}, el('button', {
           type: 'button', class: fav ? 'star on' : 'star', 'aria-pressed': fav ? 'true' : 'false',
-          'aria-label': `${fav ? 'Remove' : 'Add'} favourite ${s.name}`, text: fav ? '★' : '☆',
+          'aria-label': `Favourite ${s.name}`, text: fav ? '★' : '☆',
           onclick: (e) => this.toggleFavorite(s.name, e.currentTarget),
         }))));
     }
-    clear(this.favList);
-    if (this.favorites.length === 0) this.favList.append(el('li', { class: 'empty', text: 'No favourites.' }));
-    for (const name of this.favorites) {
-      this.favList.append(el('li', {}, el('span', { text: name }),
-        el('button', { type: 'button', class: 'link', text: 'remove', onclick: (e) => this.toggleFavorite(name, e.currentTarget) })));
-    }
+    patch(this.list, drawn);
+    const favs = this.favorites.length === 0 ? [el('li', { class: 'empty', dataset: { key: 'none' }, text: 'No favourites.' })]
+      : this.favorites.map((name) => el('li', { dataset: { key: `fav:${name}` } }, el('span', { text: name }),
+        away.has(name) ? el('span', { class: 'badge offline', text: 'off the network' }) : null,
+        el('button', { type: 'button', class: 'link', text: 'remove', 'aria-label': `Remove favourite ${name}`, onclick: (e) => this.toggleFavorite(name, e.currentTarget) })));
+    patch(this.favList, favs);
   }
 
   async toggleFavorite(name, control) {
+    if (this.toggling) return;
     const had = this.favorites.includes(name);
     const next = had ? this.favorites.filter((n) => n !== name) : [...this.favorites, name];
     this.toggling = (this.toggling || 0) + 1;

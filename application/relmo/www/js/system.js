@@ -1,11 +1,15 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
 import { api, upload, hold, release } from './api.js';
-import { el, clear, select, field, toast, download, pending, remember, restore, loadingRow, PollingPage } from './dom.js';
+import { el, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, PollingPage } from './dom.js';
+import { pairName } from './overview.js';
 import * as L from './labels.js';
 import { TIME_ZONES } from './timezones.js';
 
 const STATUS_MS = 2000;
+// Settings, time, network and update state are read again this often: a
+// change made in another window shows here within this period.
+const RECORDS_MS = 3000;
 
 // One status row. A network row whose load cannot be measured (the interface
 // reports no link speed) says so, with the interface's link, instead of a
@@ -21,7 +25,7 @@ function statusRow({ info, label, kind }, links) {
     value = 'not measured';
     stateText = !links ? 'Loading…' : link === undefined ? 'Unknown' : `link ${link ? 'up' : 'down'}`;
   }
-  return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}` },
+  return el('tr', { class: `state-${L.STATE_CLASS[state] || 'unknown'}`, dataset: { key: `row:${label}` } },
     el('th', { text: label }),
     el('td', { text: value }),
     el('td', { text: info.extraValue || '', title: info.extraLabel || '' }),
@@ -67,27 +71,57 @@ export class System extends PollingPage {
     this.root.append(
       el('h1', { text: 'System' }),
       this.reconf,
-      el('section', { class: 'panel' }, el('h2', { text: 'Status' }),
+      this.statusPanel = el('section', { class: 'panel' }, el('h2', { text: 'Status' }),
+        this.statusNote = el('p', { class: 'as-of status-note', hidden: true }),
         el('table', { class: 'status-table' },
           el('thead', {}, el('tr', {}, ['Reading', 'Value', 'Detail', 'State'].map((h) => el('th', { scope: 'col', text: h })))),
           this.statusBody), this.info),
-      el('section', { class: 'panel' }, el('h2', { text: 'Network interfaces' }),
-        el('div', { class: 'table-scroll' }, el('table', { class: 'net-table' },
+      this.netPanel = el('section', { class: 'panel' }, el('h2', { text: 'Network interfaces' }),
+        el('div', { class: 'table-scroll', tabindex: '0', role: 'region', 'aria-label': 'Network interfaces, scrolls sideways' }, el('table', { class: 'net-table' },
           el('thead', {}, el('tr', {}, ['Interface', 'MAC', 'Link', 'Address'].map((h) => el('th', { text: h })))),
           this.netBody))),
       el('section', { class: 'panel' }, el('h2', { text: 'Settings' }), this.settingsBox),
       el('section', { class: 'panel' }, el('h2', { text: 'Time' }), this.timeBox),
       this.passwordPanel(),
       this.maintenancePanel());
-    await Promise.all([this.refresh(), this.loadSettings(), this.loadTime(), this.loadNet(), this.loadUpdateState()]);
+    await Promise.all([this.refresh(), this.reloadRecords()]);
     this.timers.push(setInterval(() => this.refresh(), STATUS_MS));
+    this.timers.push(setInterval(() => this.reloadRecords(), RECORDS_MS));
   }
 
-  // The service went away: the rows say so at once.
+  // The records this page shows besides the status, read again as a whole
+  // (one read at a time).
+  async reloadRecords() {
+    if (this.stopped || this.readingRecords) return;
+    this.readingRecords = true;
+    try {
+      await Promise.all([this.loadSettings(), this.loadTime(), this.loadNet(), this.loadUpdateState()]);
+    } finally {
+      this.readingRecords = false;
+    }
+  }
+
+  // Back: the status and every record are read again at once.
+  refreshAll() {
+    this.refresh();
+    this.reloadRecords();
+  }
+
+  reachability(up) {
+    if (this.stopped) return;
+    if (up) this.refreshAll();
+    else this.showUnreachable();
+  }
+
+  // The service went away: what was read before stays, greyed, with the
+  // time it was read; nothing is shown as current.
   showUnreachable() {
-    // Rows the service cannot vouch for now are not shown as if it did.
-    clear(this.statusBody).append(el('tr', { class: 'state-unknown' },
-      el('td', { colspan: '4' }, el('span', { class: 'dot unknown', text: 'Status unknown: the service cannot be reached.' }))));
+    const when = this.statusAt ? ` Shown as of ${this.statusAt.toLocaleTimeString()}.` : '';
+    this.statusNote.hidden = false;
+    this.statusNote.textContent = `Status unknown: the service cannot be reached.${when}`;
+    for (const box of [this.statusPanel, this.netPanel]) box.classList.add('stale-facts');
+    for (const row of this.statusBody.querySelectorAll('tr')) row.className = 'state-unknown';
+    for (const dot of this.statusBody.querySelectorAll('.dot')) { dot.className = 'dot unknown'; dot.textContent = 'Unknown'; }
   }
 
   async refresh() {
@@ -109,21 +143,23 @@ export class System extends PollingPage {
 
   showStatus(s) {
     this.lastStatus = s;
-    clear(this.statusBody);
+    this.statusAt = new Date();
+    this.statusNote.hidden = true;
+    for (const box of [this.statusPanel, this.netPanel]) box.classList.remove('stale-facts');
     const rows = [
       ...(s.overall ? [{ info: s.overall, label: s.overall.label || 'Overall Status' }] : []),
       ...L.statusRows(s),
     ];
-    this.statusBody.append(...rows.map((r) => statusRow(r, this.links)));
-    clear(this.info);
+    patch(this.statusBody, rows.map((r) => statusRow(r, this.links)));
+    const facts = [];
     this.serialNumber = String(s.systemSerialNumber ?? '').trim();
-    const facts = [
+    facts.push(
       ['Date', s.systemDate], ['Time', s.systemTime], ['Host up', s.systemUptime], ['Operating system', s.systemOsName],
       ['Serial number', s.systemSerialNumber], ['Software', s.systemAppSwVersion], ['NDI', s.systemNdiVersion],
       ...(s.firmwareForVideoDevices || []).map((f, i) => [`Card ${i + 1} firmware`, String(f ?? '').trim() || 'not readable']),
-      ...(s.referenceFormat || []).map((f, i) => [`Card ${i + 1} reference`, f]),
-    ];
-    for (const [k, v] of facts) if (v !== undefined && v !== '') this.info.append(el('dt', { text: k }), el('dd', { text: String(v) }));
+      ...(s.referenceFormat || []).map((f, i) => [`Card ${i + 1} reference`, f]));
+    patch(this.info, facts.filter(([, v]) => v !== undefined && v !== '')
+      .map(([k, v]) => [el('dt', { text: k, dataset: { key: `dt:${k}` } }), el('dd', { text: String(v), dataset: { key: `dd:${k}` } })]));
   }
 
   showSystemStatus(sys) {
@@ -131,8 +167,7 @@ export class System extends PollingPage {
     this.reconf.textContent = sys.reconfiguring ? `Reconfiguring: ${sys.reconfiguringMsg || ''}` : '';
     // The service keeps the newest message first; so does the list, without
     // numbers that would count backwards.
-    clear(this.updateLog);
-    for (const m of (sys.updateMsg || []).slice(0, 10)) this.updateLog.append(el('li', { text: m }));
+    patch(this.updateLog, (sys.updateMsg || []).slice(0, 10).map((m) => el('li', { text: m })));
   }
 
   // What the service keeps of an upload, after a restart too: the stored
@@ -155,19 +190,21 @@ export class System extends PollingPage {
   async loadNet() {
     try {
       const list = await api.netDevices();
-      clear(this.netBody);
+      if (this.stopped) return;
       this.links = new Map();
+      const rows = [];
       if (!Array.isArray(list) || list.length === 0) {
-        this.netBody.append(el('tr', {}, el('td', { colspan: '4', class: 'empty', text: 'No network interface listed.' })));
+        rows.push(el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '4', class: 'empty', text: 'No network interface listed.' })));
       }
       for (const n of Array.isArray(list) ? list : []) {
         const st = n.status || {};
         if (st.name) this.links.set(st.name, !!st.connected);
-        this.netBody.append(el('tr', {},
+        rows.push(el('tr', { dataset: { key: `if:${st.name || ''}` } },
           el('td', { text: st.name || '—' }), el('td', { text: st.mac || '—' }),
           el('td', { class: 'link', text: linkText(st) }),
           el('td', { text: (n.activeParams && n.activeParams.address) || '—' })));
       }
+      patch(this.netBody, rows);
       // The network rows drawn before the list came now know their links.
       if (this.lastStatus) this.showStatus(this.lastStatus);
     } catch (e) {
@@ -176,8 +213,9 @@ export class System extends PollingPage {
         this.links = new Map();
         if (this.lastStatus) this.showStatus(this.lastStatus);
       }
-      if (e && e.status === 0) {
-        clear(this.netBody).append(el('tr', {}, el('td', { colspan: '4', class: 'empty', text: 'Unknown: the service cannot be reached.' })));
+      // Rows read before stay, greyed (see showUnreachable).
+      if (e && e.status === 0 && !this.netBody.querySelector('tr[data-key^="if:"]')) {
+        patch(this.netBody, [el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '4', class: 'empty', text: 'Unknown: the service cannot be reached.' }))]);
       }
       this.app.failed(e, 'Network interfaces');
     }
@@ -209,34 +247,43 @@ export class System extends PollingPage {
     };
     const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
     const text = (label, key) => field(label, remember(el('input', {
-      type: 'text', value: s[key] || '',
+      type: 'text', value: s[key] || '', 'aria-label': label,
       onchange: (e) => save(label, { [key]: e.target.value }, e.target, e.target.value ? `${label}: ${e.target.value}` : `${label} cleared`),
     })));
-    const number = (label, value, min, max, make) => field(label, remember(el('input', {
-      type: 'number', min: String(min), max: String(max), value: String(value),
-      onchange: (e) => {
-        const v = Number(e.target.value);
-        if (!Number.isInteger(v) || v < min || v > max) {
-          // Not sent: the field shows again what is stored.
-          restore(e.target);
-          toast(`${label} must be a whole number from ${min} to ${max}; it stays ${e.target.value}.`);
-          return;
-        }
-        save(label, make(v), e.target, `${label}: ${v}`);
-      },
-    })));
+    const number = (label, value, min, max, make) => field(label, deliberate(remember(el('input', {
+      type: 'number', min: String(min), max: String(max), value: String(value), 'aria-label': label,
+    })), (text, node) => {
+      const v = Number(text);
+      if (text.trim() === '' || !Number.isInteger(v) || v < min || v > max) {
+        // Not sent: the field shows again what is stored.
+        restore(node);
+        toast(`${label} must be a whole number from ${min} to ${max}; it stays ${node.value}.`);
+        return null;
+      }
+      return save(label, make(v), node, `${label}: ${v}`);
+    }));
     const choice = (label, table, value, make) => field(label, select(table, value,
       (v, node) => save(label, make(v), node, `${label}: ${L.labelOf(table, v)}`), label));
     const check = (label, on, make) => el('label', { class: 'check' }, remember(el('input', {
       type: 'checkbox', checked: on, onchange: (e) => save(label, make(e.target.checked), e.target, onOff(label, e.target.checked)),
     })), el('span', { text: label }));
-    clear(this.settingsBox).append(el('div', { class: 'settings-grid' },
+    // The pairs the output carries, by their channels; a stored pair it
+    // does not carry (the service keeps 0..8 whatever the count) is listed
+    // as it is and said.
+    const channels = Number(audio.maxChannels) || 8;
+    const storedPair = Number.isInteger(audio.monitorPairIndex) ? audio.monitorPairIndex : 0;
+    // The service measures pair 8 as 15–16, the last pair there is.
+    const measuredPair = Math.min(Math.max(storedPair, 0), 7);
+    const pairs = Array.from({ length: Math.max(1, channels / 2) }, (_, i) => [String(i), pairName(i)]);
+    const uncarried = measuredPair >= channels / 2;
+    if (storedPair >= channels / 2) pairs.push([String(storedPair), `${pairName(measuredPair)}${uncarried ? ' (not carried)' : ''}`]);
+    patch(this.settingsBox, [el('div', { class: 'settings-grid', dataset: { key: 'settings' } },
       text('Location', 'systemLocation'),
       text('Organisation', 'systemOrganizationName'),
       text('User or team', 'systemOrganizationUserOrTeam'),
       text('Support contact', 'systemOrganizationSupportInfo'),
       choice('Audio channels', AUDIO_CHANNEL_COUNTS, String(audio.maxChannels ?? 8), (v) => ({ audio: { maxChannels: Number(v) } })),
-      number('Monitored pair', audio.monitorPairIndex ?? 0, 0, 8, (v) => ({ audio: { monitorPairIndex: v } })),
+      choice('Monitored pair', pairs, String(storedPair), (v) => ({ audio: { monitorPairIndex: Number(v) } })),
       check('Mute local monitor', !!audio.mute, (on) => ({ audio: { mute: on } })),
       number('Preview rate (%)', s.engineRefreshRate ?? 100, 0, 100, (v) => ({ engineRefreshRate: v })),
       el('label', { class: 'check' }, el('input', {
@@ -260,7 +307,21 @@ export class System extends PollingPage {
           const list = e.target.value.split(',').map((x) => x.trim()).filter(Boolean);
           save('Discovery servers', { ndiConfig: { discoveryServers: list } }, e.target, `Discovery servers: ${list.length ? list.join(', ') : 'none'}`);
         } })))),
-      el('p', { class: 'hint', text: 'NDI settings take effect when the service starts again.' }));
+      el('p', { class: 'hint pair-note', dataset: { key: 'pair-note' }, hidden: !uncarried,
+        text: uncarried ? `Monitored pair ${pairName(measuredPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
+      el('p', { class: 'hint', dataset: { key: 'channels-hint' }, text: 'Audio channels counts the channels of the NDI outputs (SDI → NDI); an SDI output carries the channels the card embeds (16, or 8 for 4096-wide 4K), the source\'s and silence after them.' }),
+      el('p', { class: 'hint', dataset: { key: 'ndi-hint' }, text: 'NDI settings take effect when the service starts again.' })],
+    { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
+  }
+
+  // A field the operator is editing keeps what they typed; that another
+  // window changed the stored value meanwhile is said, once per value.
+  changedElsewhere(control, value) {
+    if (control.__toldElsewhere === value) return;
+    control.__toldElsewhere = value;
+    const label = control.getAttribute('aria-label') || (control.closest('label') && control.closest('label').querySelector('span')?.textContent) || 'A setting';
+    const shown = control.type === 'checkbox' ? (value ? 'on' : 'off') : (value === '' ? 'empty' : value);
+    toast(`${label} was changed elsewhere to "${shown}" while you edited it: Enter stores yours, Escape takes that one.`, 'info');
   }
 
   async loadTime() {
@@ -271,6 +332,7 @@ export class System extends PollingPage {
       this.app.failed(e, 'Time configuration');
       return;
     }
+    if (this.stopped) return;
     // The control shows the zone the host runs; a stored zone the host does
     // not run is named beside it, with the reason.
     const host = t.hostTimeZone || '';
@@ -279,7 +341,7 @@ export class System extends PollingPage {
     if (host && !TIME_ZONES.includes(host)) zones.splice(1, 0, [host, `${host} (the host's own zone)`]);
     const zone = select(zones, host || stored, () => {}, 'Time zone');
     zone.name = 'timeZone';
-    const zoneNote = el('p', { class: 'hint time-zone-note', role: 'status' });
+    let note = '';
     if (host && stored && host !== stored) {
       let serial = this.serialNumber;
       if (serial === undefined) {
@@ -287,47 +349,71 @@ export class System extends PollingPage {
           serial = String(((await api.status()) || {}).systemSerialNumber ?? '').trim();
         } catch (_) { serial = ''; }
       }
-      zoneNote.textContent = `The host runs ${host}; the stored time zone is ${stored}. `
+      note = `The host runs ${host}; the stored time zone is ${stored}. `
         + (serial ? 'The host has not taken the stored zone: apply the time settings again, or see the service log.'
           : "This unit has no serial number, so the service leaves the host's clock and time zone alone.");
     } else if (host) {
-      zoneNote.textContent = `The host runs ${host}.`;
+      note = `The host runs ${host}.`;
     }
-    const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], t.mode || 'Automatic', (v) => { manual.hidden = v !== 'Manual'; auto.hidden = v === 'Manual'; }, 'Time mode');
-    const ntp1 = el('input', { type: 'text', value: t.ntpAddress1 || '', placeholder: 'pool.ntp.org' });
-    const ntp2 = el('input', { type: 'text', value: t.ntpAddress2 || '' });
-    const when = el('input', { type: 'datetime-local', step: '1' });
-    const auto = el('div', { class: 'settings-grid', hidden: (t.mode || 'Automatic') === 'Manual' }, field('NTP server 1', ntp1), field('NTP server 2', ntp2));
-    const manual = el('div', { class: 'settings-grid', hidden: (t.mode || 'Automatic') !== 'Manual' }, field('Date and time', when));
-    const apply = el('button', { type: 'button', text: 'Apply time settings', onclick: async () => {
-      const rec = { mode: mode.value };
-      // The zone goes only when the operator chose one: the control shows
-      // the host's, and sending it back would replace a stored one unseen.
-      if (zone.value && zone.value !== (host || stored)) rec.timeZone = zone.value;
-      if (mode.value === 'Manual') {
-        if (!when.value) { toast('Choose the date and time first.'); return; }
-        rec.dateTime = when.value.length === 16 ? `${when.value}:00` : when.value;
-      } else {
-        rec.ntpAddress1 = ntp1.value.trim();
-        rec.ntpAddress2 = ntp2.value.trim();
-      }
-      try {
-        await api.setTimeConfig(rec);
-        // A unit without a serial number (a development machine) keeps the
-        // settings but leaves the host's clock and time zone alone.
-        let serial = this.serialNumber;
-        try {
-          serial = String(((await api.status()) || {}).systemSerialNumber ?? '').trim();
-        } catch (_) { /* the last status read stands */ }
-        toast(serial ? 'Time settings applied.'
-          : "Time settings stored; the host's clock is left alone on a unit without a serial number.", 'info');
-        this.refresh();
-        this.loadTime();
-      } catch (e) {
-        this.app.failed(e, 'Could not apply the time settings');
-      }
-    } });
-    clear(this.timeBox).append(el('div', { class: 'settings-grid' }, field('Time zone', zone), field('Mode', mode)), zoneNote, auto, manual, apply);
+    const zoneNote = el('p', { class: 'hint time-zone-note', dataset: { key: 'zone-note' }, text: note });
+    const modeValue = t.mode || 'Automatic';
+    const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], modeValue, (v) => {
+      this.timeBox.querySelector('.time-manual').hidden = v !== 'Manual';
+      this.timeBox.querySelector('.time-auto').hidden = v === 'Manual';
+    }, 'Time mode');
+    const ntp1 = remember(el('input', { type: 'text', value: t.ntpAddress1 || '', placeholder: 'pool.ntp.org', 'aria-label': 'NTP server 1' }));
+    const ntp2 = remember(el('input', { type: 'text', value: t.ntpAddress2 || '', 'aria-label': 'NTP server 2' }));
+    const when = el('input', { type: 'datetime-local', step: '1', 'aria-label': 'Date and time' });
+    // While the operator has chosen the other mode and not applied it, its fields stay shown.
+    const shownMode = this.timeBox.querySelector('select[aria-label="Time mode"]');
+    const manualShown = shownMode && shownMode.__stored === modeValue && shownMode.value !== modeValue ? shownMode.value === 'Manual' : modeValue === 'Manual';
+    const auto = el('div', { class: 'settings-grid time-auto', dataset: { key: 'time-auto' }, hidden: manualShown }, field('NTP server 1', ntp1), field('NTP server 2', ntp2));
+    const manual = el('div', { class: 'settings-grid time-manual', dataset: { key: 'time-manual' }, hidden: !manualShown }, field('Date and time', when));
+    const apply = el('button', { type: 'button', text: 'Apply time settings', dataset: { key: 'time-apply' }, onclick: (e) => this.applyTime(e.currentTarget, stored) });
+    patch(this.timeBox, [el('div', { class: 'settings-grid', dataset: { key: 'time-top' } },
+      el('label', { class: 'field zone-field' }, el('span', { text: 'Time zone' }), zone), field('Mode', mode)),
+    zoneNote, auto, manual, apply], { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
+  }
+
+  // The zone the operator chose goes whenever it differs from the stored
+  // one (the host's own zone too); the toast says what the service keeps.
+  async applyTime(button, stored) {
+    const box = this.timeBox;
+    const zone = box.querySelector('select[name="timeZone"]');
+    const mode = box.querySelector('select[aria-label="Time mode"]');
+    const value = (name) => box.querySelector(`input[aria-label="${name}"]`).value;
+    const rec = { mode: mode.value };
+    if (zone.value && zone.value !== stored) rec.timeZone = zone.value;
+    if (mode.value === 'Manual') {
+      const when = value('Date and time');
+      if (!when) { toast('Choose the date and time first.'); return; }
+      rec.dateTime = when.length === 16 ? `${when}:00` : when;
+    } else {
+      rec.ntpAddress1 = value('NTP server 1').trim();
+      rec.ntpAddress2 = value('NTP server 2').trim();
+    }
+    try {
+      await pending(button, api.setTimeConfig(rec));
+    } catch (e) {
+      this.app.failed(e, 'Time settings');
+      this.loadTime();
+      return;
+    }
+    // What the service keeps now, and whether it touches the host: a unit
+    // without a serial number (a development machine) keeps the settings
+    // but leaves the host's clock and time zone alone.
+    let kept = null;
+    let serial = this.serialNumber;
+    try {
+      [kept, serial] = await Promise.all([api.timeConfig(), api.status().then((st) => String((st || {}).systemSerialNumber ?? '').trim())]);
+    } catch (_) { /* said below as not known */ }
+    const zoneText = !kept ? '' : rec.timeZone && kept.timeZone !== rec.timeZone
+      ? ` The service keeps the time zone ${kept.timeZone || 'unset'}, not ${rec.timeZone}.`
+      : ` Time zone: ${kept.timeZone || 'unset'}.`;
+    if (!kept) toast('Time settings sent; what the service keeps could not be read back.', 'info');
+    else toast((serial ? 'Time settings applied.' : "Time settings stored; the host's clock is left alone on a unit without a serial number.") + zoneText, 'info');
+    this.refresh();
+    this.loadTime();
   }
 
   passwordPanel() {
@@ -380,6 +466,7 @@ export class System extends PollingPage {
         try {
           requested = !!((await api.systemConfig()) || {}).updateRequest;
         } catch (_) { /* said below as not known */ }
+        toast(`Upload complete: ${file.name} is stored on the unit, not installed.`, 'info');
         this.uploadState.textContent = `Upload complete. ${file.name} (${megabytes(file.size)} MB) is stored on the unit as its software package${requested ? ' and an update is marked as requested' : ''}. `
           + 'The service does not check or install the package itself: it stays stored, unchanged, until the next upload replaces it.';
       } catch (e) {
@@ -392,9 +479,11 @@ export class System extends PollingPage {
         this.loadUpdateState();
       }
     } });
-    this.uploadState = el('p', { class: 'upload-state', role: 'status' });
-    this.updateState = el('p', { class: 'update-state', role: 'status', hidden: true });
-    this.statsState = el('p', { class: 'stats-state hint', role: 'status' });
+    // No live regions here: the progress would be read at every step; what
+    // came of an action is said once by its toast.
+    this.uploadState = el('p', { class: 'upload-state' });
+    this.updateState = el('p', { class: 'update-state', hidden: true });
+    this.statsState = el('p', { class: 'stats-state hint' });
     return el('section', { class: 'panel' }, el('h2', { text: 'Maintenance' }),
       el('div', { class: 'buttons' },
         el('button', { type: 'button', text: 'Download support log', onclick: async () => {
@@ -415,6 +504,7 @@ export class System extends PollingPage {
             // what to do.
             this.statsState.textContent = e.message;
             if (e.status !== 404) this.app.failed(e, 'Statistics');
+            else toast(e.message, 'info');
           }
         } }),
         el('button', { type: 'button', class: 'danger', text: 'Restart service', onclick: async () => {
