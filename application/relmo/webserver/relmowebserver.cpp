@@ -91,10 +91,12 @@ public:
 
     explicit WriteQueue(OpenAPI::OAIApiRouter *router) : m_router(router)
     {
+        // The upload reads its body as it arrives, from the moment its head
+        // is in: it goes on at once too, so that the body never waits in
+        // memory for its turn.
         for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations())
-            if (qstrcmp(op->method, "GET") != 0 && qstrncmp(op->operationId, "get", 3) == 0)
-                m_readsWithBody.insert(QString::fromLatin1(op->method) + QLatin1Char(' ') +
-                                       QString::fromLatin1(op->path).toLower());
+            if (op->streamsBody || (qstrcmp(op->method, "GET") != 0 && qstrncmp(op->operationId, "get", 3) == 0))
+                m_direct.insert(QString::fromLatin1(op->method) + QLatin1Char(' ') + QString::fromLatin1(op->path).toLower());
     }
 
     void take(QHttpSocket *socket)
@@ -107,8 +109,6 @@ public:
         schedule();
     }
 
-    int waiting() const { return int(m_waiting.size()); }
-
 private:
     bool isWrite(QHttpSocket *socket) const
     {
@@ -116,7 +116,7 @@ private:
         if (method == "GET" || method == "HEAD")
             return false;
         const QString path = OpenAPI::OAIApiRouter::requestPath(socket).toLower();
-        return !m_readsWithBody.contains(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+        return !m_direct.contains(QString::fromLatin1(method) + QLatin1Char(' ') + path);
     }
 
     void schedule()
@@ -142,7 +142,7 @@ private:
     }
 
     OpenAPI::OAIApiRouter *m_router;
-    QSet<QString> m_readsWithBody;  // "METHOD /path" of the reads that take a body
+    QSet<QString> m_direct;  // "METHOD /path" of the reads that take a body, and the upload
     QQueue<QPointer<QHttpSocket>> m_waiting;
     bool m_scheduled = false;
 };
