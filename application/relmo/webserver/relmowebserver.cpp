@@ -178,7 +178,9 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     d->router->setUpRoutes();
     d->writes = new WriteQueue(d->router);
     WriteQueue *writes = d->writes;
-    // Reads go to the router at once, writes wait for their slice (WriteQueue).
+    // Reads go to the router at once; writes wait for their slice
+    // (WriteQueue) instead of being routed inside the socket's signal, so
+    // that a read never waits behind a storm of writes.
     connect(d->requestHandler, &OpenAPI::OAIApiRequestHandler::requestReceived, d->requestHandler,
             [writes](QHttpSocket *socket) { writes->take(socket); }, Qt::DirectConnection);
     d->handler.subHandlers.append({QRegExp(QStringLiteral("^v2")), d->requestHandler});
