@@ -28,6 +28,9 @@
 // service run are made: every figure is the median over the rounds,
 // service_to_engines the ratio of the two medians, round_ratio_min and _max
 // the spread of the rounds' own ratios.
+// The service listens on --address (default 127.0.0.1) and --port (default:
+// one the system chooses, free when the service starts), so that the bench
+// runs beside another service or another copy of itself.
 // Goals: at most 1.5 watched, at most 1.1 unwatched. RELMO_SERVICE_PROGRAM and
 // RELMO_SERVICE_SIM_LIBRARY run another build of the service and simulated
 // card (an older one, to compare) in the same way.
@@ -155,6 +158,11 @@ struct Reply {
     std::string body;
 };
 
+// Where the service listens: --address and --port; port 0 lets the system
+// choose one for each run.
+std::string s_address = "127.0.0.1";
+int s_port = 0;
+
 Reply request(int port, const std::string& method, const std::string& path, const std::string& key,
               const std::string& body = std::string())
 {
@@ -167,8 +175,8 @@ Reply request(int port, const std::string& method, const std::string& path, cons
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (inet_pton(AF_INET, s_address.c_str(), &a.sin_addr) != 1 ||
+        connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
         close(s);
         return r;
     }
@@ -351,8 +359,25 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-constexpr int kPort = 18391;
 constexpr int kLiveChannels = 8;
+
+// A port free on the bench's address now (the system's choice), or 0.
+int freePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    socklen_t length = sizeof a;
+    int port = 0;
+    if (inet_pton(AF_INET, s_address.c_str(), &a.sin_addr) == 1 &&
+        bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    close(s);
+    return port;
+}
 
 // One run of the service, watched or not: its figures by name, or false
 // with the reason.
@@ -375,23 +400,38 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
                                           "ZUK_DEBUG_SHM_NAME=" + scratch.Segment(),
                                           std::string("LD_PRELOAD=") + SERVICE_PROBE,
                                           "RELMO_SERVICE_PROBE_FILE=" + probeFile};
-    Child service(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),
-                  {"-c", dir + "/cfg", "-l", dir + "/log", "-p", std::to_string(kPort)}, env, dir + "/service.out");
+    // Another program may take a port of the system's choice between the
+    // probe and the service's listen: the service then ends, and starts again
+    // on another port.
+    std::unique_ptr<Child> service;
     std::string key;
-    for (int i = 0; i < 600 && key.empty(); ++i) {
-        sleepMs(100);
-        key = readFile(dir + "/cfg/apikey");
-        while (!key.empty() && (key.back() == '\n' || key.back() == ' '))
-            key.pop_back();
-    }
+    int port = 0;
     bool up = false;
-    for (int i = 0; i < 600 && !up && !key.empty(); ++i) {
-        up = request(kPort, "GET", "/v2/buildInfo", key).status == 200;
-        if (!up)
-            sleepMs(100);
+    for (int attempt = 0; attempt < 5 && !up; ++attempt) {
+        port = s_port > 0 ? s_port : freePort();
+        if (port <= 0) {
+            error = "no free port on " + s_address;
+            return false;
+        }
+        service.reset(new Child(envOr("RELMO_SERVICE_PROGRAM", SERVICE_PROGRAM),
+                                {"-c", dir + "/cfg", "-l", dir + "/log", "-a", s_address, "-p", std::to_string(port)},
+                                env, dir + "/service.out"));
+        for (int i = 0; i < 600 && key.empty() && service->Wait(100) < 0 && service->Pid() > 0; ++i) {
+            key = readFile(dir + "/cfg/apikey");
+            while (!key.empty() && (key.back() == '\n' || key.back() == ' '))
+                key.pop_back();
+        }
+        for (int i = 0; i < 600 && !up && !key.empty() && service->Pid() > 0; ++i) {
+            up = request(port, "GET", "/v2/buildInfo", key).status == 200;
+            if (!up)
+                service->Wait(100);
+        }
+        if (s_port > 0)
+            break;
     }
-    if (!up || service.Pid() <= 0) {
-        error = "the service did not start; see " + dir + "/service.out";
+    if (!up || service->Pid() <= 0) {
+        error = "the service did not start on " + s_address + ":" + std::to_string(port) + "; see " + dir +
+                "/service.out";
         return false;
     }
     std::vector<std::unique_ptr<Child>> receivers;
@@ -414,7 +454,7 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
         tiles += "]";
         auto next = std::chrono::steady_clock::now();
         while (polling) {
-            if (watched && request(kPort, "PUT", "/v2/video/previews", key, tiles).status == 200)
+            if (watched && request(port, "PUT", "/v2/video/previews", key, tiles).status == 200)
                 ++polls;
             next += std::chrono::milliseconds(250);
             std::this_thread::sleep_until(next);
@@ -422,8 +462,8 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
     });
 
     sleepMs(envSeconds("RELMO_SERVICE_BENCH_STARTUP_SECONDS", 8) * 1000);
-    const pid_t pid = service.Pid();
-    const double frames0 = tileFrames(kPort, key);
+    const pid_t pid = service->Pid();
+    const double frames0 = tileFrames(port, key);
     const Groups g0 = threadGroups(pid);
     auto p0 = probe(probeFile);
     const long polls0 = polls;
@@ -432,13 +472,13 @@ bool measureService(bool watched, std::map<std::string, double>& figures, std::s
     const Groups g1 = threadGroups(pid);
     auto p1 = probe(probeFile);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
-    const double frames1 = tileFrames(kPort, key);
+    const double frames1 = tileFrames(port, key);
     const long pollCount = polls - polls0;
     const double rss = residentMiB(pid);
     polling = false;
     client.join();
     receivers.clear();
-    service.Stop();
+    service->Stop();
 
     if (p1["sim"] == 0 || p1["standin"] == 0) {
         error = "the probe found no simulated card or stand-in runtime accounting";
@@ -520,6 +560,30 @@ BENCHMARK(BM_Service)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // What the benchmark library left: --address A and --port P (or --x=v).
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        const size_t equals = arg.find('=');
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+            arg.resize(equals);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        }
+        in_addr parsed{};
+        char* end = nullptr;
+        const long port = strtol(value.c_str(), &end, 10);
+        if (arg == "--address" && inet_pton(AF_INET, value.c_str(), &parsed) == 1) {
+            s_address = value;
+        } else if (arg == "--port" && !value.empty() && *end == '\0' && port >= 0 && port <= 65535) {
+            s_port = int(port);
+        } else {
+            fprintf(stderr, "usage: %s [benchmark options] [--address IPv4 (default 127.0.0.1)] "
+                            "[--port N (default 0: the system's choice)]\n", argv[0]);
+            return 2;
+        }
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,12 +1,17 @@
 // GET /v2/status while many operators write: ndirelmo runs on the simulated
 // cards (its default set-up, every bank with its engine); one client asks
-// for the status back to back, first alone, then while 64 writers (each from
-// its own loopback address, 127.0.0.10 and up) write tile descriptions,
-// settings and the statistics switch back to back. Printed: the status
+// for the status back to back, alone and while 64 writers (each from its own
+// loopback address, 127.0.0.10 and up) write tile descriptions, settings and
+// the statistics switch back to back, in rounds (idle, storm). Printed: the status
 // reads' p50 and p99 idle and under the storm with their ratios, and the
 // writes' p99 under the storm against a settings write on the idle service.
+// Beside it, the anchor: a trivial QHttpEngine handler in this process (its
+// own thread) that answers every write at once and the status read with the
+// bytes the service answered, under the same storm (the same writers and
+// requests), its storm in each round right after the service's.
 // Goals: status p99 under the storm at most 3 times idle; write p99 at most
-// 5 times an idle settings write.
+// 5 times an idle settings write; status p99 under the storm at most 2 times
+// the trivial handler's.
 // Usage: relmo_webserver_storm_bench [storm seconds, default 20] [tiles]
 // ("tiles": every writer writes tile descriptions, to tell their share apart)
 // The service is started by the process tests' launcher (servicelauncher.h);
@@ -17,12 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QHttpEngine/QHttpHandler>
+#include <QHttpEngine/QHttpServer>
+#include <QHttpEngine/QHttpSocket>
+
 
 #include <algorithm>
 #include <atomic>
@@ -36,11 +41,13 @@
 #include <thread>
 #include <vector>
 
+#include "loopbackclient.h"
 #include "servicelauncher.h"
 
 namespace {
 
 constexpr int kWriters = 64;
+constexpr int kRounds = 3;  // storm rounds on each server, alternated
 constexpr int kDeadlineMs = 30000;  // one request at most
 
 using Clock = std::chrono::steady_clock;
@@ -55,54 +62,20 @@ void noteFailure(const std::string& why)
     ++s_failures[why];
 }
 
-// One HTTP/1.0 exchange from `source` (a loopback address) to the service;
-// the time it took in ms, or -1 when it failed or was not answered 2xx.
+// One exchange from `source` (a loopback address); the time it took in ms,
+// or -1 when it failed or was not answered 2xx.
 double exchange(const char* source, quint16 port, const std::string& request)
 {
-    const Clock::time_point start = Clock::now();
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &local.sin_addr);
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
-    double result = -1;
-    std::string reply;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-        ::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
-        char buffer[16384];
-        for (;;) {
-            const int left = kDeadlineMs - int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               Clock::now() - start).count());
-            pollfd p{fd, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, left) <= 0)
-                break;
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                if (n == 0 && reply.size() > 9 && reply.compare(0, 7, "HTTP/1.") == 0 && reply[9] == '2')
-                    result = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                break;
-            }
-            reply.append(buffer, size_t(n));
-        }
-    }
-    ::close(fd);
-    if (result < 0)
-        noteFailure(reply.empty() ? std::string("no reply (") + strerror(errno) + ")" : reply.substr(0, reply.find('\r')));
-    return result;
+    const loopbackclient::Exchange result = loopbackclient::exchange(source, port, request, kDeadlineMs);
+    if (result.ok())
+        return result.ms;
+    noteFailure(result.reply.empty() ? "no reply (" + result.error + ")" : result.reply.substr(0, result.reply.find('\r')));
+    return -1;
 }
 
 std::string request(const char* method, const std::string& path, const std::string& key, const std::string& body = "")
 {
-    std::string r = std::string(method) + " " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nX-API-KEY: " + key + "\r\n";
-    if (!body.empty())
-        r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-    return r + "\r\n" + body;
+    return loopbackclient::request(method, path, key, body);
 }
 
 double percentile(std::vector<double> values, double p)
@@ -157,6 +130,68 @@ std::string writeFor(int writer, long round, const std::string& key)
     }
 }
 
+// The anchor: what QHttpEngine costs with no work behind it. A write is
+// answered 200 once its body is in; the status read with `status`.
+class TrivialHandler : public QHttpHandler {
+public:
+    explicit TrivialHandler(QByteArray status) : m_status(std::move(status)) {}
+
+protected:
+    void process(QHttpSocket* socket, const QString&) override
+    {
+        if (socket->method() == "GET") {
+            socket->setHeader("Content-Type", "application/json");
+            socket->setHeader("Content-Length", QByteArray::number(m_status.size()));
+            socket->write(m_status);
+            socket->close();
+            return;
+        }
+        if (socket->bytesAvailable() >= socket->contentLength()) {
+            answerWrite(socket);
+            return;
+        }
+        connect(socket, &QIODevice::readChannelFinished, socket, [socket] { answerWrite(socket); });
+    }
+
+private:
+    static void answerWrite(QHttpSocket* socket)
+    {
+        socket->readAll();
+        socket->writeHeaders();
+        socket->close();
+    }
+
+    QByteArray m_status;
+};
+
+// The body of one status reply, or empty.
+QByteArray statusBody(quint16 port, const std::string& key)
+{
+    const loopbackclient::Exchange result =
+        loopbackclient::exchange(nullptr, port, request("GET", "/v2/status", key), kDeadlineMs);
+    return result.ok() ? QByteArray::fromStdString(result.body()) : QByteArray();
+}
+
+// 64 writers back to back and one reader for `seconds`.
+void storm(quint16 port, const std::string& key, int seconds, Samples& reads, Samples& writes)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            const std::string source = "127.0.0." + std::to_string(10 + w);
+            for (long round = 0; !stop && round < 100000; ++round)
+                writes.add(exchange(source.c_str(), port, writeFor(w, round, key)));
+        });
+    }
+    std::thread reader([&] { readStatus(port, key, reads, stop, 1000000); });
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    reader.join();
+    for (std::thread& t : writers)
+        t.join();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,33 +223,51 @@ int main(int argc, char** argv)
         return 1;
     }
     const quint16 port = service.port();
-    sleep(3);  // the engines and the status task settle
+    sleep(2);  // the engines and the status task settle (and a second before each round)
 
-    // Idle: status reads alone, then settings writes alone.
     std::atomic<bool> stop{false};
     Samples idleGet, idleWrite;
-    readStatus(port, key, idleGet, stop, 400);
-    for (int i = 0; i < 100; ++i)
-        idleWrite.add(exchange("127.0.0.3", port,
-                               request("PUT", "/v2/settings", key,
-                                       "{\"engineRefreshRate\": " + std::to_string(i % 2 ? 50 : 60) + "}")));
-
-    // The storm.
-    Samples stormGet, stormWrite;
-    std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        writers.emplace_back([&, w] {
-            const std::string source = "127.0.0." + std::to_string(10 + w);
-            for (long round = 0; !stop && round < 100000; ++round)
-                stormWrite.add(exchange(source.c_str(), port, writeFor(w, round, key)));
-        });
+    // The anchor, on a thread of its own, answering with the service's bytes.
+    const QByteArray status = statusBody(port, key);
+    if (status.isEmpty()) {
+        fprintf(stderr, "the service's status reply could not be read\n");
+        return 1;
     }
-    std::thread reader([&] { readStatus(port, key, stormGet, stop, 1000000); });
-    std::this_thread::sleep_for(std::chrono::seconds(stormSeconds));
-    stop = true;
-    reader.join();
-    for (std::thread& t : writers)
-        t.join();
+    QThread anchorThread;
+    auto* trivial = new TrivialHandler(status);
+    auto* anchor = new QHttpServer(trivial);
+    if (!anchor->listen(QHostAddress::LocalHost, 0)) {
+        fprintf(stderr, "the trivial handler could not listen\n");
+        return 1;
+    }
+    const quint16 anchorPort = anchor->serverPort();
+    auto* keeper = new QObject;  // ends the anchor on its own thread
+    for (QObject* object : {static_cast<QObject*>(trivial), static_cast<QObject*>(anchor), keeper})
+        object->moveToThread(&anchorThread);
+    anchorThread.start();
+
+    // Rounds: the idle service (status reads alone, then settings writes
+    // alone), the service under the storm, the anchor under the storm.
+    Samples stormGet, stormWrite, anchorGet, anchorWrite;
+    const int roundSeconds = std::max(2, stormSeconds / kRounds);
+    for (int round = 0; round < kRounds; ++round) {
+        sleep(1);  // what the last storm left to do (bank tasks, closing connections) is done
+        readStatus(port, key, idleGet, stop, 400);
+        for (int i = 0; i < 40; ++i)
+            idleWrite.add(exchange("127.0.0.3", port,
+                                   request("PUT", "/v2/settings", key,
+                                           "{\"engineRefreshRate\": " + std::to_string(i % 2 ? 50 : 60) + "}")));
+        storm(port, key, roundSeconds, stormGet, stormWrite);
+        storm(anchorPort, key, roundSeconds, anchorGet, anchorWrite);
+    }
+    QMetaObject::invokeMethod(keeper, [anchor, trivial] {
+        anchor->close();
+        delete anchor;
+        delete trivial;
+    }, Qt::BlockingQueuedConnection);
+    anchorThread.quit();
+    anchorThread.wait();
+    delete keeper;
 
     service.terminate();
     service.waitForExit(60000);  // killed by the launcher when it has not ended
@@ -230,10 +283,15 @@ int main(int argc, char** argv)
            percentile(stormWrite.ms, 0.5), sw99, percentile(stormWrite.ms, 1.0), stormWrite.ms.size(), kWriters,
            stormWrite.failed);
     printf("settings write idle: p99 %.2f ms\n", w99);
+    const double t50 = percentile(anchorGet.ms, 0.5), t99 = percentile(anchorGet.ms, 0.99);
+    printf("trivial QHttpEngine handler, GET /v2/status storm: p50 %.2f ms  p99 %.2f ms  (%zu reads, %ld failed; "
+           "%zu writes, %ld failed)\n",
+           t50, t99, anchorGet.ms.size(), anchorGet.failed, anchorWrite.ms.size(), anchorWrite.failed);
     for (const auto& failure : s_failures)
         printf("failed: %ld x %s\n", failure.second, failure.first.c_str());
     printf("ratio get_p50_storm_to_idle %.2f\n", g50 > 0 ? s50 / g50 : 0);
     printf("ratio get_p99_storm_to_idle %.2f (goal <= 3)\n", g99 > 0 ? s99 / g99 : 0);
     printf("ratio write_p99_storm_to_idle_settings %.2f (goal <= 5)\n", w99 > 0 ? sw99 / w99 : 0);
+    printf("ratio get_p99_storm_service_to_trivial %.2f (goal <= 2)\n", t99 > 0 ? s99 / t99 : 0);
     return 0;
 }

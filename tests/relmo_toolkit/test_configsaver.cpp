@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 using zuk::ConfigJson;
 using zuk::ConfigSaver;
@@ -151,7 +152,10 @@ TEST_F(ConfigSaverTest, TheRealWriterReportsAFolderItCannotWrite)
 }
 
 // Writers that arrive while a save runs share the next one: two saves for
-// fifty writers, each answered only once its own change is in the file.
+// fifty writers, each answered only once its own change is in the file, in
+// the order they called (a pass of the event loop at a time); one that calls
+// while they are being answered, with nothing left unsaved, is answered
+// after them, not before.
 TEST_F(ConfigSaverTest, WritersWaitingDuringASaveShareTheNextOne)
 {
     ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
@@ -163,6 +167,7 @@ TEST_F(ConfigSaverTest, WritersWaitingDuringASaveShareTheNextOne)
 
     gate.close();
     int answered = 0;
+    std::vector<int> order;  // of the batch's writers, 1 to 50, and the late one
     store.insert("w0", 0);
     saver.saveThen(&context, [&](const ConfigJson::SaveOutcome& outcome) {
         EXPECT_TRUE(outcome.ok);
@@ -178,11 +183,22 @@ TEST_F(ConfigSaverTest, WritersWaitingDuringASaveShareTheNextOne)
             EXPECT_TRUE(outcome.ok);
             EXPECT_EQ(fileTree(path()).value(key).toInt(-1), i) << key.toStdString();
             ++answered;
+            order.push_back(i);
+            if (i == 1) {
+                EXPECT_FALSE(store.hasUnsavedChanges());
+                saver.saveThen(&context, [&](const ConfigJson::SaveOutcome& late) {
+                    EXPECT_TRUE(late.ok);
+                    order.push_back(writers + 1);
+                });
+            }
         });
     }
     EXPECT_EQ(answered, 0);
     gate.release();
-    ASSERT_TRUE(processUntil([&] { return answered == writers + 1; }));
+    ASSERT_TRUE(processUntil([&] { return int(order.size()) == writers + 1; }));
+    EXPECT_EQ(answered, writers + 1);
+    for (int i = 0; i < int(order.size()); ++i)
+        ASSERT_EQ(order[size_t(i)], i + 1) << "answer " << i;
     EXPECT_LE(saver.saveCount(), 3u); // the held save, one batch, at most one that finds nothing to do
     EXPECT_FALSE(store.hasUnsavedChanges());
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +34,11 @@ void ConfigSaver::saveThen(QObject* context, Callback done)
     if (stamp == m_store.savedStamp()) {
         ConfigJson::SaveOutcome outcome;
         outcome.stamp = stamp;
+        if (!m_ready.empty()) {
+            // Behind the writers of a save not yet all answered: in their order.
+            m_ready.push_back(Ready{Waiter{stamp, QPointer<QObject>(context), std::move(done)}, outcome});
+            return;
+        }
         done(outcome);
         return;
     }
@@ -76,6 +82,7 @@ void ConfigSaver::stop()
     if (m_thread.joinable())
         m_thread.join();
     m_waiters.clear();
+    m_ready.clear();
 }
 
 ConfigSaver::Failure ConfigSaver::failure() const
@@ -133,6 +140,7 @@ void ConfigSaver::run()
 
 void ConfigSaver::deliver()
 {
+    m_deliverQueued = false;
     std::vector<ConfigJson::SaveOutcome> ended;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -141,17 +149,13 @@ void ConfigSaver::deliver()
         ended.swap(m_ended);
     }
     for (const ConfigJson::SaveOutcome& outcome : ended) {
-        std::vector<Waiter> ready;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             auto split = std::stable_partition(m_waiters.begin(), m_waiters.end(),
                                                [&](const Waiter& waiter) { return waiter.stamp > outcome.stamp; });
-            std::move(split, m_waiters.end(), std::back_inserter(ready));
+            for (auto it = split; it != m_waiters.end(); ++it)
+                m_ready.push_back(Ready{std::move(*it), outcome});
             m_waiters.erase(split, m_waiters.end());
-        }
-        for (Waiter& waiter : ready) {
-            if (waiter.context)
-                waiter.done(outcome);
         }
         if (m_reportedFailing == outcome.ok) {
             m_reportedFailing = !outcome.ok;
@@ -159,6 +163,23 @@ void ConfigSaver::deliver()
                 qInfo().noquote() << "ConfigSaver: the configuration is saved again:" << m_store.configFilePath();
             emit failingChanged(m_reportedFailing);
         }
+    }
+    // The writers of a batch are answered a slice at a time, in their order:
+    // a save that carried a storm of writes would otherwise hold the event
+    // loop (and every read waiting on it) for all of their replies at once.
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_ready.empty()) {
+        Ready ready = std::move(m_ready.front());
+        m_ready.pop_front();
+        if (ready.waiter.context)
+            ready.waiter.done(ready.outcome);
+        if (slice.nsecsElapsed() >= kDeliverSliceUs * 1000)
+            break;
+    }
+    if (!m_ready.empty() && !m_deliverQueued) {
+        m_deliverQueued = true;
+        QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
     }
 }
 

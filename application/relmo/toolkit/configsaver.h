@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -34,6 +35,9 @@ class ConfigSaver : public QObject
 public:
     static constexpr int kFirstRetryMs = 1000;
     static constexpr int kMaxRetryMs = 30000;
+    // Writers answered in one pass of the event loop at most this long
+    // (at least one); the rest in the next passes.
+    static constexpr qint64 kDeliverSliceUs = 50;
 
     using Callback = std::function<void(const ConfigJson::SaveOutcome& outcome)>;
 
@@ -53,7 +57,10 @@ public:
 
     // Call on the saver's thread. Calls `done` once every change made before
     // this call is on disk, or the save that should have carried it failed.
-    // When nothing is unsaved it is called before this returns. It is never
+    // When nothing is unsaved it is called before this returns (after the
+    // writers of an earlier save still being answered, in a later pass of
+    // the event loop, when there are such: callers are answered in the
+    // order they called). It is never
     // called once `context` has been destroyed, nor after stop().
     void saveThen(QObject* context, Callback done);
     // A save of the changes not yet on disk, without waiting for it; while
@@ -85,11 +92,19 @@ private:
         Callback done;
     };
 
+    struct Ready
+    {
+        Waiter waiter;
+        ConfigJson::SaveOutcome outcome;
+    };
+
     void startLocked();
     void run();
 
     ConfigJson& m_store;
     std::vector<Waiter> m_waiters;  // this object's thread only
+    std::deque<Ready> m_ready;      // saved, not yet answered; this object's thread only
+    bool m_deliverQueued = false;   // this object's thread only
     bool m_reportedFailing = false; // this object's thread only
 
     mutable std::mutex m_mutex;

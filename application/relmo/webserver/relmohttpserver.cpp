@@ -82,6 +82,11 @@ void RelmoHttpTcpSocket::close()
 {
     if (!m_aborting && m_closeHook && m_closeHook())
         return;
+    // The reply leaves now, in this pass of the event loop, rather than in
+    // the next one when the socket would be writable: a client waits one
+    // pass less, and a pass that carries many replies costs no later one.
+    if (!m_aborting && state() == QAbstractSocket::ConnectedState)
+        flush();
     QTcpSocket::close();
 }
 

@@ -1,11 +1,15 @@
 #include "relmowebserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include "relmofilehandler.h"
 #include <QHttpEngine/QHttpHandler>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QQueue>
 #include <QRegExp>
+#include <QSet>
 #include <QtDebug>
 
 #include <sys/socket.h>
@@ -70,6 +74,79 @@ bool streamsBody(const QByteArray &method, const QString &path)
 
 }  // namespace
 
+// Writes take their turn here, on the one event loop, a bounded slice per
+// pass: the reads that arrive meanwhile (GET, HEAD and the previews, which
+// take their list as a PUT body) are answered at once from what is stored,
+// between two slices, instead of waiting for every write that reached the
+// loop first. A slice runs writes one after the other, in the order their
+// bodies were complete, until kSliceUs have passed (at least one write); the
+// model's changes, the order of the acknowledgements (the saver answers in
+// the order of its stamps) and the acknowledgement once on disk are the
+// router's as before. Kept on the loop, not on a thread of their own: the
+// model, its banks and their tasks live on this thread, and a write merged
+// elsewhere would have to lock every read.
+class RelmoWebServer::WriteQueue : public QObject {
+public:
+    static constexpr qint64 kSliceUs = 50;
+
+    explicit WriteQueue(OpenAPI::OAIApiRouter *router) : m_router(router)
+    {
+        // The upload reads its body as it arrives, from the moment its head
+        // is in: it goes on at once too, so that the body never waits in
+        // memory for its turn.
+        for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations())
+            if (op->streamsBody || (qstrcmp(op->method, "GET") != 0 && qstrncmp(op->operationId, "get", 3) == 0))
+                m_direct.insert(QString::fromLatin1(op->method) + QLatin1Char(' ') + QString::fromLatin1(op->path).toLower());
+    }
+
+    void take(QHttpSocket *socket)
+    {
+        if (!isWrite(socket)) {
+            m_router->processRequest(socket);
+            return;
+        }
+        m_waiting.enqueue(QPointer<QHttpSocket>(socket));
+        schedule();
+    }
+
+private:
+    bool isWrite(QHttpSocket *socket) const
+    {
+        const QByteArray method = socket->method();
+        if (method == "GET" || method == "HEAD")
+            return false;
+        const QString path = OpenAPI::OAIApiRouter::requestPath(socket).toLower();
+        return !m_direct.contains(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+    }
+
+    void schedule()
+    {
+        if (m_scheduled || m_waiting.isEmpty())
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, [this] { runSlice(); }, Qt::QueuedConnection);
+    }
+
+    void runSlice()
+    {
+        m_scheduled = false;
+        QElapsedTimer slice;
+        slice.start();
+        do {
+            const QPointer<QHttpSocket> socket = m_waiting.dequeue();
+            // A client that left before its turn has nothing to be answered.
+            if (socket && socket->isOpen())
+                m_router->processRequest(socket);
+        } while (!m_waiting.isEmpty() && slice.nsecsElapsed() < kSliceUs * 1000);
+        schedule();
+    }
+
+    OpenAPI::OAIApiRouter *m_router;
+    QSet<QString> m_direct;  // "METHOD /path" of the reads that take a body, and the upload
+    QQueue<QPointer<QHttpSocket>> m_waiting;
+    bool m_scheduled = false;
+};
+
 struct RelmoWebServer::Private {
     RelmoTopHandler handler;
     RelmoHttpServer server{&handler};
@@ -78,6 +155,7 @@ struct RelmoWebServer::Private {
     RelmoWebServerAuth auth{QString::fromUtf8(kRealm)};
     OpenAPI::OAIApiRequestHandler *requestHandler = nullptr;
     OpenAPI::OAIApiRouter *router = nullptr;
+    RelmoWebServer::WriteQueue *writes = nullptr;
 };
 
 RelmoWebServer::RelmoWebServer(const QString &configDir, QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler,
@@ -98,9 +176,13 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     d->router = new OpenAPI::OAIApiRouter;
     d->router->setOAIDefaultApiHandler(std::move(handler));
     d->router->setUpRoutes();
-    OpenAPI::OAIApiRouter *router = d->router;
+    d->writes = new WriteQueue(d->router);
+    WriteQueue *writes = d->writes;
+    // Reads go to the router at once; writes wait for their slice
+    // (WriteQueue) instead of being routed inside the socket's signal, so
+    // that a read never waits behind a storm of writes.
     connect(d->requestHandler, &OpenAPI::OAIApiRequestHandler::requestReceived, d->requestHandler,
-            [router](QHttpSocket *socket) { router->processRequest(socket); }, Qt::DirectConnection);
+            [writes](QHttpSocket *socket) { writes->take(socket); }, Qt::DirectConnection);
     d->handler.subHandlers.append({QRegExp(QStringLiteral("^v2")), d->requestHandler});
     setHtmlDirectory(QStringLiteral("/var/www/html/"));
     d->handler.subHandlers.append({QRegExp(QStringLiteral("^files/")), &d->htmlHandler});
@@ -141,6 +223,7 @@ RelmoWebServer::~RelmoWebServer()
     if (!d)
         return;
     d->server.close();
+    delete d->writes;
     delete d->requestHandler;
     delete d->router;
     delete d;

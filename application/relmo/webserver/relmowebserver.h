@@ -48,6 +48,7 @@ public:
 
 private:
     struct Private;
+    class WriteQueue;
     void build(const QString &configDir, QSharedPointer<OpenAPI::OAIDefaultApiHandler> handler, const QString &webRoot);
 
     RelmoAppModel *m_model = nullptr;
