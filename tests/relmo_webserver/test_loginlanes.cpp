@@ -71,7 +71,7 @@ public:
             if (login.byOperator)
                 operatorChecked = operatorChecked || login.right;
             if (login.right) {
-                backoff.succeeded(client);
+                backoff.succeeded(client, now);
                 queue.signedIn(client, now);
             } else {
                 backoff.failed(client, now);

@@ -327,12 +327,12 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     service.setDescriptorLimit(256);
     startAndSignIn();
     const QRegularExpressionMatch fitted =
-        QRegularExpression("(\\d+) open files allowed, (\\d+) in use; at most (\\d+) connections")
+        QRegularExpression("at most (\\d+) connections [^;]*; (\\d+) open files allowed, (\\d+) in use")
             .match(QString::fromUtf8(service.output()));
     ASSERT_TRUE(fitted.hasMatch()) << service.output().right(3000).constData();
-    EXPECT_EQ(fitted.captured(1).toInt(), 256);
-    const int cap = fitted.captured(3).toInt();
-    EXPECT_LT(cap + fitted.captured(2).toInt(), 256);
+    EXPECT_EQ(fitted.captured(2).toInt(), 256);
+    const int cap = fitted.captured(1).toInt();
+    EXPECT_LT(cap + fitted.captured(3).toInt(), 256);
     QStringList sources;
     for (int i = 2; i <= 16; ++i)
         sources << QStringLiteral("127.0.4.%1").arg(i);

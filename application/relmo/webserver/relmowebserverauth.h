@@ -50,12 +50,14 @@ public:
     // (Retry-After 1) without being checked. Once a check of an address
     // fails, its other waiting checks are refused without a hash. Remembered
     // passwords pass without the hash and are not held up.
-    static constexpr int kQueuedChecksPerClient = 16;  // as many as one address may hold connections
+    // Half of what one address may hold connections: its other places stay
+    // free for connections that prove themselves (beyond, 429 at once).
+    static constexpr int kQueuedChecksPerClient = 8;
     static constexpr int kQueuedChecks = 64;
     static constexpr int kNewClientsPerPrefixPerSecond = 4;
     static constexpr qint64 kCheckWaitMs = 5000;
-    // How long an address that signed in counts as trusted for the
-    // connections the server keeps in reserve.
+    // How long an address that signed in with the password counts as
+    // trusted for the connections the server keeps in reserve.
     static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
@@ -112,6 +114,10 @@ public:
     bool verify(const QString &user, const QString &password);
     // True when verify would take the password without the slow hash.
     bool remembered(const QString &user, const QString &password) const;
+    // Whether a request head (request line and headers with their empty
+    // line) carries the API key or a remembered password: a credential that
+    // proves itself without the slow hash. Nothing is counted or changed.
+    bool provesItself(const QByteArray &head) const;
 
     // Gives the request checks the operations of the REST API, to tell which
     // requests carry a JSON body and which is the upload.
@@ -130,8 +136,9 @@ public:
     // of the handler tree).
     void setContinuation(std::function<void(QHttpSocket *, const QString &)> next) { m_continue = std::move(next); }
 
-    // True while the address signed in (a password or the API key) within
-    // kTrustedLifetimeMs: it may use the server's reserved connections.
+    // True while the address signed in with the password within
+    // kTrustedLifetimeMs: it may use the server's reserved connections (the
+    // API key proves its request, not its address).
     bool trustedAddress(const QHostAddress &address) const;
     // Trusted, else failing (past the back-off's free failures), else unknown.
     RelmoHttpServer::Standing standing(const QHostAddress &address);
@@ -164,9 +171,12 @@ public:
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         const QHostAddress &client, QObject *context, PasswordChangeDone done);
     // How long after a change a login with the replaced password is answered
-    // 401 with kPasswordChangedMessage and not counted as a failure: browser
-    // windows and scripts still polling with it must not lock the address out.
+    // 401 with kPasswordChangedMessage, once the address is not locked out;
+    // the first kReplacedPasswordFreeAnswers of them per address are not
+    // counted as failures (browser windows and scripts still polling with it
+    // must not lock the address out), the further ones are.
     static constexpr qint64 kReplacedPasswordLifetimeMs = 60 * 1000;
+    static constexpr int kReplacedPasswordFreeAnswers = 3;
     static const char kPasswordChangedMessage[];
     // The client address of a request (IPv4-mapped IPv6 as IPv4).
     static QHostAddress clientAddress(QHttpSocket *socket);
@@ -264,6 +274,7 @@ private:
     // text), and until when it is answered as changed.
     QByteArray m_replacedTag;
     qint64 m_replacedUntilMs = 0;
+    QHash<QByteArray, int> m_replacedAnswers;  // client -> replaced-password answers since the change
     std::function<void(QHttpSocket *, const QString &)> m_continue;
     RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks,
                                                     kNewClientsPerPrefixPerSecond, 24LL * 3600 * 1000, 4096}};
