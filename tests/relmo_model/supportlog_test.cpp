@@ -321,6 +321,32 @@ TEST_F(SupportLogTest, CredentialLinesOfCrashLogsAndJournalsAreRemoved)
     }
 }
 
+// Credentials in the shapes programs print them are removed from every part
+// of the document, in the reply's text and in the saved file alike.
+TEST_F(SupportLogTest, CredentialShapesAreRemovedEverywhere)
+{
+    start();
+    answer = [](const QString& program, const QStringList&) -> QString {
+        if (program == "journalctl")
+            return "cmd --password Pw1Journal\nq password%3DPw2Journal\n";
+        if (program == "dmidecode")
+            return "OEM pwd=Pw3Dmi pass: Pw4Dmi\n";
+        if (program == "lsblk")
+            return "sda mysql -u admin -p Pw5Lsblk\nsettings:\n  password:\n    Pw6Lsblk\n";
+        return QString();
+    };
+    const QString path = logDir() + "/ndirelmo_supportlog_shapes.json";
+    QString text;
+    ASSERT_TRUE(model->generateAndSaveSupportLog(path, text));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(saved.readAll());
+    for (const QString& shown : {text, file}) {
+        EXPECT_FALSE(shown.contains("Pw")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("OEM pwd=[removed] pass: [removed]")) << shown.toStdString();
+    }
+}
+
 TEST_F(SupportLogTest, SavesPrivatelyAndPrunesOldLogs)
 {
     for (int i = 0; i < 12; ++i)
