@@ -80,8 +80,8 @@ int RelmoConnectionManager::unprovenOf(const QString &key) const
 }
 
 RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id, const QString &key,
-                                                                     bool credentialProven, qint64 nowMs,
-                                                                     const UnreadTest &unread)
+                                                                     bool credentialProven, bool reserved,
+                                                                     qint64 nowMs, const UnreadTest &unread)
 {
     Decision decision;
     // Unproven connections a proven newcomer may close: those without a
@@ -94,10 +94,16 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id,
             return true;
         return entry.phase == Phase::Head && !(unread && unread(candidate));
     };
+    // On a full server only a victim whose place the newcomer may take.
+    const int open = m_entries.size();
+    const bool full = !fits(reserved, open, m_untrusted);
+    auto usable = [&](quint64 candidate, const Entry &entry) {
+        return closable(candidate, entry) && (!full || fits(reserved, open - 1, m_untrusted - !entry.trusted));
+    };
     auto oldestOf = [&](const QString &of) {
         quint64 oldest = 0;
         for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
-            if (it->key == of && closable(it.key(), it.value()) && (oldest == 0 || it.key() < oldest))
+            if (it->key == of && usable(it.key(), it.value()) && (oldest == 0 || it.key() < oldest))
                 oldest = it.key();
         return oldest;
     };
@@ -110,14 +116,14 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id,
         if (victim == 0 && !credentialProven)
             return decision;
     }
-    if (victim == 0 && !fits(true, m_entries.size(), m_untrusted)) {
+    if (victim == 0 && full) {
         victim = oldestOf(key);
         if (victim == 0) {
             // The address that holds the most unproven connections gives
             // up its oldest one.
             QHash<QString, int> unproven;
             for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
-                if (closable(it.key(), it.value()))
+                if (usable(it.key(), it.value()))
                     ++unproven[it->key];
             int most = 0;
             QString mostKey;
@@ -134,7 +140,7 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id,
     }
     if (victim != 0)
         remove(victim);
-    insert(id, key, true, nowMs);
+    insert(id, key, reserved, nowMs);
     decision.admitted = true;
     decision.close = victim;
     return decision;
@@ -143,8 +149,8 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id,
 RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const QString &key, Standing standing,
                                                                qint64 nowMs, bool talks, const UnreadTest &unread)
 {
-    if (standing == Standing::Trusted || standing == Standing::Proven)
-        return admitProven(id, key, standing == Standing::Proven, nowMs, unread);
+    if (standing == Standing::Trusted || standing == Standing::Proven || standing == Standing::ProvenByKey)
+        return admitProven(id, key, standing != Standing::Trusted, standing != Standing::ProvenByKey, nowMs, unread);
     Decision decision;
     const bool trusted = false;
     const int open = m_entries.size();

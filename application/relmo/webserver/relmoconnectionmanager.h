@@ -21,7 +21,9 @@
 //   the per-address cap all the same; proven ones do not count against it.
 // - A newcomer closes at most one connection; when none can make room it is
 //   refused (the server answers 503).
-// - The last `reservedForTrusted` places are for those proven newcomers.
+// - The last `reservedForTrusted` places are for those proven newcomers, but
+//   for the API key's: it proves a request, not who sends it, and whoever
+//   holds it must not take the places an operator signs in to.
 #pragma once
 
 #include <QHash>
@@ -35,10 +37,11 @@
 class RelmoConnectionManager {
 public:
     // How the login knows a client address (Trusted: signed in within the
-    // last minute), or Proven for a newcomer whose request head carries a
-    // credential that proved itself. A failed login changes nothing of a
+    // last minute), or for a newcomer whose request head carries a
+    // credential that proved itself: Proven (a remembered password) or
+    // ProvenByKey (the API key). A failed login changes nothing of a
     // connection's rank.
-    enum class Standing { Trusted, Unknown, Failed, Proven };
+    enum class Standing { Trusted, Unknown, Failed, Proven, ProvenByKey };
 
     struct Limits {
         int maxConnections = 256;
@@ -123,7 +126,7 @@ private:
     };
     bool fits(bool trusted, int open, int untrusted) const;
     void insert(quint64 id, const QString &key, bool trusted, qint64 nowMs);
-    Decision admitProven(quint64 id, const QString &key, bool credentialProven, qint64 nowMs,
+    Decision admitProven(quint64 id, const QString &key, bool credentialProven, bool reserved, qint64 nowMs,
                          const UnreadTest &unread);
 
     Limits m_limits;

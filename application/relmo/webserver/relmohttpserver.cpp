@@ -835,8 +835,9 @@ void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
         bool admitted = talks && decide(tcp, id, key, standing, true).admitted;
         // A head whose credential proves itself gets a place whatever the
         // address holds.
-        if (!admitted && end >= 0 && m_proves && m_proves(head.left(end + 4)))
-            admitted = decide(tcp, id, key, Standing::Proven, true).admitted;
+        const Standing proof = !admitted && end >= 0 && m_proves ? m_proves(head.left(end + 4)) : Standing::Unknown;
+        if (proof == Standing::Proven || proof == Standing::ProvenByKey)
+            admitted = decide(tcp, id, key, proof, true).admitted;
         if (!admitted && end < 0 && !last && head.size() <= m_limits.maxHeaderBytes)
             return;  // the rest of its head is on its way
         held->finish(tcp);

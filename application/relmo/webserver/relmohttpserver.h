@@ -146,8 +146,9 @@ public:
     static void setProven(QHttpSocket *socket, bool byKey = false);
     // Tells whether a request head (request line and headers with their
     // empty line) carries a credential that proves itself without the slow
-    // hash: a newcomer held for want of a place is then admitted as proven.
-    void setProofTest(std::function<bool(const QByteArray &head)> test) { m_proves = std::move(test); }
+    // hash (Proven, ProvenByKey; else Unknown): a newcomer held for want of
+    // a place is then admitted as proven.
+    void setProofTest(std::function<Standing(const QByteArray &head)> test) { m_proves = std::move(test); }
     // A newcomer refused a place before it sent anything is held this long
     // for its request head instead of being answered 503 at once: whether it
     // talks is known only once its bytes arrive.
@@ -191,7 +192,7 @@ private:
     RelmoHttpLimits m_setLimits;  // as set, before fitting to the descriptors
     StreamPredicate m_streams = nullptr;
     std::function<Standing(const QHostAddress &)> m_standing;
-    std::function<bool(const QByteArray &)> m_proves;
+    std::function<Standing(const QByteArray &)> m_proves;
     int m_held = 0;  // newcomers held for their head
     RelmoConnectionManager m_places;
     QHash<quint64, RelmoHttpConnection *> m_connections;  // counted ones, by id

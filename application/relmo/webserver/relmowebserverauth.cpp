@@ -409,24 +409,28 @@ bool RelmoWebServerAuth::remembered(const QString &user, const QString &password
     return known != m_verified.constEnd() && known.value() > nowMs();
 }
 
-bool RelmoWebServerAuth::provesItself(const QByteArray &head) const
+RelmoHttpServer::Standing RelmoWebServerAuth::proofOf(const QByteArray &head) const
 {
+    using Standing = RelmoHttpServer::Standing;
     const int end = head.indexOf("\r\n\r\n");
     if (end < 0 || RelmoRequestCheck::checkHead(head.left(end)).status != 0)
-        return false;
+        return Standing::Unknown;
     QByteArray method;
     QByteArray target;
     QHttpHeaderMap headers;
     if (!QHttpParser::parseRequestHeaders(head.left(end), method, target, headers) ||
         RelmoRequestGuard::checkSingleHeaders(head, headers).refused())
-        return false;
-    if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(head, headers, "X-API-KEY") > 0)
-        return apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY"));
+        return Standing::Unknown;
+    if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(head, headers, "X-API-KEY") > 0 &&
+        apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY")))
+        return Standing::ProvenByKey;
     QString user;
     QString password;
-    return RelmoRequestGuard::headerCount(head, headers, "Authorization") > 0 &&
-           RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password) &&
-           remembered(user, password);
+    const bool remembers =
+        RelmoRequestGuard::headerCount(head, headers, "Authorization") > 0 &&
+        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password) &&
+        remembered(user, password);
+    return remembers ? Standing::Proven : Standing::Unknown;
 }
 
 QString RelmoWebServerAuth::rehashStored(const QString &dir, const QString &fileName, const QString &stored,

@@ -115,9 +115,10 @@ public:
     // True when verify would take the password without the slow hash.
     bool remembered(const QString &user, const QString &password) const;
     // Whether a request head (request line and headers with their empty
-    // line) carries the API key or a remembered password: a credential that
-    // proves itself without the slow hash. Nothing is counted or changed.
-    bool provesItself(const QByteArray &head) const;
+    // line) carries a remembered password (Proven) or the API key
+    // (ProvenByKey): a credential that proves itself without the slow hash;
+    // else Unknown. Nothing is counted or changed.
+    RelmoHttpServer::Standing proofOf(const QByteArray &head) const;
 
     // Gives the request checks the operations of the REST API, to tell which
     // requests carry a JSON body and which is the upload.
