@@ -403,7 +403,9 @@ TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
     EXPECT_FALSE(RelmoWebServerAuth::needsRehash(stored));
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, "s3cret-pass"));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
-    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 2);  // password and apikey, no leftovers
+    QStringList files = QDir(configDir.path()).entryList(QDir::Files);
+    files.removeAll("signed-in");
+    EXPECT_EQ(files.size(), 2);  // password and apikey, no leftovers
     EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
     EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
     EXPECT_EQ(getAs("admin:wrong-pass").status, 401);
@@ -541,6 +543,26 @@ TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
     EXPECT_TRUE(isChanged(getAs(replaced)));  // this one starts a lock-out
     EXPECT_EQ(getAs(replaced).status, 429);
     EXPECT_EQ(getAs("admin:the-new-password").status, 429);
+}
+
+// The addresses that signed in survive a restart in the configuration
+// folder: mode 0600, addresses and times only, read again at the start.
+TEST_F(LoginSecurity, TheSignedInStandingSurvivesARestart)
+{
+    startServer();
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    server->auth()->saveSignedIn();
+    const QString path = server->auth()->signedInFilePath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000));
+    server.reset();  // waits for the login worker's writes
+    EXPECT_EQ(fileMode(path), mode_t(0600));
+    const QByteArray text = readFile(path);
+    EXPECT_TRUE(text.startsWith("127.0.0.1 ")) << text.constData();
+    EXPECT_FALSE(text.contains(password)) << text.constData();
+    EXPECT_EQ(text.count('\n'), 1);
+    startServer();
+    // In the first lane again (the login's clock starts at the start).
+    EXPECT_TRUE(server->auth()->loginQueue().recentlySignedIn(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost), 0));
 }
 
 TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)

@@ -451,3 +451,40 @@ TEST(LoginLanes, WaitsAreBoundedAndSignInsRemembered)
     EXPECT_NE(RelmoLoginQueue::prefixKey(QHostAddress("2001:db8:1::1")),
               RelmoLoginQueue::prefixKey(QHostAddress("2001:db8:2::1")));
 }
+
+// The signed-in clients as kept across a restart: keys and times only; what
+// is not of that form, too old or in the future is left out, and no more
+// than the bound is taken.
+TEST(LoginLanes, SignInsAreKeptAcrossARestart)
+{
+    RelmoLoginQueue::Limits limits;
+    limits.signedInEntries = 4;
+    const qint64 day = limits.signedInMemoryMs;
+    RelmoLoginQueue before(limits);
+    const qint64 wall = 1766900000000;
+    before.signedIn("192.0.2.7", 5000);
+    before.signedIn("2001:db8:1:2::/64", 9000);
+    const QByteArray text = before.signedInText(10000, wall);
+    EXPECT_TRUE(text.contains("192.0.2.7 " + QByteArray::number(wall - 5000) + "\n")) << text.constData();
+    EXPECT_TRUE(text.contains("2001:db8:1:2::/64 " + QByteArray::number(wall - 1000) + "\n")) << text.constData();
+
+    // The restarted service's clock starts anew; an hour has passed.
+    const qint64 later = wall + 3600 * 1000;
+    RelmoLoginQueue after(limits);
+    after.loadSignedIn(text + "not a line\n10.0.0.1 x\n../etc 1\n10.0.0.01 " + QByteArray::number(later) +
+                           "\n10.0.0.2 " + QByteArray::number(later + 60000) + "\n10.0.0.3 " +
+                           QByteArray::number(later - day) + "\n",
+                       100, later);
+    EXPECT_EQ(after.signedInCount(), 2);
+    EXPECT_TRUE(after.recentlySignedIn("192.0.2.7", 100));
+    EXPECT_TRUE(after.recentlySignedIn("2001:db8:1:2::/64", 100));
+    EXPECT_FALSE(after.recentlySignedIn("192.0.2.7", 100 + day - 3600 * 1000 + 5000));  // a day after it signed in
+    // Bounded.
+    QByteArray many;
+    for (int i = 1; i <= 10; ++i)
+        many += "10.1.0." + QByteArray::number(i) + ' ' + QByteArray::number(later) + '\n';
+    RelmoLoginQueue bounded(limits);
+    bounded.loadSignedIn(many, 0, later);
+    EXPECT_EQ(bounded.signedInCount(), limits.signedInEntries);
+}
+

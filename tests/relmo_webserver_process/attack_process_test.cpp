@@ -361,4 +361,74 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
         ADD_FAILURE() << said.right(6000).constData();
     }
 }
+// Sixteen connections on the signed-in operator's own address, each with a
+// whole head and a wrong password, each sent again when answered: their
+// checks wait at most half the address's places, and the operator's
+// connections close the oldest of them. The operator, polling every 0.3 s
+// with its remembered password, is answered every time but for a few.
+TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
+{
+    startAndSignIn();
+    const QString home = QStringLiteral("127.0.0.8");
+    ASSERT_EQ(from(home, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in from there
+    SilentCrowd crowd(service.port(), {home}, 16, 0, makeRequest("GET", "/v2/status", {}, "admin:not-the-password"));
+    ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
+    int served = 0;
+    int unavailable = 0;
+    const int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
+        served += reply.status == 200;
+        unavailable += reply.status == 503;
+        serveFor(300);
+    }
+    EXPECT_GE(served * 100, rounds * 95) << served;
+    EXPECT_EQ(unavailable, 0);
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
+}
+
+// Under a hard limit of 256 open files, 240 clients with the API key send
+// a write's head and trickle its body a byte a second: their bodies are
+// ended like slow uploads (408), they never take the places kept for
+// signed-in clients, and the operator, signed in from another address, has
+// at least nine writes in ten answered.
+TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsWrites)
+{
+    service.setDescriptorLimit(256);
+    startAndSignIn();
+    QFile keyFile(configDir.filePath("apikey"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray key = keyFile.readAll().trimmed();
+    const QString op = QStringLiteral("127.0.0.9");
+    ASSERT_EQ(from(op, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in first
+    QStringList sources;
+    for (int i = 1; i <= 240; ++i)
+        sources << QStringLiteral("127.0.6.%1").arg(i);
+    const QByteArray head = "PUT /v2/video/device/0/bank/0/tile/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: " + key +
+                            "\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n{";
+    SilentCrowd crowd(service.port(), sources, 1, 1000, head);
+    ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200; }, 60000)) << crowd.connected();
+    serveFor(1000);
+    int answered = 0;
+    const int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
+        const HttpReply reply = sendBodyFirstFrom(op, service.port(),
+                                                  makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth()),
+                                                  30000);
+        answered += reply.status == 200;
+        serveFor(500);
+    }
+    EXPECT_GE(answered * 10, rounds * 9) << answered;
+    EXPECT_FALSE(service.output().contains("could not be accepted"));
+    if (HasFailure()) {
+        QByteArray said;
+        for (const QByteArray &line : service.output().split('\n'))
+            if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
+                said += line + '\n';
+        ADD_FAILURE() << said.right(6000).constData();
+    }
+}
+
 #endif  // RELMO_PLACES_TESTS

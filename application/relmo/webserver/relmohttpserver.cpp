@@ -687,7 +687,7 @@ RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &bas
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
 {
     m_backlog.append(descriptor);
-    if (m_backlog.size() >= qMax(kAdmitBatch, m_limits.maxBacklog) && !m_backlogPaused) {
+    if (backlogFull() && !m_backlogPaused) {
         m_backlogPaused = true;
         pauseAccepting();
     }
@@ -713,7 +713,7 @@ void RelmoHttpServer::admitBacklog()
     if (!m_backlog.isEmpty()) {
         m_admitQueued = true;
         QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
-    } else if (m_backlogPaused) {
+    } else if (m_backlogPaused && !backlogFull()) {
         m_backlogPaused = false;
         resumeAccepting();
     }
@@ -790,32 +790,38 @@ namespace {
 // A newcomer held for its head: counted by the server while it lives.
 class RelmoHeldNewcomer : public QObject {
 public:
-    RelmoHeldNewcomer(QObject *parent, int *count) : QObject(parent), m_count(count) { ++*m_count; }
-    ~RelmoHeldNewcomer() override
-    {
-        if (m_count)
-            --*m_count;
-    }
+    RelmoHeldNewcomer(QObject *parent, std::function<void()> ended) : QObject(parent), m_ended(std::move(ended)) {}
+    ~RelmoHeldNewcomer() override { end(); }
     // The hold is over: nothing of it runs again, and it stops counting.
     void finish(QObject *tcp)
     {
         over = true;
         QObject::disconnect(tcp, nullptr, this, nullptr);
-        if (m_count)
-            --*m_count;
-        m_count = nullptr;
+        end();
         deleteLater();
     }
-    int *m_count;
     bool over = false;
+
+private:
+    void end()
+    {
+        if (m_ended)
+            m_ended();
+        m_ended = nullptr;
+    }
+    std::function<void()> m_ended;
 };
 }  // namespace
 
 void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
 {
-    auto *held = new RelmoHeldNewcomer(tcp, &m_held);
+    ++m_held;
     // The count lives in this server; a socket that outlives it must not touch it.
-    connect(this, &QObject::destroyed, held, [held] { held->m_count = nullptr; });
+    const QPointer<RelmoHttpServer> server(this);
+    auto *held = new RelmoHeldNewcomer(tcp, [server] {
+        if (server)
+            server->holdEnded();
+    });
     // What a held newcomer may send before it is placed or refused: one head.
     tcp->setReadBufferSize(m_limits.maxHeaderBytes + 4);
     auto retry = [this, tcp, held, id](bool last) {
@@ -849,6 +855,15 @@ void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
     };
     connect(tcp, &QTcpSocket::readyRead, held, [retry] { retry(false); });
     QTimer::singleShot(kHoldMs, held, [retry] { retry(true); });
+}
+
+void RelmoHttpServer::holdEnded()
+{
+    --m_held;
+    if (m_backlogPaused && m_backlog.isEmpty() && !backlogFull()) {
+        m_backlogPaused = false;
+        resumeAccepting();
+    }
 }
 
 void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)

@@ -153,8 +153,9 @@ public:
     // for its request head instead of being answered 503 at once: whether it
     // talks is known only once its bytes arrive.
     static constexpr int kHoldMs = 1000;
-    // Newcomers held at once at most (each holds a descriptor).
-    int maxHeld() const { return qMax(kAdmitBatch, m_limits.maxBacklog / 2); }
+    // Newcomers held at once at most: each holds a descriptor, counted with
+    // the backlog's (accepting pauses while both together are full).
+    int maxHeld() const { return qMax(1, m_limits.maxBacklog / 2); }
     int heldNewcomers() const { return m_held; }
 
     // Raises this process's soft limit of open files to its hard limit and
@@ -179,6 +180,9 @@ private:
     // Holds a silent newcomer refused a place (see kHoldMs).
     void hold(RelmoHttpTcpSocket *tcp, quint64 id);
     void refuseNewcomer(RelmoHttpTcpSocket *tcp);
+    // A hold is over: accepting resumes when it paused for the held ones.
+    void holdEnded();
+    bool backlogFull() const { return m_backlog.size() + m_held >= qMax(kAdmitBatch, m_limits.maxBacklog); }
     RelmoConnectionManager::Decision decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
                                             Standing standing, bool talks);
     void acceptFailed(QAbstractSocket::SocketError error, int errorNumber);

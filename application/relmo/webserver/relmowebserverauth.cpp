@@ -3,6 +3,7 @@
 #include "relmofilehandler.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -30,6 +31,9 @@ namespace {
 
 const QString kInitialPasswordFile = QStringLiteral("initial-password");
 const QString kApiKeyFile = QStringLiteral("apikey");
+// The addresses that signed in within a day, kept across a restart.
+const QString kSignedInFile = QStringLiteral("signed-in");
+constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
 
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
 // login that needs the hash takes a few tens of milliseconds of the login
@@ -154,8 +158,45 @@ RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObj
 
 RelmoWebServerAuth::~RelmoWebServerAuth()
 {
+    // Sign-ins not stored yet are stored now.
+    if (m_signedInSave && m_signedInSave->isActive())
+        saveSignedIn();
     // A running check finishes first; its result is dropped.
     m_worker.waitForDone();
+}
+
+QString RelmoWebServerAuth::signedInFilePath() const
+{
+    return passwordDir.filePath(kSignedInFile);
+}
+
+void RelmoWebServerAuth::loadSignedIn()
+{
+    QFile file(signedInFilePath());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << file.fileName()
+                                          << "could not be read:" << file.errorString();
+        return;
+    }
+    m_queue.loadSignedIn(file.read(kSignedInFileMaxBytes), nowMs(), QDateTime::currentMSecsSinceEpoch());
+}
+
+void RelmoWebServerAuth::saveSignedIn()
+{
+    if (m_signedInSave)
+        m_signedInSave->stop();
+    if (passwordFileName.isEmpty() || !passwordDir.exists())
+        return;
+    const QString path = signedInFilePath();
+    const QByteArray text = m_queue.signedInText(nowMs(), QDateTime::currentMSecsSinceEpoch());
+    // On the login worker: the event loop never waits for the disk.
+    QtConcurrent::run(&m_worker, [path, text] {
+        if (!writeFileAtomically(path, text))
+            qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses could not be stored in" << path
+                                              << "(they are kept until the service stops)";
+    });
 }
 
 void RelmoWebServerAuth::setFilePath(const QString &dir, const QString &fileName)
@@ -307,6 +348,7 @@ bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
             *error = QStringLiteral("the API key could not be stored: %1").arg(why);
         return false;
     }
+    loadSignedIn();
     return true;
 }
 
@@ -523,6 +565,22 @@ void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
     }
     m_trusted.insert(client, now + kTrustedLifetimeMs);
     m_queue.signedIn(client, now);
+    // Stored when the address is new, or its stored sign-in an hour old;
+    // a second's sign-ins are stored together.
+    const auto saved = m_signedInSaved.constFind(client);
+    if (saved != m_signedInSaved.constEnd() && now - saved.value() < kSignedInSaveEveryMs)
+        return;
+    if (m_signedInSaved.size() >= RelmoLoginQueue::Limits().signedInEntries)
+        m_signedInSaved.clear();
+    m_signedInSaved.insert(client, now);
+    if (!m_signedInSave) {
+        m_signedInSave = new QTimer(this);
+        m_signedInSave->setSingleShot(true);
+        m_signedInSave->setInterval(1000);
+        connect(m_signedInSave, &QTimer::timeout, this, &RelmoWebServerAuth::saveSignedIn);
+    }
+    if (!m_signedInSave->isActive())
+        m_signedInSave->start();
 }
 
 bool RelmoWebServerAuth::passSignedIn(QHttpSocket *socket, const QString &path)

@@ -143,6 +143,13 @@ public:
     bool trustedAddress(const QHostAddress &address) const;
     // Trusted, else failing (past the back-off's free failures), else unknown.
     RelmoHttpServer::Standing standing(const QHostAddress &address);
+    // The file that keeps the addresses signed in within the last day
+    // across a restart (addresses and times only, mode 0600, at most the
+    // login queue's bound of entries); read by ensureLoginFiles.
+    QString signedInFilePath() const;
+    // Stores the signed-in addresses now (tests; else a second after a new one).
+    void saveSignedIn();
+    const RelmoLoginQueue &loginQueue() const { return m_queue; }
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
     bool checkRunning() const { return m_running != 0; }
@@ -251,6 +258,10 @@ private:
     // password: true lets it on, false has answered 403.
     bool passSignedIn(QHttpSocket *socket, const QString &path);
     void trust(const QByteArray &client, qint64 nowMs);
+    void loadSignedIn();
+    static constexpr qint64 kSignedInSaveEveryMs = 60 * 60 * 1000;
+    QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
+    QTimer *m_signedInSave = nullptr;
 
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
