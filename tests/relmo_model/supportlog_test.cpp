@@ -60,6 +60,19 @@ public:
     }
 
     QString logDir() const { return dir.path() + "/logs"; }
+    // A support log saved as ndirelmo_supportlog_<name>.json: the reply's
+    // text and the saved file's (empty when either failed).
+    QStringList replyAndSavedFile(const QString& name)
+    {
+        const QString path = logDir() + "/ndirelmo_supportlog_" + name + ".json";
+        QString text;
+        QFile saved(path);
+        if (!model->generateAndSaveSupportLog(path, text) || !saved.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "the support log was not saved";
+            return {};
+        }
+        return {text, QString::fromUtf8(saved.readAll())};
+    }
     RelmoAppModel& start()
     {
         QMap<QString, QVariant> o;
@@ -307,13 +320,7 @@ TEST_F(SupportLogTest, CredentialLinesOfCrashLogsAndJournalsAreRemoved)
                                               : "{\"password\": \"Tr0ub4dor&3\", \"user\": \"admin\"}\nrecent ok\n";
         return QString();
     };
-    const QString path = logDir() + "/ndirelmo_supportlog_redacted.json";
-    QString text;
-    ASSERT_TRUE(model->generateAndSaveSupportLog(path, text));
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString file = QString::fromUtf8(saved.readAll());
-    for (const QString& shown : {text, file}) {
+    for (const QString& shown : replyAndSavedFile("redacted")) {
         for (const char* secret : {"hunter2hunter2", "Rk7pQw2mZx9TbV4nHs8c", "s3cretPass1", "Tr0ub4dor"})
             EXPECT_FALSE(shown.contains(secret)) << secret;
         for (const char* kept : {"signal 11", "frame 0", "boot ok", "recent ok"})
@@ -335,13 +342,9 @@ TEST_F(SupportLogTest, CredentialShapesAreRemovedEverywhere)
             return "sda mysql -u admin -p Pw5Lsblk\nsettings:\n  password:\n    Pw6Lsblk\n";
         return QString();
     };
-    const QString path = logDir() + "/ndirelmo_supportlog_shapes.json";
-    QString text;
-    ASSERT_TRUE(model->generateAndSaveSupportLog(path, text));
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString file = QString::fromUtf8(saved.readAll());
-    for (const QString& shown : {text, file}) {
+    const QStringList shownIn = replyAndSavedFile("shapes");
+    ASSERT_EQ(shownIn.size(), 2);
+    for (const QString& shown : shownIn) {
         EXPECT_FALSE(shown.contains("Pw")) << shown.toStdString();
         EXPECT_TRUE(shown.contains("OEM pwd=[removed] pass: [removed]")) << shown.toStdString();
     }

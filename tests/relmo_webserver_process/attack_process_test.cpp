@@ -36,6 +36,16 @@ namespace {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
 }
 
+// What the service said of its web server, its warnings and errors (the end of it).
+[[maybe_unused]] QByteArray webServerLines(const QByteArray &output)
+{
+    QByteArray said;
+    for (const QByteArray &line : output.split('\n'))
+        if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
+            said += line + '\n';
+    return said.right(6000);
+}
+
 using servicelauncher::serveFor;
 using servicelauncher::waitUntil;
 using attackers::Guessers;
@@ -353,13 +363,8 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     }
     EXPECT_EQ(answered, 40);
     EXPECT_FALSE(service.output().contains("could not be accepted"));
-    if (HasFailure()) {
-        QByteArray said;
-        for (const QByteArray &line : service.output().split('\n'))
-            if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
-                said += line + '\n';
-        ADD_FAILURE() << said.right(6000).constData();
-    }
+    if (HasFailure())
+        ADD_FAILURE() << webServerLines(service.output()).constData();
 }
 // Sixteen connections on the signed-in operator's own address, each with a
 // whole head and a wrong password, each sent again when answered: their
@@ -422,13 +427,8 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     }
     EXPECT_GE(answered * 10, rounds * 9) << answered;
     EXPECT_FALSE(service.output().contains("could not be accepted"));
-    if (HasFailure()) {
-        QByteArray said;
-        for (const QByteArray &line : service.output().split('\n'))
-            if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
-                said += line + '\n';
-        ADD_FAILURE() << said.right(6000).constData();
-    }
+    if (HasFailure())
+        ADD_FAILURE() << webServerLines(service.output()).constData();
 }
 
 #endif  // RELMO_PLACES_TESTS

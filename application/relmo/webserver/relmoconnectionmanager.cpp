@@ -26,6 +26,18 @@ void RelmoConnectionManager::insert(quint64 id, const QString &key, bool trusted
         ++m_untrusted;
 }
 
+RelmoConnectionManager::Decision RelmoConnectionManager::take(quint64 id, const QString &key, bool trusted,
+                                                              qint64 nowMs, quint64 victim)
+{
+    if (victim != 0)
+        remove(victim);
+    insert(id, key, trusted, nowMs);
+    Decision decision;
+    decision.admitted = true;
+    decision.close = victim;
+    return decision;
+}
+
 void RelmoConnectionManager::remove(quint64 id)
 {
     const auto it = m_entries.find(id);
@@ -138,12 +150,7 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id,
         if (victim == 0)
             return decision;
     }
-    if (victim != 0)
-        remove(victim);
-    insert(id, key, reserved, nowMs);
-    decision.admitted = true;
-    decision.close = victim;
-    return decision;
+    return take(id, key, reserved, nowMs, victim);
 }
 
 RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const QString &key, Standing standing,
@@ -188,12 +195,7 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const
         if (victim == 0)
             return decision;
     }
-    if (victim != 0)
-        remove(victim);
-    insert(id, key, trusted, nowMs);
-    decision.admitted = true;
-    decision.close = victim;
-    return decision;
+    return take(id, key, trusted, nowMs, victim);
 }
 
 QString RelmoConnectionManager::addressKey(const QHostAddress &address, const QList<QPair<QHostAddress, int>> &onLink)

@@ -126,6 +126,8 @@ private:
     };
     bool fits(bool trusted, int open, int untrusted) const;
     void insert(quint64 id, const QString &key, bool trusted, qint64 nowMs);
+    // Admits `id` in the place of `victim` (0: none).
+    Decision take(quint64 id, const QString &key, bool trusted, qint64 nowMs, quint64 victim);
     Decision admitProven(quint64 id, const QString &key, bool credentialProven, bool reserved, qint64 nowMs,
                          const UnreadTest &unread);
 

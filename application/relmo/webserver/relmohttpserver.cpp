@@ -866,22 +866,24 @@ void RelmoHttpServer::holdEnded()
     }
 }
 
-void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)
+namespace {
+// The connection a request of this server arrived on; null for a socket of
+// another server.
+RelmoHttpConnection *connectionOf(QHttpSocket *socket)
 {
     const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
-    if (!tcp)
-        return;
-    auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
-    if (connection)
+    return tcp ? static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>()) : nullptr;
+}
+}  // namespace
+
+void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)
+{
+    if (RelmoHttpConnection *connection = connectionOf(socket))
         connection->setProven(byKey);
 }
 
 void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
 {
-    const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
-    if (!tcp)
-        return;
-    auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
-    if (connection)
+    if (RelmoHttpConnection *connection = connectionOf(socket))
         connection->setAwaitingLogin(awaiting);
 }
