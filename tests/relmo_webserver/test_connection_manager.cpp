@@ -1,11 +1,14 @@
 // The web server's places (RelmoConnectionManager) against attack shapes,
 // without sockets: a table of N addresses x M connections that send
-// nothing, trickle their head, wait for their password check or reconnect
-// from a fresh address each time, and an operator who is signed in, signs
-// in for the first time or has just mistyped the password, at an address of
-// its own, on the attacker's address (NAT) or its IPv6 /64. Each row runs
-// step by step (a step stands for 100 ms) with what the server does around
-// the table: heads arrive a step after the connection, silent ones end at
+// nothing, trickle their head, wait for their password check, reconnect
+// from a fresh address each time, renew their connection every 0.4 s, or
+// hold the API key and trickle a body; and an operator who is signed in,
+// signs in for the first time (at once, or a moment after connecting) or
+// has just mistyped the password, at an address of its own, on the
+// attacker's address (NAT) or its IPv6 /64. Each row runs step by step (a
+// step stands for 100 ms) with what the server does around the table:
+// heads arrive a step after the connection (a newcomer refused before it
+// spoke is held and tried again then), silent ones end at
 // the head deadline, the login's checks run two a step and wait at most a
 // bounded time (the login's own bounds, taken from it), an address's first
 // failed check answers its other waiting ones at once, every closed
@@ -389,8 +392,8 @@ const Row kRows[] = {
     {"16x16 silent link-local neighbours, first login", 16, 16, Kind::Silent, Operator::FirstLogin,
      Where::LinkLocalNeighbour, 2},
     {"16x16 silent on-link neighbours, after a typo", 16, 16, Kind::Silent, Operator::AfterTypo, Where::OnLinkNeighbour, 2},
-    // Waiting checks are being served: they are never closed for the
-    // operator, who gets a place as the login answers them.
+    // Waiting checks are being served: they are never closed for an
+    // operator not signed in, who gets a place as the login answers them.
     {"15x16 waiting for their check, signed in", 15, 16, Kind::Waiting, Operator::SignedIn, Where::OwnAddress, 2},
     {"15x16 waiting for their check, first login", 15, 16, Kind::Waiting, Operator::FirstLogin, Where::OwnAddress,
      kOperatorEverySteps * 2 + 2},
