@@ -572,6 +572,41 @@ TEST(ConnectionManager, AProvenCredentialAlwaysGetsAPlace)
     EXPECT_TRUE(kept.admit(4, "Y", Standing::Proven, 0, true).admitted);
 }
 
+// The caps fitted to a limit of open files: what is left after those in
+// use, the reserve and a batch of refusals, two thirds for connections and
+// a sixth each for drains and waiting ones; the places for signed-in
+// clients keep their count until the others are down to their least; the
+// log's text says how the caps were reached.
+TEST(ConnectionManager, CapsFittedToTheOpenFiles)
+{
+    const RelmoHttpLimits base;
+    struct Case {
+        qint64 limit;
+        int inUse;
+        int connections, drains, waiting, signedIn;
+        const char *how;
+    } cases[] = {
+        {20000, 11, base.maxConnections, base.maxDraining, base.maxBacklog, base.reservedConnections,
+         "the configured caps fit"},
+        // 256 - 95 - 48 - 16 = 97 for the web server
+        {256, 95, 64, 16, 16, 16, "256 open files allowed, 95 in use, 48 kept for the engines and saves"},
+        // 256 - 35 - 48 - 16 = 157
+        {256, 35, 104, 26, 26, 16, "157 for the web server, the caps are fitted"},
+        // Too little for anything: a handful of each, one signed-in place.
+        {128, 100, 16, 4, 16, 1, "-36 for the web server"},
+    };
+    for (const Case &c : cases) {
+        QString how;
+        const RelmoHttpLimits fitted = RelmoHttpLimits::fitDescriptors(base, c.limit, c.inUse, &how);
+        EXPECT_EQ(fitted.maxConnections, c.connections) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxDraining, c.drains) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxBacklog, c.waiting) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.reservedConnections, c.signedIn) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxConnectionsPerAddress, qMin(base.maxConnectionsPerAddress, c.connections));
+        EXPECT_TRUE(how.contains(QLatin1String(c.how))) << how.toStdString();
+    }
+}
+
 TEST(ConnectionManager, AddressKeys)
 {
     const QList<QPair<QHostAddress, int>> onLink = {{QHostAddress("2001:db8:aaaa:1::1"), 64}};
