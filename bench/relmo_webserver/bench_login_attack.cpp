@@ -168,6 +168,26 @@ private:
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
 };
 
+// FreshGuessers on a thread of their own, so that the operator's requests
+// from this thread are not held up by the attack's sockets; `sent` follows
+// their count until `stop` is set. Not started yet.
+QThread *freshGuessersThread(quint16 port, int perSecond, FreshGuessers::Source source, std::atomic<bool> &stop,
+                             std::atomic<int> &sent)
+{
+    return QThread::create([&stop, &sent, port, perSecond, source] {
+        FreshGuessers guessers(port, perSecond, source);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            sent = guessers.sent();
+            if (stop)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    });
+}
+
 // Hashed guesses (answered 401) of one address that sends a wrong login
 // every 50 ms for `seconds`, while, with `operatorPolls`, the operator polls
 // GET /v2/status from the same address every second with its remembered
@@ -208,18 +228,8 @@ double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int
 {
     std::atomic<bool> stop{false};
     std::atomic<int> sent{0};
-    QThread *flood = QThread::create([&stop, &sent, port] {
-        FreshGuessers guessers(port, 40, [](int n) { return QStringLiteral("127.0.60.%1").arg(2 + n % 248); });
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            sent = guessers.sent();
-            if (stop)
-                loop.quit();
-        });
-        poll.start(20);
-        loop.exec();
-    });
+    QThread *flood = freshGuessersThread(port, 40, [](int n) { return QStringLiteral("127.0.60.%1").arg(2 + n % 248); },
+                                         stop, sent);
     flood->start();
     serveFor(20000);
     double ms = -1;
@@ -305,18 +315,7 @@ int main(int argc, char **argv)
     // attack has run for 10 s.
     std::atomic<bool> stopFresh{false};
     std::atomic<int> freshSent{0};
-    QThread *fresh = QThread::create([&stopFresh, &freshSent, port] {
-        FreshGuessers guessers(port, 100);
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            freshSent = guessers.sent();
-            if (stopFresh)
-                loop.quit();
-        });
-        poll.start(20);
-        loop.exec();
-    });
+    QThread *fresh = freshGuessersThread(port, 100, {}, stopFresh, freshSent);
     fresh->start();
     serveFor(10000);
     const Figures freshAttack = measure(service.port(), auth, 32, logins, requests);
