@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QNetworkAddressEntry>
 #include <QNetworkInterface>
+#include <QSemaphore>
 #include <QTest>
 
 #include "relmoconnectionmanager.h"
@@ -17,6 +18,9 @@
 #include "webfixture.h"
 
 #include <QSet>
+#include <vector>
+
+#include <memory>
 
 namespace {
 
@@ -563,6 +567,105 @@ TEST_F(LoginSecurity, TheSignedInStandingSurvivesARestart)
     startServer();
     // In the first lane again (the login's clock starts at the start).
     EXPECT_TRUE(server->auth()->loginQueue().recentlySignedIn(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost), 0));
+}
+
+// A body of a request proven by the API key keeps the upload's floor: one
+// that trickles below it is ended with 408 and the service's message, so
+// that holding the key does not buy a place for a trickle.
+TEST_F(LoginSecurity, AKeyedBodyBelowTheUploadFloorEndsWith408)
+{
+    startServer();
+    RelmoHttpLimits limits = server->httpServer()->limits();
+    limits.minStreamedBytesPerSecond = 20000;  // 10 bytes per 20 ms is 500 bytes/s
+    limits.bodyRateWindowMs = 400;
+    server->httpServer()->setLimits(limits);
+    const QByteArray head = "PUT /v2/video/device/0/bank/0/tile/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: " + apiKey() +
+                            "\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n";
+    QTcpSocket slow;
+    slow.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    slow.write(head + "{\"ndiLabel\": \"");
+    QByteArray seen;
+    for (int sent = 0; !seen.contains("\r\n\r\n{") && sent < 90000 && slow.state() == QAbstractSocket::ConnectedState;
+         sent += 10) {
+        slow.write("aaaaaaaaaa");
+        serveUntil([] { return false; }, 20);
+        seen += slow.readAll();
+    }
+    ASSERT_TRUE(seen.startsWith("HTTP/1.0 408 ")) << seen.left(300).constData();
+    const QJsonObject message = QJsonDocument::fromJson(seen.mid(seen.indexOf("\r\n\r\n") + 4)).object();
+    EXPECT_TRUE(message.value("message").toString().contains("the request body arrived at")) << seen.constData();
+    slow.abort();
+}
+
+// Every place taken by silent connections under a second old: a newcomer
+// that speaks a moment after connecting is held until it does instead of
+// being refused at once, then takes a silent place and is answered.
+TEST_F(LoginSecurity, ANewcomerThatSpeaksLateIsHeldForItsRequest)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 4;
+    limits.reservedConnections = 1;
+    startServer({}, &limits);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 2; i <= 4; ++i) {
+        silent.emplace_back(new QTcpSocket);
+        ASSERT_TRUE(silent.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i))));
+        silent.back()->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(silent.back()->waitForConnected(5000));
+    }
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->openConnections() == 3; }, 10000));
+    QTcpSocket late;
+    ASSERT_TRUE(late.bind(QHostAddress("127.0.0.5")));
+    late.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(late.waitForConnected(5000));
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
+    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+    const QByteArray reply = serveUntilClosed(late, 30000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
+    EXPECT_EQ(server->httpServer()->heldNewcomers(), 0);
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
+}
+
+// Every place held by wrong logins waiting for their checks (the login
+// worker busy): a newcomer from an address never seen, refused a place as
+// it connects, is held for its request; its remembered password proves
+// itself there, and it closes a waiting check for its place.
+TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 3;
+    limits.reservedConnections = 0;  // no place kept: the newcomer must close one
+    startServer({}, &limits);
+    EXPECT_EQ(getAs(adminAuth()).status, 200);  // remembered from now on
+    // The worker waits until the test is over (a failed assertion included).
+    auto proceed = std::make_shared<QSemaphore>();
+    server->auth()->setWorkerGate([proceed] { proceed->acquire(); });
+    struct Release {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(1000); }
+    } release{proceed};
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 2; i <= 4; ++i) {
+        waiting.emplace_back(new QTcpSocket);
+        ASSERT_TRUE(waiting.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(i))));
+        waiting.back()->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(waiting.back()->waitForConnected(5000));
+        waiting.back()->write(makeRequest("GET", "/v2/settings", {}, "admin:not-the-password-" + QByteArray::number(i)));
+        // One at a time: each is in (the first on the worker, the rest queued) before the next connects.
+        ASSERT_TRUE(serveUntil([&] { return server->auth()->queuedChecks() + server->auth()->checkRunning() == i - 1; },
+                               10000));
+    }
+    EXPECT_EQ(server->httpServer()->openConnections(), 3);
+    QTcpSocket late;
+    ASSERT_TRUE(late.bind(QHostAddress("127.0.2.5")));
+    late.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(late.waitForConnected(5000));
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
+    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+    const QByteArray reply = serveUntilClosed(late, 30000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);  // a waiting check made room
 }
 
 TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)

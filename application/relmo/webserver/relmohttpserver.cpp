@@ -774,6 +774,10 @@ void RelmoHttpServer::refuseNewcomer(RelmoHttpTcpSocket *tcp)
 
 void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
 {
+    // Bytes read while the newcomer was held are kept aside until the
+    // connection watches the socket (the HTTP socket would otherwise read
+    // them as it is made, before the head's checks), then read again as new.
+    const QByteArray early = tcp->readAll();
     auto *connection = new RelmoHttpConnection(this, tcp, id, true);
     // The HTTP socket takes the TCP socket as its own child; it is deleted
     // once the connection has ended, and with it the request object.
@@ -781,9 +785,11 @@ void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
     disconnect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
     connect(tcp, &QTcpSocket::disconnected, http, &QObject::deleteLater);
     connection->attach(http);
-    // Bytes read while the newcomer was held are read again as new.
-    if (tcp->bytesAvailable() > 0)
+    if (!early.isEmpty()) {
+        for (int i = early.size(); i-- > 0;)
+            tcp->ungetChar(early.at(i));
         QMetaObject::invokeMethod(tcp, "readyRead", Qt::QueuedConnection);
+    }
 }
 
 namespace {
