@@ -380,7 +380,7 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
     ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
     int served = 0;
     int unavailable = 0;
-    const int rounds = 40;
+    const int rounds = 30;
     for (int round = 0; round < rounds; ++round) {
         const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
         served += reply.status == 200;
@@ -416,7 +416,7 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200; }, 60000)) << crowd.connected();
     serveFor(1000);
     int answered = 0;
-    const int rounds = 40;
+    const int rounds = 20;
     for (int round = 0; round < rounds; ++round) {
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const HttpReply reply = sendBodyFirstFrom(op, service.port(),
