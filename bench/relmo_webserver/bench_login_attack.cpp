@@ -5,11 +5,18 @@
 // (the slow password check) and GET /v2/status with a remembered login,
 // each as the ratio of its median time to the same on the idle service, in
 // one run. Goals: first login at most 3 times, remembered login at most 2
-// times the idle figure.
+// times the idle figure. Then a guesser on one address, alone and while an
+// operator polls from that address every second with its remembered
+// password: its hashed guesses (answered 401) in both, as a ratio (goal at
+// most 2: the operator's logins buy the guesser nothing). Then one wrong
+// login from each address of the operator's /24 in turn, 40 a second: the
+// never-seen operator's first login there (tried again a second after a
+// refusal) against the idle first login (goal at most 3).
 //
-// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N]
+// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <functional>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
@@ -106,10 +113,11 @@ Figures measure(quint16 port, QByteArray &auth, int net, int logins, int request
 }
 
 // Wrong logins at a steady rate, each from an address never used before:
-// 127.1.0.1 on, 250 addresses per /24.
+// 127.1.0.1 on, 250 addresses per /24 (or the addresses `source` names).
 class FreshGuessers {
 public:
-    FreshGuessers(quint16 port, int perSecond) : m_port(port)
+    using Source = std::function<QString(int n)>;
+    FreshGuessers(quint16 port, int perSecond, Source source = {}) : m_port(port), m_source(std::move(source))
     {
         m_timer.setInterval(1000 / perSecond);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { guess(); });
@@ -129,7 +137,8 @@ private:
     {
         const int n = m_sent++;
         const QString source =
-            QStringLiteral("127.%1.%2.%3").arg(1 + n / 62500 % 200).arg(n / 250 % 250).arg(1 + n % 250);
+            m_source ? m_source(n)
+                     : QStringLiteral("127.%1.%2.%3").arg(1 + n / 62500 % 200).arg(n / 250 % 250).arg(1 + n % 250);
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket *s = socket.get();
         QObject::connect(s, &QTcpSocket::readyRead, [s] { s->readAll(); });
@@ -152,11 +161,97 @@ private:
     }
 
     quint16 m_port;
+    Source m_source;
     int m_sent = 0;
     int m_answered = 0;
     QTimer m_timer;
     std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
 };
+
+// FreshGuessers on a thread of their own, so that the operator's requests
+// from this thread are not held up by the attack's sockets; `sent` follows
+// their count until `stop` is set. Not started yet.
+QThread *freshGuessersThread(quint16 port, int perSecond, FreshGuessers::Source source, std::atomic<bool> &stop,
+                             std::atomic<int> &sent)
+{
+    return QThread::create([&stop, &sent, port, perSecond, source] {
+        FreshGuessers guessers(port, perSecond, source);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            sent = guessers.sent();
+            if (stop)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    });
+}
+
+// Hashed guesses (answered 401) of one address that sends a wrong login
+// every 50 ms for `seconds`, while, with `operatorPolls`, the operator polls
+// GET /v2/status from the same address every second with its remembered
+// password.
+int colocatedGuesses(quint16 port, const QByteArray &auth, const QString &source, int seconds, bool operatorPolls)
+{
+    if (operatorPolls)
+        sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);  // remembered from here on
+    std::atomic<bool> stop{false};
+    std::atomic<int> hashed{0};
+    QThread *guesser = QThread::create([&stop, &hashed, port, source] {
+        for (int n = 0; !stop; ++n) {
+            const HttpReply reply = sendRawFrom(
+                source, port, makeRequest("GET", "/v2/status", {}, "admin:guess-" + QByteArray::number(n)), 10000);
+            hashed += reply.status == 401;
+            QThread::msleep(50);
+        }
+    });
+    guesser->start();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < qint64(seconds) * 1000) {
+        if (operatorPolls)
+            sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        serveFor(1000);
+    }
+    stop = true;
+    guesser->wait();
+    delete guesser;
+    return hashed;
+}
+
+// The milliseconds a never-seen operator at 127.0.60.1 takes to sign in
+// (a refusal tried again a second later) while every other address of its
+// /24 sends a wrong login in turn, 40 a second, after 20 s of that; -1 when
+// it is not in within a minute.
+double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int *guesses)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    QThread *flood = freshGuessersThread(port, 40, [](int n) { return QStringLiteral("127.0.60.%1").arg(2 + n % 248); },
+                                         stop, sent);
+    flood->start();
+    serveFor(20000);
+    double ms = -1;
+    if (changePassword(port, auth, round)) {  // nothing remembered: the slow check runs
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            const HttpReply reply =
+                sendRawFrom(QStringLiteral("127.0.60.1"), port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+            if (reply.status == 200) {
+                ms = double(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+            serveFor(1000);
+        }
+    }
+    stop = true;
+    flood->wait();
+    delete flood;
+    *guesses = sent;
+    return ms;
+}
 
 }  // namespace
 
@@ -164,9 +259,12 @@ int main(int argc, char **argv)
 {
     int logins = 9;
     int requests = 60;
+    int guessSeconds = 30;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--logins") == 0)
             logins = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--guess-seconds") == 0)
+            guessSeconds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--requests") == 0)
             requests = std::max(1, std::atoi(argv[i + 1]));
     }
@@ -217,18 +315,7 @@ int main(int argc, char **argv)
     // attack has run for 10 s.
     std::atomic<bool> stopFresh{false};
     std::atomic<int> freshSent{0};
-    QThread *fresh = QThread::create([&stopFresh, &freshSent, port] {
-        FreshGuessers guessers(port, 100);
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            freshSent = guessers.sent();
-            if (stopFresh)
-                loop.quit();
-        });
-        poll.start(20);
-        loop.exec();
-    });
+    QThread *fresh = freshGuessersThread(port, 100, {}, stopFresh, freshSent);
     fresh->start();
     serveFor(10000);
     const Figures freshAttack = measure(service.port(), auth, 32, logins, requests);
@@ -251,5 +338,19 @@ int main(int argc, char **argv)
                 freshAttack.rememberedMs, idle.rememberedMs > 0 ? freshAttack.rememberedMs / idle.rememberedMs : 0.0);
     std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n", idle.refused,
                 attacked.refused, freshAttack.refused);
-    return idle.refused + attacked.refused + freshAttack.refused == 0 ? 0 : 1;
+
+    const int alone = colocatedGuesses(port, auth, QStringLiteral("127.0.50.1"), guessSeconds, false);
+    const int beside = colocatedGuesses(port, auth, QStringLiteral("127.0.51.1"), guessSeconds, true);
+    std::printf("one address guessing every 50 ms for %d s: hashed guesses\n", guessSeconds);
+    std::printf("%-32s %10s %10s %10s\n", "", "alone", "beside op", "ratio");
+    std::printf("%-32s %10d %10d %10.2f   (goal <= 2)\n", "hashed guesses", alone, beside,
+                alone > 0 ? double(beside) / alone : 0.0);
+
+    int floodGuesses = 0;
+    const double inFlood = firstLoginInAFloodedPrefix(port, auth, 10000, &floodGuesses);
+    std::printf("a wrong login from each address of the operator's /24 in turn, 40/s (%d guesses)\n", floodGuesses);
+    std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, never seen", idle.firstLoginMs, inFlood,
+                idle.firstLoginMs > 0 && inFlood >= 0 ? inFlood / idle.firstLoginMs : 0.0);
+    return idle.refused + attacked.refused + freshAttack.refused == 0 && inFlood >= 0 ? 0 : 1;
 }

@@ -170,6 +170,38 @@ TEST(SupportLogRedaction, SecretsInEveryForm)
         EXPECT_EQ(relmo_supportlog::redactSecrets(c.in, secrets), c.out) << c.what;
 }
 
+// The value of every shape in which programs print a credential is
+// replaced; its name and the rest of the line stay. Ordinary words that
+// hold "pass" stay.
+TEST(SupportLogRedaction, CredentialShapes)
+{
+    struct Case {
+        const char* what;
+        QString in;
+        QString out;
+    } cases[] = {
+        {"--password X", "ndirelmo --password hunter2 --port 80", "ndirelmo --password [removed] --port 80"},
+        {"--password=X", "tool --password=hunter2 -v", "tool --password=[removed] -v"},
+        {"--db-pass X", "db --db-pass hunter2", "db --db-pass [removed]"},
+        {"-p X after -u", "mysql -u admin -p hunter2 db", "mysql -u admin -p [removed] db"},
+        {"-pX after --user", "mysql --user=admin -phunter2", "mysql --user=admin -p[removed]"},
+        {"-p alone is a port", "ssh -p 2222 host", "ssh -p 2222 host"},
+        {"pwd=X", "connect pwd=hunter2;", "connect pwd=[removed];"},
+        {"pass: X", "auth pass: hunter2", "auth pass: [removed]"},
+        {"PASSWORD = X in capitals", "PASSWORD = hunter2", "PASSWORD = [removed]"},
+        {"password%3DX", "GET /login?user=admin&password%3Dhunter2&x=1", "GET /login?user=admin&password%3D[removed]&x=1"},
+        {"password%3dX in lower case", "body=password%3dhunter2", "body=password%3d[removed]"},
+        {"\"passwd\": \"X\"", "{\"passwd\": \"hunter 2\", \"user\": \"a\"}", "{\"passwd\": \"[removed]\", \"user\": \"a\"}"},
+        {"'pwd': 'X'", "{'pwd': 'hunter2'}", "{'pwd': '[removed]'}"},
+        {"\"newPassword\":\"X\"", "{\"newPassword\":\"hunter2\"}", "{\"newPassword\":\"[removed]\"}"},
+        {"YAML value on the next line", "db:\n  password:\n    hunter2\n  user: a", "db:\n  password:\n    [removed]\n  user: a"},
+        {"bypass and compass stay", "bypass: on, compass: north", "bypass: on, compass: north"},
+        {"prose stays", "failed login (password) from 10.0.0.1", "failed login (password) from 10.0.0.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(relmo_supportlog::redactSecrets(c.in, {}), c.out) << c.what;
+}
+
 // Lines that assign a password go whole, in every shape a program prints
 // one; lines that only speak of passwords stay.
 TEST(SupportLogRedaction, CredentialLinesByShape)

@@ -60,6 +60,19 @@ public:
     }
 
     QString logDir() const { return dir.path() + "/logs"; }
+    // A support log saved as ndirelmo_supportlog_<name>.json: the reply's
+    // text and the saved file's (empty when either failed).
+    QStringList replyAndSavedFile(const QString& name)
+    {
+        const QString path = logDir() + "/ndirelmo_supportlog_" + name + ".json";
+        QString text;
+        QFile saved(path);
+        if (!model->generateAndSaveSupportLog(path, text) || !saved.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "the support log was not saved";
+            return {};
+        }
+        return {text, QString::fromUtf8(saved.readAll())};
+    }
     RelmoAppModel& start()
     {
         QMap<QString, QVariant> o;
@@ -307,17 +320,33 @@ TEST_F(SupportLogTest, CredentialLinesOfCrashLogsAndJournalsAreRemoved)
                                               : "{\"password\": \"Tr0ub4dor&3\", \"user\": \"admin\"}\nrecent ok\n";
         return QString();
     };
-    const QString path = logDir() + "/ndirelmo_supportlog_redacted.json";
-    QString text;
-    ASSERT_TRUE(model->generateAndSaveSupportLog(path, text));
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QString file = QString::fromUtf8(saved.readAll());
-    for (const QString& shown : {text, file}) {
+    for (const QString& shown : replyAndSavedFile("redacted")) {
         for (const char* secret : {"hunter2hunter2", "Rk7pQw2mZx9TbV4nHs8c", "s3cretPass1", "Tr0ub4dor"})
             EXPECT_FALSE(shown.contains(secret)) << secret;
         for (const char* kept : {"signal 11", "frame 0", "boot ok", "recent ok"})
             EXPECT_TRUE(shown.contains(kept)) << kept;
+    }
+}
+
+// Credentials in the shapes programs print them are removed from every part
+// of the document, in the reply's text and in the saved file alike.
+TEST_F(SupportLogTest, CredentialShapesAreRemovedEverywhere)
+{
+    start();
+    answer = [](const QString& program, const QStringList&) -> QString {
+        if (program == "journalctl")
+            return "cmd --password Pw1Journal\nq password%3DPw2Journal\n";
+        if (program == "dmidecode")
+            return "OEM pwd=Pw3Dmi pass: Pw4Dmi\n";
+        if (program == "lsblk")
+            return "sda mysql -u admin -p Pw5Lsblk\nsettings:\n  password:\n    Pw6Lsblk\n";
+        return QString();
+    };
+    const QStringList shownIn = replyAndSavedFile("shapes");
+    ASSERT_EQ(shownIn.size(), 2);
+    for (const QString& shown : shownIn) {
+        EXPECT_FALSE(shown.contains("Pw")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("OEM pwd=[removed] pass: [removed]")) << shown.toStdString();
     }
 }
 

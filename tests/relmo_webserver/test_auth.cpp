@@ -65,6 +65,11 @@ TEST_F(Login, Matrix)
 {
     writeFile(configDir.filePath("password"), RelmoWebServerAuth::hashPassword("pa:ss:word").toUtf8());
     startServer();
+    // The cases are answered each on its own: the back-off (tested by
+    // itself) gives them all free failures here.
+    RelmoLoginBackoff::Policy lenient;
+    lenient.freeFailures = 1000;
+    server->auth()->backoff() = RelmoLoginBackoff(lenient);
     const QByteArray key = apiKey();
     struct Case {
         const char *what;

@@ -1,11 +1,14 @@
 // The web server's places (RelmoConnectionManager) against attack shapes,
 // without sockets: a table of N addresses x M connections that send
-// nothing, trickle their head, wait for their password check or reconnect
-// from a fresh address each time, and an operator who is signed in, signs
-// in for the first time or has just mistyped the password, at an address of
-// its own, on the attacker's address (NAT) or its IPv6 /64. Each row runs
-// step by step (a step stands for 100 ms) with what the server does around
-// the table: heads arrive a step after the connection, silent ones end at
+// nothing, trickle their head, wait for their password check, reconnect
+// from a fresh address each time, renew their connection every 0.4 s, or
+// hold the API key and trickle a body; and an operator who is signed in,
+// signs in for the first time (at once, or a moment after connecting) or
+// has just mistyped the password, at an address of its own, on the
+// attacker's address (NAT) or its IPv6 /64. Each row runs step by step (a
+// step stands for 100 ms) with what the server does around the table:
+// heads arrive a step after the connection (a newcomer refused before it
+// spoke is held and tried again then), silent ones end at
 // the head deadline, the login's checks run two a step and wait at most a
 // bounded time (the login's own bounds, taken from it), an address's first
 // failed check answers its other waiting ones at once, every closed
@@ -26,6 +29,7 @@
 #include <algorithm>
 
 #include "relmoconnectionmanager.h"
+#include "relmohttpserver.h"
 #include "relmowebserverauth.h"
 #include "relmowebserverloginqueue.h"
 
@@ -38,8 +42,12 @@ enum class Kind {
     Trickling,  // its head a byte every 2 s
     Waiting,    // its whole head at once, then waits for its password check
     Fresh,      // sends nothing, and comes back from a new address each time
+    Renewing,   // sends nothing, and closes and reopens its connection every 0.4 s
+    KeyedTrickler,  // its head with the API key at once, then its body a byte at a time
 };
-enum class Operator { SignedIn, FirstLogin, AfterTypo };
+// FirstLoginLate: sends its request a moment after it connects (a
+// preconnected browser socket, a slow client).
+enum class Operator { SignedIn, FirstLogin, AfterTypo, FirstLoginLate };
 enum class Where { OwnAddress, AttackersAddress, AttackersSlash64, LinkLocalNeighbour, OnLinkNeighbour };
 
 struct Row {
@@ -50,6 +58,7 @@ struct Row {
     Operator op;
     Where where;
     int boundSteps;  // the operator has its head in within this many steps of its first try
+    qint64 descriptorLimit = 0;  // the server's limits fitted to this many open files (0: the defaults)
 };
 
 // What the server around the table does, in steps of 100 ms.
@@ -59,6 +68,9 @@ constexpr int kChecksPerStep = 2;        // the hash costs about 40 ms
 constexpr int kOperatorEverySteps = 5;   // the operator's client tries twice a second
 constexpr int kAttackSteps = 120;        // the attack runs this long before the operator's first try
 constexpr int kTrickleEverySteps = 20;
+constexpr int kRenewEverySteps = 4;
+constexpr int kKeyedBodySteps = 100;     // a body below the upload floor is ended after its window (408)
+constexpr int kInUseAtStart = 97;        // descriptors the service holds when its web server starts
 
 const QList<QPair<QHostAddress, int>> kOnLink = {{QHostAddress("2001:db8:aaaa:1::1"), 64}};
 
@@ -72,6 +84,7 @@ struct Conn {
     bool headIn = false;
     bool waiting = false;   // its check is queued
     bool answered = false;  // answered: closes now
+    bool talks = true;      // its bytes are here (a late operator's come a step later)
 };
 
 class Simulation {
@@ -79,6 +92,13 @@ public:
     explicit Simulation(const Row &row) : m_row(row)
     {
         RelmoConnectionManager::Limits limits;  // the server's defaults
+        if (row.descriptorLimit > 0) {
+            const RelmoHttpLimits fitted =
+                RelmoHttpLimits::fitDescriptors(RelmoHttpLimits(), row.descriptorLimit, kInUseAtStart);
+            limits.maxConnections = fitted.maxConnections;
+            limits.maxPerAddress = fitted.maxConnectionsPerAddress;
+            limits.reservedForTrusted = fitted.reservedConnections;
+        }
         m_places.setLimits(limits);
         for (int a = 0; a < row.addresses; ++a)
             for (int c = 0; c < row.perAddress; ++c)
@@ -87,6 +107,10 @@ public:
 
     QHostAddress attackerAddress(int source)
     {
+        if (m_row.kind == Kind::Renewing || m_row.kind == Kind::KeyedTrickler) {
+            const int a = source / m_row.perAddress;
+            return QHostAddress(QStringLiteral("10.9.%1.%2").arg(a / 250).arg(a % 250 + 1));
+        }
         if (m_row.kind == Kind::Fresh) {
             const int n = m_fresh++;
             return QHostAddress(QStringLiteral("10.%1.%2.%3").arg((n >> 16) & 255).arg((n >> 8) & 255).arg(n & 255));
@@ -124,11 +148,13 @@ public:
     Standing standing(const QHostAddress &address) const
     {
         if (key(address) != key(operatorAddress()))
-            return Standing::Failed;  // every attacker has failed logins
+            // every attacker has failed logins; the key's holders have not
+            return m_row.kind == Kind::KeyedTrickler ? Standing::Unknown : Standing::Failed;
         switch (m_row.op) {
         case Operator::SignedIn:
             return Standing::Trusted;
         case Operator::FirstLogin:
+        case Operator::FirstLoginLate:
             return Standing::Unknown;
         case Operator::AfterTypo:
             return Standing::Failed;
@@ -136,32 +162,53 @@ public:
         return Standing::Unknown;
     }
 
-    bool admit(Conn conn)
+    // A newcomer; `held` for one the server held for its head (it talks
+    // now). A newcomer refused before it sent anything is held: the
+    // operator's and a keyed client's are tried again in the next step,
+    // the operator's head proving it when it is signed in.
+    bool admit(Conn conn, bool held = false, quint64 heldId = 0)
     {
-        conn.id = ++m_nextId;
+        conn.id = held ? heldId : ++m_nextId;
         conn.since = m_step;
+        const bool late = conn.source < 0 && m_row.op == Operator::FirstLoginLate && !held;
+        conn.talks = !late && (conn.source < 0 || held);
         const bool trickleByte = m_row.kind == Kind::Trickling;
-        const auto decision = m_places.admit(conn.id, key(conn.address), standing(conn.address), qint64(m_step) * 100,
-                                             conn.source < 0, [&](quint64 other) {
+        Standing standing = this->standing(conn.address);
+        if (held && conn.source < 0 && m_row.op == Operator::SignedIn)
+            standing = Standing::Proven;  // its head carries a remembered password
+        else if (held && m_row.kind == Kind::KeyedTrickler)
+            standing = Standing::ProvenByKey;
+        const auto decision = m_places.admit(conn.id, key(conn.address), standing, qint64(m_step) * 100,
+                                             conn.talks, [&](quint64 other) {
             // The operator's client sends its request as it connects: its
             // bytes wait in the kernel until the server reads them (the
             // server looks there). A trickling connection whose byte came
             // this step is unread for a moment.
             const Conn &c = m_conns[other];
             if (c.source < 0)
-                return !c.headIn;
+                return !c.headIn && c.talks;
             return trickleByte && (m_step - c.since) % kTrickleEverySteps == 0;
         });
         if (decision.close != 0) {
             const Conn closed = m_conns.take(decision.close);
-            EXPECT_FALSE(closed.headIn) << "a connection being served was closed for a newcomer";
+            // Only a proven newcomer closes one waiting for its check.
+            EXPECT_TRUE(!closed.headIn || (closed.waiting && standing != Standing::Unknown && standing != Standing::Failed))
+                << "a connection being served was closed for a newcomer";
+            if (closed.waiting) {
+                const QByteArray client = key(closed.address).toUtf8();
+                --m_queued[client];
+                --m_queuedTotal;
+            }
             if (closed.source < 0)
                 ++m_operatorCut;
             else
                 m_returningNext.append(closed.source);
         }
         if (!decision.admitted) {
-            if (conn.source >= 0)
+            const bool holds = !conn.talks && !held;
+            if (holds && (conn.source < 0 || m_row.kind == Kind::KeyedTrickler))
+                m_held.append(qMakePair(conn, conn.id));
+            else if (conn.source >= 0)
                 m_returningNext.append(conn.source);
             return false;
         }
@@ -174,20 +221,26 @@ public:
     {
         ++m_step;
         // Heads of the connections admitted before this step.
-        QList<quint64> waitingOrder;
         for (Conn &conn : m_conns) {
-            const bool sendsHead = conn.source < 0 || m_row.kind == Kind::Waiting;
+            const bool sendsHead =
+                conn.source < 0 || m_row.kind == Kind::Waiting || m_row.kind == Kind::KeyedTrickler;
             if (!conn.headIn && sendsHead && conn.since < m_step) {
                 conn.headIn = true;
+                conn.talks = true;
                 m_places.headArrived(conn.id);
                 if (conn.source < 0) {
                     m_operatorIn = true;
+                    if (m_row.op == Operator::SignedIn)
+                        m_places.setProven(conn.id);  // its remembered password passes
+                } else if (m_row.kind == Kind::KeyedTrickler) {
+                    m_places.setProven(conn.id);  // the API key
                 } else {
                     // The login queue: a few checks per client and some in
                     // all wait; the others are answered at once.
                     const QByteArray client = key(conn.address).toUtf8();
                     if (m_queued.value(client) < kPerClient && m_queuedTotal < kQueueTotal) {
                         conn.waiting = true;
+                        m_places.setChecking(conn.id, true);
                         ++m_queued[client];
                         ++m_queuedTotal;
                     } else {
@@ -208,6 +261,10 @@ public:
             bool ends = conn.answered;
             if (!conn.headIn && m_step - conn.since >= kHeadDeadlineSteps)
                 ends = true;
+            if (m_row.kind == Kind::Renewing && m_step - conn.since >= kRenewEverySteps)
+                ends = true;
+            if (m_row.kind == Kind::KeyedTrickler && m_step - conn.since >= kKeyedBodySteps)
+                ends = true;  // 408: its body keeps below the upload floor
             const QByteArray client = key(conn.address).toUtf8();
             if (conn.waiting && (failedNow.contains(client) || checks > 0 || m_step - conn.since >= kLoginWaitSteps)) {
                 if (!failedNow.contains(client) && checks > 0) {
@@ -224,9 +281,16 @@ public:
                 m_conns.remove(id);
             }
         }
-        // Newcomers: the operator first, then every attacker that was
-        // closed or refused in the step before.
-        if (operatorTries && !m_operatorIn) {
+        // Newcomers held for their head talk now; then the operator, then
+        // every attacker that was closed or refused in the step before.
+        const QList<QPair<Conn, quint64>> held = m_held;
+        m_held.clear();
+        for (const auto &h : held) {
+            const bool in = admit(h.first, true, h.second);
+            if (h.first.source < 0)
+                m_operatorPlaced += in;
+        }
+        if (operatorTries && !m_operatorIn && !m_operatorHeld()) {
             Conn op;
             op.address = operatorAddress();
             op.source = -1;
@@ -242,11 +306,13 @@ public:
         }
         m_returning += m_returningNext;
         m_returningNext.clear();
-        // What the server promises whatever comes.
+        // What the server promises whatever comes: the caps, an address's
+        // unproven connections within its cap.
         EXPECT_LE(m_places.open(), m_places.limits().maxConnections);
         QMap<QString, int> perKey;
         for (const Conn &conn : m_conns)
-            ++perKey[key(conn.address)];
+            if (!(conn.headIn && ((conn.source < 0 && m_row.op == Operator::SignedIn) || m_row.kind == Kind::KeyedTrickler)))
+                ++perKey[key(conn.address)];
         for (auto it = perKey.begin(); it != perKey.end(); ++it)
             EXPECT_LE(it.value(), m_places.limits().maxPerAddress) << it.key().toStdString();
         EXPECT_EQ(m_places.open(), m_conns.size());
@@ -261,10 +327,14 @@ public:
         return held;
     }
     int operatorCut() const { return m_operatorCut; }
+    int cap() const { return m_places.limits().maxConnections; }
     int operatorPlaced() const { return m_operatorPlaced; }
     void reset()
     {
         m_operatorIn = false;
+        for (int i = m_held.size(); i-- > 0;)
+            if (m_held.at(i).first.source < 0)
+                m_held.removeAt(i);
         for (auto it = m_conns.begin(); it != m_conns.end();)
             if (it->source < 0) {
                 m_places.remove(it->id);
@@ -284,6 +354,14 @@ private:
     QMap<quint64, Conn> m_conns;
     QList<int> m_returning;
     QList<int> m_returningNext;
+    QList<QPair<Conn, quint64>> m_held;  // newcomers held for their head, with their ids
+    bool m_operatorHeld() const
+    {
+        for (const auto &h : m_held)
+            if (h.first.source < 0)
+                return true;
+        return false;
+    }
     QHash<QByteArray, int> m_queued;
     int m_queuedTotal = 0;
     quint64 m_nextId = 0;
@@ -314,15 +392,32 @@ const Row kRows[] = {
     {"16x16 silent link-local neighbours, first login", 16, 16, Kind::Silent, Operator::FirstLogin,
      Where::LinkLocalNeighbour, 2},
     {"16x16 silent on-link neighbours, after a typo", 16, 16, Kind::Silent, Operator::AfterTypo, Where::OnLinkNeighbour, 2},
-    // Waiting checks are being served: they are never closed for the
-    // operator, who gets a place as the login answers them.
+    // Waiting checks are being served: they are never closed for an
+    // operator not signed in, who gets a place as the login answers them.
     {"15x16 waiting for their check, signed in", 15, 16, Kind::Waiting, Operator::SignedIn, Where::OwnAddress, 2},
     {"15x16 waiting for their check, first login", 15, 16, Kind::Waiting, Operator::FirstLogin, Where::OwnAddress,
      kOperatorEverySteps * 2 + 2},
     {"60x16 waiting for their check, after a typo", 60, 16, Kind::Waiting, Operator::AfterTypo, Where::OwnAddress,
      kOperatorEverySteps * 2 + 2},
+    // Waiting checks on the operator's own key: the signed-in operator's
+    // newcomer closes the oldest of them.
     {"16 waiting on the operator's address, signed in", 1, 16, Kind::Waiting, Operator::SignedIn,
-     Where::AttackersAddress, kOperatorEverySteps * 2 + 2},
+     Where::AttackersAddress, 2},
+    {"15 waiting on the operator's address, signed in", 1, 15, Kind::Waiting, Operator::SignedIn,
+     Where::AttackersAddress, 2},
+    {"16 waiting in the operator's /64, beside 15x16 waiting, signed in", 16, 16, Kind::Waiting, Operator::SignedIn,
+     Where::AttackersSlash64, 2},
+    // 240 clients with the API key trickle their bodies under a limit of
+    // 256 open files; the signed-in operator has the places kept for it.
+    {"240 keyed tricklers under 256 open files, signed in", 240, 1, Kind::KeyedTrickler, Operator::SignedIn,
+     Where::OwnAddress, 2, 256},
+    {"48 keyed tricklers from 3 addresses under 256 open files, signed in", 3, 16, Kind::KeyedTrickler,
+     Operator::SignedIn, Where::OwnAddress, 2, 256},
+    // Every place renewed every 0.4 s: an operator that speaks a moment
+    // after connecting is held until it does, then takes a silent place.
+    {"240 renewing every 0.4 s, a late first login", 240, 1, Kind::Renewing, Operator::FirstLoginLate,
+     Where::OwnAddress, 3},
+    {"240 renewing every 0.4 s, a first login", 240, 1, Kind::Renewing, Operator::FirstLogin, Where::OwnAddress, 2},
     {"16x16 waiting, one on the operator's address, after a typo", 16, 16, Kind::Waiting, Operator::AfterTypo,
      Where::AttackersAddress, kOperatorEverySteps * 2 + 2},
 };
@@ -340,7 +435,7 @@ TEST_P(ConnectionManagerAttack, OperatorIsAnsweredWithinBound)
             held = std::max(held, sim.attackersHeld());
     }
     // The attack holds places, or there would be nothing to show.
-    EXPECT_GE(held, qMin(row.addresses * row.perAddress, 256) / (row.kind == Kind::Waiting ? 4 : 2))
+    EXPECT_GE(held, qMin(row.addresses * row.perAddress, sim.cap()) / (row.kind == Kind::Waiting ? 4 : 2))
         << row.name;
     // Ten visits of the operator, each as a fresh try from its first.
     for (int visit = 0; visit < 10; ++visit) {
@@ -403,6 +498,113 @@ TEST(ConnectionManager, RanksByWhatConnectionsHaveDone)
     EXPECT_TRUE(places.admit(10, "F", Standing::Trusted, 0).admitted);
     d = places.admit(11, "G", Standing::Trusted, 0, true, [](quint64 id) { return id == 9; });
     EXPECT_EQ(d.close, 10u);
+}
+
+// A proven newcomer (signed in within the minute, or a remembered password
+// or the API key in its head) is admitted whatever its address holds: it
+// closes the oldest unproven connection of its own address, one waiting
+// for its check included, then of the address holding the most. The API
+// key's newcomers do not take the places kept for signed-in clients.
+TEST(ConnectionManager, AProvenCredentialAlwaysGetsAPlace)
+{
+    RelmoConnectionManager places;
+    places.setLimits({8, 3, 2});
+    // A holds three connections waiting for their checks.
+    for (quint64 id = 1; id <= 3; ++id) {
+        ASSERT_TRUE(places.admit(id, "A", Standing::Unknown, 0, true).admitted);
+        places.headArrived(id);
+        places.setChecking(id, true);
+    }
+    // Unknown and failing newcomers of A find no room.
+    EXPECT_FALSE(places.admit(4, "A", Standing::Unknown, 0, true).admitted);
+    EXPECT_FALSE(places.admit(5, "A", Standing::Failed, 0, true).admitted);
+    // A newcomer of the signed-in A closes A's oldest waiting check.
+    auto d = places.admit(6, "A", Standing::Trusted, 0, true);
+    EXPECT_TRUE(d.admitted);
+    EXPECT_EQ(d.close, 1u);
+    // Its request proves itself: it no longer counts among A's unproven
+    // ones, and a further proven one closes the next waiting check.
+    places.headArrived(6);
+    places.setProven(6);
+    EXPECT_EQ(places.unprovenOf("A"), 2);
+    EXPECT_FALSE(places.isChecking(6));
+    places.setChecking(6, true);  // a proven request never waits as unproven
+    EXPECT_FALSE(places.isChecking(6));
+    d = places.admit(7, "A", Standing::Proven, 0, true);
+    EXPECT_TRUE(d.admitted);
+    EXPECT_EQ(d.close, 0u);  // A holds two unproven: room under its cap
+    places.headArrived(7);
+    places.setProven(7);
+    d = places.admit(8, "A", Standing::Proven, 0, true);
+    EXPECT_TRUE(d.admitted);
+    EXPECT_EQ(d.close, 0u);  // beyond A's cap of three: its proven ones do not count
+    EXPECT_EQ(places.openOf("A"), 5);
+    // B and C fill the untrusted places with silent connections (B holds the most).
+    EXPECT_TRUE(places.admit(9, "B", Standing::Unknown, 0).admitted);
+    EXPECT_TRUE(places.admit(10, "B", Standing::Unknown, 0).admitted);
+    EXPECT_TRUE(places.admit(11, "C", Standing::Unknown, 0).admitted);
+    EXPECT_EQ(places.open(), 8);
+    // Full: a proven newcomer of D whose own address holds nothing closes
+    // the oldest of the address holding the most unproven ones: A's 2 (A
+    // holds 2 waiting, B 2 silent: the smaller key by name, A).
+    d = places.admit(12, "D", Standing::Proven, 0, true);
+    EXPECT_TRUE(d.admitted);
+    EXPECT_EQ(d.close, 2u);
+    // Everything proven or served: a proven newcomer is refused too.
+    for (quint64 id : {3, 8, 9, 10, 11, 12}) {
+        places.headArrived(id);
+        places.setProven(id);
+    }
+    d = places.admit(14, "F", Standing::Proven, 0, true);
+    EXPECT_FALSE(d.admitted);
+    EXPECT_EQ(d.close, 0u);
+
+    // The API key's newcomer takes an untrusted place only: with those
+    // served, it is refused where a remembered password gets a kept place.
+    RelmoConnectionManager kept;
+    kept.setLimits({4, 4, 2});
+    for (quint64 id : {1, 2}) {
+        ASSERT_TRUE(kept.admit(id, "B", Standing::Unknown, 0, true).admitted);
+        kept.headArrived(id);
+        kept.setProven(id);
+    }
+    EXPECT_FALSE(kept.admit(3, "X", Standing::ProvenByKey, 0, true).admitted);
+    EXPECT_TRUE(kept.admit(4, "Y", Standing::Proven, 0, true).admitted);
+}
+
+// The caps fitted to a limit of open files: what is left after those in
+// use, the reserve and a batch of refusals, two thirds for connections and
+// a sixth each for drains and waiting ones; the places for signed-in
+// clients keep their count until the others are down to their least; the
+// log's text says how the caps were reached.
+TEST(ConnectionManager, CapsFittedToTheOpenFiles)
+{
+    const RelmoHttpLimits base;
+    struct Case {
+        qint64 limit;
+        int inUse;
+        int connections, drains, waiting, signedIn;
+        const char *how;
+    } cases[] = {
+        {20000, 11, base.maxConnections, base.maxDraining, base.maxBacklog, base.reservedConnections,
+         "the configured caps fit"},
+        // 256 - 95 - 48 - 16 = 97 for the web server
+        {256, 95, 64, 16, 16, 16, "256 open files allowed, 95 in use, 48 kept for the engines and saves"},
+        // 256 - 35 - 48 - 16 = 157
+        {256, 35, 104, 26, 26, 16, "157 for the web server, the caps are fitted"},
+        // Too little for anything: a handful of each, one signed-in place.
+        {128, 100, 16, 4, 16, 1, "-36 for the web server"},
+    };
+    for (const Case &c : cases) {
+        QString how;
+        const RelmoHttpLimits fitted = RelmoHttpLimits::fitDescriptors(base, c.limit, c.inUse, &how);
+        EXPECT_EQ(fitted.maxConnections, c.connections) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxDraining, c.drains) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxBacklog, c.waiting) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.reservedConnections, c.signedIn) << c.limit << ' ' << c.inUse;
+        EXPECT_EQ(fitted.maxConnectionsPerAddress, qMin(base.maxConnectionsPerAddress, c.connections));
+        EXPECT_TRUE(how.contains(QLatin1String(c.how))) << how.toStdString();
+    }
 }
 
 TEST(ConnectionManager, AddressKeys)

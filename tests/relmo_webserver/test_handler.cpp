@@ -647,7 +647,8 @@ struct LoginWarnings {
 // failed login, logged with the address and never the text, and past the
 // free failures the change is refused 429 without a check; a right one
 // clears the failures. For a minute after the change the replaced password
-// is answered 401 "changed" and counts as no failure.
+// is answered 401 "changed"; the first few times from an address count as
+// no failure, the further ones do.
 TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
 {
     LoginWarnings log;
@@ -690,14 +691,15 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
     EXPECT_EQ(backoff.failures(client), 0);
 
     // Windows still polling with the replaced password are told it changed.
-    for (int i = 0; i < free + 3; ++i) {
+    const int polls = free + RelmoWebServerAuth::kReplacedPasswordFreeAnswers;
+    for (int i = 0; i < polls; ++i) {
         const HttpReply old = get("/v2/settings");
         EXPECT_EQ(old.status, 401);
         EXPECT_EQ(QJsonDocument::fromJson(old.body).object().value("message").toString(),
                   QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
         EXPECT_FALSE(old.header("WWW-Authenticate").isEmpty());
     }
-    EXPECT_EQ(backoff.failures(client), 0);
+    EXPECT_EQ(backoff.failures(client), polls - RelmoWebServerAuth::kReplacedPasswordFreeAnswers);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
     // A minute later it is a wrong password like any other.
     now += RelmoWebServerAuth::kReplacedPasswordLifetimeMs;

@@ -2,10 +2,14 @@
 // password hash and the migration from the earlier form, the failed-login
 // back-off, the cache of verified passwords, repeated headers and the
 // cross-site rules.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QNetworkAddressEntry>
 #include <QNetworkInterface>
+#include <QSemaphore>
+#include <QTest>
 
 #include "relmoconnectionmanager.h"
 #include "relmowebserverauthbackoff.h"
@@ -14,6 +18,9 @@
 #include "webfixture.h"
 
 #include <QSet>
+#include <vector>
+
+#include <memory>
 
 namespace {
 
@@ -114,7 +121,7 @@ TEST(LoginBackoff, FreeFailuresThenDoublingUpToTheCap)
     EXPECT_EQ(backoff.takeRefusals(a), 0);
     // Another client is not affected; a success clears the client.
     EXPECT_EQ(backoff.failed("b", now), 0);
-    backoff.succeeded(a);
+    backoff.succeeded(a, now);
     EXPECT_EQ(backoff.failures(a), 0);
     EXPECT_EQ(backoff.failed(a, now), 0);
 }
@@ -142,6 +149,59 @@ TEST(LoginBackoff, FailuresAreForgottenAndClientsBounded)
 // Failed logins are counted by the key the connection places count by: a
 // neighbour the server tells apart from the operator for its places is
 // told apart for its failed logins too, whatever the shape of the address.
+// A verified password clears the count of failures; a lock-out that runs
+// goes on (a guesser beside the operator gains no guess by it).
+TEST(LoginBackoff, ASuccessClearsTheCountButNotARunningLockOut)
+{
+    RelmoLoginBackoff::Policy policy;
+    policy.freeFailures = 2;
+    policy.firstLockMs = 1000;
+    RelmoLoginBackoff backoff(policy);
+    const QByteArray a = "a";
+    EXPECT_EQ(backoff.failed(a, 0), 0);
+    EXPECT_EQ(backoff.failed(a, 0), 0);
+    EXPECT_EQ(backoff.failed(a, 0), 1000);
+    backoff.succeeded(a, 10);
+    EXPECT_EQ(backoff.failures(a), 0);
+    EXPECT_FALSE(backoff.failing(a));
+    EXPECT_EQ(backoff.lockedForMs(a, 10), 990);
+    // After the lock the free failures are back.
+    EXPECT_EQ(backoff.lockedForMs(a, 1000), 0);
+    EXPECT_EQ(backoff.failed(a, 1000), 0);
+    backoff.succeeded(a, 1001);
+    EXPECT_EQ(backoff.trackedClients(), 0);
+}
+
+// Failures spread over the addresses of one /24 (or IPv6 /48): past the
+// prefix's bound within a window, its addresses that fail get no free
+// failures, so each further guess of the prefix starts a lock-out.
+TEST(LoginBackoff, APrefixPastItsBoundGivesItsAddressesNoFreeFailures)
+{
+    RelmoLoginBackoff::Policy policy;  // the service's: 5 free, 20 a minute per prefix
+    RelmoLoginBackoff backoff(policy);
+    auto address = [](const char *text) { return QHostAddress(QString::fromLatin1(text)); };
+    auto fail = [&](const char *text, qint64 now) {
+        const QHostAddress a = address(text);
+        return backoff.failed(RelmoLoginBackoff::clientKey(a), now, RelmoLoginQueue::prefixKey(a));
+    };
+    for (int i = 1; i <= policy.prefixFailures; ++i)
+        EXPECT_EQ(fail(QStringLiteral("10.1.2.%1").arg(i).toLatin1().constData(), i), 0) << i;
+    EXPECT_EQ(backoff.prefixFailures(RelmoLoginQueue::prefixKey(address("10.1.2.200")), 30), policy.prefixFailures);
+    // The next address of the prefix: locked at its first failure.
+    EXPECT_EQ(fail("10.1.2.100", 30), policy.firstLockMs);
+    EXPECT_TRUE(backoff.failing(RelmoLoginBackoff::clientKey(address("10.1.2.100"))));
+    // An address seen before loses its free failures at its next one.
+    EXPECT_EQ(fail("10.1.2.1", 31), 2 * policy.firstLockMs);
+    // Another /24, and an IPv6 /48 beside it, are not touched.
+    EXPECT_EQ(fail("10.1.3.1", 32), 0);
+    for (int i = 1; i <= policy.prefixFailures + 1; ++i)
+        fail(QStringLiteral("2001:db8:1:%1::1").arg(i, 0, 16).toLatin1().constData(), 40);
+    EXPECT_GT(fail("2001:db8:1:ff::1", 41), 0);
+    EXPECT_EQ(fail("2001:db8:2::1", 41), 0);
+    // A minute on the prefix has its free failures again.
+    EXPECT_EQ(fail("10.1.2.101", 30 + policy.prefixWindowMs), 0);
+}
+
 TEST(LoginBackoff, ClientKeysAreThePlacesKeys)
 {
     using B = RelmoLoginBackoff;
@@ -347,7 +407,9 @@ TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
     EXPECT_FALSE(RelmoWebServerAuth::needsRehash(stored));
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, "s3cret-pass"));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
-    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 2);  // password and apikey, no leftovers
+    QStringList files = QDir(configDir.path()).entryList(QDir::Files);
+    files.removeAll("signed-in");
+    EXPECT_EQ(files.size(), 2);  // password and apikey, no leftovers
     EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
     EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
     EXPECT_EQ(getAs("admin:wrong-pass").status, 401);
@@ -413,6 +475,197 @@ TEST_F(LoginSecurity, FailedLoginsBackOffAndAreLogged)
     }
     EXPECT_EQ(warnings, policy.freeFailures + 2);
     EXPECT_TRUE(LoginLog::entries().last().text.contains("refused")) << LoginLog::entries().last().text.toStdString();
+}
+
+// The operator polling with its remembered password from a guesser's
+// address leaves the guesser's back-off as it is: the guesser is locked out
+// after its free failures, the operator goes on being answered.
+TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
+    const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
+    const QByteArray wrong = "admin:not-the-password";
+    EXPECT_EQ(getAs(adminAuth()).status, 200);  // checked once, remembered from now on
+    for (int i = 0; i < policy.freeFailures; ++i) {
+        EXPECT_EQ(getAs(wrong).status, 401) << i;
+        EXPECT_EQ(getAs(adminAuth()).status, 200) << i;
+        EXPECT_EQ(auth->backoff().failures(client), i + 1);
+    }
+    EXPECT_EQ(getAs(wrong).status, 401);  // starts the lock-out
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(getAs(adminAuth()).status, 200) << i;
+        EXPECT_EQ(getAs(wrong).status, 429) << i;
+    }
+    EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 1);
+}
+
+// "The password was changed" is told only to an address that is not locked
+// out, and only its first few times for free: it cannot sort the replaced
+// password out of a list faster than the back-off allows any guess.
+TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
+    const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
+    const QByteArray replaced = adminAuth();
+    bool done = false;
+    bool ok = false;
+    auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress::LocalHost, auth,
+                         [&](bool changed, const QString &, int, int, int) {
+                             done = true;
+                             ok = changed;
+                         });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    ASSERT_TRUE(ok);
+    auto isChanged = [](const HttpReply &reply) {
+        return reply.status == 401 && QJsonDocument::fromJson(reply.body).object().value("message").toString() ==
+                                          QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage);
+    };
+    // Locked out by guesses: the replaced password is refused like any other.
+    for (int i = 0; i <= policy.freeFailures; ++i)
+        EXPECT_EQ(getAs("admin:guess-" + QByteArray::number(i)).status, 401) << i;
+    const HttpReply locked = getAs(replaced);
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_FALSE(isChanged(locked));
+    // Once the lock-out is over: the first few are told, free; later ones
+    // are told too, and count as failures.
+    now += policy.firstLockMs;  // the first lock-out, well within the replaced password's minute
+    auth->backoff().succeeded(client, now);
+    for (int i = 0; i < RelmoWebServerAuth::kReplacedPasswordFreeAnswers; ++i) {
+        EXPECT_TRUE(isChanged(getAs(replaced))) << i;
+        EXPECT_EQ(auth->backoff().failures(client), 0) << i;
+    }
+    for (int i = 1; i <= policy.freeFailures; ++i) {
+        EXPECT_TRUE(isChanged(getAs(replaced))) << i;
+        EXPECT_EQ(auth->backoff().failures(client), i);
+    }
+    EXPECT_TRUE(isChanged(getAs(replaced)));  // this one starts a lock-out
+    EXPECT_EQ(getAs(replaced).status, 429);
+    EXPECT_EQ(getAs("admin:the-new-password").status, 429);
+}
+
+// The addresses that signed in survive a restart in the configuration
+// folder: mode 0600, addresses and times only, read again at the start.
+TEST_F(LoginSecurity, TheSignedInStandingSurvivesARestart)
+{
+    startServer();
+    EXPECT_EQ(getAs(adminAuth()).status, 200);
+    server->auth()->saveSignedIn();
+    const QString path = server->auth()->signedInFilePath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 10000));
+    server.reset();  // waits for the login worker's writes
+    EXPECT_EQ(fileMode(path), mode_t(0600));
+    const QByteArray text = readFile(path);
+    EXPECT_TRUE(text.startsWith("127.0.0.1 ")) << text.constData();
+    EXPECT_FALSE(text.contains(password)) << text.constData();
+    EXPECT_EQ(text.count('\n'), 1);
+    startServer();
+    // In the first lane again (the login's clock starts at the start).
+    EXPECT_TRUE(server->auth()->loginQueue().recentlySignedIn(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost), 0));
+}
+
+// A body of a request proven by the API key keeps the upload's floor: one
+// that trickles below it is ended with 408 and the service's message, so
+// that holding the key does not buy a place for a trickle.
+TEST_F(LoginSecurity, AKeyedBodyBelowTheUploadFloorEndsWith408)
+{
+    startServer();
+    RelmoHttpLimits limits = server->httpServer()->limits();
+    limits.minStreamedBytesPerSecond = 20000;  // 10 bytes per 20 ms is 500 bytes/s
+    limits.bodyRateWindowMs = 400;
+    server->httpServer()->setLimits(limits);
+    const QByteArray head = "PUT /v2/video/device/0/bank/0/tile/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: " + apiKey() +
+                            "\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n";
+    QTcpSocket slow;
+    slow.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(slow.waitForConnected(5000));
+    slow.write(head + "{\"ndiLabel\": \"");
+    QByteArray seen;
+    for (int sent = 0; !seen.contains("\r\n\r\n{") && sent < 90000 && slow.state() == QAbstractSocket::ConnectedState;
+         sent += 10) {
+        slow.write("aaaaaaaaaa");
+        serveUntil([] { return false; }, 20);
+        seen += slow.readAll();
+    }
+    ASSERT_TRUE(seen.startsWith("HTTP/1.0 408 ")) << seen.left(300).constData();
+    const QJsonObject message = QJsonDocument::fromJson(seen.mid(seen.indexOf("\r\n\r\n") + 4)).object();
+    EXPECT_TRUE(message.value("message").toString().contains("the request body arrived at")) << seen.constData();
+    slow.abort();
+}
+
+// Every place taken by silent connections under a second old: a newcomer
+// that speaks a moment after connecting is held until it does instead of
+// being refused at once, then takes a silent place and is answered.
+TEST_F(LoginSecurity, ANewcomerThatSpeaksLateIsHeldForItsRequest)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 4;
+    limits.reservedConnections = 1;
+    startServer({}, &limits);
+    std::vector<std::unique_ptr<QTcpSocket>> silent;
+    for (int i = 2; i <= 4; ++i) {
+        silent.emplace_back(new QTcpSocket);
+        ASSERT_TRUE(silent.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i))));
+        silent.back()->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(silent.back()->waitForConnected(5000));
+    }
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->openConnections() == 3; }, 10000));
+    QTcpSocket late;
+    ASSERT_TRUE(late.bind(QHostAddress("127.0.0.5")));
+    late.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(late.waitForConnected(5000));
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
+    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+    const QByteArray reply = serveUntilClosed(late, 30000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
+    EXPECT_EQ(server->httpServer()->heldNewcomers(), 0);
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
+}
+
+// Every place held by wrong logins waiting for their checks (the login
+// worker busy): a newcomer from an address never seen, refused a place as
+// it connects, is held for its request; its remembered password proves
+// itself there, and it closes a waiting check for its place.
+TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 3;
+    limits.reservedConnections = 0;  // no place kept: the newcomer must close one
+    startServer({}, &limits);
+    EXPECT_EQ(getAs(adminAuth()).status, 200);  // remembered from now on
+    // The worker waits until the test is over (a failed assertion included).
+    auto proceed = std::make_shared<QSemaphore>();
+    server->auth()->setWorkerGate([proceed] { proceed->acquire(); });
+    struct Release {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(1000); }
+    } release{proceed};
+    std::vector<std::unique_ptr<QTcpSocket>> waiting;
+    for (int i = 2; i <= 4; ++i) {
+        waiting.emplace_back(new QTcpSocket);
+        ASSERT_TRUE(waiting.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(i))));
+        waiting.back()->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(waiting.back()->waitForConnected(5000));
+        waiting.back()->write(makeRequest("GET", "/v2/settings", {}, "admin:not-the-password-" + QByteArray::number(i)));
+        // One at a time: each is in (the first on the worker, the rest queued) before the next connects.
+        ASSERT_TRUE(serveUntil([&] { return server->auth()->queuedChecks() + server->auth()->checkRunning() == i - 1; },
+                               10000));
+    }
+    EXPECT_EQ(server->httpServer()->openConnections(), 3);
+    QTcpSocket late;
+    ASSERT_TRUE(late.bind(QHostAddress("127.0.2.5")));
+    late.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(late.waitForConnected(5000));
+    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
+    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+    const QByteArray reply = serveUntilClosed(late, 30000);
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
+    EXPECT_EQ(server->httpServer()->evictedConnections(), 1);  // a waiting check made room
 }
 
 TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)

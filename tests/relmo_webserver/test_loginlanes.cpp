@@ -16,13 +16,14 @@
 #include <functional>
 
 #include "relmowebserverauthbackoff.h"
+#include "relmowebserverauth.h"
 #include "relmowebserverloginqueue.h"
 
 namespace {
 
 constexpr qint64 kStepMs = 40;       // one Argon2id check on the login worker
 constexpr qint64 kWaitMs = 5000;     // how long a check may wait (the server's bound)
-constexpr int kPerClient = 16;
+constexpr int kPerClient = RelmoWebServerAuth::kQueuedChecksPerClient;
 constexpr int kTotal = 64;
 constexpr int kNewPerPrefix = 4;
 
@@ -68,13 +69,15 @@ public:
         if (queue.pop(&id, &client)) {
             const Login login = jobs.take(id);
             ++hashes;
+            if (!login.byOperator)
+                ++hashesOf[client];
             if (login.byOperator)
                 operatorChecked = operatorChecked || login.right;
             if (login.right) {
-                backoff.succeeded(client);
+                backoff.succeeded(client, now);
                 queue.signedIn(client, now);
             } else {
-                backoff.failed(client, now);
+                backoff.failed(client, now, RelmoLoginQueue::prefixKey(login.address));
                 for (const quint64 other : queue.takeClient(client))
                     refused(jobs.take(other));
             }
@@ -84,7 +87,7 @@ public:
 
     RelmoLoginQueue::FailingTest failingTest()
     {
-        return [this](const QByteArray &c) { return backoff.failures(c) > backoff.policy().freeFailures; };
+        return [this](const QByteArray &c) { return backoff.failing(c); };
     }
     void refused(const Login &login)
     {
@@ -98,6 +101,7 @@ public:
     quint64 next = 0;
     qint64 now = 0;
     int hashes = 0;
+    QHash<QByteArray, int> hashesOf;  // attackers' hashed guesses by key
     bool operatorChecked = false;
     bool operatorRefused = false;
 };
@@ -239,13 +243,97 @@ TEST(LoginLanes, TheOperatorIsCheckedWithinABoundWhateverTheAttack)
     }
 }
 
-// Sixteen guesses queued by one fresh address cost one hash: once the first
+// What the back-off allows one key in a minute: its free failures and the
+// one that starts the first lock-out, then one guess after each lock-out,
+// the lock-outs doubling from the first one.
+int allowedPerMinute(const RelmoLoginBackoff::Policy &policy)
+{
+    int guesses = policy.freeFailures + 1;
+    qint64 spent = 0;
+    for (qint64 lock = policy.firstLockMs; spent + lock <= 60000; lock = qMin(lock * 2, policy.maxLockMs)) {
+        spent += lock;
+        ++guesses;
+    }
+    return guesses;
+}
+
+// No guesser's key gets more hashed guesses a minute than the back-off
+// allows it: not beside an operator whose remembered password passes from
+// the same address every second (it signs the address in, and leaves its
+// failures alone), nor in a flood that gives each guess a fresh address of
+// the operator's /24 (past the prefix's bound its addresses have no free
+// failures). The never-seen operator of that /24 is checked within a few
+// seconds all the same.
+TEST(LoginLanes, NoGuesserHashesFasterThanTheBackOffAllowsItsKey)
+{
+    const QHostAddress op = v4(192, 168, 7, 20);
+    struct Case {
+        const char *what;
+        bool operatorBeside;  // polling with its remembered password from the guesser's address
+        bool prefixFlood;     // one guess per address of the operator's /24, 40 a second
+    } cases[] = {
+        {"a guesser beside a remembered operator", true, false},
+        {"a flood of the operator's /24, a never-seen operator", false, true},
+    };
+    for (const Case &c : cases) {
+        LoginWorker worker;
+        const int allowed = allowedPerMinute(worker.backoff.policy());
+        int operatorFrom = -1;
+        int operatorSteps = -1;
+        bool outstanding = false;
+        qint64 retryAt = 0;
+        for (int step = 0; worker.now < 60000; ++step) {
+            if (c.operatorBeside && step % 25 == 0)
+                worker.queue.signedIn(RelmoLoginBackoff::clientKey(op), worker.now);  // what a remembered pass does
+            if (c.operatorBeside)
+                worker.arrive(Login{op, false, false});  // a guess a step from the operator's own address
+            if (c.prefixFlood) {
+                // 40 a second: two guesses in three steps of 40 ms, from
+                // the /24's other addresses in turn.
+                for (int i = 0; i < (step % 3 == 2 ? 0 : 1); ++i) {
+                    const int n = step - step / 3;
+                    worker.arrive(Login{v4(192, 168, 7, 21 + n % 230), false, false});
+                }
+                // The operator's first login once the flood has run 20 s;
+                // a refused one is tried again a second later.
+                if (worker.now >= 20000 && !worker.operatorChecked && !outstanding && worker.now >= retryAt) {
+                    if (operatorFrom < 0)
+                        operatorFrom = step;
+                    worker.operatorRefused = false;
+                    if (worker.arrive(Login{op, true, true}))
+                        outstanding = true;
+                    else
+                        retryAt = worker.now + 1000;
+                }
+            }
+            worker.step();
+            if (outstanding && worker.operatorRefused && !worker.operatorChecked) {
+                outstanding = false;
+                retryAt = worker.now + 1000;
+            }
+            if (worker.operatorChecked && operatorSteps < 0)
+                operatorSteps = step - operatorFrom;
+        }
+        int most = 0;
+        for (auto it = worker.hashesOf.constBegin(); it != worker.hashesOf.constEnd(); ++it)
+            most = qMax(most, it.value());
+        EXPECT_GT(most, 0) << c.what;
+        EXPECT_LE(most, allowed) << c.what;
+        if (c.prefixFlood) {
+            EXPECT_GE(operatorSteps, 0) << c.what << ": never checked";
+            EXPECT_LE(operatorSteps * kStepMs, 5000) << c.what;
+        }
+    }
+}
+
+// The guesses one fresh address may queue cost one hash: once the first
 // fails the rest are refused without one.
 TEST(LoginLanes, AFailedCheckTakesTheAddressesOtherChecksOut)
 {
     LoginWorker worker;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < kPerClient; ++i)
         ASSERT_TRUE(worker.arrive(Login{v4(10, 9, 9, 9), false, false}));
+    EXPECT_FALSE(worker.arrive(Login{v4(10, 9, 9, 9), false, false}));  // beyond: refused at once
     ASSERT_TRUE(worker.arrive(Login{v4(10, 9, 8, 1), true, false}));
     worker.step();
     EXPECT_EQ(worker.hashes, 1);
@@ -363,3 +451,40 @@ TEST(LoginLanes, WaitsAreBoundedAndSignInsRemembered)
     EXPECT_NE(RelmoLoginQueue::prefixKey(QHostAddress("2001:db8:1::1")),
               RelmoLoginQueue::prefixKey(QHostAddress("2001:db8:2::1")));
 }
+
+// The signed-in clients as kept across a restart: keys and times only; what
+// is not of that form, too old or in the future is left out, and no more
+// than the bound is taken.
+TEST(LoginLanes, SignInsAreKeptAcrossARestart)
+{
+    RelmoLoginQueue::Limits limits;
+    limits.signedInEntries = 4;
+    const qint64 day = limits.signedInMemoryMs;
+    RelmoLoginQueue before(limits);
+    const qint64 wall = 1766900000000;
+    before.signedIn("192.0.2.7", 5000);
+    before.signedIn("2001:db8:1:2::/64", 9000);
+    const QByteArray text = before.signedInText(10000, wall);
+    EXPECT_TRUE(text.contains("192.0.2.7 " + QByteArray::number(wall - 5000) + "\n")) << text.constData();
+    EXPECT_TRUE(text.contains("2001:db8:1:2::/64 " + QByteArray::number(wall - 1000) + "\n")) << text.constData();
+
+    // The restarted service's clock starts anew; an hour has passed.
+    const qint64 later = wall + 3600 * 1000;
+    RelmoLoginQueue after(limits);
+    after.loadSignedIn(text + "not a line\n10.0.0.1 x\n../etc 1\n10.0.0.01 " + QByteArray::number(later) +
+                           "\n10.0.0.2 " + QByteArray::number(later + 60000) + "\n10.0.0.3 " +
+                           QByteArray::number(later - day) + "\n",
+                       100, later);
+    EXPECT_EQ(after.signedInCount(), 2);
+    EXPECT_TRUE(after.recentlySignedIn("192.0.2.7", 100));
+    EXPECT_TRUE(after.recentlySignedIn("2001:db8:1:2::/64", 100));
+    EXPECT_FALSE(after.recentlySignedIn("192.0.2.7", 100 + day - 3600 * 1000 + 5000));  // a day after it signed in
+    // Bounded.
+    QByteArray many;
+    for (int i = 1; i <= 10; ++i)
+        many += "10.1.0." + QByteArray::number(i) + ' ' + QByteArray::number(later) + '\n';
+    RelmoLoginQueue bounded(limits);
+    bounded.loadSignedIn(many, 0, later);
+    EXPECT_EQ(bounded.signedInCount(), limits.signedInEntries);
+}
+

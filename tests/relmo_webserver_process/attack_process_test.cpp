@@ -36,6 +36,16 @@ namespace {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
 }
 
+// What the service said of its web server, its warnings and errors (the end of it).
+[[maybe_unused]] QByteArray webServerLines(const QByteArray &output)
+{
+    QByteArray said;
+    for (const QByteArray &line : output.split('\n'))
+        if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
+            said += line + '\n';
+    return said.right(6000);
+}
+
 using servicelauncher::serveFor;
 using servicelauncher::waitUntil;
 using attackers::Guessers;
@@ -327,12 +337,12 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     service.setDescriptorLimit(256);
     startAndSignIn();
     const QRegularExpressionMatch fitted =
-        QRegularExpression("(\\d+) open files allowed, (\\d+) in use; at most (\\d+) connections")
+        QRegularExpression("at most (\\d+) connections [^;]*; (\\d+) open files allowed, (\\d+) in use")
             .match(QString::fromUtf8(service.output()));
     ASSERT_TRUE(fitted.hasMatch()) << service.output().right(3000).constData();
-    EXPECT_EQ(fitted.captured(1).toInt(), 256);
-    const int cap = fitted.captured(3).toInt();
-    EXPECT_LT(cap + fitted.captured(2).toInt(), 256);
+    EXPECT_EQ(fitted.captured(2).toInt(), 256);
+    const int cap = fitted.captured(1).toInt();
+    EXPECT_LT(cap + fitted.captured(3).toInt(), 256);
     QStringList sources;
     for (int i = 2; i <= 16; ++i)
         sources << QStringLiteral("127.0.4.%1").arg(i);
@@ -353,12 +363,72 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     }
     EXPECT_EQ(answered, 40);
     EXPECT_FALSE(service.output().contains("could not be accepted"));
-    if (HasFailure()) {
-        QByteArray said;
-        for (const QByteArray &line : service.output().split('\n'))
-            if (line.contains("web server") || line.contains("warning") || line.contains("critical"))
-                said += line + '\n';
-        ADD_FAILURE() << said.right(6000).constData();
-    }
+    if (HasFailure())
+        ADD_FAILURE() << webServerLines(service.output()).constData();
 }
+// Sixteen connections on the signed-in operator's own address, each with a
+// whole head and a wrong password, each sent again when answered: their
+// checks wait at most half the address's places, and the operator's
+// connections close the oldest of them. The operator, polling every 0.3 s
+// with its remembered password, is answered every time but for a few.
+TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
+{
+    startAndSignIn();
+    const QString home = QStringLiteral("127.0.0.8");
+    ASSERT_EQ(from(home, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in from there
+    SilentCrowd crowd(service.port(), {home}, 16, 0, makeRequest("GET", "/v2/status", {}, "admin:not-the-password"));
+    ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
+    int served = 0;
+    int unavailable = 0;
+    const int rounds = 30;
+    for (int round = 0; round < rounds; ++round) {
+        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
+        served += reply.status == 200;
+        unavailable += reply.status == 503;
+        serveFor(300);
+    }
+    EXPECT_GE(served * 100, rounds * 95) << served;
+    EXPECT_EQ(unavailable, 0);
+    if (HasFailure())
+        ADD_FAILURE() << service.output().right(3000).constData();
+}
+
+// Under a hard limit of 256 open files, 240 clients with the API key send
+// a write's head and trickle its body a byte a second: their bodies are
+// ended like slow uploads (408), they never take the places kept for
+// signed-in clients, and the operator, signed in from another address, has
+// at least nine writes in ten answered.
+TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsWrites)
+{
+    service.setDescriptorLimit(256);
+    startAndSignIn();
+    QFile keyFile(configDir.filePath("apikey"));
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
+    const QByteArray key = keyFile.readAll().trimmed();
+    const QString op = QStringLiteral("127.0.0.9");
+    ASSERT_EQ(from(op, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in first
+    QStringList sources;
+    for (int i = 1; i <= 240; ++i)
+        sources << QStringLiteral("127.0.6.%1").arg(i);
+    const QByteArray head = "PUT /v2/video/device/0/bank/0/tile/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: " + key +
+                            "\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n{";
+    SilentCrowd crowd(service.port(), sources, 1, 1000, head);
+    ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200; }, 60000)) << crowd.connected();
+    serveFor(1000);
+    int answered = 0;
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
+        const HttpReply reply = sendBodyFirstFrom(op, service.port(),
+                                                  makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth()),
+                                                  30000);
+        answered += reply.status == 200;
+        serveFor(500);
+    }
+    EXPECT_GE(answered * 10, rounds * 9) << answered;
+    EXPECT_FALSE(service.output().contains("could not be accepted"));
+    if (HasFailure())
+        ADD_FAILURE() << webServerLines(service.output()).constData();
+}
+
 #endif  // RELMO_PLACES_TESTS

@@ -195,3 +195,37 @@ TEST_F(LoginProcess, ThousandWrongLoginsAreHeldBackThenTheRightOnePasses)
     EXPECT_FALSE(text.contains("guess-")) << "a password reached the log";
     EXPECT_TRUE(text.contains("logins are refused for"));
 }
+
+// The answer "the password was changed" is no oracle: from an address locked
+// out by guesses, a list of candidates holding the replaced password is
+// answered 429 throughout, the replaced one like any other.
+TEST_F(LoginProcess, TheReplacedPasswordIsNotToldToALockedOutAddress)
+{
+    ASSERT_TRUE(start()) << log().right(2000).constData();
+    const QByteArray replaced = service.initialPassword();
+    ASSERT_TRUE(service.replaceInitialPassword());
+    const QString guesser = QStringLiteral("127.0.30.1");
+    auto guess = [&](const QByteArray &password) {
+        return sendRawFrom(guesser, service.port(), makeRequest("GET", "/v2/status", {}, "admin:" + password), 60000);
+    };
+    // Wrong guesses until the address is locked out.
+    int tries = 0;
+    while (guess("guess-" + QByteArray::number(tries)).status != 429 && tries < 20)
+        ++tries;
+    ASSERT_LT(tries, 20);
+    // Right after the lock-out began (the first one lasts a second): the
+    // replaced password is refused unchecked, as any other candidate is.
+    const HttpReply first = guess(replaced);
+    EXPECT_EQ(first.status, 429) << first.raw.left(300).constData();
+    EXPECT_FALSE(first.body.contains("was changed")) << first.body.constData();
+    // Candidates that come later are refused or counted as failures, never
+    // answered faster than the back-off lets them in.
+    int locked = 0;
+    for (int i = 0; i < 40; ++i)
+        locked += guess("candidate-" + QByteArray::number(i)).status == 429;
+    EXPECT_GT(locked, 30);
+    // The operator's address is not locked: it is told.
+    const HttpReply own = getAs("admin:" + replaced);
+    EXPECT_EQ(own.status, 401);
+    EXPECT_TRUE(own.body.contains("was changed")) << own.body.constData();
+}

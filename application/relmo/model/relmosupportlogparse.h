@@ -6,6 +6,7 @@
 // the fuzz entry point needs nothing else.
 
 #include <QChar>
+#include <QList>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QString>
@@ -84,10 +85,68 @@ inline QStringList secretParts(const QString& secret)
     return parts;
 }
 
+// The shapes in which programs print a credential's value, each with what
+// is left of it: the value becomes "[removed]", its name stays. Names are
+// taken without regard to case.
+struct CredentialShape {
+    const char* what;
+    const char* pattern;      // the value is the last capture
+    const char* replacement;  // keeps the captures before the value
+};
+// A name that stands for a password: password, passwd, passphrase, pwd,
+// pass, and longer names ending in one (currentPassword, db_pass).
+#define RELMO_PASSWORD_NAME R"re((?:[A-Za-z0-9]*[_-])?(?:password|passwd|passphrase|pwd|pass)|[a-z0-9]+password)re"
+inline const CredentialShape* credentialShapes(int* count)
+{
+    static const CredentialShape shapes[] = {
+        // --password X, --password=X, --db-pass X, --pwd X
+        {"a long option", R"re((--(?:)re" RELMO_PASSWORD_NAME R"re())([ \t]+|=)(?!\[removed\])([^\s"']+))re", R"(\1\2)"},
+        // -p X (or -pX) after a user option: mysql -u admin -p X
+        {"-p after a user option",
+         R"re(((?:^|\s)(?:-u|--user|--username)(?:[ \t]+|=)\S+[ \t]+-p)([ \t]*)(?!\[removed\])([^\s"']+))re", R"(\1\2)"},
+        // "passwd": "x", 'pwd': 'x'
+        {"a quoted member",
+         R"re((["'](?:)re" RELMO_PASSWORD_NAME R"re()["'][ \t]*[:=][ \t]*)(["'])(?!\[removed\])((?:[^"'\\]|\\.)+))re",
+         R"(\1\2)"},
+        // password%3DX in a URL or a form body
+        {"URL-encoded", R"re((\b(?:)re" RELMO_PASSWORD_NAME R"re()%3D)(?!\[removed\])([^&\s"']+))re", R"(\1)"},
+        // YAML: password: with the value on the next line
+        {"a value on the next line",
+         R"re((\b(?:)re" RELMO_PASSWORD_NAME R"re()["']?[ \t]*:[ \t]*\r?\n[ \t]*)(?!\[removed\])([^\r\n]+))re", R"(\1)"},
+        // pwd=X, pass: X, password = X
+        {"an assignment", R"re((\b(?:)re" RELMO_PASSWORD_NAME R"re()[ \t]*[:=][ \t]*)(?!\[removed\])([^\s"',;&]+))re",
+         R"(\1)"},
+    };
+    *count = int(sizeof shapes / sizeof shapes[0]);
+    return shapes;
+}
+#undef RELMO_PASSWORD_NAME
+
+// `text` with the value of every credential shape (credentialShapes)
+// replaced by "[removed]".
+inline QString redactCredentialShapes(QString text)
+{
+    static const QList<QRegularExpression> patterns = [] {
+        QList<QRegularExpression> list;
+        int count = 0;
+        const CredentialShape* shapes = credentialShapes(&count);
+        for (int i = 0; i < count; ++i)
+            list << QRegularExpression(QString::fromLatin1(shapes[i].pattern),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+        return list;
+    }();
+    int count = 0;
+    const CredentialShape* shapes = credentialShapes(&count);
+    for (int i = 0; i < count; ++i)
+        text.replace(patterns.at(i), QString::fromLatin1(shapes[i].replacement) + QLatin1String(kRemoved));
+    return text;
+}
+
 // `text` with the login's secrets removed: the rest of every line after an
 // "Authorization:" or "X-API-KEY:" header name, Basic credentials of admin
-// ("Basic <base64 of admin:...>") and the clear "admin:<password>" form, and every part of
-// the given secrets, all without regard to case.
+// ("Basic <base64 of admin:...>") and the clear "admin:<password>" form, the
+// value of every credential shape (redactCredentialShapes), and every part
+// of the given secrets, all without regard to case.
 inline QString redactSecrets(QString text, const QStringList& secrets)
 {
     static const QRegularExpression header(QStringLiteral("(authorization|x-api-key)([ \\t]*[:=])[^\\r\\n]*"),
@@ -104,7 +163,7 @@ inline QString redactSecrets(QString text, const QStringList& secrets)
     text.replace(header, QStringLiteral("\\1\\2 ") + removed);
     text.replace(basic, QStringLiteral("\\1 ") + removed);
     text.replace(clear, QStringLiteral("\\1:") + removed);
-    return text;
+    return redactCredentialShapes(text);
 }
 
 // `text` with every line that looks like a credential assignment replaced

@@ -26,6 +26,18 @@ void RelmoConnectionManager::insert(quint64 id, const QString &key, bool trusted
         ++m_untrusted;
 }
 
+RelmoConnectionManager::Decision RelmoConnectionManager::take(quint64 id, const QString &key, bool trusted,
+                                                              qint64 nowMs, quint64 victim)
+{
+    if (victim != 0)
+        remove(victim);
+    insert(id, key, trusted, nowMs);
+    Decision decision;
+    decision.admitted = true;
+    decision.close = victim;
+    return decision;
+}
+
 void RelmoConnectionManager::remove(quint64 id)
 {
     const auto it = m_entries.find(id);
@@ -42,28 +54,117 @@ void RelmoConnectionManager::remove(quint64 id)
 void RelmoConnectionManager::headArrived(quint64 id)
 {
     const auto it = m_entries.find(id);
-    if (it != m_entries.end())
-        it->served = true;
+    if (it != m_entries.end() && it->phase == Phase::Head)
+        it->phase = Phase::Served;
+}
+
+void RelmoConnectionManager::setChecking(quint64 id, bool checking)
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end() || it->phase == Phase::Head)
+        return;
+    it->phase = checking && !it->proven ? Phase::Checking : Phase::Served;
+}
+
+void RelmoConnectionManager::setProven(quint64 id)
+{
+    const auto it = m_entries.find(id);
+    if (it == m_entries.end())
+        return;
+    it->proven = true;
+    it->phase = Phase::Served;
 }
 
 int RelmoConnectionManager::inHeadPhase() const
 {
     int count = 0;
     for (const Entry &entry : m_entries)
-        count += !entry.served;
+        count += entry.phase == Phase::Head;
     return count;
+}
+
+int RelmoConnectionManager::unprovenOf(const QString &key) const
+{
+    int count = 0;
+    for (const Entry &entry : m_entries)
+        count += entry.key == key && !entry.proven;
+    return count;
+}
+
+RelmoConnectionManager::Decision RelmoConnectionManager::admitProven(quint64 id, const QString &key,
+                                                                     bool credentialProven, bool reserved,
+                                                                     qint64 nowMs, const UnreadTest &unread)
+{
+    Decision decision;
+    // Unproven connections a proven newcomer may close: those without a
+    // whole head (unless their bytes are here, about to be read), and those
+    // waiting for a password check.
+    auto closable = [&](quint64 candidate, const Entry &entry) {
+        if (entry.proven)
+            return false;
+        if (entry.phase == Phase::Checking)
+            return true;
+        return entry.phase == Phase::Head && !(unread && unread(candidate));
+    };
+    // On a full server only a victim whose place the newcomer may take.
+    const int open = m_entries.size();
+    const bool full = !fits(reserved, open, m_untrusted);
+    auto usable = [&](quint64 candidate, const Entry &entry) {
+        return closable(candidate, entry) && (!full || fits(reserved, open - 1, m_untrusted - !entry.trusted));
+    };
+    auto oldestOf = [&](const QString &of) {
+        quint64 oldest = 0;
+        for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+            if (it->key == of && usable(it.key(), it.value()) && (oldest == 0 || it.key() < oldest))
+                oldest = it.key();
+        return oldest;
+    };
+    quint64 victim = 0;
+    const int cap = qMax(1, m_limits.maxPerAddress);
+    if (unprovenOf(key) >= cap) {
+        // The newcomer is unproven itself until its request is read: its
+        // address's unproven connections stay within the cap.
+        victim = oldestOf(key);
+        if (victim == 0 && !credentialProven)
+            return decision;
+    }
+    if (victim == 0 && full) {
+        victim = oldestOf(key);
+        if (victim == 0) {
+            // The address that holds the most unproven connections gives
+            // up its oldest one.
+            QHash<QString, int> unproven;
+            for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+                if (usable(it.key(), it.value()))
+                    ++unproven[it->key];
+            int most = 0;
+            QString mostKey;
+            for (auto it = unproven.constBegin(); it != unproven.constEnd(); ++it)
+                if (it.value() > most || (it.value() == most && it.key() < mostKey)) {
+                    most = it.value();
+                    mostKey = it.key();
+                }
+            if (most > 0)
+                victim = oldestOf(mostKey);
+        }
+        if (victim == 0)
+            return decision;
+    }
+    return take(id, key, reserved, nowMs, victim);
 }
 
 RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const QString &key, Standing standing,
                                                                qint64 nowMs, bool talks, const UnreadTest &unread)
 {
+    if (standing == Standing::Trusted || standing == Standing::Proven || standing == Standing::ProvenByKey)
+        return admitProven(id, key, standing != Standing::Trusted, standing != Standing::ProvenByKey, nowMs, unread);
     Decision decision;
-    const bool trusted = standing == Standing::Trusted;
+    const bool trusted = false;
     const int open = m_entries.size();
     // Whether closing `victim` makes room for the newcomer.
     auto roomWithout = [&](const Entry &victim) { return fits(trusted, open - 1, m_untrusted - !victim.trusted); };
     auto closable = [&](quint64 candidate, const Entry &entry) {
-        return !entry.served && !(unread && unread(candidate));
+        return entry.phase == Phase::Head && !(unread && unread(candidate));
     };
 
     quint64 victim = 0;
@@ -94,12 +195,7 @@ RelmoConnectionManager::Decision RelmoConnectionManager::admit(quint64 id, const
         if (victim == 0)
             return decision;
     }
-    if (victim != 0)
-        remove(victim);
-    insert(id, key, trusted, nowMs);
-    decision.admitted = true;
-    decision.close = victim;
-    return decision;
+    return take(id, key, trusted, nowMs, victim);
 }
 
 QString RelmoConnectionManager::addressKey(const QHostAddress &address, const QList<QPair<QHostAddress, int>> &onLink)

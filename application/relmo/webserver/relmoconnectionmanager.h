@@ -10,13 +10,20 @@
 //   per-address cap the newcomer's own address gives up its oldest such
 //   connection; at the total cap the address holding the most connections
 //   gives up its oldest one.
-// - A connection whose head has arrived is being served (its password check
-//   waiting included, which the login bounds): it is never closed for a
-//   newcomer.
+// - A connection whose head has arrived is being served: it is never closed
+//   for a newcomer, but for one case below.
+// - A newcomer whose credential has proven itself cheaply (a remembered
+//   password or the API key, seen in its head) or whose address signed in
+//   within the last minute is admitted whatever its address holds: it
+//   closes the oldest unproven connection (no whole head yet, or waiting
+//   for its password check) of its own address first, then of the address
+//   holding the most. Its address's unproven connections stay bounded by
+//   the per-address cap all the same; proven ones do not count against it.
 // - A newcomer closes at most one connection; when none can make room it is
 //   refused (the server answers 503).
-// - The last `reservedForTrusted` places are for clients that signed in
-//   recently; that is the only use of an address's standing.
+// - The last `reservedForTrusted` places are for those proven newcomers, but
+//   for the API key's: it proves a request, not who sends it, and whoever
+//   holds it must not take the places an operator signs in to.
 #pragma once
 
 #include <QHash>
@@ -29,9 +36,12 @@
 
 class RelmoConnectionManager {
 public:
-    // How the login knows a client address. Only Trusted counts here (the
-    // reserved places); a failed login changes nothing of a connection's rank.
-    enum class Standing { Trusted, Unknown, Failed };
+    // How the login knows a client address (Trusted: signed in within the
+    // last minute), or for a newcomer whose request head carries a
+    // credential that proved itself: Proven (a remembered password) or
+    // ProvenByKey (the API key). A failed login changes nothing of a
+    // connection's rank.
+    enum class Standing { Trusted, Unknown, Failed, Proven, ProvenByKey };
 
     struct Limits {
         int maxConnections = 256;
@@ -70,15 +80,24 @@ public:
     static constexpr qint64 kSettleMs = 1000;
     // The request head of `id` is whole: it is served from now on.
     void headArrived(quint64 id);
+    // `id` waits for its password check (true) or no longer (false): while
+    // it waits a proven newcomer may close it.
+    void setChecking(quint64 id, bool checking);
+    // The request of `id` carries a credential that passed: it no longer
+    // counts among its address's unproven connections.
+    void setProven(quint64 id);
     // `id` ended (any id; unknown ones are ignored).
     void remove(quint64 id);
 
     int open() const { return m_entries.size(); }
     int openOf(const QString &key) const { return m_byKey.value(key); }
+    // Connections of `key` whose request has not proven a credential.
+    int unprovenOf(const QString &key) const;
     // Connections that could make room for a newcomer now.
     int inHeadPhase() const;
     bool contains(quint64 id) const { return m_entries.contains(id); }
-    bool isServed(quint64 id) const { return m_entries.value(id).served; }
+    bool isServed(quint64 id) const { return m_entries.value(id).phase != Phase::Head; }
+    bool isChecking(quint64 id) const { return m_entries.value(id).phase == Phase::Checking; }
 
     // The key under which the connections of one client are counted: an
     // IPv4 address; an IPv6 address's /64 when it is remote (one host
@@ -93,14 +112,24 @@ public:
     static QString clientKey(const QHostAddress &address);
 
 private:
+    enum class Phase {
+        Head,      // its request head is not whole yet
+        Checking,  // waits for its password check
+        Served,
+    };
     struct Entry {
         QString key;
-        bool trusted = false;
-        bool served = false;
+        bool trusted = false;  // admitted as proven: may use the reserved places
+        bool proven = false;   // its request's credential passed
+        Phase phase = Phase::Head;
         qint64 since = 0;
     };
     bool fits(bool trusted, int open, int untrusted) const;
     void insert(quint64 id, const QString &key, bool trusted, qint64 nowMs);
+    // Admits `id` in the place of `victim` (0: none).
+    Decision take(quint64 id, const QString &key, bool trusted, qint64 nowMs, quint64 victim);
+    Decision admitProven(quint64 id, const QString &key, bool credentialProven, bool reserved, qint64 nowMs,
+                         const UnreadTest &unread);
 
     Limits m_limits;
     QHash<quint64, Entry> m_entries;

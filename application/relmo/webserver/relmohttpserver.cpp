@@ -128,7 +128,7 @@ public:
         m_streamDeadline.setSingleShot(true);
         connect(&m_streamDeadline, &QTimer::timeout, this, [this] {
             if (!m_bodyComplete && !m_refused)
-                refuseSlowStream(QStringLiteral("the upload did not arrive within %1 s")
+                refuseSlowStream(QStringLiteral("%1 did not arrive within %2 s").arg(streamName())
                                      .arg(qMax(1, m_streamDeadline.interval() / 1000)));
         });
         // A reply the client does not read: no byte of it leaves for an idle time.
@@ -174,9 +174,20 @@ public:
             m_server->m_connections.remove(m_order);
         m_tcp->abortNow();
     }
-    // Its body is held back while its password check waits; the connection
-    // keeps its rank: its head is here, it is being served.
-    void setAwaitingLogin(bool awaiting) { holdBody(awaiting); }
+    // Its body is held back while its password check waits; meanwhile a
+    // proven newcomer may close it.
+    void setAwaitingLogin(bool awaiting)
+    {
+        holdBody(awaiting);
+        if (m_server && m_counted)
+            m_server->m_places.setChecking(m_order, awaiting);
+    }
+    void setProven(bool byKey)
+    {
+        if (m_server && m_counted)
+            m_server->m_places.setProven(m_order);
+        m_keyed = m_keyed || byKey;
+    }
     // Bytes of the client that neither this connection nor the kernel's
     // socket buffer has handed on yet.
     bool hasUnreadBytes() const { return socketHasUnreadBytes(m_tcp); }
@@ -216,7 +227,8 @@ private:
     {
         if (m_refused || !m_http)
             return;
-        qWarning().noquote() << "web server: an upload from" << m_tcp->peerAddress().toString() << "was ended:" << why;
+        qWarning().noquote() << "web server:" << (m_upload ? "an upload" : "a request body") << "from"
+                             << m_tcp->peerAddress().toString() << "was ended:" << why;
         const QByteArray body =
             QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Error: ") + why}}).toJson(QJsonDocument::Compact);
         if (m_holding)
@@ -423,6 +435,7 @@ private:
             return;
         }
         m_streamed = streams;
+        m_upload = streams;
         if (declared <= 0 || m_http->bytesAvailable() >= declared) {
             bodyComplete();
         } else {
@@ -435,6 +448,13 @@ private:
             }
         }
         m_server->m_handler->route(m_http, path.mid(1));
+        if (m_keyed && !m_streamed && !m_bodyComplete && !m_refused && m_http) {
+            // Proven by the API key: its body keeps the upload's pace.
+            m_streamed = true;
+            const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
+                                   limits().bodyRateWindowMs;
+            m_streamDeadline.start(int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs)));
+        }
         // Past the head, the body is read at the pace it comes, unless it is
         // held for its login check.
         if (!m_holding)
@@ -463,7 +483,8 @@ private:
             // The upload holds the one upload place: it must keep a pace
             // that ends even the largest upload in hours, not days.
             if (got * 1000 < limits().minStreamedBytesPerSecond * limits().bodyRateWindowMs)
-                refuseSlowStream(QStringLiteral("the upload arrived at %1 bytes/s, below %2 bytes/s")
+                refuseSlowStream(QStringLiteral("%1 arrived at %2 bytes/s, below %3 bytes/s")
+                                     .arg(streamName())
                                      .arg(got * 1000 / qMax(1, limits().bodyRateWindowMs))
                                      .arg(limits().minStreamedBytesPerSecond));
             return;
@@ -495,7 +516,10 @@ private:
     qint64 m_rateMark = 0;
     qint64 m_discarded = 0;
     bool m_counted;
-    bool m_streamed = false;  // a body a handler reads as it arrives (upload)
+    bool m_streamed = false;  // a body a handler reads as it arrives (upload), or one proven by the key
+    bool m_keyed = false;     // its request was proven by the API key
+    bool m_upload = false;    // a body a handler streams
+    QString streamName() const { return m_upload ? QStringLiteral("the upload") : QStringLiteral("the request body"); }
     bool m_drainCounted = false;
     quint64 m_order = 0;  // its id in the server's table
     bool m_released = false;
@@ -589,7 +613,8 @@ void RelmoHttpServer::reportFailedAccepts()
     m_lastFailureReport = QDateTime::currentMSecsSinceEpoch();
 }
 
-RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse)
+RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse,
+                                                QString *how)
 {
     RelmoHttpLimits fitted = base;
     // What the web server may hold: its counted connections, the refused
@@ -600,6 +625,17 @@ RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qin
     // buffers of its own, and the configured cap already serves a control
     // room; the descriptor limit only lowers it.
     const qint64 wanted = qint64(base.maxConnections) + base.maxDraining + base.maxBacklog;
+    if (how)
+        *how = QStringLiteral("%1 open files allowed, %2 in use, %3 kept for the engines and saves, %4 for refusals "
+                              "on their way out: %5 for the web server, %6")
+                   .arg(descriptorLimit)
+                   .arg(inUse)
+                   .arg(kDescriptorReserve)
+                   .arg(RelmoHttpServer::kAdmitBatch)
+                   .arg(budget)
+                   .arg(budget >= wanted ? QStringLiteral("the configured caps fit")
+                                         : QStringLiteral("the caps are fitted to it (two thirds for connections, "
+                                                          "a sixth each for drains and waiting ones)"));
     if (budget >= wanted)
         return fitted;
     // Two thirds for connections, a sixth each for drains and the backlog;
@@ -608,9 +644,10 @@ RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qin
     fitted.maxConnections = int(qMin<qint64>(base.maxConnections, qMax<qint64>(16, room * 2 / 3)));
     fitted.maxDraining = int(qMin<qint64>(base.maxDraining, qMax<qint64>(4, room / 6)));
     fitted.maxBacklog = int(qMin<qint64>(base.maxBacklog, qMax<qint64>(RelmoHttpServer::kAdmitBatch, room / 6)));
-    // The trusted places keep their share of the smaller cap.
+    // The places for signed-in clients keep their count; they shrink only
+    // once the untrusted places are down to their least.
     fitted.reservedConnections =
-        qMin(base.reservedConnections, qMax(1, fitted.maxConnections * base.reservedConnections / qMax(1, base.maxConnections)));
+        qMin(base.reservedConnections, qMax(1, fitted.maxConnections - kMinUntrustedPlaces));
     fitted.maxConnectionsPerAddress = qMin(base.maxConnectionsPerAddress, fitted.maxConnections);
     return fitted;
 }
@@ -632,16 +669,16 @@ RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &bas
     }
     const int inUse = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
     const qint64 soft = limit.rlim_cur == RLIM_INFINITY ? qint64(1) << 30 : qint64(limit.rlim_cur);
-    const RelmoHttpLimits fitted = RelmoHttpLimits::fitDescriptors(base, soft, inUse);
-    qInfo().noquote() << QStringLiteral("web server: %1 open files allowed, %2 in use; at most %3 connections "
-                                        "(%4 of them for signed-in clients, %5 per address), %6 drains, %7 waiting")
-                             .arg(soft)
-                             .arg(inUse)
+    QString how;
+    const RelmoHttpLimits fitted = RelmoHttpLimits::fitDescriptors(base, soft, inUse, &how);
+    qInfo().noquote() << QStringLiteral("web server: at most %1 connections "
+                                        "(%2 of them for signed-in clients, %3 per address), %4 drains, %5 waiting; %6")
                              .arg(fitted.maxConnections)
                              .arg(fitted.reservedConnections)
                              .arg(fitted.maxConnectionsPerAddress)
                              .arg(fitted.maxDraining)
-                             .arg(fitted.maxBacklog);
+                             .arg(fitted.maxBacklog)
+                             .arg(how);
     return fitted;
 }
 
@@ -655,7 +692,7 @@ RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &bas
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
 {
     m_backlog.append(descriptor);
-    if (m_backlog.size() >= qMax(kAdmitBatch, m_limits.maxBacklog) && !m_backlogPaused) {
+    if (backlogFull() && !m_backlogPaused) {
         m_backlogPaused = true;
         pauseAccepting();
     }
@@ -681,10 +718,31 @@ void RelmoHttpServer::admitBacklog()
     if (!m_backlog.isEmpty()) {
         m_admitQueued = true;
         QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
-    } else if (m_backlogPaused) {
+    } else if (m_backlogPaused && !backlogFull()) {
         m_backlogPaused = false;
         resumeAccepting();
     }
+}
+
+RelmoConnectionManager::Decision RelmoHttpServer::decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
+                                                         Standing standing, bool talks)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const RelmoConnectionManager::Decision decision =
+        m_places.admit(id, key, standing, clock.elapsed(), talks, [this](quint64 other) {
+            RelmoHttpConnection *connection = m_connections.value(other);
+            return connection && connection->hasUnreadBytes();
+        });
+    Q_UNUSED(tcp)
+    if (decision.close != 0) {
+        if (RelmoHttpConnection *victim = m_connections.value(decision.close)) {
+            ++m_evicted;
+            victim->evict();
+        }
+    }
+    return decision;
 }
 
 void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
@@ -699,27 +757,32 @@ void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
     // connections rank by what they have done (RelmoConnectionManager).
     const Standing standing = m_standing ? m_standing(tcp->peerAddress()) : Standing::Unknown;
     const quint64 id = ++m_accepted;
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
     const bool talks = socketHasUnreadBytes(tcp);
-    const RelmoConnectionManager::Decision decision = m_places.admit(id, key, standing, clock.elapsed(), talks, [this](quint64 other) {
-        RelmoHttpConnection *connection = m_connections.value(other);
-        return connection && connection->hasUnreadBytes();
-    });
-    if (decision.close != 0) {
-        if (RelmoHttpConnection *victim = m_connections.value(decision.close)) {
-            ++m_evicted;
-            victim->evict();
-        }
-    }
-    if (!decision.admitted) {
-        // Answered at once, not counted; what the client sends meanwhile is
-        // read and dropped so that it sees the answer.
-        auto *refusal = new RelmoHttpConnection(this, tcp, 0, false);
-        refusal->refuse("503 SERVICE UNAVAILABLE");
+    if (decide(tcp, id, key, standing, talks).admitted) {
+        place(tcp, id);
         return;
     }
+    if (!talks && m_held < maxHeld()) {
+        hold(tcp, id);
+        return;
+    }
+    refuseNewcomer(tcp);
+}
+
+void RelmoHttpServer::refuseNewcomer(RelmoHttpTcpSocket *tcp)
+{
+    // Answered at once, not counted; what the client sends meanwhile is
+    // read and dropped so that it sees the answer.
+    auto *refusal = new RelmoHttpConnection(this, tcp, 0, false);
+    refusal->refuse("503 SERVICE UNAVAILABLE");
+}
+
+void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
+{
+    // Bytes read while the newcomer was held are kept aside until the
+    // connection watches the socket (the HTTP socket would otherwise read
+    // them as it is made, before the head's checks), then read again as new.
+    const QByteArray early = tcp->readAll();
     auto *connection = new RelmoHttpConnection(this, tcp, id, true);
     // The HTTP socket takes the TCP socket as its own child; it is deleted
     // once the connection has ended, and with it the request object.
@@ -727,14 +790,111 @@ void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
     disconnect(tcp, &QTcpSocket::disconnected, tcp, &QObject::deleteLater);
     connect(tcp, &QTcpSocket::disconnected, http, &QObject::deleteLater);
     connection->attach(http);
+    if (!early.isEmpty()) {
+        for (int i = early.size(); i-- > 0;)
+            tcp->ungetChar(early.at(i));
+        QMetaObject::invokeMethod(tcp, "readyRead", Qt::QueuedConnection);
+    }
+}
+
+namespace {
+// A newcomer held for its head: counted by the server while it lives.
+class RelmoHeldNewcomer : public QObject {
+public:
+    RelmoHeldNewcomer(QObject *parent, std::function<void()> ended) : QObject(parent), m_ended(std::move(ended)) {}
+    ~RelmoHeldNewcomer() override { end(); }
+    // The hold is over: nothing of it runs again, and it stops counting.
+    void finish(QObject *tcp)
+    {
+        over = true;
+        QObject::disconnect(tcp, nullptr, this, nullptr);
+        end();
+        deleteLater();
+    }
+    bool over = false;
+
+private:
+    void end()
+    {
+        if (m_ended)
+            m_ended();
+        m_ended = nullptr;
+    }
+    std::function<void()> m_ended;
+};
+}  // namespace
+
+void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
+{
+    ++m_held;
+    // The count lives in this server; a socket that outlives it must not touch it.
+    const QPointer<RelmoHttpServer> server(this);
+    auto *held = new RelmoHeldNewcomer(tcp, [server] {
+        if (server)
+            server->holdEnded();
+    });
+    // What a held newcomer may send before it is placed or refused: one head.
+    tcp->setReadBufferSize(m_limits.maxHeaderBytes + 4);
+    auto retry = [this, tcp, held, id](bool last) {
+        if (held->over)
+            return;
+        if (tcp->state() != QAbstractSocket::ConnectedState) {
+            held->finish(tcp);
+            return;
+        }
+        const bool talks = tcp->bytesAvailable() > 0;
+        if (!talks && !last)
+            return;
+        const QString key = RelmoConnectionManager::clientKey(tcp->peerAddress());
+        const Standing standing = m_standing ? m_standing(tcp->peerAddress()) : Standing::Unknown;
+        const QByteArray head = tcp->peek(m_limits.maxHeaderBytes + 4);
+        const int end = head.indexOf("\r\n\r\n");
+        bool admitted = talks && decide(tcp, id, key, standing, true).admitted;
+        // A head whose credential proves itself gets a place whatever the
+        // address holds.
+        const Standing proof = !admitted && end >= 0 && m_proves ? m_proves(head.left(end + 4)) : Standing::Unknown;
+        if (proof == Standing::Proven || proof == Standing::ProvenByKey)
+            admitted = decide(tcp, id, key, proof, true).admitted;
+        if (!admitted && end < 0 && !last && head.size() <= m_limits.maxHeaderBytes)
+            return;  // the rest of its head is on its way
+        held->finish(tcp);
+        tcp->setReadBufferSize(0);
+        if (admitted)
+            place(tcp, id);
+        else
+            refuseNewcomer(tcp);
+    };
+    connect(tcp, &QTcpSocket::readyRead, held, [retry] { retry(false); });
+    QTimer::singleShot(kHoldMs, held, [retry] { retry(true); });
+}
+
+void RelmoHttpServer::holdEnded()
+{
+    --m_held;
+    if (m_backlogPaused && m_backlog.isEmpty() && !backlogFull()) {
+        m_backlogPaused = false;
+        resumeAccepting();
+    }
+}
+
+namespace {
+// The connection a request of this server arrived on; null for a socket of
+// another server.
+RelmoHttpConnection *connectionOf(QHttpSocket *socket)
+{
+    const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
+    return tcp ? static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>()) : nullptr;
+}
+}  // namespace
+
+void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)
+{
+    if (RelmoHttpConnection *connection = connectionOf(socket))
+        connection->setProven(byKey);
 }
 
 void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)
 {
-    const auto *tcp = socket ? socket->findChild<RelmoHttpTcpSocket *>() : nullptr;
-    if (!tcp)
-        return;
-    auto *connection = static_cast<RelmoHttpConnection *>(tcp->property(kConnectionProperty).value<void *>());
-    if (connection)
+    if (RelmoHttpConnection *connection = connectionOf(socket))
         connection->setAwaitingLogin(awaiting);
 }

@@ -49,11 +49,19 @@ struct RelmoHttpLimits {
     // open already: the connection cap, the drains and the backlog take
     // what is left after a reserve for the engines, saves, logins and the
     // support log, and never more than `base` allows.
-    static RelmoHttpLimits fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse);
-    // Descriptors the service keeps beside the web server's: engines that
-    // start later (NDI sockets, card buffers), saves, logins, the support
-    // log's programs, an upload and the statistics archive.
-    static constexpr int kDescriptorReserve = 96;
+    // `how` (when given) says how the cap was reached, for the log.
+    static RelmoHttpLimits fitDescriptors(const RelmoHttpLimits &base, qint64 descriptorLimit, int inUse,
+                                          QString *how = nullptr);
+    // Descriptors the service needs beyond those open when the web server
+    // starts: engines that start later (NDI sockets, card buffers), saves,
+    // logins, the support log's programs, an upload and the statistics
+    // archive. Measured on the simulated cards: 16 holders, a direction
+    // change to 8 receivers and a 4K switch peaked at 117 descriptors, 20 to
+    // 25 above the 92 to 97 open at the start; twice that is kept.
+    static constexpr int kDescriptorReserve = 48;
+    // The untrusted places a fitted cap keeps before the places for
+    // signed-in clients shrink below their configured count.
+    static constexpr int kMinUntrustedPlaces = 16;
     // Of a body whose login is still being checked: bytes read from the
     // kernel at most (the rest waits there).
     static constexpr qint64 kHeldBodyBytes = 64 * 1024;
@@ -131,6 +139,24 @@ public:
     // meanwhile. Its connection is being served all the same and is never
     // closed for a newcomer (for a socket of another server: nothing).
     static void setAwaitingLogin(QHttpSocket *socket, bool awaiting);
+    // The request's credential passed (a password or, `byKey`, the API
+    // key): its connection is no longer closed for a proven newcomer. A body
+    // of a request proven by the key is held to the upload's floor and
+    // deadline (408): holding the key does not buy a place for a trickle.
+    static void setProven(QHttpSocket *socket, bool byKey = false);
+    // Tells whether a request head (request line and headers with their
+    // empty line) carries a credential that proves itself without the slow
+    // hash (Proven, ProvenByKey; else Unknown): a newcomer held for want of
+    // a place is then admitted as proven.
+    void setProofTest(std::function<Standing(const QByteArray &head)> test) { m_proves = std::move(test); }
+    // A newcomer refused a place before it sent anything is held this long
+    // for its request head instead of being answered 503 at once: whether it
+    // talks is known only once its bytes arrive.
+    static constexpr int kHoldMs = 1000;
+    // Newcomers held at once at most: each holds a descriptor, counted with
+    // the backlog's (accepting pauses while both together are full).
+    int maxHeld() const { return qMax(1, m_limits.maxBacklog / 2); }
+    int heldNewcomers() const { return m_held; }
 
     // Raises this process's soft limit of open files to its hard limit and
     // fits the limits to what it leaves (logged). Returns the limits to use.
@@ -149,6 +175,16 @@ private:
     // for the next pass of the event loop.
     void admitBacklog();
     void admit(RelmoHttpTcpSocket *tcp);
+    // Takes a newcomer in under `id` once it has its place.
+    void place(RelmoHttpTcpSocket *tcp, quint64 id);
+    // Holds a silent newcomer refused a place (see kHoldMs).
+    void hold(RelmoHttpTcpSocket *tcp, quint64 id);
+    void refuseNewcomer(RelmoHttpTcpSocket *tcp);
+    // A hold is over: accepting resumes when it paused for the held ones.
+    void holdEnded();
+    bool backlogFull() const { return m_backlog.size() + m_held >= qMax(kAdmitBatch, m_limits.maxBacklog); }
+    RelmoConnectionManager::Decision decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
+                                            Standing standing, bool talks);
     void acceptFailed(QAbstractSocket::SocketError error, int errorNumber);
     // Logs the failed accepts counted since the last report.
     void reportFailedAccepts();
@@ -160,6 +196,8 @@ private:
     RelmoHttpLimits m_setLimits;  // as set, before fitting to the descriptors
     StreamPredicate m_streams = nullptr;
     std::function<Standing(const QHostAddress &)> m_standing;
+    std::function<Standing(const QByteArray &)> m_proves;
+    int m_held = 0;  // newcomers held for their head
     RelmoConnectionManager m_places;
     QHash<quint64, RelmoHttpConnection *> m_connections;  // counted ones, by id
     int m_evicted = 0;

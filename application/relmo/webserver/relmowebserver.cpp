@@ -207,6 +207,7 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     d->auth.setContinuation([top](QHttpSocket *socket, const QString &path) { top->routeOn(socket, path); });
     RelmoWebServerAuth *auth = &d->auth;
     d->server.setStanding([auth](const QHostAddress &address) { return auth->standing(address); });
+    d->server.setProofTest([auth](const QByteArray &head) { return auth->proofOf(head); });
     d->server.setStreamPredicate(&streamsBody);
     // The largest software upload, in bytes (default 4 GiB).
     bool ok = false;

@@ -3,6 +3,7 @@
 #include "relmofilehandler.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -18,6 +19,9 @@
 #include "OAIApiRouter.h"
 #include "relmohttpserver.h"
 #include "relmowebserverauthrequest.h"
+#include "relmorequestcheck.h"
+
+#include <QHttpEngine/QHttpParser>
 #include "configjson.h"
 #include "relmowebserverloginfiles.h"
 
@@ -27,6 +31,9 @@ namespace {
 
 const QString kInitialPasswordFile = QStringLiteral("initial-password");
 const QString kApiKeyFile = QStringLiteral("apikey");
+// The addresses that signed in within a day, kept across a restart.
+const QString kSignedInFile = QStringLiteral("signed-in");
+constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
 
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
 // login that needs the hash takes a few tens of milliseconds of the login
@@ -151,8 +158,45 @@ RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObj
 
 RelmoWebServerAuth::~RelmoWebServerAuth()
 {
+    // Sign-ins not stored yet are stored now.
+    if (m_signedInSave && m_signedInSave->isActive())
+        saveSignedIn();
     // A running check finishes first; its result is dropped.
     m_worker.waitForDone();
+}
+
+QString RelmoWebServerAuth::signedInFilePath() const
+{
+    return passwordDir.filePath(kSignedInFile);
+}
+
+void RelmoWebServerAuth::loadSignedIn()
+{
+    QFile file(signedInFilePath());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << file.fileName()
+                                          << "could not be read:" << file.errorString();
+        return;
+    }
+    m_queue.loadSignedIn(file.read(kSignedInFileMaxBytes), nowMs(), QDateTime::currentMSecsSinceEpoch());
+}
+
+void RelmoWebServerAuth::saveSignedIn()
+{
+    if (m_signedInSave)
+        m_signedInSave->stop();
+    if (passwordFileName.isEmpty() || !passwordDir.exists())
+        return;
+    const QString path = signedInFilePath();
+    const QByteArray text = m_queue.signedInText(nowMs(), QDateTime::currentMSecsSinceEpoch());
+    // On the login worker: the event loop never waits for the disk.
+    QtConcurrent::run(&m_worker, [path, text] {
+        if (!writeFileAtomically(path, text))
+            qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses could not be stored in" << path
+                                              << "(they are kept until the service stops)";
+    });
 }
 
 void RelmoWebServerAuth::setFilePath(const QString &dir, const QString &fileName)
@@ -304,6 +348,7 @@ bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
             *error = QStringLiteral("the API key could not be stored: %1").arg(why);
         return false;
     }
+    loadSignedIn();
     return true;
 }
 
@@ -406,6 +451,30 @@ bool RelmoWebServerAuth::remembered(const QString &user, const QString &password
     return known != m_verified.constEnd() && known.value() > nowMs();
 }
 
+RelmoHttpServer::Standing RelmoWebServerAuth::proofOf(const QByteArray &head) const
+{
+    using Standing = RelmoHttpServer::Standing;
+    const int end = head.indexOf("\r\n\r\n");
+    if (end < 0 || RelmoRequestCheck::checkHead(head.left(end)).status != 0)
+        return Standing::Unknown;
+    QByteArray method;
+    QByteArray target;
+    QHttpHeaderMap headers;
+    if (!QHttpParser::parseRequestHeaders(head.left(end), method, target, headers) ||
+        RelmoRequestGuard::checkSingleHeaders(head, headers).refused())
+        return Standing::Unknown;
+    if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(head, headers, "X-API-KEY") > 0 &&
+        apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY")))
+        return Standing::ProvenByKey;
+    QString user;
+    QString password;
+    const bool remembers =
+        RelmoRequestGuard::headerCount(head, headers, "Authorization") > 0 &&
+        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password) &&
+        remembered(user, password);
+    return remembers ? Standing::Proven : Standing::Unknown;
+}
+
 QString RelmoWebServerAuth::rehashStored(const QString &dir, const QString &fileName, const QString &stored,
                                          const QString &password)
 {
@@ -448,7 +517,7 @@ void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddres
                                      qint64 now)
 {
     const int refused = m_backoff.takeRefusals(client);
-    const qint64 lock = m_backoff.failed(client, now);
+    const qint64 lock = m_backoff.failed(client, now, RelmoLoginQueue::prefixKey(address));
     QString text = QStringLiteral("failed login (%1) from %2, failure %3")
                        .arg(QLatin1String(what), address.toString())
                        .arg(m_backoff.failures(client));
@@ -483,7 +552,7 @@ RelmoHttpServer::Standing RelmoWebServerAuth::standing(const QHostAddress &addre
 
 bool RelmoWebServerAuth::failing(const QByteArray &client) const
 {
-    return m_backoff.failures(client) > m_backoff.policy().freeFailures;
+    return m_backoff.failing(client);
 }
 
 void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
@@ -496,6 +565,22 @@ void RelmoWebServerAuth::trust(const QByteArray &client, qint64 now)
     }
     m_trusted.insert(client, now + kTrustedLifetimeMs);
     m_queue.signedIn(client, now);
+    // Stored when the address is new, or its stored sign-in an hour old;
+    // a second's sign-ins are stored together.
+    const auto saved = m_signedInSaved.constFind(client);
+    if (saved != m_signedInSaved.constEnd() && now - saved.value() < kSignedInSaveEveryMs)
+        return;
+    if (m_signedInSaved.size() >= RelmoLoginQueue::Limits().signedInEntries)
+        m_signedInSaved.clear();
+    m_signedInSaved.insert(client, now);
+    if (!m_signedInSave) {
+        m_signedInSave = new QTimer(this);
+        m_signedInSave->setSingleShot(true);
+        m_signedInSave->setInterval(1000);
+        connect(m_signedInSave, &QTimer::timeout, this, &RelmoWebServerAuth::saveSignedIn);
+    }
+    if (!m_signedInSave->isActive())
+        m_signedInSave->start();
 }
 
 bool RelmoWebServerAuth::passSignedIn(QHttpSocket *socket, const QString &path)
@@ -531,9 +616,12 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     bool wrongKey = false;
     if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(QByteArray(), headers, "X-API-KEY") > 0) {
         // A right key leaves the client's failed passwords as they are: it
-        // proves nothing about the one who guesses them.
+        // proves nothing about the one who guesses them. Nor does it make the
+        // address signed in for the places kept for signed-in clients: the
+        // request is proven, its address is not (whoever holds the key could
+        // otherwise take those places too).
         if (apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY"))) {
-            trust(client, now);
+            RelmoHttpServer::setProven(socket, true);
             return true;
         }
         wrongKey = true;
@@ -558,22 +646,13 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     const bool parsed = parse == RelmoRequestGuard::BasicParse::Ok;
 
     // A remembered password passes without the slow hash, before anything
-    // else: it is never held up.
+    // else: it is never held up. It leaves the address's failed logins as
+    // they are: a guesser beside the operator must not have its back-off
+    // cleared by the operator's polling.
     if (parsed && remembered(user, password)) {
-        m_backoff.succeeded(client);
+        RelmoHttpServer::setProven(socket);
         trust(client, now);
         return passSignedIn(socket, path);
-    }
-
-    // The password a change has just replaced: windows and scripts that
-    // still send it are told so, and it does not count as a failed login
-    // (a cheap keyed hash, no slow check: only who knew the old password
-    // learns that it was changed).
-    if (parsed && m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
-        constantTimeEquals(credentialTag(user, password, QStringLiteral("replaced")), m_replacedTag)) {
-        answer(socket, 401, "UNAUTHORIZED", kPasswordChangedMessage,
-               {{"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\""}});
-        return false;
     }
 
     const qint64 locked = m_backoff.lockedForMs(client, now);
@@ -582,6 +661,22 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         answer(socket, 429, "TOO MANY REQUESTS",
                "Too many failed logins from this address; try again in " + seconds + " s.",
                {{"Retry-After", seconds}});
+        return false;
+    }
+
+    // The password a change has just replaced: windows and scripts that
+    // still send it are told so (a cheap keyed hash, no slow check). Only
+    // after the lock-out, and only the first few times per address free:
+    // beyond those it counts as a failed login, so that the answer cannot
+    // be used to find the old password at the speed of a keyed hash.
+    if (parsed && m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
+        constantTimeEquals(credentialTag(user, password, QStringLiteral("replaced")), m_replacedTag)) {
+        if (m_replacedAnswers.size() >= 4096 && !m_replacedAnswers.contains(client))
+            m_replacedAnswers.clear();
+        if (++m_replacedAnswers[client] > kReplacedPasswordFreeAnswers)
+            loginFailed(client, address, "replaced password", now);
+        answer(socket, 401, "UNAUTHORIZED", kPasswordChangedMessage,
+               {{"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\""}});
         return false;
     }
 
@@ -727,7 +822,9 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
     const bool current = !check.hash.isEmpty() && known != users.constEnd() && known.value() == check.hash;
     if (matches && current) {
         rememberVerified(credentialTag(check.user, check.password, check.hash), now);
-        m_backoff.succeeded(check.client);
+        m_backoff.succeeded(check.client, now);
+        if (check.socket)
+            RelmoHttpServer::setProven(check.socket);
         trust(check.client, now);
         takeRehashed(check.user, check.password, check.hash, rehashed);
         if (check.socket && check.socket->isOpen() && passSignedIn(check.socket, check.path) && m_continue)
@@ -886,12 +983,13 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
         if (change.currentWrong)
             loginFailed(client, address, "current password of a password change", now);
         else if (change.currentVerified)
-            m_backoff.succeeded(client);
+            m_backoff.succeeded(client, now);
         // Taken whether or not the client still waits: the file holds it.
         takePasswordChange(user, change);
         if (change.ok) {
             m_replacedTag = replacedTag;
             m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
+            m_replacedAnswers.clear();
         }
         if (guard)
             done(change.ok, change.message, change.writeError, 0, 0);

@@ -50,12 +50,14 @@ public:
     // (Retry-After 1) without being checked. Once a check of an address
     // fails, its other waiting checks are refused without a hash. Remembered
     // passwords pass without the hash and are not held up.
-    static constexpr int kQueuedChecksPerClient = 16;  // as many as one address may hold connections
+    // Half of what one address may hold connections: its other places stay
+    // free for connections that prove themselves (beyond, 429 at once).
+    static constexpr int kQueuedChecksPerClient = 8;
     static constexpr int kQueuedChecks = 64;
     static constexpr int kNewClientsPerPrefixPerSecond = 4;
     static constexpr qint64 kCheckWaitMs = 5000;
-    // How long an address that signed in counts as trusted for the
-    // connections the server keeps in reserve.
+    // How long an address that signed in with the password counts as
+    // trusted for the connections the server keeps in reserve.
     static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
@@ -112,6 +114,11 @@ public:
     bool verify(const QString &user, const QString &password);
     // True when verify would take the password without the slow hash.
     bool remembered(const QString &user, const QString &password) const;
+    // Whether a request head (request line and headers with their empty
+    // line) carries a remembered password (Proven) or the API key
+    // (ProvenByKey): a credential that proves itself without the slow hash;
+    // else Unknown. Nothing is counted or changed.
+    RelmoHttpServer::Standing proofOf(const QByteArray &head) const;
 
     // Gives the request checks the operations of the REST API, to tell which
     // requests carry a JSON body and which is the upload.
@@ -130,11 +137,19 @@ public:
     // of the handler tree).
     void setContinuation(std::function<void(QHttpSocket *, const QString &)> next) { m_continue = std::move(next); }
 
-    // True while the address signed in (a password or the API key) within
-    // kTrustedLifetimeMs: it may use the server's reserved connections.
+    // True while the address signed in with the password within
+    // kTrustedLifetimeMs: it may use the server's reserved connections (the
+    // API key proves its request, not its address).
     bool trustedAddress(const QHostAddress &address) const;
     // Trusted, else failing (past the back-off's free failures), else unknown.
     RelmoHttpServer::Standing standing(const QHostAddress &address);
+    // The file that keeps the addresses signed in within the last day
+    // across a restart (addresses and times only, mode 0600, at most the
+    // login queue's bound of entries); read by ensureLoginFiles.
+    QString signedInFilePath() const;
+    // Stores the signed-in addresses now (tests; else a second after a new one).
+    void saveSignedIn();
+    const RelmoLoginQueue &loginQueue() const { return m_queue; }
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
     bool checkRunning() const { return m_running != 0; }
@@ -164,9 +179,12 @@ public:
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         const QHostAddress &client, QObject *context, PasswordChangeDone done);
     // How long after a change a login with the replaced password is answered
-    // 401 with kPasswordChangedMessage and not counted as a failure: browser
-    // windows and scripts still polling with it must not lock the address out.
+    // 401 with kPasswordChangedMessage, once the address is not locked out;
+    // the first kReplacedPasswordFreeAnswers of them per address are not
+    // counted as failures (browser windows and scripts still polling with it
+    // must not lock the address out), the further ones are.
     static constexpr qint64 kReplacedPasswordLifetimeMs = 60 * 1000;
+    static constexpr int kReplacedPasswordFreeAnswers = 3;
     static const char kPasswordChangedMessage[];
     // The client address of a request (IPv4-mapped IPv6 as IPv4).
     static QHostAddress clientAddress(QHttpSocket *socket);
@@ -240,6 +258,10 @@ private:
     // password: true lets it on, false has answered 403.
     bool passSignedIn(QHttpSocket *socket, const QString &path);
     void trust(const QByteArray &client, qint64 nowMs);
+    void loadSignedIn();
+    static constexpr qint64 kSignedInSaveEveryMs = 60 * 60 * 1000;
+    QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
+    QTimer *m_signedInSave = nullptr;
 
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
@@ -264,6 +286,7 @@ private:
     // text), and until when it is answered as changed.
     QByteArray m_replacedTag;
     qint64 m_replacedUntilMs = 0;
+    QHash<QByteArray, int> m_replacedAnswers;  // client -> replaced-password answers since the change
     std::function<void(QHttpSocket *, const QString &)> m_continue;
     RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks,
                                                     kNewClientsPerPrefixPerSecond, 24LL * 3600 * 1000, 4096}};

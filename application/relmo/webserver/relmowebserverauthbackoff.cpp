@@ -16,18 +16,48 @@ qint64 RelmoLoginBackoff::lockedForMs(const QByteArray &client, qint64 nowMs)
     return it->lockedUntilMs - nowMs;
 }
 
-qint64 RelmoLoginBackoff::failed(const QByteArray &client, qint64 nowMs)
+bool RelmoLoginBackoff::prefixFailed(const QByteArray &prefix, qint64 nowMs)
 {
+    if (prefix.isEmpty())
+        return false;
+    if (!m_prefixes.contains(prefix) && m_prefixes.size() >= m_policy.maxClients) {
+        for (auto it = m_prefixes.begin(); it != m_prefixes.end();)
+            it = nowMs - it->windowStartMs >= m_policy.prefixWindowMs ? m_prefixes.erase(it) : std::next(it);
+        if (m_prefixes.size() >= m_policy.maxClients)
+            m_prefixes.erase(m_prefixes.begin());
+    }
+    Prefix &p = m_prefixes[prefix];
+    if (p.failures == 0 || nowMs - p.windowStartMs >= m_policy.prefixWindowMs) {
+        p.windowStartMs = nowMs;
+        p.failures = 0;
+    }
+    ++p.failures;
+    return p.failures > m_policy.prefixFailures;
+}
+
+int RelmoLoginBackoff::prefixFailures(const QByteArray &prefix, qint64 nowMs) const
+{
+    const auto it = m_prefixes.constFind(prefix);
+    if (it == m_prefixes.constEnd() || nowMs - it->windowStartMs >= m_policy.prefixWindowMs)
+        return 0;
+    return it->failures;
+}
+
+qint64 RelmoLoginBackoff::failed(const QByteArray &client, qint64 nowMs, const QByteArray &prefix)
+{
+    const bool prefixFlooding = prefixFailed(prefix, nowMs);
     auto it = m_clients.find(client);
     if (it == m_clients.end()) {
         makeRoom(nowMs);
         it = m_clients.insert(client, Client());
     } else if (nowMs - it->lastFailureMs > m_policy.forgetMs) {
         it->failures = 0;
+        it->noFreeFailures = false;
     }
     ++it->failures;
     it->lastFailureMs = nowMs;
-    const int beyond = it->failures - m_policy.freeFailures;
+    it->noFreeFailures = it->noFreeFailures || prefixFlooding;
+    const int beyond = it->failures - (it->noFreeFailures ? 0 : m_policy.freeFailures);
     if (beyond <= 0)
         return 0;
     qint64 lock = m_policy.firstLockMs;
@@ -38,14 +68,29 @@ qint64 RelmoLoginBackoff::failed(const QByteArray &client, qint64 nowMs)
     return lock;
 }
 
-void RelmoLoginBackoff::succeeded(const QByteArray &client)
+void RelmoLoginBackoff::succeeded(const QByteArray &client, qint64 nowMs)
 {
-    m_clients.remove(client);
+    const auto it = m_clients.find(client);
+    if (it == m_clients.end())
+        return;
+    if (it->lockedUntilMs <= nowMs) {
+        m_clients.erase(it);
+        return;
+    }
+    // The lock-out runs on; the count starts again after it.
+    it->failures = 0;
+    it->noFreeFailures = false;
 }
 
 int RelmoLoginBackoff::failures(const QByteArray &client) const
 {
     return m_clients.value(client).failures;
+}
+
+bool RelmoLoginBackoff::failing(const QByteArray &client) const
+{
+    const auto it = m_clients.constFind(client);
+    return it != m_clients.constEnd() && it->failures > (it->noFreeFailures ? 0 : m_policy.freeFailures);
 }
 
 int RelmoLoginBackoff::takeRefusals(const QByteArray &client)

@@ -207,6 +207,42 @@ void RelmoLoginQueue::signedIn(const QByteArray &client, qint64 nowMs)
     m_signedIn.insert(client, nowMs);
 }
 
+QByteArray RelmoLoginQueue::signedInText(qint64 nowMs, qint64 wallMs) const
+{
+    QByteArray text;
+    for (auto it = m_signedIn.constBegin(); it != m_signedIn.constEnd(); ++it)
+        if (nowMs - it.value() < m_limits.signedInMemoryMs)
+            text += it.key() + ' ' + QByteArray::number(wallMs - (nowMs - it.value())) + '\n';
+    return text;
+}
+
+void RelmoLoginQueue::loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (m_signedIn.size() >= m_limits.signedInEntries)
+            break;
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(0).size() > 64)
+            continue;
+        bool ok = false;
+        const qint64 at = parts.at(1).toLongLong(&ok);
+        if (!ok || at > wallMs || wallMs - at >= m_limits.signedInMemoryMs)
+            continue;
+        // A key is what the service itself makes of an address: an IPv4
+        // or IPv6 address, or an IPv6 /64.
+        QByteArray address = parts.at(0);
+        if (address.endsWith("/64"))
+            address.chop(3);
+        const QHostAddress parsed(QString::fromLatin1(address));
+        if (parsed.isNull() || parsed.toString().toLatin1() != address)
+            continue;
+        const qint64 since = nowMs - (wallMs - at);
+        const auto known = m_signedIn.constFind(parts.at(0));
+        if (known == m_signedIn.constEnd() || known.value() < since)
+            m_signedIn.insert(parts.at(0), since);
+    }
+}
+
 bool RelmoLoginQueue::recentlySignedIn(const QByteArray &client, qint64 nowMs) const
 {
     const auto it = m_signedIn.constFind(client);

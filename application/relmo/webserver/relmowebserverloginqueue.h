@@ -70,9 +70,19 @@ public:
     // Forgets a waiting check (its client went away); true when it waited.
     bool remove(quint64 id);
 
-    // A client signed in at `nowMs` (a password or the API key).
+    // A client signed in at `nowMs` (with the password).
     void signedIn(const QByteArray &client, qint64 nowMs);
     bool recentlySignedIn(const QByteArray &client, qint64 nowMs) const;
+    // The signed-in clients as kept across a restart: one line per client,
+    // its key and the wall-clock time of its last sign-in in milliseconds
+    // since the epoch ("192.0.2.7 1766900000000"); addresses only. `nowMs`
+    // is this queue's clock, `wallMs` the wall clock at that moment.
+    QByteArray signedInText(qint64 nowMs, qint64 wallMs) const;
+    // Takes the clients of such a text back: lines that are not of that
+    // form, keys that are no client key, and sign-ins older than the
+    // memory or in the future are left out; at most signedInEntries.
+    void loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs);
+    int signedInCount() const { return m_signedIn.size(); }
     // The lane a client's waiting checks are in (Failing when none waits).
     Lane laneOf(const QByteArray &client) const;
 
