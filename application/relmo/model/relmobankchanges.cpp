@@ -11,6 +11,7 @@
 
 #include "relmotile.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -112,10 +113,46 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
     });
 }
 
-void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body)
+void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body, Kind kind)
 {
     QMutexLocker tasks(&m_tasksLock);
-    m_queue.append(Task{seconds, message, std::move(body)});
+    // A stop drops what waits; a change made during it reaches the engine
+    // at the next start, which reads the stored records.
+    if (m_stopping)
+        return;
+    // A card or bank task that waits reads the stored records when it runs,
+    // so a later write of the same card or bank rides on it: N writes during
+    // a switch cost one more switch, not N. A waiting card task carries the
+    // bank's record too; a card write takes the place of a waiting bank
+    // task (where it stood, so tile changes made after it still follow it).
+    int waiting = -1;
+    for (int i = 0; i < m_queue.size() && kind != Kind::Other; ++i) {
+        const Kind queued = m_queue.at(i).kind;
+        if (queued == Kind::Card || queued == kind) {
+            waiting = i;
+            break;
+        }
+    }
+    if (waiting >= 0) {
+        Task& task = m_queue[waiting];
+        if (seconds != 0 && task.seconds == 0) {
+            // The waiting task now also shows the message; it holds the
+            // reconfiguring state until it has run.
+            m_config.beginReconfigure(message, seconds);
+            task.seconds = seconds;
+            task.message = message;
+        }
+        if (kind == Kind::Card && task.kind == Kind::Bank) {
+            task.kind = Kind::Card;
+            task.body = std::move(body);
+        }
+        return;
+    }
+    // The reconfiguring state holds from now until the task and the
+    // restarts it caused have ended: the status says so while it waits.
+    if (seconds != 0)
+        m_config.beginReconfigure(message, seconds);
+    m_queue.append(Task{seconds, message, std::move(body), kind});
     if (m_runnerActive)
         return;
     // The bank's tasks run one after the other, in the order of the changes
@@ -128,6 +165,20 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
             m_tasks.removeAt(i);
     }
     m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this]() { runTasks(); }));
+}
+
+void RelmoBankModel::dropWaitingTasks()
+{
+    QList<Task> dropped;
+    {
+        QMutexLocker tasks(&m_tasksLock);
+        m_stopping = true;
+        dropped.swap(m_queue);
+    }
+    for (const Task& task : dropped) {
+        if (task.seconds != 0)
+            m_config.endReconfigure();
+    }
 }
 
 void RelmoBankModel::runTasks()
@@ -145,8 +196,6 @@ void RelmoBankModel::runTasks()
         bool reopened = false;
         {
             QMutexLocker locker(&m_lock);
-            if (task.seconds != 0)
-                m_config.setReconfigure(true, task.message, task.seconds);
             task.body();
             reopened = m_engineReopened;
             m_engineReopened = false;
@@ -155,16 +204,23 @@ void RelmoBankModel::runTasks()
             releaseFreedMemory();
         if (task.seconds == 0)
             continue;
-        // The message lasts while the engine restarts the channels for the
+        // The state lasts while the engine restarts the channels for the
         // change (at most as long as the message would); the bank is free
-        // meanwhile for the tile handler and the next task.
+        // meanwhile for the tile handler and the next task. A stop ends the
+        // wait: the engine goes down anyway.
         const int longest = task.seconds * 1000;
         RelmoConfig* config = &m_config;
         QMutexLocker tasks(&m_tasksLock);
         m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, config, longest]() {
-            m_engines->waitForRestarts(Side::NdiToSdi, longest);
-            m_engines->waitForRestarts(Side::SdiToNdi, longest);
-            config->setReconfigure(false, QString(""), -1);
+            constexpr int kSliceMs = 100;
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < longest && !m_stopping) {
+                const bool first = m_engines->waitForRestarts(Side::NdiToSdi, kSliceMs);
+                if (first && m_engines->waitForRestarts(Side::SdiToNdi, kSliceMs))
+                    break;
+            }
+            config->endReconfigure();
         }));
     }
 }
@@ -237,12 +293,9 @@ void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& valu
             seconds = 5;
         }
     }
-    const OAIVideoDevice card = value;
-    startTask(seconds, message, [this, card]() {
-        setDirection(card.getDirection());
-        setRateType(card.getRateType());
-        setGenlockSource(card.getGenlockSource(), false);
-    });
+    // The task reads the stored card when it runs (not the record of this
+    // write): it then also stands for the writes made while it waited.
+    startTask(seconds, message, [this]() { applyStoredRecords(true); }, Kind::Card);
 }
 
 void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& value)
@@ -259,15 +312,37 @@ void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& val
             seconds = 10;
         }
     }
-    const OAIBank carried = value;
-    startTask(seconds, message, [this, carried]() {
-        if (carried.getMode().getValue() != m_bank.getMode().getValue())
-            setMode(carried.getMode());
-        if (carried.getNdiBufferLevel().getValue() != m_bank.getNdiBufferLevel().getValue())
-            setNdiBufferLevel(carried.getNdiBufferLevel());
-        QMutexLocker fields(&m_fieldsLock);
-        m_bank = carried;
-    });
+    startTask(seconds, message, [this]() { applyStoredRecords(false); }, Kind::Bank);
+}
+
+void RelmoBankModel::applyStoredRecords(bool withCard)
+{
+    QMutexLocker locker(&m_lock);
+    const OAIVideoDevice card = m_config.videoDeviceAt(m_deviceIndex);
+    const OAIBank stored = m_config.bankAt(m_deviceIndex, m_bankIndex);
+    const bool newDirection = withCard && card.getDirection().getValue() != direction().getValue();
+    const bool newMode = stored.getMode().getValue() != bank().getMode().getValue();
+    // A new direction and a new mode together: one switch, not two.
+    if (withinEngineLimits() && (newDirection || newMode)) {
+        stopBankEngine();
+        {
+            QMutexLocker fields(&m_fieldsLock);
+            if (newDirection)
+                m_direction = card.getDirection();
+            if (newMode)
+                m_bank.setMode(stored.getMode());
+        }
+        startBank();
+        m_engineReopened = true;
+    }
+    if (withCard) {
+        setRateType(card.getRateType());
+        setGenlockSource(card.getGenlockSource(), false);
+    }
+    if (stored.getNdiBufferLevel().getValue() != bank().getNdiBufferLevel().getValue())
+        setNdiBufferLevel(stored.getNdiBufferLevel());
+    QMutexLocker fields(&m_fieldsLock);
+    m_bank = stored;
 }
 
 void RelmoBankModel::setDirection(const OAIDirection& direction)

@@ -953,6 +953,37 @@ void RelmoConfig::setReconfigure(bool on, const QString& message, int seconds)
     setSystemStatus(change);
 }
 
+void RelmoConfig::beginReconfigure(const QString& message, int seconds)
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    ++m_reconfigureHolds;
+    setReconfigure(true, message, seconds);
+}
+
+void RelmoConfig::endReconfigure()
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    if (m_reconfigureHolds > 0 && --m_reconfigureHolds == 0)
+        setReconfigure(false, QString(""), -1);
+}
+
+int RelmoConfig::reconfigureHolds() const
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    return m_reconfigureHolds;
+}
+
+void RelmoConfig::clearLapsedReconfigure()
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    qint64 elapsed = 0;
+    // Safer than the timed lapse alone: a change still waiting for its
+    // engine keeps the state, so the status never says the engines follow
+    // the stored records while they do not.
+    if (m_reconfigureHolds == 0 && systemStatus().isReconfiguring() && hasReconfigureTimedOut(elapsed))
+        setReconfigure(false, QString(""), -1);
+}
+
 bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)
 {
     OAIStatus current;
