@@ -16,6 +16,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -113,6 +115,30 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
     });
 }
 
+// The bank holds the service's reconfiguring state from its first reason
+// (a waiting or running change that alters the engine, a wait for the
+// channels' restarts) to its last, without a gap between one task and the
+// next. Under m_tasksLock.
+void RelmoBankModel::holdReconfigure(const QString& message, int seconds)
+{
+    if (m_busy++ == 0)
+        m_config.beginReconfigure(message, seconds);
+}
+
+bool RelmoBankModel::extendReconfigure()
+{
+    if (m_busy == 0)
+        return false;
+    ++m_busy;
+    return true;
+}
+
+void RelmoBankModel::releaseReconfigure()
+{
+    if (m_busy > 0 && --m_busy == 0)
+        m_config.endReconfigure();
+}
+
 void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body, Kind kind)
 {
     QMutexLocker tasks(&m_tasksLock);
@@ -136,11 +162,12 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
     if (waiting >= 0) {
         Task& task = m_queue[waiting];
         if (seconds != 0 && task.seconds == 0) {
-            // The waiting task now also shows the message; it holds the
-            // reconfiguring state until it has run.
-            m_config.beginReconfigure(message, seconds);
             task.seconds = seconds;
             task.message = message;
+        }
+        if (seconds != 0 && !task.holds) {
+            holdReconfigure(message, seconds);
+            task.holds = true;
         }
         if (kind == Kind::Card && task.kind == Kind::Bank) {
             task.kind = Kind::Card;
@@ -150,9 +177,12 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
     }
     // The reconfiguring state holds from now until the task and the
     // restarts it caused have ended: the status says so while it waits.
-    if (seconds != 0)
-        m_config.beginReconfigure(message, seconds);
-    m_queue.append(Task{seconds, message, std::move(body), kind});
+    Task task{seconds, message, std::move(body), kind, false};
+    if (seconds != 0) {
+        holdReconfigure(message, seconds);
+        task.holds = true;
+    }
+    m_queue.append(std::move(task));
     if (m_runnerActive)
         return;
     // The bank's tasks run one after the other, in the order of the changes
@@ -169,16 +199,13 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
 
 void RelmoBankModel::dropWaitingTasks()
 {
-    QList<Task> dropped;
-    {
-        QMutexLocker tasks(&m_tasksLock);
-        m_stopping = true;
-        dropped.swap(m_queue);
+    QMutexLocker tasks(&m_tasksLock);
+    m_stopping = true;
+    for (const Task& task : m_queue) {
+        if (task.holds)
+            releaseReconfigure();
     }
-    for (const Task& task : dropped) {
-        if (task.seconds != 0)
-            m_config.endReconfigure();
-    }
+    m_queue.clear();
 }
 
 void RelmoBankModel::runTasks()
@@ -192,26 +219,34 @@ void RelmoBankModel::runTasks()
                 return;
             }
             task = m_queue.takeFirst();
+            // A card or bank task behind one that holds the state keeps it
+            // (its write was compared with fields that task was changing).
+            if (!task.holds && task.kind != Kind::Other)
+                task.holds = extendReconfigure();
         }
         bool reopened = false;
         {
             QMutexLocker locker(&m_lock);
+            m_runHolds = task.holds;
             task.body();
+            task.holds = m_runHolds;
             reopened = m_engineReopened;
             m_engineReopened = false;
         }
         if (reopened)
             releaseFreedMemory();
-        if (task.seconds == 0)
+        if (!task.holds)
             continue;
         // The state lasts while the engine restarts the channels for the
         // change (at most as long as the message would); the bank is free
         // meanwhile for the tile handler and the next task. A stop ends the
         // wait: the engine goes down anyway.
-        const int longest = task.seconds * 1000;
-        RelmoConfig* config = &m_config;
+        const int longest = std::max(task.seconds, 5) * 1000;
         QMutexLocker tasks(&m_tasksLock);
-        m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, config, longest]() {
+        // The wait's reason first, so the state has no gap.
+        ++m_busy;
+        releaseReconfigure();
+        m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, longest]() {
             constexpr int kSliceMs = 100;
             QElapsedTimer waited;
             waited.start();
@@ -220,7 +255,8 @@ void RelmoBankModel::runTasks()
                 if (first && m_engines->waitForRestarts(Side::SdiToNdi, kSliceMs))
                     break;
             }
-            config->endReconfigure();
+            QMutexLocker tasks(&m_tasksLock);
+            releaseReconfigure();
         }));
     }
 }
@@ -283,7 +319,7 @@ void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& valu
     {
         QMutexLocker fields(&m_fieldsLock);
         if (value.getDirection().getValue() != m_direction.getValue()) {
-            message = QStringLiteral("switching direction of engine '%1'").arg(engineName());
+            message = directionMessage();
             seconds = 10;
         } else if (value.getRateType().getValue() != m_rateType.getValue()) {
             message = QStringLiteral("switching frame rate family of engine '%1'").arg(engineName());
@@ -307,12 +343,21 @@ void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& val
     {
         QMutexLocker fields(&m_fieldsLock);
         if (value.getMode().getValue() != m_bank.getMode().getValue()) {
-            message = QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1
-                                                                                            : m_bankIndex + 3);
+            message = modeMessage();
             seconds = 10;
         }
     }
     startTask(seconds, message, [this]() { applyStoredRecords(false); }, Kind::Bank);
+}
+
+QString RelmoBankModel::directionMessage() const
+{
+    return QStringLiteral("switching direction of engine '%1'").arg(engineName());
+}
+
+QString RelmoBankModel::modeMessage() const
+{
+    return QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1 : m_bankIndex + 3);
 }
 
 void RelmoBankModel::applyStoredRecords(bool withCard)
@@ -324,6 +369,13 @@ void RelmoBankModel::applyStoredRecords(bool withCard)
     const bool newMode = stored.getMode().getValue() != bank().getMode().getValue();
     // A new direction and a new mode together: one switch, not two.
     if (withinEngineLimits() && (newDirection || newMode)) {
+        if (!m_runHolds) {
+            // A switch the write did not show (the fields it was compared
+            // with have changed since): under the state all the same.
+            QMutexLocker tasks(&m_tasksLock);
+            holdReconfigure(newDirection ? directionMessage() : modeMessage(), 10);
+            m_runHolds = true;
+        }
         stopBankEngine();
         {
             QMutexLocker fields(&m_fieldsLock);

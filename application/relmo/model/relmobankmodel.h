@@ -146,6 +146,11 @@ private:
     // Brings the engine to the card and bank records as stored now (the
     // card's fields only for a bank task), with one switch at most.
     void applyStoredRecords(bool withCard);
+    QString directionMessage() const;
+    QString modeMessage() const;
+    void holdReconfigure(const QString& message, int seconds);
+    bool extendReconfigure();
+    void releaseReconfigure();
     void runTasks();
     // After a task that closed the engine and opened it again.
     static void releaseFreedMemory();
@@ -186,11 +191,17 @@ private:
         QString message;
         std::function<void()> body;
         Kind kind = Kind::Other;
+        // The task is a reason of the bank's reconfiguring state.
+        bool holds = false;
     };
     QMutex m_tasksLock;
     QList<Task> m_queue;
     bool m_runnerActive = false;
     // Set by dropWaitingTasks: no task is queued from then on.
     std::atomic<bool> m_stopping{false};
+    // The reasons of the bank's reconfiguring state (under m_tasksLock),
+    // and whether the running task is one (under m_lock).
+    int m_busy = 0;
+    bool m_runHolds = false;
     QList<QFuture<void>> m_tasks;
 };
