@@ -189,6 +189,10 @@ private:
     QString asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const; // m_lock held
     void markChanged(const QString& keyPath);
     void keepBadFileAside(const QString& reason);
+    // A text that does not parse whole but holds one well-formed record of
+    // this version: loads it and notes the rest as unread. False when the
+    // text holds no such record (the caller keeps the file aside).
+    bool loadRecordOfUnparsedText(const QByteArray& bytes);
     bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
 
     unsigned short m_version;
@@ -217,6 +221,7 @@ private:
     bool m_foreignRaw = true;        // guarded by m_lock
     QByteArray m_loadedBytes;   // the file as read at load
     QJsonObject m_loadedRecord; // its record of this version
+    QJsonObject m_loadedForeign; // its other members, as Qt read them
     QStringList m_unreadFields;
     QString m_unreadCopyPath;
     bool m_saveBlocked = false;
