@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <mutex>
 #include <cstdio>
 #include <system_error>
 #include <fcntl.h>
@@ -128,7 +129,7 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     if (!keyPath.contains(QLatin1Char('/'))) {
         QJsonObject copy;
         {
-            QMutexLocker locker(&m_lock);
+            std::lock_guard<std::mutex> locker(m_lock);
             copy = m_root.value(versionKey).toObject();
         }
         return copy.contains(keyPath) ? copy.value(keyPath) : QJsonValue(QJsonValue::Null);
@@ -136,7 +137,7 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::KeepEmptyParts);
     QJsonValue current;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         current = m_root.value(versionKey);
     }
     if (current.isNull())
@@ -203,7 +204,7 @@ bool ConfigJson::insert(const QString& keyPath, const QJsonValue& value)
     if (path.isEmpty())
         return false;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
         const QJsonValueRef slot = m_root[versionString()];
         insertBase(value, Node{parts.mid(0, 1), slot}, Node{parts.mid(1), slot});
@@ -317,7 +318,7 @@ QJsonValue ConfigJson::findKey(const QString& keyPath, const QJsonValue& tree) c
 
 bool ConfigJson::hasKey(const QString& keyPath) const
 {
-    QMutexLocker locker(&m_lock); // held for the sanitising and the search
+    std::lock_guard<std::mutex> locker(m_lock); // held for the sanitising and the search
     const QJsonValue found = findKey(sanitizeKeyPath(keyPath), m_root.value(versionString()));
     return !found.isNull() && !found.isUndefined();
 }
@@ -328,7 +329,7 @@ bool ConfigJson::remove(const QString& keyPath)
         return false;
     {
         // Only a top-level member goes: the text is neither sanitised nor split.
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         QJsonObject tree = m_root.value(versionString()).toObject();
         tree.remove(keyPath);
         m_root.insert(versionString(), tree);
@@ -340,7 +341,7 @@ bool ConfigJson::remove(const QString& keyPath)
 
 QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
 {
-    QMutexLocker locker(&m_lock); // held for the copy and the rendering
+    std::lock_guard<std::mutex> locker(m_lock); // held for the copy and the rendering
     return asJsonLocked(excludeKeys, format);
 }
 
@@ -502,7 +503,7 @@ void ConfigJson::load(bool reset)
     }
     {
         // Another version's members come from the file alone.
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const QJsonValue record = m_root.value(versionKey);
         m_root = QJsonObject();
         m_root.insert(versionKey, record);
@@ -511,7 +512,7 @@ void ConfigJson::load(bool reset)
     }
     if (reset) {
         qInfo() << "ConfigJson::load() reset of config requested, not loading from file:" << m_configFilePath;
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_root.insert(versionKey, QJsonValue(QJsonValue::Null));
         return;
     }
@@ -570,7 +571,7 @@ void ConfigJson::load(bool reset)
                 keptRaw = false;
     }
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         for (const QString& key : foreign)
             m_root.insert(key, top.value(key));
         m_foreignRaw = keptRaw;
@@ -662,20 +663,20 @@ bool ConfigJson::loadRecordOfUnparsedText(const QByteArray& bytes)
 
 QJsonObject ConfigJson::record() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_root.value(versionString()).toObject();
 }
 
 bool ConfigJson::foreignMembersKeptAsWritten() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_foreignRaw;
 }
 
 QByteArray ConfigJson::fileBytes() const
 {
     const QString versionKey = versionString();
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (!m_foreignRaw)
         return asJsonLocked(true, QJsonDocument::Indented).toUtf8();
     // The layout of Qt's indented writer, with the foreign members' own text
@@ -714,7 +715,7 @@ QByteArray ConfigJson::fileBytes() const
 
 QStringList ConfigJson::foreignMembers() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     QStringList keys = m_root.keys();
     keys.removeAll(versionString());
     return keys;

@@ -29,6 +29,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 
 namespace zuk {
@@ -205,7 +206,10 @@ private:
     std::atomic<qint64> m_lastSaveTime {0};
     std::atomic<quint64> m_changeCounter {1}; // the first save always writes
     std::atomic<quint64> m_savedCounter {0};
-    mutable QMutex m_lock;
+    // A std::mutex, not a QMutex: Qt's waits on a contended QMutex run
+    // inside the uninstrumented library, where the thread checker does not
+    // see them order the tree's readers after its writers.
+    mutable std::mutex m_lock;
     QMutex m_saveLock;
     QStringList m_excluded;
     QString m_keptAsidePath;
