@@ -354,6 +354,8 @@ private:
     {
         explicit ReplySnapshot(const QString& keyPath) : key(keyPath) {}
         const QString key;
+        // Changes of its key begun and ended; equal while none is under way.
+        std::atomic<quint64> started {1};
         std::atomic<quint64> generation {1};
         std::mutex lock; // guards the two below, never held while serialising
         quint64 builtGeneration = 0;
@@ -361,6 +363,8 @@ private:
     };
     QByteArray snapshotReply(ReplySnapshot& snapshot, QByteArray (RelmoConfig::*build)() const) const;
     void markSnapshotsStale(const QString& keyPath);
+    void aboutToChange(const QString& keyPath) override;
+    static bool touches(const ReplySnapshot& snapshot, const QString& keyPath);
     void markAllSnapshotsStale();
 
     bool storeVideoDevices(const QList<OAIVideoDevice>& devices);

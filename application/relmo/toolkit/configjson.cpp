@@ -203,6 +203,7 @@ bool ConfigJson::insert(const QString& keyPath, const QJsonValue& value)
     const QString path = sanitizeKeyPath(keyPath);
     if (path.isEmpty())
         return false;
+    aboutToChange(keyPath);
     {
         std::lock_guard<std::mutex> locker(m_lock);
         const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
@@ -327,6 +328,7 @@ bool ConfigJson::remove(const QString& keyPath)
 {
     if (!hasKey(keyPath))
         return false;
+    aboutToChange(keyPath);
     {
         // Only a top-level member goes: the text is neither sanitised nor split.
         std::lock_guard<std::mutex> locker(m_lock);

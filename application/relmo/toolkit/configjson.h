@@ -181,6 +181,11 @@ public:
     // does this for its own file at construction.
     static int removeLeftoverTempFiles(const QString& path);
 
+protected:
+    // Called on the writing thread before a change of `keyPath` reaches the
+    // tree (valueChanged or keyRemoved follow once it has).
+    virtual void aboutToChange(const QString& keyPath) { (void)keyPath; }
+
 signals:
     void keyRemoved(QString key);
     void valueChanged(QString keyPath, QJsonValue value);
