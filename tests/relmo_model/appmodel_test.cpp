@@ -4,6 +4,8 @@
 // file and thread naming.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "kdr7card.h"
 #include "kdr7devicescanner.h"
 #include "kdr7simfirmwareapi.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <memory>
@@ -273,6 +276,89 @@ TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
         EXPECT_LT(firstIndex(b + " S2N teardown"), firstIndex(b + " S2N close")) << bank;
         EXPECT_LT(firstIndex(b + " S2N close"), firstIndex(b + " deleted")) << bank;
     }
+}
+
+namespace {
+
+// Recording engines whose opens wait, once armed, until released (at most
+// 60 s, so a fault shows as a failed check, not a hang).
+class GatedOpenEngines : public RecordingEngines {
+public:
+    using RecordingEngines::RecordingEngines;
+    int open(Side s) override
+    {
+        {
+            std::unique_lock<std::mutex> hold(gate().lock);
+            if (gate().armed) {
+                ++gate().held;
+                gate().changed.notify_all();
+                gate().changed.wait_for(hold, std::chrono::seconds(60), [] { return gate().released; });
+            }
+        }
+        return RecordingEngines::open(s);
+    }
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool armed = false;
+        bool released = false;
+        int held = 0;
+    };
+    static Gate& gate()
+    {
+        static Gate g;
+        return g;
+    }
+};
+
+} // namespace
+
+// A stop with direction changes queued behind running switches drops them:
+// each bank ends the switch it runs and opens no engine again, and the last
+// save holds the last direction written (the next start builds the engines
+// from it).
+TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
+{
+    RelmoBankEngines::setFactory(
+        [this](int device, int bank) { return std::make_unique<GatedOpenEngines>(log, device, bank); });
+    GatedOpenEngines::Gate& gate = GatedOpenEngines::gate();
+    start();
+    const int opensBefore = log.lines().filter(QRegularExpression("^d0b. .* open$")).size();
+    {
+        std::lock_guard<std::mutex> hold(gate.lock);
+        gate.armed = true;
+    }
+    for (int i = 0; i < 20; ++i) {
+        OAIVideoDevice card;
+        card.setDirection(OAIDirection(QString(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
+        ASSERT_TRUE(model->config().insert(0, card));
+    }
+    {
+        // Both banks of the card are inside their first switch.
+        std::unique_lock<std::mutex> hold(gate.lock);
+        ASSERT_TRUE(gate.changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate.held == 2; }));
+    }
+    bool saved = false;
+    std::thread stopper([&] { saved = model->cleanup(); });
+    RelmoBankModel* banks[] = {model->deviceModels().at(0)->bank(0), model->deviceModels().at(0)->bank(1)};
+    const bool dropped =
+        zuktest::waitFor([&] { return banks[0]->waitingTasks() == 0 && banks[1]->waitingTasks() == 0; }, 60000);
+    {
+        std::lock_guard<std::mutex> hold(gate.lock);
+        gate.released = true;
+        gate.armed = false;
+        gate.changed.notify_all();
+    }
+    stopper.join();
+    EXPECT_TRUE(dropped) << "the stop dropped the waiting switches";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(log.lines().filter(QRegularExpression("^d0b. .* open$")).size(), opensBefore + 2)
+        << "each bank ends the switch it runs and opens nothing more";
+    QFile file(dir.path() + "/ndirelmo.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject card = QJsonDocument::fromJson(file.readAll())
+                                 .object()["v2"].toObject()["video"].toObject()["devices"].toArray().at(0).toObject();
+    EXPECT_EQ(card.value("direction").toString(), "DirectionSdiToNdi");
 }
 
 TEST_F(AppModelTest, StartPushesEveryStoredSettingPerDirectionAndMode)

@@ -1122,9 +1122,11 @@ TEST_F(BankTest, QueuedWritesEndOnTheStoredRecordsWithinOneMoreSwitchAndAStopTak
                 step.write(step.value);
                 std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
             }
-            const int opensBefore = calls().filter(QRegularExpression(" open$")).size();
+            // A stop: what opens after it returns is the running switch at
+            // most (the waiting ones are gone, no new one is taken).
             if (stop)
                 bank->dropWaitingTasks();
+            const int opensBefore = calls().filter(QRegularExpression(" open$")).size();
             // Until the status stops saying so (a hang shows as a failure,
             // not as a stuck test).
             for (int i = 0; i < 6000 && config->systemStatus().isReconfiguring(); ++i)

@@ -208,6 +208,12 @@ void RelmoBankModel::dropWaitingTasks()
     m_queue.clear();
 }
 
+int RelmoBankModel::waitingTasks() const
+{
+    QMutexLocker tasks(&m_tasksLock);
+    return m_queue.size();
+}
+
 void RelmoBankModel::runTasks()
 {
     for (;;) {

@@ -91,6 +91,8 @@ public:
     // a running one ends its switch without waiting for the channels'
     // restarts.
     void dropWaitingTasks();
+    // The tasks not yet started (for tests).
+    int waitingTasks() const;
 
     // Fields as last applied (for tests and the status pages).
     OAIDirection direction() const;
@@ -194,7 +196,7 @@ private:
         // The task is a reason of the bank's reconfiguring state.
         bool holds = false;
     };
-    QMutex m_tasksLock;
+    mutable QMutex m_tasksLock;
     QList<Task> m_queue;
     bool m_runnerActive = false;
     // Set by dropWaitingTasks: no task is queued from then on.
