@@ -4,9 +4,11 @@
 // bank on the process-wide pool, one at a time, in the order of the writes
 // (the card, bank and settings ones under a reconfiguring message). The
 // handlers never take the bank's lock, so the thread serving REST never waits
-// for a switch; each task holds it while it calls the engine. The engine
-// restarts the channels on its own threads, and a task with a message keeps
-// it up until those restarts are done, without holding the bank.
+// for a switch; each task holds it while it calls the engine. A card or bank
+// task that waits reads the stored records when it runs, so the writes made
+// meanwhile ride on it. The engine restarts the channels on its own threads,
+// and the bank keeps the reconfiguring state up until those restarts are
+// done, without holding the bank.
 #include "relmobankmodel.h"
 
 #include "relmotile.h"

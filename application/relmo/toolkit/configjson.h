@@ -15,7 +15,10 @@
 // (their text is taken from the file, not from Qt's values, which would
 // round numbers and reorder keys); where that text cannot be told apart
 // (a repeated member, a text the member scanner does not follow) they count
-// as unread and the original is copied aside as well.
+// as unread and the original is copied aside as well. So does a repeated
+// record of this version (Qt's parser keeps the last), and a text that does
+// not parse whole but holds one well-formed record of this version: that
+// record is loaded and the rest kept in the copy.
 
 #include <QJsonArray>
 #include <QJsonDocument>
