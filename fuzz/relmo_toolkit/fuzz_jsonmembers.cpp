@@ -67,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // a repeated key: the store does not use the ranges then
     if (keys.size() != top.size())
         __builtin_trap();
+    // A key Qt reads otherwise inside the document than alone (a leading
+    // U+FEFF goes in the one, stays in the other): the store does not use
+    // the ranges then either.
+    for (const QString& key : keys)
+        if (!top.contains(key))
+            return 0;
     for (const zuk::JsonMemberSpan& span : spans) {
         const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
         const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
