@@ -278,41 +278,6 @@ TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
     }
 }
 
-namespace {
-
-// Recording engines whose opens wait, once armed, until released (at most
-// 60 s, so a fault shows as a failed check, not a hang).
-class GatedOpenEngines : public RecordingEngines {
-public:
-    using RecordingEngines::RecordingEngines;
-    int open(Side s) override
-    {
-        {
-            std::unique_lock<std::mutex> hold(gate().lock);
-            if (gate().armed) {
-                ++gate().held;
-                gate().changed.notify_all();
-                gate().changed.wait_for(hold, std::chrono::seconds(60), [] { return gate().released; });
-            }
-        }
-        return RecordingEngines::open(s);
-    }
-    struct Gate {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool armed = false;
-        bool released = false;
-        int held = 0;
-    };
-    static Gate& gate()
-    {
-        static Gate g;
-        return g;
-    }
-};
-
-} // namespace
-
 // A stop with direction changes queued behind running switches drops them:
 // each bank ends the switch it runs and opens no engine again, and the last
 // save holds the last direction written (the next start builds the engines
@@ -320,35 +285,23 @@ public:
 TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
 {
     RelmoBankEngines::setFactory(
-        [this](int device, int bank) { return std::make_unique<GatedOpenEngines>(log, device, bank); });
-    GatedOpenEngines::Gate& gate = GatedOpenEngines::gate();
+        [this](int device, int bank) { return std::make_unique<HeldOpenEngines>(log, device, bank); });
     start();
     const int opensBefore = log.lines().filter(QRegularExpression("^d0b. .* open$")).size();
-    {
-        std::lock_guard<std::mutex> hold(gate.lock);
-        gate.armed = true;
-    }
+    HeldOpenEngines::arm(2);
     for (int i = 0; i < 20; ++i) {
         OAIVideoDevice card;
         card.setDirection(OAIDirection(QString(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
         ASSERT_TRUE(model->config().insert(0, card));
     }
-    {
-        // Both banks of the card are inside their first switch.
-        std::unique_lock<std::mutex> hold(gate.lock);
-        ASSERT_TRUE(gate.changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate.held == 2; }));
-    }
+    // Both banks of the card are inside their first switch.
+    ASSERT_TRUE(HeldOpenEngines::waitUntilHeld(2));
+    RelmoBankModel* banks[] = {model->deviceModels().at(0)->bank(0), model->deviceModels().at(0)->bank(1)};
     bool saved = false;
     std::thread stopper([&] { saved = model->cleanup(); });
-    RelmoBankModel* banks[] = {model->deviceModels().at(0)->bank(0), model->deviceModels().at(0)->bank(1)};
     const bool dropped =
         zuktest::waitFor([&] { return banks[0]->waitingTasks() == 0 && banks[1]->waitingTasks() == 0; }, 60000);
-    {
-        std::lock_guard<std::mutex> hold(gate.lock);
-        gate.released = true;
-        gate.armed = false;
-        gate.changed.notify_all();
-    }
+    HeldOpenEngines::release();
     stopper.join();
     EXPECT_TRUE(dropped) << "the stop dropped the waiting switches";
     EXPECT_TRUE(saved);

@@ -799,64 +799,6 @@ TEST_F(BankTest, TasksRunInTheOrderOfTheirChanges)
     EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
 }
 
-namespace {
-
-// Recording engines whose next open after arm() waits until release() (at
-// most 60 s, so a fault shows as a failed check, not as a hang).
-class HeldOpenEngines : public RecordingEngines {
-public:
-    using RecordingEngines::RecordingEngines;
-    int open(Side s) override
-    {
-        {
-            std::unique_lock<std::mutex> hold(state().lock);
-            if (state().armed) {
-                state().armed = false;
-                state().held = true;
-                state().changed.notify_all();
-                state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().released; });
-                state().held = false;
-            }
-        }
-        return RecordingEngines::open(s);
-    }
-    struct State {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool armed = false;
-        bool held = false;
-        bool released = false;
-    };
-    static State& state()
-    {
-        static State s;
-        return s;
-    }
-    static void arm()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        state().armed = true;
-        state().released = false;
-    }
-    static bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> hold(state().lock);
-        return state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().held; });
-    }
-    static bool held()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        return state().held;
-    }
-    static void release()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        state().released = true;
-        state().changed.notify_all();
-    }
-};
-
-} // namespace
 
 // While a direction switch holds the bank, card, bank, settings and debug
 // writes and the bank's fields are answered; the writes' tasks wait and then
