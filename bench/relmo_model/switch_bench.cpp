@@ -18,7 +18,14 @@
 //   engine's queues are full), and last the resident memory after
 //   malloc_trim (what the allocator kept but no longer uses). Goal: the end
 //   within 5% of the level after the first 50.
-// Neither runs in the tests; they take minutes.
+// BM_QueuedDirectionChanges: one direction switch of card 0 at rest (the
+//   time from its answer to the bank's tasks ending), then 20 direction
+//   changes 0.2 s apart: printed, the time from the last answer until the
+//   last direction runs, as a ratio to the one switch (goal at most 2).
+//   Then the stop of the model at rest and with 20 direction changes just
+//   queued: printed, the two stop times, their ratio and the stop's excess
+//   over the one at rest in switches (goal at most 1).
+// None runs in the tests; they take minutes.
 #include <benchmark/benchmark.h>
 
 #include "enginebuffer.h"
@@ -122,7 +129,8 @@ public:
     }
     ~Rig()
     {
-        m_model->cleanup();
+        if (!m_stopped)
+            m_model->cleanup();
         m_model.reset();
         for (auto& sender : m_senders) {
             sender->terminate();
@@ -133,6 +141,25 @@ public:
         unsetenv("ZUK_RELMO_MAX_ENGINE_DEVICES");
     }
     RelmoConfig& config() { return m_model->config(); }
+    // Stops the model as the service's stop does; the time it took, in ms.
+    double stop()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_model->cleanup();
+        m_stopped = true;
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+    double switchDirection(int i)
+    {
+        return request(
+            [this, i] {
+                OAIVideoDevice card;
+                card.setDirection(OAIDirection(QString(i % 2 == 0 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
+                config().insert(0, card);
+            },
+            true);
+    }
     RelmoBankModel* bank()
     {
         const auto& devices = m_model->deviceModels();
@@ -186,6 +213,7 @@ private:
     QObject m_server;
     std::vector<std::unique_ptr<QProcess>> m_senders;
     std::unique_ptr<RelmoAppModel> m_model;
+    bool m_stopped = false;
 };
 
 void BM_SwitchesWithTilePuts(benchmark::State& state)
@@ -316,6 +344,76 @@ void BM_MemoryOver4KSwitches(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MemoryOver4KSwitches)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_QueuedDirectionChanges(benchmark::State& state)
+{
+    constexpr int kChanges = 20;
+    for (auto _ : state) {
+        double oneSwitchMs = 0, lastToRunningMs = 0, stopAtRestMs = 0, stopQueuedMs = 0;
+        std::atomic<bool> finished{false};
+        {
+            Rig rig;
+            if (!rig.ready()) {
+                state.SkipWithError("no simulated card or no stand-in NDI runtime");
+                return;
+            }
+            rig.waitForPlaying(1);
+            std::thread changer([&] {
+                // One switch at rest, and back, as the unit of the figures.
+                QElapsedTimer clock;
+                rig.switchDirection(0);
+                clock.start();
+                rig.bank()->waitForTasks();
+                oneSwitchMs = double(clock.nsecsElapsed()) / 1e6;
+                rig.switchDirection(1);
+                rig.bank()->waitForTasks();
+                for (int i = 0; i < kChanges; ++i) {
+                    rig.switchDirection(i);
+                    if (i + 1 < kChanges)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+                clock.restart();
+                rig.bank()->waitForTasks();
+                lastToRunningMs = double(clock.nsecsElapsed()) / 1e6;
+                finished = true;
+            });
+            rig.serveUntil(finished);
+            changer.join();
+            stopAtRestMs = rig.stop();
+        }
+        {
+            Rig rig;
+            if (!rig.ready()) {
+                state.SkipWithError("no simulated card or no stand-in NDI runtime");
+                return;
+            }
+            rig.waitForPlaying(1);
+            finished = false;
+            std::thread changer([&] {
+                for (int i = 0; i < kChanges; ++i)
+                    rig.switchDirection(i);
+                finished = true;
+            });
+            rig.serveUntil(finished);
+            changer.join();
+            stopQueuedMs = rig.stop();
+        }
+        const double ratio = oneSwitchMs > 0 ? lastToRunningMs / oneSwitchMs : 0;
+        const double excess = oneSwitchMs > 0 ? (stopQueuedMs - stopAtRestMs) / oneSwitchMs : 0;
+        std::printf("one switch %.0f ms; %d changes 0.2 s apart: last answer to last direction running %.0f ms = %.2f "
+                    "switches (goal <= 2); stop at rest %.0f ms, with %d queued %.0f ms = %.2f x, excess %.2f "
+                    "switches (goal <= 1)\n",
+                    oneSwitchMs, kChanges, lastToRunningMs, ratio, stopAtRestMs, kChanges, stopQueuedMs,
+                    stopAtRestMs > 0 ? stopQueuedMs / stopAtRestMs : 0, excess);
+        std::fflush(stdout);
+        state.counters["one_switch_ms"] = oneSwitchMs;
+        state.counters["last_to_running_in_switches"] = ratio;
+        state.counters["stop_at_rest_ms"] = stopAtRestMs;
+        state.counters["stop_queued_ms"] = stopQueuedMs;
+        state.counters["stop_excess_in_switches"] = excess;
+    }
+}
+BENCHMARK(BM_QueuedDirectionChanges)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
-// The top-level member scanner on any bytes: it never reads outside the
-// text, its ranges are in order and inside the text, and where Qt's parser
-// reads the same text as an object with distinct keys, each range holds the
-// very key and value Qt read.
+// The top-level member scanner on any bytes (whole, and with bytes after
+// the object let through): it never reads outside the text, its ranges are
+// in order and inside the text, and where Qt's parser reads the same text
+// as an object with distinct keys, each range holds the very key and value
+// Qt read.
 #include "jsonmembers.h"
 
 #include <QJsonArray>
@@ -17,12 +18,27 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char*>(data), int(size));
+    // Bytes after the object let through: the object ends inside the text
+    // at a closing brace, and every range lies before it.
+    QVector<zuk::JsonMemberSpan> lenient;
+    int end = -1;
+    const bool lenientOk = zuk::scanJsonTopLevelMembers(text, &lenient, &end);
+    if (!lenientOk && !lenient.isEmpty())
+        __builtin_trap();
+    if (lenientOk && (end <= 0 || end > text.size() || text.at(end - 1) != '}'))
+        __builtin_trap();
+    for (const zuk::JsonMemberSpan& span : lenient)
+        if (span.valueEnd > end)
+            __builtin_trap();
     QVector<zuk::JsonMemberSpan> spans;
     if (!zuk::scanJsonTopLevelMembers(text, &spans)) {
         if (!spans.isEmpty())
             __builtin_trap();
         return 0;
     }
+    // A whole object is one with nothing after it.
+    if (!lenientOk || lenient.size() != spans.size())
+        __builtin_trap();
     int at = 0;
     for (const zuk::JsonMemberSpan& span : spans) {
         if (span.keyBegin < at || span.keyEnd <= span.keyBegin + 1 || span.valueBegin < span.keyEnd
@@ -51,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // a repeated key: the store does not use the ranges then
     if (keys.size() != top.size())
         __builtin_trap();
+    // A key Qt reads otherwise inside the document than alone (a leading
+    // U+FEFF goes in the one, stays in the other): the store does not use
+    // the ranges then either.
+    for (const QString& key : keys)
+        if (!top.contains(key))
+            return 0;
     for (const zuk::JsonMemberSpan& span : spans) {
         const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
         const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();

@@ -4,6 +4,8 @@
 // file and thread naming.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "kdr7card.h"
 #include "kdr7devicescanner.h"
 #include "kdr7simfirmwareapi.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <memory>
@@ -273,6 +276,42 @@ TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
         EXPECT_LT(firstIndex(b + " S2N teardown"), firstIndex(b + " S2N close")) << bank;
         EXPECT_LT(firstIndex(b + " S2N close"), firstIndex(b + " deleted")) << bank;
     }
+}
+
+// A stop with direction changes queued behind running switches drops them:
+// each bank ends the switch it runs and opens no engine again, and the last
+// save holds the last direction written (the next start builds the engines
+// from it).
+TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
+{
+    RelmoBankEngines::setFactory(
+        [this](int device, int bank) { return std::make_unique<HeldOpenEngines>(log, device, bank); });
+    start();
+    const int opensBefore = log.lines().filter(QRegularExpression("^d0b. .* open$")).size();
+    HeldOpenEngines::arm(2);
+    for (int i = 0; i < 20; ++i) {
+        OAIVideoDevice card;
+        card.setDirection(OAIDirection(QString(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
+        ASSERT_TRUE(model->config().insert(0, card));
+    }
+    // Both banks of the card are inside their first switch.
+    ASSERT_TRUE(HeldOpenEngines::waitUntilHeld(2));
+    RelmoBankModel* banks[] = {model->deviceModels().at(0)->bank(0), model->deviceModels().at(0)->bank(1)};
+    bool saved = false;
+    std::thread stopper([&] { saved = model->cleanup(); });
+    const bool dropped =
+        zuktest::waitFor([&] { return banks[0]->waitingTasks() == 0 && banks[1]->waitingTasks() == 0; }, 60000);
+    HeldOpenEngines::release();
+    stopper.join();
+    EXPECT_TRUE(dropped) << "the stop dropped the waiting switches";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(log.lines().filter(QRegularExpression("^d0b. .* open$")).size(), opensBefore + 2)
+        << "each bank ends the switch it runs and opens nothing more";
+    QFile file(dir.path() + "/ndirelmo.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject card = QJsonDocument::fromJson(file.readAll())
+                                 .object()["v2"].toObject()["video"].toObject()["devices"].toArray().at(0).toObject();
+    EXPECT_EQ(card.value("direction").toString(), "DirectionSdiToNdi");
 }
 
 TEST_F(AppModelTest, StartPushesEveryStoredSettingPerDirectionAndMode)

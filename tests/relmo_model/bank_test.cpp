@@ -799,64 +799,6 @@ TEST_F(BankTest, TasksRunInTheOrderOfTheirChanges)
     EXPECT_EQ(lines.filter(" type ").last(), "S2N type 2");
 }
 
-namespace {
-
-// Recording engines whose next open after arm() waits until release() (at
-// most 60 s, so a fault shows as a failed check, not as a hang).
-class HeldOpenEngines : public RecordingEngines {
-public:
-    using RecordingEngines::RecordingEngines;
-    int open(Side s) override
-    {
-        {
-            std::unique_lock<std::mutex> hold(state().lock);
-            if (state().armed) {
-                state().armed = false;
-                state().held = true;
-                state().changed.notify_all();
-                state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().released; });
-                state().held = false;
-            }
-        }
-        return RecordingEngines::open(s);
-    }
-    struct State {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool armed = false;
-        bool held = false;
-        bool released = false;
-    };
-    static State& state()
-    {
-        static State s;
-        return s;
-    }
-    static void arm()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        state().armed = true;
-        state().released = false;
-    }
-    static bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> hold(state().lock);
-        return state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().held; });
-    }
-    static bool held()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        return state().held;
-    }
-    static void release()
-    {
-        std::lock_guard<std::mutex> hold(state().lock);
-        state().released = true;
-        state().changed.notify_all();
-    }
-};
-
-} // namespace
 
 // While a direction switch holds the bank, card, bank, settings and debug
 // writes and the bank's fields are answered; the writes' tasks wait and then
@@ -971,4 +913,182 @@ TEST_F(BankTest, StatisticsSwitchReachesTheEngineOfEveryBankOnce)
     EXPECT_EQ(calls("d0b0").filter("stats"), (QStringList{"S2N stats 1"}));
     EXPECT_EQ(calls("d1b0").filter("stats"), (QStringList{"N2S stats 1"}));
     other.reset();
+}
+
+namespace {
+
+// Recording engines whose open takes the time of a switch, as the card's
+// does, and which note whether the service said "reconfiguring" at each.
+class SlowOpenEngines : public RecordingEngines {
+public:
+    SlowOpenEngines(CallLog& log, int device, int bank, RelmoConfig& config, int switchMs)
+        : RecordingEngines(log, device, bank)
+        , m_config(config)
+        , m_switchMs(switchMs)
+    {
+    }
+    int open(Side s) override
+    {
+        if (watching())
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_switchMs));
+        if (watching() && !m_config.systemStatus().isReconfiguring())
+            ++opensNotReconfiguring();
+        return RecordingEngines::open(s);
+    }
+    // Off while the bank is built (its first open is no change).
+    static std::atomic<bool>& watching()
+    {
+        static std::atomic<bool> on{false};
+        return on;
+    }
+    static std::atomic<int>& opensNotReconfiguring()
+    {
+        static std::atomic<int> count{0};
+        return count;
+    }
+
+private:
+    RelmoConfig& m_config;
+    const int m_switchMs;
+};
+
+// What the engine of a bank runs, read back from its calls: the side open
+// last, the engine type set on it after that open, and channel 0's last name
+// there.
+struct EngineState {
+    QString side;
+    int type = -1;
+    QString name0;
+    bool operator==(const EngineState& o) const { return side == o.side && type == o.type && name0 == o.name0; }
+};
+
+EngineState engineStateFrom(const QStringList& lines)
+{
+    EngineState state;
+    const int opened = std::max(lines.lastIndexOf("N2S open"), lines.lastIndexOf("S2N open"));
+    if (opened < 0)
+        return state;
+    state.side = lines.at(opened).left(3);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!line.startsWith(state.side + ' '))
+            continue;
+        // The type is set just before the open; names after it.
+        if (line.startsWith(state.side + " type ") && i < opened)
+            state.type = line.section(' ', 2).toInt();
+        if (line.startsWith(state.side + " name 0 ") && i > opened)
+            state.name0 = line.section(' ', 3);
+    }
+    return state;
+}
+
+EngineState storedState(RelmoConfig& config)
+{
+    EngineState state;
+    const bool toSdi = config.videoDeviceAt(0).getDirection().getValue() == OAIDirection::DirectionNdiToSdi;
+    state.side = toSdi ? "N2S" : "S2N";
+    state.type = RelmoBankModel::engineType(config.bankAt(0, 0).getMode());
+    const OAITile tile = config.tileAt(0, 0, 0);
+    state.name0 = toSdi ? tile.getNdiSource() : tile.getDescription();
+    return state;
+}
+
+void PrintTo(const EngineState& s, std::ostream* out)
+{
+    *out << s.side.toStdString() << " type " << s.type << " name0 '" << s.name0.toStdString() << "'";
+}
+
+} // namespace
+
+// Sequences of writes made faster than the bank can switch: the engine ends
+// on the stored records with at most one more switch after the last write,
+// the status says "reconfiguring" at every switch and until the engine is
+// there, and a stop made right after the last write takes at most the switch
+// that runs.
+TEST_F(BankTest, QueuedWritesEndOnTheStoredRecordsWithinOneMoreSwitchAndAStopTakesOneAtMost)
+{
+    static constexpr int kSwitchMs = 120;
+    const auto direction = [this](int i) {
+        OAIVideoDevice d;
+        d.setDirection(OAIDirection(QString(i % 2 ? "DirectionNdiToSdi" : "DirectionSdiToNdi")));
+        ASSERT_TRUE(config->insert(0, d));
+    };
+    const auto mode = [this](int i) {
+        const char* modes[] = {"BankMode4K", "BankModeVideoPlusKey", "BankModeChannel"};
+        OAIBank m;
+        m.setMode(OAIBankMode(QString(modes[i % 3])));
+        ASSERT_TRUE(config->insert(0, 0, m));
+    };
+    const auto tile = [this](int i) {
+        OAITile t;
+        t.setDescription(QStringLiteral("T%1").arg(i));
+        t.setNdiSource(QStringLiteral("T%1").arg(i));
+        ASSERT_TRUE(config->insert(0, 0, 0, t));
+    };
+    struct Step {
+        std::function<void(int)> write;
+        int value;
+        int pauseMs;
+    };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+    };
+    QList<Step> directions, modes;
+    for (int i = 1; i <= 20; ++i)
+        directions.append({direction, i, 200 * kSwitchMs / 1000});
+    for (int i = 1; i <= 50; ++i)
+        modes.append({mode, i, 0});
+    const Case cases[] = {
+        {"20 direction changes, a fifth of a switch apart", directions},
+        {"50 mode switches", modes},
+        {"card then bank then tile", {{direction, 1, 0}, {mode, 1, 0}, {tile, 1, 0}}},
+        {"a tile write between two card writes", {{direction, 1, 0}, {tile, 1, 0}, {direction, 2, 0}}},
+    };
+    for (const bool stop : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stop ? ", then a stop" : ""));
+            bank.reset();
+            config = std::make_unique<RelmoConfig>(modelTestOptions(dir.path()));
+            RelmoConfig& store = *config;
+            RelmoBankEngines::setFactory([this, &store](int device, int bankIndex) {
+                return std::make_unique<SlowOpenEngines>(log, device, bankIndex, store, kSwitchMs);
+            });
+            card(0, "DirectionSdiToNdi");
+            tile(0);
+            log.clear();
+            build();
+            SlowOpenEngines::watching() = true;
+            SlowOpenEngines::opensNotReconfiguring() = 0;
+            for (const Step& step : c.steps) {
+                step.write(step.value);
+                std::this_thread::sleep_for(std::chrono::milliseconds(step.pauseMs));
+            }
+            // A stop: what opens after it returns is the running switch at
+            // most (the waiting ones are gone, no new one is taken).
+            if (stop)
+                bank->dropWaitingTasks();
+            const int opensBefore = calls().filter(QRegularExpression(" open$")).size();
+            // Until the status stops saying so (a hang shows as a failure,
+            // not as a stuck test).
+            for (int i = 0; i < 6000 && config->systemStatus().isReconfiguring(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_FALSE(config->systemStatus().isReconfiguring());
+            const QStringList atClear = calls();
+            bank->waitForTasks();
+            SlowOpenEngines::watching() = false;
+            const QStringList lines = calls();
+            const int opensAfter = lines.filter(QRegularExpression(" open$")).size() - opensBefore;
+            EXPECT_EQ(SlowOpenEngines::opensNotReconfiguring(), 0) << "every switch under the reconfiguring state";
+            EXPECT_EQ(config->reconfigureHolds(), 0);
+            if (stop) {
+                EXPECT_LE(opensAfter, 1) << "a stop takes the running switch at most";
+            } else {
+                EXPECT_LE(opensAfter, 2) << "at most the running switch and one more";
+                EXPECT_EQ(engineStateFrom(atClear), storedState(*config))
+                    << "the engine is on the stored records when the status says so";
+                EXPECT_EQ(engineStateFrom(lines), storedState(*config)) << lines.join('\n').toStdString();
+            }
+        }
+    }
 }

@@ -16,7 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The application object of a test program (created once).
@@ -152,4 +155,63 @@ private:
 
     CallLog& m_log;
     QString m_prefix;
+};
+
+// Recording engines whose next `opens` opens after arm() wait until
+// release() (at most 60 s, so a fault shows as a failed check, not as a
+// hang).
+class HeldOpenEngines : public RecordingEngines
+{
+public:
+    using RecordingEngines::RecordingEngines;
+    int open(Side s) override
+    {
+        {
+            std::unique_lock<std::mutex> hold(state().lock);
+            if (state().toHold > 0) {
+                --state().toHold;
+                ++state().holding;
+                state().changed.notify_all();
+                state().changed.wait_for(hold, std::chrono::seconds(60), [] { return state().released; });
+                --state().holding;
+            }
+        }
+        return RecordingEngines::open(s);
+    }
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        int toHold = 0;
+        int holding = 0;
+        bool released = false;
+    };
+    static State& state()
+    {
+        static State s;
+        return s;
+    }
+    static void arm(int opens = 1)
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        state().toHold = opens;
+        state().released = false;
+    }
+    // Until `opens` opens are held at once (at most 60 s).
+    static bool waitUntilHeld(int opens = 1)
+    {
+        std::unique_lock<std::mutex> hold(state().lock);
+        return state().changed.wait_for(hold, std::chrono::seconds(60), [opens] { return state().holding >= opens; });
+    }
+    static bool held()
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        return state().holding > 0;
+    }
+    static void release()
+    {
+        std::lock_guard<std::mutex> hold(state().lock);
+        state().released = true;
+        state().toHold = 0;
+        state().changed.notify_all();
+    }
 };

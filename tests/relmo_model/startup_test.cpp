@@ -57,15 +57,15 @@ TEST(StartupCommandLine, OptionsMap)
              EXPECT_EQ(c.options.value("supportLogRootName").toString(), "ndirelmo_supportlog");
              EXPECT_EQ(c.options.value("dbLogRootName").toString(), "ndirelmo_dblog");
          }},
-        {{"ndirelmo", "-a", "192.0.2.10", "--port", "", "-n", "-r", "-c", "/tmp/c", "-l", "/tmp/l"},
+        {{"ndirelmo", "-a", "192.0.2.10", "--port", "", "-n", "-r", "-c", "/tmp/c", "-l", "/tmp/l"},  // scratch-name: not a file
          [](const relmo::CommandLine& c) {
              EXPECT_TRUE(c.ok);
              EXPECT_EQ(c.port, 8080) << "an empty port takes the default";
              EXPECT_EQ(c.options.value("address").toString(), "192.0.2.10");
              EXPECT_FALSE(c.options.value("ndiDiscovery").toBool());
              EXPECT_TRUE(c.options.value("configReset").toBool());
-             EXPECT_EQ(c.options.value("configDir").toString(), "/tmp/c");
-             EXPECT_EQ(c.options.value("logDir").toString(), "/tmp/l");
+             EXPECT_EQ(c.options.value("configDir").toString(), "/tmp/c");  // scratch-name: not a file
+             EXPECT_EQ(c.options.value("logDir").toString(), "/tmp/l");  // scratch-name: not a file
          }},
         {{"ndirelmo", "-w", "@cwd/web"},
          [](const relmo::CommandLine& c) { EXPECT_EQ(c.options.value("www").toString(), "/opt/x/bin/web"); }},

@@ -4,6 +4,8 @@
 #include "jsonmembers.h"
 #include "test_support.h"
 
+#include "json_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <cerrno>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using zuk::ConfigJson;
@@ -570,3 +573,106 @@ TEST_F(ConfigJsonTest, LeftoverTemporaryFilesAreRemovedAtStart)
 }
 
 } // namespace
+
+namespace {
+
+// The warnings logged while it lives.
+class WarningCapture
+{
+public:
+    WarningCapture() { s_previous = qInstallMessageHandler(&WarningCapture::handle); }
+    ~WarningCapture() { qInstallMessageHandler(s_previous); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines().append(text);
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static QtMessageHandler s_previous;
+};
+QtMessageHandler WarningCapture::s_previous = nullptr;
+
+} // namespace
+
+// File shapes whose text holds this version's record beside what it cannot
+// tell apart or parse: over three starts each (with a save at each) the
+// record loaded, the warning at the first start, and how many copies of the
+// original are kept. Nothing of the record is lost and copies do not
+// multiply.
+TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
+{
+    const QByteArray deep = QByteArray(513, '[') + "1.10" + QByteArray(513, ']');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int loaded;           // settings/a at the first start
+        const char* warning;  // a part of the first start's warning
+        int unreadCopies;
+        int keptAside;        // ".unreadable-" files
+    };
+    const Case cases[] = {
+        {"repeated v2", "{\"v2\": {\"settings\": {\"a\": 1}}, \"v2\": {\"settings\": {\"a\": 2}}}", 2,
+         "holds the record v2 2 times", 1, 0},
+        {"v2 repeated in escapes", "{\"v2\": {\"settings\": {\"a\": 1}}, \"\\u0076\\u0032\": {\"settings\": {\"a\": 3}}}", 3,
+         "holds the record v2 2 times", 1, 0},
+        {"a foreign member 513 deep", "{\"v1\": " + deep + ", \"v2\": {\"settings\": {\"a\": 4}}}", 4,
+         "not written back as they were", 1, 0},
+        {"invalid UTF-8 in a foreign string", "{\"v1\": \"\xff\xfe\", \"v2\": {\"settings\": {\"a\": 5}}}", 5,
+         "cannot be parsed as a whole", 1, 0},
+        {"invalid UTF-8 in a foreign key", "{\"v\xff\": 1, \"v2\": {\"settings\": {\"a\": 6}}}", 6,
+         "cannot be parsed as a whole", 1, 0},
+        {"bytes after the object", "{\"v2\": {\"settings\": {\"a\": 7}}}\n garbage", 7, "cannot be parsed as a whole", 1,
+         0},
+        {"a cut record", "{\"v2\": {\"settings\": {\"a\": 8}", 0, "file cannot be parsed", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        ASSERT_TRUE(here.isValid());
+        const QString file = here.path() + "/ndirelmo.json";
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.text);
+        }
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            WarningCapture::lines().clear();
+            WarningCapture capture;
+            std::unique_ptr<ConfigJson> made;
+            {
+                // Qt's parser leaks the earlier of two repeated records.
+                const zukfuzz::LeakCheckOff off(start == 1);
+                made = std::make_unique<ConfigJson>("ndirelmo", "json", here.path(), false, 2);
+            }
+            ConfigJson& store = *made;
+            EXPECT_EQ(store.valueAsInt("settings/a"), c.loaded) << "the record is carried from start to start";
+            if (start > 1) {
+                EXPECT_EQ(store.valueAsInt("start"), start - 1);
+            }
+            store.insert("start", start);
+            ASSERT_TRUE(store.save());
+            const QString warnings = WarningCapture::lines().join('\n');
+            if (start == 1) {
+                EXPECT_TRUE(warnings.contains(c.warning)) << warnings.toStdString();
+            }
+        }
+        EXPECT_EQ(QDir(here.path()).entryList({"ndirelmo.json.unread-*"}, QDir::Files).size(), c.unreadCopies);
+        EXPECT_EQ(QDir(here.path()).entryList({"ndirelmo.json.unreadable-*"}, QDir::Files).size(), c.keptAside);
+        const QStringList copies = QDir(here.path()).entryList({"ndirelmo.json.unread*"}, QDir::Files);
+        if (!copies.isEmpty()) {
+            QFile kept(here.path() + "/" + copies.first());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.text) << "the copy holds the original bytes";
+        }
+        EXPECT_EQ(fileRoot(file).value("v2").toObject().value("start").toInt(), 3);
+    }
+}

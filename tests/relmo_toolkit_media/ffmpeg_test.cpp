@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ffmpeg.h"
+#include "zukscratch.h"
 
 namespace {
 
@@ -82,9 +83,10 @@ TEST(FFmpegBinding, PresentLibrariesWork) {
 
 TEST(FFmpegBinding, MissingSwscaleLeavesTheOthersWorking) {
   if (!systemFfmpegPresent()) GTEST_SKIP() << "FFmpeg runtime libraries not installed";
-  const fs::path dir = fs::temp_directory_path() / "zuk_media_partial_ffmpeg";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  // In a folder of this run's own, never a fixed name another run uses.
+  const zuk::test::ScratchDir scratch("zuk_media_partial_ffmpeg");
+  ASSERT_TRUE(scratch.valid());
+  const fs::path dir = scratch.path();
   for (const std::string& f :
        {zuk::FFMPEG::avcodecFile(), zuk::FFMPEG::avutilFile(), zuk::FFMPEG::swresampleFile()})
     fs::create_symlink(systemDirOf(f) + f, dir / f);

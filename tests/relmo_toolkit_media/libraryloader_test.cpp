@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "libraryloader.h"
+#include "zukscratch.h"
 
 namespace {
 
@@ -81,7 +82,10 @@ TEST(Dynlib, UnsetHomeStaysLiteral) {
 }
 
 TEST(Dynlib, FirstExistingCandidateOnly) {
-  const fs::path bad = fs::temp_directory_path() / "zuk_media_not_a_library.so";
+  // In a folder of this run's own, never a fixed name another run uses.
+  const zuk::test::ScratchDir scratch("zuk_media");
+  ASSERT_TRUE(scratch.valid());
+  const fs::path bad = scratch.file("not_a_library.so");
   std::ofstream(bad) << "not an ELF file";
   {
     zuk::Dynlib lib;

@@ -274,6 +274,32 @@ TEST_F(Handlers, RestartSavesAndRequestsTheOrderlyStop)
     EXPECT_EQ(restarts.load(), 1);
 }
 
+// A client that closes its connection while the save of a restart runs
+// still gets the restart it asked for: the change is on disk, and a service
+// left running would use settings other than the stored ones.
+TEST_F(Handlers, ARestartHappensWhenItsClientClosesDuringTheSave)
+{
+    std::atomic<bool> saving{false};
+    config->setFileWriter([&](const QString &path, const QByteArray &bytes, QString &step) {
+        saving = true;
+        QThread::msleep(300);
+        return zuk::ConfigJson::writeFileDurably(path, bytes, step);
+    });
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    client.write(makeRequest("PUT", "/v2/system/config", "{\"refresh\": true, \"hostName\": \"unit-9\"}", adminAuth()));
+    ASSERT_TRUE(serveUntil([&] {
+        client.waitForBytesWritten(5);
+        return saving.load();
+    }));
+    client.abort();
+    EXPECT_TRUE(serveUntil([&] { return restarts.load() > 0; }, 20000));
+    EXPECT_EQ(restarts.load(), 1);
+    EXPECT_TRUE(readFile(configDir.filePath("ndirelmo.json")).contains("unit-9"));
+    config->setFileWriter(nullptr);
+}
+
 TEST_F(Handlers, PasswordChange)
 {
     auto change = [&](const QByteArray &body) { return json(put("/v2/system/password", body)).toObject(); };

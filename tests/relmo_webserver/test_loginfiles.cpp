@@ -176,4 +176,39 @@ TEST(RelmoLoginFiles, EnsurePasswordFileReplacesADamagedOne)
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(again.hashedPasswordFromFile(), QString::fromUtf8(initial.readAll().trimmed())));
 }
 
+// A stop between storing a changed password and removing the initial one
+// leaves an initial password the stored hash no longer takes: the next
+// start moves it aside once (and says so), so that it is not announced as
+// the login; the changed password stays.
+TEST(RelmoLoginFiles, AStaleInitialPasswordIsMovedAsideOnce)
+{
+    QTemporaryDir dir;
+    {
+        RelmoWebServerAuth first("realm");
+        first.setFilePath(dir.path(), "password");
+        bool created = false;
+        QString error;
+        ASSERT_TRUE(first.ensurePasswordFile(&created, &error)) << error.toStdString();
+        ASSERT_TRUE(created);
+    }
+    const QByteArray changed = RelmoWebServerAuth::hashPassword("the changed one").toLatin1() + "\n";
+    writeFile(dir.path() + "/password", changed);
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        RelmoWebServerAuth auth("realm");
+        auth.setFilePath(dir.path(), "password");
+        bool created = true;
+        QString error;
+        ASSERT_TRUE(auth.ensurePasswordFile(&created, &error)) << error.toStdString();
+        EXPECT_FALSE(created);
+        EXPECT_FALSE(auth.initialPasswordInForce());
+        EXPECT_FALSE(QFile::exists(auth.initialPasswordFilePath()));
+        EXPECT_TRUE(RelmoWebServerAuth::verifyHash(auth.hashedPasswordFromFile(), "the changed one"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"initial-password.stale-*"}).size(), 1);
+    QFile password(dir.path() + "/password");
+    ASSERT_TRUE(password.open(QIODevice::ReadOnly));
+    EXPECT_EQ(password.readAll(), changed);
+}
+
 }  // namespace

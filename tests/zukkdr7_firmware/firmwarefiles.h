@@ -141,7 +141,7 @@ class TempDir {
     ~TempDir()
     {
         std::error_code ignored;
-        if (path.rfind("/tmp/zukfw", 0) == 0)
+        if (path.rfind("/tmp/zukfw", 0) == 0)  // scratch-name: not a file (the mkdtemp folder's prefix)
             std::filesystem::remove_all(path, ignored);
     }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const

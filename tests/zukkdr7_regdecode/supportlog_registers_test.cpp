@@ -13,6 +13,7 @@
 #include "kdr7messages.h"
 #include "kdr7registerexpert.h"
 #include "kdr7supportlogregisters.h"
+#include "zukscratch.h"
 #include "simcardfixture.h"
 #include "system/zuksysteminfo.h"
 
@@ -55,13 +56,15 @@ class SupportLogRegisters : public SimCardTest {
         ASSERT_NO_FATAL_FAILURE(SimCardTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenAs());
         device = card->GetDeviceID();
-        path = ::testing::TempDir() + "regdecode_log_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
+        // In a folder of this run's own, never a fixed name another run uses.
+        scratch = std::make_unique<zuk::test::ScratchDir>("regdecode_log");
+        ASSERT_TRUE(scratch->valid());
+        path = scratch->file("log.txt");
     }
     void TearDown() override
     {
         SimCardTest::TearDown();
-        std::remove(path.c_str());
+        scratch.reset();
         if (sim)
             sim->ResetAll();
     }
@@ -103,6 +106,7 @@ class SupportLogRegisters : public SimCardTest {
         {0, 0x00000103}, {5, 0x00000081}, {24, 0x00000001}, {137, 0x00000108}, {256, 0xF0000000},
         {267, 0x00000010}, {509, 0x01020304}, {377, 0x00000005}, {495, 1234}};
     KDR7DeviceID device = DEVICE_ID_NOTFOUND;
+    std::unique_ptr<zuk::test::ScratchDir> scratch;
     std::string path;
 };
 

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "kdr7card.h"
+#include "zukscratch.h"
 #include "kdr7devicefeatures.h"
 #include "kdr7devicenames.h"
 #include "kdr7devicescanner.h"
@@ -182,17 +183,21 @@ class SupportLogger : public SimTest {
     void SetUp() override
     {
         SimTest::SetUp();
-        dir = ::testing::TempDir() + "supportlog_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ::mkdir(dir.c_str(), 0700);
+        // A folder of this run's own: two runs of the tests at once never
+        // meet in it.
+        scratch = std::make_unique<zuk::test::ScratchDir>("supportlog");
+        ASSERT_TRUE(scratch->valid());
+        dir = scratch->path();
     }
     void TearDown() override
     {
         if (sim)
             sim->ResetAll();
         SimTest::TearDown();
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        scratch.reset();
+        EXPECT_NE(::access(dir.c_str(), F_OK), 0) << "the run's folder is removed";
     }
+    std::unique_ptr<zuk::test::ScratchDir> scratch;
     std::string dir;
 };
 

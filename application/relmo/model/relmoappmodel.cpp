@@ -4,6 +4,7 @@
 #include "kdr7devicescanner.h"
 #include "ndi.h"
 #include "relmostatus.h"
+#include "relmobankmodel.h"
 #include "relmodevicemodel.h"
 #include "sysstatus.h"
 
@@ -516,9 +517,7 @@ void RelmoAppModel::updateSystemStatus(QList<qint64>& previousRx, QList<qint64>&
         status.setOverall(overall);
     });
 
-    qint64 elapsed = 0;
-    if (m_config->systemStatus().isReconfiguring() && m_config->hasReconfigureTimedOut(elapsed))
-        m_config->setReconfigure(false, QString(""), -1);
+    m_config->clearLapsedReconfigure();
 }
 
 // ---------------------------------------------------------------------------
@@ -537,6 +536,12 @@ void RelmoAppModel::onSystemConfigChanged(const OAISystemConfig& value)
 
 bool RelmoAppModel::cleanup()
 {
+    // A stop takes the running switch at most, not every change queued
+    // behind it: the next start builds the engines from the stored records.
+    for (RelmoDeviceModel* device : m_deviceModels) {
+        for (int i = 0; i < device->numBanks(); ++i)
+            device->bank(i)->dropWaitingTasks();
+    }
     for (RelmoDeviceModel* device : m_deviceModels)
         device->signalStopBanks();
     {

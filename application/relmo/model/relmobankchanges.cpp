@@ -4,16 +4,21 @@
 // bank on the process-wide pool, one at a time, in the order of the writes
 // (the card, bank and settings ones under a reconfiguring message). The
 // handlers never take the bank's lock, so the thread serving REST never waits
-// for a switch; each task holds it while it calls the engine. The engine
-// restarts the channels on its own threads, and a task with a message keeps
-// it up until those restarts are done, without holding the bank.
+// for a switch; each task holds it while it calls the engine. A card or bank
+// task that waits reads the stored records when it runs, so the writes made
+// meanwhile ride on it. The engine restarts the channels on its own threads,
+// and the bank keeps the reconfiguring state up until those restarts are
+// done, without holding the bank.
 #include "relmobankmodel.h"
 
 #include "relmotile.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -112,10 +117,74 @@ void RelmoBankModel::onDebugChanged(const OAIDebug& value)
     });
 }
 
-void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body)
+// The bank holds the service's reconfiguring state from its first reason
+// (a waiting or running change that alters the engine, a wait for the
+// channels' restarts) to its last, without a gap between one task and the
+// next. Under m_tasksLock.
+void RelmoBankModel::holdReconfigure(const QString& message, int seconds)
+{
+    if (m_busy++ == 0)
+        m_config.beginReconfigure(message, seconds);
+}
+
+bool RelmoBankModel::extendReconfigure()
+{
+    if (m_busy == 0)
+        return false;
+    ++m_busy;
+    return true;
+}
+
+void RelmoBankModel::releaseReconfigure()
+{
+    if (m_busy > 0 && --m_busy == 0)
+        m_config.endReconfigure();
+}
+
+void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body, Kind kind)
 {
     QMutexLocker tasks(&m_tasksLock);
-    m_queue.append(Task{seconds, message, std::move(body)});
+    // A stop drops what waits; a change made during it reaches the engine
+    // at the next start, which reads the stored records.
+    if (m_stopping)
+        return;
+    // A card or bank task that waits reads the stored records when it runs,
+    // so a later write of the same card or bank rides on it: N writes during
+    // a switch cost one more switch, not N. A waiting card task carries the
+    // bank's record too; a card write takes the place of a waiting bank
+    // task (where it stood, so tile changes made after it still follow it).
+    int waiting = -1;
+    for (int i = 0; i < m_queue.size() && kind != Kind::Other; ++i) {
+        const Kind queued = m_queue.at(i).kind;
+        if (queued == Kind::Card || queued == kind) {
+            waiting = i;
+            break;
+        }
+    }
+    if (waiting >= 0) {
+        Task& task = m_queue[waiting];
+        if (seconds != 0 && task.seconds == 0) {
+            task.seconds = seconds;
+            task.message = message;
+        }
+        if (seconds != 0 && !task.holds) {
+            holdReconfigure(message, seconds);
+            task.holds = true;
+        }
+        if (kind == Kind::Card && task.kind == Kind::Bank) {
+            task.kind = Kind::Card;
+            task.body = std::move(body);
+        }
+        return;
+    }
+    // The reconfiguring state holds from now until the task and the
+    // restarts it caused have ended: the status says so while it waits.
+    Task task{seconds, message, std::move(body), kind, false};
+    if (seconds != 0) {
+        holdReconfigure(message, seconds);
+        task.holds = true;
+    }
+    m_queue.append(std::move(task));
     if (m_runnerActive)
         return;
     // The bank's tasks run one after the other, in the order of the changes
@@ -130,6 +199,23 @@ void RelmoBankModel::startTask(int seconds, const QString& message, std::functio
     m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this]() { runTasks(); }));
 }
 
+void RelmoBankModel::dropWaitingTasks()
+{
+    QMutexLocker tasks(&m_tasksLock);
+    m_stopping = true;
+    for (const Task& task : m_queue) {
+        if (task.holds)
+            releaseReconfigure();
+    }
+    m_queue.clear();
+}
+
+int RelmoBankModel::waitingTasks() const
+{
+    QMutexLocker tasks(&m_tasksLock);
+    return m_queue.size();
+}
+
 void RelmoBankModel::runTasks()
 {
     for (;;) {
@@ -141,30 +227,44 @@ void RelmoBankModel::runTasks()
                 return;
             }
             task = m_queue.takeFirst();
+            // A card or bank task behind one that holds the state keeps it
+            // (its write was compared with fields that task was changing).
+            if (!task.holds && task.kind != Kind::Other)
+                task.holds = extendReconfigure();
         }
         bool reopened = false;
         {
             QMutexLocker locker(&m_lock);
-            if (task.seconds != 0)
-                m_config.setReconfigure(true, task.message, task.seconds);
+            m_runHolds = task.holds;
             task.body();
+            task.holds = m_runHolds;
             reopened = m_engineReopened;
             m_engineReopened = false;
         }
         if (reopened)
             releaseFreedMemory();
-        if (task.seconds == 0)
+        if (!task.holds)
             continue;
-        // The message lasts while the engine restarts the channels for the
+        // The state lasts while the engine restarts the channels for the
         // change (at most as long as the message would); the bank is free
-        // meanwhile for the tile handler and the next task.
-        const int longest = task.seconds * 1000;
-        RelmoConfig* config = &m_config;
+        // meanwhile for the tile handler and the next task. A stop ends the
+        // wait: the engine goes down anyway.
+        const int longest = std::max(task.seconds, 5) * 1000;
         QMutexLocker tasks(&m_tasksLock);
-        m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, config, longest]() {
-            m_engines->waitForRestarts(Side::NdiToSdi, longest);
-            m_engines->waitForRestarts(Side::SdiToNdi, longest);
-            config->setReconfigure(false, QString(""), -1);
+        // The wait's reason first, so the state has no gap.
+        ++m_busy;
+        releaseReconfigure();
+        m_tasks.append(QtConcurrent::run(QThreadPool::globalInstance(), [this, longest]() {
+            constexpr int kSliceMs = 100;
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < longest && !m_stopping) {
+                const bool first = m_engines->waitForRestarts(Side::NdiToSdi, kSliceMs);
+                if (first && m_engines->waitForRestarts(Side::SdiToNdi, kSliceMs))
+                    break;
+            }
+            QMutexLocker tasks(&m_tasksLock);
+            releaseReconfigure();
         }));
     }
 }
@@ -227,7 +327,7 @@ void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& valu
     {
         QMutexLocker fields(&m_fieldsLock);
         if (value.getDirection().getValue() != m_direction.getValue()) {
-            message = QStringLiteral("switching direction of engine '%1'").arg(engineName());
+            message = directionMessage();
             seconds = 10;
         } else if (value.getRateType().getValue() != m_rateType.getValue()) {
             message = QStringLiteral("switching frame rate family of engine '%1'").arg(engineName());
@@ -237,12 +337,9 @@ void RelmoBankModel::onVideoDeviceChanged(int device, const OAIVideoDevice& valu
             seconds = 5;
         }
     }
-    const OAIVideoDevice card = value;
-    startTask(seconds, message, [this, card]() {
-        setDirection(card.getDirection());
-        setRateType(card.getRateType());
-        setGenlockSource(card.getGenlockSource(), false);
-    });
+    // The task reads the stored card when it runs (not the record of this
+    // write): it then also stands for the writes made while it waited.
+    startTask(seconds, message, [this]() { applyStoredRecords(true); }, Kind::Card);
 }
 
 void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& value)
@@ -254,20 +351,58 @@ void RelmoBankModel::onBankChanged(int device, int bankIndex, const OAIBank& val
     {
         QMutexLocker fields(&m_fieldsLock);
         if (value.getMode().getValue() != m_bank.getMode().getValue()) {
-            message = QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1
-                                                                                            : m_bankIndex + 3);
+            message = modeMessage();
             seconds = 10;
         }
     }
-    const OAIBank carried = value;
-    startTask(seconds, message, [this, carried]() {
-        if (carried.getMode().getValue() != m_bank.getMode().getValue())
-            setMode(carried.getMode());
-        if (carried.getNdiBufferLevel().getValue() != m_bank.getNdiBufferLevel().getValue())
-            setNdiBufferLevel(carried.getNdiBufferLevel());
-        QMutexLocker fields(&m_fieldsLock);
-        m_bank = carried;
-    });
+    startTask(seconds, message, [this]() { applyStoredRecords(false); }, Kind::Bank);
+}
+
+QString RelmoBankModel::directionMessage() const
+{
+    return QStringLiteral("switching direction of engine '%1'").arg(engineName());
+}
+
+QString RelmoBankModel::modeMessage() const
+{
+    return QStringLiteral("switching mode of bank '%1'").arg(m_deviceIndex == 0 ? m_bankIndex + 1 : m_bankIndex + 3);
+}
+
+void RelmoBankModel::applyStoredRecords(bool withCard)
+{
+    QMutexLocker locker(&m_lock);
+    const OAIVideoDevice card = m_config.videoDeviceAt(m_deviceIndex);
+    const OAIBank stored = m_config.bankAt(m_deviceIndex, m_bankIndex);
+    const bool newDirection = withCard && card.getDirection().getValue() != direction().getValue();
+    const bool newMode = stored.getMode().getValue() != bank().getMode().getValue();
+    // A new direction and a new mode together: one switch, not two.
+    if (withinEngineLimits() && (newDirection || newMode)) {
+        if (!m_runHolds) {
+            // A switch the write did not show (the fields it was compared
+            // with have changed since): under the state all the same.
+            QMutexLocker tasks(&m_tasksLock);
+            holdReconfigure(newDirection ? directionMessage() : modeMessage(), 10);
+            m_runHolds = true;
+        }
+        stopBankEngine();
+        {
+            QMutexLocker fields(&m_fieldsLock);
+            if (newDirection)
+                m_direction = card.getDirection();
+            if (newMode)
+                m_bank.setMode(stored.getMode());
+        }
+        startBank();
+        m_engineReopened = true;
+    }
+    if (withCard) {
+        setRateType(card.getRateType());
+        setGenlockSource(card.getGenlockSource(), false);
+    }
+    if (stored.getNdiBufferLevel().getValue() != bank().getNdiBufferLevel().getValue())
+        setNdiBufferLevel(stored.getNdiBufferLevel());
+    QMutexLocker fields(&m_fieldsLock);
+    m_bank = stored;
 }
 
 void RelmoBankModel::setDirection(const OAIDirection& direction)

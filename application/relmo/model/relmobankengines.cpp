@@ -101,7 +101,7 @@ public:
                 listener(Side::SdiToNdi, channel, on);
         });
     }
-    void waitForRestarts(Side side, int timeoutMs) override { engine(side).WaitForPendingRestarts(timeoutMs); }
+    bool waitForRestarts(Side side, int timeoutMs) override { return engine(side).WaitForPendingRestarts(timeoutMs); }
 
 private:
     Engine& engine(Side side)

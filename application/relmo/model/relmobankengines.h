@@ -65,11 +65,12 @@ public:
     using RestartListener = std::function<void(Side side, int channel, bool restarting)>;
     virtual void setRestartListener(RestartListener listener) { (void)listener; }
     // Until no channel of that side's engine has a restart waiting or
-    // running, or at most `timeoutMs`.
-    virtual void waitForRestarts(Side side, int timeoutMs)
+    // running, or at most `timeoutMs`; true when none is left.
+    virtual bool waitForRestarts(Side side, int timeoutMs)
     {
         (void)side;
         (void)timeoutMs;
+        return true;
     }
 
     using Factory = std::function<std::unique_ptr<RelmoBankEngines>(int device, int bank)>;

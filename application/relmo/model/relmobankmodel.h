@@ -86,6 +86,13 @@ public:
     void switchEngineMode(const OAIBankMode& mode);
     // Waits for the reconfiguration tasks this bank started.
     void waitForTasks();
+    // For a stop: the tasks not yet started are dropped (the next start
+    // builds the engine from the stored records), no new one is taken, and
+    // a running one ends its switch without waiting for the channels'
+    // restarts.
+    void dropWaitingTasks();
+    // The tasks not yet started (for tests).
+    int waitingTasks() const;
 
     // Fields as last applied (for tests and the status pages).
     OAIDirection direction() const;
@@ -134,7 +141,18 @@ private:
     void onDebugChanged(const OAIDebug& value);
     void onVideoDeviceChanged(int device, const OAIVideoDevice& value);
     void onBankChanged(int device, int bank, const OAIBank& value);
-    void startTask(int seconds, const QString& message, std::function<void()> body);
+    // The card and bank tasks: one of each waits at most, and a waiting card
+    // task also carries the bank's record, so it stands for a bank task.
+    enum class Kind { Other, Card, Bank };
+    void startTask(int seconds, const QString& message, std::function<void()> body, Kind kind = Kind::Other);
+    // Brings the engine to the card and bank records as stored now (the
+    // card's fields only for a bank task), with one switch at most.
+    void applyStoredRecords(bool withCard);
+    QString directionMessage() const;
+    QString modeMessage() const;
+    void holdReconfigure(const QString& message, int seconds);
+    bool extendReconfigure();
+    void releaseReconfigure();
     void runTasks();
     // After a task that closed the engine and opened it again.
     static void releaseFreedMemory();
@@ -174,9 +192,18 @@ private:
         int seconds = 0;
         QString message;
         std::function<void()> body;
+        Kind kind = Kind::Other;
+        // The task is a reason of the bank's reconfiguring state.
+        bool holds = false;
     };
-    QMutex m_tasksLock;
+    mutable QMutex m_tasksLock;
     QList<Task> m_queue;
     bool m_runnerActive = false;
+    // Set by dropWaitingTasks: no task is queued from then on.
+    std::atomic<bool> m_stopping{false};
+    // The reasons of the bank's reconfiguring state (under m_tasksLock),
+    // and whether the running task is one (under m_lock).
+    int m_busy = 0;
+    bool m_runHolds = false;
     QList<QFuture<void>> m_tasks;
 };

@@ -487,19 +487,25 @@ QByteArray RelmoConfig::freshVideoDevicesReply() const
     return QJsonDocument(toJsonValue(allVideoDevices()).toArray()).toJson(QJsonDocument::Indented);
 }
 
-// The generation is read before the store and raised after each store, so a
-// body is never kept under a generation newer than the data it was built
-// from; a body built from newer data than its generation is merely rebuilt
-// once more.
+// A change of a snapshot's key raises `started` before the store and the
+// generation after it. A body is kept only when it was built while no change
+// was under way, start to end: it is then the state of that generation
+// exactly. A body built during a change is handed out but not kept, since
+// it may be newer than its generation, and a reader who got it must never
+// get an older kept one after it.
 QByteArray RelmoConfig::snapshotReply(ReplySnapshot& snapshot, QByteArray (RelmoConfig::*build)() const) const
 {
     const quint64 generation = snapshot.generation.load(std::memory_order_acquire);
-    {
+    const quint64 started = snapshot.started.load(std::memory_order_acquire);
+    const bool steady = started == generation;
+    if (steady) {
         std::lock_guard<std::mutex> locker(snapshot.lock);
         if (snapshot.builtGeneration == generation)
             return snapshot.bytes;
     }
     const QByteArray bytes = (this->*build)();
+    if (!steady || snapshot.started.load(std::memory_order_acquire) != started)
+        return bytes;
     std::lock_guard<std::mutex> locker(snapshot.lock);
     if (generation > snapshot.builtGeneration) {
         snapshot.builtGeneration = generation;
@@ -508,22 +514,36 @@ QByteArray RelmoConfig::snapshotReply(ReplySnapshot& snapshot, QByteArray (Relmo
     return bytes;
 }
 
-void RelmoConfig::markSnapshotsStale(const QString& keyPath)
+bool RelmoConfig::touches(const ReplySnapshot& snapshot, const QString& keyPath)
 {
     const QString path = zuk::sanitizeKeyPath(keyPath);
+    const QString& key = snapshot.key;
+    return path == key || (path.startsWith(key) && path.at(key.size()) == QLatin1Char('/'))
+           || (key.startsWith(path) && key.at(path.size()) == QLatin1Char('/'));
+}
+
+void RelmoConfig::aboutToChange(const QString& keyPath)
+{
     for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply}) {
-        const QString& key = snapshot->key;
-        const bool touches = path == key || (path.startsWith(key) && path.at(key.size()) == QLatin1Char('/'))
-                             || (key.startsWith(path) && key.at(path.size()) == QLatin1Char('/'));
-        if (touches)
+        if (touches(*snapshot, keyPath))
+            snapshot->started.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void RelmoConfig::markSnapshotsStale(const QString& keyPath)
+{
+    for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply}) {
+        if (touches(*snapshot, keyPath))
             snapshot->generation.fetch_add(1, std::memory_order_acq_rel);
     }
 }
 
 void RelmoConfig::markAllSnapshotsStale()
 {
-    for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply})
+    for (ReplySnapshot* snapshot : {&m_statusReply, &m_videoDevicesReply}) {
+        snapshot->started.fetch_add(1, std::memory_order_acq_rel);
         snapshot->generation.fetch_add(1, std::memory_order_acq_rel);
+    }
 }
 
 QList<OAINetDevice> RelmoConfig::allNetDevices() const
@@ -951,6 +971,37 @@ void RelmoConfig::setReconfigure(bool on, const QString& message, int seconds)
             m_reconfigureTimeoutSecs = seconds;
     }
     setSystemStatus(change);
+}
+
+void RelmoConfig::beginReconfigure(const QString& message, int seconds)
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    ++m_reconfigureHolds;
+    setReconfigure(true, message, seconds);
+}
+
+void RelmoConfig::endReconfigure()
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    if (m_reconfigureHolds > 0 && --m_reconfigureHolds == 0)
+        setReconfigure(false, QString(""), -1);
+}
+
+int RelmoConfig::reconfigureHolds() const
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    return m_reconfigureHolds;
+}
+
+void RelmoConfig::clearLapsedReconfigure()
+{
+    QMutexLocker locker(&m_reconfigureLock);
+    qint64 elapsed = 0;
+    // Safer than the timed lapse alone: a change still waiting for its
+    // engine keeps the state, so the status never says the engines follow
+    // the stored records while they do not.
+    if (m_reconfigureHolds == 0 && systemStatus().isReconfiguring() && hasReconfigureTimedOut(elapsed))
+        setReconfigure(false, QString(""), -1);
 }
 
 bool RelmoConfig::updateStatus(const std::function<void(OAIStatus&)>& change)

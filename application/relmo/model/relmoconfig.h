@@ -186,6 +186,15 @@ public:
     // such step (the status task, the reconfiguration tasks and REST requests
     // all update "system/status" and "status").
     void setReconfigure(bool on, const QString& message, int seconds);
+    // A change the engines have not taken yet: the state says reconfiguring
+    // (with this message) from the first begin until the last end, however
+    // long that takes; the timed lapse applies only when none is held.
+    void beginReconfigure(const QString& message, int seconds);
+    void endReconfigure();
+    int reconfigureHolds() const;
+    // The status task's end of a reconfiguring state whose time ran out and
+    // that no change holds.
+    void clearLapsedReconfigure();
     // Reads the status record, lets `change` edit it and stores it, as one
     // step against every other change of the status record.
     bool updateStatus(const std::function<void(OAIStatus&)>& change);
@@ -345,6 +354,8 @@ private:
     {
         explicit ReplySnapshot(const QString& keyPath) : key(keyPath) {}
         const QString key;
+        // Changes of its key begun and ended; equal while none is under way.
+        std::atomic<quint64> started {1};
         std::atomic<quint64> generation {1};
         std::mutex lock; // guards the two below, never held while serialising
         quint64 builtGeneration = 0;
@@ -352,6 +363,8 @@ private:
     };
     QByteArray snapshotReply(ReplySnapshot& snapshot, QByteArray (RelmoConfig::*build)() const) const;
     void markSnapshotsStale(const QString& keyPath);
+    void aboutToChange(const QString& keyPath) override;
+    static bool touches(const ReplySnapshot& snapshot, const QString& keyPath);
     void markAllSnapshotsStale();
 
     bool storeVideoDevices(const QList<OAIVideoDevice>& devices);
@@ -373,6 +386,10 @@ private:
     std::array<std::atomic<bool>, kLiveSlots> m_tileRestarting{};
     std::array<std::atomic<int>, kLiveSlots> m_tileAudioChannels{};
     int m_reconfigureTimeoutSecs = 20;
+    // The changes that hold the reconfiguring state, and the lock that keeps
+    // a count and the stored state it gives together.
+    mutable QMutex m_reconfigureLock;
+    int m_reconfigureHolds = 0;
     // Serialises every read-modify-write of one key (merges, the reconfigure
     // state, the user agreement); never held while a signal is emitted.
     mutable QMutex m_mergeLock;

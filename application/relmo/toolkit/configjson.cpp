@@ -9,9 +9,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 #include <cerrno>
+#include <mutex>
 #include <cstdio>
 #include <system_error>
 #include <fcntl.h>
@@ -39,7 +41,14 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// Stores value at parts[index..] below slot, creating objects along the way.
+// A member's key as a JSON parser reads its text (escapes undone); empty
+// when the text is no well-formed string.
+QString decodedKey(const QByteArray& text, const JsonMemberSpan& span)
+{
+    const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
+    return QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+}
+
 } // namespace
 
 ConfigJson::ConfigJson(const QString& fileName, QString extension, QString directory, bool reset,
@@ -120,7 +129,7 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     if (!keyPath.contains(QLatin1Char('/'))) {
         QJsonObject copy;
         {
-            QMutexLocker locker(&m_lock);
+            std::lock_guard<std::mutex> locker(m_lock);
             copy = m_root.value(versionKey).toObject();
         }
         return copy.contains(keyPath) ? copy.value(keyPath) : QJsonValue(QJsonValue::Null);
@@ -128,7 +137,7 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::KeepEmptyParts);
     QJsonValue current;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         current = m_root.value(versionKey);
     }
     if (current.isNull())
@@ -194,8 +203,9 @@ bool ConfigJson::insert(const QString& keyPath, const QJsonValue& value)
     const QString path = sanitizeKeyPath(keyPath);
     if (path.isEmpty())
         return false;
+    aboutToChange(keyPath);
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
         const QJsonValueRef slot = m_root[versionString()];
         insertBase(value, Node{parts.mid(0, 1), slot}, Node{parts.mid(1), slot});
@@ -309,7 +319,7 @@ QJsonValue ConfigJson::findKey(const QString& keyPath, const QJsonValue& tree) c
 
 bool ConfigJson::hasKey(const QString& keyPath) const
 {
-    QMutexLocker locker(&m_lock); // held for the sanitising and the search
+    std::lock_guard<std::mutex> locker(m_lock); // held for the sanitising and the search
     const QJsonValue found = findKey(sanitizeKeyPath(keyPath), m_root.value(versionString()));
     return !found.isNull() && !found.isUndefined();
 }
@@ -318,9 +328,10 @@ bool ConfigJson::remove(const QString& keyPath)
 {
     if (!hasKey(keyPath))
         return false;
+    aboutToChange(keyPath);
     {
         // Only a top-level member goes: the text is neither sanitised nor split.
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         QJsonObject tree = m_root.value(versionString()).toObject();
         tree.remove(keyPath);
         m_root.insert(versionString(), tree);
@@ -332,7 +343,7 @@ bool ConfigJson::remove(const QString& keyPath)
 
 QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
 {
-    QMutexLocker locker(&m_lock); // held for the copy and the rendering
+    std::lock_guard<std::mutex> locker(m_lock); // held for the copy and the rendering
     return asJsonLocked(excludeKeys, format);
 }
 
@@ -488,12 +499,13 @@ void ConfigJson::load(bool reset)
         QMutexLocker saveLocker(&m_saveLock);
         m_loadedBytes.clear();
         m_loadedRecord = QJsonObject();
+        m_loadedForeign = QJsonObject();
         m_unreadFields.clear();
         m_unreadCopyPath.clear();
     }
     {
         // Another version's members come from the file alone.
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const QJsonValue record = m_root.value(versionKey);
         m_root = QJsonObject();
         m_root.insert(versionKey, record);
@@ -502,7 +514,7 @@ void ConfigJson::load(bool reset)
     }
     if (reset) {
         qInfo() << "ConfigJson::load() reset of config requested, not loading from file:" << m_configFilePath;
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_root.insert(versionKey, QJsonValue(QJsonValue::Null));
         return;
     }
@@ -519,7 +531,8 @@ void ConfigJson::load(bool reset)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        keepBadFileAside(QStringLiteral("file cannot be parsed"));
+        if (!loadRecordOfUnparsedText(bytes))
+            keepBadFileAside(QStringLiteral("file cannot be parsed"));
         return;
     }
     const QJsonObject top = document.object();
@@ -533,34 +546,34 @@ void ConfigJson::load(bool reset)
     for (auto it = top.constBegin(); it != top.constEnd(); ++it)
         if (it.key() != versionKey)
             foreign.append(it.key());
-    // The foreign members' own text, so that a save writes them back as they
-    // were: where the scanner and Qt's parser do not agree on the members
-    // (a repeated key, a text the scanner refuses), it is not used.
+    // The members' own text, on every file: a save writes the foreign ones
+    // back as they were, and a repeat (which Qt's parser settles by keeping
+    // the last without a word) shows. Where the scanner and Qt's parser do
+    // not agree on the members (a repeated foreign key, a text the scanner
+    // refuses), the foreign text is not used.
     QVector<RawMember> raw;
-    bool keptRaw = foreign.isEmpty();
     QVector<JsonMemberSpan> spans;
-    if (!keptRaw && scanJsonTopLevelMembers(bytes, &spans)) {
+    const bool scanned = scanJsonTopLevelMembers(bytes, &spans);
+    QHash<QString, int> seen;
+    for (const JsonMemberSpan& span : spans) {
+        const QString key = decodedKey(bytes, span);
+        if (seen[key]++ == 0 && key != versionKey)
+            raw.append(RawMember{key, bytes.mid(span.keyBegin, span.keyEnd - span.keyBegin),
+                                 bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin)});
+    }
+    const int records = seen.value(versionKey);
+    bool keptRaw = foreign.isEmpty();
+    if (!keptRaw && scanned && seen.size() == top.size()) {
         keptRaw = true;
-        QSet<QString> seen;
-        for (const JsonMemberSpan& span : spans) {
-            const QByteArray keyText = bytes.mid(span.keyBegin, span.keyEnd - span.keyBegin);
-            const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
-            if (seen.contains(key)) {
+        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it)
+            if (it.value() > 1 && it.key() != versionKey)
                 keptRaw = false;
-                break;
-            }
-            seen.insert(key);
-            if (key != versionKey)
-                raw.append(RawMember{key, keyText, bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin)});
-        }
-        if (keptRaw && seen.size() != top.size())
-            keptRaw = false;
         for (int i = 0; keptRaw && i < raw.size(); ++i)
             if (!top.contains(raw.at(i).key))
                 keptRaw = false;
     }
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         for (const QString& key : foreign)
             m_root.insert(key, top.value(key));
         m_foreignRaw = keptRaw;
@@ -571,6 +584,16 @@ void ConfigJson::load(bool reset)
         QMutexLocker saveLocker(&m_saveLock);
         m_loadedBytes = bytes;
         m_loadedRecord = tree;
+        QJsonObject others = top;
+        others.remove(versionKey);
+        m_loadedForeign = others;
+    }
+    if (records > 1) {
+        // The earlier records would go with the first save: the original
+        // is kept once, and the warning says which one the service uses.
+        qWarning().noquote() << "ConfigJson::load()" << m_configFilePath << "holds the record" << versionKey << records
+                             << "times; the last is loaded and the others are not read";
+        noteUnreadFields({versionKey});
     }
     if (!foreign.isEmpty()) {
         if (!top.contains(versionKey)) {
@@ -593,22 +616,69 @@ void ConfigJson::load(bool reset)
         insert(it.key(), it.value());
 }
 
+bool ConfigJson::loadRecordOfUnparsedText(const QByteArray& bytes)
+{
+    const QString versionKey = versionString();
+    QVector<JsonMemberSpan> spans;
+    int end = 0;
+    if (!scanJsonTopLevelMembers(bytes, &spans, &end))
+        return false;
+    int found = -1;
+    QStringList others;
+    for (int i = 0; i < spans.size(); ++i) {
+        const QString key = decodedKey(bytes, spans.at(i));
+        if (key == versionKey) {
+            if (found >= 0)
+                return false; // which one holds is not to be guessed
+            found = i;
+        } else {
+            others.append(key.isEmpty() ? QStringLiteral("member %1").arg(i + 1) : key);
+        }
+    }
+    if (found < 0)
+        return false;
+    const JsonMemberSpan& span = spans.at(found);
+    QJsonParseError error;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    if (bytes.mid(end).trimmed().size() > 0)
+        others.append(QStringLiteral("the bytes after the object"));
+    const QJsonObject tree = document.object();
+    {
+        QMutexLocker saveLocker(&m_saveLock);
+        m_loadedBytes = bytes;
+        m_loadedRecord = tree;
+    }
+    // Sounder than starting from defaults: this version reads only its
+    // record, and that is well formed; what cannot be parsed beside it is
+    // kept in the copy of the original the first save makes.
+    qWarning().noquote() << "ConfigJson::load()" << m_configFilePath << "cannot be parsed as a whole; its record"
+                         << versionKey << "is well formed and loaded, the rest is not read:"
+                         << others.join(QStringLiteral(", "));
+    noteUnreadFields(others.isEmpty() ? QStringList{QStringLiteral("the text around the record")} : others);
+    for (auto it = tree.constBegin(); it != tree.constEnd(); ++it)
+        insert(it.key(), it.value());
+    return true;
+}
+
 QJsonObject ConfigJson::record() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_root.value(versionString()).toObject();
 }
 
 bool ConfigJson::foreignMembersKeptAsWritten() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_foreignRaw;
 }
 
 QByteArray ConfigJson::fileBytes() const
 {
     const QString versionKey = versionString();
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     if (!m_foreignRaw)
         return asJsonLocked(true, QJsonDocument::Indented).toUtf8();
     // The layout of Qt's indented writer, with the foreign members' own text
@@ -647,7 +717,7 @@ QByteArray ConfigJson::fileBytes() const
 
 QStringList ConfigJson::foreignMembers() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     QStringList keys = m_root.keys();
     keys.removeAll(versionString());
     return keys;
@@ -728,6 +798,23 @@ bool ConfigJson::keepUnreadOriginalLocked(int* errorNumber, QString* errorText)
             copy = info.filePath();
             break;
         }
+    }
+    // What is unread lies only in members beside the record, and the newest
+    // copy holds them with the same values: it serves (the file's own text
+    // of them went with an earlier save, and each start would otherwise add
+    // a copy of the same members).
+    bool onlyForeign = !m_loadedForeign.isEmpty();
+    for (const QString& field : m_unreadFields)
+        onlyForeign = onlyForeign && m_loadedForeign.contains(field);
+    if (copy.isEmpty() && onlyForeign && !earlier.isEmpty()) {
+        QFile file(earlier.last().filePath());
+        QJsonParseError error;
+        const QJsonDocument kept =
+            file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+        QJsonObject keptForeign = kept.object();
+        keptForeign.remove(versionString());
+        if (kept.isObject() && error.error == QJsonParseError::NoError && keptForeign == m_loadedForeign)
+            copy = earlier.last().filePath();
     }
     if (copy.isEmpty()) {
         const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));

@@ -15,7 +15,10 @@
 // (their text is taken from the file, not from Qt's values, which would
 // round numbers and reorder keys); where that text cannot be told apart
 // (a repeated member, a text the member scanner does not follow) they count
-// as unread and the original is copied aside as well.
+// as unread and the original is copied aside as well. So does a repeated
+// record of this version (Qt's parser keeps the last), and a text that does
+// not parse whole but holds one well-formed record of this version: that
+// record is loaded and the rest kept in the copy.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +32,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 
 namespace zuk {
@@ -180,6 +184,11 @@ public:
     // does this for its own file at construction.
     static int removeLeftoverTempFiles(const QString& path);
 
+protected:
+    // Called on the writing thread before a change of `keyPath` reaches the
+    // tree (valueChanged or keyRemoved follow once it has).
+    virtual void aboutToChange(const QString& keyPath) { (void)keyPath; }
+
 signals:
     void keyRemoved(QString key);
     void valueChanged(QString keyPath, QJsonValue value);
@@ -189,6 +198,10 @@ private:
     QString asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const; // m_lock held
     void markChanged(const QString& keyPath);
     void keepBadFileAside(const QString& reason);
+    // A text that does not parse whole but holds one well-formed record of
+    // this version: loads it and notes the rest as unread. False when the
+    // text holds no such record (the caller keeps the file aside).
+    bool loadRecordOfUnparsedText(const QByteArray& bytes);
     bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
 
     unsigned short m_version;
@@ -201,7 +214,10 @@ private:
     std::atomic<qint64> m_lastSaveTime {0};
     std::atomic<quint64> m_changeCounter {1}; // the first save always writes
     std::atomic<quint64> m_savedCounter {0};
-    mutable QMutex m_lock;
+    // A std::mutex, not a QMutex: Qt's waits on a contended QMutex run
+    // inside the uninstrumented library, where the thread checker does not
+    // see them order the tree's readers after its writers.
+    mutable std::mutex m_lock;
     QMutex m_saveLock;
     QStringList m_excluded;
     QString m_keptAsidePath;
@@ -217,6 +233,7 @@ private:
     bool m_foreignRaw = true;        // guarded by m_lock
     QByteArray m_loadedBytes;   // the file as read at load
     QJsonObject m_loadedRecord; // its record of this version
+    QJsonObject m_loadedForeign; // its other members, as Qt read them
     QStringList m_unreadFields;
     QString m_unreadCopyPath;
     bool m_saveBlocked = false;

@@ -13,7 +13,7 @@ public:
     {
     }
 
-    bool topLevel(QVector<JsonMemberSpan>* members)
+    bool topLevel(QVector<JsonMemberSpan>* members, int* objectEnd)
     {
         if (m_n >= 3 && uchar(m_p[0]) == 0xEF && uchar(m_p[1]) == 0xBB && uchar(m_p[2]) == 0xBF)
             m_at = 3;
@@ -46,6 +46,10 @@ public:
                     break;
                 return false;
             }
+        }
+        if (objectEnd) {
+            *objectEnd = m_at;
+            return true;
         }
         blank();
         return m_at == m_n;
@@ -204,11 +208,11 @@ private:
 
 } // namespace
 
-bool scanJsonTopLevelMembers(const QByteArray& text, QVector<JsonMemberSpan>* members)
+bool scanJsonTopLevelMembers(const QByteArray& text, QVector<JsonMemberSpan>* members, int* objectEnd)
 {
     QVector<JsonMemberSpan> found;
     Scanner scanner(text);
-    const bool ok = scanner.topLevel(&found);
+    const bool ok = scanner.topLevel(&found, objectEnd);
     if (members)
         *members = ok ? found : QVector<JsonMemberSpan>();
     return ok;

@@ -29,7 +29,10 @@ struct JsonMemberSpan
 constexpr int kJsonMaxDepth = 512;
 
 // The members of the top-level object in the order of the text. False when
-// the text is not one JSON object (`members` then holds nothing).
-bool scanJsonTopLevelMembers(const QByteArray& text, QVector<JsonMemberSpan>* members);
+// the text is not one JSON object (`members` then holds nothing). With
+// `objectEnd`, bytes after the object are let through and it gets the offset
+// one past the object's closing brace (for a text that cannot be parsed
+// whole, whose members may still be).
+bool scanJsonTopLevelMembers(const QByteArray& text, QVector<JsonMemberSpan>* members, int* objectEnd = nullptr);
 
 } // namespace zuk

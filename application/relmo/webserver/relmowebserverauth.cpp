@@ -295,6 +295,10 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
         // An initial password that was never changed is still in force.
         initialInForce = initialState == State::Valid &&
                          verifyHash(hashedPasswordFromFile(), QString::fromUtf8(initial));
+        // A stop between storing a changed password and removing the
+        // initial one left it behind: it would be announced as the login.
+        if (initialState == State::Valid && !initialInForce)
+            files.keepStaleAside(Kind::InitialPassword, QStringLiteral("does not match the stored password"), nullptr);
         return true;
     }
     // A password nobody can know (a damaged hash, or a damaged initial

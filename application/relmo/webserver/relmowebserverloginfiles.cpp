@@ -167,11 +167,23 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
 
 bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error) const
 {
+    return moveAside(kind, QStringLiteral("damaged"), why, QStringLiteral("and replaced as on a first start"), error);
+}
+
+bool RelmoLoginFiles::keepStaleAside(Kind kind, const QString &why, QString *error) const
+{
+    return moveAside(kind, QStringLiteral("stale"), why, QStringLiteral("(it opens nothing)"), error);
+}
+
+bool RelmoLoginFiles::moveAside(Kind kind, const QString &tag, const QString &why, const QString &after,
+                                QString *error) const
+{
     const QString file = path(kind);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString aside = file + QStringLiteral(".damaged-") + stamp;
+    const QString base = file + QLatin1Char('.') + tag + QLatin1Char('-') + stamp;
+    QString aside = base;
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = file + QStringLiteral(".damaged-") + stamp + QStringLiteral("-%1").arg(n);
+        aside = base + QStringLiteral("-%1").arg(n);
     if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(aside).constData()) != 0) {
         const QString text = QStringLiteral("the login file %1 %2 and cannot be moved aside: %3")
                                  .arg(file, why, errnoText(errno));
@@ -183,8 +195,7 @@ bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error) c
     struct stat info {};
     if (::lstat(QFile::encodeName(aside).constData(), &info) == 0 && S_ISREG(info.st_mode))
         ::chmod(QFile::encodeName(aside).constData(), 0600);
-    qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << why << "- kept aside as" << aside
-                                       << "and replaced as on a first start";
+    qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << why << "- kept aside as" << aside << after;
     return true;
 }
 

@@ -44,6 +44,10 @@ public:
     // paths and `why`. False, with the reason in `error`, when it cannot be
     // moved: the file must then not be replaced.
     bool keepAside(Kind kind, const QString &why, QString *error) const;
+    // Moves a well-formed file that no longer holds (an initial password
+    // the stored hash no longer takes) aside as "<name>.stale-<time>"
+    // (0600), with an error line saying so; nothing is made in its place.
+    bool keepStaleAside(Kind kind, const QString &why, QString *error) const;
 
     // Writes a login file durably (0600). On failure: the errno, and a text
     // naming the file, the failed step and the errno's text; `step` (when
@@ -62,5 +66,7 @@ public:
     static constexpr char kInitialPasswordAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 
 private:
+    bool moveAside(Kind kind, const QString &tag, const QString &why, const QString &after, QString *error) const;
+
     QString m_dir;
 };

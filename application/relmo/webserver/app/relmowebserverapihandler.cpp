@@ -590,18 +590,21 @@ void RelmoWebServerApiHandler::setSystemConfig(OAISystemConfig body)
     RelmoConfig *config = m_config;
     const RestartRequest restart = m_restart;
     const int delay = m_restartDelayMs;
-    // The restart follows only once the change is on disk: a stop with
-    // unsaved changes would lose them.
-    replyWhenSaved(request, [config, restartRequested, restart, delay](OAIDefaultApiRequest *r) {
-        if (restartRequested) {
-            config->setReconfigure(true, kRestartMessage, 20);
-            QtConcurrent::run([restart, delay] {
-                QThread::msleep(static_cast<unsigned long>(delay));
-                if (restart)
-                    restart();
-            });
-        }
-        r->setSystemConfigResponse();
+    replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->setSystemConfigResponse(); });
+    if (!restartRequested)
+        return;
+    // The restart follows only once the change is on disk (a stop with
+    // unsaved changes would lose them), and it belongs to the save, not to
+    // the request: a client that goes away during the save still gets it.
+    config->saver().saveThen(this, [config, restart, delay](const zuk::ConfigJson::SaveOutcome &outcome) {
+        if (!outcome.ok)
+            return;
+        config->setReconfigure(true, kRestartMessage, 20);
+        QtConcurrent::run([restart, delay] {
+            QThread::msleep(static_cast<unsigned long>(delay));
+            if (restart)
+                restart();
+        });
     });
 }
 
