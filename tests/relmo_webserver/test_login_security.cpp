@@ -390,6 +390,27 @@ protected:
         return sendRaw(port, makeRequest("GET", "/v2/settings", {}, auth, extra));
     }
     qint64 now = 1000;
+
+    // A connection from `source`, connected to the server (null when it could not be).
+    std::unique_ptr<QTcpSocket> connectedFrom(const QString &source)
+    {
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!socket->bind(QHostAddress(source)))
+            return nullptr;
+        socket->connectToHost("127.0.0.1", port);
+        return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+    }
+
+    // A newcomer from `source` that is held for want of a place, then sends a
+    // signed-in GET: the reply it gets.
+    QByteArray heldNewcomerReply(const QString &source)
+    {
+        const std::unique_ptr<QTcpSocket> late = connectedFrom(source);
+        if (!late || !serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000))
+            return QByteArray("not held");
+        late->write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+        return serveUntilClosed(*late, 30000);
+    }
 };
 
 TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
@@ -609,19 +630,11 @@ TEST_F(LoginSecurity, ANewcomerThatSpeaksLateIsHeldForItsRequest)
     startServer({}, &limits);
     std::vector<std::unique_ptr<QTcpSocket>> silent;
     for (int i = 2; i <= 4; ++i) {
-        silent.emplace_back(new QTcpSocket);
-        ASSERT_TRUE(silent.back()->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i))));
-        silent.back()->connectToHost("127.0.0.1", port);
-        ASSERT_TRUE(silent.back()->waitForConnected(5000));
+        silent.push_back(connectedFrom(QStringLiteral("127.0.0.%1").arg(i)));
+        ASSERT_TRUE(silent.back());
     }
     ASSERT_TRUE(serveUntil([this] { return server->httpServer()->openConnections() == 3; }, 10000));
-    QTcpSocket late;
-    ASSERT_TRUE(late.bind(QHostAddress("127.0.0.5")));
-    late.connectToHost("127.0.0.1", port);
-    ASSERT_TRUE(late.waitForConnected(5000));
-    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
-    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
-    const QByteArray reply = serveUntilClosed(late, 30000);
+    const QByteArray reply = heldNewcomerReply(QStringLiteral("127.0.0.5"));
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
     EXPECT_EQ(server->httpServer()->heldNewcomers(), 0);
     EXPECT_EQ(server->httpServer()->evictedConnections(), 1);
@@ -647,23 +660,15 @@ TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
     } release{proceed};
     std::vector<std::unique_ptr<QTcpSocket>> waiting;
     for (int i = 2; i <= 4; ++i) {
-        waiting.emplace_back(new QTcpSocket);
-        ASSERT_TRUE(waiting.back()->bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(i))));
-        waiting.back()->connectToHost("127.0.0.1", port);
-        ASSERT_TRUE(waiting.back()->waitForConnected(5000));
+        waiting.push_back(connectedFrom(QStringLiteral("127.0.1.%1").arg(i)));
+        ASSERT_TRUE(waiting.back());
         waiting.back()->write(makeRequest("GET", "/v2/settings", {}, "admin:not-the-password-" + QByteArray::number(i)));
         // One at a time: each is in (the first on the worker, the rest queued) before the next connects.
         ASSERT_TRUE(serveUntil([&] { return server->auth()->queuedChecks() + server->auth()->checkRunning() == i - 1; },
                                10000));
     }
     EXPECT_EQ(server->httpServer()->openConnections(), 3);
-    QTcpSocket late;
-    ASSERT_TRUE(late.bind(QHostAddress("127.0.2.5")));
-    late.connectToHost("127.0.0.1", port);
-    ASSERT_TRUE(late.waitForConnected(5000));
-    ASSERT_TRUE(serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000));
-    late.write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
-    const QByteArray reply = serveUntilClosed(late, 30000);
+    const QByteArray reply = heldNewcomerReply(QStringLiteral("127.0.2.5"));
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
     EXPECT_EQ(server->httpServer()->evictedConnections(), 1);  // a waiting check made room
 }
