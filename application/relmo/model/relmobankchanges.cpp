@@ -141,13 +141,21 @@ void RelmoBankModel::releaseReconfigure()
         m_config.endReconfigure();
 }
 
-void RelmoBankModel::startTask(int seconds, const QString& message, std::function<void()> body, Kind kind)
+void RelmoBankModel::startTask(int seconds, QString message, std::function<void()> body, Kind kind)
 {
     QMutexLocker tasks(&m_tasksLock);
     // A stop drops what waits; a change made during it reaches the engine
     // at the next start, which reads the stored records.
     if (m_stopping)
         return;
+    // A card or bank write made while a switch runs was compared with the
+    // fields before that switch: it may be the one that undoes it, so it
+    // holds the state as that switch does (else the status read "not
+    // reconfiguring" between the two switches).
+    if (kind != Kind::Other && seconds == 0 && m_runningSeconds != 0) {
+        seconds = m_runningSeconds;
+        message = m_runningMessage;
+    }
     // A card or bank task that waits reads the stored records when it runs,
     // so a later write of the same card or bank rides on it: N writes during
     // a switch cost one more switch, not N. A waiting card task carries the
@@ -231,6 +239,9 @@ void RelmoBankModel::runTasks()
             // (its write was compared with fields that task was changing).
             if (!task.holds && task.kind != Kind::Other)
                 task.holds = extendReconfigure();
+            const bool switching = task.holds && task.kind != Kind::Other;
+            m_runningSeconds = switching ? std::max(task.seconds, 1) : 0;
+            m_runningMessage = switching ? task.message : QString();
         }
         bool reopened = false;
         {
@@ -240,6 +251,11 @@ void RelmoBankModel::runTasks()
             task.holds = m_runHolds;
             reopened = m_engineReopened;
             m_engineReopened = false;
+        }
+        {
+            QMutexLocker tasks(&m_tasksLock);
+            m_runningSeconds = 0;
+            m_runningMessage.clear();
         }
         if (reopened)
             releaseFreedMemory();
@@ -383,6 +399,8 @@ void RelmoBankModel::applyStoredRecords(bool withCard)
             QMutexLocker tasks(&m_tasksLock);
             holdReconfigure(newDirection ? directionMessage() : modeMessage(), 10);
             m_runHolds = true;
+            m_runningSeconds = 10;
+            m_runningMessage = newDirection ? directionMessage() : modeMessage();
         }
         stopBankEngine();
         {

@@ -144,7 +144,7 @@ private:
     // The card and bank tasks: one of each waits at most, and a waiting card
     // task also carries the bank's record, so it stands for a bank task.
     enum class Kind { Other, Card, Bank };
-    void startTask(int seconds, const QString& message, std::function<void()> body, Kind kind = Kind::Other);
+    void startTask(int seconds, QString message, std::function<void()> body, Kind kind = Kind::Other);
     // Brings the engine to the card and bank records as stored now (the
     // card's fields only for a bank task), with one switch at most.
     void applyStoredRecords(bool withCard);
@@ -205,5 +205,10 @@ private:
     // and whether the running task is one (under m_lock).
     int m_busy = 0;
     bool m_runHolds = false;
+    // A card or bank task under the state is running (under m_tasksLock):
+    // its seconds (0 when none) and message. A card or bank write meanwhile
+    // was compared with fields that task may be changing.
+    int m_runningSeconds = 0;
+    QString m_runningMessage;
     QList<QFuture<void>> m_tasks;
 };
