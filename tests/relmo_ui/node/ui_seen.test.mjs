@@ -280,6 +280,10 @@ function changesSent(page) {
   });
   return sent;
 }
+// Where an element stands in the window: the operator's place. (The page's
+// scroll offset is no measure of it: when content above grows, the browser
+// keeps the view where it was by scrolling with it.)
+const viewTop = (locator) => locator.evaluate((e) => Math.round(e.getBoundingClientRect().top));
 // A poll period and a little: redraws that would take the operator's place
 // have happened by then.
 const aPeriod = () => sleep(1500);
@@ -293,13 +297,13 @@ describe("the operator's place", () => {
     const sw = page.locator('input[aria-label="Enable card 2 bank 1 tile 1"]');
     await sw.waitFor({ timeout: 30000 });
     await sw.focus();
-    const y = await page.evaluate(() => window.scrollY);
-    assert.ok(y > 0, 'the switch is below the first screen');
+    assert.ok(await page.evaluate(() => window.scrollY) > 0, 'the switch is below the first screen');
+    const y = await viewTop(sw);
     await page.keyboard.press('Space');
     await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched off")', { timeout: 30000 });
     await aPeriod();
     assert.equal(await focused(page), 'Enable card 2 bank 1 tile 1');
-    assert.equal(await page.evaluate(() => window.scrollY), y);
+    assert.equal(await viewTop(sw), y);
     await page.keyboard.press('Space');
     await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched on")', { timeout: 30000 });
     await aPeriod();
@@ -316,12 +320,12 @@ describe("the operator's place", () => {
     const chooser = page.locator('select[aria-label="Source of card 2 bank 1 tile 2"]');
     await page.waitForSelector(`select[aria-label="Source of card 2 bank 1 tile 2"] option[value="${name}"]`, { state: 'attached', timeout: 30000 });
     await chooser.focus();
-    const y2 = await page.evaluate(() => window.scrollY);
+    const y2 = await viewTop(chooser);
     await chooser.selectOption(name);
     await page.waitForSelector(`.toast:has-text("Card 2 bank 1 tile 2 source: ${name}")`, { timeout: 30000 });
     await aPeriod();
     assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
-    assert.equal(await page.evaluate(() => window.scrollY), y2);
+    assert.equal(await viewTop(chooser), y2);
 
     // Escape closes the Settings panel the focus is in.
     const tile = tileSel(0, 0, 2);

@@ -389,8 +389,11 @@ describe('sign-in pages', () => {
     const api = await fetch(`http://127.0.0.1:${svc.port}/v2/status`, { headers: { Authorization: basic('wrong'), 'X-Requested-With': 'XMLHttpRequest' } });
     assert.equal(api.status, 429);
     assert.match((await api.json()).message, /Too many failed logins/);
-    // The right password clears the pause once it has run out.
-    await waitFor('the pause to end', async () => (await rest('GET', '/status')).status === 200, 120000, 1000);
+    // The pause runs out: a request without a password is asked for one
+    // again (a browser sends its password only then). A remembered password
+    // is no sign of it: it is let through during the pause too.
+    await waitFor('the pause to end', async () => (await fetch(`http://127.0.0.1:${svc.port}/v2/status`)).status === 401, 120000, 1000);
+    assert.equal((await rest('GET', '/status')).status, 200);
   });
 });
 
