@@ -673,6 +673,29 @@ TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
     EXPECT_EQ(server->httpServer()->evictedConnections(), 1);  // a waiting check made room
 }
 
+// The one-minute memory of verified passwords answers without the slow
+// check. An address locked out that has not signed in lately is not answered
+// from it: the right password among its guesses gets the answer the wrong
+// ones get, while the operator elsewhere is still let in.
+TEST_F(LoginSecurity, ALockedOutStrangerLearnsNothingFromRememberedPasswords)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([this] { return now; });
+    const int freeFailures = auth->backoff().policy().freeFailures;
+    const QString operatorAt = QStringLiteral("127.0.0.1");
+    const QString guesser = QStringLiteral("127.0.3.7");
+    const auto from = [this](const QString &source, const QByteArray &credentials) {
+        return sendRawFrom(source, port, makeRequest("GET", "/v2/settings", {}, credentials)).status;
+    };
+    EXPECT_EQ(from(operatorAt, adminAuth()), 200);  // remembered from now on
+    for (int i = 0; i <= freeFailures; ++i)
+        EXPECT_EQ(from(guesser, "admin:guess-" + QByteArray::number(i)), 401) << i;
+    for (const QByteArray &credentials : {QByteArray("admin:guess-a"), adminAuth(), QByteArray("admin:guess-b")})
+        EXPECT_EQ(from(guesser, credentials), 429) << credentials.constData();
+    EXPECT_EQ(from(operatorAt, adminAuth()), 200);
+}
+
 TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)
 {
     startServer();

@@ -653,13 +653,17 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     // else: it is never held up. It leaves the address's failed logins as
     // they are: a guesser beside the operator must not have its back-off
     // cleared by the operator's polling.
-    if (parsed && remembered(user, password)) {
+    // While the address is locked out only one that signed in lately (an
+    // operator beside a guesser) is answered so: a stranger's guesses would
+    // otherwise be told the right password apart from the wrong ones, which
+    // are refused at once, at the speed of a keyed hash.
+    const qint64 locked = m_backoff.lockedForMs(client, now);
+    if (parsed && (locked <= 0 || trusted(client)) && remembered(user, password)) {
         RelmoHttpServer::setProven(socket);
         trust(client, now);
         return passSignedIn(socket, path);
     }
 
-    const qint64 locked = m_backoff.lockedForMs(client, now);
     if (locked > 0) {
         const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
         answer(socket, 429, "TOO MANY REQUESTS",
