@@ -115,7 +115,9 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
   if (held && !passHold) throw calledOff(path);
   let probe = false;
   if (link.down) {
-    if (link.probing || Date.now() < link.nextProbe) throw unreachable(path, method);
+    // A change is never the probe: while the service cannot be reached it
+    // is refused at once as not saved, never sent on the chance.
+    if (method !== 'GET' || link.probing || Date.now() < link.nextProbe) throw unreachable(path, method);
     probe = true;
     link.probing = true;
   }
