@@ -192,10 +192,17 @@ QThread *freshGuessersThread(quint16 port, int perSecond, FreshGuessers::Source 
 // every 50 ms for `seconds`, while, with `operatorPolls`, the operator polls
 // GET /v2/status from the same address every second with its remembered
 // password.
-int colocatedGuesses(quint16 port, const QByteArray &auth, const QString &source, int seconds, bool operatorPolls)
+int colocatedGuesses(quint16 port, const QByteArray &auth, const QString &source, int seconds, bool operatorPolls,
+                     int *operatorAnswered = nullptr, int *operatorPolled = nullptr)
 {
-    if (operatorPolls)
-        sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);  // remembered from here on
+    // The operator's browser keeps the device cookie of its sign-in and sends it back.
+    QByteArray cookie;
+    if (operatorPolls) {
+        const QByteArray set =
+            sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000).header("Set-Cookie");
+        if (!set.isEmpty())
+            cookie = "Cookie: " + set.left(set.indexOf(';')) + "\r\n";
+    }
     std::atomic<bool> stop{false};
     std::atomic<int> hashed{0};
     QThread *guesser = QThread::create([&stop, &hashed, port, source] {
@@ -210,8 +217,13 @@ int colocatedGuesses(quint16 port, const QByteArray &auth, const QString &source
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < qint64(seconds) * 1000) {
-        if (operatorPolls)
-            sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        if (operatorPolls) {
+            const int status = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth, cookie), 60000).status;
+            if (operatorAnswered)
+                *operatorAnswered += status == 200;
+            if (operatorPolled)
+                ++*operatorPolled;
+        }
         serveFor(1000);
     }
     stop = true;
@@ -340,11 +352,16 @@ int main(int argc, char **argv)
                 attacked.refused, freshAttack.refused);
 
     const int alone = colocatedGuesses(port, auth, QStringLiteral("127.0.50.1"), guessSeconds, false);
-    const int beside = colocatedGuesses(port, auth, QStringLiteral("127.0.51.1"), guessSeconds, true);
+    int operatorAnswered = 0;
+    int operatorPolled = 0;
+    const int beside = colocatedGuesses(port, auth, QStringLiteral("127.0.51.1"), guessSeconds, true,
+                                        &operatorAnswered, &operatorPolled);
     std::printf("one address guessing every 50 ms for %d s: hashed guesses\n", guessSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "alone", "beside op", "ratio");
     std::printf("%-32s %10d %10d %10.2f   (goal <= 2)\n", "hashed guesses", alone, beside,
                 alone > 0 ? double(beside) / alone : 0.0);
+    std::printf("%-32s %10d of %d polls answered 200 (with the device cookie of its sign-in)\n", "the operator beside it",
+                operatorAnswered, operatorPolled);
 
     int floodGuesses = 0;
     const double inFlood = firstLoginInAFloodedPrefix(port, auth, 10000, &floodGuesses);

@@ -1,7 +1,8 @@
 // A request's header block as the login's checks read it: the HTTP library's
 // header parser, then the repeated-header check, the cross-site rules for
 // every kind of body, the Origin and Content-Type parsers and the Basic
-// credentials parser with its refusal of control characters.
+// credentials parser with its refusal of control characters, and the
+// Cookie header's reader.
 #include <QHttpEngine/QHttpParser>
 
 #include <cstddef>
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         headerCount(block, headers, name);
     isJsonContentType(headerValue(headers, "Content-Type"));
     originMatchesHost(headerValue(headers, "Origin"), headerValue(headers, "Host"));
+    // A cookie's value is a part of the header it was found in.
+    const QByteArray cookies = headerValue(headers, "Cookie");
+    if (!cookies.contains(cookieValue(cookies, "relmo-device")) || !block.contains(cookieValue(block, "a")))
+        __builtin_trap();
     QString user;
     QString password;
     if (parseBasic(headerValue(headers, "Authorization"), &user, &password) && user.isNull())

@@ -382,6 +382,28 @@ TEST(RequestGuard, RepeatedHeadersAndBasicCredentials)
     }
 }
 
+TEST(RequestGuard, CookieValues)
+{
+    struct Case {
+        const char *header;
+        const char *value;
+    } cases[] = {
+        {"relmo-device=abc", "abc"},
+        {"theme=dark; relmo-device=abc; x=1", "abc"},
+        {"  relmo-device = abc  ", "abc"},
+        {"relmo-device=\"abc\"", "abc"},
+        {"relmo-device=abc; relmo-device=def", "abc"},  // the first
+        {"relmo-devices=abc", ""},
+        {"xrelmo-device=abc", ""},
+        {"relmo-device", ""},
+        {"relmo-device=", ""},
+        {"", ""},
+        {";;;=;", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RelmoRequestGuard::cookieValue(c.header, "relmo-device"), QByteArray(c.value)) << c.header;
+}
+
 class LoginSecurity : public WebServerTest {
 protected:
     QByteArray apiKey() const { return readFile(configDir.filePath("apikey")).trimmed(); }
@@ -500,7 +522,8 @@ TEST_F(LoginSecurity, FailedLoginsBackOffAndAreLogged)
 
 // The operator polling with its remembered password from a guesser's
 // address leaves the guesser's back-off as it is: the guesser is locked out
-// after its free failures, the operator goes on being answered.
+// after its free failures, the operator's browser (with the device cookie
+// of its sign-in) goes on being answered.
 TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
 {
     startServer();
@@ -509,15 +532,18 @@ TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
     const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
     const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
     const QByteArray wrong = "admin:not-the-password";
-    EXPECT_EQ(getAs(adminAuth()).status, 200);  // checked once, remembered from now on
+    const HttpReply first = getAs(adminAuth());  // checked once, remembered from now on
+    EXPECT_EQ(first.status, 200);
+    const QByteArray setCookie = first.header("Set-Cookie");
+    const QByteArray cookie = "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
     for (int i = 0; i < policy.freeFailures; ++i) {
         EXPECT_EQ(getAs(wrong).status, 401) << i;
-        EXPECT_EQ(getAs(adminAuth()).status, 200) << i;
+        EXPECT_EQ(getAs(adminAuth(), cookie).status, 200) << i;
         EXPECT_EQ(auth->backoff().failures(client), i + 1);
     }
     EXPECT_EQ(getAs(wrong).status, 401);  // starts the lock-out
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(getAs(adminAuth()).status, 200) << i;
+        EXPECT_EQ(getAs(adminAuth(), cookie).status, 200) << i;
         EXPECT_EQ(getAs(wrong).status, 429) << i;
     }
     EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 1);
@@ -674,26 +700,76 @@ TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
 }
 
 // The one-minute memory of verified passwords answers without the slow
-// check. An address locked out that has not signed in lately is not answered
-// from it: the right password among its guesses gets the answer the wrong
-// ones get, while the operator elsewhere is still let in.
-TEST_F(LoginSecurity, ALockedOutStrangerLearnsNothingFromRememberedPasswords)
+// check, but not an address that is locked out: there the right password
+// among a guesser's candidates would be told apart from the wrong ones,
+// which are refused at once. That holds for a stranger and for a guesser on
+// the operator's own address (a NAT, a proxy: the address signed in a moment
+// ago). Only the device cookie the operator's browser was given with its
+// sign-in lets that password in then; the operator elsewhere is let in.
+TEST_F(LoginSecurity, ALockedOutAddressLearnsNothingFromRememberedPasswords)
 {
     startServer();
     RelmoWebServerAuth *auth = server->auth();
     auth->setClock([this] { return now; });
     const int freeFailures = auth->backoff().policy().freeFailures;
-    const QString operatorAt = QStringLiteral("127.0.0.1");
-    const QString guesser = QStringLiteral("127.0.3.7");
-    const auto from = [this](const QString &source, const QByteArray &credentials) {
-        return sendRawFrom(source, port, makeRequest("GET", "/v2/settings", {}, credentials)).status;
+    const QString elsewhere = QStringLiteral("127.0.0.1");
+    const auto from = [this](const QString &source, const QByteArray &credentials, const QByteArray &cookie = {}) {
+        const QByteArray headers = cookie.isEmpty() ? QByteArray() : "Cookie: theme=dark; " + cookie + "\r\n";
+        return sendRawFrom(source, port, makeRequest("GET", "/v2/settings", {}, credentials, headers));
     };
-    EXPECT_EQ(from(operatorAt, adminAuth()), 200);  // remembered from now on
-    for (int i = 0; i <= freeFailures; ++i)
-        EXPECT_EQ(from(guesser, "admin:guess-" + QByteArray::number(i)), 401) << i;
-    for (const QByteArray &credentials : {QByteArray("admin:guess-a"), adminAuth(), QByteArray("admin:guess-b")})
-        EXPECT_EQ(from(guesser, credentials), 429) << credentials.constData();
-    EXPECT_EQ(from(operatorAt, adminAuth()), 200);
+    const auto deviceOf = [](const HttpReply &reply) {
+        const QByteArray line = reply.header("Set-Cookie");
+        return line.left(line.indexOf(';'));
+    };
+    const HttpReply first = from(elsewhere, adminAuth());  // remembered from now on
+    ASSERT_EQ(first.status, 200);
+    const QByteArray device = deviceOf(first);
+    ASSERT_TRUE(device.startsWith("relmo-device=")) << first.header("Set-Cookie").constData();
+    for (const char *attribute : {"Path=/", "HttpOnly", "SameSite=Strict", "Max-Age=86400"})
+        EXPECT_TRUE(first.header("Set-Cookie").contains(attribute)) << attribute;
+    // A request that carries a fresh cookie gets no new one.
+    EXPECT_TRUE(from(elsewhere, adminAuth(), device).header("Set-Cookie").isEmpty());
+
+    QByteArray altered = device;
+    altered[altered.size() - 2] = altered.at(altered.size() - 2) == 'A' ? 'B' : 'A';
+    struct Case {
+        const char *what;
+        QString address;
+        bool signedInThere;  // the operator signed in from the guesser's address first
+        QByteArray credentials;
+        QByteArray cookie;
+        int status;
+    } cases[] = {
+        {"a stranger, wrong", "127.0.3.11", false, "admin:guess-a", {}, 429},
+        {"a stranger, the password", "127.0.3.12", false, adminAuth(), {}, 429},
+        {"a stranger, the password with the operator's cookie", "127.0.3.13", false, adminAuth(), device, 200},
+        {"the operator's address, wrong", "127.0.3.14", true, "admin:guess-b", {}, 429},
+        {"the operator's address, the password", "127.0.3.15", true, adminAuth(), {}, 429},
+        {"the operator's address, a wrong one with the cookie", "127.0.3.16", true, "admin:guess-c", device, 429},
+        {"the operator's address, an altered cookie", "127.0.3.17", true, adminAuth(), altered, 429},
+        {"the operator's address, a cookie of another name", "127.0.3.18", true, adminAuth(),
+         "relmo-devices=" + device.mid(device.indexOf('=') + 1), 429},
+        {"the operator's address, the password with its cookie", "127.0.3.19", true, adminAuth(), device, 200},
+    };
+    for (const Case &c : cases) {
+        if (c.signedInThere) {
+            ASSERT_EQ(from(c.address, adminAuth()).status, 200) << c.what;
+        }
+        const QByteArray key = RelmoLoginBackoff::clientKey(QHostAddress(c.address));
+        for (int i = 0; i <= freeFailures && auth->backoff().lockedForMs(key, now) <= 0; ++i)
+            EXPECT_EQ(from(c.address, "admin:fail-" + QByteArray::number(i)).status, 401) << c.what << i;
+        ASSERT_GT(auth->backoff().lockedForMs(key, now), 0) << c.what;
+        EXPECT_EQ(from(c.address, c.credentials, c.cookie).status, c.status) << c.what;
+    }
+    EXPECT_EQ(from(elsewhere, adminAuth()).status, 200);
+
+    // A day later the cookie has ended: locked out, the password is refused.
+    now += RelmoWebServerAuth::kDeviceLifetimeMs;
+    const QString later = QStringLiteral("127.0.3.9");
+    ASSERT_EQ(from(later, adminAuth(), device).status, 200);  // the slow check: not locked yet
+    for (int i = 0; auth->backoff().lockedForMs(RelmoLoginBackoff::clientKey(QHostAddress(later)), now) <= 0; ++i)
+        ASSERT_EQ(from(later, "admin:fail-" + QByteArray::number(i)).status, 401) << i;
+    EXPECT_EQ(from(later, adminAuth(), device).status, 429);
 }
 
 TEST_F(LoginSecurity, RepeatedLoginHeadersAreRefused)

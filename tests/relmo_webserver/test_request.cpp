@@ -217,7 +217,7 @@ TEST_F(RequestObject, ReplyFraming)
     // Count reply: text/plain, digits only, no Content-Length.
     const HttpReply count = get("/v2/video/deviceCount");
     EXPECT_EQ(count.statusLine, "HTTP/1.0 200 OK");
-    EXPECT_EQ(count.headerCount(), 1 + kSecurityHeaderCount);
+    EXPECT_EQ(count.headerCount(), 1 + kSecurityHeaderCount + 1);  // and the device cookie
     EXPECT_EQ(count.header("Content-Type"), "text/plain");
     EXPECT_EQ(count.body, "0");
     // Record reply: indented JSON with its exact length.

@@ -138,7 +138,7 @@ TEST_F(RoutingServer, EveryRouteAnswersWithItsReplyKind)
         EXPECT_TRUE(reply.statusLine.startsWith("HTTP/1.0 200")) << op->operationId;
         const QByteArray type = reply.header("Content-Type");
         if (QByteArray(op->operationId) == "acceptEula") {
-            EXPECT_EQ(reply.raw, bareReply("HTTP/1.0 200 OK"));
+            EXPECT_EQ(withoutDeviceCookie(reply.raw), bareReply("HTTP/1.0 200 OK"));
         } else if (QByteArray(op->contentTypes[0]) == "text/plain") {
             EXPECT_EQ(type, "text/plain") << op->operationId;
             EXPECT_EQ(reply.body, "0") << op->operationId;

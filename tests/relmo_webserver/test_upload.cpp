@@ -128,7 +128,7 @@ TEST_F(Upload, FilesOfTheBoundarySizesArriveExactly)
         const QByteArray file = fileBytes(size);
         const HttpReply reply = sendRaw(port, uploadRequest(multipartBody(file), adminAuth()), 120000);
         ASSERT_EQ(reply.status, 200) << size << reply.raw.left(200).constData();
-        EXPECT_EQ(reply.raw, bareReply("HTTP/1.0 200 OK")) << size;
+        EXPECT_EQ(withoutDeviceCookie(reply.raw), bareReply("HTTP/1.0 200 OK")) << size;
         EXPECT_EQ(readFile(uploadPath), file) << size;
         EXPECT_EQ(uploadFolder(), QStringList{"upload.pkg"}) << size;
         EXPECT_EQ(messages().mid(0, 2), (QStringList{"Upload complete", "Upload started"})) << size;

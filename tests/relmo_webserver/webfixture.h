@@ -32,6 +32,17 @@ inline QByteArray bareReply(const QByteArray &statusLine)
            + RelmoHttpTcpSocket::kContentSecurityPolicy + "\r\n\r\n";
 }
 constexpr int kSecurityHeaderCount = 3;
+// A reply to a request that signed in with the password and carried no
+// device cookie also carries one (the login's header, after the security
+// headers): the reply as its handler framed it, without that line.
+inline QByteArray withoutDeviceCookie(QByteArray raw)
+{
+    const int head = raw.indexOf("\r\n\r\n");
+    const int at = raw.indexOf("\r\nSet-Cookie: relmo-device=");
+    if (at >= 0 && at < head)
+        raw.remove(at, raw.indexOf("\r\n", at + 2) - at);
+    return raw;
+}
 QByteArray readFile(const QString &path);
 
 // The permission bits of a file, 0 when it cannot be read.

@@ -366,29 +366,46 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     if (HasFailure())
         ADD_FAILURE() << webServerLines(service.output()).constData();
 }
-// Sixteen connections on the signed-in operator's own address, each with a
+
+// 16 connections on the operator's own address (a NAT, a proxy), each with a
 // whole head and a wrong password, each sent again when answered: their
 // checks wait at most half the address's places, and the operator's
-// connections close the oldest of them. The operator, polling every 0.3 s
-// with its remembered password, is answered every time but for a few.
+// connections close the oldest of them. The address is soon locked out by
+// those failures: the operator's browser, polling every 0.3 s with its
+// remembered password and the device cookie of its sign-in, is answered
+// every time but for a few, while the password without that cookie (what a
+// guesser there may try among its candidates) is refused like any of them.
 TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
 {
     startAndSignIn();
     const QString home = QStringLiteral("127.0.0.8");
-    ASSERT_EQ(from(home, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in from there
+    const HttpReply signIn = from(home, makeRequest("GET", "/v2/status", {}, auth()));  // signed in from there
+    ASSERT_EQ(signIn.status, 200);
+    const QByteArray setCookie = signIn.header("Set-Cookie");
+    ASSERT_TRUE(setCookie.startsWith("relmo-device=")) << signIn.raw.left(600).constData();
+    const QByteArray cookie = "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
     SilentCrowd crowd(service.port(), {home}, 16, 0, makeRequest("GET", "/v2/status", {}, "admin:not-the-password"));
     ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
     int served = 0;
     int unavailable = 0;
+    int told = 0;
     const int rounds = 30;
     for (int round = 0; round < rounds; ++round) {
-        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth()));
+        const HttpReply reply = from(home, makeRequest("GET", "/v2/status", {}, auth(), cookie));
         served += reply.status == 200;
         unavailable += reply.status == 503;
+        // A candidate, then the password, without the cookie: while the
+        // address is locked both are refused unchecked; the password is never
+        // let in right after a candidate was refused for the lock-out.
+        const int wrong = from(home, makeRequest("GET", "/v2/status", {}, "admin:candidate-" + QByteArray::number(round))).status;
+        const int right = from(home, makeRequest("GET", "/v2/status", {}, auth())).status;
+        told += wrong == 429 && right == 200;
         serveFor(300);
     }
     EXPECT_GE(served * 100, rounds * 95) << served;
     EXPECT_EQ(unavailable, 0);
+    // Once at most: a lock-out may end between the two requests.
+    EXPECT_LE(told, 1) << "the password was told apart from a refused candidate " << told << " times of " << rounds;
     if (HasFailure())
         ADD_FAILURE() << service.output().right(3000).constData();
 }

@@ -71,6 +71,7 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
         add("X-Frame-Options", "DENY");
         add("X-Content-Type-Options", "nosniff");
         add("Content-Security-Policy", kContentSecurityPolicy);
+        extra += m_extraHead;
         out.insert(lineEnd + 2, extra);
         if (m_headOnly)
             out.truncate(out.indexOf("\r\n\r\n") + 4);
@@ -891,6 +892,12 @@ void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)
 {
     if (RelmoHttpConnection *connection = connectionOf(socket))
         connection->setProven(byKey);
+}
+
+void RelmoHttpServer::addReplyHeader(QHttpSocket *socket, const QByteArray &name, const QByteArray &value)
+{
+    if (connectionOf(socket))
+        socket->findChild<RelmoHttpTcpSocket *>()->addReplyHeader(name, value);
 }
 
 void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)

@@ -83,6 +83,9 @@ public:
     void abortNow();
     // The request is a HEAD: the reply goes out without its body.
     void setHeadOnly(bool headOnly) { m_headOnly = headOnly; }
+    // A header the reply head carries beside what the handler sets (which
+    // may replace the handler's whole header map): the login's own.
+    void addReplyHeader(const QByteArray &name, const QByteArray &value) { m_extraHead += name + ": " + value + "\r\n"; }
 
     static const QByteArray kContentSecurityPolicy;  // this origin only
 
@@ -95,6 +98,7 @@ private:
     QByteArray m_head;  // the reply head while it is being written
     bool m_headDone = false;
     bool m_headOnly = false;
+    QByteArray m_extraHead;  // addReplyHeader's lines
 };
 
 // The request line and header lines of a request as they arrived (empty for a
@@ -144,6 +148,9 @@ public:
     // of a request proven by the key is held to the upload's floor and
     // deadline (408): holding the key does not buy a place for a trickle.
     static void setProven(QHttpSocket *socket, bool byKey = false);
+    // Adds a header line to the reply of this request, whatever headers its
+    // handler sets (for a socket of another server: nothing).
+    static void addReplyHeader(QHttpSocket *socket, const QByteArray &name, const QByteArray &value);
     // Tells whether a request head (request line and headers with their
     // empty line) carries a credential that proves itself without the slow
     // hash (Proven, ProvenByKey; else Unknown): a newcomer held for want of

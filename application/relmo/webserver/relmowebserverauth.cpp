@@ -12,6 +12,7 @@
 #include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QtEndian>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <sodium.h>
@@ -108,6 +109,8 @@ void refuseLogin(QHttpSocket *socket)
 }
 
 }  // namespace
+
+const QByteArray RelmoWebServerAuth::kDeviceCookie = "relmo-device";
 
 const char RelmoWebServerAuth::kPasswordChangedMessage[] =
     "The password was changed; sign in with the new password.";
@@ -449,10 +452,60 @@ bool RelmoWebServerAuth::verify(const QString &user, const QString &password)
 bool RelmoWebServerAuth::remembered(const QString &user, const QString &password) const
 {
     const auto it = users.constFind(user);
-    if (it == users.constEnd())
-        return false;
-    const auto known = m_verified.constFind(credentialTag(user, password, it.value()));
+    return it != users.constEnd() && rememberedTag(credentialTag(user, password, it.value()));
+}
+
+bool RelmoWebServerAuth::rememberedTag(const QByteArray &tag) const
+{
+    const auto known = m_verified.constFind(tag);
     return known != m_verified.constEnd() && known.value() > nowMs();
+}
+
+QByteArray RelmoWebServerAuth::deviceCookie(const QByteArray &tag, qint64 issuedMs) const
+{
+    QByteArray issued(8, '\0');
+    qToBigEndian(quint64(issuedMs), issued.data());
+    QByteArray mac(crypto_generichash_BYTES, '\0');
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(m_tagKey.constData()),
+                            size_t(m_tagKey.size()), size_t(mac.size()));
+    for (const QByteArray &part : {QByteArray("device"), tag, issued})
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(part.constData()),
+                                  size_t(part.size()));
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(mac.data()), size_t(mac.size()));
+    return (issued + mac).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+qint64 RelmoWebServerAuth::deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 now) const
+{
+    const QByteArray value =
+        RelmoRequestGuard::cookieValue(RelmoRequestGuard::headerValue(headers, "Cookie"), kDeviceCookie);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value, QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
+                   QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 8 + int(crypto_generichash_BYTES) || !sodiumReady())
+        return -1;
+    const qint64 issued = qint64(qFromBigEndian<quint64>(decoded.decoded.constData()));
+    if (issued < 0 || issued > now || now - issued >= kDeviceLifetimeMs ||
+        !constantTimeEquals(deviceCookie(tag, issued), value))
+        return -1;
+    return issued;
+}
+
+void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 now) const
+{
+    if (!socket || !sodiumReady())
+        return;
+    const qint64 issued = deviceIssuedMs(socket->headers(), tag, now);
+    if (issued >= 0 && now - issued < kDeviceRenewAfterMs)
+        return;
+    // HttpOnly: no script of a page reads it; SameSite=Strict: no other site's
+    // page sends it. Not Secure: the service itself speaks plain HTTP (a
+    // proxy in front may add TLS), and the cookie lets nobody in by itself.
+    RelmoHttpServer::addReplyHeader(socket, "Set-Cookie",
+                                    kDeviceCookie + '=' + deviceCookie(tag, now) + "; Path=/; Max-Age=" +
+                                        QByteArray::number(kDeviceLifetimeMs / 1000) +
+                                        "; HttpOnly; SameSite=Strict");
 }
 
 RelmoHttpServer::Standing RelmoWebServerAuth::proofOf(const QByteArray &head) const
@@ -653,14 +706,19 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     // else: it is never held up. It leaves the address's failed logins as
     // they are: a guesser beside the operator must not have its back-off
     // cleared by the operator's polling.
-    // While the address is locked out only one that signed in lately (an
-    // operator beside a guesser) is answered so: a stranger's guesses would
-    // otherwise be told the right password apart from the wrong ones, which
-    // are refused at once, at the speed of a keyed hash.
+    // While the address is locked out the password alone is not enough:
+    // the guesses would be told the right one apart from the wrong ones,
+    // which are refused at once, at the speed of a keyed hash; the same
+    // holds for a guesser on the operator's own address (a NAT, a proxy),
+    // which signed in lately. Only a browser that signed in with this very
+    // password before and carries its device cookie is let in then.
     const qint64 locked = m_backoff.lockedForMs(client, now);
-    if (parsed && (locked <= 0 || trusted(client)) && remembered(user, password)) {
+    const auto known = parsed ? users.constFind(user) : users.constEnd();
+    const QByteArray tag = known != users.constEnd() ? credentialTag(user, password, known.value()) : QByteArray();
+    if (!tag.isEmpty() && (locked <= 0 ? rememberedTag(tag) : deviceIssuedMs(headers, tag, now) >= 0)) {
         RelmoHttpServer::setProven(socket);
         trust(client, now);
+        offerDevice(socket, tag, now);
         return passSignedIn(socket, path);
     }
 
@@ -831,8 +889,10 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
     if (matches && current) {
         rememberVerified(credentialTag(check.user, check.password, check.hash), now);
         m_backoff.succeeded(check.client, now);
-        if (check.socket)
+        if (check.socket) {
             RelmoHttpServer::setProven(check.socket);
+            offerDevice(check.socket, check.tag, now);
+        }
         trust(check.client, now);
         takeRehashed(check.user, check.password, check.hash, rehashed);
         if (check.socket && check.socket->isOpen() && passSignedIn(check.socket, check.path) && m_continue)

@@ -59,6 +59,17 @@ public:
     // How long an address that signed in with the password counts as
     // trusted for the connections the server keeps in reserve.
     static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
+    // A browser that signs in with the password is given a device cookie
+    // (kDeviceCookie), a keyed hash of that credential and the time it was
+    // given: while its address is locked out by someone else's failed logins
+    // (a guesser behind the same NAT or proxy), only a request carrying it
+    // is let in with that password; any other is refused unchecked as every
+    // locked-out login is. The password alone would otherwise be told right
+    // from wrong at the speed of a keyed hash. It lasts a day, is renewed
+    // after an hour, and ends with a password change or a restart.
+    static constexpr qint64 kDeviceLifetimeMs = 24LL * 3600 * 1000;
+    static constexpr qint64 kDeviceRenewAfterMs = 3600 * 1000;
+    static const QByteArray kDeviceCookie;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
     ~RelmoWebServerAuth() override;
@@ -264,6 +275,15 @@ private:
     QTimer *m_signedInSave = nullptr;
 
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
+    bool rememberedTag(const QByteArray &tag) const;
+    // The device cookie's value for a credential's tag, given at `issuedMs`.
+    QByteArray deviceCookie(const QByteArray &tag, qint64 issuedMs) const;
+    // When the request's device cookie was given for this credential; -1
+    // when it carries none that is valid now.
+    qint64 deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 nowMs) const;
+    // Gives the request's reply a device cookie for its credential unless it
+    // carries one that is not yet due for renewal.
+    void offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 nowMs) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;

@@ -202,4 +202,18 @@ bool parseBasic(const QByteArray &authorization, QString *user, QString *passwor
     return parseBasicCredentials(authorization, user, password) == BasicParse::Ok;
 }
 
+QByteArray cookieValue(const QByteArray &cookieHeader, const QByteArray &name)
+{
+    for (const QByteArray &pair : cookieHeader.split(';')) {
+        const int equals = pair.indexOf('=');
+        if (equals < 0 || pair.left(equals).trimmed() != name)
+            continue;
+        QByteArray value = pair.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QByteArray();
+}
+
 }  // namespace RelmoRequestGuard

@@ -68,4 +68,9 @@ bool parseBasic(const QByteArray &authorization, QString *user, QString *passwor
 // True when the text holds a control character (C0, DEL or C1).
 bool hasControlCharacter(const QString &text);
 
+// The value of the cookie `name` in a Cookie header ("a=1; b=2"): the first
+// pair of that exact name, its value without surrounding spaces or quotes;
+// empty when there is none.
+QByteArray cookieValue(const QByteArray &cookieHeader, const QByteArray &name);
+
 }  // namespace RelmoRequestGuard
