@@ -478,6 +478,9 @@ QByteArray RelmoWebServerAuth::deviceCookie(const QByteArray &tag, qint64 issued
 
 qint64 RelmoWebServerAuth::deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 now) const
 {
+    // Bound to the credential, not to the user: a cookie proves only the
+    // password it was given with, and whoever could read it off the wire read
+    // that password beside it (HttpOnly keeps it from the pages' scripts).
     const QByteArray value =
         RelmoRequestGuard::cookieValue(RelmoRequestGuard::headerValue(headers, "Cookie"), kDeviceCookie);
     const auto decoded = QByteArray::fromBase64Encoding(
