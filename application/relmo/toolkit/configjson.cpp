@@ -55,6 +55,7 @@ ConfigJson::ConfigJson(const QString& fileName, QString extension, QString direc
                        unsigned short version)
     : QObject(nullptr)
     , m_version(version < 2 ? 2 : version)
+    , m_versionKey(QStringLiteral("v%1").arg(m_version))
     , m_fileName(fileName)
     , m_extension(std::move(extension))
     , m_directory(std::move(directory))
@@ -72,7 +73,7 @@ ConfigJson::~ConfigJson() = default;
 
 QString ConfigJson::versionString() const
 {
-    return QStringLiteral("v%1").arg(m_version);
+    return m_versionKey;
 }
 
 void ConfigJson::calculateConfigPath()
@@ -134,7 +135,8 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
         }
         return copy.contains(keyPath) ? copy.value(keyPath) : QJsonValue(QJsonValue::Null);
     }
-    const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    // Looked up piece by piece without copying the pieces: every request reads the store this way.
+    const QVector<QStringRef> parts = keyPath.splitRef(QLatin1Char('/'), Qt::KeepEmptyParts);
     QJsonValue current;
     {
         std::lock_guard<std::mutex> locker(m_lock);
@@ -142,10 +144,10 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     }
     if (current.isNull())
         current = QJsonObject();
-    for (const QString& part : parts) {
+    for (const QStringRef& part : parts) {
         if (!current.isObject())
             return QJsonValue(QJsonValue::Undefined);
-        current = current.toObject().value(part);
+        current = current.toObject().value(QStringView(part));
         if (current.isUndefined())
             break;
     }

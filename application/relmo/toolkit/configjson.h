@@ -205,6 +205,7 @@ private:
     bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
 
     unsigned short m_version;
+    QString m_versionKey;  // "v<version>", the member holding this version's record
     QJsonObject m_root;
     QString m_fileName;
     QString m_extension;
