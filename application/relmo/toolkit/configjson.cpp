@@ -55,6 +55,7 @@ ConfigJson::ConfigJson(const QString& fileName, QString extension, QString direc
                        unsigned short version)
     : QObject(nullptr)
     , m_version(version < 2 ? 2 : version)
+    , m_versionKey(QStringLiteral("v%1").arg(m_version))
     , m_fileName(fileName)
     , m_extension(std::move(extension))
     , m_directory(std::move(directory))
@@ -72,7 +73,7 @@ ConfigJson::~ConfigJson() = default;
 
 QString ConfigJson::versionString() const
 {
-    return QStringLiteral("v%1").arg(m_version);
+    return m_versionKey;
 }
 
 void ConfigJson::calculateConfigPath()
@@ -134,7 +135,8 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
         }
         return copy.contains(keyPath) ? copy.value(keyPath) : QJsonValue(QJsonValue::Null);
     }
-    const QStringList parts = keyPath.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    // Looked up piece by piece without copying the pieces: every request reads the store this way.
+    const QVector<QStringRef> parts = keyPath.splitRef(QLatin1Char('/'), Qt::KeepEmptyParts);
     QJsonValue current;
     {
         std::lock_guard<std::mutex> locker(m_lock);
@@ -142,10 +144,10 @@ QJsonValue ConfigJson::value(const QString& keyPath) const
     }
     if (current.isNull())
         current = QJsonObject();
-    for (const QString& part : parts) {
+    for (const QStringRef& part : parts) {
         if (!current.isObject())
             return QJsonValue(QJsonValue::Undefined);
-        current = current.toObject().value(part);
+        current = current.toObject().value(QStringView(part));
         if (current.isUndefined())
             break;
     }
@@ -343,23 +345,29 @@ bool ConfigJson::remove(const QString& keyPath)
 
 QString ConfigJson::asJson(bool excludeKeys, QJsonDocument::JsonFormat format) const
 {
-    std::lock_guard<std::mutex> locker(m_lock); // held for the copy and the rendering
-    return asJsonLocked(excludeKeys, format);
+    QJsonObject root;
+    QStringList excluded;
+    {
+        std::lock_guard<std::mutex> locker(m_lock); // held for the copy; rendered outside it (see fileBytes)
+        root = m_root;
+        if (excludeKeys)
+            excluded = m_excluded;
+    }
+    return QString::fromUtf8(renderRoot(root, excluded, versionString(), format));
 }
 
-QString ConfigJson::asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const
+QByteArray ConfigJson::renderRoot(QJsonObject root, const QStringList& excluded, const QString& versionKey,
+                                  QJsonDocument::JsonFormat format)
 {
-    const QString versionKey = versionString();
-    QJsonObject copy = m_root;
-    if (copy.value(versionKey).isNull())
-        copy.insert(versionKey, QJsonObject());
-    if (excludeKeys) {
-        QJsonObject tree = copy.value(versionKey).toObject();
-        for (const QString& key : m_excluded)
+    if (root.value(versionKey).isNull())
+        root.insert(versionKey, QJsonObject());
+    if (!excluded.isEmpty()) {
+        QJsonObject tree = root.value(versionKey).toObject();
+        for (const QString& key : excluded)
             tree.remove(key);
-        copy.insert(versionKey, tree);
+        root.insert(versionKey, tree);
     }
-    return QString::fromUtf8(QJsonDocument(copy).toJson(format));
+    return QJsonDocument(root).toJson(format);
 }
 
 int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, QString& step, int mode)
@@ -678,21 +686,41 @@ bool ConfigJson::foreignMembersKeptAsWritten() const
 QByteArray ConfigJson::fileBytes() const
 {
     const QString versionKey = versionString();
-    std::lock_guard<std::mutex> locker(m_lock);
-    if (!m_foreignRaw)
-        return asJsonLocked(true, QJsonDocument::Indented).toUtf8();
+    // Copied under the lock, rendered outside it: the copies share the
+    // record's data (a change made meanwhile detaches its own), and the
+    // writers and readers of the store, on the thread serving requests,
+    // never wait for the rendering of a whole file.
+    QJsonObject root;
+    QStringList excluded;
+    QVector<RawMember> rawForeign;
+    bool foreignRaw = false;
+    {
+        std::lock_guard<std::mutex> locker(m_lock);
+        root = m_root;
+        excluded = m_excluded;
+        rawForeign = m_rawForeign;
+        foreignRaw = m_foreignRaw;
+    }
+    if (!foreignRaw)
+        return renderRoot(root, excluded, versionKey, QJsonDocument::Indented);
     // The layout of Qt's indented writer, with the foreign members' own text
     // in their places: the file of a store without them is the one Qt
     // writes, byte for byte.
-    QJsonObject tree = m_root.value(versionKey).toObject();
-    for (const QString& key : m_excluded)
+    QJsonObject tree = root.value(versionKey).toObject();
+    for (const QString& key : excluded)
         tree.remove(key);
-    QByteArray record = QJsonDocument(tree).toJson(QJsonDocument::Indented);
-    record.chop(1); // its line end
-    record.replace('\n', "\n    "); // one level in; strings hold no raw line ends
+    const QByteArray written = QJsonDocument(tree).toJson(QJsonDocument::Indented);
+    // One level in, in one pass (its last line end dropped); strings hold no raw line ends.
+    QByteArray record;
+    record.reserve(written.size() + 4 * written.count('\n'));
+    for (int i = 0; i + 1 < written.size(); ++i) {
+        record += written.at(i);
+        if (written.at(i) == '\n')
+            record += "    ";
+    }
     QJsonObject order; // Qt's order of the members
     order.insert(versionKey, QJsonValue());
-    for (const RawMember& member : m_rawForeign)
+    for (const RawMember& member : rawForeign)
         order.insert(member.key, QJsonValue());
     QByteArray bytes = "{\n";
     bool first = true;
@@ -704,7 +732,7 @@ QByteArray ConfigJson::fileBytes() const
             bytes += "    \"" + versionKey.toUtf8() + "\": " + record;
             continue;
         }
-        for (const RawMember& member : m_rawForeign) {
+        for (const RawMember& member : rawForeign) {
             if (member.key == it.key()) {
                 bytes += "    " + member.keyText + ": " + member.valueText;
                 break;

@@ -195,7 +195,9 @@ signals:
 
 private:
     void calculateConfigPath();
-    QString asJsonLocked(bool excludeKeys, QJsonDocument::JsonFormat format) const; // m_lock held
+    // The file text of a root with its version's record less the excluded keys.
+    static QByteArray renderRoot(QJsonObject root, const QStringList& excluded, const QString& versionKey,
+                                 QJsonDocument::JsonFormat format);
     void markChanged(const QString& keyPath);
     void keepBadFileAside(const QString& reason);
     // A text that does not parse whole but holds one well-formed record of
@@ -205,6 +207,7 @@ private:
     bool keepUnreadOriginalLocked(int* errorNumber, QString* errorText); // m_saveLock held
 
     unsigned short m_version;
+    QString m_versionKey;  // "v<version>", the member holding this version's record
     QJsonObject m_root;
     QString m_fileName;
     QString m_extension;

@@ -1,5 +1,6 @@
 #include "OAIApiRouter.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -64,12 +65,27 @@ void OAIApiRouter::setOAIDefaultApiHandler(QSharedPointer<OAIDefaultApiHandler> 
 
 void OAIApiRouter::setUpRoutes()
 {
+    routes.clear();
     templates.clear();
+    // Compiling a pattern costs far more than matching it: each is built here once.
+    static const QRegularExpression placeholder(QStringLiteral("\\{([^\\/\\s]+)\\}"));
     for (const OAIApiOperation *op : apiOperations()) {
-        if (op->paramCount == 0)
-            routes.insert(routeKey(QString::fromLatin1(op->method), QString::fromLatin1(op->path)), op);
-        else
-            templates.append(op);
+        const QString key = routeKey(QString::fromLatin1(op->method), QString::fromLatin1(op->path));
+        if (op->paramCount == 0) {
+            routes.insert(key, op);
+            continue;
+        }
+        Template entry;
+        entry.op = op;
+        entry.prefix = key.left(key.indexOf(QStringLiteral("/{")));
+        const QString pattern = QRegularExpression::escape(key)
+                                    .replace(QStringLiteral("\\{"), QStringLiteral("{"))
+                                    .replace(QStringLiteral("\\}"), QStringLiteral("}"))
+                                    .replace(placeholder, QStringLiteral("([^\\/\\s]+)"))
+                                + QStringLiteral("[\\/]?$");
+        entry.pattern = QRegularExpression(pattern);
+        entry.pattern.optimize();
+        templates.append(entry);
     }
 }
 
@@ -84,7 +100,7 @@ QString OAIApiRouter::fromMethod(const QByteArray &method)
 
 QString OAIApiRouter::routeKey(const QString &method, const QString &path)
 {
-    return QStringLiteral("%1 %2").arg(method).arg(path).toLower();
+    return (method + QLatin1Char(' ') + path).toLower();
 }
 
 QString OAIApiRouter::requestPath(QHttpSocket *socket)
@@ -100,22 +116,6 @@ QString OAIApiRouter::requestPath(QHttpSocket *socket)
     return QUrl::fromPercentEncoding(raw);
 }
 
-QRegularExpressionMatch OAIApiRouter::getRequestMatch(QString templateKey, QString requestKey) const
-{
-    // Built once per template: compiling a pattern costs far more than matching it.
-    auto known = compiledTemplates.constFind(templateKey);
-    if (known != compiledTemplates.constEnd())
-        return known->match(requestKey);
-    static const QRegularExpression placeholder(QStringLiteral("\\{([^\\/\\s]+)\\}"));
-    const QString pattern =
-        QRegularExpression::escape(templateKey)
-            .replace(QStringLiteral("\\{"), QStringLiteral("{"))
-            .replace(QStringLiteral("\\}"), QStringLiteral("}"))
-            .replace(placeholder, QStringLiteral("(?<\\1>[^\\/\\s]+)"))
-        + QStringLiteral("[\\/]?$");
-    return compiledTemplates.insert(templateKey, QRegularExpression(pattern))->match(requestKey);
-}
-
 const OAIApiOperation *OAIApiRouter::match(const QByteArray &method, const QString &path, QStringList *params) const
 {
     const QString methodText = fromMethod(method);
@@ -124,22 +124,18 @@ const OAIApiOperation *OAIApiRouter::match(const QByteArray &method, const QStri
     const QString key = routeKey(methodText, path);
     if (const OAIApiOperation *op = routes.value(key, nullptr))
         return op;
-    static const QRegularExpression names(QStringLiteral("\\{([^\\/\\s]+)\\}"));
-    for (const OAIApiOperation *op : templates) {
-        const QString templateKey = routeKey(QString::fromLatin1(op->method), QString::fromLatin1(op->path));
-        const QString prefix = templateKey.left(templateKey.indexOf(QStringLiteral("/{")));
-        if (!key.startsWith(prefix))
+    for (const Template &entry : templates) {
+        if (!key.startsWith(entry.prefix))
             continue;
-        const QRegularExpressionMatch m = getRequestMatch(templateKey, key);
+        const QRegularExpressionMatch m = entry.pattern.match(key);
         if (!m.hasMatch())
             continue;
         if (params) {
             params->clear();
-            auto it = names.globalMatch(templateKey);
-            while (it.hasNext())
-                params->append(m.captured(it.next().captured(1)));
+            for (int group = 1; group <= entry.pattern.captureCount(); ++group)
+                params->append(m.captured(group));
         }
-        return op;
+        return entry.op;
     }
     return nullptr;
 }

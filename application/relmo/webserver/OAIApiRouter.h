@@ -5,7 +5,6 @@
 #include <QHttpEngine/QHttpHandler>
 #include <QHttpEngine/QHttpSocket>
 #include <QHash>
-#include <QMap>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 #include <QSharedPointer>
@@ -75,14 +74,20 @@ protected:
     virtual void createApiHandlers();
 
 private:
+    // A path with parameters, made ready once when the routes are set up:
+    // a request tries them in order and builds nothing of them itself.
+    struct Template {
+        const OAIApiOperation *op = nullptr;
+        QString prefix;              // the route key up to its first parameter
+        QRegularExpression pattern;  // the route key, one group per parameter in order
+    };
+
     static QString fromMethod(const QByteArray &method);
     static QString routeKey(const QString &method, const QString &path);
-    QRegularExpressionMatch getRequestMatch(QString templateKey, QString requestKey) const;
     void dispatch(QHttpSocket *socket, const OAIApiOperation *op, const QStringList &params);
 
-    QMap<QString, const OAIApiOperation *> routes;
-    QList<const OAIApiOperation *> templates;
-    mutable QHash<QString, QRegularExpression> compiledTemplates;  // by template key
+    QHash<QString, const OAIApiOperation *> routes;
+    QList<Template> templates;
     QSharedPointer<OAIDefaultApiHandler> defaultApiHandler;
 };
 

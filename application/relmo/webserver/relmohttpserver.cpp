@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QBasicTimer>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QtDebug>
 
 #include <cerrno>
@@ -114,36 +116,15 @@ public:
         if (m_counted)
             m_server->m_connections.insert(m_order, this);
         tcp->setProperty(kConnectionProperty, QVariant::fromValue(static_cast<void *>(this)));
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(limits.idleTimeoutMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
-        m_idle.start();
+        // Its deadlines are basic timers of this object (timerEvent): six
+        // timer objects, their connections and their teardown for every
+        // connection cost the one event loop more than the requests' work.
+        m_idleMs = limits.idleTimeoutMs;
+        m_rateMs = limits.bodyRateWindowMs;
+        m_idle.start(m_idleMs, this);
         // A connection that sends nothing, or its head a byte at a time,
         // keeps its place only this long.
-        m_headDeadline.setSingleShot(true);
-        m_headDeadline.setInterval(limits.headDeadlineMs);
-        connect(&m_headDeadline, &QTimer::timeout, this, [this] { m_tcp->abortNow(); });
-        m_headDeadline.start();
-        m_rate.setInterval(limits.bodyRateWindowMs);
-        connect(&m_rate, &QTimer::timeout, this, &RelmoHttpConnection::checkRate);
-        m_streamDeadline.setSingleShot(true);
-        connect(&m_streamDeadline, &QTimer::timeout, this, [this] {
-            if (!m_bodyComplete && !m_refused)
-                refuseSlowStream(QStringLiteral("%1 did not arrive within %2 s").arg(streamName())
-                                     .arg(qMax(1, m_streamDeadline.interval() / 1000)));
-        });
-        // A reply the client does not read: no byte of it leaves for an idle time.
-        m_writeStall.setInterval(limits.idleTimeoutMs);
-        connect(&m_writeStall, &QTimer::timeout, this, [this] {
-            if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
-                m_tcp->abortNow();
-            m_wroteSinceCheck = false;
-        });
-        m_linger.setSingleShot(true);
-        connect(&m_linger, &QTimer::timeout, this, [this] {
-            stopCountingDrain();
-            m_tcp->abortNow();
-        });
+        m_headDeadline.start(limits.headDeadlineMs, this);
         // Connected before the HTTP socket's own slot, so it sees the bytes first.
         connect(tcp, &QTcpSocket::readyRead, this, &RelmoHttpConnection::beforeRead);
         connect(tcp, &QTcpSocket::bytesWritten, this, [this] {
@@ -165,6 +146,39 @@ public:
         stopCountingDrain();
         release();
     }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        const int id = event->timerId();
+        if (id == m_idle.timerId()) {
+            m_idle.stop();
+            m_tcp->abortNow();
+        } else if (id == m_headDeadline.timerId()) {
+            m_headDeadline.stop();
+            m_tcp->abortNow();
+        } else if (id == m_rate.timerId()) {
+            checkRate();
+        } else if (id == m_streamDeadline.timerId()) {
+            m_streamDeadline.stop();
+            if (!m_bodyComplete && !m_refused)
+                refuseSlowStream(QStringLiteral("%1 did not arrive within %2 s").arg(streamName())
+                                     .arg(qMax(1, m_streamDeadlineMs / 1000)));
+        } else if (id == m_writeStall.timerId()) {
+            // A reply the client does not read: no byte of it leaves for an idle time.
+            if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
+                m_tcp->abortNow();
+            m_wroteSinceCheck = false;
+        } else if (id == m_linger.timerId()) {
+            m_linger.stop();
+            stopCountingDrain();
+            m_tcp->abortNow();
+        } else {
+            QObject::timerEvent(event);
+        }
+    }
+
+public:
 
     // Closes the connection to make room for another (its place is gone
     // from the table already).
@@ -292,7 +306,7 @@ private:
         m_received += m_tcp->bytesAvailable();
         if (m_rateWhenReleased && !m_bodyComplete && !m_refused) {
             m_rateMark = m_received;
-            m_rate.start();
+            m_rate.start(m_rateMs, this);
         }
         // What arrived meanwhile is read as if it came now.
         if (m_tcp->bytesAvailable() > 0)
@@ -326,7 +340,7 @@ private:
             ++m_server->m_draining;
             m_drainCounted = true;
         }
-        m_linger.start(linger);
+        m_linger.start(linger, this);
         m_tcp->flush();
         endOurSideWhenWritten();
     }
@@ -379,7 +393,7 @@ private:
                 m_tcp->abortNow();
             return;
         }
-        m_idle.start();
+        m_idle.start(m_idleMs, this);
         if (m_headSeen)
             return;  // body bytes: counted for the rate only
         // The head is taken out of the socket until it is whole, so that the
@@ -441,11 +455,11 @@ private:
             bodyComplete();
         } else {
             m_rateMark = m_received;
-            m_rate.start();
+            m_rate.start(m_rateMs, this);
             if (m_streamed) {
                 const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
                                        limits().bodyRateWindowMs;
-                m_streamDeadline.start(int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs)));
+                startStreamDeadline(atFloor);
             }
         }
         m_server->m_handler->route(m_http, path.mid(1));
@@ -454,12 +468,18 @@ private:
             m_streamed = true;
             const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
                                    limits().bodyRateWindowMs;
-            m_streamDeadline.start(int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs)));
+            startStreamDeadline(atFloor);
         }
         // Past the head, the body is read at the pace it comes, unless it is
         // held for its login check.
         if (!m_holding)
             m_tcp->setReadBufferSize(0);
+    }
+
+    void startStreamDeadline(qint64 atFloor)
+    {
+        m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs));
+        m_streamDeadline.start(m_streamDeadlineMs, this);
     }
 
     void bodyComplete()
@@ -469,7 +489,7 @@ private:
         m_rate.stop();
         m_streamDeadline.stop();
         if (!m_refused)
-            m_writeStall.start();
+            m_writeStall.start(m_idleMs, this);
     }
 
     void checkRate()
@@ -506,12 +526,15 @@ private:
     RelmoHttpTcpSocket *m_tcp;
     QHttpSocket *m_http = nullptr;
     QObject *m_reader = nullptr;  // the HTTP socket's reader of the TCP socket
-    QTimer m_idle;
-    QTimer m_headDeadline;
-    QTimer m_rate;
-    QTimer m_linger;
-    QTimer m_writeStall;
-    QTimer m_streamDeadline;
+    QBasicTimer m_idle;          // single shot, restarted by every read before the body is in
+    QBasicTimer m_headDeadline;  // single shot
+    QBasicTimer m_rate;          // every m_rateMs while a body arrives
+    QBasicTimer m_linger;        // single shot
+    QBasicTimer m_writeStall;    // every m_idleMs once the request is in
+    QBasicTimer m_streamDeadline;  // single shot
+    int m_idleMs = 0;
+    int m_rateMs = 0;
+    int m_streamDeadlineMs = 0;
     QByteArray m_head;
     qint64 m_received = 0;
     qint64 m_rateMark = 0;
