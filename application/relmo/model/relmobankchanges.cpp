@@ -143,7 +143,7 @@ void RelmoBankModel::releaseReconfigure()
 
 void RelmoBankModel::startTask(int seconds, QString message, std::function<void()> body, Kind kind)
 {
-    QMutexLocker tasks(&m_tasksLock);
+    std::lock_guard<std::mutex> tasks(m_tasksLock);
     // A stop drops what waits; a change made during it reaches the engine
     // at the next start, which reads the stored records.
     if (m_stopping)
@@ -209,7 +209,7 @@ void RelmoBankModel::startTask(int seconds, QString message, std::function<void(
 
 void RelmoBankModel::dropWaitingTasks()
 {
-    QMutexLocker tasks(&m_tasksLock);
+    std::lock_guard<std::mutex> tasks(m_tasksLock);
     m_stopping = true;
     for (const Task& task : m_queue) {
         if (task.holds)
@@ -220,7 +220,7 @@ void RelmoBankModel::dropWaitingTasks()
 
 int RelmoBankModel::waitingTasks() const
 {
-    QMutexLocker tasks(&m_tasksLock);
+    std::lock_guard<std::mutex> tasks(m_tasksLock);
     return m_queue.size();
 }
 
@@ -229,7 +229,7 @@ void RelmoBankModel::runTasks()
     for (;;) {
         Task task;
         {
-            QMutexLocker tasks(&m_tasksLock);
+            std::lock_guard<std::mutex> tasks(m_tasksLock);
             if (m_queue.isEmpty()) {
                 m_runnerActive = false;
                 return;
@@ -253,7 +253,7 @@ void RelmoBankModel::runTasks()
             m_engineReopened = false;
         }
         {
-            QMutexLocker tasks(&m_tasksLock);
+            std::lock_guard<std::mutex> tasks(m_tasksLock);
             m_runningSeconds = 0;
             m_runningMessage.clear();
         }
@@ -266,7 +266,7 @@ void RelmoBankModel::runTasks()
         // meanwhile for the tile handler and the next task. A stop ends the
         // wait: the engine goes down anyway.
         const int longest = std::max(task.seconds, 5) * 1000;
-        QMutexLocker tasks(&m_tasksLock);
+        std::lock_guard<std::mutex> tasks(m_tasksLock);
         // The wait's reason first, so the state has no gap.
         ++m_busy;
         releaseReconfigure();
@@ -279,7 +279,7 @@ void RelmoBankModel::runTasks()
                 if (first && m_engines->waitForRestarts(Side::SdiToNdi, kSliceMs))
                     break;
             }
-            QMutexLocker tasks(&m_tasksLock);
+            std::lock_guard<std::mutex> tasks(m_tasksLock);
             releaseReconfigure();
         }));
     }
@@ -301,7 +301,7 @@ void RelmoBankModel::waitForTasks()
     for (;;) {
         QList<QFuture<void>> pending;
         {
-            QMutexLocker tasks(&m_tasksLock);
+            std::lock_guard<std::mutex> tasks(m_tasksLock);
             pending.swap(m_tasks);
         }
         if (pending.isEmpty())
@@ -396,7 +396,7 @@ void RelmoBankModel::applyStoredRecords(bool withCard)
         if (!m_runHolds) {
             // A switch the write did not show (the fields it was compared
             // with have changed since): under the state all the same.
-            QMutexLocker tasks(&m_tasksLock);
+            std::lock_guard<std::mutex> tasks(m_tasksLock);
             holdReconfigure(newDirection ? directionMessage() : modeMessage(), 10);
             m_runHolds = true;
             m_runningSeconds = 10;

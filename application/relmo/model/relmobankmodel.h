@@ -29,6 +29,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class RelmoTile;
@@ -196,7 +197,10 @@ private:
         // The task is a reason of the bank's reconfiguring state.
         bool holds = false;
     };
-    mutable QMutex m_tasksLock;
+    // A std::mutex rather than a QMutex: ThreadSanitizer sees the order it
+    // gives when contended (a QMutex's contended path runs inside Qt), so a
+    // race on the queue is told from the lock's own hand-over.
+    mutable std::mutex m_tasksLock;
     QList<Task> m_queue;
     bool m_runnerActive = false;
     // Set by dropWaitingTasks: no task is queued from then on.
