@@ -197,6 +197,7 @@ public:
         if (m_server && m_counted)
             m_server->m_places.setChecking(m_order, awaiting);
     }
+    void addReplyHeader(const QByteArray &name, const QByteArray &value) { m_tcp->addReplyHeader(name, value); }
     void setProven(bool byKey)
     {
         if (m_server && m_counted)
@@ -456,19 +457,14 @@ private:
         } else {
             m_rateMark = m_received;
             m_rate.start(m_rateMs, this);
-            if (m_streamed) {
-                const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
-                                       limits().bodyRateWindowMs;
-                startStreamDeadline(atFloor);
-            }
+            if (m_streamed)
+                startStreamDeadline(declared);
         }
         m_server->m_handler->route(m_http, path.mid(1));
         if (m_keyed && !m_streamed && !m_bodyComplete && !m_refused && m_http) {
             // Proven by the API key: its body keeps the upload's pace.
             m_streamed = true;
-            const qint64 atFloor = declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) +
-                                   limits().bodyRateWindowMs;
-            startStreamDeadline(atFloor);
+            startStreamDeadline(declared);
         }
         // Past the head, the body is read at the pace it comes, unless it is
         // held for its login check.
@@ -476,8 +472,12 @@ private:
             m_tcp->setReadBufferSize(0);
     }
 
-    void startStreamDeadline(qint64 atFloor)
+    // The time a streamed body of `declared` bytes takes at the upload's
+    // floor, and its rate window, up to the deadline's bound.
+    void startStreamDeadline(qint64 declared)
     {
+        const qint64 atFloor =
+            declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) + limits().bodyRateWindowMs;
         m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs));
         m_streamDeadline.start(m_streamDeadlineMs, this);
     }
@@ -919,8 +919,8 @@ void RelmoHttpServer::setProven(QHttpSocket *socket, bool byKey)
 
 void RelmoHttpServer::addReplyHeader(QHttpSocket *socket, const QByteArray &name, const QByteArray &value)
 {
-    if (connectionOf(socket))
-        socket->findChild<RelmoHttpTcpSocket *>()->addReplyHeader(name, value);
+    if (RelmoHttpConnection *connection = connectionOf(socket))
+        connection->addReplyHeader(name, value);
 }
 
 void RelmoHttpServer::setAwaitingLogin(QHttpSocket *socket, bool awaiting)

@@ -495,11 +495,10 @@ qint64 RelmoWebServerAuth::deviceIssuedMs(const QHttpHeaderMap &headers, const Q
     return issued;
 }
 
-void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 now) const
+void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 now, qint64 issued) const
 {
     if (!socket || !sodiumReady())
         return;
-    const qint64 issued = deviceIssuedMs(socket->headers(), tag, now);
     if (issued >= 0 && now - issued < kDeviceRenewAfterMs)
         return;
     // HttpOnly: no script of a page reads it; SameSite=Strict: no other site's
@@ -718,10 +717,11 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     const qint64 locked = m_backoff.lockedForMs(client, now);
     const auto known = parsed ? users.constFind(user) : users.constEnd();
     const QByteArray tag = known != users.constEnd() ? credentialTag(user, password, known.value()) : QByteArray();
-    if (!tag.isEmpty() && (locked <= 0 ? rememberedTag(tag) : deviceIssuedMs(headers, tag, now) >= 0)) {
+    const qint64 device = tag.isEmpty() ? -1 : deviceIssuedMs(headers, tag, now);
+    if (!tag.isEmpty() && (locked <= 0 ? rememberedTag(tag) : device >= 0)) {
         RelmoHttpServer::setProven(socket);
         trust(client, now);
-        offerDevice(socket, tag, now);
+        offerDevice(socket, tag, now, device);
         return passSignedIn(socket, path);
     }
 
@@ -890,11 +890,11 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
     const auto known = users.constFind(check.user);
     const bool current = !check.hash.isEmpty() && known != users.constEnd() && known.value() == check.hash;
     if (matches && current) {
-        rememberVerified(credentialTag(check.user, check.password, check.hash), now);
+        rememberVerified(check.tag, now);  // made with the hash that is still stored
         m_backoff.succeeded(check.client, now);
         if (check.socket) {
             RelmoHttpServer::setProven(check.socket);
-            offerDevice(check.socket, check.tag, now);
+            offerDevice(check.socket, check.tag, now, deviceIssuedMs(check.socket->headers(), check.tag, now));
         }
         trust(check.client, now);
         takeRehashed(check.user, check.password, check.hash, rehashed);

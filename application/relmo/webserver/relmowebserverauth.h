@@ -281,9 +281,10 @@ private:
     // When the request's device cookie was given for this credential; -1
     // when it carries none that is valid now.
     qint64 deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 nowMs) const;
-    // Gives the request's reply a device cookie for its credential unless it
-    // carries one that is not yet due for renewal.
-    void offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 nowMs) const;
+    // Gives the request's reply a device cookie for its credential unless the
+    // one it carries (given at `issuedMs`, deviceIssuedMs) is not yet due for
+    // renewal.
+    void offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 nowMs, qint64 issuedMs) const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;
