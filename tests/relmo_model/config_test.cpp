@@ -456,6 +456,56 @@ TEST_F(ConfigTest, MergesStoreTheListAsARebuildWould)
     EXPECT_EQ(config->tileAt(1, 0, 3).getDescription(), "Studio B") << "the device merge keeps its tiles";
 }
 
+// A tile write patches only the members it sets into the stored tile: for
+// every member, written alone or together with others (an unknown enum
+// value and an enum set to nothing among them, which the record leaves
+// out), the stored list is the one rebuilding every record gives.
+TEST_F(ConfigTest, TileWritesStoreWhatTheRecordWouldWrite)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OAITile&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"description", [](OAITile& t) { t.setDescription("Studio C"); }},
+        {"ndi label and source", [](OAITile& t) { t.setNdiLabel("CAM 1"); t.setNdiSource("HOST (CAM 2)"); }},
+        {"switches off", [](OAITile& t) {
+             t.setEnabled(false); t.setAudioEnabled(false); t.setVideoEnabled(false);
+             t.setTestPatternEnabled(true); t.setFrameSyncEnabled(false); }},
+        {"enums", [](OAITile& t) {
+             t.setNdiOutPixelFormat(OAINdiOutPixelFormat(QStringLiteral("NdiOutPixelFormat16BitP216")));
+             t.setFourkTransport(OAIFourKTransport(QStringLiteral("FourKTransport2si")));
+             t.setTestPatternChoice(OAITestPatternChoice(QStringLiteral("TestPatternBars75"))); }},
+        {"an unknown enum value", [](OAITile& t) {
+             t.setSdiOutPixelFormat(OAISdiOutPixelFormat(QStringLiteral("NoSuchFormat"))); }},
+        {"an enum set to nothing", [](OAITile& t) { t.setNdiOutPixelFormat(OAINdiOutPixelFormat()); }},
+        {"the store's own descriptions", [](OAITile& t) {
+             t.setDefaultHdDescription("not mine"); t.setDefault4kDescription("nor this"); }},
+        {"nothing", [](OAITile&) {}},
+    };
+    auto config = make();
+    auto rebuilt = [&] { return videoDeviceListAsJsonArray(config->allVideoDevices()); };
+    auto storedTile = [&] {
+        const QJsonObject bank =
+            config->valueAsArray(QStringLiteral("video/devices")).at(0).toObject().value("banks").toArray().at(1).toObject();
+        return bank.value("tiles").toArray().at(3).toObject();
+    };
+    for (const Case& c : cases) {
+        OAITile tile;
+        c.set(tile);
+        OAITile expected = config->tileAt(0, 1, 3);
+        updateOnlySetParams(expected, tile);
+        ASSERT_TRUE(config->insert(0, 1, 3, tile)) << c.name;
+        EXPECT_EQ(storedTile(), expected.asJsonObject()) << c.name;
+        EXPECT_EQ(config->valueAsArray(QStringLiteral("video/devices")), rebuilt()) << c.name;
+    }
+    const OAITile stored = config->tileAt(0, 1, 3);
+    EXPECT_EQ(stored.getDescription(), "Studio C");
+    EXPECT_EQ(stored.getNdiSource(), "HOST (CAM 2)");
+    EXPECT_FALSE(stored.isEnabled());
+    EXPECT_EQ(stored.getDefaultHdDescription(), "HD CH 08");
+}
+
 TEST_F(ConfigTest, BankAndDeviceMergesGoByPosition)
 {
     auto config = make();

@@ -158,25 +158,51 @@ QJsonArray videoDeviceListAsJsonArray(const QList<OAIVideoDevice>& devices)
     if (source.is_##flag##_Set())         \
         target.setter(source.getter());
 
+// The members a tile write may change: flag, getter, setter, JSON name. The
+// three default descriptions are the store's own: never merged.
+#define RELMO_TILE_MEMBERS(X)                                                                      \
+    X(audio_enabled, isAudioEnabled, setAudioEnabled, "audioEnabled")                              \
+    X(audio_reference_level, getAudioReferenceLevel, setAudioReferenceLevel, "audioReferenceLevel") \
+    X(description, getDescription, setDescription, "description")                                  \
+    X(enabled, isEnabled, setEnabled, "enabled")                                                   \
+    X(fourk_transport, getFourkTransport, setFourkTransport, "fourkTransport")                     \
+    X(ndi_label, getNdiLabel, setNdiLabel, "ndiLabel")                                             \
+    X(ndi_out_pixel_format, getNdiOutPixelFormat, setNdiOutPixelFormat, "ndiOutPixelFormat")       \
+    X(ndi_source, getNdiSource, setNdiSource, "ndiSource")                                         \
+    X(ndi_in_video_convert_choice, getNdiInVideoConvertChoice, setNdiInVideoConvertChoice,         \
+      "ndiInVideoConvertChoice")                                                                   \
+    X(ndi_in_timecode, getNdiInTimecode, setNdiInTimecode, "ndiInTimecode")                        \
+    X(sdi_out_pixel_format, getSdiOutPixelFormat, setSdiOutPixelFormat, "sdiOutPixelFormat")       \
+    X(sdi_in_timecode_source, getSdiInTimecodeSource, setSdiInTimecodeSource, "sdiInTimecodeSource") \
+    X(test_pattern_enabled, isTestPatternEnabled, setTestPatternEnabled, "testPatternEnabled")     \
+    X(test_pattern_choice, getTestPatternChoice, setTestPatternChoice, "testPatternChoice")        \
+    X(video_enabled, isVideoEnabled, setVideoEnabled, "videoEnabled")                              \
+    X(frame_sync_enabled, isFrameSyncEnabled, setFrameSyncEnabled, "frameSyncEnabled")
+
 void updateOnlySetParams(OAITile& target, const OAITile& source)
 {
-    RELMO_MERGE(audio_enabled, isAudioEnabled, setAudioEnabled)
-    RELMO_MERGE(audio_reference_level, getAudioReferenceLevel, setAudioReferenceLevel)
-    RELMO_MERGE(description, getDescription, setDescription)
-    RELMO_MERGE(enabled, isEnabled, setEnabled)
-    RELMO_MERGE(fourk_transport, getFourkTransport, setFourkTransport)
-    RELMO_MERGE(ndi_label, getNdiLabel, setNdiLabel)
-    RELMO_MERGE(ndi_out_pixel_format, getNdiOutPixelFormat, setNdiOutPixelFormat)
-    RELMO_MERGE(ndi_source, getNdiSource, setNdiSource)
-    RELMO_MERGE(ndi_in_video_convert_choice, getNdiInVideoConvertChoice, setNdiInVideoConvertChoice)
-    RELMO_MERGE(ndi_in_timecode, getNdiInTimecode, setNdiInTimecode)
-    RELMO_MERGE(sdi_out_pixel_format, getSdiOutPixelFormat, setSdiOutPixelFormat)
-    RELMO_MERGE(sdi_in_timecode_source, getSdiInTimecodeSource, setSdiInTimecodeSource)
-    RELMO_MERGE(test_pattern_enabled, isTestPatternEnabled, setTestPatternEnabled)
-    RELMO_MERGE(test_pattern_choice, getTestPatternChoice, setTestPatternChoice)
-    RELMO_MERGE(video_enabled, isVideoEnabled, setVideoEnabled)
-    RELMO_MERGE(frame_sync_enabled, isFrameSyncEnabled, setFrameSyncEnabled)
-    // The three default descriptions are the store's own: never merged.
+#define RELMO_TILE_MERGE(flag, getter, setter, name) RELMO_MERGE(flag, getter, setter)
+    RELMO_TILE_MEMBERS(RELMO_TILE_MERGE)
+#undef RELMO_TILE_MERGE
+}
+
+// What updateOnlySetParams(merged, source) followed by merged.asJsonObject()
+// gives, for a stored tile object (always written as its record makes it):
+// only the members `source` sets are rewritten, as the record writes them
+// (absent when the record writes nothing for them).
+static void patchSetMembers(QJsonObject& stored, const OAITile& source)
+{
+    const QJsonObject given = source.asJsonObject();
+#define RELMO_TILE_PATCH(flag, getter, setter, name)                 \
+    if (source.is_##flag##_Set()) {                                  \
+        const QJsonValue value = given.value(QLatin1String(name));   \
+        if (value.isUndefined())                                     \
+            stored.remove(QStringLiteral(name));                     \
+        else                                                         \
+            stored.insert(QStringLiteral(name), value);              \
+    }
+    RELMO_TILE_MEMBERS(RELMO_TILE_PATCH)
+#undef RELMO_TILE_PATCH
 }
 
 void updateOnlySetParams(OAIBank& target, const OAIBank& source)
@@ -801,7 +827,9 @@ bool RelmoConfig::insert(int device, int bank, int tile, const OAITile& value)
             return false;
         merged = recordFrom<OAITile>(path.tileObject);
         updateOnlySetParams(merged, value);
-        path.tileObject = merged.asJsonObject();
+        // The stored object is patched rather than rewritten from the record:
+        // the same members, without converting the whole tile back.
+        patchSetMembers(path.tileObject, value);
         if (!zuk::ConfigJson::insert(kVideoDevices, path.rebuilt()))
             return false;
     }

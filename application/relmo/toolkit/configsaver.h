@@ -37,7 +37,7 @@ public:
     static constexpr int kMaxRetryMs = 30000;
     // Writers answered in one pass of the event loop at most this long
     // (at least one); the rest in the next passes.
-    static constexpr qint64 kDeliverSliceUs = 50;
+    static constexpr qint64 kDeliverSliceUs = 100;
 
     using Callback = std::function<void(const ConfigJson::SaveOutcome& outcome)>;
 

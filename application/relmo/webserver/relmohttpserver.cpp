@@ -16,6 +16,8 @@
 
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,8 +90,13 @@ void RelmoHttpTcpSocket::close()
     // The reply leaves now, in this pass of the event loop, rather than in
     // the next one when the socket would be writable: a client waits one
     // pass less, and a pass that carries many replies costs no later one.
-    if (!m_aborting && state() == QAbstractSocket::ConnectedState)
+    if (!m_aborting && state() == QAbstractSocket::ConnectedState) {
+        // The reply's last bytes and the end of the connection leave in one
+        // segment, not two: the client is woken once.
+        const int on = 1;
+        ::setsockopt(int(socketDescriptor()), IPPROTO_TCP, TCP_CORK, &on, sizeof on);
         flush();
+    }
     QTcpSocket::close();
 }
 
@@ -706,15 +713,22 @@ RelmoHttpLimits RelmoHttpServer::fitToDescriptorLimit(const RelmoHttpLimits &bas
     return fitted;
 }
 
-// Accepting is split from taking connections in. Qt accepts every pending
+// Accepting is bounded per pass of the event loop. Qt accepts every pending
 // connection in one go; were each one taken in (and, at the cap, a waiting
 // one cut for it) as it is accepted, clients that reconnect at once when cut
-// would keep that loop going while no request is ever read. Accepted
-// descriptors are queued here (at most maxBacklog, then accepting pauses)
-// and taken in a batch at a time, between which the event loop reads the
-// requests of the connections already in.
+// would keep that loop going while no request is ever read. The first batch
+// of a pass is taken in as it is accepted (its requests read at once, so a
+// read is answered in the pass that accepts it); the rest are queued here (at
+// most maxBacklog, then accepting pauses) and taken in a batch per pass.
 void RelmoHttpServer::incomingConnection(qintptr descriptor)
 {
+    // At once while none wait before it and this pass took in less than a batch.
+    if (m_backlog.isEmpty() && m_admittedThisPass < kAdmitBatch) {
+        if (m_admittedThisPass++ == 0)
+            QMetaObject::invokeMethod(this, [this] { m_admittedThisPass = 0; }, Qt::QueuedConnection);
+        takeIn(descriptor);
+        return;
+    }
     m_backlog.append(descriptor);
     if (backlogFull() && !m_backlogPaused) {
         m_backlogPaused = true;
@@ -729,16 +743,8 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
 void RelmoHttpServer::admitBacklog()
 {
     m_admitQueued = false;
-    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i) {
-        const qintptr descriptor = m_backlog.takeFirst();
-        auto *tcp = new RelmoHttpTcpSocket(this);
-        if (!tcp->setSocketDescriptor(descriptor)) {
-            delete tcp;
-            ::close(int(descriptor));
-            continue;
-        }
-        admit(tcp);
-    }
+    for (int i = 0; i < kAdmitBatch && !m_backlog.isEmpty(); ++i)
+        takeIn(m_backlog.takeFirst());
     if (!m_backlog.isEmpty()) {
         m_admitQueued = true;
         QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
@@ -746,6 +752,17 @@ void RelmoHttpServer::admitBacklog()
         m_backlogPaused = false;
         resumeAccepting();
     }
+}
+
+void RelmoHttpServer::takeIn(qintptr descriptor)
+{
+    auto *tcp = new RelmoHttpTcpSocket(this);
+    if (!tcp->setSocketDescriptor(descriptor)) {
+        delete tcp;
+        ::close(int(descriptor));
+        return;
+    }
+    admit(tcp);
 }
 
 RelmoConnectionManager::Decision RelmoHttpServer::decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
@@ -818,6 +835,10 @@ void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
         for (int i = early.size(); i-- > 0;)
             tcp->ungetChar(early.at(i));
         QMetaObject::invokeMethod(tcp, "readyRead", Qt::QueuedConnection);
+    } else if (socketHasUnreadBytes(tcp)) {
+        // The request came with the connection: it is read in this pass
+        // rather than when the next one finds the socket readable.
+        tcp->waitForReadyRead(0);
     }
 }
 

@@ -169,8 +169,8 @@ public:
     // fits the limits to what it leaves (logged). Returns the limits to use.
     static RelmoHttpLimits fitToDescriptorLimit(const RelmoHttpLimits &base);
 
-    // Accepted connections taken in at a time before the event loop gets to
-    // read the requests of those already in.
+    // Accepted connections taken in per pass of the event loop at most (each
+    // one's request read as it is taken in, when it is there).
     static constexpr int kAdmitBatch = 16;
 
 protected:
@@ -181,6 +181,8 @@ private:
     // Takes in up to kAdmitBatch connections of the backlog; the rest wait
     // for the next pass of the event loop.
     void admitBacklog();
+    // Makes the socket of an accepted descriptor and takes it in.
+    void takeIn(qintptr descriptor);
     void admit(RelmoHttpTcpSocket *tcp);
     // Takes a newcomer in under `id` once it has its place.
     void place(RelmoHttpTcpSocket *tcp, quint64 id);
@@ -212,6 +214,7 @@ private:
     quint64 m_accepted = 0;  // order of arrival
     QList<qintptr> m_backlog;  // accepted, not yet taken in
     bool m_admitQueued = false;
+    int m_admittedThisPass = 0;  // taken in as accepted, since the last pass
     bool m_backlogPaused = false;
     int m_failedAccepts = 0;
     int m_unreportedFailures = 0;

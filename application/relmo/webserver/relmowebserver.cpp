@@ -87,7 +87,7 @@ bool streamsBody(const QByteArray &method, const QString &path)
 // elsewhere would have to lock every read.
 class RelmoWebServer::WriteQueue : public QObject {
 public:
-    static constexpr qint64 kSliceUs = 50;
+    static constexpr qint64 kSliceUs = 100;
 
     explicit WriteQueue(OpenAPI::OAIApiRouter *router) : m_router(router)
     {
