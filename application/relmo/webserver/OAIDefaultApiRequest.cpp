@@ -19,9 +19,15 @@ namespace OpenAPI {
 OAIDefaultApiRequest::OAIDefaultApiRequest(QHttpSocket *s, QSharedPointer<OAIDefaultApiHandler> hdl)
     : QObject(s), socket(s), handler(std::move(hdl))
 {
+}
+
+QMap<QString, QString> OAIDefaultApiRequest::getRequestHeaders() const
+{
+    QMap<QString, QString> requestHeaders;
     const QHttpHeaderMap headers = socket->headers();
     for (auto it = headers.begin(); it != headers.end(); ++it)
         requestHeaders.insert(QString::fromUtf8(it.key()), QString::fromUtf8(it.value()));
+    return requestHeaders;
 }
 
 OAIDefaultApiRequest::~OAIDefaultApiRequest()

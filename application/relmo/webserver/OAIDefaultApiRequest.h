@@ -52,7 +52,8 @@ public:
     ~OAIDefaultApiRequest() override;
 
     QHttpSocket *getRawSocket() const { return socket; }
-    QMap<QString, QString> getRequestHeaders() const { return requestHeaders; }
+    // The request's headers, made when asked for (few handlers ask).
+    QMap<QString, QString> getRequestHeaders() const;
     void setResponseHeaders(const QMultiMap<QString, QString> &headers);
     void setSocketResponseHeaders();
     void sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError error_type);
@@ -276,7 +277,6 @@ private:
     void writeCount(qint32 count);
     void closeSocket();
 
-    QMap<QString, QString> requestHeaders;
     QMap<QString, QString> responseHeaders;
     QHttpSocket *socket;
     QSharedPointer<OAIDefaultApiHandler> handler;

@@ -12,7 +12,15 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <poll.h>
 
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -53,8 +61,12 @@ const QByteArray RelmoHttpTcpSocket::kContentSecurityPolicy =
 
 qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
 {
-    if (m_headDone)
-        return m_headOnly ? size : QTcpSocket::writeData(data, size);
+    if (m_headDone) {
+        if (m_headOnly)
+            return size;
+        mirror(data, size);
+        return QTcpSocket::writeData(data, size);
+    }
     // The reply head is held until its empty line, then sent with the
     // security headers after the status line.
     m_head.append(data, int(size));
@@ -66,11 +78,23 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
     out.swap(m_head);
     const int lineEnd = out.indexOf("\r\n");
     if (end >= 0 && lineEnd >= 0) {
-        const QByteArray head = out.left(end + 2).toLower();
+        // The fields up to the head's last line end, the status line's end
+        // included: a field counts only where a line begins.
+        const int fieldsEnd = end + 2;
+        auto has = [&](const char *name) {
+            const int length = int(qstrlen(name));
+            for (int at = lineEnd; at >= 0 && at < fieldsEnd; at = out.indexOf("\r\n", at + 2)) {
+                const int start = at + 2;
+                if (start + length < fieldsEnd && out.at(start + length) == ':' &&
+                    qstrnicmp(out.constData() + start, name, uint(length)) == 0)
+                    return true;
+            }
+            return false;
+        };
         QByteArray extra;
-        auto add = [&](const QByteArray &name, const QByteArray &value) {
-            if (!head.contains("\r\n" + name.toLower() + ':'))
-                extra += name + ": " + value + "\r\n";
+        auto add = [&](const char *name, const QByteArray &value) {
+            if (!has(name))
+                extra += QByteArray(name) + ": " + value + "\r\n";
         };
         add("X-Frame-Options", "DENY");
         add("X-Content-Type-Options", "nosniff");
@@ -80,7 +104,130 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
         if (m_headOnly)
             out.truncate(out.indexOf("\r\n\r\n") + 4);
     }
+    mirror(out.constData(), out.size());
     return QTcpSocket::writeData(out.constData(), out.size()) < 0 ? -1 : size;
+}
+
+namespace {
+// Sends the last reply of a closing connection and ends it, on a thread of
+// its own. Over loopback most of what a small request costs the event loop
+// is the kernel's work for its reply (delivering it and waking the client)
+// and for the close; the sender does that work instead. It takes only a
+// reply the kernel takes in one send on a fresh connection
+// (kHandOffBytes), on a descriptor of its own (the socket's own is closed
+// by Qt at once); the send does not wait, and a reply the kernel does not
+// take whole within kSlowMs is cut there.
+class RelmoReplySender {
+public:
+    static constexpr int kMaxQueued = 256;
+    static constexpr int kSlowMs = 100;
+
+    static RelmoReplySender &instance()
+    {
+        static RelmoReplySender sender;
+        return sender;
+    }
+
+    // Takes `fd` and the bytes to send on it; false when too many wait.
+    bool take(int fd, QByteArray bytes)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_stopped || int(m_queue.size()) >= kMaxQueued)
+            return false;
+        m_queue.emplace_back(fd, std::move(bytes));
+        if (m_idle)
+            m_wake.notify_one();
+        return true;
+    }
+
+private:
+    RelmoReplySender() : m_thread([this] { run(); }) {}
+    ~RelmoReplySender()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stopped = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        for (;;) {
+            while (m_queue.empty() && !m_stopped) {
+                m_idle = true;
+                m_wake.wait(hold);
+                m_idle = false;
+            }
+            if (m_queue.empty())
+                return;  // stopped, every reply sent
+            std::pair<int, QByteArray> next = std::move(m_queue.front());
+            m_queue.pop_front();
+            hold.unlock();
+            send(next.first, next.second);
+            hold.lock();
+        }
+    }
+
+    static void send(int fd, const QByteArray &bytes)
+    {
+        // The reply's last bytes and the end of the connection leave in one
+        // segment, not two: the client is woken once.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        const char *at = bytes.constData();
+        qint64 left = bytes.size();
+        bool waited = false;
+        while (left > 0) {
+            const ssize_t sent = ::send(fd, at, size_t(left), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent > 0) {
+                at += sent;
+                left -= sent;
+                continue;
+            }
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !waited) {
+                waited = true;
+                pollfd writable{fd, POLLOUT, 0};
+                if (::poll(&writable, 1, kSlowMs) > 0)
+                    continue;
+            }
+            break;  // the client left, or it does not take the reply
+        }
+        ::close(fd);
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::pair<int, QByteArray>> m_queue;
+    bool m_idle = false;
+    bool m_stopped = false;
+    std::thread m_thread;  // last: started once the rest is made
+};
+}  // namespace
+
+bool RelmoHttpTcpSocket::handOff()
+{
+    // Only a reply still whole in the socket's buffer (nothing of it sent).
+    if (!m_mirrorWhole || m_mirror.isEmpty() || bytesToWrite() != m_mirror.size())
+        return false;
+    const int fd = ::fcntl(int(socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    QByteArray bytes;
+    bytes.swap(m_mirror);
+    m_mirrorWhole = false;
+    if (!RelmoReplySender::instance().take(fd, std::move(bytes))) {
+        ::close(fd);
+        return false;
+    }
+    // Qt's copy is dropped and its descriptor closed; the sender's keeps
+    // the connection until the reply is out.
+    abortNow();
+    return true;
 }
 
 void RelmoHttpTcpSocket::close()
@@ -91,8 +238,9 @@ void RelmoHttpTcpSocket::close()
     // the next one when the socket would be writable: a client waits one
     // pass less, and a pass that carries many replies costs no later one.
     if (!m_aborting && state() == QAbstractSocket::ConnectedState) {
-        // The reply's last bytes and the end of the connection leave in one
-        // segment, not two: the client is woken once.
+        if (handOff())
+            return;
+        // As the sender does it (RelmoReplySender::send).
         const int on = 1;
         ::setsockopt(int(socketDescriptor()), IPPROTO_TCP, TCP_CORK, &on, sizeof on);
         flush();

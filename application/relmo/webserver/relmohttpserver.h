@@ -93,7 +93,30 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
+    // A reply this small is sent and its connection ended off the event
+    // loop (see RelmoReplySender): the kernel takes it in one send.
+    static constexpr int kHandOffBytes = 8 * 1024;
+
+    // Keeps a copy of what goes to the socket's buffer while the reply is
+    // small enough to be handed off.
+    void mirror(const char *data, qint64 size)
+    {
+        if (!m_mirrorWhole)
+            return;
+        if (m_mirror.size() + size > kHandOffBytes) {
+            m_mirrorWhole = false;
+            m_mirror.clear();
+            return;
+        }
+        m_mirror.append(data, int(size));
+    }
+    // Hands the reply and the connection's end to the sender; false when
+    // the socket sends and closes them itself.
+    bool handOff();
+
     std::function<bool()> m_closeHook;
+    QByteArray m_mirror;
+    bool m_mirrorWhole = true;
     bool m_aborting = false;
     QByteArray m_head;  // the reply head while it is being written
     bool m_headDone = false;

@@ -120,7 +120,8 @@ def gen_request_h():
          '    OAIDefaultApiRequest(QHttpSocket *socket, QSharedPointer<OAIDefaultApiHandler> handler);\n',
          '    ~OAIDefaultApiRequest() override;\n\n',
          '    QHttpSocket *getRawSocket() const { return socket; }\n',
-         '    QMap<QString, QString> getRequestHeaders() const { return requestHeaders; }\n',
+         '    // The request\'s headers, made when asked for (few handlers ask).\n',
+         '    QMap<QString, QString> getRequestHeaders() const;\n',
          '    void setResponseHeaders(const QMultiMap<QString, QString> &headers);\n',
          '    void setSocketResponseHeaders();\n',
          '    void sendCustomResponse(QByteArray &bytes, QNetworkReply::NetworkError error_type);\n',
@@ -168,7 +169,6 @@ def gen_request_h():
              '    void writeJson(const QJsonValue &value);\n'
              '    void writeCount(qint32 count);\n'
              '    void closeSocket();\n\n'
-             '    QMap<QString, QString> requestHeaders;\n'
              '    QMap<QString, QString> responseHeaders;\n'
              '    QHttpSocket *socket;\n'
              '    QSharedPointer<OAIDefaultApiHandler> handler;\n'
