@@ -476,6 +476,11 @@ TEST_F(ConfigTest, TileWritesStoreWhatTheRecordWouldWrite)
              t.setNdiOutPixelFormat(OAINdiOutPixelFormat(QStringLiteral("NdiOutPixelFormat16BitP216")));
              t.setFourkTransport(OAIFourKTransport(QStringLiteral("FourKTransport2si")));
              t.setTestPatternChoice(OAITestPatternChoice(QStringLiteral("TestPatternBars75"))); }},
+        {"the other enums", [](OAITile& t) {
+             t.setAudioReferenceLevel(OAIAudioReferenceLevel(QStringLiteral("AudioReferenceLevel20dB")));
+             t.setNdiInVideoConvertChoice(OAIVideoConvertChoice(QStringLiteral("VideoConvertScale")));
+             t.setNdiInTimecode(OAINdiInTimecode(QStringLiteral("NdiInTimecodeDrop")));
+             t.setSdiInTimecodeSource(OAISdiInTimecodeSource(QStringLiteral("SdiInTimecodeSourceLTC"))); }},
         {"an unknown enum value", [](OAITile& t) {
              t.setSdiOutPixelFormat(OAISdiOutPixelFormat(QStringLiteral("NoSuchFormat"))); }},
         {"an enum set to nothing", [](OAITile& t) { t.setNdiOutPixelFormat(OAINdiOutPixelFormat()); }},

@@ -109,6 +109,14 @@ qint64 RelmoHttpTcpSocket::writeData(const char *data, qint64 size)
 }
 
 namespace {
+// The reply's last bytes and the end of the connection leave in one
+// segment, not two: the client is woken once.
+void corkForClose(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+}
+
 // Sends the last reply of a closing connection and ends it, on a thread of
 // its own. Over loopback most of what a small request costs the event loop
 // is the kernel's work for its reply (delivering it and waking the client)
@@ -173,10 +181,7 @@ private:
 
     static void send(int fd, const QByteArray &bytes)
     {
-        // The reply's last bytes and the end of the connection leave in one
-        // segment, not two: the client is woken once.
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        corkForClose(fd);
         const char *at = bytes.constData();
         qint64 left = bytes.size();
         bool waited = false;
@@ -240,9 +245,7 @@ void RelmoHttpTcpSocket::close()
     if (!m_aborting && state() == QAbstractSocket::ConnectedState) {
         if (handOff())
             return;
-        // As the sender does it (RelmoReplySender::send).
-        const int on = 1;
-        ::setsockopt(int(socketDescriptor()), IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        corkForClose(int(socketDescriptor()));
         flush();
     }
     QTcpSocket::close();
@@ -948,7 +951,7 @@ void RelmoHttpServer::admit(RelmoHttpTcpSocket *tcp)
     const quint64 id = ++m_accepted;
     const bool talks = socketHasUnreadBytes(tcp);
     if (decide(tcp, id, key, standing, talks).admitted) {
-        place(tcp, id);
+        place(tcp, id, talks);
         return;
     }
     if (!talks && m_held < maxHeld()) {
@@ -966,7 +969,7 @@ void RelmoHttpServer::refuseNewcomer(RelmoHttpTcpSocket *tcp)
     refusal->refuse("503 SERVICE UNAVAILABLE");
 }
 
-void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
+void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id, bool talks)
 {
     // Bytes read while the newcomer was held are kept aside until the
     // connection watches the socket (the HTTP socket would otherwise read
@@ -983,7 +986,7 @@ void RelmoHttpServer::place(RelmoHttpTcpSocket *tcp, quint64 id)
         for (int i = early.size(); i-- > 0;)
             tcp->ungetChar(early.at(i));
         QMetaObject::invokeMethod(tcp, "readyRead", Qt::QueuedConnection);
-    } else if (socketHasUnreadBytes(tcp)) {
+    } else if (talks) {
         // The request came with the connection: it is read in this pass
         // rather than when the next one finds the socket readable.
         tcp->waitForReadyRead(0);
@@ -1053,7 +1056,7 @@ void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
         held->finish(tcp);
         tcp->setReadBufferSize(0);
         if (admitted)
-            place(tcp, id);
+            place(tcp, id, talks);
         else
             refuseNewcomer(tcp);
     };

@@ -207,8 +207,9 @@ private:
     // Makes the socket of an accepted descriptor and takes it in.
     void takeIn(qintptr descriptor);
     void admit(RelmoHttpTcpSocket *tcp);
-    // Takes a newcomer in under `id` once it has its place.
-    void place(RelmoHttpTcpSocket *tcp, quint64 id);
+    // Takes a newcomer in under `id` once it has its place; `talks`: it has
+    // sent bytes (read at once when they are still in the kernel).
+    void place(RelmoHttpTcpSocket *tcp, quint64 id, bool talks);
     // Holds a silent newcomer refused a place (see kHoldMs).
     void hold(RelmoHttpTcpSocket *tcp, quint64 id);
     void refuseNewcomer(RelmoHttpTcpSocket *tcp);

@@ -403,21 +403,25 @@ void RelmoWebServerAuth::add(const QString &user, const QString &hash)
     m_verified.clear();
 }
 
-QByteArray RelmoWebServerAuth::credentialTag(const QString &user, const QString &password, const QString &hash) const
+QByteArray RelmoWebServerAuth::keyedDigest(std::initializer_list<QByteArray> parts) const
 {
     crypto_generichash_state state;
     crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(m_tagKey.constData()),
                             size_t(m_tagKey.size()), crypto_generichash_BYTES);
-    for (const QString &part : {user, password, hash}) {
-        const QByteArray utf8 = part.toUtf8();
-        const quint32 length = quint32(utf8.size());  // lengths keep the parts apart
+    for (const QByteArray &part : parts) {
+        const quint32 length = quint32(part.size());  // lengths keep the parts apart
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(&length), sizeof length);
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(utf8.constData()),
-                                  size_t(utf8.size()));
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(part.constData()),
+                                  size_t(part.size()));
     }
-    QByteArray tag(crypto_generichash_BYTES, '\0');
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(tag.data()), size_t(tag.size()));
-    return tag;
+    QByteArray digest(crypto_generichash_BYTES, '\0');
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), size_t(digest.size()));
+    return digest;
+}
+
+QByteArray RelmoWebServerAuth::credentialTag(const QString &user, const QString &password, const QString &hash) const
+{
+    return keyedDigest({user.toUtf8(), password.toUtf8(), hash.toUtf8()});
 }
 
 void RelmoWebServerAuth::rememberVerified(const QByteArray &tag, qint64 now)
@@ -465,15 +469,8 @@ QByteArray RelmoWebServerAuth::deviceCookie(const QByteArray &tag, qint64 issued
 {
     QByteArray issued(8, '\0');
     qToBigEndian(quint64(issuedMs), issued.data());
-    QByteArray mac(crypto_generichash_BYTES, '\0');
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(m_tagKey.constData()),
-                            size_t(m_tagKey.size()), size_t(mac.size()));
-    for (const QByteArray &part : {QByteArray("device"), tag, issued})
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(part.constData()),
-                                  size_t(part.size()));
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(mac.data()), size_t(mac.size()));
-    return (issued + mac).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return (issued + keyedDigest({QByteArray("device"), tag, issued}))
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 qint64 RelmoWebServerAuth::deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 now) const

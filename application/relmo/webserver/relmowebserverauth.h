@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 #include <QHttpEngine/QHttpSocket>
 
@@ -274,6 +275,8 @@ private:
     QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
     QTimer *m_signedInSave = nullptr;
 
+    // A keyed hash (m_tagKey) of the parts, each with its length.
+    QByteArray keyedDigest(std::initializer_list<QByteArray> parts) const;
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     bool rememberedTag(const QByteArray &tag) const;
     // The device cookie's value for a credential's tag, given at `issuedMs`.
