@@ -291,8 +291,11 @@ const aPeriod = () => sleep(1500);
 describe("the operator's place", () => {
   it('focus and scroll stay after a switch, a rename and a source choice; Escape closes Settings', async () => {
     const name = 'RELMOTEST (PLACE CAM)';
+    const goneName = 'RELMOTEST (PLACE GONE)';
     ndiSend(svc.world, 'PLACE CAM');
+    const gone = ndiSend(svc.world, 'PLACE GONE');
     await waitFor('the source listed', async () => !!(await source(name)), 90000, 500);
+    await waitFor('the source listed', async () => !!(await source(goneName)), 90000, 500);
     const { context, page } = await openPage(DESK);
     const sw = page.locator('input[aria-label="Enable card 2 bank 1 tile 1"]');
     await sw.waitFor({ timeout: 30000 });
@@ -326,6 +329,19 @@ describe("the operator's place", () => {
     await aPeriod();
     assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
     assert.equal(await viewTop(chooser), y2);
+
+    // A warning that comes above the chooser (its source stops sending)
+    // leaves the chooser where it stands.
+    await page.waitForSelector(`select[aria-label="Source of card 2 bank 1 tile 2"] option[value="${goneName}"]`, { state: 'attached', timeout: 30000 });
+    await chooser.selectOption(goneName);
+    await page.waitForSelector(`.toast:has-text("Card 2 bank 1 tile 2 source: ${goneName}")`, { timeout: 30000 });
+    await page.waitForSelector(`${tileSel(1, 0, 1)}[data-live=true]`, { timeout: 90000 });
+    const y3 = await viewTop(chooser);
+    gone.kill('SIGKILL');
+    await page.waitForSelector(`${tileSel(1, 0, 1)} .tile-warning:has-text("No video from the NDI source")`, { timeout: 30000 });
+    await aPeriod();
+    assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
+    assert.equal(await viewTop(chooser), y3);
 
     // Escape closes the Settings panel the focus is in.
     const tile = tileSel(0, 0, 2);
@@ -464,13 +480,15 @@ describe('every window current', () => {
     assert.equal(await zone.inputValue(), UTC);
     const apply = page.locator('button:has-text("Apply time settings")');
     await apply.focus();
-    const y = await page.evaluate(() => window.scrollY);
+    const y = await viewTop(apply);
     await page.keyboard.press('Enter');
     await page.waitForSelector(`.toast:has-text("Time zone: ${UTC}")`, { timeout: 30000 });
     assert.equal((await rest('GET', '/timeConfig')).json?.timeZone, UTC);
     await aPeriod();
     assert.equal(await focused(page), 'Apply time settings');
-    assert.equal(await page.evaluate(() => window.scrollY), y);
+    // The note above it has gone (the stored zone is the host's now).
+    assert.equal(await page.locator('.time-zone-note:has-text("the stored time zone is")').count(), 0);
+    assert.equal(await viewTop(apply), y);
     assert.deepEqual(page.problems, []);
     await a.context.close();
   });

@@ -1,7 +1,7 @@
 // Entry point of the operator interface: page switching, the overall health
 // mark, the first-start password page and one place where API errors show.
 import { api, onReachability, passwordWasChanged, stopAll } from './api.js';
-import { el, clear, toast, setText } from './dom.js';
+import { el, clear, toast, setText, keepPlace } from './dom.js';
 import { Overview } from './overview.js';
 import { Sources } from './sources.js';
 import { System, changePassword } from './system.js';
@@ -112,7 +112,12 @@ class App {
     }
   }
 
+  // The header's marks may wrap anew: the operator's control stays put.
   showHealth(status, sys) {
+    keepPlace(() => this.drawHealth(status, sys));
+  }
+
+  drawHealth(status, sys) {
     this.showWhy(status);
     const overall = (status && status.overall) || {};
     const state = overall.state || 'StatusStateUnknown';
@@ -132,6 +137,10 @@ class App {
   }
 
   showHealthUnknown() {
+    keepPlace(() => this.drawHealthUnknown());
+  }
+
+  drawHealthUnknown() {
     this.health.className = 'health unknown';
     setText(this.health, 'Unknown');
     this.health.title = 'Overall status unknown: the service cannot be reached';

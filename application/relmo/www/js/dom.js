@@ -138,15 +138,48 @@ export function patch(box, children, { onChangedElsewhere } = {}) {
   const active = document.activeElement;
   patching = true;
   try {
-    morph(box, children, active, onChangedElsewhere);
+    keepPlace(() => morph(box, children, active, onChangedElsewhere), { orOffset: true });
   } finally {
     patching = false;
   }
 }
 
+// The operator's place: the control the focus is on stays where it stands
+// in the window while `change` redraws what is around it (a status line
+// above it that wraps anew, a warning that comes or goes, a note that is no
+// longer true). The browser's own scroll anchoring keeps an element near the
+// top of the window instead, so a change between that one and the control
+// still moves the control. Without a control in view the page keeps its
+// scroll offset (`orOffset`) or leaves it to the browser.
+let keeping = false;
+export function keepPlace(change, { orOffset = false } = {}) {
+  if (keeping) return change();
+  const anchor = inView(document.activeElement);
+  const before = anchor ? anchor.getBoundingClientRect().top : 0;
+  const scrollY = window.scrollY;
+  keeping = true;
+  try {
+    return change();
+  } finally {
+    keeping = false;
+    // The control itself, or the one drawn in its place.
+    const now = anchor && document.activeElement !== document.body ? document.activeElement : null;
+    if (now && now.isConnected) {
+      const moved = Math.round(now.getBoundingClientRect().top - before);
+      if (moved !== 0) window.scrollBy({ top: moved, behavior: 'instant' });
+    } else if (orOffset && window.scrollY !== scrollY) {
+      window.scrollTo({ top: scrollY, behavior: 'instant' });
+    }
+  }
+}
+function inView(node) {
+  if (!node || node === document.body || node === document.documentElement || !node.isConnected) return null;
+  const r = node.getBoundingClientRect();
+  return (r.width || r.height) && r.bottom > 0 && r.top < window.innerHeight ? node : null;
+}
+
 function morph(box, children, active, onChangedElsewhere) {
   const focusKey = box.contains(active) ? placeOf(active) : null;
-  const scrollY = window.scrollY;
   const next = document.createElement(box.tagName);
   for (const child of [].concat(children).flat()) if (child) next.append(child);
   morphdom(box, next, {
@@ -192,7 +225,6 @@ function morph(box, children, active, onChangedElsewhere) {
     const target = document.contains(active) && !active.closest('[inert]') ? active : findPlace(box, focusKey);
     if (target) target.focus({ preventScroll: true });
   }
-  if (window.scrollY !== scrollY) window.scrollTo({ top: scrollY });
 }
 
 // Where a control is: its own name and those of the keyed elements around it.

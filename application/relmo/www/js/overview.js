@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api } from './api.js';
-import { el, clear, select, field, toast, pending, patch, remember, restore, setText, PollingPage } from './dom.js';
+import { el, clear, select, field, toast, pending, patch, keepPlace, remember, restore, setText, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -405,33 +405,39 @@ export class Overview extends PollingPage {
     this.busy.peaks = true;
     try {
       const list = await api.peaks();
-      for (const p of Array.isArray(list) ? list : []) {
-        const x = this.tiles.get(`${p.deviceIdx || 0}/${p.bankIdx || 0}/${p.tileIdx || 0}`);
-        if (!x || !x.active) continue;
-        // Levels of a channel that is not running now are not levels.
-        const running = x.card.dataset.live === 'true';
-        const all = this.selected.has(x.slot);
-        const measured = (i) => running && (all || i === this.pair[0] || i === this.pair[1]);
-        // One meter per channel the tile's output carries (its status says
-        // how many); the stored count only until its first audio came.
-        const count = Number.isInteger(x.audioChannels) && x.audioChannels > 0 ? x.audioChannels : this.channels;
-        x.meters.dataset.channels = String(count);
-        drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, count) : [], measured);
-        // A monitored pair the output does not carry leaves every meter of
-        // a tile that is not selected unmeasured: the tile says why. An SDI
-        // output carries what the card embeds (16, 8 for 4096-wide 4K),
-        // whatever the setting, which counts the NDI outputs' channels only.
-        const notes = [];
-        if (!all && this.pair[0] >= count) notes.push(`monitored pair ${pairName(this.pair[0] / 2)}: not carried at ${count} channels`);
-        if (x.dir === 'DirectionNdiToSdi' && Number.isInteger(x.audioChannels) && x.audioChannels !== this.channels) {
-          notes.push(`the SDI output carries ${x.audioChannels} channels; the Audio channels setting (${this.channels}) counts those of NDI outputs`);
-        }
-        if (x.note) setText(x.note, notes.join(' · '));
-      }
+      keepPlace(() => this.showPeaks(list));
     } catch (e) {
       this.app.failed(e, 'Audio levels');
     } finally {
       this.busy.peaks = false;
+    }
+  }
+
+  // The meters and each tile's note of what it does not measure (a note
+  // may wrap).
+  showPeaks(list) {
+    for (const p of Array.isArray(list) ? list : []) {
+      const x = this.tiles.get(`${p.deviceIdx || 0}/${p.bankIdx || 0}/${p.tileIdx || 0}`);
+      if (!x || !x.active) continue;
+      // Levels of a channel that is not running now are not levels.
+      const running = x.card.dataset.live === 'true';
+      const all = this.selected.has(x.slot);
+      const measured = (i) => running && (all || i === this.pair[0] || i === this.pair[1]);
+      // One meter per channel the tile's output carries (its status says
+      // how many); the stored count only until its first audio came.
+      const count = Number.isInteger(x.audioChannels) && x.audioChannels > 0 ? x.audioChannels : this.channels;
+      x.meters.dataset.channels = String(count);
+      drawMeters(x.meters, Array.isArray(p.data) ? p.data.slice(0, count) : [], measured);
+      // A monitored pair the output does not carry leaves every meter of
+      // a tile that is not selected unmeasured: the tile says why. An SDI
+      // output carries what the card embeds (16, 8 for 4096-wide 4K),
+      // whatever the setting, which counts the NDI outputs' channels only.
+      const notes = [];
+      if (!all && this.pair[0] >= count) notes.push(`monitored pair ${pairName(this.pair[0] / 2)}: not carried at ${count} channels`);
+      if (x.dir === 'DirectionNdiToSdi' && Number.isInteger(x.audioChannels) && x.audioChannels !== this.channels) {
+        notes.push(`the SDI output carries ${x.audioChannels} channels; the Audio channels setting (${this.channels}) counts those of NDI outputs`);
+      }
+      if (x.note) setText(x.note, notes.join(' · '));
     }
   }
 
@@ -441,17 +447,21 @@ export class Overview extends PollingPage {
     try {
       const list = await api.tileStatus();
       const now = Date.now();
-      for (const s of Array.isArray(list) ? list : []) {
-        const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
-        if (!x || !x.active) continue;
-        if (Number.isInteger(s.audioChannels)) x.audioChannels = s.audioChannels;
-        if (!x.enabled) clearTileStatus(x);
-        else showTileStatus(x, s, now, this.app.reconfiguring);
-      }
+      // A status line that wraps anew or a warning that comes moves what is
+      // below it: the operator's control stays where it was.
+      keepPlace(() => {
+        for (const s of Array.isArray(list) ? list : []) {
+          const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
+          if (!x || !x.active) continue;
+          if (Number.isInteger(s.audioChannels)) x.audioChannels = s.audioChannels;
+          if (!x.enabled) clearTileStatus(x);
+          else showTileStatus(x, s, now, this.app.reconfiguring);
+        }
+      });
     } catch (e) {
       // Whatever the tiles showed last is not known any more.
       if (e && e.status === 0) {
-        for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
+        keepPlace(() => { for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x); });
       }
       this.app.failed(e, 'Channel status');
     } finally {
