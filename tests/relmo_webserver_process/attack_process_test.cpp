@@ -388,6 +388,7 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
     ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
     int served = 0;
     int unavailable = 0;
+    int lockedRounds = 0;
     int told = 0;
     const int rounds = 30;
     for (int round = 0; round < rounds; ++round) {
@@ -397,15 +398,27 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
         // A candidate, then the password, without the cookie: while the
         // address is locked both are refused unchecked; the password is never
         // let in right after a candidate was refused for the lock-out.
-        const int wrong = from(home, makeRequest("GET", "/v2/status", {}, "admin:candidate-" + QByteArray::number(round))).status;
+        // A round counts only when the lock-out still held when the password
+        // came: its refusal said how long it had left (whole seconds, rounded
+        // up), and the password was answered well within that. (A candidate
+        // refused because the checks are busy says nothing of a lock-out.)
+        QElapsedTimer pair;
+        pair.start();
+        const HttpReply wrong = from(home, makeRequest("GET", "/v2/status", {}, "admin:candidate-" + QByteArray::number(round)));
         const int right = from(home, makeRequest("GET", "/v2/status", {}, auth())).status;
-        told += wrong == 429 && right == 200;
+        const qint64 tookMs = pair.elapsed();
+        const int leftSeconds = wrong.header("Retry-After").toInt();
+        const bool lockedThrough = wrong.status == 429 && wrong.body.contains("Too many failed logins") &&
+                                   tookMs < (leftSeconds - 1) * 1000LL;
+        lockedRounds += lockedThrough;
+        told += lockedThrough && right == 200;
         serveFor(300);
     }
     EXPECT_GE(served * 100, rounds * 95) << served;
     EXPECT_EQ(unavailable, 0);
-    // Once at most: a lock-out may end between the two requests.
-    EXPECT_LE(told, 1) << "the password was told apart from a refused candidate " << told << " times of " << rounds;
+    // The crowd keeps the address locked out most of the time.
+    EXPECT_GE(lockedRounds * 2, rounds) << lockedRounds;
+    EXPECT_EQ(told, 0) << "the password was told apart from a refused candidate " << told << " times of " << lockedRounds;
     if (HasFailure())
         ADD_FAILURE() << service.output().right(3000).constData();
 }
