@@ -127,10 +127,10 @@ void corkForClose(int fd)
 // take whole within kSlowMs is cut there.
 class RelmoReplySender {
 public:
-    // Each waiting reply holds a descriptor: no more than the few kept for
-    // refusals on their way out, so a tight limit of open files still leaves
-    // the saves theirs.
-    static constexpr int kMaxQueued = 16;
+    // Each waiting reply holds a descriptor: no more than the batch the
+    // descriptor budget keeps for replies on their way out, so a tight limit
+    // of open files still leaves the saves theirs.
+    static constexpr int kMaxQueued = RelmoHttpServer::kAdmitBatch;
     static constexpr int kSlowMs = 100;
 
     static RelmoReplySender &instance()

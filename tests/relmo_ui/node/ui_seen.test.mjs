@@ -294,8 +294,7 @@ describe("the operator's place", () => {
     const goneName = 'RELMOTEST (PLACE GONE)';
     ndiSend(svc.world, 'PLACE CAM');
     const gone = ndiSend(svc.world, 'PLACE GONE');
-    await waitFor('the source listed', async () => !!(await source(name)), 90000, 500);
-    await waitFor('the source listed', async () => !!(await source(goneName)), 90000, 500);
+    await waitFor('both sources listed', async () => !!(await source(name)) && !!(await source(goneName)), 90000, 500);
     const { context, page } = await openPage(DESK);
     const sw = page.locator('input[aria-label="Enable card 2 bank 1 tile 1"]');
     await sw.waitFor({ timeout: 30000 });
