@@ -97,7 +97,8 @@ bool DeviceKdr7::newDevice(long deviceIndex)
     if (card == nullptr)
         return false;
     if (!card->IsOpen()) {
-        // A card that does not open is treated as no card, so Open answers 6.
+        // Not kept: Open then answers 6 (no card) instead of 0, as every later
+        // call on a card that did not open would fail with its result ignored.
         delete card;
         return false;
     }

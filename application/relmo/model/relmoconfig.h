@@ -310,6 +310,8 @@ private:
     // After load: the values of the file not taken as stored, kept aside and
     // reported.
     void reportUnreadValues();
+    // Sets a tile status copy's restarting and audioChannels from its slot.
+    void mergeSlotFlags(int absIndex, OAITileStatus& status) const;
     // The slots are taken by the engines' preview threads and the REST
     // handlers at once; std::mutex keeps every hand-over visible to the
     // thread checker (Qt's mutex waits inside its uninstrumented library).

@@ -198,6 +198,14 @@ bool RelmoConfig::insert(int absIndex, const OAITileStatus& value)
     return true;
 }
 
+void RelmoConfig::mergeSlotFlags(int absIndex, OAITileStatus& status) const
+{
+    if (tileRestarting(absIndex))
+        status.setRestarting(true);
+    if (tileAudioChannels(absIndex) > 0)
+        status.setAudioChannels(tileAudioChannels(absIndex));
+}
+
 OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
 {
     if (!slotIndexOk(absIndex))
@@ -208,10 +216,10 @@ OAITileStatus RelmoConfig::tileStatusAt(int absIndex) const
         std::lock_guard<std::mutex> locker(slot.lock);
         status = slot.value;
     }
-    if (tileRestarting(absIndex))
-        status.setRestarting(true);
-    if (tileAudioChannels(absIndex) > 0)
-        status.setAudioChannels(tileAudioChannels(absIndex));
+    // Not the record unchanged: the restart flag and channel count are kept
+    // per slot beside it (the engines set them, not the tile that writes the
+    // record), so a reader sees a restarting tile and its channels out.
+    mergeSlotFlags(absIndex, status);
     return status;
 }
 
@@ -245,12 +253,9 @@ QList<OAITileAudioPeaks> RelmoConfig::allPeaks() const
 QList<OAITileStatus> RelmoConfig::allTileStatus() const
 {
     QList<OAITileStatus> statuses = copyAllSlots<OAITileStatus>(m_statuses);
-    for (int i = 0; i < statuses.size(); ++i) {
-        if (tileRestarting(i))
-            statuses[i].setRestarting(true);
-        if (tileAudioChannels(i) > 0)
-            statuses[i].setAudioChannels(tileAudioChannels(i));
-    }
+    // Each copy gains its slot's restart flag and channel count, as tileStatusAt.
+    for (int i = 0; i < statuses.size(); ++i)
+        mergeSlotFlags(i, statuses[i]);
     return statuses;
 }
 

@@ -278,6 +278,9 @@ bool ExistingObjectAcceptable(const std::string& fullName)
         const ssize_t got = pread(fd, head, sizeof head, 0);
         const bool blank = got == static_cast<ssize_t>(sizeof head) ? head[1] == 0 : got == 0;
         if (!blank) {
+            // A short one with our header is refused, not grown: its creator sizes
+            // a log before it writes the version, so another program made or cut
+            // it, and may cut it again under our mapping (SIGBUS on the next message).
             ok = got == static_cast<ssize_t>(sizeof head) && head[0] == L::kMagic && head[1] == L::kVersion &&
                  static_cast<uint64_t>(st.st_size) >= L::kStatsOffset;
         }

@@ -425,7 +425,9 @@ bool CKDR7MivoFlashProgram::SetBitFile(const std::string& path, std::ostream& er
         errors << "Cannot open bitfile '" << path << "'";
         return false;
     }
-    if (length == 0 || length > 0x10000000) {  // nothing, or more than any flash holds
+    // Refused before the allocation: an empty file has no header to parse and
+    // a size past any flash would only ask for memory that can never be written.
+    if (length == 0 || length > 0x10000000) {
         errors << "Bitfile '" << path << "' has an unusable size of " << length << " bytes";
         return false;
     }
@@ -434,7 +436,8 @@ bool CKDR7MivoFlashProgram::SetBitFile(const std::string& path, std::ostream& er
         return false;
     }
     std::memset(mBitfileBuffer.GetHostPointer(), 0xFF, size_t(length + 512));
-    // The whole file, never a partial read.
+    // A short read is refused: the 0xFF padding would stand in for the missing
+    // bytes and be programmed as if it were the firmware.
     file.read(static_cast<char*>(mBitfileBuffer.GetHostPointer()), std::streamsize(length));
     if (file.gcount() != std::streamsize(length)) {
         errors << "Read failure in bitfile '" << path << "'";
@@ -443,6 +446,8 @@ bool CKDR7MivoFlashProgram::SetBitFile(const std::string& path, std::ostream& er
     }
     mBitfileLength = uint32_t(length);
     if (!mHeaderParser.ParseHeader(mBitfileBuffer, errors)) {
+        // Freed, so a later Program() says "Bitfile not open" instead of
+        // writing a file whose header did not parse into the card's flash.
         mBitfileBuffer.Deallocate();
         mBitfileLength = 0;
         return false;
@@ -554,6 +559,8 @@ bool CKDR7MivoFlashProgram::VerifyFlash(FlashBlockID block, bool)
                       << ")" << std::endl;
             if (differences++ == 0)
                 mLastVerifyFailure = uint32_t(uint64_t(bank) * mBankSize + a);
+            // A read that failed stops the walk: the word is not known to match
+            // and a card that stopped answering would only repeat the error.
             if (differences > 1 || !ok)
                 break;
         }
@@ -579,7 +586,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
 {
     if (!IsOpen())
         return false;
-    // The image must start with a bitfile of this model and fit the chip.
+    // Checked before the chip erase: an image that is not a bitfile of this
+    // model, or that does not fit, would leave the card with no firmware to boot.
     CKDR7Bitfile bitfile;
     if (image.empty() || mFlashSize == 0 || image.size() + 256 > mFlashSize ||
         !bitfile.ParseHeaderFromBuffer(image.data(), image.size() < 512 ? image.size() : 512).empty() ||
@@ -591,6 +599,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
     if (!mQuiet)
         std::cout << "Erasing ROM" << std::endl;
     mBusyFailed = false;
+    // A failed erase ends here: pages programmed over bits still set from the
+    // old image hold neither, and the card must not be told it was programmed.
     if (!EraseChip()) {
         SetBankSelect(BANK_0);
         return false;
@@ -610,6 +620,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
             SetBankSelect(BankSelect(bank));
             a = 0;
         }
+        // The first page that fails stops the write: a flash left half-written
+        // must not be reported programmed.
         ok = FastProgramFlash256(a, padded.data() + 64 * size_t(i));
         Progress(kVRegFlashStatus, i);
         if (!mQuiet && i % 100 == 0)
@@ -636,6 +648,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
             ok = false;
         }
     }
+    // The protect sequence is checked: a chip left unprotected lets a stray
+    // write change the firmware just programmed, so that is a failure too.
     const bool protectedOk = WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy() &&
                              WriteRegister(kRegTolmxFlashDIN, 0x1C) && WriteCommand(FLASH_CMD_WRITE_STATUS) &&
                              WaitForFlashNOTBusy() && SetBankSelect(BANK_0) && WriteCommand(FLASH_CMD_WRITE_ENABLE) &&
@@ -652,7 +666,8 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
 
 namespace {
 
-// The whole file, or false (never a partial read).
+// The whole file, or false: one readsome() takes only what the stream has
+// buffered, and the rest of the file would be lost while the write says done.
 bool ReadWholeFile(const std::string& path, uint64_t size, std::vector<uint8_t>& bytes)
 {
     std::ifstream file(path, std::ios::in | std::ios::binary);
@@ -673,7 +688,8 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
     }
     uint64_t size = 0;
     std::vector<uint8_t> bytes;
-    // The whole file (never one partial read), and not empty.
+    // A short read is said as a file that cannot be opened, never written in
+    // part (see ReadWholeFile).
     auto readFile = [&]() {
         if (!ReadWholeFile(path, size, bytes)) {
             errors << "Unable to open file '" << path << "'" << std::endl;
@@ -691,6 +707,8 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
             return false;
         }
         const uint64_t total = mSpiFlash->Size(SPI_FLASH_SECTION_TOTAL);
+        // The end of the write is bounded too: past the end of the flash the
+        // addresses wrap and would overwrite its start.
         if (size > total || uint64_t(address) + size > total) {
             errors << "File size " << size << " exceeds max flash size " << total << std::endl;
             return false;
@@ -701,12 +719,15 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
             errors << "Error erasing sectors, addr=0x" << KDR7Hex8(address) << " length=" << bytes.size() << std::endl;
             return false;
         }
+        // Read back: a write the flash did not take must not be reported done.
         if (!mSpiFlash->Write(address, bytes, uint32_t(bytes.size())) || !mSpiFlash->Verify(address, bytes)) {
             errors << "Error writing custom file '" << path << "' at 0x" << KDR7Hex8(address) << std::endl;
             return false;
         }
         return true;
     }
+    // An unknown flash has no geometry: the offset and sector count below
+    // would divide by zero.
     if (mBankSize == 0 || mSectorSize == 0) {
         errors << "Device not recognized" << std::endl;
         return false;
@@ -716,6 +737,7 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         errors << "Write not on sector boundary -- unsupported";
         return false;
     }
+    // Bank 4 and up have no bank select: the write would land in another bank.
     if (bankIndex > 3) {
         errors << "Address 0x" << KDR7Hex8(address) << " lies past the last bank";
         return false;
@@ -728,6 +750,8 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         errors << "File size " << size << " exceeds max supported size " << 8388608;
         return false;
     }
+    // Past the end of its bank the controller address wraps to the bank's
+    // start and would overwrite what lies there.
     if (uint64_t(offset) + size > mBankSize) {
         errors << "File size " << size << " at 0x" << KDR7Hex8(address) << " runs past the end of its bank";
         return false;
@@ -747,6 +771,7 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         }
         ok = EraseSector(offset + j * mSectorSize);
     }
+    ok = ok && WriteCommand(FLASH_CMD_WRITE_ENABLE) && WaitForFlashNOTBusy();
     const uint32_t blocks = (n + 511) / 512;
     for (uint32_t l = 0; l < blocks && ok; ++l) {
         ok = ProgramBlock512(offset + 512 * l, bytes, size_t(l) * 512);
@@ -756,7 +781,8 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
             std::cout << line << std::flush;
         }
     }
-    // Read back every word written.
+    // Read back every word written: a block the flash did not take must not be
+    // reported written.
     for (uint32_t w = 0; w < (n + 3) / 4 && ok; ++w) {
         uint32_t expected = 0, read = 0;
         for (uint32_t k = 0; k < 4; ++k)
