@@ -160,6 +160,97 @@ TEST(ZUKMemoryTest, SegmentFailuresStayOutOfTheDebugLog)
     }
 }
 
+// Sizing and checking a segment fail the same way: nothing in the debug log,
+// a null result, and an object this call made is gone again; one that was
+// there before is left as it was.
+namespace {
+int gLengthChecks = 0;
+int FailSetLength(int, long long)
+{
+    errno = EFBIG;
+    return -1;
+}
+int FailGetLength(int, long long*)
+{
+    ++gLengthChecks;
+    errno = EIO;
+    return -1;
+}
+int ShortGetLength(int, long long* length)
+{
+    ++gLengthChecks;
+    *length = 4096;
+    return 0;
+}
+int CountedGetLength(int fd, long long* length)
+{
+    ++gLengthChecks;
+    struct stat st{};
+    if (fstat(fd, &st) != 0)
+        return -1;
+    *length = st.st_size;
+    return 0;
+}
+}  // namespace
+
+TEST(ZUKMemoryTest, SizingFailuresStayOutOfTheDebugLogAndLeaveNoSegment)
+{
+    struct Case {
+        const char* what;
+        int (*setLength)(int, long long);
+        int (*getLength)(int, long long*);
+        int lengthChecks;  // a failed sizing ends the call before the check
+    };
+    const Case cases[] = {
+        {"ftruncate fails", FailSetLength, CountedGetLength, 0},
+        {"fstat fails", nullptr, FailGetLength, 1},
+        {"fstat finds it short", nullptr, ShortGetLength, 1},
+    };
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    ZUKMemory::SharedSizeCalls& calls = ZUKMemory::SharedSizeCallsForTest();
+    const ZUKMemory::SharedSizeCalls saved = calls;
+    const std::string name = "zuk-test-size-" + std::to_string(getpid());
+    const std::string path = "/dev/shm/" + name;
+    ZUKMemory::RemoveShared(name.c_str());
+    for (const Case& c : cases) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (existing ? ", object there before" : ", new object"));
+            if (existing) {
+                size_t size = 4096;
+                auto* p = static_cast<uint8_t*>(ZUKMemory::AllocateShared(&size, name.c_str()));
+                ASSERT_NE(p, nullptr);
+                p[10] = 0x77;
+                ZUKMemory::FreeShared(p);
+            }
+            capture.Clear();
+            gLengthChecks = 0;
+            calls.setLength = c.setLength ? c.setLength : saved.setLength;
+            calls.getLength = c.getLength;
+            size_t size = 8192;
+            void* p = ZUKMemory::AllocateShared(&size, name.c_str());
+            calls = saved;
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(gLengthChecks, c.lengthChecks);
+            EXPECT_EQ(capture.Count(), 0u);
+            struct stat st{};
+            if (!existing) {
+                EXPECT_NE(stat(path.c_str(), &st), 0) << "a segment was left in /dev/shm";
+            } else {
+                ASSERT_EQ(stat(path.c_str(), &st), 0) << "an existing segment was removed";
+                size = 4096;
+                auto* q = static_cast<uint8_t*>(ZUKMemory::AllocateShared(&size, name.c_str()));
+                ASSERT_NE(q, nullptr);
+                EXPECT_EQ(q[10], 0x77);
+                ZUKMemory::FreeShared(q);
+            }
+            if (p)
+                ZUKMemory::FreeShared(p);
+            ZUKMemory::RemoveShared(name.c_str());
+        }
+    }
+}
+
 TEST(ZUKDebugStatTest, SlotArithmetic)
 {
     ZUKDebugStat s;

@@ -33,6 +33,20 @@ struct SharedData {
     int fd;
 };
 
+int SetLength(int fd, long long length)
+{
+    return ftruncate(fd, static_cast<off_t>(length));
+}
+
+int GetLength(int fd, long long* length)
+{
+    struct stat st{};
+    if (fstat(fd, &st) != 0)
+        return -1;
+    *length = static_cast<long long>(st.st_size);
+    return 0;
+}
+
 // Never destroyed: reporters and late users may run during static destruction.
 ZUKLock& SharedLock()
 {
@@ -140,22 +154,29 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
     if (created)
         fchmod(fd, 0660);
 
+    // An object this call made and could not size is removed again: left
+    // behind it would be an empty segment of that name for the next user.
+    auto refuse = [&]() -> void* {
+        close(fd);
+        if (created)
+            shm_unlink(fullName.c_str());
+        return nullptr;
+    };
+    const SharedSizeCalls& calls = SharedSizeCallsForTest();
     const size_t rounded = (*size + kSharedPage - 1) / kSharedPage * kSharedPage;
     // A length that cannot be set ends the call instead of mapping on: a
     // shorter object would fault (SIGBUS) on the first access past its end.
-    if (ftruncate(fd, static_cast<off_t>(rounded)) != 0) {
+    if (calls.setLength(fd, static_cast<long long>(rounded)) != 0) {
         syslog(LOG_ERR, "ZUKMemory::AllocateShared -- ftruncate failed\n");
-        close(fd);
-        return nullptr;
+        return refuse();
     }
     // Never map past the object: a mapping beyond its end faults on access.
     // Like the other segment failures it goes to the system log only: the
     // debug log lives in a named segment itself and may be the one failing.
-    struct stat st{};
-    if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) < rounded) {
+    long long length = 0;
+    if (calls.getLength(fd, &length) != 0 || static_cast<uint64_t>(length) < rounded) {
         syslog(LOG_ERR, "ZUKMemory::AllocateShared -- '%s' is smaller than %zu bytes", fullName.c_str(), rounded);
-        close(fd);
-        return nullptr;
+        return refuse();
     }
     void* address = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (address == MAP_FAILED) {
@@ -164,8 +185,7 @@ void* ZUKMemory::AllocateShared(size_t* size, const char* name, bool)
                                  " size=" + std::to_string(rounded) + " trunc=Y errno=" + std::to_string(err) + " -- " +
                                  std::strerror(err);
         syslog(LOG_ERR, "%s", line.c_str());
-        close(fd);
-        return nullptr;
+        return refuse();
     }
     SharedList().push_back(SharedData{fullName, address, rounded, 1, fd});
     *size = rounded;
@@ -187,6 +207,12 @@ void ZUKMemory::FreeShared(void* address)
         return;
     }
     ZUKDebug::Report(0, 3, __FILE__, __LINE__, "ZUKMemory::FreeShared  memory not found");
+}
+
+ZUKMemory::SharedSizeCalls& ZUKMemory::SharedSizeCallsForTest()
+{
+    static SharedSizeCalls calls{SetLength, GetLength};
+    return calls;
 }
 
 bool ZUKMemory::RemoveShared(const char* name)

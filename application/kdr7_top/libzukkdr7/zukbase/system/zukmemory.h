@@ -41,4 +41,13 @@ public:
     // Removes the named object from the system (test and tool use). True when
     // it existed and was removed.
     static bool RemoveShared(const char* name);
+
+    // The two calls AllocateShared sizes a segment with and then checks its
+    // length with; tests put failing ones in place to reach those failures.
+    // Each answers 0 on success, -1 (errno set) on failure.
+    struct SharedSizeCalls {
+        int (*setLength)(int fd, long long length);
+        int (*getLength)(int fd, long long* length);
+    };
+    static SharedSizeCalls& SharedSizeCallsForTest();
 };
