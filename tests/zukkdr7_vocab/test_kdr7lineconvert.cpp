@@ -256,6 +256,30 @@ TEST(KDR7V210, DescriptorForms) {
     EXPECT_FALSE(YUVComponentsTo10BitYUVPackedBuffer(eleven, frame, fd, 0));
 }
 
+// The descriptor packer takes rasters narrower than one group of 6 pixels: the
+// first group of 12 components fills the row's first four words, the rest of
+// the row and the other rows are left as they were.
+TEST(KDR7V210, DescriptorPackerTakesOneThreeAndFivePixels) {
+    const std::vector<uint32_t> black = {0x20010200u, 0x04080040u, 0x20010200u, 0x04080040u};
+    std::vector<uint16_t> comps(12);
+    MakeUnPacked10BitYCbCrBuffer(comps.data(), 64, 512, 512, 6);
+    for (const uint32_t pixels : {1u, 3u, 5u}) {
+        SCOPED_TRACE(pixels);
+        // Two lines of one 48-pixel block (128 bytes) each, as the row length of a v210 row gives.
+        KDR7FormatDescriptor fd(2, pixels, 32, 0);
+        fd.mPixelFormat = KDR7_FBF_10BIT_YCBCR;
+        ASSERT_EQ(fd.GetBytesPerRow(0), CalcRowBytesForFormat(KDR7_FBF_10BIT_YCBCR, pixels));
+        KDR7Buffer frame(2 * 128);
+        std::memset(frame.GetHostPointer(), 0xFF, 2 * 128);
+        ASSERT_TRUE(YUVComponentsTo10BitYUVPackedBuffer(comps, frame, fd, 1));
+        std::vector<uint32_t> words(64);
+        std::memcpy(words.data(), frame.GetHostPointer(), 2 * 128);
+        std::vector<uint32_t> expected(64, 0xFFFFFFFFu);
+        std::copy(black.begin(), black.end(), expected.begin() + 32);
+        EXPECT_EQ(words, expected);
+    }
+}
+
 TEST(KDR7V210, MakeAndMaskLines) {
     std::vector<uint16_t> c(2 * 6 + 4, 7);
     MakeUnPacked10BitYCbCrBuffer(c.data(), 100, 200, 300, 5);  // odd count: exactly 10 components
