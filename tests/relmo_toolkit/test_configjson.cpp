@@ -388,11 +388,35 @@ TEST(JsonTopLevelMembers, SpansOfEachMemberOrARefusal)
             EXPECT_EQ(text.mid(spans[i].valueBegin, spans[i].valueEnd - spans[i].valueBegin), c.members[i].second);
         }
     }
-    // Nesting is bounded, so a hostile file cannot exhaust the stack.
-    const int deep = zuk::kJsonMaxDepth;
-    EXPECT_TRUE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(deep - 1, '[') + QByteArray(deep - 1, ']') + "}", nullptr));
-    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(deep, '[') + QByteArray(deep, ']') + "}", nullptr));
+    // Any depth is followed without exhausting the stack; a member nested
+    // past kJsonMaxDepth levels (the top-level object the first) is marked.
+    const int max = zuk::kJsonMaxDepth;
+    struct Deep {
+        int containers;  // nested inside the member's value
+        bool deep;
+    };
+    for (const Deep& d : {Deep{max - 1, false}, Deep{max, true}, Deep{100000, true}}) {
+        SCOPED_TRACE(d.containers);
+        QByteArray nested;
+        for (int i = 0; i < d.containers; ++i)
+            nested += i % 2 ? "{\"k\": " : "[1, ";
+        nested += "null";
+        for (int i = d.containers - 1; i >= 0; --i)
+            nested += i % 2 ? "}" : "]";
+        const QByteArray text = "{\"a\": " + nested + ", \"v2\": {}}";
+        QVector<zuk::JsonMemberSpan> spans;
+        ASSERT_TRUE(zuk::scanJsonTopLevelMembers(text, &spans));
+        ASSERT_EQ(spans.size(), 2);
+        EXPECT_EQ(text.mid(spans[0].valueBegin, spans[0].valueEnd - spans[0].valueBegin), nested);
+        EXPECT_EQ(spans[0].deep, d.deep);
+        EXPECT_FALSE(spans[1].deep);
+        EXPECT_EQ(text.mid(spans[1].keyBegin, spans[1].keyEnd - spans[1].keyBegin), "\"v2\"");
+    }
     EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(100000, '['), nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\":" + QByteArray(100000, '[') + QByteArray(99999, ']') + "}", nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\": [[1], {\"k\": 2]]}", nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\": [1, ]}", nullptr));
+    EXPECT_FALSE(zuk::scanJsonTopLevelMembers("{\"a\": {\"k\" 1}}", nullptr));
 }
 
 // Members beside this version's record come back as the file wrote them,
@@ -610,6 +634,8 @@ QtMessageHandler WarningCapture::s_previous = nullptr;
 TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
 {
     const QByteArray deep = QByteArray(513, '[') + "1.10" + QByteArray(513, ']');
+    // Past what Qt's parser takes (and far past the stack a recursive reader needs).
+    const QByteArray deeper = QByteArray(100000, '[') + "1.10" + QByteArray(100000, ']');
     struct Case {
         const char* name;
         QByteArray text;
@@ -631,6 +657,8 @@ TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
          "cannot be parsed as a whole", 1, 0},
         {"bytes after the object", "{\"v2\": {\"settings\": {\"a\": 7}}}\n garbage", 7, "cannot be parsed as a whole", 1,
          0},
+        {"a foreign member 100,000 deep", "{\"v1\": " + deeper + ", \"v2\": {\"settings\": {\"a\": 9}}}", 9,
+         "cannot be parsed as a whole", 1, 0},
         {"a cut record", "{\"v2\": {\"settings\": {\"a\": 8}", 0, "file cannot be parsed", 0, 1},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <cstdio>
@@ -558,10 +559,11 @@ void ConfigJson::load(bool reset)
     // back as they were, and a repeat (which Qt's parser settles by keeping
     // the last without a word) shows. Where the scanner and Qt's parser do
     // not agree on the members (a repeated foreign key, a text the scanner
-    // refuses), the foreign text is not used.
+    // refuses, a member nested past its depth), the foreign text is not used.
     QVector<RawMember> raw;
     QVector<JsonMemberSpan> spans;
-    const bool scanned = scanJsonTopLevelMembers(bytes, &spans);
+    const bool scanned = scanJsonTopLevelMembers(bytes, &spans) &&
+                         std::none_of(spans.cbegin(), spans.cend(), [](const JsonMemberSpan& s) { return s.deep; });
     QHash<QString, int> seen;
     for (const JsonMemberSpan& span : spans) {
         const QString key = decodedKey(bytes, span);
@@ -660,8 +662,9 @@ bool ConfigJson::loadRecordOfUnparsedText(const QByteArray& bytes)
         m_loadedRecord = tree;
     }
     // Sounder than starting from defaults: this version reads only its
-    // record, and that is well formed; what cannot be parsed beside it is
-    // kept in the copy of the original the first save makes.
+    // record, and that is well formed; what cannot be parsed beside it (bad
+    // bytes, or a member nested deeper than Qt's parser goes) is kept in the
+    // copy of the original the first save makes.
     qWarning().noquote() << "ConfigJson::load()" << m_configFilePath << "cannot be parsed as a whole; its record"
                          << versionKey << "is well formed and loaded, the rest is not read:"
                          << others.join(QStringLiteral(", "));

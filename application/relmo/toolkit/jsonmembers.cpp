@@ -1,5 +1,7 @@
 #include "jsonmembers.h"
 
+#include <algorithm>
+
 namespace zuk {
 
 namespace {
@@ -33,7 +35,7 @@ public:
                     return false;
                 blank();
                 span.valueBegin = m_at;
-                if (!value(1))
+                if (!value(&span.deep))
                     return false;
                 span.valueEnd = m_at;
                 members->append(span);
@@ -150,10 +152,8 @@ private:
         return true;
     }
 
-    bool value(int depth)
+    bool scalar()
     {
-        if (!more())
-            return false;
         switch (peek()) {
         case '"':
             return string();
@@ -163,41 +163,68 @@ private:
             return literal("false");
         case 'n':
             return literal("null");
-        case '{':
-        case '[':
-            return container(depth);
         default:
             return number();
         }
     }
 
-    bool container(int depth)
+    // A member's key and colon inside an object, blanks around the colon.
+    bool memberKey()
     {
-        if (depth >= kJsonMaxDepth)
+        if (!string())
             return false;
-        const bool object = peek() == '{';
-        const char close = object ? '}' : ']';
-        ++m_at;
         blank();
-        if (take(close))
-            return true;
+        if (!take(':'))
+            return false;
+        blank();
+        return true;
+    }
+
+    // One value of a top-level member. Its nesting is followed with a stack
+    // of its own, not by recursion: a hostile file nested 100,000 deep must
+    // not exhaust the thread's stack, and a member beside the record is still
+    // told apart however deep it goes. `deep` is set when it nests past
+    // kJsonMaxDepth (the top-level object counting as the first level).
+    bool value(bool* deep)
+    {
+        QByteArray closers; // of the containers open inside the value, innermost last
+        int deepest = 1;
         for (;;) {
-            if (object) {
-                if (!string())
-                    return false;
-                blank();
-                if (!take(':'))
-                    return false;
-                blank();
-            }
-            if (!value(depth + 1))
+            if (!more())
                 return false;
-            blank();
-            if (take(',')) {
+            const char c = peek();
+            if (c == '{' || c == '[') {
+                ++m_at;
+                closers.append(c == '{' ? '}' : ']');
+                deepest = std::max(deepest, 1 + int(closers.size()));
                 blank();
-                continue;
+                if (!take(closers.back())) {
+                    if (closers.back() == '}' && !memberKey())
+                        return false;
+                    continue; // the container's first element
+                }
+                closers.chop(1);
+            } else if (!scalar()) {
+                return false;
             }
-            return take(close);
+            // A value ended: close the containers that end here, or go on to
+            // the next element of the innermost one.
+            for (;;) {
+                if (closers.isEmpty()) {
+                    *deep = deepest > kJsonMaxDepth;
+                    return true;
+                }
+                blank();
+                if (take(',')) {
+                    blank();
+                    if (closers.back() == '}' && !memberKey())
+                        return false;
+                    break;
+                }
+                if (!take(closers.back()))
+                    return false;
+                closers.chop(1);
+            }
         }
     }
 

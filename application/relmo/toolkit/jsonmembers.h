@@ -7,9 +7,10 @@
 // 1.1, and sort the keys of every object.
 //
 // The scanner follows the JSON grammar (RFC 8259) strictly: strings with
-// their escapes, numbers, literals, objects and arrays, nesting at most
-// kMaxDepth deep; a UTF-8 byte order mark may lead. Anything else, or
-// anything after the object, makes it fail. It checks the bytes inside
+// their escapes, numbers, literals, objects and arrays, nested to any depth
+// (without recursion); a UTF-8 byte order mark may lead. Anything else, or
+// anything after the object, makes it fail. A member nested deeper than
+// kJsonMaxDepth is marked `deep`: its range is found all the same. It checks the bytes inside
 // strings only for control characters and escapes; the caller parses the
 // text with a full parser as well and uses the ranges only when both agree.
 
@@ -24,6 +25,7 @@ struct JsonMemberSpan
     int keyEnd = 0;     // one past its closing quote
     int valueBegin = 0; // the value's first byte
     int valueEnd = 0;   // one past its last byte
+    bool deep = false;  // nested past kJsonMaxDepth levels, the top-level object the first
 };
 
 constexpr int kJsonMaxDepth = 512;
