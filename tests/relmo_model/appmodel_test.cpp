@@ -281,7 +281,9 @@ TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
 // A stop with direction changes queued behind running switches drops them:
 // each bank ends the switch it runs and opens no engine again, and the last
 // save holds the last direction written (the next start builds the engines
-// from it).
+// from it). The changes end on the direction the card does not run, so a
+// bank whose task starts only after all of them still switches (and is held),
+// however late the load lets it start.
 TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
 {
     RelmoBankEngines::setFactory(
@@ -289,7 +291,7 @@ TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
     start();
     const int opensBefore = log.lines().filter(QRegularExpression("^d0b. .* open$")).size();
     HeldOpenEngines::arm(2);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 21; ++i) {
         OAIVideoDevice card;
         card.setDirection(OAIDirection(QString(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
         ASSERT_TRUE(model->config().insert(0, card));
@@ -311,7 +313,7 @@ TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject card = QJsonDocument::fromJson(file.readAll())
                                  .object()["v2"].toObject()["video"].toObject()["devices"].toArray().at(0).toObject();
-    EXPECT_EQ(card.value("direction").toString(), "DirectionSdiToNdi");
+    EXPECT_EQ(card.value("direction").toString(), "DirectionNdiToSdi");
 }
 
 TEST_F(AppModelTest, StartPushesEveryStoredSettingPerDirectionAndMode)
