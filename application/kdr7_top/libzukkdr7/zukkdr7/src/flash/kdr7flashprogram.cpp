@@ -555,6 +555,8 @@ bool CKDR7MivoFlashProgram::VerifyFlash(FlashBlockID block, bool)
         uint32_t read = 0;
         const bool ok = ReadFlashWord(a, read);
         if (!ok || read != words[i]) {
+            // "R(read failed)" where no word came back: the preset 0 would
+            // pass for a word the flash holds.
             std::cerr << "Error " << i << " E(" << KDR7Hex8(words[i]) << "),R(" << (ok ? KDR7Hex8(read) : "read failed")
                       << ")" << std::endl;
             if (differences++ == 0)
