@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import {
   DESK, PHONE, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService, tileSel, waitFor,
 } from './service.mjs';
+import { HEALTH_POLL_MS, READ_DEADLINE_MS, TIMER_SLACK_MS, WRITE_DEADLINE_MS, paused } from './outage.mjs';
 
 let password = 'operator-pass-5';
 const svc = sharedService('polls', { password });
@@ -208,6 +209,76 @@ describe('what a window shows while it waits', () => {
     await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
     assert.deepEqual(await page.evaluate(() => window.disagreements), []);
     assert.equal(await page.locator('#banner').isVisible(), false);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+describe('service paused', () => {
+  it('a change sent as the service pauses stays pending, then is "Not known to be saved" and stays as set', async () => {
+    const { context, page } = await openPage();
+    const label = 'NDI name of card 1 bank 2 tile 1';
+    const name = page.locator(`input[aria-label="${label}"]`);
+    await name.waitFor({ timeout: 60000 });
+    const route = '/video/device/0/bank/1/tile/0';
+    const tileOf = (list) => list?.[0]?.banks?.[1]?.tiles?.[0] || {};
+    const before = tileOf((await rest('GET', '/video/devices')).json).description || '';
+    try {
+      await paused(svc.child, async () => {
+        await name.fill('PAUSED RENAME');
+        await name.press('Enter');
+        await page.locator(`.field.pending:has(input[aria-label="${label}"])`).waitFor({ timeout: 5000 });
+        await page.waitForSelector('.toast.error:has-text("Card 1 bank 2 tile 1 NDI name: Not known to be saved")',
+          { timeout: WRITE_DEADLINE_MS + TIMER_SLACK_MS });
+        // It may have been stored: not put back as if refused.
+        assert.equal(await name.inputValue(), 'PAUSED RENAME');
+        assert.equal(await page.locator('.field.pending').count(), 0);
+        await page.waitForSelector('#banner:has-text("not answering")', { state: 'visible', timeout: 10000 });
+      });
+      // Back: the outage's messages end, the back message says so, and the
+      // field shows what the service holds.
+      await page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+      await page.waitForSelector('.toast.info:has-text("answers again")', { timeout: 10000 });
+      assert.equal(await page.locator('.toast.error').count(), 0);
+      let stored;
+      await waitFor('the field to show the stored name', async () => {
+        stored = tileOf((await rest('GET', '/video/devices')).json).description || '';
+        return (await name.inputValue()) === stored;
+      }, 30000);
+      console.log(`# the rename sent during the pause was ${stored === 'PAUSED RENAME' ? '' : 'not '}stored`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await context.close();
+      assert.equal((await rest('PUT', route, { description: before })).status, 200);
+    }
+  });
+
+  it('the status region says the state, never its figures; a pause is said once, as not answering', async () => {
+    const { context, page } = await openPage();
+    await page.waitForSelector('#health.good, #health.maybe, #health.bad', { timeout: 60000 });
+    assert.equal(await page.locator('[role=status], [aria-live]').count(), 1, 'one live region');
+    // Every text the region takes, as it takes it.
+    await page.evaluate(() => {
+      const region = document.querySelector('[role=status]');
+      window.said = [region.textContent.trim()];
+      new MutationObserver(() => {
+        const text = region.textContent.trim();
+        if (text !== window.said[window.said.length - 1]) window.said.push(text);
+      }).observe(region, { subtree: true, childList: true, characterData: true });
+    });
+    const STATE = /^(Good|Warning|Bad|Unknown)(, reconfiguring)?$/;
+    // Several health polls, whatever their figures.
+    await sleep(4 * HEALTH_POLL_MS);
+    for (const text of await page.evaluate(() => window.said)) assert.match(text, STATE);
+    await paused(svc.child, async () => {
+      await page.waitForFunction(() => window.said.includes('Unknown: the service is not answering'), null,
+        { timeout: READ_DEADLINE_MS + HEALTH_POLL_MS + TIMER_SLACK_MS });
+    });
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+    await waitFor('the state to be said again', async () => STATE.test(await page.evaluate(() => window.said[window.said.length - 1])), 30000);
+    const said = await page.evaluate(() => window.said);
+    for (const text of said) assert.match(text, new RegExp(`${STATE.source}|^Unknown: the service is not answering$`));
+    assert.equal(said.filter((t) => t === 'Unknown: the service is not answering').length, 1, said.join(' / '));
     assert.deepEqual(page.problems, []);
     await context.close();
   });

@@ -12,6 +12,7 @@ import {
   DESK, PHONE, basic, ended, env, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, stopService, tileSel,
   waitFor, withoutSerialNumber,
 } from './service.mjs';
+import { HEALTH_POLL_MS, READ_DEADLINE_MS, TIMER_SLACK_MS, axeViolations, paused } from './outage.mjs';
 
 let password = 'operator-pass-3';
 const svc = sharedService('truth', { password, prepare: withoutSerialNumber });
@@ -394,6 +395,56 @@ describe('sign-in pages', () => {
     // is no sign of it: it is let through during the pause too.
     await waitFor('the pause to end', async () => (await fetch(`http://127.0.0.1:${svc.port}/v2/status`)).status === 401, 120000, 1000);
     assert.equal((await rest('GET', '/status')).status, 200);
+  });
+});
+
+describe('service paused', () => {
+  it('a paused service is marked on every page within the deadline plus one poll, and is current again after it', async () => {
+    const sender = ndiSend(svc.world, 'PAUSE CAM');
+    const windows = [];
+    try {
+      const overview = await openPage(DESK);
+      const system = await openPage(DESK, '#system');
+      const sources = await openPage(PHONE, '#sources');
+      windows.push(overview, system, sources);
+      await overview.page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 90000 });
+      await overview.page.waitForSelector('#health.good, #health.maybe, #health.bad');
+      await system.page.waitForSelector('.info dd', { timeout: 30000 });
+      await sources.page.waitForSelector('table.sources tr:has-text("PAUSE CAM")', { timeout: 60000 });
+      const within = READ_DEADLINE_MS + HEALTH_POLL_MS + TIMER_SLACK_MS;
+      await paused(svc.child, async () => {
+        const since = Date.now();
+        const marked = (w, sel) => w.page.waitForSelector(sel, { state: 'visible', timeout: within });
+        await Promise.all([
+          ...windows.map((w) => marked(w, '#banner:has-text("The service is not answering")')),
+          marked(overview, '#health.unknown:text-is("Unknown")'),
+          marked(overview, `${tileSel(0, 0, 0)}[data-live=unknown]`),
+          marked(system, '#health.unknown'),
+          // The clock the service read last stands greyed, with its time.
+          marked(system, 'section.stale-facts .info dd'),
+          marked(system, '.status-note:has-text("not answering"):has-text("Shown as of")'),
+          marked(sources, 'table.sources.stale-facts tr:has-text("PAUSE CAM")'),
+          marked(sources, '.as-of:has-text("not answering")'),
+        ]);
+        console.log(`# marked ${Date.now() - since} ms after the pause`);
+        assert.equal(await overview.page.locator('article.tile[data-live=true]').count(), 0);
+        assert.equal(await overview.page.locator('.live.on').count(), 0);
+        await shot(overview.page, 'service-paused', false);
+        for (const [w, name] of [[overview, 'overview'], [system, 'system'], [sources, 'sources']]) {
+          assert.deepEqual(await axeViolations(w.page), [], `not answering: ${name}`);
+        }
+      });
+      for (const w of windows) await w.page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+      await overview.page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
+      await overview.page.waitForSelector('#health.good, #health.maybe, #health.bad', { timeout: 30000 });
+      await system.page.waitForSelector('.status-note', { state: 'hidden', timeout: 30000 });
+      assert.equal(await system.page.locator('section.stale-facts').count(), 0);
+      await sources.page.waitForSelector('table.sources:not(.stale-facts)', { timeout: 30000 });
+      for (const w of windows) assert.deepEqual(w.page.problems, []);
+    } finally {
+      sender.kill('SIGKILL');
+      for (const w of windows) await w.context.close();
+    }
   });
 });
 

@@ -32,33 +32,59 @@ const inflight = new Set();
 // with the old password once the new one holds would be refused.
 let held = false;
 
-// While the service cannot be reached the window asks it at most once a
-// second, one call at a time; every other call fails at once, as it would
-// have. The first answer of any kind ends that, and the listeners hear it
-// at once (so the pages poll again without waiting for their timers).
+// Every call has a deadline: a service that holds the connection without
+// answering (a hung host, a proxy) is as far away as one that refuses it.
+// A change gets longer than a read: storing and applying it may take the
+// service a moment, and "not known to be saved" said too early is a false
+// alarm about the one thing the operator did. The support log and the
+// statistics archive are gathered first, and a password change hashes:
+// they get longer still.
+const READ_MS = 5000;
+const WRITE_MS = 10000;
+const LONG_MS = 60000;
+// An upload ends when no byte has gone out, or no answer come, for this long.
+const UPLOAD_STALL_MS = 60000;
+
+// While the service cannot be reached, or does not answer, the window asks
+// it at most once a second, one call at a time; every other call fails at
+// once, as it would have. The first answer of any kind ends that, and the
+// listeners hear it at once (so the pages poll again without waiting for
+// their timers). They hear a change of the kind too: `why` is
+// 'unreachable' (the connection fails) or 'silent' (no answer in time).
 const PROBE_MS = 1000;
-const link = { down: false, probing: false, nextProbe: 0, listeners: new Set() };
+const link = { down: false, why: '', probing: false, nextProbe: 0, listeners: new Set() };
 export function onReachability(fn) {
   link.listeners.add(fn);
   return () => link.listeners.delete(fn);
 }
-function setReachable(up) {
-  if (link.down === !up) return;
+function setReachable(up, why = 'unreachable') {
+  if (link.down === !up && (up || link.why === why)) return;
   link.down = !up;
+  link.why = up ? '' : why;
   for (const fn of [...link.listeners]) {
-    try { fn(up); } catch (e) { setTimeout(() => { throw e; }); }
+    try { fn(up, link.why); } catch (e) { setTimeout(() => { throw e; }); }
   }
+}
+// What the service is while it is away, for the pages' texts.
+export function linkReason() {
+  return link.why === 'silent' ? 'is not answering' : 'cannot be reached';
 }
 
 // A change that was never sent says so: the page takes it back at once.
-// One whose connection failed on the way may or may not have arrived.
-function unreachable(path, method = 'GET', sent = false) {
-  const write = method !== 'GET' && path !== '/video/previews';
-  let message = 'The service cannot be reached.';
-  if (write) message = sent ? 'Not known to be saved: the connection to the service failed.' : 'Not saved: the service cannot be reached.';
+// One sent whose connection failed, or whose deadline passed, may or may
+// not have been stored (`unsure`): the page leaves it as the operator set it
+// until the service's records say.
+// The previews are asked for with PUT, but only read.
+const isWrite = (method, path) => method !== 'GET' && path !== '/video/previews';
+function unreachable(path, method = 'GET', sent = false, silent = false) {
+  const write = isWrite(method, path);
+  let message = silent ? 'The service is not answering.' : 'The service cannot be reached.';
+  if (write && sent) message = silent ? 'Not known to be saved: the service did not answer in time.' : 'Not known to be saved: the connection to the service failed.';
+  else if (write) message = `Not saved: the service ${linkReason()}.`;
   const error = new ApiError(0, message, path);
   error.unreachable = true;
   error.write = write;
+  error.unsure = write && sent;
   return error;
 }
 // A call this window called off itself: nobody is told of it.
@@ -110,7 +136,7 @@ function operationAnswer(text) {
   }
 }
 
-async function call(method, path, { body, as = 'json', passHold = false } = {}) {
+async function call(method, path, { body, as = 'json', passHold = false, deadline = isWrite(method, path) ? WRITE_MS : READ_MS } = {}) {
   if (refused) throw refusal(path);
   if (held && !passHold) throw calledOff(path);
   let probe = false;
@@ -134,6 +160,14 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
     init.body = JSON.stringify(body);
   }
   inflight.add(control);
+  let late = false;
+  const timer = setTimeout(() => { late = true; control.abort(); }, deadline);
+  // No answer in time: a read says the service is not answering.
+  const tooLate = () => {
+    link.nextProbe = Date.now() + PROBE_MS;
+    if (!isWrite(method, path)) setReachable(false, 'silent');
+    return unreachable(path, method, true, true);
+  };
   let resp;
   let text;
   let blob;
@@ -141,6 +175,7 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
     try {
       resp = await fetch(BASE + path, init);
     } catch (e) {
+      if (late) throw tooLate();
       if (control.signal.aborted) throw calledOff(path);
       link.nextProbe = Date.now() + PROBE_MS;
       setReachable(false);
@@ -152,11 +187,13 @@ async function call(method, path, { body, as = 'json', passHold = false } = {}) 
       if (resp.ok && as === 'blob') blob = await resp.blob();
       else text = await resp.text();
     } catch (e) {
+      if (late) throw tooLate();
       if (control.signal.aborted) throw calledOff(path);
       // Cut off half-way: the service went while it answered.
       throw unreachable(path, method, true);
     }
   } finally {
+    clearTimeout(timer);
     inflight.delete(control);
     if (probe) link.probing = false;
   }
@@ -200,7 +237,7 @@ export const api = {
   systemConfig: () => call('GET', '/system/config'),
   setSystemConfig: (rec) => call('PUT', '/system/config', { body: rec, as: 'text' }),
   setPassword: (currentPassword, newPassword) =>
-    call('PUT', '/system/password', { body: { currentPassword, newPassword }, passHold: true }),
+    call('PUT', '/system/password', { body: { currentPassword, newPassword }, passHold: true, deadline: LONG_MS }),
   settings: () => call('GET', '/settings'),
   setSettings: (rec) => call('PUT', '/settings', { body: rec, as: 'text' }),
   sources: () => call('GET', '/sources'),
@@ -209,8 +246,8 @@ export const api = {
   timeConfig: () => call('GET', '/timeConfig'),
   setTimeConfig: (rec) => call('PUT', '/timeConfig', { body: rec, as: 'text' }),
   netDevices: () => call('GET', '/net/devices'),
-  supportLog: () => call('GET', '/supportlog'),
-  csvFiles: () => call('GET', '/csvFiles', { as: 'blob' }),
+  supportLog: () => call('GET', '/supportlog', { deadline: LONG_MS }),
+  csvFiles: () => call('GET', '/csvFiles', { as: 'blob', deadline: LONG_MS }),
   debug: () => call('GET', '/debug'),
   setDebug: (rec) => call('PUT', '/debug', { body: rec, as: 'text' }),
   acceptEula: () => call('POST', '/acceptEula', { as: 'text' }),
@@ -224,7 +261,16 @@ export function upload(file, onProgress) {
     const xhr = new XMLHttpRequest();
     xhr.open('POST', BASE + '/upload');
     xhr.setRequestHeader('X-Requested-With', 'XMLHttpRequest');
-    xhr.upload.onprogress = (ev) => { if (ev.lengthComputable) onProgress(ev.loaded, ev.total); };
+    // A large package takes as long as the link needs: the deadline is
+    // for a transfer that stands still, started again by every step.
+    let stalled = false;
+    let timer = 0;
+    const wait = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => { stalled = true; xhr.abort(); }, UPLOAD_STALL_MS);
+    };
+    xhr.onloadend = () => clearTimeout(timer);
+    xhr.upload.onprogress = (ev) => { wait(); if (ev.lengthComputable) onProgress(ev.loaded, ev.total); };
     xhr.onload = () => {
       if (xhr.status === 200) resolve();
       else {
@@ -233,9 +279,12 @@ export function upload(file, onProgress) {
       }
     };
     xhr.onerror = () => reject(new ApiError(0, 'The upload was cut off.', '/upload'));
-    xhr.onabort = () => reject(new ApiError(0, 'The upload was cancelled.', '/upload'));
+    xhr.onabort = () => reject(new ApiError(0, stalled
+      ? 'Not known to be stored: the upload stood still and the service did not answer in time.'
+      : 'The upload was cancelled.', '/upload'));
     const form = new FormData();
     form.append('file', new Blob([file], { type: 'application/octet-stream' }), file.name);
+    wait();
     xhr.send(form);
   });
 }

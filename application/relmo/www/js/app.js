@@ -1,6 +1,6 @@
 // Entry point of the operator interface: page switching, the overall health
 // mark, the first-start password page and one place where API errors show.
-import { api, onReachability, passwordWasChanged, stopAll } from './api.js';
+import { api, linkReason, onReachability, passwordWasChanged, stopAll } from './api.js';
 import { el, clear, toast, setText, keepPlace } from './dom.js';
 import { Overview } from './overview.js';
 import { Sources } from './sources.js';
@@ -23,6 +23,7 @@ class App {
     this.banner = document.getElementById('banner');
     this.health = document.getElementById('health');
     this.healthWhy = document.getElementById('health-why');
+    this.live = document.getElementById('status-live');
     this.changeWatch = null;
     this.page = null;
     this.lastError = '';
@@ -44,9 +45,10 @@ class App {
       const summary = panel.querySelector('summary');
       if (summary) summary.focus();
     });
-    // The first answer after the service could not be reached clears the
-    // banner at once, before any page draws from it (so no tile reads
-    // "live" under "cannot be reached"), and the pages ask again at once.
+    // The first answer after the service could not be reached (or did not
+    // answer) clears the banner at once, before any page draws from it (so
+    // no tile reads "live" under "cannot be reached"), and the pages ask
+    // again at once.
     onReachability((up) => {
       if (this.signedOut || this.firstStart) return;
       // While the service cannot be reached every edit control is marked
@@ -55,6 +57,7 @@ class App {
       if (up) {
         if (this.banner.dataset.kind === 'unreachable') this.hideBanner(true);
         this.lastError = '';
+        this.closeOutageMessages();
         if (this.page && this.page.reachability) this.page.reachability(true);
         this.pollHealth();
       } else {
@@ -118,6 +121,7 @@ class App {
   }
 
   drawHealth(status, sys) {
+    this.healthAnswered = true;
     this.showWhy(status);
     const overall = (status && status.overall) || {};
     const state = overall.state || 'StatusStateUnknown';
@@ -127,6 +131,7 @@ class App {
     if (this.restarting) return;
     if (sys && sys.reconfiguring) this.showBanner(`Reconfiguring: ${sys.reconfiguringMsg || ''}`, 'reconfiguring');
     else this.hideBanner();
+    this.sayState();
   }
 
   healthFailed(e, what) {
@@ -141,11 +146,38 @@ class App {
   }
 
   drawHealthUnknown() {
+    this.healthAnswered = false;
     this.health.className = 'health unknown';
     setText(this.health, 'Unknown');
-    this.health.title = 'Overall status unknown: the service cannot be reached';
+    this.health.title = `Overall status unknown: the service ${linkReason()}`;
     this.healthWhy.hidden = true;
     setText(this.healthWhy, '');
+    this.sayState();
+  }
+
+  // The status region speaks when the state changes, never for a new
+  // figure: the figures stand beside the mark, outside it.
+  sayState() {
+    let text;
+    if (this.signedOut) text = 'Signed out';
+    else if (document.body.dataset.link === 'down') text = `Unknown: the service ${linkReason()}`;
+    // Back, until the health has answered: the state is said once, then.
+    else if (!this.healthAnswered && this.live.textContent) return;
+    else if (!this.banner.hidden && this.banner.dataset.kind === 'restarting') text = this.banner.textContent;
+    else {
+      text = this.health.textContent || 'Unknown';
+      if (!this.banner.hidden && this.banner.dataset.kind === 'reconfiguring') text += ', reconfiguring';
+    }
+    if (this.live.textContent !== text) this.live.textContent = text;
+  }
+
+  // The service answers again: the errors its outage raised are over, and
+  // the page draws from its records again.
+  closeOutageMessages() {
+    const old = document.querySelectorAll('#toasts .toast[data-outage]');
+    if (old.length === 0) return;
+    for (const t of old) t.remove();
+    toast('The service answers again: the messages of its outage are closed and the page shows what it holds.', 'info');
   }
 
   // After "Restart service": wait until the service has gone and answers
@@ -189,6 +221,7 @@ class App {
     this.banner.hidden = false;
     setText(this.banner, text);
     this.banner.dataset.kind = kind;
+    this.sayState();
   }
 
   // `unreachableToo`: also the "cannot be reached" banner, once the service
@@ -200,12 +233,13 @@ class App {
     if (this.changeWatch && this.banner.dataset.kind !== 'unreachable') return;
     this.banner.hidden = true;
     this.banner.dataset.kind = '';
+    this.sayState();
   }
 
   showUnreachable() {
     if (this.restarting) return;
     this.banner.dataset.sticky = '';
-    this.showBanner('The service cannot be reached. Retrying…', 'unreachable');
+    this.showBanner(`The service ${linkReason()}. Retrying…`, 'unreachable');
   }
 
   // Next to the health mark: which status rows keep it from being good.
@@ -274,8 +308,12 @@ class App {
       return;
     }
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
-    if (error && error.status === 0) {
-      if (!this.restarting) this.showUnreachable();
+    const outage = !!(error && error.status === 0);
+    if (outage) {
+      // Only while the link is down: a single transfer cut off, or a change
+      // that got no answer in time while the polls are answered, leaves no
+      // banner that no answer would clear.
+      if (!this.restarting && document.body.dataset.link === 'down') this.showUnreachable();
       // The banner is the one message while the service is away: every poll
       // fails then, and a message per failed call would pile up. A transfer
       // cut off half-way (an upload) and a change that was not saved still
@@ -288,6 +326,9 @@ class App {
     this.lastError = text;
     setTimeout(() => { if (this.lastError === text) this.lastError = ''; }, 10000);
     toast(text);
+    // Closed when the service answers again (closeOutageMessages).
+    const shown = document.getElementById('toasts').lastElementChild;
+    if (outage && shown) shown.dataset.outage = '1';
   }
 
   // Signed out: every poll stops, nothing more is sent until the operator
@@ -336,6 +377,7 @@ class App {
     this.health.textContent = 'Signed out';
     this.health.title = 'Signed out: this window asks the service nothing more';
     this.healthWhy.hidden = true;
+    this.sayState();
   }
 
   // The service refuses everything but the password change while the initial

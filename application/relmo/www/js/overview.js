@@ -1,6 +1,6 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
-import { api } from './api.js';
+import { api, linkReason } from './api.js';
 import { el, clear, select, field, toast, pending, patch, keepPlace, remember, restore, setText, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
@@ -85,7 +85,16 @@ export class Overview extends PollingPage {
     this.timers.push(setInterval(() => this.pollStatus(), STATUS_MS));
     this.timers.push(setInterval(() => this.reload(false), DEVICES_MS));
     this.timers.push(setInterval(() => this.pollSources(), SOURCES_MS));
+    // A tile whose status read does not come back stands still too: it is
+    // looked at on a clock of its own, not only when a status answer comes.
+    this.timers.push(setInterval(() => this.recheckLive(), STALE_MS / 4));
     this.pollStatus();
+  }
+
+  recheckLive() {
+    const now = Date.now();
+    const due = [...this.tiles.values()].filter((x) => x.card.dataset.live === 'true' && x.last && x.seen && now - x.seen.at >= STALE_MS);
+    if (due.length) keepPlace(() => { for (const x of due) showTileStatus(x, x.last, now, this.app.reconfiguring); });
   }
 
   // The service went away: no tile goes on with what it said before. Back:
@@ -206,6 +215,7 @@ export class Overview extends PollingPage {
   async change(what, fn, { reconfigures = false, saved, control, place } = {}) {
     const done = reconfigures ? this.app.startReconfigure(`changing ${what}`) : null;
     let accepted = false;
+    let unsure = false;
     this.pendingChanges += 1;
     try {
       await pending(control, fn());
@@ -213,7 +223,10 @@ export class Overview extends PollingPage {
       // The operator sees that the service took it, and what it took.
       toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
-      restore(control);
+      unsure = !!(e && e.unsure);
+      // One that may have been stored stays as the operator set it until
+      // the service's records say.
+      if (!unsure) restore(control);
       this.app.failed(e, `${place ? `${place} ` : ''}${what}`);
     } finally {
       this.pendingChanges -= 1;
@@ -222,7 +235,7 @@ export class Overview extends PollingPage {
     if (this.stopped) return;
     // The records as they were are drawn again at once (a switch's text
     // too); the service's own follow.
-    if (!accepted && this.pendingChanges === 0) this.render();
+    if (!accepted && !unsure && this.pendingChanges === 0) this.render();
     this.reload(true);
   }
 
@@ -454,6 +467,7 @@ export class Overview extends PollingPage {
           const x = this.tiles.get(`${s.deviceIdx || 0}/${s.bankIdx || 0}/${s.tileIdx || 0}`);
           if (!x || !x.active) continue;
           if (Number.isInteger(s.audioChannels)) x.audioChannels = s.audioChannels;
+          x.last = s;
           if (!x.enabled) clearTileStatus(x);
           else showTileStatus(x, s, now, this.app.reconfiguring);
         }
@@ -533,8 +547,9 @@ function showInactive(x, role) {
 function showUnknown(x) {
   setLive(x, 'unknown', 'unknown', 'unknown');
   x.card.classList.remove('has-warning');
-  clear(x.status).append(el('span', { text: 'Status unknown: the service cannot be reached.' }));
+  clear(x.status).append(el('span', { text: `Status unknown: the service ${linkReason()}.` }));
   x.seen = null;
+  x.last = null;
 }
 
 function showTileStatus(x, s, now = Date.now(), reconfiguring = false) {

@@ -1,5 +1,5 @@
 // NDI sources seen on the network, with favourites and in-use marks.
-import { api } from './api.js';
+import { api, linkReason } from './api.js';
 import { el, clear, toast, pending, patch, PollingPage } from './dom.js';
 import { naturalCompare } from './labels.js';
 
@@ -88,12 +88,12 @@ export class Sources extends PollingPage {
   // they were read; nothing is shown as current.
   showUnreachable() {
     if (!this.readAt) {
-      patch(this.list, [el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '6', class: 'empty', text: 'Unknown: the service cannot be reached.' }))]);
+      patch(this.list, [el('tr', { dataset: { key: 'none' } }, el('td', { colspan: '6', class: 'empty', text: `Unknown: the service ${linkReason()}.` }))]);
       return;
     }
     this.table.classList.add('stale-facts');
     this.asOf.hidden = false;
-    this.asOf.textContent = `Unknown now: the service cannot be reached. As of ${this.readAt.toLocaleTimeString()}:`;
+    this.asOf.textContent = `Unknown now: the service ${linkReason()}. As of ${this.readAt.toLocaleTimeString()}:`;
   }
 
   // One read at a time; one asked for meanwhile (after a change) follows.

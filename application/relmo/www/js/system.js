@@ -1,6 +1,6 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
-import { api, upload, hold, release } from './api.js';
+import { api, upload, hold, release, linkReason } from './api.js';
 import { el, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, PollingPage } from './dom.js';
 import { pairName } from './overview.js';
 import * as L from './labels.js';
@@ -118,7 +118,7 @@ export class System extends PollingPage {
   showUnreachable() {
     const when = this.statusAt ? ` Shown as of ${this.statusAt.toLocaleTimeString()}.` : '';
     this.statusNote.hidden = false;
-    this.statusNote.textContent = `Status unknown: the service cannot be reached.${when}`;
+    this.statusNote.textContent = `Status unknown: the service ${linkReason()}.${when}`;
     for (const box of [this.statusPanel, this.netPanel]) box.classList.add('stale-facts');
     for (const row of this.statusBody.querySelectorAll('tr')) row.className = 'state-unknown';
     for (const dot of this.statusBody.querySelectorAll('.dot')) { dot.className = 'dot unknown'; dot.textContent = 'Unknown'; }
@@ -243,7 +243,8 @@ export class System extends PollingPage {
         ? this.app.startReconfigure(`changing ${what.toLowerCase()}`) : null;
       return pending(control, api.setSettings(rec)).then(
         () => { if (done) done(true); remember(control); toast(said || `${what} saved.`, 'info'); },
-        (e) => { if (done) done(false); restore(control); this.app.failed(e, `Could not save ${what}`); });
+        // One that may have been stored stays as set until the records say.
+        (e) => { if (done) done(false); if (!(e && e.unsure)) restore(control); this.app.failed(e, `Could not save ${what}`); });
     };
     const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
     const text = (label, key) => field(label, remember(el('input', {
@@ -296,7 +297,7 @@ export class System extends PollingPage {
               this.statsState.textContent = '';
               toast(on ? 'Statistics logging is on: the NDI to SDI channels write statistics files.' : 'Statistics logging is off.', 'info');
             },
-            (err) => { e.target.checked = !on; this.app.failed(err, 'Could not switch statistics logging'); });
+            (err) => { if (!(err && err.unsure)) e.target.checked = !on; this.app.failed(err, 'Could not switch statistics logging'); });
         },
       }), el('span', { text: 'Statistics logging (NDI to SDI channels)' })),
       choice('NDI discovery', L.DISCOVERY, s.ndiSourceDiscoveryMode || 'NdiSourceDiscoveryAll', (v) => ({ ndiSourceDiscoveryMode: v })),
