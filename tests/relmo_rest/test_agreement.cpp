@@ -72,6 +72,7 @@ struct Prop {
     QJsonObject schema;
     QString recordName;  // for objects: schema name or Parent_property
     bool closedText = false;  // a text member whose schema lists its values (no enumeration class)
+    bool emptyWritten = false;  // a list a client empties: written as [] once set
 };
 
 Prop resolve(const QString &owner, const QString &key, const QJsonObject &propSchema)
@@ -85,7 +86,7 @@ Prop resolve(const QString &owner, const QString &key, const QJsonObject &propSc
         return {propSchema, owner + "_" + key};
     if (isObjectSchema(propSchema.value("items").toObject()))
         return {propSchema, owner + "_" + key};  // array of an inline object
-    return {propSchema, QString(), isEnumSchema(propSchema)};
+    return {propSchema, QString(), isEnumSchema(propSchema), key == "discoveryServers" || key == "updateMsg"};
 }
 
 // Reads {key: in} into a fresh record and returns what the record writes.
@@ -159,7 +160,8 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
         const Case item = isObjectSchema(items) ? sampleFor(Prop{items, p.recordName})
                                                 : sampleFor(resolve(QString(), QString(), items));
         cases.push_back({QJsonArray{item.in, item.in}, QJsonArray{item.out, item.out}});
-        cases.push_back({QJsonArray(), refused});  // an empty list is not written
+        // An empty list is not written, but for the lists a client empties.
+        cases.push_back({QJsonArray(), p.emptyWritten ? QJsonValue(QJsonArray()) : refused});
         cases.push_back({QJsonValue("x"), refused});
         cases.push_back({QJsonObject(), refused});
         *sample = {QJsonArray{item.in}, QJsonArray{item.out}};

@@ -463,11 +463,13 @@ TEST(NdiRecords, SourceFavouriteAndConfig)
     EXPECT_FALSE(withNull.is_discovery_servers_Valid());
     EXPECT_EQ(withNull.asJsonObject(), obj(R"({"discoveryServers": ["A", ""]})"));
 
-    // An empty list is set and valid, yet neither written nor counted.
+    // An empty list is set and valid, and written as the [] a client sent
+    // to empty it.
     OAINdiConfig noServers(QStringLiteral(R"({"discoveryServers": []})"));
     EXPECT_TRUE(noServers.is_discovery_servers_Set() && noServers.is_discovery_servers_Valid());
-    EXPECT_FALSE(noServers.isSet());
-    EXPECT_EQ(noServers.asJsonObject(), QJsonObject());
+    EXPECT_TRUE(noServers.isSet());
+    EXPECT_EQ(noServers.asJsonObject(), obj(R"({"discoveryServers": []})"));
+    EXPECT_FALSE(OAINdiConfig().isSet());
 
     OAIFavoriteSource fav(QStringLiteral(R"({"name": 5})"));
     EXPECT_EQ(fav.getName(), "5");

@@ -245,6 +245,20 @@ TEST_F(Handlers, DebugWithoutItsSwitchChangesNothing)
     EXPECT_FALSE(config->debug().isStatsLogging());
 }
 
+// A list a client empties is answered as the empty list it sent, not as
+// no member.
+TEST_F(Handlers, AnEmptiedListIsAnsweredEmpty)
+{
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    EXPECT_EQ(put("/v2/settings", R"({"ndiConfig": {"discoveryServers": ["a.example"]}})").status, 200);
+    EXPECT_EQ(put("/v2/settings", R"({"ndiConfig": {"discoveryServers": []}})").status, 200);
+    EXPECT_EQ(json(get("/v2/settings")).toObject().value("ndiConfig").toObject().value("discoveryServers"),
+              QJsonValue(QJsonArray()));
+    EXPECT_EQ(put("/v2/system/status", R"({"updateMsg": ["one"]})", key).status, 200);
+    EXPECT_EQ(put("/v2/system/status", R"({"updateMsg": []})", key).status, 200);
+    EXPECT_EQ(json(get("/v2/system/status")).toObject().value("updateMsg"), QJsonValue(QJsonArray()));
+}
+
 TEST_F(Handlers, WritesMergeAndSignal)
 {
     QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
