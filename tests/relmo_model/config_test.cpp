@@ -1041,6 +1041,8 @@ static std::vector<TimeCase> timeCases()
          {{"mode", "Manual"}}, {{"dateTime", "2024-03-01 12:00\"; reboot"}}, {}, false, nullptr},
         {"date-time not in ISO form is refused", {{"mode", "Manual"}}, {{"dateTime", "next tuesday"}}, {}, false,
          nullptr},
+        {"date-time with a fraction of a second is refused", {{"mode", "Manual"}},
+         {{"dateTime", "2024-03-01T12:00:00.750"}}, {}, false, nullptr},
         {"server with a line feed is refused", {}, {{"ntpAddress2", "x\nFallbackNTP=evil"}}, {}, false, nullptr},
         {"server with a space is refused", {}, {{"ntpAddress1", "a b"}}, {}, false, nullptr},
         {"server with an option-like text is refused", {}, {{"ntpAddress1", "-x"}}, {}, false, nullptr},
@@ -1061,6 +1063,11 @@ TEST_P(TimePlanTest, Plan)
         config->insert(stored);
     }
     const OAITimeConfig before = config->timeConfig();
+    {
+        OAISystemStatus earlier;
+        earlier.setUpdateMsg({QStringLiteral("Upload complete"), QStringLiteral("Upload started")});
+        config->setSystemStatus(earlier);
+    }
     QFile::remove(dir.path() + "/timesyncd.conf");
     recorder.commands.clear();
 
@@ -1078,12 +1085,39 @@ TEST_P(TimePlanTest, Plan)
     } else {
         EXPECT_EQ(after.asJsonObject(), before.asJsonObject()) << "a refused request changes nothing";
         EXPECT_FALSE(config->timeConfigMessage().isEmpty());
-        EXPECT_EQ(config->systemStatus().getUpdateMsg().size(), 1);
+        // The refusal's line goes to the front; the earlier messages stay.
+        const QList<QString> messages = config->systemStatus().getUpdateMsg();
+        ASSERT_EQ(messages.size(), 3);
+        EXPECT_TRUE(messages.at(0).startsWith("Time configuration refused: ")) << messages.at(0).toStdString();
+        EXPECT_EQ(messages.mid(1), (QList<QString>{"Upload complete", "Upload started"}));
         EXPECT_EQ(timesyncd(), "<none>");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, TimePlanTest, ::testing::Range(0, int(timeCases().size())));
+
+// The refusals' lines keep the list's bound as the upload's do: the newest
+// kMaxUpdateMessages, the oldest going first.
+TEST_F(TimeConfigTest, RefusalsKeepTheNewestMessagesOnly)
+{
+    auto config = makeUnit();
+    QList<QString> earlier;
+    for (int i = 0; i < RelmoConfig::kMaxUpdateMessages; ++i)
+        earlier.append(QStringLiteral("message %1").arg(i));
+    OAISystemStatus status;
+    status.setUpdateMsg(earlier);
+    config->setSystemStatus(status);
+    OAITimeConfig request;
+    request.setTimeZone(QStringLiteral("Mars/Base"));
+    EXPECT_FALSE(config->setTimeConfig(request));
+    request.setTimeZone(QStringLiteral("Venus/Base"));
+    EXPECT_FALSE(config->setTimeConfig(request));
+    const QList<QString> kept = config->systemStatus().getUpdateMsg();
+    ASSERT_EQ(kept.size(), RelmoConfig::kMaxUpdateMessages);
+    EXPECT_EQ(kept.at(0), "Time configuration refused: time zone not in the list: Venus/Base");
+    EXPECT_EQ(kept.at(1), "Time configuration refused: time zone not in the list: Mars/Base");
+    EXPECT_EQ(kept.mid(2), earlier.mid(0, RelmoConfig::kMaxUpdateMessages - 2));
+}
 
 TEST(TimeZoneTable, HasEveryRow)
 {

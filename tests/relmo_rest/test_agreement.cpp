@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 
 #include "OAIApiDescription.h"
@@ -70,6 +71,8 @@ QString refName(const QJsonObject &s)
 struct Prop {
     QJsonObject schema;
     QString recordName;  // for objects: schema name or Parent_property
+    bool closedText = false;  // a text member whose schema lists its values (no enumeration class)
+    bool emptyWritten = false;  // a list a client empties: written as [] once set
 };
 
 Prop resolve(const QString &owner, const QString &key, const QJsonObject &propSchema)
@@ -83,7 +86,7 @@ Prop resolve(const QString &owner, const QString &key, const QJsonObject &propSc
         return {propSchema, owner + "_" + key};
     if (isObjectSchema(propSchema.value("items").toObject()))
         return {propSchema, owner + "_" + key};  // array of an inline object
-    return {propSchema, QString()};
+    return {propSchema, QString(), isEnumSchema(propSchema), key == "discoveryServers" || key == "updateMsg"};
 }
 
 // Reads {key: in} into a fresh record and returns what the record writes.
@@ -116,7 +119,7 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
     const QString type = s.value("type").toString();
     const QJsonValue refused(QJsonValue::Undefined);
     std::vector<Case> cases;
-    if (isEnumSchema(s)) {
+    if (isEnumSchema(s) && !p.closedText) {
         const QJsonArray texts = s.value("enum").toArray();
         for (const QJsonValue &t : texts) {
             cases.push_back({t, t});
@@ -157,7 +160,8 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
         const Case item = isObjectSchema(items) ? sampleFor(Prop{items, p.recordName})
                                                 : sampleFor(resolve(QString(), QString(), items));
         cases.push_back({QJsonArray{item.in, item.in}, QJsonArray{item.out, item.out}});
-        cases.push_back({QJsonArray(), refused});  // an empty list is not written
+        // An empty list is not written, but for the lists a client empties.
+        cases.push_back({QJsonArray(), p.emptyWritten ? QJsonValue(QJsonArray()) : refused});
         cases.push_back({QJsonValue("x"), refused});
         cases.push_back({QJsonObject(), refused});
         *sample = {QJsonArray{item.in}, QJsonArray{item.out}};
@@ -184,7 +188,7 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
         cases.push_back({QJsonObject(), refused});
         *sample = {QJsonValue(12), QJsonValue(12)};
     } else if (type == "integer") {
-        EXPECT_FALSE(s.contains("format")) << "unexpected format";
+        EXPECT_TRUE(!s.contains("format") || s.value("format").toString() == "int32") << "unexpected format";
         const bool bounded = s.contains("minimum") && s.contains("maximum");
         EXPECT_EQ(s.contains("minimum"), s.contains("maximum")) << "half-bounded integer";
         if (bounded) {
@@ -364,3 +368,57 @@ TEST(ApiAgreement, FilledRecordWritesExactlyTheDocumentedProperties)
 }
 
 }  // namespace
+
+// Every rule the body check keeps is in the description, so that a client
+// made from it never sends a value refused for a rule it cannot see: texts
+// carry the control-character pattern (or list their values), integers their
+// bounds or 32/64-bit format, lists their maxItems; members the service sets
+// itself are readOnly.
+TEST(ApiAgreement, TheBodyRulesAreDescribed)
+{
+    const QString controlPattern = QStringLiteral("^[^\\u0000-\\u001F\\u007F-\\u009F]*$");
+    const char *const bodies[] = {"Tile", "Bank", "VideoDevice", "Settings", "NdiConfig", "NetConfig", "NetParams",
+                                  "NetStatus", "SystemConfig", "SystemStatus", "SystemDiscover", "FavoriteSource",
+                                  "TimeConfig", "Debug", "SystemPassword", "TileCoordinate"};
+    std::function<void(const QString &, const QJsonObject &)> visit = [&](const QString &where, const QJsonObject &raw) {
+        QJsonObject s = raw;
+        if (s.contains("allOf"))
+            s = s.value("allOf").toArray().at(0).toObject();
+        const QString ref = refName(s);
+        if (!ref.isEmpty())
+            s = schemas().value(ref).toObject();
+        const QString type = s.value("type").toString();
+        if (type == "object") {
+            const QJsonObject props = s.value("properties").toObject();
+            for (const QString &k : props.keys())
+                if (!props.value(k).toObject().value("readOnly").toBool())
+                    visit(where + "." + k, props.value(k).toObject());
+        } else if (type == "array") {
+            EXPECT_TRUE(s.contains("maxItems")) << where.toStdString() << ": a list without maxItems";
+            visit(where + "[]", s.value("items").toObject());
+        } else if (type == "string") {
+            EXPECT_TRUE(s.contains("enum") || s.contains("pattern"))
+                << where.toStdString() << ": a text without its control-character rule";
+            if (!s.contains("enum") && s.value("format").toString().isEmpty() && where != "TimeConfig.ntpAddress1"
+                && where != "TimeConfig.ntpAddress2" && where != "TimeConfig.dateTime") {
+                EXPECT_EQ(s.value("pattern").toString(), controlPattern) << where.toStdString();
+            }
+        } else if (type == "integer") {
+            EXPECT_TRUE((s.contains("minimum") && s.contains("maximum")) || s.contains("format") || s.contains("enum"))
+                << where.toStdString() << ": an integer without its bounds";
+        }
+    };
+    for (const char *body : bodies)
+        visit(QString::fromLatin1(body), schemas().value(QString::fromLatin1(body)).toObject());
+
+    // Set by the service, answered by GET, ignored in a write.
+    const struct {
+        const char *schema;
+        const char *member;
+    } readOnly[] = {{"Tile", "defaultHdDescription"}, {"Tile", "defaultVpkDescription"}, {"Tile", "default4kDescription"},
+                    {"Settings", "loggingDir"},        {"SystemStatus", "configSave"},     {"TimeConfig", "hostTimeZone"}};
+    for (const auto &r : readOnly)
+        EXPECT_TRUE(schemas().value(r.schema).toObject().value("properties").toObject().value(r.member).toObject()
+                        .value("readOnly").toBool())
+            << r.schema << "." << r.member;
+}

@@ -463,11 +463,13 @@ TEST(NdiRecords, SourceFavouriteAndConfig)
     EXPECT_FALSE(withNull.is_discovery_servers_Valid());
     EXPECT_EQ(withNull.asJsonObject(), obj(R"({"discoveryServers": ["A", ""]})"));
 
-    // An empty list is set and valid, yet neither written nor counted.
+    // An empty list is set and valid, and written as the [] a client sent
+    // to empty it.
     OAINdiConfig noServers(QStringLiteral(R"({"discoveryServers": []})"));
     EXPECT_TRUE(noServers.is_discovery_servers_Set() && noServers.is_discovery_servers_Valid());
-    EXPECT_FALSE(noServers.isSet());
-    EXPECT_EQ(noServers.asJsonObject(), QJsonObject());
+    EXPECT_TRUE(noServers.isSet());
+    EXPECT_EQ(noServers.asJsonObject(), obj(R"({"discoveryServers": []})"));
+    EXPECT_FALSE(OAINdiConfig().isSet());
 
     OAIFavoriteSource fav(QStringLiteral(R"({"name": 5})"));
     EXPECT_EQ(fav.getName(), "5");
@@ -611,7 +613,7 @@ TEST(RecordRefusals, TheFirstMemberNotTakenIsNamed)
          "audioReferenceLevel: not one of AudioReferenceLevel0dB, AudioReferenceLevel6dB, AudioReferenceLevel10dB, "
          "AudioReferenceLevel20dB"},
         {"Tile", R"({"audioReferenceLevel": "audioreferencelevel6db", "description": "x"})", ""},
-        {"Tile", R"({"enabled": true, "ndiLabel": null})", ""},
+        {"Tile", R"({"enabled": true, "ndiLabel": null})", "ndiLabel: null where a value belongs"},
         {"Bank", R"({"tiles": [{}, {}, {"testPatternChoice": "Snow"}]})", "tiles[2].testPatternChoice: not one of TestPatternBars100, "
          "TestPatternBars75, TestPatternRamp, TestPatternMultiBurst, TestPatternLineSweep, TestPatternCheckField, "
          "TestPatternFlatField, TestPatternMultiPattern, TestPatternBlack, TestPatternWhite, TestPatternBorder, "
@@ -659,4 +661,95 @@ TEST(RecordRefusals, TheFirstMemberNotTakenIsNamed)
     EXPECT_EQ(OpenAPI::readRecordList("FavoriteSource", QJsonDocument::fromJson(R"([{"name": "a"}, 3])").array(), favorites),
               "[1]: not an object");
     EXPECT_EQ(OpenAPI::readRecordList("FavoriteSource", QJsonObject(), favorites), "(body): not an array");
+}
+
+// A body is refused whole for any member it cannot take, also where the old
+// check let it through: a null member (no schema is nullable), a lone
+// surrogate, a list longer than its maxItems. Lengths count characters (code
+// points) as JSON Schema does, not UTF-16 units.
+TEST(RecordRefusals, NullsSurrogatesListsAndLengthsOfEveryBody)
+{
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const auto repeat = [](const QString &text, int times) {
+        QString out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const auto list = [](int items) {
+        QJsonArray array;
+        for (int i = 0; i < items; ++i)
+            array.append(QStringLiteral("m%1").arg(i));
+        return array;
+    };
+    const struct {
+        const char *schema;
+        QJsonObject body;
+        QString expected;
+    } cases[] = {
+        // null, one row per body kind
+        {"Tile", {{"description", "x"}, {"testPatternChoice", QJsonValue::Null}}, "testPatternChoice: null where a value belongs"},
+        {"Bank", {{"mode", QJsonValue::Null}}, "mode: null where a value belongs"},
+        {"Bank", {{"tiles", QJsonArray{QJsonObject{{"enabled", QJsonValue::Null}}}}}, "tiles[0].enabled: null where a value belongs"},
+        {"VideoDevice", {{"rateType", QJsonValue::Null}}, "rateType: null where a value belongs"},
+        {"Settings", {{"engineRefreshRate", QJsonValue::Null}}, "engineRefreshRate: null where a value belongs"},
+        {"Settings", {{"audio", QJsonObject{{"maxChannels", QJsonValue::Null}}}}, "audio.maxChannels: null where a value belongs"},
+        {"Settings", {{"ndiConfig", QJsonValue::Null}}, "ndiConfig: null where a value belongs"},
+        {"NetConfig", {{"ipConfig", "Static"}, {"ipChangeCommit", QJsonValue::Null}}, "ipChangeCommit: null where a value belongs"},
+        {"NetParams", {{"address", QJsonValue::Null}}, "address: null where a value belongs"},
+        {"NetStatus", {{"connected", QJsonValue::Null}}, "connected: null where a value belongs"},
+        {"SystemConfig", {{"hostName", QJsonValue::Null}}, "hostName: null where a value belongs"},
+        {"SystemStatus", {{"updateMsg", QJsonValue::Null}}, "updateMsg: null where a value belongs"},
+        {"SystemDiscover", {{"port", QJsonValue::Null}}, "port: null where a value belongs"},
+        {"FavoriteSource", {{"name", QJsonValue::Null}}, "name: null where a value belongs"},
+        {"TimeConfig", {{"timeZone", QJsonValue::Null}}, "timeZone: null where a value belongs"},
+        {"Debug", {{"statsLogging", QJsonValue::Null}}, "statsLogging: null where a value belongs"},
+        {"TileCoordinate", {{"tileIdx", QJsonValue::Null}}, "tileIdx: null where a value belongs"},
+        {"SystemPassword", {{"newPassword", QJsonValue::Null}}, "newPassword: null where a value belongs"},
+        // lone surrogates
+        {"Tile", {{"description", QString(QChar(0xD800))}}, "description: holds a lone surrogate"},
+        {"Tile", {{"ndiLabel", QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b")}}, "ndiLabel: holds a lone surrogate"},
+        {"Tile", {{"description", smile + QChar(0xD83D)}}, "description: holds a lone surrogate"},
+        {"Settings", {{"ndiConfig", QJsonObject{{"discoveryServers", QJsonArray{QString(QChar(0xDBFF))}}}}},
+         "ndiConfig.discoveryServers[0]: holds a lone surrogate"},
+        {"Tile", {{"description", smile}}, ""},
+        // lengths in characters
+        {"Tile", {{"description", repeat(smile, 127)}}, ""},
+        {"Tile", {{"description", repeat(smile, 253)}}, ""},
+        {"Tile", {{"description", repeat(smile, 254)}}, "description: longer than 253 characters or holds a control character"},
+        {"Tile", {{"description", repeat(QStringLiteral("e\u0301"), 126) + QStringLiteral("x")}}, ""},
+        {"TimeConfig", {{"dateTime", repeat(smile, 1025)}}, "dateTime: longer than 1024 characters or holds a control character"},
+        // list bounds
+        {"SystemStatus", {{"updateMsg", list(50)}}, ""},
+        {"SystemStatus", {{"updateMsg", list(51)}}, "updateMsg: more than 50 items"},
+        {"Settings", {{"ndiConfig", QJsonObject{{"discoveryServers", list(16)}}}}, ""},
+        {"Settings", {{"ndiConfig", QJsonObject{{"discoveryServers", list(17)}}}}, "ndiConfig.discoveryServers: more than 16 items"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OpenAPI::jsonSchemaRefusal(QString::fromLatin1(c.schema), c.body), c.expected)
+            << c.schema << " " << QJsonDocument(c.body).toJson(QJsonDocument::Compact).left(200).toStdString();
+    // A lone surrogate as JSON text, escaped, is read as one and refused.
+    const QJsonDocument escaped = QJsonDocument::fromJson(R"({"description": "\ud800"})");
+    ASSERT_TRUE(escaped.isObject());
+    EXPECT_EQ(OpenAPI::jsonSchemaRefusal("Tile", escaped.object()), "description: holds a lone surrogate");
+}
+
+// A date-time is kept in whole seconds: one with a fraction is refused, not
+// stored as another instant.
+TEST(RecordRefusals, FractionsOfASecondAreRefused)
+{
+    const struct {
+        const char *json;
+        QString expected;
+    } cases[] = {
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.750Z"})", "reconfiguringTimestamp: fractions of a second are not kept"},
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.001+01:00"})", "reconfiguringTimestamp: fractions of a second are not kept"},
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.000Z"})", ""},
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00Z"})", ""},
+    };
+    for (const auto &c : cases) {
+        OAISystemStatus record;
+        EXPECT_EQ(OpenAPI::readRecordBody("SystemStatus", QJsonDocument::fromJson(c.json).object(), record), c.expected)
+            << c.json;
+    }
 }

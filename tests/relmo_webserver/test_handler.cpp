@@ -175,6 +175,34 @@ TEST_F(Handlers, BodiesWithOneMemberNotTakenChangeNothing)
         {"/v2/discovers", R"([{"hostName": "kept-out", "port": "80"}])", "[0].port: not a whole number", "/v2/discovers"},
         {"/v2/system/password", R"({"currentPassword": "x", "newPassword": 7})", "newPassword: not a string", ""},
         {"/v2/video/previews", R"([{"deviceIdx": 0}, {"tileIdx": "1"}])", "[1].tileIdx: not a whole number", ""},
+        // A member sent as null is refused like any other not taken, in every kind of record.
+        {tile, R"({"description": "x", "testPatternChoice": null})", "testPatternChoice: null where a value belongs", tile},
+        {bank, R"({"mode": "BankMode4K", "ndiBufferLevel": null})", "ndiBufferLevel: null where a value belongs", bank},
+        {device, R"({"rateType": "PAL", "genlockSource": null})", "genlockSource: null where a value belongs", device},
+        {"/v2/settings", R"({"systemLocation": "kept out", "engineRefreshRate": null})",
+         "engineRefreshRate: null where a value belongs", "/v2/settings"},
+        {"/v2/settings", R"({"systemLocation": "kept out", "ndiConfig": {"discoveryServers": null}})",
+         "ndiConfig.discoveryServers: null where a value belongs", "/v2/settings"},
+        {"/v2/net/device/0/config", R"({"ipConfig": "Static", "ipChangeCommit": null})",
+         "ipChangeCommit: null where a value belongs", "/v2/net/device/0/config"},
+        {"/v2/net/device/0/status", R"({"name": "kept out", "linkErrors": null})", "linkErrors: null where a value belongs",
+         "/v2/net/device/0/status"},
+        {"/v2/system/status", R"({"runningVersion": "kept out", "updateMsg": null})", "updateMsg: null where a value belongs",
+         "/v2/system/status"},
+        {"/v2/system/config", R"({"hostName": "kept-out", "reboot": null})", "reboot: null where a value belongs",
+         "/v2/system/config"},
+        {"/v2/timeConfig", R"({"ntpAddress1": "kept.example.org", "timeZone": null})", "timeZone: null where a value belongs",
+         "/v2/timeConfig"},
+        {"/v2/debug", R"({"statsLogging": null})", "statsLogging: null where a value belongs", "/v2/debug"},
+        {"/v2/favorites", R"([{"name": null}])", "[0].name: null where a value belongs", "/v2/favorites"},
+        // A lone surrogate is no text.
+        {tile, R"({"ndiLabel": "kept out", "description": "\ud800"})", "description: holds a lone surrogate", tile},
+        {"/v2/settings", R"({"systemLocation": "x\udfff"})", "systemLocation: holds a lone surrogate", "/v2/settings"},
+        // More update messages than are kept, and a fraction of a second that would not be kept.
+        {"/v2/system/status", "{\"runningVersion\": \"kept out\", \"updateMsg\": [" + QByteArray("\"m\",").repeated(50) + "\"m\"]}",
+         "updateMsg: more than 50 items", "/v2/system/status"},
+        {"/v2/system/status", R"({"runningVersion": "kept out", "reconfiguringTimestamp": "2026-01-31T10:00:00.750Z"})",
+         "reconfiguringTimestamp: fractions of a second are not kept", "/v2/system/status"},
     };
     QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
     QSignalSpy banks(config.get(), &RelmoConfig::bankChanged);
@@ -202,6 +230,35 @@ TEST_F(Handlers, BodiesWithOneMemberNotTakenChangeNothing)
     EXPECT_EQ(json(get("/v2/system/status")).toObject().value("reconfiguringTimestamp").toString(), "2026-01-31T12:00:00Z");
 }
 
+// A body without a member changes nothing, the debug record's as every other;
+// a switch that is sent is stored.
+TEST_F(Handlers, DebugWithoutItsSwitchChangesNothing)
+{
+    EXPECT_EQ(put("/v2/debug", R"({"statsLogging": true})").status, 200);
+    EXPECT_TRUE(config->debug().isStatsLogging());
+    EXPECT_EQ(put("/v2/debug", "{}").status, 200);
+    EXPECT_TRUE(config->debug().isStatsLogging());
+    EXPECT_EQ(json(get("/v2/debug")).toObject().value("statsLogging"), QJsonValue(true));
+    EXPECT_EQ(put("/v2/debug", R"({"statsLogging": false})").status, 200);
+    EXPECT_FALSE(config->debug().isStatsLogging());
+    EXPECT_EQ(put("/v2/debug", "{}").status, 200);
+    EXPECT_FALSE(config->debug().isStatsLogging());
+}
+
+// A list a client empties is answered as the empty list it sent, not as
+// no member.
+TEST_F(Handlers, AnEmptiedListIsAnsweredEmpty)
+{
+    const QByteArray key = "X-API-KEY: " + apiKey() + "\r\n";
+    EXPECT_EQ(put("/v2/settings", R"({"ndiConfig": {"discoveryServers": ["a.example"]}})").status, 200);
+    EXPECT_EQ(put("/v2/settings", R"({"ndiConfig": {"discoveryServers": []}})").status, 200);
+    EXPECT_EQ(json(get("/v2/settings")).toObject().value("ndiConfig").toObject().value("discoveryServers"),
+              QJsonValue(QJsonArray()));
+    EXPECT_EQ(put("/v2/system/status", R"({"updateMsg": ["one"]})", key).status, 200);
+    EXPECT_EQ(put("/v2/system/status", R"({"updateMsg": []})", key).status, 200);
+    EXPECT_EQ(json(get("/v2/system/status")).toObject().value("updateMsg"), QJsonValue(QJsonArray()));
+}
+
 TEST_F(Handlers, WritesMergeAndSignal)
 {
     QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
@@ -215,12 +272,12 @@ TEST_F(Handlers, WritesMergeAndSignal)
     const QString label0 = config->tileAt(0, 0, 1).getNdiLabel();
     EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/1", "{\"ndiLabel\": \"L\"}").status, 404);
     EXPECT_EQ(config->tileAt(0, 0, 1).getNdiLabel(), label0);
-    // Debug is replaced whole; a switch left out takes its default.
+    // Debug merges as every record: a switch left out keeps its value.
     EXPECT_EQ(put("/v2/debug", "{\"statsLogging\": true}").status, 200);
     EXPECT_TRUE(config->debug().isStatsLogging());
     EXPECT_EQ(put("/v2/debug", "{}").status, 200);
     EXPECT_TRUE(config->debug().is_stats_logging_Set());
-    EXPECT_FALSE(config->debug().isStatsLogging());
+    EXPECT_TRUE(config->debug().isStatsLogging());
     // Favourites are open to a logged-in client and replaced whole.
     EXPECT_EQ(put("/v2/favorites", "[{}, {}]").status, 200);
     EXPECT_EQ(config->allFavorites().size(), 2);

@@ -190,8 +190,10 @@ TEST_F(RequestObject, RecordAndListShapesReachTheHandler)
     // An index of letters names no entry: the handler never sees it.
     EXPECT_EQ(put("/v2/video/device/x/bank/0/tile/01", "{}").status, 404);
     EXPECT_TRUE(handler->calls.isEmpty());
-    EXPECT_EQ(put("/v2/video/device/0/bank/0/tile/01", "{\"enabled\": false, \"unknown\": [1], \"ndiLabel\": null}").status,
-              200);
+    // A null member is refused whole: no schema is nullable.
+    EXPECT_EQ(put("/v2/video/device/0/bank/0/tile/01", "{\"enabled\": false, \"ndiLabel\": null}").status, 400);
+    EXPECT_TRUE(handler->calls.isEmpty());
+    EXPECT_EQ(put("/v2/video/device/0/bank/0/tile/01", "{\"enabled\": false, \"unknown\": [1]}").status, 200);
     ASSERT_EQ(handler->calls.size(), 1);
     EXPECT_EQ(handler->calls.last(), "setTile 0 0 1");  // a leading zero is ignored
     EXPECT_TRUE(handler->lastTile.is_enabled_Set());

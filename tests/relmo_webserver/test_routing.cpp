@@ -160,7 +160,7 @@ TEST_F(RoutingServer, UnknownRoutesGet404WithAReason)
 {
     startServer();
     for (const QByteArray &request :
-         {makeRequest("GET", "/v2/settings/", {}, adminAuth()), makeRequest("DELETE", "/v2/settings", {}, adminAuth()),
+         {makeRequest("GET", "/v2/settings/", {}, adminAuth()), makeRequest("DELETE", "/v2/nothing", {}, adminAuth()),
           makeRequest("GET", "/v2/video/device//banks", {}, adminAuth()), makeRequest("GET", "/v2/video/device/a/banks", {}, adminAuth()),
           makeRequest("GET", "/v2/video/device/-1", {}, adminAuth()), makeRequest("GET", "/v2/video/device/%2B1", {}, adminAuth()),
           makeRequest("GET", "/v2/video/device/99999999999", {}, adminAuth())}) {
@@ -176,4 +176,73 @@ TEST_F(RoutingServer, UnknownRoutesGet404WithAReason)
     const HttpReply upper = get("/V2/settings");
     EXPECT_EQ(upper.status, 404);
     EXPECT_TRUE(upper.header("Content-Type").startsWith("text/html"));
+}
+
+// A method no operation of a known path has is 405 naming the path's methods
+// in Allow (HEAD wherever GET is); a path without operations stays 404.
+TEST_F(RoutingServer, OtherMethodsOfAKnownPathAre405WithAllow)
+{
+    startServer();
+    const struct {
+        QByteArray method;
+        QByteArray path;
+        QByteArray allow;
+    } cases[] = {
+        {"DELETE", "/v2/settings", "GET, HEAD, PUT"},
+        {"POST", "/v2/video/device/0", "GET, HEAD, PUT"},
+        {"DELETE", "/v2/video/device/0/bank/1/tile/3", "GET, HEAD, PUT"},
+        {"PUT", "/v2/buildInfo", "GET, HEAD"},
+        {"POST", "/v2/net/device/7/status", "GET, HEAD, PUT"},
+        {"GET", "/v2/acceptEula", "POST"},
+        {"HEAD", "/v2/acceptEula", "POST"},
+        {"OPTIONS", "/v2/upload", "POST"},
+        {"PATCH", "/v2/debug", "GET, HEAD, PUT"},
+        {"GET", "/v2/video/previews", "PUT"},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = sendRaw(port, makeRequest(c.method, c.path, {}, adminAuth()));
+        EXPECT_EQ(reply.status, 405) << c.method.constData() << ' ' << c.path.constData();
+        EXPECT_EQ(reply.header("Allow"), c.allow) << c.method.constData() << ' ' << c.path.constData();
+        if (c.method != "HEAD") {
+            EXPECT_EQ(reply.header("Content-Type"), "application/json") << c.path.constData();
+            EXPECT_FALSE(QJsonDocument::fromJson(reply.body).object().value("message").toString().isEmpty())
+                << c.path.constData();
+        }
+    }
+    for (const QByteArray &path : {QByteArray("/v2/nothing"), QByteArray("/v2/video/device/0/bank/0/tile/0/more")})
+        EXPECT_EQ(sendRaw(port, makeRequest("DELETE", path, {}, adminAuth())).status, 404) << path.constData();
+}
+
+// HEAD of every described GET answers the GET's status and headers and no body.
+TEST_F(RoutingServer, HeadAnswersTheHeadersOfTheGet)
+{
+    startServer();
+    for (const OAIApiOperation *op : OpenAPI::apiOperations()) {
+        if (QByteArray(op->method) != "GET")
+            continue;
+        const QByteArray path = concretePath(op).toUtf8();
+        const HttpReply got = sendRaw(port, makeRequest("GET", path, {}, adminAuth()));
+        const HttpReply head = sendRaw(port, makeRequest("HEAD", path, {}, adminAuth()));
+        ASSERT_TRUE(head.complete) << op->operationId;
+        EXPECT_EQ(head.status, got.status) << op->operationId;
+        EXPECT_EQ(head.header("Content-Type"), got.header("Content-Type")) << op->operationId;
+        EXPECT_EQ(head.header("Content-Length"), got.header("Content-Length")) << op->operationId;
+        EXPECT_TRUE(head.body.isEmpty()) << op->operationId;
+    }
+}
+
+// A body in chunks is refused 501 with the service's JSON error, before
+// anything of it is read.
+TEST_F(RoutingServer, AChunkedBodyIs501WithItsReason)
+{
+    startServer();
+    const QByteArray request = "PUT /v2/debug HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " + adminAuth().toBase64() +
+                               "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                               "15\r\n{\"statsLogging\": true}\r\n0\r\n\r\n";
+    const HttpReply reply = sendRaw(port, request);
+    EXPECT_EQ(reply.status, 501);
+    EXPECT_EQ(reply.header("Content-Type"), "application/json");
+    EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size());
+    EXPECT_TRUE(QJsonDocument::fromJson(reply.body).object().value("message").toString().contains("Transfer-Encoding"))
+        << reply.body.constData();
 }

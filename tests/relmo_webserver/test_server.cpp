@@ -229,11 +229,17 @@ TEST_F(Server, HeadRepliesCarryNoBody)
     EXPECT_TRUE(head.body.isEmpty()) << head.body.left(40).constData();
     EXPECT_EQ(head.header("Content-Length"), "5000");
     EXPECT_TRUE(head.complete);
-    // Refusals and errors alike: the REST API has no HEAD operation, a
-    // HEAD without login is challenged.
-    for (const QByteArray &auth : {adminAuth(), QByteArray()}) {
-        const HttpReply reply = sendRaw(port, makeRequest("HEAD", "/v2/settings", {}, auth));
-        EXPECT_NE(reply.status, 200);
+    // On the REST API too, answers and refusals alike: HEAD of a GET path
+    // is that GET without its body, a HEAD without login is challenged, a
+    // path without a GET is 405.
+    const struct {
+        QByteArray path;
+        QByteArray auth;
+        int status;
+    } cases[] = {{"/v2/settings", adminAuth(), 200}, {"/v2/settings", QByteArray(), 401}, {"/v2/acceptEula", adminAuth(), 405}};
+    for (const auto &c : cases) {
+        const HttpReply reply = sendRaw(port, makeRequest("HEAD", c.path, {}, c.auth));
+        EXPECT_EQ(reply.status, c.status) << c.path.constData();
         EXPECT_TRUE(reply.body.isEmpty()) << reply.status << ": " << reply.body.left(40).constData();
         EXPECT_TRUE(reply.complete);
     }

@@ -48,10 +48,11 @@ QByteArray multipartBody(const QByteArray &file, const QByteArray &type = "appli
     return body;
 }
 
-QByteArray uploadRequest(const QByteArray &body, const QByteArray &auth, bool withLength = true)
+QByteArray uploadRequest(const QByteArray &body, const QByteArray &auth, bool withLength = true,
+                         const QByteArray &contentType = "multipart/form-data; boundary=" + kBoundary)
 {
     QByteArray r = "POST /v2/upload HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic " + auth.toBase64() +
-                   "\r\nContent-Type: multipart/form-data; boundary=" + kBoundary + "\r\nX-Requested-With: XMLHttpRequest\r\n";
+                   "\r\nContent-Type: " + contentType + "\r\nX-Requested-With: XMLHttpRequest\r\n";
     if (withLength)
         r += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     return r + "\r\n" + body;
@@ -61,7 +62,7 @@ QByteArray uploadRequest(const QByteArray &body, const QByteArray &auth, bool wi
 
 TEST(MultipartUpload, DelimiterSplitAcrossPiecesAndBoundarySizes)
 {
-    for (qint64 size : {0, 1, 3999, 4000, 4001, 100000}) {
+    for (qint64 size : {1, 3999, 4000, 4001, 100000}) {
         const QByteArray file = fileBytes(size);
         const QByteArray body = multipartBody(file);
         for (int piece : {1, 7, 4096, 1 << 20}) {
@@ -98,6 +99,51 @@ TEST(MultipartUpload, RefusedForms)
         EXPECT_FALSE(upload.finish()) << c.what;
         EXPECT_EQ(upload.message(), "request not in proper format") << c.what;
     }
+}
+
+// One file part, not empty, opened by the boundary the Content-Type names; a
+// second part after it, in any piece size, is refused before the body ends.
+TEST(MultipartUpload, OnePartOfItsBoundaryAndNotEmpty)
+{
+    const QByteArray file = fileBytes(5000);
+    const QByteArray second = "\r\n--" + kBoundary + "\r\nContent-Disposition: form-data; name=\"file\"; "
+                              "filename=\"b.pkg\"\r\nContent-Type: application/octet-stream\r\n\r\nxyz\r\n--" + kBoundary + "--\r\n";
+    const QByteArray twoParts = multipartBody(file, "application/octet-stream", false) + second;
+    const struct {
+        const char *what;
+        QByteArray boundary;  // as the Content-Type names it
+        QByteArray body;
+        QString message;  // empty: taken
+    } cases[] = {
+        {"one part", kBoundary, multipartBody(file), ""},
+        {"epilogue after the closing boundary", kBoundary, multipartBody(file) + "trailing words\r\n", ""},
+        {"a second file part", kBoundary, twoParts, "the upload holds more than its one part \"file\""},
+        {"a second part of another name", kBoundary, QByteArray(twoParts).replace("name=\"file\"; filename=\"b", "name=\"x\"; filename=\"b"),
+         "the upload holds more than its one part \"file\""},
+        {"an empty file", kBoundary, multipartBody(QByteArray()), "the uploaded file is empty"},
+        {"no boundary in the Content-Type", QByteArray(), multipartBody(file),
+         "request not in proper format: its Content-Type names no boundary"},
+        {"another boundary than the Content-Type's", "other" + kBoundary, multipartBody(file), "request not in proper format"},
+    };
+    for (const auto &c : cases) {
+        for (int piece : {1, 3, 4096, 1 << 20}) {
+            QBuffer out;
+            out.open(QIODevice::WriteOnly);
+            RelmoMultipartUpload upload(&out);
+            upload.expectBoundary(c.boundary);
+            for (int at = 0; at < c.body.size(); at += piece)
+                upload.feed(c.body.mid(at, piece));
+            EXPECT_EQ(upload.finish(), c.message.isEmpty()) << c.what << ' ' << piece;
+            EXPECT_EQ(upload.message(), c.message) << c.what << ' ' << piece;
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(out.data(), file) << c.what << ' ' << piece;
+            }
+        }
+    }
+    EXPECT_EQ(RelmoMultipartUpload::boundaryOf("multipart/form-data; boundary=abc"), "abc");
+    EXPECT_EQ(RelmoMultipartUpload::boundaryOf("multipart/form-data;BOUNDARY=\"a b\"; charset=x"), "a b");
+    EXPECT_EQ(RelmoMultipartUpload::boundaryOf("multipart/form-data"), "");
+    EXPECT_EQ(RelmoMultipartUpload::boundaryOf("multipart/form-data; boundary="), "");
 }
 
 class Upload : public StoreServerTest {
@@ -155,6 +201,12 @@ TEST_F(Upload, FailuresLeaveNoFileAndNoFlag)
          "the upload's part is named \"\", not \"file\""},
         {"part named files", uploadRequest(multipartBody(file, "application/octet-stream", true, "name=files"), adminAuth()),
          "the upload's part is named \"files\", not \"file\""},
+        // One non-empty file part, read by the boundary the Content-Type names.
+        {"no boundary", uploadRequest(multipartBody(file), adminAuth(), true, "multipart/form-data"),
+         "request not in proper format: its Content-Type names no boundary"},
+        {"a second file part", uploadRequest(multipartBody(file, "application/octet-stream", false) + multipartBody("xyz").prepend("\r\n"), adminAuth()),
+         "the upload holds more than its one part \"file\""},
+        {"an empty file", uploadRequest(multipartBody(QByteArray()), adminAuth()), "the uploaded file is empty"},
     };
     for (const auto &c : cases) {
         const HttpReply reply = sendRaw(port, c.request);

@@ -984,6 +984,18 @@ bool RelmoConfig::setSystemStatus(const OAISystemStatus& value)
 
 #undef RELMO_MERGE
 
+bool RelmoConfig::addUpdateMessage(const QString& message)
+{
+    // Read and written under the merge lock, so that two messages added at
+    // once both stay.
+    QMutexLocker locker(&m_mergeLock);
+    OAISystemStatus target = systemStatus();
+    QList<QString> messages = target.getUpdateMsg();
+    messages.prepend(message);
+    target.setUpdateMsg(messages.mid(0, kMaxUpdateMessages));
+    return zuk::ConfigJson::insert(kSystemStatus, target.asJsonObject());
+}
+
 // ---------------------------------------------------------------------------
 // Reconfiguring state and user agreement
 

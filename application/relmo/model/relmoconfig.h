@@ -167,6 +167,10 @@ public:
     bool setAllSettings(const OAISettings& value);
     bool setSystemConfig(const OAISystemConfig& value);
     bool setSystemStatus(const OAISystemStatus& value);
+    // Puts `message` at the front of the stored update messages, removing
+    // none but the oldest beyond kMaxUpdateMessages (the upload's lines and
+    // a refused time configuration's alike).
+    bool addUpdateMessage(const QString& message);
     // Time configuration: takes the set fields, checks them (time zone from
     // the table, NTP servers as host names or addresses, manual date-time in
     // ISO form), applies the result to the host and stores it with an empty

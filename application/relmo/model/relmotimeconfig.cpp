@@ -166,14 +166,16 @@ const TimeZoneRow kTimeZones[] = {
 };
 
 // Forms of a manual date and time: ISO 8601 with or without a zone, the
-// seconds optional; a space may stand for the 'T'.
+// seconds optional; a space may stand for the 'T'. A fraction of a second is
+// refused: the clock is set in whole seconds, and another instant would be
+// set than the one asked.
 QDateTime parseIsoDateTime(const QString& text)
 {
     QString value = text.trimmed();
     if (value != text || value.isEmpty())
         return QDateTime();
     static const QRegularExpression form(QStringLiteral(
-        "^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?(Z|[+-]\\d{2}:\\d{2})?$"));
+        "^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2})?(Z|[+-]\\d{2}:\\d{2})?$"));
     if (!form.match(value).hasMatch())
         return QDateTime();
     value.replace(10, 1, QLatin1Char('T'));
@@ -279,9 +281,7 @@ bool RelmoConfig::setTimeConfig(const OAITimeConfig& request)
     }
     if (!refused.isEmpty()) {
         qWarning().noquote() << "setTimeConfig: refused," << refused;
-        OAISystemStatus note;
-        note.setUpdateMsg(QList<QString>() << QStringLiteral("Time configuration refused: %1").arg(refused));
-        setSystemStatus(note);
+        addUpdateMessage(QStringLiteral("Time configuration refused: %1").arg(refused));
         return false;
     }
     doTimeConfig(merged);

@@ -326,8 +326,12 @@ QString refusalOf(const QString &, const QJsonValue &, bool converted, int)
     return unless(converted, "not a string");
 }
 
-QString refusalOf(const QDateTime &, const QJsonValue &jval, bool converted, int)
+QString refusalOf(const QDateTime &value, const QJsonValue &jval, bool converted, int)
 {
+    // A date-time is written back in whole seconds: a fraction would be
+    // dropped and another instant kept, so a body that has one is refused.
+    if (converted && value.time().msec() != 0)
+        return QStringLiteral(": fractions of a second are not kept");
     return unless(converted, jval.isString() ? "not a date-time such as 2026-01-31T12:00:00Z" : "not a string");
 }
 

@@ -51,7 +51,8 @@ QJsonObject OAINdiConfig::asJsonObject() const
         obj.insert(QStringLiteral("receiveMode"), ::OpenAPI::toJsonValue(m_receive_mode));
     if (m_use_discovery_server_isSet)
         obj.insert(QStringLiteral("useDiscoveryServer"), ::OpenAPI::toJsonValue(m_use_discovery_server));
-    if (!m_discovery_servers.isEmpty())
+    // Kept: a list set empty is written as [], so that a client that emptied it reads back what it sent.
+    if (m_discovery_servers_isSet || !m_discovery_servers.isEmpty())
         obj.insert(QStringLiteral("discoveryServers"), ::OpenAPI::toJsonValue(m_discovery_servers));
     return obj;
 }
@@ -123,7 +124,7 @@ bool OAINdiConfig::isSet() const
 {
     return m_receive_mode.isSet()
         || m_use_discovery_server_isSet
-        || !m_discovery_servers.isEmpty();
+        || m_discovery_servers_isSet || !m_discovery_servers.isEmpty();
 }
 
 }  // namespace OpenAPI

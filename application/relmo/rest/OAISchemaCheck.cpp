@@ -61,28 +61,50 @@ bool inRange(const QJsonObject &schema, double value)
     return true;
 }
 
-// A text no longer than the schema's maxLength (in characters; kMaxTextLength
-// where it gives none) without control characters.
-bool textFits(const QJsonObject &schema, const QString &text)
+// The length of a text in characters (code points), as JSON Schema counts
+// maxLength: a character beyond U+FFFF is one, not its two UTF-16 units.
+// -1 for a text holding a lone surrogate, which is no character at all.
+int characterCount(const QString &text)
+{
+    int count = 0;
+    for (int i = 0; i < text.size(); ++i, ++count) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return -1;
+    }
+    return count;
+}
+
+int textLimit(const QJsonObject &schema)
 {
     const QJsonValue maxLength = schema.value(QStringLiteral("maxLength"));
-    const int limit = maxLength.isDouble() ? maxLength.toInt() : kMaxTextLength;
-    if (text.size() > limit)
-        return false;
+    return maxLength.isDouble() ? maxLength.toInt() : kMaxTextLength;
+}
+
+bool hasControlCharacter(const QString &text)
+{
     for (const QChar c : text) {
         const ushort u = c.unicode();
         if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
-            return false;
+            return true;
     }
-    return true;
+    return false;
 }
 
-// Why a text does not fit: its bound, or the control character.
-QString textRefusal(const QJsonObject &schema)
+// Why a text does not fit, empty when it does: a lone surrogate, more
+// characters than the schema's maxLength (kMaxTextLength where it gives
+// none) or a control character.
+QString textRefusal(const QJsonObject &schema, const QString &text)
 {
-    const QJsonValue maxLength = schema.value(QStringLiteral("maxLength"));
-    const int limit = maxLength.isDouble() ? maxLength.toInt() : kMaxTextLength;
-    return QStringLiteral("longer than %1 characters or holds a control character").arg(limit);
+    const int count = characterCount(text);
+    if (count < 0)
+        return QStringLiteral("holds a lone surrogate");
+    const int limit = textLimit(schema);
+    if (count > limit || hasControlCharacter(text))
+        return QStringLiteral("longer than %1 characters or holds a control character").arg(limit);
+    return QString();
 }
 
 QString choicesText(const QJsonArray &choices)
@@ -113,8 +135,17 @@ QString rangeRefusal(const QJsonObject &schema)
 
 bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &path, QString *where, QString *why)
 {
-    if (value.isNull() || value.isUndefined())
+    if (value.isUndefined())
         return true;
+    // No schema is nullable: a member sent as null is refused, not taken as
+    // absent, so that a body is never applied without one of its members.
+    if (value.isNull()) {
+        if (where && where->isEmpty())
+            *where = path.isEmpty() ? QStringLiteral("(body)") : path;
+        if (why && why->isEmpty())
+            *why = QStringLiteral("null where a value belongs");
+        return false;
+    }
     const QJsonObject schema = resolve(rawSchema);
     const QString type = schema.value(QStringLiteral("type")).toString();
     bool ok = true;
@@ -144,23 +175,17 @@ bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &
             const QJsonObject items = schema.value(QStringLiteral("items")).toObject();
             const QJsonArray array = value.toArray();
             for (int i = 0; i < array.size(); ++i) {
-                // An array element may not be null: a list holds records or values.
-                if (array.at(i).isNull()
-                    || !fits(items, array.at(i), path + QStringLiteral("[%1]").arg(i), where, why)) {
-                    if (where && where->isEmpty())
-                        *where = path + QStringLiteral("[%1]").arg(i);
-                    if (why && why->isEmpty())
-                        *why = QStringLiteral("null where a value belongs");
+                // An array element may not be null either: fits() refuses it.
+                if (!fits(items, array.at(i), path + QStringLiteral("[%1]").arg(i), where, why))
                     return false;
-                }
             }
         }
     } else if (type == QLatin1String("string")) {
         ok = value.isString();
         reason = QStringLiteral("not a string");
-        if (ok && !textFits(schema, value.toString())) {
-            ok = false;
-            reason = textRefusal(schema);
+        if (ok) {
+            reason = textRefusal(schema, value.toString());
+            ok = reason.isEmpty();
         }
     } else if (type == QLatin1String("boolean")) {
         ok = value.isBool();

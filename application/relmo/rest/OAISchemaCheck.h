@@ -17,10 +17,11 @@ constexpr int kMaxTextLength = 1024;
 // True when every member of `value` that the schema names has the JSON type
 // the schema gives it (nested objects and array items included) and lies
 // within its bounds (arrays no longer than maxItems): numbers within minimum and maximum (and among the enum
-// values of an integer that lists them), texts no longer than maxLength
-// (kMaxTextLength without one) and free of control characters. Null members
-// count as absent; members the schema does not name are ignored. `where`
-// receives the path of the first member that does not fit.
+// values of an integer that lists them), texts no longer than maxLength in
+// characters (code points; kMaxTextLength without one), free of control
+// characters and of lone surrogates. A null member never fits (no schema is
+// nullable); members the schema does not name are ignored. `where` receives
+// the path of the first member that does not fit.
 bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where = nullptr);
 
 // The values a member takes when its schema lists numbers ("2, 8 or 16"),

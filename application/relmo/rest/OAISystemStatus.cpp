@@ -86,7 +86,8 @@ QJsonObject OAISystemStatus::asJsonObject() const
         obj.insert(QStringLiteral("runningVersion"), ::OpenAPI::toJsonValue(m_running_version));
     if (m_safeboot_isSet)
         obj.insert(QStringLiteral("safeboot"), ::OpenAPI::toJsonValue(m_safeboot));
-    if (!m_update_msg.isEmpty())
+    // Kept: a list set empty is written as [], so that a client that emptied it reads back what it sent.
+    if (m_update_msg_isSet || !m_update_msg.isEmpty())
         obj.insert(QStringLiteral("updateMsg"), ::OpenAPI::toJsonValue(m_update_msg));
     if (m_reconfiguring_isSet)
         obj.insert(QStringLiteral("reconfiguring"), ::OpenAPI::toJsonValue(m_reconfiguring));
@@ -294,7 +295,7 @@ bool OAISystemStatus::isSet() const
         || m_mainboot_version_isSet
         || m_running_version_isSet
         || m_safeboot_isSet
-        || !m_update_msg.isEmpty()
+        || m_update_msg_isSet || !m_update_msg.isEmpty()
         || m_reconfiguring_isSet
         || m_reconfiguring_msg_isSet
         || m_reconfiguring_timestamp_isSet

@@ -51,6 +51,9 @@ public:
     bool is_date_time_Set() const;
     bool is_date_time_Valid() const;
 
+    // A sixth member beside the five of the stored record, for the operator's
+    // page to show the host's own zone beside the stored one: GET answers it,
+    // a PUT's value is read but never applied and it is never stored.
     QString getHostTimeZone() const;
     void setHostTimeZone(const QString &host_time_zone);
     bool is_host_time_zone_Set() const;

@@ -166,11 +166,26 @@ void OAIApiRouter::sendNotFound(QHttpSocket *socket, const QString &message)
     OAIDefaultApiRequest::writeJsonMessage(socket, QHttpSocket::NotFound, "NOT FOUND", message);
 }
 
+QByteArray OAIApiRouter::allowedMethods(const QString &path) const
+{
+    QList<QByteArray> allowed;
+    for (const char *method : {"GET", "HEAD", "POST", "PUT"}) {
+        // HEAD goes wherever GET goes.
+        const QByteArray asked = qstrcmp(method, "HEAD") == 0 ? QByteArray("GET") : QByteArray(method);
+        if (match(asked, path, nullptr))
+            allowed.append(method);
+    }
+    return allowed.join(", ");
+}
+
 void OAIApiRouter::processRequest(QHttpSocket *socket)
 {
     QStringList params;
     const QString path = requestPath(socket);
-    if (const OAIApiOperation *op = match(socket->method(), path, &params)) {
+    // HEAD is the GET of the same path with its headers only: the connection
+    // sends no body bytes for it.
+    const QByteArray method = socket->method() == "HEAD" ? QByteArray("GET") : socket->method();
+    if (const OAIApiOperation *op = match(method, path, &params)) {
         // Kept: an index that is not a decimal number names no entry (404), never entry 0.
         for (const QString &param : params) {
             if (!isDecimalIndex(param)) {
@@ -179,6 +194,16 @@ void OAIApiRouter::processRequest(QHttpSocket *socket)
             }
         }
         dispatch(socket, op, params);
+        return;
+    }
+    // A path that has operations, asked with another method: 405 naming those it has.
+    const QByteArray allowed = allowedMethods(path);
+    if (!allowed.isEmpty()) {
+        socket->setHeader("Allow", allowed);
+        OAIDefaultApiRequest::writeJsonMessage(socket, 405, "METHOD NOT ALLOWED",
+                                               QStringLiteral("No operation %1 %2; the path takes %3.")
+                                                   .arg(QString::fromLatin1(socket->method()), path,
+                                                        QString::fromLatin1(allowed)));
         return;
     }
     // Kept: the 404 says why in the JSON shape of every other refusal.

@@ -63,6 +63,10 @@ public:
     // the path parameters. Exposed for the routing table test.
     const OAIApiOperation *match(const QByteArray &method, const QString &path, QStringList *params) const;
 
+    // The methods a path has operations for ("GET, HEAD, PUT"), as a 405
+    // names them in Allow; empty for a path no operation has.
+    QByteArray allowedMethods(const QString &path) const;
+
     // The path of a request as routed: without query string, percent-decoded.
     static QString requestPath(QHttpSocket *socket);
     // Whether a path parameter is a decimal index (digits only, within 32 bits).

@@ -386,13 +386,23 @@ public:
     }
 
     // Answers `status` with no body and drains the rest of the request.
-    void refuse(const QByteArray &status)
+    // `message`, when given, goes as the service's JSON error {"message": ...}.
+    void refuse(const QByteArray &status, const QString &message = QString())
     {
         if (m_refused)
             return;
         m_discarded += m_tcp->readAll().size();  // the HTTP socket never sees these bytes
-        m_tcp->write("HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        m_tcp->write(message.isEmpty() ? "HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
+                                       : jsonRefusal(status, message));
         startDraining();
+    }
+
+    static QByteArray jsonRefusal(const QByteArray &status, const QString &message)
+    {
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson(QJsonDocument::Compact);
+        return "HTTP/1.0 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
 
 private:
@@ -406,13 +416,10 @@ private:
             return;
         qWarning().noquote() << "web server:" << (m_upload ? "an upload" : "a request body") << "from"
                              << m_tcp->peerAddress().toString() << "was ended:" << why;
-        const QByteArray body =
-            QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Error: ") + why}}).toJson(QJsonDocument::Compact);
         if (m_holding)
             holdBody(false);
         m_discarded += m_tcp->readAll().size();
-        m_tcp->write("HTTP/1.0 408 REQUEST TIMEOUT\r\nContent-Type: application/json\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        m_tcp->write(jsonRefusal("408 REQUEST TIMEOUT", QStringLiteral("Error: ") + why));
         startDraining();
         detachRequest();
     }
@@ -580,7 +587,9 @@ private:
         const RelmoRequestCheck::HeadCheck check = RelmoRequestCheck::checkHead(m_head.left(end));
         m_block = m_head.left(end + 4);
         if (check.status == 501) {
-            refuse("501 NOT IMPLEMENTED");
+            refuse("501 NOT IMPLEMENTED",
+                   QStringLiteral("Error: a body in chunks (Transfer-Encoding) is not taken; send it with its "
+                                  "Content-Length."));
         } else if (check.status == 431) {
             refuse("431 REQUEST HEADER FIELDS TOO LARGE");
         } else if (check.status != 0) {

@@ -18,6 +18,16 @@ QString dispositionName(const QByteArray &line)
 }
 }  // namespace
 
+QByteArray RelmoMultipartUpload::boundaryOf(const QByteArray &contentType)
+{
+    static const QRegularExpression parameter(QStringLiteral(";\\s*boundary\\s*=\\s*(\"([^\"]*)\"|([^;\\s]*))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = parameter.match(QString::fromLatin1(contentType));
+    if (!m.hasMatch())
+        return QByteArray();
+    return (m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3)).toLatin1();
+}
+
 bool RelmoMultipartUpload::fail(const QString &message)
 {
     m_state = State::Failed;
@@ -60,7 +70,7 @@ bool RelmoMultipartUpload::headerLine(const QByteArray &line)
         if (!m_delimiter.isEmpty() || m_disposition || m_octetStream)
             return fail(kNotProperFormat);
         const QByteArray boundary = line.trimmed();
-        if (boundary.size() < 3)
+        if (boundary.size() < 3 || (m_expectBoundary && boundary != "--" + m_expected))
             return fail(kNotProperFormat);
         m_delimiter = "\r\n" + boundary;
     } else if (m_delimiter.isEmpty()) {
@@ -71,6 +81,15 @@ bool RelmoMultipartUpload::headerLine(const QByteArray &line)
 
 bool RelmoMultipartUpload::feed(const char *data, qint64 size)
 {
+    // Kept: a multipart body is read by the boundary its Content-Type names; without one it is no upload.
+    if (m_expectBoundary && m_expected.isEmpty() && m_state != State::Failed)
+        return fail(QStringLiteral("request not in proper format: its Content-Type names no boundary"));
+    if (m_state == State::Closing) {
+        m_hold.append(data, int(size));
+        return closing();
+    }
+    if (m_state == State::Done)
+        return true;  // the epilogue after the closing boundary
     qint64 at = 0;
     while (m_state == State::Headers && at < size) {
         const char c = data[at++];
@@ -95,9 +114,9 @@ bool RelmoMultipartUpload::feed(const char *data, qint64 size)
     if (found >= 0) {
         if (!write(m_hold.constData(), found))
             return false;
-        m_hold.clear();
-        m_state = State::Done;
-        return true;
+        m_hold.remove(0, found + m_delimiter.size());
+        m_state = State::Closing;
+        return closing();
     }
     const int keep = m_delimiter.size() - 1;
     if (m_hold.size() > keep) {
@@ -109,6 +128,18 @@ bool RelmoMultipartUpload::feed(const char *data, qint64 size)
     return true;
 }
 
+// Kept: only the one file part is the package; a second part after it (another "file" or any other) is refused.
+bool RelmoMultipartUpload::closing()
+{
+    if (m_hold.size() < 2)
+        return true;
+    if (!m_hold.startsWith("--"))
+        return fail(QStringLiteral("the upload holds more than its one part \"%1\"").arg(QLatin1String(kFilePart)));
+    m_hold.clear();
+    m_state = State::Done;
+    return true;
+}
+
 bool RelmoMultipartUpload::finish()
 {
     if (m_state == State::Failed)
@@ -117,5 +148,8 @@ bool RelmoMultipartUpload::finish()
     // stored as if the file had arrived whole.
     if (m_state != State::Done)
         return fail(kNotProperFormat);
+    // Kept: an empty file is no package, and would replace the one stored.
+    if (m_written == 0)
+        return fail(QStringLiteral("the uploaded file is empty"));
     return true;
 }

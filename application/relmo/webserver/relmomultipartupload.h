@@ -1,7 +1,8 @@
 // Reads the body of a software upload ("multipart/form-data" with one file
 // part) as it arrives and writes the file's bytes to a device. The part's
 // headers must name form data called "file" of type application/octet-stream after an
-// opening boundary line; the file ends at the first CRLF + boundary.
+// opening boundary line; the file ends at the first CRLF + boundary, which
+// must be the closing one (no second part), and may not be empty.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +20,17 @@ public:
 
     explicit RelmoMultipartUpload(QIODevice *out) : m_out(out) {}
 
+    // The boundary the request's Content-Type names (its boundary
+    // parameter, quotes taken off); empty when it names none.
+    static QByteArray boundaryOf(const QByteArray &contentType);
+    // The body must open with this boundary; an empty one (a Content-Type
+    // without it) fails the upload at its first byte.
+    void expectBoundary(const QByteArray &boundary)
+    {
+        m_expected = boundary;
+        m_expectBoundary = true;
+    }
+
     // Takes the next bytes of the body; false once the upload has failed.
     bool feed(const char *data, qint64 size);
     bool feed(const QByteArray &bytes) { return feed(bytes.constData(), bytes.size()); }
@@ -34,10 +46,13 @@ public:
     qint64 fileBytes() const { return m_written; }
 
 private:
-    enum class State { Headers, Data, Done, Failed };
+    // Closing: the file's delimiter was found; what follows must close the
+    // body ("--"), not open another part.
+    enum class State { Headers, Data, Closing, Done, Failed };
     bool fail(const QString &message);
     bool headerLine(const QByteArray &line);
     bool write(const char *data, qint64 size);
+    bool closing();
 
     QIODevice *m_out;
     State m_state = State::Headers;
@@ -50,4 +65,6 @@ private:
     QByteArray m_hold;       // data that may be the start of the delimiter
     qint64 m_written = 0;
     bool m_writeFailed = false;
+    QByteArray m_expected;
+    bool m_expectBoundary = false;
 };

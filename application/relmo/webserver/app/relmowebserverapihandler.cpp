@@ -56,6 +56,7 @@ public:
           m_temp(target + QStringLiteral(".XXXXXX")), m_parser(&m_temp)
     {
         m_remaining = socket->contentLength();
+        m_parser.expectBoundary(RelmoMultipartUpload::boundaryOf(socket->headers().value("Content-Type")));
     }
     ~RelmoUploadJob() override
     {
@@ -427,13 +428,6 @@ void RelmoWebServerApiHandler::getTileForGivenVideoDeviceBankAndTileIndex(qint32
 
 // ---- writes ------------------------------------------------------------------
 
-static OAIDebug completedDebug(OAIDebug body)
-{
-    if (!body.is_stats_logging_Set())
-        body.setStatsLogging(false);
-    return body;
-}
-
 // Answered once the change is on disk (507/500 when the save fails): a 200 must mean the write was kept.
 #define RELMO_WRITE(op, params, missing, store)           \
     void RelmoWebServerApiHandler::op params             \
@@ -469,9 +463,9 @@ RELMO_WRITE(setBankForGivenVideoDeviceAndBankIndex, (qint32 devIdx, qint32 bankI
             missingVideoEntry(devIdx, bankIdx), m_config->insert(devIdx, bankIdx, body))
 RELMO_WRITE(setConfigForGivenNetDeviceIndex, (qint32 devIdx, OAINetConfig body), missingNetDevice(devIdx),
             m_config->insert(devIdx, body))
-// The debug record is replaced whole: a switch it leaves out takes its
-// default (off), so that no record without its switch is stored.
-RELMO_WRITE(setDebug, (OAIDebug body), QString(), m_config->insert(completedDebug(body)))
+// A switch the body leaves out keeps its stored value, as every other record
+// merges: `PUT /v2/debug {}` stores nothing and changes nothing.
+RELMO_WRITE(setDebug, (OAIDebug body), QString(), (void)(body.is_stats_logging_Set() && m_config->insert(body)))
 RELMO_WRITE(setStagedParamsForGivenNetDeviceIndex, (qint32 devIdx, OAINetParams body), missingNetDevice(devIdx),
             m_config->insert(devIdx, false, body))
 RELMO_WRITE(setTileForGivenVideoDeviceBankAndTileIndex, (qint32 devIdx, qint32 bankIdx, qint32 tileIdx, OAITile body),
@@ -792,15 +786,10 @@ void RelmoWebServerApiHandler::setUpdateStatusMessage(const QString &message)
 {
     if (!m_config)
         return;
-    // Only the message list is stored back (a merge), so a change of the
-    // reconfiguring state by a pool thread in between is not lost; the list
-    // itself is written on the main thread only.
-    OAISystemStatus status = m_config->systemStatus();
-    QList<QString> messages = status.getUpdateMsg();
-    messages.prepend(message);
-    OAISystemStatus change;
-    change.setUpdateMsg(messages);
-    m_config->setSystemStatus(change);
+    // Only the message list is stored back, under the store's merge lock, so
+    // that a change of the reconfiguring state by a pool thread in between
+    // is not lost.
+    m_config->addUpdateMessage(message);
 }
 
 void RelmoWebServerApiHandler::writeUploadError(QHttpSocket *socket, const QString &message, int status)

@@ -295,10 +295,21 @@ def words(name):
     return re.sub(r'([A-Z])', r' \1', name).strip().lower()
 
 
-def schema_yaml(kind, indent):
+# The longest list body the service takes (longer ones are answered 400).
+LIST_BOUND = {'FavoriteSource': 256, 'SystemDiscover': 256, 'TileCoordinate': 16}
+LIST_NOTE = {'TileCoordinate': 'At most one coordinate per tile of the system; a tile asked for more than once is '
+                               'answered once'}
+
+
+def schema_yaml(kind, indent, body=False):
     pad = ' ' * indent
     if kind.startswith('list:'):
-        return '%stype: array\n%sitems:\n%s  $ref: "#/components/schemas/%s"\n' % (pad, pad, pad, kind[5:])
+        out = '%stype: array\n' % pad
+        if body and kind[5:] in LIST_BOUND:
+            if kind[5:] in LIST_NOTE:
+                out += '%sdescription: "%s"\n' % (pad, LIST_NOTE[kind[5:]])
+            out += '%smaxItems: %d\n' % (pad, LIST_BOUND[kind[5:]])
+        return out + '%sitems:\n%s  $ref: "#/components/schemas/%s"\n' % (pad, pad, kind[5:])
     return '%s$ref: "#/components/schemas/%s"\n' % (pad, kind.split(':')[1])
 
 
@@ -324,7 +335,8 @@ def gen_paths_yaml():
                 out.append('        - name: %s\n          in: path\n          required: true\n'
                            '          description: "A decimal index from 0; any other text, or an index past the '
                            'last entry, is answered 404"\n          schema:\n' % p)
-                if path.startswith('/v2/net/'):
+                # The interfaces are the machine's own: any index is asked, one past the last is 404.
+                if path.startswith('/net/'):
                     out.append('            type: integer\n            minimum: 0\n            maximum: 2147483647\n')
                 else:
                     out.append('            $ref: "#/components/schemas/%s"\n' % INDEX_SCHEMA[p])
@@ -343,7 +355,7 @@ def gen_paths_yaml():
             elif body:
                 out.append('      requestBody:\n        required: true\n        content:\n'
                            '          application/json:\n            schema:\n')
-                out.append(schema_yaml(body, 14))
+                out.append(schema_yaml(body, 14, body=True))
             out.append('      responses:\n        "200":\n')
             if reply == 'plain':
                 out.append('          description: "Done"\n')
@@ -358,8 +370,8 @@ def gen_paths_yaml():
                 out.append('          description: "The %s"\n          content:\n'
                            '            application/json:\n              schema:\n' % words(reply.split(':')[1]))
                 out.append(schema_yaml(reply, 16))
-            answers = {'400': 'BadRequest', '401': 'NotLoggedIn', '403': 'Forbidden', '413': 'TooLarge',
-                       '429': 'TooManyRequests', '503': 'Unavailable'}
+            answers = {'400': 'BadRequest', '401': 'NotLoggedIn', '403': 'Forbidden', '405': 'MethodNotAllowed',
+                       '413': 'TooLarge', '429': 'TooManyRequests', '501': 'ChunkedRefused', '503': 'Unavailable'}
             if body == 'upload':
                 answers.update({'400': 'UploadRefused', '408': 'UploadTooSlow', '409': 'Conflict',
                                 '500': 'UploadFailed', '507': 'UploadNoSpace'})
