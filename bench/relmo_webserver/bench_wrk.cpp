@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "httpclient.h"
 #include "relmoconfig.h"
 #include "relmowebserver.h"
 #include "relmowebserverapihandler.h"
@@ -45,27 +45,6 @@ qint64 residentKiB()
     return m.captured(1).toLongLong();
 }
 
-// One blocking connection to 127.0.0.1:`port` (with send and receive
-// time-outs), or -1.
-int connectTo(quint16 port, int timeoutMs)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // The median time of `count` GETs of `path` with the API key, one after
 // the other, each on a connection of its own, in milliseconds.
 double medianGetMs(quint16 port, const QByteArray &path, const QByteArray &key, int count)
@@ -74,7 +53,7 @@ double medianGetMs(quint16 port, const QByteArray &path, const QByteArray &key, 
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const int fd = connectTo(port, 10000);
+        const int fd = connectLoopback(port, 10000);
         if (fd < 0)
             continue;
         bool ok = ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size();
@@ -120,7 +99,7 @@ public:
                                         "Content-Length: 1000000000\r\n\r\n";
                 const QByteArray filler(256 * 1024, 'x');
                 while (!m_stop) {
-                    const int fd = connectTo(port, 200);
+                    const int fd = connectLoopback(port, 200);
                     if (fd < 0)
                         continue;
                     bool open = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
@@ -224,10 +203,10 @@ int main(int argc, char **argv)
         }
         const double drainedMiBs = double(stack.server.httpServer()->drainedBytes() - drainedBefore) /
                                    (1024.0 * 1024.0) / (double(clock.elapsed()) / 1000.0);
-        std::printf("\n%-52s %8s %8s %8s\n", "", "idle ms", "flood ms", "ratio");
-        std::printf("%-52s %8.2f %8.2f %8.2f\n", "operator GET median during a 413 flood / idle (goal <= 3)", idle,
+        std::printf("\n%-60s %8s %8s %8s\n", "", "idle ms", "flood ms", "ratio");
+        std::printf("%-60s %8.2f %8.2f %8.2f\n", "operator GET median during a 413 flood / idle (goal <= 3)", idle,
                     flooded, idle > 0 ? flooded / idle : 0.0);
-        std::printf("%-52s %8.1f MiB/s\n", "  bytes of the flood read and dropped", drainedMiBs);
+        std::printf("%-60s %8.1f MiB/s\n", "  bytes of the flood read and dropped", drainedMiBs);
     }
 
     // Memory: before and after at least 100,000 more requests.

@@ -4,10 +4,9 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
-#include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -320,12 +319,8 @@ TEST_F(Server, ADrainReadsNoFasterThanItsBudget)
     const qint64 drainedBefore = server->httpServer()->drainedBytes();
     for (int i = 0; i < senders; ++i)
         clients.emplace_back([&, i] {
-            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(port);
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+            const int fd = connectLoopback(port, 20000);
+            ::fcntl(fd, F_SETFL, O_NONBLOCK);
             const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
                                     "Content-Length: 1000000000\r\n\r\n";
             QByteArray out = head;
