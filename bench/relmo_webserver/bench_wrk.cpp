@@ -1,16 +1,30 @@
 // Throughput and tail latency of the REST API, measured with wrk on loopback
 // and printed as ratios to a trivial QHttpEngine handler that serves a fixed
 // 1 KiB JSON reply in the same run (so the machine's speed cancels out).
-// Also prints the process's resident memory before and after 100,000
-// requests. Usage: relmo_webserver_bench [seconds per run, default 5]
+// Also prints the operator's GET median during a flood of 413 refusals as a
+// ratio to the idle one, and the process's resident memory before and after
+// 100,000 requests. Usage: relmo_webserver_bench [seconds per run, default 5]
 #include <QCoreApplication>
 #include <QFile>
 #include <QHttpEngine/QHttpServer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <cstdio>
+#include <QElapsedTimer>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "httpclient.h"
 #include "relmoconfig.h"
 #include "relmowebserver.h"
 #include "relmowebserverapihandler.h"
@@ -30,6 +44,85 @@ qint64 residentKiB()
     const auto m = QRegularExpression("VmRSS:\\s+(\\d+)").match(QString::fromUtf8(status.readAll()));
     return m.captured(1).toLongLong();
 }
+
+// The median time of `count` GETs of `path` with the API key, one after
+// the other, each on a connection of its own, in milliseconds.
+double medianGetMs(quint16 port, const QByteArray &path, const QByteArray &key, int count)
+{
+    const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: localhost\r\nX-API-KEY: " + key + "\r\n\r\n";
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = connectLoopback(port, 10000);
+        if (fd < 0)
+            continue;
+        bool ok = ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size();
+        QByteArray reply;
+        char buffer[65536];
+        for (ssize_t got; ok && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            reply.append(buffer, int(got));
+        ::close(fd);
+        if (reply.startsWith("HTTP/1.0 200") || reply.startsWith("HTTP/1.1 200"))
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (times.empty())
+        return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Runs `work` on a thread while this thread's event loop serves.
+template <typename Work>
+auto serveWhile(Work work) -> decltype(work())
+{
+    std::atomic<bool> done{false};
+    decltype(work()) result{};
+    std::thread thread([&] {
+        result = work();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    thread.join();
+    return result;
+}
+
+// Senders without credentials that declare a gigabyte (413) and send as
+// fast as the server reads, a new connection as each one ends.
+class TooLargeFlood {
+public:
+    TooLargeFlood(quint16 port, int senders)
+    {
+        for (int i = 0; i < senders; ++i)
+            m_threads.emplace_back([this, port] {
+                const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                                        "Content-Length: 1000000000\r\n\r\n";
+                const QByteArray filler(256 * 1024, 'x');
+                while (!m_stop) {
+                    const int fd = connectLoopback(port, 200);
+                    if (fd < 0)
+                        continue;
+                    bool open = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
+                    while (!m_stop && open) {
+                        const ssize_t sent = ::send(fd, filler.constData(), size_t(filler.size()), MSG_NOSIGNAL);
+                        // Held back by the server (the time-out): try again.
+                        open = sent > 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+                    }
+                    ::close(fd);
+                }
+            });
+    }
+    ~TooLargeFlood()
+    {
+        m_stop = true;  // each sender stops within its send time-out
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
 
 }  // namespace
 
@@ -87,6 +180,35 @@ int main(int argc, char **argv)
                     reference.requestsPerSecond > 0 ? r.requestsPerSecond / reference.requestsPerSecond : 0.0,
                     reference.p99Ms > 0 ? r.p99Ms / reference.p99Ms : 0.0);
     }
+    // The operator's GET while 32 senders without credentials declare a
+    // gigabyte each (413) and send as fast as the server reads (goal <= 3).
+    {
+        QFile keyFile(dir.filePath("apikey"));
+        keyFile.open(QIODevice::ReadOnly);
+        const QByteArray key = keyFile.readAll().trimmed();
+        const quint16 port = stack.server.serverPort();
+        const int count = 400;
+        const double idle = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
+        const qint64 drainedBefore = stack.server.httpServer()->drainedBytes();
+        QElapsedTimer clock;
+        clock.start();
+        double flooded = 0;
+        {
+            TooLargeFlood flood(port, 32);
+            serveWhile([] {  // the flood under way
+                QThread::msleep(1000);
+                return 0;
+            });
+            flooded = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
+        }
+        const double drainedMiBs = double(stack.server.httpServer()->drainedBytes() - drainedBefore) /
+                                   (1024.0 * 1024.0) / (double(clock.elapsed()) / 1000.0);
+        std::printf("\n%-60s %8s %8s %8s\n", "", "idle ms", "flood ms", "ratio");
+        std::printf("%-60s %8.2f %8.2f %8.2f\n", "operator GET median during a 413 flood / idle (goal <= 3)", idle,
+                    flooded, idle > 0 ? flooded / idle : 0.0);
+        std::printf("%-60s %8.1f MiB/s\n", "  bytes of the flood read and dropped", drainedMiBs);
+    }
+
     // Memory: before and after at least 100,000 more requests.
     const qint64 warm = residentKiB();
     qint64 served = 0;

@@ -113,6 +113,30 @@ HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs)
     return sendRaw(port, QList<QByteArray>{request}, timeoutMs);
 }
 
+int connectLoopback(quint16 port, int timeoutMs, const QString &source)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    const bool bound = source.isEmpty() ||
+                       (::inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr) == 1 &&
+                        ::bind(fd, reinterpret_cast<const sockaddr *>(&from), sizeof from) == 0);
+    if (!bound || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 HttpReply sendBodyFirst(quint16 port, const QByteArray &request, int timeoutMs)
 {
     return sendBodyFirstFrom(QString(), port, request, timeoutMs);
@@ -124,20 +148,8 @@ HttpReply sendBodyFirstFrom(const QString &source, quint16 port, const QByteArra
     QByteArray raw;
     bool orderly = false;
     std::thread client([&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        const bool bound = source.isEmpty() ||
-                           (::inet_pton(AF_INET, source.toLatin1().constData(), &from.sin_addr) == 1 &&
-                            ::bind(fd, reinterpret_cast<const sockaddr *>(&from), sizeof from) == 0);
-        if (fd >= 0 && bound && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        const int fd = connectLoopback(port, timeoutMs, source);
+        if (fd >= 0) {
             const char *at = request.constData();
             size_t left = size_t(request.size());
             while (left > 0) {

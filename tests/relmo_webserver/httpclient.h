@@ -30,6 +30,11 @@ HttpReply sendRaw(quint16 port, const QByteArray &request, int timeoutMs = 20000
 // The same from a given loopback source address (127.0.0.2, ...).
 HttpReply sendRawFrom(const QString &source, quint16 port, const QByteArray &request, int timeoutMs = 20000);
 
+// A blocking TCP connection to the loopback server at `port` (from the
+// loopback `source` address when given), with send and receive time-outs
+// of `timeoutMs`; the descriptor, or -1.
+int connectLoopback(quint16 port, int timeoutMs, const QString &source = QString());
+
 // Sends the whole request with blocking writes before it reads anything, as
 // simple clients do (the exchange runs on a thread of its own while this
 // thread's events are processed). `complete` only when the server ended the

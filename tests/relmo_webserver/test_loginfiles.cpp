@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +213,122 @@ TEST(RelmoLoginFiles, AStaleInitialPasswordIsMovedAsideOnce)
     QFile password(dir.path() + "/password");
     ASSERT_TRUE(password.open(QIODevice::ReadOnly));
     EXPECT_EQ(password.readAll(), changed);
+}
+
+// An initial password file damaged beside a changed password (empty, a
+// link, not of the service's form): it is kept aside with a line, and the
+// changed password stays in force at every start.
+TEST(RelmoLoginFiles, ADamagedInitialPasswordBesideAChangedOneKeepsTheChangedOne)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> damage;
+    };
+    const Case cases[] = {
+        {"empty", [](const QString &path) { writeFile(path, ""); }},
+        {"a link", [](const QString &path) {
+             ASSERT_EQ(::symlink("/etc/hostname", QFile::encodeName(path).constData()), 0);
+         }},
+        {"not of the service's form", [](const QString &path) { writeFile(path, "not an initial password\n"); }},
+    };
+    const QByteArray changed = RelmoWebServerAuth::hashPassword("the operator's own").toLatin1() + "\n";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeFile(dir.path() + "/password", changed);
+        c.damage(dir.path() + "/initial-password");
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(start);
+            QStringList lines;
+            static QStringList *sink = nullptr;
+            sink = &lines;
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &text) { sink->append(text); });
+            RelmoWebServerAuth auth("realm");
+            auth.setFilePath(dir.path(), "password");
+            bool created = true;
+            QString error;
+            const bool ok = auth.ensurePasswordFile(&created, &error);
+            qInstallMessageHandler(previous);
+            ASSERT_TRUE(ok) << error.toStdString();
+            EXPECT_FALSE(created);
+            EXPECT_FALSE(auth.initialPasswordInForce());
+            EXPECT_TRUE(RelmoWebServerAuth::verifyHash(auth.hashedPasswordFromFile(), "the operator's own"));
+            EXPECT_FALSE(QFileInfo::exists(auth.initialPasswordFilePath()) || QFileInfo(auth.initialPasswordFilePath()).isSymLink());
+            const QString all = lines.join('\n');
+            if (start == 1) {
+                EXPECT_TRUE(all.contains(QStringLiteral("error: the login file %1 is not an initial password the service wrote")
+                                             .arg(auth.initialPasswordFilePath())) &&
+                            all.contains("(the stored password is kept)"))
+                    << all.toStdString();
+            } else {
+                EXPECT_TRUE(lines.isEmpty()) << all.toStdString();
+            }
+        }
+        QFile password(dir.path() + "/password");
+        ASSERT_TRUE(password.open(QIODevice::ReadOnly));
+        EXPECT_EQ(password.readAll(), changed);
+        EXPECT_EQ(QDir(dir.path()).entryList({"initial-password.damaged-*"}, QDir::System | QDir::Files).size(), 1);
+        EXPECT_TRUE(QDir(dir.path()).entryList({"password.damaged-*"}, QDir::System | QDir::Files).isEmpty());
+    }
+}
+
+// A FIFO in the place of any file the login reads at start never holds the
+// start: it is refused with a line, whether it is there before the look at
+// the file or put there between the look and the open.
+TEST(RelmoLoginFiles, AFifoInTheConfigurationFolderNeverHoldsTheStart)
+{
+    for (const char *name : {"password", "initial-password", "apikey", "signed-in"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        {
+            RelmoWebServerAuth first("realm");
+            first.setFilePath(dir.path(), "password");
+            QString error;
+            ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
+        }
+        const QString fifo = dir.filePath(name);
+        QFile::remove(fifo);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QStringList lines;
+        static QStringList *sink = nullptr;
+        sink = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { sink->append(text); });
+        std::future<bool> started = std::async(std::launch::async, [&dir] {
+            RelmoWebServerAuth auth("realm");
+            auth.setFilePath(dir.path(), "password");
+            QString error;
+            return auth.ensureLoginFiles(nullptr, &error);
+        });
+        const bool held = started.wait_for(std::chrono::seconds(30)) != std::future_status::ready;
+        if (held) {
+            // A writer lets a reader blocked in its open go on.
+            const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        const bool ok = started.get();
+        qInstallMessageHandler(previous);
+        ASSERT_FALSE(held) << "the start was held in the open of the FIFO";
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("the login file %1 is not a regular file").arg(fifo)))
+            << lines.join('\n').toStdString();
+        // The FIFO itself is read by nobody, and the folder is whole again.
+        RelmoLoginFiles files(dir.path());
+        EXPECT_EQ(files.check(Kind::Password), State::Valid);
+        EXPECT_EQ(files.check(Kind::ApiKey), State::Valid);
+    }
+    // Put in place between the look and the open: the opened file is looked at again.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("apikey");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(RelmoLoginFiles::openRegularFile(fifo), -1);
+    EXPECT_EQ(RelmoLoginFiles::openRegularFile(dir.filePath("none")), -2);
+    writeFile(dir.filePath("plain"), "text");
+    const int fd = RelmoLoginFiles::openRegularFile(dir.filePath("plain"));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(RelmoLoginFiles::readAndClose(fd, 2), "tex");
 }
 
 }  // namespace

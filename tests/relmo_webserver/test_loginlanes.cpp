@@ -488,3 +488,44 @@ TEST(LoginLanes, SignInsAreKeptAcrossARestart)
     EXPECT_EQ(bounded.signedInCount(), limits.signedInEntries);
 }
 
+// The times of a kept sign-in are taken only within the last day, and
+// extreme ones are left out (counted) rather than wrapped into it.
+TEST(LoginLanes, KeptSignInsWithTimesOutOfRangeAreLeftOut)
+{
+    RelmoLoginQueue::Limits limits;
+    const qint64 day = limits.signedInMemoryMs;
+    const qint64 wall = 1766900000000;
+    const qint64 now = 5000;  // the restarted service's clock
+    const struct {
+        const char *time;
+        bool taken;
+    } cases[] = {
+        {"-9223372036854775808", false},  // -2^63: wall - it wraps to a negative age
+        {"-9223372036854775807", false},
+        {"-9223372036854775809", false},  // beyond the 64-bit range
+        {"-4611686018427387904", false},  // -2^62
+        {"-1", false},
+        {"0", false},
+        {"9223372036854775807", false},   // 2^63 - 1, in the future
+        {"9223372036854775808", false},
+        {"1766900000001", false},         // a millisecond ahead of the wall clock
+        {"1766813600000", false},         // exactly a day ago
+        {"1766813600001", true},          // just within the day
+        {"1766900000000", true},          // now
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.time);
+        RelmoLoginQueue queue(limits);
+        EXPECT_EQ(queue.loadSignedIn(QByteArray("192.0.2.9 ") + c.time + "\n", now, wall), c.taken ? 0 : 1);
+        EXPECT_EQ(queue.signedInCount(), c.taken ? 1 : 0);
+        EXPECT_EQ(queue.recentlySignedIn("192.0.2.9", now), c.taken);
+        // Never signed in beyond a day from now, whatever the file said.
+        EXPECT_FALSE(queue.recentlySignedIn("192.0.2.9", now + day));
+    }
+    // Lines of the form among them are still taken.
+    RelmoLoginQueue mixed(limits);
+    EXPECT_EQ(mixed.loadSignedIn("192.0.2.1 -9223372036854775808\n192.0.2.2 1766899990000\n\n", now, wall), 1);
+    EXPECT_TRUE(mixed.recentlySignedIn("192.0.2.2", now));
+    EXPECT_FALSE(mixed.recentlySignedIn("192.0.2.1", now));
+}
+

@@ -1,8 +1,17 @@
 // The web server: redirects, web root and html directory, bodies that arrive
-// in pieces, and the limits on headers, bodies, idle connections and the
-// number of connections.
+// in pieces, the limits on headers, bodies, idle connections and the
+// number of connections, and the pace of the drain after a refusal.
 #include <QElapsedTimer>
 #include <QTcpSocket>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "webfixture.h"
 
@@ -251,4 +260,123 @@ TEST_F(Server, StartTwiceListensAgain)
     ASSERT_TRUE(server->start());
     port = server->serverPort();  // port 0 picks a new free port
     EXPECT_EQ(get("/v2/settings").status, 200);
+}
+
+// The drain's budget on a clock of its own: a second's worth at once, then
+// no more than its rate, however often and however much a reader asks.
+TEST(DrainBudget, GivesNoMoreThanItsRate)
+{
+    const struct {
+        qint64 rate;
+        qint64 askEveryMs;
+        qint64 askBytes;
+    } cases[] = {
+        {1000, 1, 1 << 20},       // a greedy reader asking every millisecond
+        {1000, 7, 3},             // small pieces
+        {64 * 1024, 3, 65536},
+        {8 << 20, 10, 64 * 1024},
+        {8 << 20, 2500, 1 << 30},  // rare asks: no more than a second's worth saved up
+        {1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        RelmoDrainBudget budget(c.rate, 5000);
+        qint64 taken = 0;
+        for (qint64 now = 5000; now <= 5000 + 20000; now += c.askEveryMs) {
+            const qint64 got = qMin(c.askBytes, budget.available(now));
+            ASSERT_GE(got, 0);
+            budget.take(got);
+            taken += got;
+            // Over any time from the start: a second's worth and the rate.
+            ASSERT_LE(taken, c.rate + c.rate * (now - 5000) / 1000) << now;
+        }
+        // And it gives its rate, not less, to a reader that keeps asking.
+        if (c.askBytes >= c.rate / 100 && c.askEveryMs <= 1000) {
+            EXPECT_GE(taken, c.rate * 20 * 9 / 10);
+        }
+    }
+    // The time until a piece is there, and a clock that goes back.
+    RelmoDrainBudget budget(1000, 0);
+    budget.take(budget.available(0));
+    EXPECT_EQ(budget.msUntil(100), 100);
+    EXPECT_EQ(budget.msUntil(5000), 1000);  // at most a second's worth is waited for
+    EXPECT_EQ(budget.available(50), 50);
+    EXPECT_EQ(budget.available(10), 50);
+    EXPECT_EQ(budget.msUntil(50), 0);
+}
+
+// After a refusal before the body (413 for a declared gigabyte), the rest of
+// the request is read no faster than the drain's budget, while the client
+// that keeps sending still reads its answer.
+TEST_F(Server, ADrainReadsNoFasterThanItsBudget)
+{
+    RelmoHttpLimits limits;
+    limits.drainBytesPerSecond = 256 * 1024;
+    limits.drainTotalBytesPerSecond = 384 * 1024;
+    limits.maxDiscardBytes = 1LL << 40;  // only the rate bounds it here
+    limits.lingerMs = 2500;
+    startServer({}, &limits);
+    const int senders = 3;
+    std::atomic<int> done{0};
+    std::vector<QByteArray> replies(senders);
+    std::vector<std::thread> clients;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 drainedBefore = server->httpServer()->drainedBytes();
+    for (int i = 0; i < senders; ++i)
+        clients.emplace_back([&, i] {
+            const int fd = connectLoopback(port, 20000);
+            ::fcntl(fd, F_SETFL, O_NONBLOCK);
+            const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                                    "Content-Length: 1000000000\r\n\r\n";
+            QByteArray out = head;
+            const QByteArray filler(256 * 1024, 'x');
+            QElapsedTimer sending;
+            sending.start();
+            // Sends as fast as the server takes it until the connection ends,
+            // reading whatever comes back (the server's side ends after its
+            // answer; it reads on until it has drained enough).
+            bool answered = false;
+            for (;;) {
+                pollfd p{fd, short((answered ? 0 : POLLIN) | POLLOUT), 0};
+                if (::poll(&p, 1, 100) < 0 || sending.elapsed() > 20000)
+                    break;
+                if (p.revents & POLLIN) {
+                    char buffer[4096];
+                    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+                    if (got < 0 && errno != EAGAIN)
+                        break;
+                    if (got == 0)
+                        answered = true;
+                    if (got > 0)
+                        replies[size_t(i)].append(buffer, int(got));
+                }
+                if (p.revents & POLLOUT) {
+                    if (out.isEmpty())
+                        out = filler;
+                    const ssize_t sent = ::send(fd, out.constData(), size_t(out.size()), MSG_NOSIGNAL);
+                    if (sent < 0 && errno != EAGAIN && errno != EINPROGRESS)
+                        break;
+                    if (sent > 0)
+                        out.remove(0, int(sent));
+                }
+                if (p.revents & (POLLERR | POLLHUP))
+                    break;
+            }
+            ::close(fd);
+            ++done;
+        });
+    ASSERT_TRUE(serveUntil([&] { return done == senders; }, 60000));
+    for (std::thread &client : clients)
+        client.join();
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    const qint64 drained = server->httpServer()->drainedBytes() - drainedBefore;
+    // The budget of all drains: a second's worth, then its rate; and what
+    // was read before each refusal (at most the head's piece each). Twice
+    // that as slack. The old unbounded drain read gigabytes here.
+    const double bound = 2.0 * (double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) + senders * 64.0 * 1024);
+    EXPECT_LE(double(drained), bound) << drained << " bytes in " << seconds << " s";
+    EXPECT_GT(drained, 0);
+    for (const QByteArray &reply : replies)
+        EXPECT_TRUE(reply.startsWith("HTTP/1.0 413")) << reply.left(200).constData();
 }

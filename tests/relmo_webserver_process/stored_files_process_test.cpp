@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -200,7 +201,6 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
         {"a truncated password hash", "password", argon2Cut + "\n", true},
         {"a password file of garbage", "password", QByteArray("\x01\x02garbage\xff", 11), true},
         {"a legacy hash cut short", "password", QByteArray(100, 'a'), true},
-        {"an initial password of garbage", "initial-password", QByteArray("\xfe\xfd#\n", 4), true},
         {"an api key of garbage bytes", "apikey", QByteArray("\x80\x81 key \x00\x7f", 10), false},
         {"an api key cut to 32 hex digits", "apikey", QByteArray(32, 'e') + "\n", false},
         {"an api key with junk after it", "apikey", QByteArray(64, 'e') + "junk\n", false},
@@ -245,6 +245,85 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
         service->terminate();
         ASSERT_EQ(service->waitForExit(120000), 0);
     }
+}
+
+// A damaged initial password beside a stored password (here the one made
+// with it, and then one the operator changed) is kept aside with a line;
+// the stored password stays and opens the unit at every start.
+TEST_F(StoredFiles, ADamagedInitialPasswordLeavesTheStoredPasswordInForce)
+{
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    const QByteArray initial = service->initialPassword();
+    ASSERT_EQ(initial.size(), 20);
+    stop();
+    struct Case {
+        const char *name;
+        bool changed;  // the operator changed the password before the damage
+        std::function<void(const QString &)> damage;
+    };
+    const Case cases[] = {
+        {"garbage beside the initial password's own hash", false,
+         [](const QString &path) { writeFile(path, QByteArray("\xfe\xfd#\n", 4)); }},
+        {"empty", true, [](const QString &path) { writeFile(path, ""); }},
+        {"a link", true, [&](const QString &path) {
+             ASSERT_EQ(::symlink(QFile::encodeName(file("apikey")).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+        {"not of the service's form", true, [](const QString &path) { writeFile(path, "password1\n"); }},
+    };
+    bool changed = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.changed && !changed) {
+            ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+            const QByteArray change = "{\"currentPassword\": \"" + initial + "\", \"newPassword\": \"operator-password\"}";
+            ASSERT_EQ(call("PUT", "/v2/system/password", change, initial).status, 200);
+            stop();
+            changed = true;
+        }
+        const QByteArray stored = readFile(file("password"));
+        const QByteArray secret = c.changed ? QByteArray("operator-password") : initial;
+        const int keptBefore = besides(configDir.path(), "initial-password", ".damaged-").size();
+        c.damage(file("initial-password"));
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        EXPECT_TRUE(service->output().contains("(critical) error: the login file " + file("initial-password").toUtf8()))
+            << service->output().right(3000).constData();
+        EXPECT_TRUE(service->output().contains("(the stored password is kept)")) << service->output().right(3000).constData();
+        EXPECT_FALSE(service->output().contains("a new initial password")) << service->output().right(3000).constData();
+        EXPECT_EQ(besides(configDir.path(), "initial-password", ".damaged-").size(), keptBefore + 1);
+        EXPECT_TRUE(besides(configDir.path(), "password", ".damaged-").isEmpty());
+        EXPECT_EQ(readFile(file("password")), stored);
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), secret).status, 200);
+        stop();
+        // And at the next start, with nothing left to keep aside.
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), secret).status, 200);
+        stop();
+    }
+}
+
+// A FIFO named "signed-in" in the configuration folder is not read: the
+// service says so, listens, answers, and ends on SIGINT. A time in that
+// file out of every range is left out with a line.
+TEST_F(StoredFiles, AFifoForTheSignedInFileDoesNotHoldTheStart)
+{
+    startAndStop();
+    writeFile(file("signed-in"), "127.0.0.1 -9223372036854775808\n");
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    EXPECT_TRUE(service->output().contains("the signed-in addresses in " + file("signed-in").toUtf8() +
+                                           " had 1 line(s) left out"))
+        << service->output().right(3000).constData();
+    stop();
+    QFile::remove(file("signed-in"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("signed-in")).constData(), 0600), 0);
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    EXPECT_TRUE(service->output().contains("error: the login file " + file("signed-in").toUtf8() +
+                                           " is not a regular file"))
+        << service->output().right(3000).constData();
+    EXPECT_TRUE(service->output().contains("the signed-in addresses in " + file("signed-in").toUtf8() + " were not read"))
+        << service->output().right(3000).constData();
+    EXPECT_EQ(call("GET", "/v2/buildInfo").status, 200);
+    ::kill(static_cast<pid_t>(service->processId()), SIGINT);
+    EXPECT_EQ(service->waitForExit(120000), 0) << service->output().right(3000).constData();
 }
 
 // Login files readable by others are set to 0600 with a warning.

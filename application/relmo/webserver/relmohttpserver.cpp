@@ -330,6 +330,9 @@ protected:
             if (m_tcp->bytesToWrite() > 0 && !m_wroteSinceCheck)
                 m_tcp->abortNow();
             m_wroteSinceCheck = false;
+        } else if (id == m_drainWait.timerId()) {
+            m_drainWait.stop();
+            drainSome();
         } else if (id == m_linger.timerId()) {
             m_linger.stop();
             stopCountingDrain();
@@ -391,7 +394,7 @@ public:
     {
         if (m_refused)
             return;
-        m_discarded += m_tcp->readAll().size();  // the HTTP socket never sees these bytes
+        discard(m_tcp->readAll().size());  // the HTTP socket never sees these bytes
         m_tcp->write(message.isEmpty() ? "HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
                                        : jsonRefusal(status, message));
         startDraining();
@@ -418,7 +421,7 @@ private:
                              << m_tcp->peerAddress().toString() << "was ended:" << why;
         if (m_holding)
             holdBody(false);
-        m_discarded += m_tcp->readAll().size();
+        discard(m_tcp->readAll().size());
         m_tcp->write(jsonRefusal("408 REQUEST TIMEOUT", QStringLiteral("Error: ") + why));
         startDraining();
         detachRequest();
@@ -470,6 +473,8 @@ private:
             return;
         }
         m_holding = false;
+        if (m_refused)
+            return;  // drained at its own pace; the HTTP socket reads nothing more
         m_tcp->setReadBufferSize(0);
         QObject::connect(m_tcp, SIGNAL(readyRead()), m_reader, SLOT(onReadyRead()));
         m_received += m_tcp->bytesAvailable();
@@ -510,8 +515,60 @@ private:
             m_drainCounted = true;
         }
         m_linger.start(linger, this);
+        // The rest is read here alone, a bounded piece at a time.
+        if (m_reader && !m_holding)
+            QObject::disconnect(m_tcp, SIGNAL(readyRead()), m_reader, SLOT(onReadyRead()));
+        if (m_server)
+            m_drainBudget = RelmoDrainBudget(limits().drainBytesPerSecond, m_server->m_drainClock.elapsed());
+        m_tcp->setReadBufferSize(kDrainPieceBytes);
         m_tcp->flush();
         endOurSideWhenWritten();
+        if (m_tcp->bytesAvailable() > 0)
+            m_drainWait.start(0, this);
+    }
+
+    // Reads and drops what the budgets of this drain and of all drains
+    // allow now; the rest waits (in the socket, then in the kernel, which
+    // holds the sender back) until they allow more.
+    void drainSome()
+    {
+        if (!m_server) {
+            m_tcp->abortNow();
+            return;
+        }
+        const qint64 now = m_server->m_drainClock.elapsed();
+        RelmoDrainBudget &all = m_server->m_drainBudget;
+        const qint64 allowed = qMin(m_drainBudget.available(now), all.available(now));
+        const qint64 dropped = qMin(allowed, m_tcp->bytesAvailable());
+        if (dropped > 0) {
+            m_tcp->skip(dropped);
+            m_drainBudget.take(dropped);
+            all.take(dropped);
+            discard(dropped);
+            // Room in the socket's buffer again: it reads from the kernel anew.
+            m_tcp->setReadBufferSize(0);
+            m_tcp->setReadBufferSize(kDrainPieceBytes);
+        }
+        if (m_discarded > limits().maxDiscardBytes) {
+            m_tcp->abortNow();
+            return;
+        }
+        const qint64 waiting = m_tcp->bytesAvailable();
+        if (waiting > 0 && !m_drainWait.isActive()) {
+            // Of the total, each drain waits for its share: drains that
+            // ran dry together do not all wake for the same piece.
+            const qint64 piece = qMin(waiting, kDrainPieceBytes);
+            const qint64 share = piece * qMax(1, m_server->m_draining);
+            m_drainWait.start(int(qBound<qint64>(kDrainMinWaitMs, qMax(m_drainBudget.msUntil(piece), all.msUntil(share)),
+                                                 1000)),
+                              this);
+        }
+    }
+    void discard(qint64 bytes)
+    {
+        m_discarded += bytes;
+        if (m_server)
+            m_server->m_drainedBytes += bytes;
     }
     void stopCountingDrain()
     {
@@ -544,9 +601,8 @@ private:
             return;
         }
         if (m_refused) {
-            m_discarded += m_tcp->readAll().size();
-            if (m_discarded > limits().maxDiscardBytes)
-                m_tcp->abortNow();
+            if (!m_drainWait.isActive())
+                drainSome();
             return;
         }
         if (m_holding)
@@ -700,6 +756,12 @@ private:
     QBasicTimer m_headDeadline;  // single shot
     QBasicTimer m_rate;          // every m_rateMs while a body arrives
     QBasicTimer m_linger;        // single shot
+    QBasicTimer m_drainWait;     // single shot: the drain's budget allows more
+    RelmoDrainBudget m_drainBudget;  // of this drain
+    // A drain reads at most this much from the kernel at a time, and waits
+    // at least this long for its budget.
+    static constexpr qint64 kDrainPieceBytes = 64 * 1024;
+    static constexpr int kDrainMinWaitMs = 10;
     QBasicTimer m_writeStall;    // every m_idleMs once the request is in
     QBasicTimer m_streamDeadline;  // single shot
     int m_idleMs = 0;
@@ -759,6 +821,9 @@ void RelmoHttpServer::fitLimitsToDescriptors()
 void RelmoHttpServer::applyLimits(const RelmoHttpLimits &limits)
 {
     m_limits = limits;
+    if (!m_drainClock.isValid())
+        m_drainClock.start();
+    m_drainBudget = RelmoDrainBudget(limits.drainTotalBytesPerSecond, m_drainClock.elapsed());
     RelmoConnectionManager::Limits places;
     places.maxConnections = limits.maxConnections;
     places.maxPerAddress = limits.maxConnectionsPerAddress;

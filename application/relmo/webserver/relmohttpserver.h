@@ -4,6 +4,7 @@
 // the security headers on every reply, then the handler tree.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QHttpEngine/QHttpHandler>
@@ -40,6 +41,14 @@ struct RelmoHttpLimits {
     int reservedConnections = 16;                // of maxConnections, only for trusted clients (see setStanding)
     qint64 maxDiscardBytes = 16 * 1024 * 1024;   // after a refusal: request bytes read and dropped at most
     int lingerMs = 5000;                         // after a refusal: how long the rest of the request is drained
+    // After a refusal the rest of the request is read at a bounded pace (the
+    // kernel holds back the sender meanwhile): one drain at most this many
+    // bytes a second, after a first second's worth at once (a body somewhat
+    // above its limit is read whole at once, its client reads its answer),
+    // and all drains together at most the total: senders that declare
+    // gigabytes cost the event loop a bounded share, however many they are.
+    qint64 drainBytesPerSecond = 8 * 1024 * 1024;
+    qint64 drainTotalBytesPerSecond = 16 * 1024 * 1024;
     int maxDraining = 256;                       // refused connections drained at once; beyond, a refusal
                                                  // ends once its answer is out
     int maxBacklog = 256;                        // accepted connections waiting to be taken in at most;
@@ -65,6 +74,47 @@ struct RelmoHttpLimits {
     // Of a body whose login is still being checked: bytes read from the
     // kernel at most (the rest waits there).
     static constexpr qint64 kHeldBodyBytes = 64 * 1024;
+};
+
+// A budget of bytes a second (a token bucket on a clock of milliseconds
+// given by the caller): a second's worth at most is saved up, and it starts
+// full.
+class RelmoDrainBudget {
+public:
+    RelmoDrainBudget() = default;
+    RelmoDrainBudget(qint64 bytesPerSecond, qint64 nowMs)
+        : m_rate(qMax<qint64>(1, bytesPerSecond)), m_credit(m_rate * 1000), m_lastMs(nowMs)
+    {
+    }
+    // Bytes that may be taken at `nowMs`.
+    qint64 available(qint64 nowMs)
+    {
+        refill(nowMs);
+        return m_credit / 1000;
+    }
+    void take(qint64 bytes) { m_credit -= bytes * 1000; }
+    // Milliseconds from the last `available` until `bytes` (at most a
+    // second's worth) may be taken.
+    qint64 msUntil(qint64 bytes) const
+    {
+        const qint64 missing = qMin(bytes, m_rate) * 1000 - m_credit;
+        return missing <= 0 ? 0 : (missing + m_rate - 1) / m_rate;
+    }
+    qint64 bytesPerSecond() const { return m_rate; }
+
+private:
+    void refill(qint64 nowMs)
+    {
+        if (nowMs <= m_lastMs)
+            return;
+        // Credit in thousandths of a byte: bytes a second times milliseconds.
+        m_credit = qMin(m_rate * 1000, m_credit + qMin<qint64>(nowMs - m_lastMs, 1000) * m_rate);
+        m_lastMs = nowMs;
+    }
+
+    qint64 m_rate = 1;
+    qint64 m_credit = 0;
+    qint64 m_lastMs = 0;
 };
 
 // The TCP socket of one connection. It adds the security headers to the
@@ -162,6 +212,8 @@ public:
     int evictedConnections() const { return m_evicted; }
     // Accepts that failed (no descriptor left, say), since the start.
     int failedAccepts() const { return m_failedAccepts; }
+    // Request bytes read and dropped after refusals, since the start.
+    qint64 drainedBytes() const { return m_drainedBytes; }
     // A request that waits for its password check: its body is held back
     // meanwhile. Its connection is being served all the same and is never
     // closed for a newcomer (for a socket of another server: nothing).
@@ -235,6 +287,9 @@ private:
     QHash<quint64, RelmoHttpConnection *> m_connections;  // counted ones, by id
     int m_evicted = 0;
     int m_draining = 0;      // refused connections being drained
+    QElapsedTimer m_drainClock;
+    RelmoDrainBudget m_drainBudget;  // of all drains together
+    qint64 m_drainedBytes = 0;
     quint64 m_accepted = 0;  // order of arrival
     QList<qintptr> m_backlog;  // accepted, not yet taken in
     bool m_admitQueued = false;

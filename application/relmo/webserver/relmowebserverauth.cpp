@@ -35,6 +35,8 @@ const QString kApiKeyFile = QStringLiteral("apikey");
 // The addresses that signed in within a day, kept across a restart.
 const QString kSignedInFile = QStringLiteral("signed-in");
 constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
+// More than a password hash ever holds.
+constexpr qint64 kLoginFileMaxBytes = 64 * 1024;
 
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
 // login that needs the hash takes a few tens of milliseconds of the login
@@ -50,11 +52,13 @@ bool sodiumReady()
 
 QByteArray readTrimmed(const QString &path, bool *ok)
 {
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    // Never blocks in the open (a FIFO in the file's place): read only
+    // when it is a regular file.
+    const int fd = RelmoLoginFiles::openRegularFile(path);
+    *ok = fd >= 0;
     if (!*ok)
         return QByteArray();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = RelmoLoginFiles::readAndClose(fd, kLoginFileMaxBytes);
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -175,15 +179,24 @@ QString RelmoWebServerAuth::signedInFilePath() const
 
 void RelmoWebServerAuth::loadSignedIn()
 {
-    QFile file(signedInFilePath());
-    if (!file.exists())
+    const QString path = signedInFilePath();
+    // Never blocks in the open (a FIFO named so would hold the start for
+    // ever); anything but a regular file is left out with a line, and the
+    // next store replaces it.
+    const int fd = RelmoLoginFiles::openRegularFile(path);
+    if (fd == -2)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << file.fileName()
-                                          << "could not be read:" << file.errorString();
+    if (fd < 0) {
+        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << path << "were not read";
         return;
     }
-    m_queue.loadSignedIn(file.read(kSignedInFileMaxBytes), nowMs(), QDateTime::currentMSecsSinceEpoch());
+    const int leftOut =
+        m_queue.loadSignedIn(RelmoLoginFiles::readAndClose(fd, kSignedInFileMaxBytes).left(int(kSignedInFileMaxBytes)),
+                             nowMs(), QDateTime::currentMSecsSinceEpoch());
+    if (leftOut > 0)
+        qCWarning(lcRelmoLogin).noquote()
+            << "the signed-in addresses in" << path << QStringLiteral("had %1 line(s) left out").arg(leftOut)
+            << "(not an address and a time of the last day)";
 }
 
 void RelmoWebServerAuth::saveSignedIn()
@@ -294,7 +307,19 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
     const State password = files.check(Kind::Password);
     QByteArray initial;
     const State initialState = files.check(Kind::InitialPassword, &initial);
-    if (password == State::Valid && initialState != State::Damaged) {
+    if (password == State::Valid && initialState == State::Damaged) {
+        // The stored password is the operator's (a password change removes
+        // the initial one): a damaged file beside it opens nothing, and
+        // replacing the password too would lock the operator out. Whoever
+        // still needs the initial password finds it aside; removing
+        // "password" makes a new initial one at the next start. One that
+        // cannot be moved stays (with its line): it is never announced.
+        initialInForce = false;
+        files.keepAside(Kind::InitialPassword, QStringLiteral("is not an initial password the service wrote"), nullptr,
+                        QStringLiteral("(the stored password is kept)"));
+        return true;
+    }
+    if (password == State::Valid) {
         // An initial password that was never changed is still in force.
         initialInForce = initialState == State::Valid &&
                          verifyHash(hashedPasswordFromFile(), QString::fromUtf8(initial));
@@ -304,17 +329,14 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
             files.keepStaleAside(Kind::InitialPassword, QStringLiteral("does not match the stored password"), nullptr);
         return true;
     }
-    // A password nobody can know (a damaged hash, or a damaged initial
-    // password) locks the unit: both files are kept aside and made anew, so
-    // that whoever can read this folder can open the unit again.
+    // A password nobody can know (a damaged hash) locks the unit: it is
+    // kept aside, with a damaged initial password, and both are made anew,
+    // so that whoever can read this folder can open the unit again.
     if (password == State::Damaged &&
         !files.keepAside(Kind::Password, QStringLiteral("is not a password hash of a known form"), error))
         return false;
     if (initialState == State::Damaged &&
         !files.keepAside(Kind::InitialPassword, QStringLiteral("is not an initial password the service wrote"), error))
-        return false;
-    if (password == State::Valid &&
-        !files.keepAside(Kind::Password, QStringLiteral("goes with a damaged initial password"), error))
         return false;
     if (!files.makeFolder(error))
         return false;

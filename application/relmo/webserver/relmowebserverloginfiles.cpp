@@ -44,6 +44,45 @@ bool argon2Form(const QByteArray &text)
 
 }  // namespace
 
+int RelmoLoginFiles::openRegularFile(const QString &file, struct stat *opened)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return -2;
+        qCCritical(lcRelmoLogin).noquote() << "error: cannot read the login file" << file << "-" << errnoText(errno);
+        return -1;
+    }
+    struct stat own {};
+    struct stat &info = opened ? *opened : own;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << "is not a regular file";
+        return -1;
+    }
+    // Reads of a regular file block as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+QByteArray RelmoLoginFiles::readAndClose(int fd, qint64 maxBytes)
+{
+    QByteArray bytes(int(maxBytes + 1), '\0');
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(int(got));
+    return bytes;
+}
+
 QString RelmoLoginFiles::apiKeyDamage(const QByteArray &text)
 {
     int hexDigits = 0;
@@ -117,11 +156,14 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
         qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << "is not a regular file";
         return State::Damaged;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        qCCritical(lcRelmoLogin).noquote() << "error: cannot read the login file" << file << "-" << errnoText(errno);
+    // Without blocking: a FIFO put in its place between the look above and
+    // the open would hold the start for ever. What was opened is looked at
+    // again, and read only when it is a regular file.
+    const int fd = openRegularFile(file, &info);
+    if (fd == -2)
+        return State::Missing;
+    if (fd < 0)
         return State::Damaged;
-    }
     if ((info.st_mode & 07777 & ~mode_t(0600)) != 0) {
         // Secrets: for the service's user only.
         if (::fchmod(fd, 0600) == 0)
@@ -136,20 +178,9 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     }
     // The files are tiny; a large one is not one of them.
     constexpr qint64 kLargest = 4096;
-    QByteArray bytes(int(kLargest + 1), '\0');
-    qint64 got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    if (got > kLargest)
+    QByteArray bytes = readAndClose(fd, kLargest);
+    if (bytes.size() > kLargest)
         return State::Damaged;
-    bytes.truncate(int(got));
     const int nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes.truncate(nul);
@@ -165,9 +196,10 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     return State::Valid;
 }
 
-bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error) const
+bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error, const QString &after) const
 {
-    return moveAside(kind, QStringLiteral("damaged"), why, QStringLiteral("and replaced as on a first start"), error);
+    return moveAside(kind, QStringLiteral("damaged"), why,
+                     after.isEmpty() ? QStringLiteral("and replaced as on a first start") : after, error);
 }
 
 bool RelmoLoginFiles::keepStaleAside(Kind kind, const QString &why, QString *error) const

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 class RelmoLoginFiles {
 public:
     enum class Kind { Password, InitialPassword, ApiKey };
@@ -40,10 +42,21 @@ public:
     // `text` gets the trimmed text of a valid file.
     State check(Kind kind, QByteArray *text = nullptr) const;
 
+    // Opens a file of the configuration folder for reading without ever
+    // blocking in the open (a FIFO in a file's place): the descriptor when
+    // it is a regular file (its status in `opened` when given); -2 when it
+    // does not exist; -1, with an error line, when it cannot be opened or
+    // is not a regular file (a link, a FIFO, a folder).
+    static int openRegularFile(const QString &file, struct stat *opened = nullptr);
+    // Reads an opened file up to `maxBytes` and one byte more (so that a
+    // larger file shows), then closes it.
+    static QByteArray readAndClose(int fd, qint64 maxBytes);
+
     // Moves a damaged file aside (mode 0600) and logs an error naming both
-    // paths and `why`. False, with the reason in `error`, when it cannot be
+    // paths and `why`, then `after` (by default: that it is replaced as on
+    // a first start). False, with the reason in `error`, when it cannot be
     // moved: the file must then not be replaced.
-    bool keepAside(Kind kind, const QString &why, QString *error) const;
+    bool keepAside(Kind kind, const QString &why, QString *error, const QString &after = QString()) const;
     // Moves a well-formed file that no longer holds (an initial password
     // the stored hash no longer takes) aside as "<name>.stale-<time>"
     // (0600), with an error line saying so; nothing is made in its place.

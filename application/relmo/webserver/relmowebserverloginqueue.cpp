@@ -216,17 +216,25 @@ QByteArray RelmoLoginQueue::signedInText(qint64 nowMs, qint64 wallMs) const
     return text;
 }
 
-void RelmoLoginQueue::loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs)
+int RelmoLoginQueue::loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs)
 {
+    int leftOut = 0;
+    // The times a sign-in of the last day can have, found before any
+    // arithmetic on the file's number: an extreme one (-2^63) must not wrap
+    // into the day.
+    const qint64 earliest = wallMs - m_limits.signedInMemoryMs;  // not taken
     for (const QByteArray &line : text.split('\n')) {
+        if (line.isEmpty())
+            continue;
         if (m_signedIn.size() >= m_limits.signedInEntries)
             break;
+        ++leftOut;  // until it is taken
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(0).size() > 64)
             continue;
         bool ok = false;
         const qint64 at = parts.at(1).toLongLong(&ok);
-        if (!ok || at > wallMs || wallMs - at >= m_limits.signedInMemoryMs)
+        if (!ok || at > wallMs || at <= earliest)
             continue;
         // A key is what the service itself makes of an address: an IPv4
         // or IPv6 address, or an IPv6 /64.
@@ -240,7 +248,9 @@ void RelmoLoginQueue::loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 
         const auto known = m_signedIn.constFind(parts.at(0));
         if (known == m_signedIn.constEnd() || known.value() < since)
             m_signedIn.insert(parts.at(0), since);
+        --leftOut;
     }
+    return leftOut;
 }
 
 bool RelmoLoginQueue::recentlySignedIn(const QByteArray &client, qint64 nowMs) const

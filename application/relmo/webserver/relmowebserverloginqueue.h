@@ -80,8 +80,9 @@ public:
     QByteArray signedInText(qint64 nowMs, qint64 wallMs) const;
     // Takes the clients of such a text back: lines that are not of that
     // form, keys that are no client key, and sign-ins older than the
-    // memory or in the future are left out; at most signedInEntries.
-    void loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs);
+    // memory or in the future are left out; at most signedInEntries. How
+    // many lines were left out (lines past the bound are not counted).
+    int loadSignedIn(const QByteArray &text, qint64 nowMs, qint64 wallMs);
     int signedInCount() const { return m_signedIn.size(); }
     // The lane a client's waiting checks are in (Failing when none waits).
     Lane laneOf(const QByteArray &client) const;
