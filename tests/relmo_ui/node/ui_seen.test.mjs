@@ -541,6 +541,24 @@ describe("the operator's place", () => {
     await context.close();
   });
 
+  it('"Remove favourite" hands focus to the next favourite, the last one to a star', async () => {
+    const name = 'RELMOTEST (PLACE CAM)';
+    const other = 'RELMOTEST (FAV AWAY)';
+    assert.equal((await rest('PUT', '/favorites', [{ name }, { name: other }])).status, 200);
+    const { context, page } = await openPage(DESK, '#sources');
+    const remove = (n) => page.locator(`button[aria-label="Remove favourite ${n}"]`);
+    await remove(name).waitFor({ timeout: 30000 });
+    await remove(name).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${name} removed from the favourites")`, { timeout: 30000 });
+    await waitFor('focus on the next favourite', async () => (await focused(page)) === `Remove favourite ${other}`, 10000, 100);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${other} removed from the favourites")`, { timeout: 30000 });
+    await waitFor('focus on a star', async () => /^Favourite /.test(await focused(page)), 10000, 100);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('the phone shows Last seen and Audio of every source', async () => {
     const { context, page } = await openPage(PHONE, '#sources');
     const cell = page.locator('tr[data-source="RELMOTEST (PLACE CAM)"] td.last-seen');
