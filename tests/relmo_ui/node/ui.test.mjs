@@ -435,6 +435,8 @@ describe('true status', () => {
     assert.equal(await page.locator('#banner').isVisible(), false, await page.locator('#banner').textContent());
     await page.waitForSelector('.status-table tr');
     await waitFor('the page back at the place it was', async () => (await page.evaluate(() => window.scrollY)) === place, 30000);
+    // The focus is back on the button, not on the page's body.
+    await waitFor('the focus back on the button', async () => page.evaluate(() => document.activeElement?.textContent === 'Restart service'), 10000, 100);
     await shot(page, 'restart-reconnected');
     assert.deepEqual(page.problems, []);
     await context.close();

@@ -140,6 +140,27 @@ describe('overview', () => {
     await context.close();
   });
 
+  it('focus in a Settings panel that turns inert (its bank goes 4K) moves to a control in reach', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    const tile = tileSel(0, 1, 1);
+    const summary = page.locator(`${tile} details.tile-more summary`);
+    await summary.click();
+    await summary.focus();
+    assert.equal((await rest(PASSWORD, 'PUT', '/video/device/0/bank/1', { mode: 'BankMode4K' })).status, 200);
+    await page.waitForSelector(`${tile} .tile-controls[inert]`, { timeout: 20000 });
+    await sleep(500);
+    const at = await page.evaluate(() => {
+      const a = document.activeElement;
+      return !a || a === document.body ? 'body' : `${a.tagName} ${a.getAttribute('aria-label') || a.textContent.trim()} ${a.closest('[inert]') ? 'inert' : ''}`;
+    });
+    // The 4K channel's own Settings, or the bank's mode.
+    assert.match(at, /^(SUMMARY Settings of card 1 bank 2 tile 1|SELECT Card 1 bank 2 mode) $/);
+    assert.equal((await rest(PASSWORD, 'PUT', '/video/device/0/bank/1', { mode: 'BankModeChannel' })).status, 200);
+    await page.waitForSelector('#banner', { state: 'hidden', timeout: 60000 });
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('a bank change shows the reconfiguring banner until the engines are back', async () => {
     const { context, page } = await openPage(PASSWORD);
     const mode = page.locator('select[aria-label="Card 1 bank 2 mode"]');
@@ -216,6 +237,29 @@ describe('system page', () => {
       await shot(page, `system-${name}`);
       assert.deepEqual(page.problems, []);
       await context.close();
+    }
+  });
+
+  it('the System and Sources pages do not move as their first answers come', async () => {
+    for (const hash of ['#system', '#sources']) {
+      for (const [name, viewport] of VIEWPORTS) {
+        const { context, page } = await openWindow(svc.browser, svc.port, PASSWORD, {
+          viewport, url: `/index.html${hash}`,
+          // Every shift from the first paint on, as the browser measures it.
+          prepare: (ctx) => ctx.addInitScript(() => {
+            window.__shift = 0;
+            new PerformanceObserver((list) => {
+              for (const e of list.getEntries()) if (!e.hadRecentInput) window.__shift += e.value;
+            }).observe({ type: 'layout-shift', buffered: true });
+          }),
+        });
+        await page.waitForSelector(hash === '#system' ? '.status-table tbody tr th' : 'table.sources tbody tr:not(.loading-row)', { timeout: 30000 });
+        await page.waitForSelector('main .loading', { state: 'detached', timeout: 30000 });
+        await sleep(2000);
+        const shift = await page.evaluate(() => window.__shift);
+        assert.ok(shift < 0.1, `layout shift ${shift.toFixed(3)} on ${hash} (${name})`);
+        await context.close();
+      }
     }
   });
 

@@ -209,7 +209,7 @@ describe('sources', () => {
       let marked = 0;
       for (const n of [1, 2, 3, 4]) {
         if ((await option(n).count()) !== 1) continue;
-        if (!(await option(n).textContent()).endsWith('(offline)')) return false;
+        if (!/ \(offline(: card 1 turned to NDI → SDI)?\)$/.test(await option(n).textContent())) return false;
         ++marked;
       }
       return marked > 0;
@@ -250,7 +250,7 @@ describe('upload and time', () => {
     if (software) await page.waitForSelector(`dd:text-is("${software}")`, { timeout: 30000 });
     assert.equal((await rest('GET', '/status')).json?.systemAppSwVersion, software, 'the software running is unchanged');
     const zone = page.locator('select[aria-label="Time zone"]');
-    assert.equal(await zone.inputValue(), UTC, 'the control shows the zone the host runs');
+    assert.equal(await zone.inputValue(), BERLIN, 'the control shows the stored zone');
     const note = page.locator('.time-zone-note');
     assert.match(await note.textContent(), new RegExp(`The host runs \\(UTC\\) Coordinated Universal Time; the stored time zone is ${BERLIN.replace(/[()+]/g, '\\$&')}\\.`));
     assert.match(await note.textContent(), /no serial number/);
@@ -266,6 +266,138 @@ describe('upload and time', () => {
     assert.equal((await rest('PUT', '/timeConfig', { timeZone: UTC })).status, 200);
   });
 });
+
+// The bodies of the time settings this window sends.
+function timeSent(page) {
+  const sent = [];
+  page.on('request', (r) => {
+    if (r.method() === 'PUT' && new URL(r.url()).pathname === '/v2/timeConfig') sent.push(JSON.parse(r.postData() || 'null'));
+  });
+  return sent;
+}
+// Two rereads of the System page's records (every 3 s) and a little.
+const twoRereads = () => sleep(7000);
+
+describe('time settings send what the operator chose', () => {
+  const WCA = '(UTC+01:00) West Central Africa';
+  it('changing only NTP server 2 sends that alone; the stored zone stays', async () => {
+    assert.equal((await rest('PUT', '/timeConfig', { timeZone: WCA, mode: 'Automatic', ntpAddress1: 'pool.ntp.org', ntpAddress2: '' })).status, 200);
+    const { context, page } = await openPage(DESK, '#system');
+    const sent = timeSent(page);
+    const ntp2 = page.locator('input[aria-label="NTP server 2"]');
+    await ntp2.waitFor({ timeout: 30000 });
+    assert.equal(await page.locator('select[aria-label="Time zone"]').inputValue(), WCA, 'the stored zone is shown');
+    await ntp2.fill('ntp2.example.org');
+    // Focus elsewhere: the edit stays over the rereads all the same.
+    await page.locator('input[aria-label="NTP server 1"]').focus();
+    await twoRereads();
+    assert.equal(await ntp2.inputValue(), 'ntp2.example.org');
+    await page.click('button:has-text("Apply time settings")');
+    await page.waitForSelector('.toast:has-text("Time settings stored")', { timeout: 30000 });
+    assert.deepEqual(sent, [{ ntpAddress2: 'ntp2.example.org' }]);
+    const kept = (await rest('GET', '/timeConfig')).json;
+    assert.equal(kept.timeZone, WCA);
+    assert.equal(kept.mode, 'Automatic');
+    assert.equal(kept.ntpAddress1, 'pool.ntp.org');
+    assert.equal(kept.ntpAddress2, 'ntp2.example.org');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
+  it('a zone picked and a manual date typed stay over two rereads and are what is sent and stored', async () => {
+    assert.equal((await rest('PUT', '/timeConfig', { timeZone: UTC, mode: 'Automatic', ntpAddress2: '' })).status, 200);
+    const { context, page } = await openPage(DESK, '#system');
+    const sent = timeSent(page);
+    const zone = page.locator('select[aria-label="Time zone"]');
+    const mode = page.locator('select[aria-label="Time mode"]');
+    const when = page.locator('input[aria-label="Date and time"]');
+    await zone.waitFor({ timeout: 30000 });
+    await zone.selectOption(BERLIN);
+    await mode.selectOption('Manual');
+    await when.fill('2026-03-04T05:06:07');
+    // Still in the field for the first reread, out of it for the second.
+    await sleep(3500);
+    assert.equal(await when.inputValue(), '2026-03-04T05:06:07', 'the date while the field has focus');
+    await zone.focus();
+    await sleep(3500);
+    assert.equal(await zone.inputValue(), BERLIN);
+    assert.equal(await mode.inputValue(), 'Manual');
+    assert.equal(await when.inputValue(), '2026-03-04T05:06:07');
+    assert.equal(await when.isVisible(), true);
+    await page.click('button:has-text("Apply time settings")');
+    await page.waitForSelector('.toast:has-text("Time settings stored")', { timeout: 30000 });
+    assert.deepEqual(sent, [{ timeZone: BERLIN, mode: 'Manual', dateTime: '2026-03-04T05:06:07' }]);
+    const kept = (await rest('GET', '/timeConfig')).json;
+    assert.equal(kept.timeZone, BERLIN);
+    assert.equal(kept.mode, 'Manual');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+    assert.equal((await rest('PUT', '/timeConfig', { timeZone: UTC, mode: 'Automatic' })).status, 200);
+  });
+});
+
+describe('a change made elsewhere, on the overview', () => {
+  it('a name being edited keeps what was typed, the change is said, and leaving sends nothing', async () => {
+    const route = '/video/device/0/bank/0/tile/2';
+    const { context, page } = await openPage(DESK);
+    const sent = changesSentTo(page, `/v2${route}`);
+    const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 3"]');
+    await name.waitFor({ timeout: 30000 });
+    await name.fill('TYPED HERE');
+    assert.equal((await rest('PUT', route, { description: 'SET ELSEWHERE' })).status, 200);
+    const said = page.locator('.toast:has-text("NDI name of card 1 bank 1 tile 3 was changed elsewhere to")');
+    await said.waitFor({ timeout: 20000 });
+    assert.match(await said.textContent(), /to "SET ELSEWHERE" while you edited it/);
+    assert.equal(await name.inputValue(), 'TYPED HERE');
+    await page.keyboard.press('Tab');
+    await aPeriod();
+    assert.deepEqual(sent, [], 'leaving the field sent it');
+    assert.equal((await rest('GET', '/video/devices')).json[0].banks[0].tiles[2].description, 'SET ELSEWHERE');
+    assert.equal(await name.inputValue(), 'TYPED HERE');
+    // Escape takes the stored value.
+    await name.focus();
+    await page.keyboard.press('Escape');
+    assert.equal(await name.inputValue(), 'SET ELSEWHERE');
+    assert.deepEqual(page.problems, []);
+    await context.close();
+    assert.equal((await rest('PUT', route, { description: '' })).status, 200);
+  });
+
+  it('a drop-down that has focus shows a new source, keeps its choice, and leaving sends nothing', async () => {
+    const route = '/video/device/1/bank/0/tile/2';
+    const { context, page } = await openPage(DESK);
+    const sent = changesSentTo(page, `/v2${route}`);
+    const select = page.locator('select[aria-label="Source of card 2 bank 1 tile 3"]');
+    await select.waitFor({ timeout: 30000 });
+    const chosen = await select.inputValue();
+    await select.focus();
+    const sender = ndiSend(svc.world, 'FOCUSED NEW');
+    await waitFor('the new source in the focused drop-down', async () => (await select.locator('option[value="RELMOTEST (FOCUSED NEW)"]').count()) === 1, 90000, 250);
+    assert.equal(await focused(page), 'Source of card 2 bank 1 tile 3', 'the drop-down kept focus');
+    assert.equal(await select.inputValue(), chosen);
+    // It leaves: its entry is marked, still in the list while focused.
+    sender.kill('SIGINT');
+    await ended(sender);
+    await waitFor('the gone source marked', async () => {
+      const o = select.locator('option[value="RELMOTEST (FOCUSED NEW)"]');
+      return (await o.count()) === 0 || /\(offline\)$/.test(await o.textContent());
+    }, 90000, 250);
+    await page.keyboard.press('Tab');
+    await aPeriod();
+    assert.deepEqual(sent, []);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+});
+
+// Changes this window sent to one route.
+function changesSentTo(page, pathname) {
+  const sent = [];
+  page.on('request', (r) => {
+    if (r.method() !== 'GET' && new URL(r.url()).pathname === pathname) sent.push(r.postData());
+  });
+  return sent;
+}
 
 // The operator's focus: what the element it is on is called.
 const focused = (page) => page.evaluate(() => {
@@ -409,6 +541,24 @@ describe("the operator's place", () => {
     await context.close();
   });
 
+  it('"Remove favourite" hands focus to the next favourite, the last one to a star', async () => {
+    const name = 'RELMOTEST (PLACE CAM)';
+    const other = 'RELMOTEST (FAV AWAY)';
+    assert.equal((await rest('PUT', '/favorites', [{ name }, { name: other }])).status, 200);
+    const { context, page } = await openPage(DESK, '#sources');
+    const remove = (n) => page.locator(`button[aria-label="Remove favourite ${n}"]`);
+    await remove(name).waitFor({ timeout: 30000 });
+    await remove(name).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${name} removed from the favourites")`, { timeout: 30000 });
+    await waitFor('focus on the next favourite', async () => (await focused(page)) === `Remove favourite ${other}`, 10000, 100);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(`.toast:has-text("${other} removed from the favourites")`, { timeout: 30000 });
+    await waitFor('focus on a star', async () => /^Favourite /.test(await focused(page)), 10000, 100);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('the phone shows Last seen and Audio of every source', async () => {
     const { context, page } = await openPage(PHONE, '#sources');
     const cell = page.locator('tr[data-source="RELMOTEST (PLACE CAM)"] td.last-seen');
@@ -476,7 +626,8 @@ describe('every window current', () => {
     const { page } = a;
     await page.waitForSelector('.time-zone-note:has-text("the stored time zone is")', { timeout: 30000 });
     const zone = page.locator('select[aria-label="Time zone"]');
-    assert.equal(await zone.inputValue(), UTC);
+    assert.equal(await zone.inputValue(), BERLIN);
+    await zone.selectOption(UTC);
     const apply = page.locator('button:has-text("Apply time settings")');
     await apply.focus();
     const y = await viewTop(apply);
@@ -493,13 +644,13 @@ describe('every window current', () => {
   });
 });
 
-// axe-core's WCAG 2.1 A/AA and best-practice rules, run in the page.
+// axe-core's WCAG 2.2 A/AA and best-practice rules, run in the page.
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 async function axeViolations(page) {
   await page.evaluate(axeSource);
   return page.evaluate(async () => {
     // eslint-disable-next-line no-undef
-    const r = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+    const r = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] });
     return r.violations.map((v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
   });
 }

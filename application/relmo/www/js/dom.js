@@ -72,11 +72,50 @@ export function restore(control) {
   if (control.type === 'checkbox') control.checked = control.__stored;
   else control.value = control.__stored;
   control.__browsing = false;
+  control.__elsewhere = false;
   control.classList.remove('unsent');
 }
 // The operator has a value in the control the service does not hold yet.
-function edited(control) {
+export function edited(control) {
   return '__stored' in control && valueOf(control) !== control.__stored;
+}
+
+// A field the operator is editing keeps what they typed; that the stored
+// value changed meanwhile (another window, the API) is said, once per
+// value. Leaving the field then sends nothing (see `sends`): only Enter
+// stores the operator's value over the newer one, Escape takes that one.
+export function changedElsewhere(control, value) {
+  control.__elsewhere = true;
+  if (control.__toldElsewhere === value) return;
+  control.__toldElsewhere = value;
+  const label = control.getAttribute('aria-label') || (control.closest('label') && control.closest('label').querySelector('span')?.textContent) || 'A setting';
+  const shown = control.type === 'checkbox' ? (value ? 'on' : 'off') : (value === '' ? 'empty' : value);
+  toast(`${label} was changed elsewhere to "${shown}" while you edited it: Enter stores yours, Escape takes that one.`, 'info');
+}
+
+// Enter and Escape on a text field the page drew: a change that comes
+// with Enter is the operator's act; Escape takes the stored value back.
+let enterOn = null;
+document.addEventListener('keydown', (e) => {
+  const node = e.target;
+  if (e.key === 'Enter') { enterOn = node; setTimeout(() => { if (enterOn === node) enterOn = null; }, 0); }
+  else if (e.key === 'Escape' && node && node.tagName === 'INPUT' && !(node.__on && node.__on.keydown) && edited(node)) {
+    e.preventDefault();
+    e.stopPropagation();
+    restore(node);
+  }
+}, true);
+// The change handler of a text field: what the operator typed is sent when
+// they leave the field or press Enter, except that after the stored value
+// changed under their edit only Enter sends it; leaving keeps it, unsent.
+export function sends(send) {
+  return (e) => {
+    const node = e.target;
+    if (node.__elsewhere && enterOn !== node) { node.classList.add('unsent'); return; }
+    node.__elsewhere = false;
+    node.classList.remove('unsent');
+    send(e);
+  };
 }
 
 // Keys that move a closed drop-down (or a number field) from value to value:
@@ -87,7 +126,10 @@ function edited(control) {
 const STEP_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End']);
 // The handlers read the control from the event: after a redraw they are
 // those of the newer drawing, on the element that stayed.
-export function deliberate(control, send) {
+// `leaves(value)` says whether leaving the control may send the value it
+// was browsed to (a value that has gone meanwhile is not the operator's
+// pick: leaving takes the stored one back).
+export function deliberate(control, send, leaves = () => true) {
   const commit = (node) => {
     node.__browsing = false;
     node.classList.remove('unsent');
@@ -112,17 +154,39 @@ export function deliberate(control, send) {
     const node = e.currentTarget;
     // A redraw that moves the control takes focus for a moment: not the operator leaving.
     if (patching) return;
-    if (node.__browsing && edited(node)) commit(node);
+    if (node.__browsing && edited(node)) {
+      if (leaves(node.value)) commit(node); else restore(node);
+    }
     node.__browsing = false;
   });
   return control;
 }
 
-export function select(options, value, onChange, label) {
+export function select(options, value, onChange, label, leaves) {
   const node = el('select', { 'aria-label': label },
     // As an attribute: the redraw reads which option is chosen from it.
     options.map(([v, text]) => el('option', { value: v, text, selected: v === value ? 'selected' : false })));
-  return deliberate(remember(node), onChange);
+  return deliberate(remember(node), onChange, leaves);
+}
+
+// The options of a drop-down set in place, in the order given: those that
+// stay keep their element (an open list, the operator's place in it and the
+// chosen entry stay), new ones come in at their place, the rest go. The
+// value shown does not change.
+export function setOptions(node, options) {
+  const value = node.value;
+  const have = new Map([...node.options].map((o) => [o.value, o]));
+  const wanted = new Set(options.map(([v]) => v));
+  for (const [v, o] of have) if (!wanted.has(v) && v !== value) o.remove();
+  let at = 0;
+  for (const [v, text] of options) {
+    let o = have.get(v);
+    if (!o) o = el('option', { value: v, text });
+    else if (o.textContent !== text) o.textContent = text;
+    if (node.options[at] !== o) node.insertBefore(o, node.options[at] || null);
+    at += 1;
+  }
+  node.value = value;
 }
 
 // Redraws `box` so that it holds `children`, element by element: what did
@@ -207,10 +271,12 @@ function morph(box, children, active, onChangedElsewhere) {
       }
       if ('__stored' in to && /^(INPUT|SELECT|TEXTAREA)$/.test(from.tagName)) {
         const busy = from.closest('.pending') || from.__sent !== undefined;
-        if ((from === active && edited(from)) || busy || from.__browsing) {
+        // An edit the operator has not sent (or not applied) stays until
+        // it is sent or they take the stored value back, focus or not.
+        if (edited(from) || busy || from.__browsing) {
           // The operator's value stays in the control; the service's new
           // one becomes the one Escape and a refusal go back to.
-          if (from.__stored !== to.__stored && !busy && onChangedElsewhere) onChangedElsewhere(from, to.__stored);
+          if (from.__stored !== to.__stored && !busy && valueOf(from) !== to.__stored && onChangedElsewhere) onChangedElsewhere(from, to.__stored);
           if (from.type === 'checkbox') to.checked = from.checked; else if (from.tagName !== 'SELECT' || [...to.options].some((o) => o.value === from.value)) to.value = from.value;
           for (const o of to.options || []) o.toggleAttribute('selected', o.value === from.value);
         }
@@ -221,7 +287,9 @@ function morph(box, children, active, onChangedElsewhere) {
   });
   // An element moved within the page loses focus as it moves; one that went
   // hands it to the element drawn in its place.
-  if (focusKey && document.activeElement !== active) {
+  // A control made inert (a bank turned 4K under its open Settings) loses
+  // focus too: it goes to the nearest control still in reach.
+  if (focusKey && (document.activeElement !== active || active.closest('[inert]'))) {
     const target = document.contains(active) && !active.closest('[inert]') ? active : findPlace(box, focusKey);
     if (target) target.focus({ preventScroll: true });
   }
@@ -246,7 +314,9 @@ function findPlace(box, place) {
     if (!holder) continue;
     const all = [...holder.querySelectorAll(focusable)].filter((n) => !n.closest('[inert]') && !n.disabled);
     if (holder.matches(focusable)) all.unshift(holder);
-    return all.find((n) => placeOf(n).name === place.name) || all.find((n) => n.tagName === place.tag) || all[0] || null;
+    const found = all.find((n) => placeOf(n).name === place.name) || all.find((n) => n.tagName === place.tag) || all[0];
+    // Nothing in reach here: the next keyed element out.
+    if (found) return found;
   }
   return null;
 }
@@ -269,6 +339,19 @@ export function pending(control, promise) {
   };
   promise.then(done, done);
   return promise;
+}
+
+// A page's parts drawn at once when its first answers are in (or `ms`
+// later, whichever comes first), below what stands on it already: nothing
+// drawn moves as the rows come, a single "Loading…" line stands meanwhile.
+export async function drawnWhenReady(root, nodes, ready, ms = 3000) {
+  const wait = el('p', { class: 'hint loading', text: 'Loading…' });
+  root.append(wait);
+  let timer;
+  await Promise.race([Promise.resolve(ready).catch(() => {}), new Promise((r) => { timer = setTimeout(r, ms); })]);
+  clearTimeout(timer);
+  wait.replaceWith(...nodes);
+  return ready;
 }
 
 // A table row that waits for its data.

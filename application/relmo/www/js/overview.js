@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api, linkReason } from './api.js';
-import { el, clear, select, field, toast, pending, patch, keepPlace, remember, restore, setText, PollingPage } from './dom.js';
+import { el, clear, select, setOptions, field, toast, pending, patch, keepPlace, remember, restore, setText, changedElsewhere, sends, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -124,6 +124,7 @@ export class Overview extends PollingPage {
       this.busy.reload = false;
     }
     if (this.stopped) return;
+    this.noteFormerOutputs(Array.isArray(devices) ? devices : []);
     const channels = Number(settings && settings.audio && settings.audio.maxChannels);
     if (Number.isInteger(channels) && channels > 0 && channels !== this.channels) {
       this.channels = channels;
@@ -151,7 +152,9 @@ export class Overview extends PollingPage {
     const nodes = this.devices.length === 0
       ? [el('p', { class: 'empty', text: 'No video card was found.' })]
       : this.devices.map((dev, d) => this.renderDevice(dev, d));
-    patch(this.grid, nodes);
+    // A field the operator is editing keeps their value; a change made
+    // elsewhere meanwhile is said, as on the System page.
+    patch(this.grid, nodes, { onChangedElsewhere: changedElsewhere });
     for (const x of this.tiles.values()) {
       const card = this.grid.querySelector(`article.tile[data-key="${x.key}"]`);
       if (!card) continue;
@@ -192,18 +195,26 @@ export class Overview extends PollingPage {
       .filter((x) => x.source && x.card.dataset.live === 'true').map((x) => x.source.value));
     this.sourceNames = names;
     this.offlineNames = new Set(list.filter((s) => s.online === false && !(onNetwork(s) && played.has(s.name))).map((s) => s.name));
+    // A former output the service marks offline (or no longer lists) needs
+    // no mark of its own any more.
+    for (const { names: former } of (this.former || new Map()).values()) {
+      for (const n of former) if (this.offlineNames.has(n) || !names.includes(n)) former.delete(n);
+    }
     this.updateSourceSelects();
   }
 
-  // A drop-down the operator is in is left alone until the next poll.
+  // Every drop-down follows the sources, the one the operator is in too:
+  // its options change in place, the chosen entry and the stored one stay
+  // (marked once they have gone), new ones come in.
   updateSourceSelects() {
-    const names = JSON.stringify([this.sourceNames, [...this.offlineNames]]);
+    const names = JSON.stringify([this.sourceNames, [...this.offlineNames], [...(this.former || new Map()).values()].map((f) => [...f.names])]);
     for (const x of this.tiles.values()) {
-      if (!x.source || x.source.dataset.names === names || document.activeElement === x.source) continue;
-      const current = x.source.value;
-      clear(x.source).append(...this.sourceOptions(current).map(([v, text]) => el('option', { value: v, text, selected: v === current ? 'selected' : false })));
-      x.source.value = current;
-      x.source.dataset.names = names;
+      if (!x.source) continue;
+      const keep = [x.source.value, x.source.__stored];
+      const key = JSON.stringify([names, keep]);
+      if (x.source.dataset.names === key) continue;
+      setOptions(x.source, this.sourceOptions(...keep));
+      x.source.dataset.names = key;
     }
   }
 
@@ -220,6 +231,8 @@ export class Overview extends PollingPage {
     try {
       await pending(control, fn());
       accepted = true;
+      // The service holds the control's value now: a redraw is no edit.
+      if (control && control.isConnected) remember(control);
       // The operator sees that the service took it, and what it took.
       toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
@@ -289,15 +302,15 @@ export class Overview extends PollingPage {
     const switchText = el('span', { text: enabled ? 'on' : 'off' });
 
     const nameControl = dir === 'DirectionNdiToSdi'
-      ? this.sourceSelect(tile.ndiSource || '', (v, node) => this.change('source', () => api.setTile(d, b, t, { ndiSource: v }),
-        { control: node, place, saved: `${place} source: ${v || 'none'}` }), `Source of ${lower}`)
+      ? select(this.sourceOptions(tile.ndiSource || ''), tile.ndiSource || '', (v, node) => this.change('source', () => api.setTile(d, b, t, { ndiSource: v }),
+        { control: node, place, saved: `${place} source: ${v || 'none'}` }), `Source of ${lower}`, (v) => !this.goneSource(v))
       : remember(el('input', {
           type: 'text', value: tile.description || '', maxlength: '128', placeholder: defaultName(tile, mode),
           'aria-label': `NDI name of ${lower}`,
-          onchange: (e) => this.change('NDI name', () => api.setTile(d, b, t, { description: e.target.value }), {
+          onchange: sends((e) => this.change('NDI name', () => api.setTile(d, b, t, { description: e.target.value }), {
             control: e.target, place,
             saved: e.target.value ? `${place} NDI name: ${e.target.value}` : `${place} NDI name: the default (${defaultName(tile, mode) || 'none'})`,
-          }),
+          })),
         }));
     if (dir === 'DirectionNdiToSdi') nameControl.classList.add('source');
 
@@ -340,17 +353,56 @@ export class Overview extends PollingPage {
     return card;
   }
 
-  sourceSelect(current, onChange, label) {
-    return select(this.sourceOptions(current), current, onChange, label);
+  // A card that stopped sending to NDI takes its outputs off the network
+  // at once; the service's discovery lists them for a few seconds more.
+  // Meanwhile they are marked with the change that made them former
+  // outputs; a card that sends again takes its mark back.
+  noteFormerOutputs(devices) {
+    if (!this.former) this.former = new Map();
+    devices.forEach((dev, d) => {
+      const was = this.devices[d];
+      const sending = (x) => (x && (x.direction || 'DirectionSdiToNdi')) === 'DirectionSdiToNdi';
+      if (sending(dev)) { this.former.delete(d); return; }
+      if (!was || !sending(was)) return;
+      // The sources listed now under the names the card published.
+      const published = [];
+      for (const bank of was.banks || []) {
+        (bank.tiles || []).forEach((tile, t) => {
+          const mode = bank.mode || 'BankModeChannel';
+          const name = tile.description || defaultName(tile, mode);
+          if (tileActive(mode, t) && name) published.push(` (${name})`);
+        });
+      }
+      const names = new Set(this.sourceNames.filter((n) => published.some((p) => n.endsWith(p))));
+      this.former.set(d, { names, why: `card ${d + 1} turned to ${L.labelOf(L.DIRECTIONS, dev.direction)}` });
+    });
   }
 
-  // The sources in the operator's order; the chosen one stays listed while it
-  // is off the network.
-  sourceOptions(current) {
-    const names = current && !this.sourceNames.includes(current) ? [...this.sourceNames, current] : [...this.sourceNames];
+  // Why a listed source is a former output of this service, if it is one.
+  formerOutput(name) {
+    for (const { names, why } of (this.former || new Map()).values()) if (names.has(name)) return why;
+    return '';
+  }
+
+  // A source off the network (or no longer listed).
+  goneSource(name) {
+    return !!name && (!this.sourceNames.includes(name) || this.offlineNames.has(name) || !!this.formerOutput(name));
+  }
+
+  // How a source is offered: marked offline, with the direction change
+  // that made it a former output when that is why.
+  sourceText(name) {
+    if (!this.goneSource(name)) return name;
+    const why = this.offlineNames.has(name) || !this.sourceNames.includes(name) ? '' : this.formerOutput(name);
+    return why ? `${name} (offline: ${why})` : `${name} (offline)`;
+  }
+
+  // The sources in the operator's order; the chosen and the stored one stay
+  // listed while they are off the network, marked so.
+  sourceOptions(...keep) {
+    const names = [...new Set([...this.sourceNames, ...keep.filter(Boolean)])];
     names.sort(L.naturalCompare);
-    const gone = (n) => !this.sourceNames.includes(n) || this.offlineNames.has(n);
-    return [['', '— none —'], ...names.map((n) => [n, gone(n) ? `${n} (offline)` : n])];
+    return [['', '— none —'], ...names.map((n) => [n, this.sourceText(n)])];
   }
 
   tileSettings(tile, d, b, t, dir) {

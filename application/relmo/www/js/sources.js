@@ -1,6 +1,6 @@
 // NDI sources seen on the network, with favourites and in-use marks.
 import { api, linkReason } from './api.js';
-import { el, clear, toast, pending, patch, PollingPage } from './dom.js';
+import { el, clear, toast, pending, patch, drawnWhenReady, PollingPage } from './dom.js';
 import { naturalCompare } from './labels.js';
 
 // As often as the overview reads its tiles: a row follows a tile that plays
@@ -73,14 +73,15 @@ export class Sources extends PollingPage {
     this.favList = el('ul', { class: 'favorites' }, el('li', { class: 'hint loading', text: 'Loading…' }));
     this.root.append(
       el('h1', { text: 'NDI sources' }),
-      el('p', { class: 'hint', text: 'Sources found on the network. Choose a source for an NDI-to-SDI channel on the overview; favourites stay listed even when they are off the network.' }),
+      el('p', { class: 'hint', text: 'Sources found on the network. Choose a source for an NDI-to-SDI channel on the overview; favourites stay listed even when they are off the network.' }));
+    const parts = [
       this.asOf = el('p', { class: 'as-of', hidden: true }),
       this.table = el('table', { class: 'sources' },
         el('thead', {}, el('tr', {}, ['Source', 'Video', 'Audio', 'Last seen', 'State', 'Favourite'].map((h) => el('th', { scope: 'col', class: h === 'Favourite' ? 'fav-col' : null, text: h })))),
         this.list),
       el('h2', { text: 'Favourites' }),
-      this.favList);
-    await this.refresh();
+      this.favList];
+    await drawnWhenReady(this.root, parts, this.refresh());
     this.timers.push(setInterval(() => this.refresh(), SOURCES_MS));
   }
 
@@ -178,7 +179,18 @@ export class Sources extends PollingPage {
       : this.favorites.map((name) => el('li', { dataset: { key: `fav:${name}` } }, el('span', { text: name }),
         away.has(name) ? el('span', { class: 'badge offline', text: 'off the network' }) : null,
         el('button', { type: 'button', class: 'link', text: 'remove', 'aria-label': `Remove favourite ${name}`, onclick: (e) => this.toggleFavorite(name, e.currentTarget) })));
+    const li = document.activeElement && document.activeElement.closest('li[data-key^="fav:"]');
+    const at = li ? [...this.favList.children].indexOf(li) : -1;
     patch(this.favList, favs);
+    if (this.focusAfter !== undefined) {
+      const name = this.focusAfter;
+      this.focusAfter = undefined;
+      // The neighbour of the row removed, where there is one.
+      const lost = !document.activeElement || document.activeElement === document.body;
+      const row = at >= 0 && lost ? this.favList.children[Math.min(at, this.favList.children.length - 1)] : null;
+      const button = row && row.querySelector('button');
+      if (button) button.focus({ preventScroll: true }); else this.refocus(name);
+    }
   }
 
   async toggleFavorite(name, control) {
@@ -195,6 +207,17 @@ export class Sources extends PollingPage {
       this.toggling -= 1;
     }
     this.again = false;
+    this.focusAfter = name;
     this.refresh();
+  }
+
+  // The button pressed may have gone with its row ("Remove favourite"):
+  // the focus goes to the next favourite's, else to the source's star.
+  refocus(name) {
+    const lost = !document.activeElement || document.activeElement === document.body;
+    if (!lost) return;
+    const star = [...this.list.querySelectorAll('button.star')].find((b) => b.getAttribute('aria-label') === `Favourite ${name}`);
+    const next = this.favList.querySelector('button') || star || this.list.querySelector('button');
+    if (next) next.focus({ preventScroll: true });
   }
 }

@@ -1,7 +1,7 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
 import { api, upload, hold, release, linkReason } from './api.js';
-import { el, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, PollingPage } from './dom.js';
+import { el, on, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, drawnWhenReady, edited, changedElsewhere, sends, PollingPage } from './dom.js';
 import { pairName } from './overview.js';
 import * as L from './labels.js';
 import { TIME_ZONES } from './timezones.js';
@@ -68,8 +68,8 @@ export class System extends PollingPage {
     this.netBody = el('tbody', {}, loadingRow(4));
     this.settingsBox = el('div', {}, el('p', { class: 'hint loading', text: 'Loading…' }));
     this.timeBox = el('div', {}, el('p', { class: 'hint loading', text: 'Loading…' }));
-    this.root.append(
-      el('h1', { text: 'System' }),
+    this.root.append(el('h1', { text: 'System' }));
+    const parts = [
       this.reconf,
       this.statusPanel = el('section', { class: 'panel' }, el('h2', { text: 'Status' }),
         this.statusNote = el('p', { class: 'as-of status-note', hidden: true }),
@@ -83,8 +83,8 @@ export class System extends PollingPage {
       el('section', { class: 'panel' }, el('h2', { text: 'Settings' }), this.settingsBox),
       el('section', { class: 'panel' }, el('h2', { text: 'Time' }), this.timeBox),
       this.passwordPanel(),
-      this.maintenancePanel());
-    await Promise.all([this.refresh(), this.reloadRecords()]);
+      this.maintenancePanel()];
+    await drawnWhenReady(this.root, parts, Promise.all([this.refresh(), this.reloadRecords()]));
     this.timers.push(setInterval(() => this.refresh(), STATUS_MS));
     this.timers.push(setInterval(() => this.reloadRecords(), RECORDS_MS));
   }
@@ -249,7 +249,7 @@ export class System extends PollingPage {
     const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
     const text = (label, key) => field(label, remember(el('input', {
       type: 'text', value: s[key] || '', 'aria-label': label,
-      onchange: (e) => save(label, { [key]: e.target.value }, e.target, e.target.value ? `${label}: ${e.target.value}` : `${label} cleared`),
+      onchange: sends((e) => save(label, { [key]: e.target.value }, e.target, e.target.value ? `${label}: ${e.target.value}` : `${label} cleared`)),
     })));
     const number = (label, value, min, max, make) => field(label, deliberate(remember(el('input', {
       type: 'number', min: String(min), max: String(max), value: String(value), 'aria-label': label,
@@ -304,25 +304,15 @@ export class System extends PollingPage {
       choice('NDI receive mode', L.RECEIVE_MODES, ndi.receiveMode || 'NdiConfigReceiveSingleTcp', (v) => ({ ndiConfig: { receiveMode: v } })),
       check('Use discovery server', !!ndi.useDiscoveryServer, (on) => ({ ndiConfig: { useDiscoveryServer: on } })),
       field('Discovery servers', remember(el('input', { type: 'text', value: (ndi.discoveryServers || []).join(', '), placeholder: 'host or address, comma separated',
-        onchange: (e) => {
+        onchange: sends((e) => {
           const list = e.target.value.split(',').map((x) => x.trim()).filter(Boolean);
           save('Discovery servers', { ndiConfig: { discoveryServers: list } }, e.target, `Discovery servers: ${list.length ? list.join(', ') : 'none'}`);
-        } })))),
+        }) })))),
       el('p', { class: 'hint pair-note', dataset: { key: 'pair-note' }, hidden: !uncarried,
         text: uncarried ? `Monitored pair ${pairName(measuredPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
       el('p', { class: 'hint', dataset: { key: 'channels-hint' }, text: 'Audio channels counts the channels of the NDI outputs (SDI → NDI); an SDI output carries the channels the card embeds (16, or 8 for 4096-wide 4K), the source\'s and silence after them.' }),
       el('p', { class: 'hint', dataset: { key: 'ndi-hint' }, text: 'NDI settings take effect when the service starts again.' })],
-    { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
-  }
-
-  // A field the operator is editing keeps what they typed; that another
-  // window changed the stored value meanwhile is said, once per value.
-  changedElsewhere(control, value) {
-    if (control.__toldElsewhere === value) return;
-    control.__toldElsewhere = value;
-    const label = control.getAttribute('aria-label') || (control.closest('label') && control.closest('label').querySelector('span')?.textContent) || 'A setting';
-    const shown = control.type === 'checkbox' ? (value ? 'on' : 'off') : (value === '' ? 'empty' : value);
-    toast(`${label} was changed elsewhere to "${shown}" while you edited it: Enter stores yours, Escape takes that one.`, 'info');
+    { onChangedElsewhere: changedElsewhere });
   }
 
   async loadTime() {
@@ -334,13 +324,16 @@ export class System extends PollingPage {
       return;
     }
     if (this.stopped) return;
-    // The control shows the zone the host runs; a stored zone the host does
-    // not run is named beside it, with the reason.
+    // Every control shows what the service stores; the zone the host runs
+    // is said beside it. What the operator changes stays over the rereads
+    // until it is applied or they take the stored value back (see `patch`).
     const host = t.hostTimeZone || '';
     const stored = t.timeZone || '';
-    const zones = [['', '— unchanged —'], ...TIME_ZONES.map((z) => [z, z])];
-    if (host && !TIME_ZONES.includes(host)) zones.splice(1, 0, [host, `${host} (the host's own zone)`]);
-    const zone = select(zones, host || stored, () => {}, 'Time zone');
+    const zones = TIME_ZONES.map((z) => [z, z]);
+    if (host && !TIME_ZONES.includes(host)) zones.unshift([host, `${host} (the host's own zone)`]);
+    if (stored && !zones.some(([z]) => z === stored)) zones.unshift([stored, `${stored} (not in the list)`]);
+    if (!stored) zones.unshift(['', '— none stored —']);
+    const zone = select(zones, stored, () => {}, 'Time zone');
     zone.name = 'timeZone';
     let note = '';
     if (host && stored && host !== stored) {
@@ -358,48 +351,61 @@ export class System extends PollingPage {
     }
     const zoneNote = el('p', { class: 'hint time-zone-note', dataset: { key: 'zone-note' }, text: note });
     const modeValue = t.mode || 'Automatic';
-    const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], modeValue, (v) => {
-      this.timeBox.querySelector('.time-manual').hidden = v !== 'Manual';
-      this.timeBox.querySelector('.time-auto').hidden = v === 'Manual';
-    }, 'Time mode');
+    const mode = select([['Automatic', 'Automatic (NTP)'], ['Manual', 'Manual']], modeValue, () => {}, 'Time mode');
+    on(mode, 'input', (e) => this.showTimeMode(e.currentTarget.value));
     const ntp1 = remember(el('input', { type: 'text', value: t.ntpAddress1 || '', placeholder: 'pool.ntp.org', 'aria-label': 'NTP server 1' }));
     const ntp2 = remember(el('input', { type: 'text', value: t.ntpAddress2 || '', 'aria-label': 'NTP server 2' }));
-    const when = el('input', { type: 'datetime-local', step: '1', 'aria-label': 'Date and time' });
-    // While the operator has chosen the other mode and not applied it, its fields stay shown.
+    // Never stored: what the operator types stays until it is applied.
+    const when = remember(el('input', { type: 'datetime-local', step: '1', value: '', 'aria-label': 'Date and time' }));
+    // The fields of the mode the control shows: the operator's choice while
+    // it is not applied.
     const shownMode = this.timeBox.querySelector('select[aria-label="Time mode"]');
-    const manualShown = shownMode && shownMode.__stored === modeValue && shownMode.value !== modeValue ? shownMode.value === 'Manual' : modeValue === 'Manual';
+    const manualShown = (shownMode && edited(shownMode) ? shownMode.value : modeValue) === 'Manual';
     const auto = el('div', { class: 'settings-grid time-auto', dataset: { key: 'time-auto' }, hidden: manualShown }, field('NTP server 1', ntp1), field('NTP server 2', ntp2));
     const manual = el('div', { class: 'settings-grid time-manual', dataset: { key: 'time-manual' }, hidden: !manualShown }, field('Date and time', when));
-    const apply = el('button', { type: 'button', text: 'Apply time settings', dataset: { key: 'time-apply' }, onclick: (e) => this.applyTime(e.currentTarget, stored) });
+    const apply = el('button', { type: 'button', text: 'Apply time settings', dataset: { key: 'time-apply' }, onclick: (e) => this.applyTime(e.currentTarget) });
     patch(this.timeBox, [el('div', { class: 'settings-grid', dataset: { key: 'time-top' } },
       el('label', { class: 'field zone-field' }, el('span', { text: 'Time zone' }), zone), field('Mode', mode)),
-    zoneNote, auto, manual, apply], { onChangedElsewhere: (control, value) => this.changedElsewhere(control, value) });
+    zoneNote, auto, manual, apply], { onChangedElsewhere: changedElsewhere });
   }
 
-  // The zone the operator chose goes whenever it differs from the stored
-  // one (the host's own zone too); the toast says what the service keeps.
-  async applyTime(button, stored) {
+  showTimeMode(value) {
+    this.timeBox.querySelector('.time-manual').hidden = value !== 'Manual';
+    this.timeBox.querySelector('.time-auto').hidden = value === 'Manual';
+  }
+
+  // Only what the operator changed goes: the zone, the mode, the servers
+  // of the automatic mode and the date of the manual one, each when it
+  // differs from what the service stores. With nothing changed the service
+  // applies its stored settings to the host again. The toast says whether
+  // the service keeps what was sent.
+  async applyTime(button) {
     const box = this.timeBox;
-    const zone = box.querySelector('select[name="timeZone"]');
-    const mode = box.querySelector('select[aria-label="Time mode"]');
-    const value = (name) => box.querySelector(`input[aria-label="${name}"]`).value;
-    const rec = { mode: mode.value };
-    if (zone.value && zone.value !== stored) rec.timeZone = zone.value;
+    const control = (sel) => box.querySelector(sel);
+    const zone = control('select[name="timeZone"]');
+    const mode = control('select[aria-label="Time mode"]');
+    const ntp = [control('input[aria-label="NTP server 1"]'), control('input[aria-label="NTP server 2"]')];
+    const when = control('input[aria-label="Date and time"]');
+    const rec = {};
+    if (edited(zone)) rec.timeZone = zone.value;
+    if (edited(mode)) rec.mode = mode.value;
     if (mode.value === 'Manual') {
-      const when = value('Date and time');
-      if (!when) { toast('Choose the date and time first.'); return; }
-      rec.dateTime = when.length === 16 ? `${when}:00` : when;
+      if (when.value) rec.dateTime = when.value.length === 16 ? `${when.value}:00` : when.value;
+      else if (rec.mode) { toast('Choose the date and time first.'); return; }
     } else {
-      rec.ntpAddress1 = value('NTP server 1').trim();
-      rec.ntpAddress2 = value('NTP server 2').trim();
+      ntp.forEach((n, i) => { if (edited(n)) rec[`ntpAddress${i + 1}`] = n.value.trim(); });
     }
     try {
       await pending(button, api.setTimeConfig(rec));
     } catch (e) {
+      // What the operator changed stays, to be applied again or taken back.
       this.app.failed(e, 'Time settings');
       this.loadTime();
       return;
     }
+    // Applied: the date is not kept; the other controls take what the
+    // service stores at the next read.
+    when.value = '';
     // What the service keeps now, and whether it touches the host: a unit
     // without a serial number (a development machine) keeps the settings
     // but leaves the host's clock and time zone alone.
@@ -408,11 +414,14 @@ export class System extends PollingPage {
     try {
       [kept, serial] = await Promise.all([api.timeConfig(), api.status().then((st) => String((st || {}).systemSerialNumber ?? '').trim())]);
     } catch (_) { /* said below as not known */ }
-    const zoneText = !kept ? '' : rec.timeZone && kept.timeZone !== rec.timeZone
-      ? ` The service keeps the time zone ${kept.timeZone || 'unset'}, not ${rec.timeZone}.`
-      : ` Time zone: ${kept.timeZone || 'unset'}.`;
+    const differ = !kept ? [] : ['timeZone', 'mode', 'ntpAddress1', 'ntpAddress2']
+      .filter((k) => k in rec && (kept[k] ?? '') !== rec[k]).map((k) => `${k} ${kept[k] || 'unset'}, not ${rec[k] || 'empty'}`);
     if (!kept) toast('Time settings sent; what the service keeps could not be read back.', 'info');
-    else toast((serial ? 'Time settings applied.' : "Time settings stored; the host's clock is left alone on a unit without a serial number.") + zoneText, 'info');
+    else if (differ.length) toast(`Time settings not stored as sent: the service keeps ${differ.join('; ')}.`);
+    else {
+      toast((serial ? 'Time settings applied.' : "Time settings stored; the host's clock is left alone on a unit without a serial number.")
+        + ` Time zone: ${kept.timeZone || 'unset'}.`, 'info');
+    }
     this.refresh();
     this.loadTime();
   }
@@ -513,7 +522,10 @@ export class System extends PollingPage {
           try {
             await api.setSystemConfig({ refresh: true });
             toast('The service is restarting.', 'info');
-            this.app.awaitRestart();
+            await this.app.awaitRestart();
+            // The page is drawn afresh: the focus goes back to this button.
+            const again = [...document.querySelectorAll('main button.danger')].find((b) => b.textContent === 'Restart service');
+            if (again && (document.activeElement === document.body || !document.activeElement)) again.focus({ preventScroll: true });
           } catch (e) {
             this.app.failed(e, 'Restart');
           }
