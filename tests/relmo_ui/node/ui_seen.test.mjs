@@ -9,12 +9,11 @@
 // every page. Screenshots go to the artefacts folder.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import {
   DESK, PHONE, ended, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService,
   tileSel, waitFor, withoutSerialNumber,
 } from './service.mjs';
+import { axeViolations } from './outage.mjs';
 
 const password = 'operator-pass-7';
 const BERLIN = '(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna';
@@ -643,17 +642,6 @@ describe('every window current', () => {
     await a.context.close();
   });
 });
-
-// axe-core's WCAG 2.2 A/AA and best-practice rules, run in the page.
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-async function axeViolations(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    // eslint-disable-next-line no-undef
-    const r = await axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] });
-    return r.violations.map((v) => `${v.id} (${v.nodes.length}): ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(' | ')}`);
-  });
-}
 
 describe('outage and accessibility', () => {
   it('axe finds nothing on any page, normal and with a 4K bank', async () => {
