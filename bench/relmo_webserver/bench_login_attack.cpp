@@ -11,7 +11,11 @@
 // most 2: the operator's logins buy the guesser nothing). Then one wrong
 // login from each address of the operator's /24 in turn, 40 a second: the
 // never-seen operator's first login there (tried again a second after a
-// refusal) against the idle first login (goal at most 3).
+// refusal) against the idle first login (goal at most 3). Last, on a
+// service of its own, the candidates from fresh addresses compared a minute
+// with the remembered and with the replaced password (goal: the back-off's
+// allowance), and the failed checks on the account meanwhile (goal at most
+// 100: the hour's budget).
 //
 // Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N]
 #include <QCoreApplication>
@@ -267,6 +271,78 @@ double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int
 
 }  // namespace
 
+// Candidates from fresh addresses of 40 /24s, one at a time for `seconds`,
+// the password `right` every 50th: how many were compared with a password
+// (answered 200 or 401, not refused at the gate), and how many failed (401).
+struct Compared {
+    int sent = 0;
+    int compared = 0;
+    int failed = 0;
+    int rightAnswered = 0;  // the right candidate answered 200 or "changed"
+};
+Compared compareFromFreshAddresses(quint16 port, const QByteArray &right, int seconds, int net0)
+{
+    Compared c;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        const int i = c.sent++;
+        const QString source = QStringLiteral("127.%1.%2.%3").arg(net0).arg(i % 40).arg(1 + (i / 40) % 250);
+        const bool isRight = i % 50 == 49;
+        const QByteArray credentials = isRight ? right : "admin:candidate-" + QByteArray::number(i);
+        const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, credentials), 60000);
+        if (reply.status == 200 || reply.status == 401)
+            ++c.compared;
+        if (reply.status == 401)
+            ++c.failed;
+        if (isRight && (reply.status == 200 || reply.body.contains("was changed")))
+            ++c.rightAnswered;
+    }
+    return c;
+}
+
+// On a service of its own (the account's budget fresh): the candidates
+// compared a minute with the remembered password (the operator signed in
+// and polling with its cookie) and with the replaced one (the minute after
+// a change), and the failed checks on the account in that span.
+void printComparedCandidates(int seconds)
+{
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "the second service did not start:\n%s\n", service.output().right(3000).constData());
+        return;
+    }
+    QByteArray auth = "admin:" + service.password();
+    const quint16 port = service.port();
+    const QString op = QStringLiteral("127.0.60.1");
+    const HttpReply first = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+    const QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
+    QElapsedTimer span;
+    span.start();
+    const Compared remembered = compareFromFreshAddresses(port, auth, seconds, 2);
+    const HttpReply polled =
+        sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth, "Cookie: " + cookie + "\r\n"), 60000);
+    const QByteArray replaced = auth;
+    if (!changePassword(port, auth, 1)) {
+        std::fprintf(stderr, "the password could not be changed\n");
+        return;
+    }
+    const Compared old = compareFromFreshAddresses(port, replaced, seconds, 3);
+    const double minutes = double(seconds) / 60.0;
+    std::printf("candidates from fresh addresses of 40 /24s for %d s each (the password every 50th)\n", seconds);
+    std::printf("%-32s %10s %10s %10s\n", "", "sent", "a minute", "found");
+    std::printf("%-32s %10d %10.1f %10d   (goal: the back-off's allowance, 11 a minute for one address; the budget)\n",
+                "compared, remembered password", remembered.sent, remembered.compared / minutes, remembered.rightAnswered);
+    std::printf("%-32s %10d %10.1f %10d   (goal: the same)\n", "compared, replaced password", old.sent,
+                old.compared / minutes, old.rightAnswered);
+    std::printf("%-32s %10d in %.0f s   (goal <= 100 an hour)\n", "failed checks on the account",
+                remembered.failed + old.failed, double(span.elapsed()) / 1000.0);
+    std::printf("%-32s %10d (with its cookie, during the attack)\n", "the operator's poll answered", polled.status);
+}
+
 int main(int argc, char **argv)
 {
     int logins = 9;
@@ -369,5 +445,6 @@ int main(int argc, char **argv)
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, never seen", idle.firstLoginMs, inFlood,
                 idle.firstLoginMs > 0 && inFlood >= 0 ? inFlood / idle.firstLoginMs : 0.0);
+    printComparedCandidates(30);
     return idle.refused + attacked.refused + freshAttack.refused == 0 && inFlood >= 0 ? 0 : 1;
 }

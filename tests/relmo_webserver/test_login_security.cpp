@@ -1104,7 +1104,7 @@ TEST_F(LoginAttackTable, NoCandidateIsToldApartBeyondTheBudget)
              // prove nothing more).
              for (int i = 0; i < 4200; ++i)
                  auth->backoff().failed(RelmoLoginBackoff::clientKey(QHostAddress(address(100 + i / 200, 1 + i % 200))),
-                                          now);
+                                        ++now);  // each later than the guesser's last failure
              EXPECT_GT(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress(guesser))), 5);
              for (int i = 0; i < 6; ++i) {
                  now += 1000;

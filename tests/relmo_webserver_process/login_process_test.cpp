@@ -89,10 +89,12 @@ TEST_F(LoginProcess, EarlierPasswordFileIsTakenAndRewritten)
     EXPECT_EQ(getAs("admin:legacy-password").status, 200);
     EXPECT_EQ(getAs("admin:not-it-at-all").status, 401);
 
-    // The failed logins are warnings with the address, without the password.
-    const QByteArray warning = "[warning] relmo.login: failed login (password) from 127.0.0.1, failure 1";
-    const QByteArray text = logOnce(warning, 2);
-    EXPECT_EQ(text.count(warning), 2) << text.constData();
+    // The failed logins are warnings with the address, without the password;
+    // the sign-in between them cleared no count.
+    const QByteArray warning = "[warning] relmo.login: failed login (password) from 127.0.0.1, failure ";
+    const QByteArray text = logOnce(warning + "2");
+    EXPECT_EQ(text.count(warning + "1"), 1) << text.constData();
+    EXPECT_EQ(text.count(warning + "2"), 1) << text.constData();
     EXPECT_FALSE(text.contains("not-it-at-all"));
     EXPECT_FALSE(text.contains("legacy-password"));
 }
