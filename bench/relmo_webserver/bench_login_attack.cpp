@@ -17,7 +17,7 @@
 // allowance), and the failed checks on the account meanwhile (goal at most
 // 100: the hour's budget).
 //
-// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N]
+// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N] [--compared-only]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -301,46 +301,62 @@ Compared compareFromFreshAddresses(quint16 port, const QByteArray &right, int se
     return c;
 }
 
-// On a service of its own (the account's budget fresh): the candidates
-// compared a minute with the remembered password (the operator signed in
+// On a service of its own each (the account's budget fresh): the
+// candidates compared with the remembered password (the operator signed in
 // and polling with its cookie) and with the replaced one (the minute after
-// a change), and the failed checks on the account in that span.
-void printComparedCandidates(int seconds)
+// the operator's browser changed it), and the failed checks on the account.
+Compared comparedOnAService(int seconds, bool replacedPhase, int *operatorPoll)
 {
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service(configDir.path(), ndiDir.path());
     service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
     if (!service.start() || !service.replaceInitialPassword()) {
-        std::fprintf(stderr, "the second service did not start:\n%s\n", service.output().right(3000).constData());
-        return;
+        std::fprintf(stderr, "a service did not start:\n%s\n", service.output().right(3000).constData());
+        return Compared();
     }
-    QByteArray auth = "admin:" + service.password();
+    const QByteArray auth = "admin:" + service.password();
     const quint16 port = service.port();
     const QString op = QStringLiteral("127.0.60.1");
     const HttpReply first = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
-    const QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
-    QElapsedTimer span;
-    span.start();
-    const Compared remembered = compareFromFreshAddresses(port, auth, seconds, 2);
-    const HttpReply polled =
-        sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth, "Cookie: " + cookie + "\r\n"), 60000);
-    const QByteArray replaced = auth;
-    if (!changePassword(port, auth, 1)) {
-        std::fprintf(stderr, "the password could not be changed\n");
-        return;
+    QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
+    if (replacedPhase) {
+        const HttpReply changed = sendRawFrom(
+            op, port,
+            makeRequest("PUT", "/v2/system/password",
+                        "{\"currentPassword\": \"" + auth.mid(6) + "\", \"newPassword\": \"bench-password-1\"}",
+                        auth, "Cookie: " + cookie + "\r\n"),
+            60000);
+        if (changed.status != 200 || !changed.body.contains("true")) {
+            std::fprintf(stderr, "the password could not be changed: %d %s\n", changed.status, changed.body.constData());
+            return Compared();
+        }
+        cookie = changed.header("Set-Cookie").left(changed.header("Set-Cookie").indexOf(';'));
     }
-    const Compared old = compareFromFreshAddresses(port, replaced, seconds, 3);
-    const double minutes = double(seconds) / 60.0;
-    std::printf("candidates from fresh addresses of 40 /24s for %d s each (the password every 50th)\n", seconds);
-    std::printf("%-32s %10s %10s %10s\n", "", "sent", "a minute", "found");
-    std::printf("%-32s %10d %10.1f %10d   (goal: the back-off's allowance, 11 a minute for one address; the budget)\n",
-                "compared, remembered password", remembered.sent, remembered.compared / minutes, remembered.rightAnswered);
-    std::printf("%-32s %10d %10.1f %10d   (goal: the same)\n", "compared, replaced password", old.sent,
-                old.compared / minutes, old.rightAnswered);
-    std::printf("%-32s %10d in %.0f s   (goal <= 100 an hour)\n", "failed checks on the account",
-                remembered.failed + old.failed, double(span.elapsed()) / 1000.0);
-    std::printf("%-32s %10d (with its cookie, during the attack)\n", "the operator's poll answered", polled.status);
+    const Compared c = compareFromFreshAddresses(port, auth, seconds, replacedPhase ? 3 : 2);
+    const QByteArray now = replacedPhase ? QByteArray("admin:bench-password-1") : auth;
+    *operatorPoll =
+        sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, now, "Cookie: " + cookie + "\r\n"), 60000).status;
+    return c;
+}
+
+void printComparedCandidates(int seconds)
+{
+    int rememberedPoll = 0;
+    int replacedPoll = 0;
+    const Compared remembered = comparedOnAService(seconds, false, &rememberedPoll);
+    const Compared old = comparedOnAService(seconds, true, &replacedPoll);
+    std::printf("candidates from fresh addresses of 40 /24s, %d s on a service each (the password every 50th)\n",
+                seconds);
+    std::printf("%-32s %10s %10s %10s\n", "", "sent", "compared", "found");
+    std::printf("%-32s %10d %10d %10d   (goal: the budget's 100 an hour on the account, 20 per /24)\n",
+                "compared, remembered password", remembered.sent, remembered.compared, remembered.rightAnswered);
+    std::printf("%-32s %10d %10d %10d   (goal: the same)\n", "compared, replaced password", old.sent, old.compared,
+                old.rightAnswered);
+    std::printf("%-32s %10d %10d   (goal <= 100 an hour on each)\n", "failed checks on the account", remembered.failed,
+                old.failed);
+    std::printf("%-32s %10d %10d   (with its cookie, right after)\n", "the operator's poll answered", rememberedPoll,
+                replacedPoll);
 }
 
 int main(int argc, char **argv)
@@ -357,6 +373,12 @@ int main(int argc, char **argv)
             requests = std::max(1, std::atoi(argv[i + 1]));
     }
     ensureCoreApplication();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compared-only") == 0) {
+            printComparedCandidates(30);
+            return 0;
+        }
+    }
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service(configDir.path(), ndiDir.path());

@@ -76,7 +76,10 @@ public:
     static constexpr qint64 kDeviceLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr qint64 kDeviceRenewAfterMs = 3600 * 1000;
     static constexpr int kDeviceFailures = 5;
-    static constexpr int kDeviceEntries = 4096;  // cookies with failures kept at most
+    // Cookies with failures kept at most, in memory only: a restart (which
+    // no client can cause) gives a cookie its failures back; bounded state
+    // and no file to keep in step with the cookies.
+    static constexpr int kDeviceEntries = 4096;
     static const QByteArray kDeviceCookie;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
