@@ -36,6 +36,8 @@ const QString kApiKeyFile = QStringLiteral("apikey");
 const QString kSignedInFile = QStringLiteral("signed-in");
 constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
 
+// Salted Argon2id rather than an unsalted double SHA3-512: a fast unsalted
+// hash taken with a stolen password file falls to an offline search.
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
 // login that needs the hash takes a few tens of milliseconds of the login
 // worker; the back-off keeps a guesser to a few of them.
