@@ -11,7 +11,9 @@
 // most 2: the operator's logins buy the guesser nothing). Then one wrong
 // login from each address of the operator's /24 in turn, 40 a second: the
 // never-seen operator's first login there (tried again a second after a
-// refusal) against the idle first login (goal at most 3). Last, on a
+// refusal) against the idle first login (goal at most 3); these last two on
+// a service of their own each (the first attacks spend the account's budget
+// of the first one for the hour). Last, on a
 // service of its own, the candidates from fresh addresses compared a minute
 // with the remembered and with the replaced password (goal: the back-off's
 // allowance), and the failed checks on the account meanwhile (goal at most
@@ -271,6 +273,24 @@ double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int
 
 }  // namespace
 
+// Runs `phase` on a service of its own (the account's budget fresh, as on a
+// service that has not been under attack this hour) with its port and the
+// operator's credentials; false when the service did not start.
+bool onAFreshService(const std::function<void(quint16 port, QByteArray &auth)> &phase)
+{
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "a service did not start:\n%s\n", service.output().right(3000).constData());
+        return false;
+    }
+    QByteArray auth = "admin:" + service.password();
+    phase(service.port(), auth);
+    return true;
+}
+
 // Candidates from fresh addresses of 40 /24s, one at a time for `seconds`,
 // the password `right` every 50th: how many were compared with a password
 // (answered 200 or 401, not refused at the gate), and how many failed (401).
@@ -449,11 +469,19 @@ int main(int argc, char **argv)
     std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n", idle.refused,
                 attacked.refused, freshAttack.refused);
 
-    const int alone = colocatedGuesses(port, auth, QStringLiteral("127.0.50.1"), guessSeconds, false);
+    // The phases below each on a service of its own: the guessers above
+    // have spent this one's budget for the hour.
+    int alone = 0;
     int operatorAnswered = 0;
     int operatorPolled = 0;
-    const int beside = colocatedGuesses(port, auth, QStringLiteral("127.0.51.1"), guessSeconds, true,
-                                        &operatorAnswered, &operatorPolled);
+    int beside = 0;
+    onAFreshService([&](quint16 p, QByteArray &a) {
+        alone = colocatedGuesses(p, a, QStringLiteral("127.0.50.1"), guessSeconds, false);
+    });
+    onAFreshService([&](quint16 p, QByteArray &a) {
+        beside = colocatedGuesses(p, a, QStringLiteral("127.0.51.1"), guessSeconds, true, &operatorAnswered,
+                                  &operatorPolled);
+    });
     std::printf("one address guessing every 50 ms for %d s: hashed guesses\n", guessSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "alone", "beside op", "ratio");
     std::printf("%-32s %10d %10d %10.2f   (goal <= 2)\n", "hashed guesses", alone, beside,
@@ -462,7 +490,8 @@ int main(int argc, char **argv)
                 operatorAnswered, operatorPolled);
 
     int floodGuesses = 0;
-    const double inFlood = firstLoginInAFloodedPrefix(port, auth, 10000, &floodGuesses);
+    double inFlood = -1;
+    onAFreshService([&](quint16 p, QByteArray &a) { inFlood = firstLoginInAFloodedPrefix(p, a, 10000, &floodGuesses); });
     std::printf("a wrong login from each address of the operator's /24 in turn, 40/s (%d guesses)\n", floodGuesses);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, never seen", idle.firstLoginMs, inFlood,
