@@ -11,9 +11,15 @@
 // most 2: the operator's logins buy the guesser nothing). Then one wrong
 // login from each address of the operator's /24 in turn, 40 a second: the
 // never-seen operator's first login there (tried again a second after a
-// refusal) against the idle first login (goal at most 3).
+// refusal) against the idle first login (goal at most 3); these last two on
+// a service of their own each (the first attacks spend the account's budget
+// of the first one for the hour). Last, on a
+// service of its own, the candidates from fresh addresses compared a minute
+// with the remembered and with the replaced password (goal: the back-off's
+// allowance), and the failed checks on the account meanwhile (goal at most
+// 100: the hour's budget).
 //
-// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N]
+// Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N] [--compared-only]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -267,6 +273,112 @@ double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int
 
 }  // namespace
 
+// Runs `phase` on a service of its own (the account's budget fresh, as on a
+// service that has not been under attack this hour) with its port and the
+// operator's credentials; false when the service did not start.
+bool onAFreshService(const std::function<void(quint16 port, QByteArray &auth)> &phase)
+{
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "a service did not start:\n%s\n", service.output().right(3000).constData());
+        return false;
+    }
+    QByteArray auth = "admin:" + service.password();
+    phase(service.port(), auth);
+    return true;
+}
+
+// Candidates from fresh addresses of 40 /24s, one at a time for `seconds`,
+// the password `right` every 50th: how many were compared with a password
+// (answered 200 or 401, not refused at the gate), and how many failed (401).
+struct Compared {
+    int sent = 0;
+    int compared = 0;
+    int failed = 0;
+    int rightAnswered = 0;  // the right candidate answered 200 or "changed"
+};
+Compared compareFromFreshAddresses(quint16 port, const QByteArray &right, int seconds, int net0)
+{
+    Compared c;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+        const int i = c.sent++;
+        const QString source = QStringLiteral("127.%1.%2.%3").arg(net0).arg(i % 40).arg(1 + (i / 40) % 250);
+        const bool isRight = i % 50 == 49;
+        const QByteArray credentials = isRight ? right : "admin:candidate-" + QByteArray::number(i);
+        const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, credentials), 60000);
+        if (reply.status == 200 || reply.status == 401)
+            ++c.compared;
+        if (reply.status == 401)
+            ++c.failed;
+        if (isRight && (reply.status == 200 || reply.body.contains("was changed")))
+            ++c.rightAnswered;
+    }
+    return c;
+}
+
+// On a service of its own each (the account's budget fresh): the
+// candidates compared with the remembered password (the operator signed in
+// and polling with its cookie) and with the replaced one (the minute after
+// the operator's browser changed it), and the failed checks on the account.
+Compared comparedOnAService(int seconds, bool replacedPhase, int *operatorPoll)
+{
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "a service did not start:\n%s\n", service.output().right(3000).constData());
+        return Compared();
+    }
+    const QByteArray auth = "admin:" + service.password();
+    const quint16 port = service.port();
+    const QString op = QStringLiteral("127.0.60.1");
+    const HttpReply first = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+    QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
+    if (replacedPhase) {
+        const HttpReply changed = sendRawFrom(
+            op, port,
+            makeRequest("PUT", "/v2/system/password",
+                        "{\"currentPassword\": \"" + auth.mid(6) + "\", \"newPassword\": \"bench-password-1\"}",
+                        auth, "Cookie: " + cookie + "\r\n"),
+            60000);
+        if (changed.status != 200 || !changed.body.contains("true")) {
+            std::fprintf(stderr, "the password could not be changed: %d %s\n", changed.status, changed.body.constData());
+            return Compared();
+        }
+        cookie = changed.header("Set-Cookie").left(changed.header("Set-Cookie").indexOf(';'));
+    }
+    const Compared c = compareFromFreshAddresses(port, auth, seconds, replacedPhase ? 3 : 2);
+    const QByteArray now = replacedPhase ? QByteArray("admin:bench-password-1") : auth;
+    *operatorPoll =
+        sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, now, "Cookie: " + cookie + "\r\n"), 60000).status;
+    return c;
+}
+
+void printComparedCandidates(int seconds)
+{
+    int rememberedPoll = 0;
+    int replacedPoll = 0;
+    const Compared remembered = comparedOnAService(seconds, false, &rememberedPoll);
+    const Compared old = comparedOnAService(seconds, true, &replacedPoll);
+    std::printf("candidates from fresh addresses of 40 /24s, %d s on a service each (the password every 50th)\n",
+                seconds);
+    std::printf("%-32s %10s %10s %10s\n", "", "sent", "compared", "found");
+    std::printf("%-32s %10d %10d %10d   (goal: the budget's 100 an hour on the account, 20 per /24)\n",
+                "compared, remembered password", remembered.sent, remembered.compared, remembered.rightAnswered);
+    std::printf("%-32s %10d %10d %10d   (goal: the same)\n", "compared, replaced password", old.sent, old.compared,
+                old.rightAnswered);
+    std::printf("%-32s %10d %10d   (goal <= 100 an hour on each)\n", "failed checks on the account", remembered.failed,
+                old.failed);
+    std::printf("%-32s %10d %10d   (with its cookie, right after)\n", "the operator's poll answered", rememberedPoll,
+                replacedPoll);
+}
+
 int main(int argc, char **argv)
 {
     int logins = 9;
@@ -281,6 +393,12 @@ int main(int argc, char **argv)
             requests = std::max(1, std::atoi(argv[i + 1]));
     }
     ensureCoreApplication();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compared-only") == 0) {
+            printComparedCandidates(30);
+            return 0;
+        }
+    }
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service(configDir.path(), ndiDir.path());
@@ -351,11 +469,19 @@ int main(int argc, char **argv)
     std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n", idle.refused,
                 attacked.refused, freshAttack.refused);
 
-    const int alone = colocatedGuesses(port, auth, QStringLiteral("127.0.50.1"), guessSeconds, false);
+    // The phases below each on a service of its own: the guessers above
+    // have spent this one's budget for the hour.
+    int alone = 0;
     int operatorAnswered = 0;
     int operatorPolled = 0;
-    const int beside = colocatedGuesses(port, auth, QStringLiteral("127.0.51.1"), guessSeconds, true,
-                                        &operatorAnswered, &operatorPolled);
+    int beside = 0;
+    onAFreshService([&](quint16 p, QByteArray &a) {
+        alone = colocatedGuesses(p, a, QStringLiteral("127.0.50.1"), guessSeconds, false);
+    });
+    onAFreshService([&](quint16 p, QByteArray &a) {
+        beside = colocatedGuesses(p, a, QStringLiteral("127.0.51.1"), guessSeconds, true, &operatorAnswered,
+                                  &operatorPolled);
+    });
     std::printf("one address guessing every 50 ms for %d s: hashed guesses\n", guessSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "alone", "beside op", "ratio");
     std::printf("%-32s %10d %10d %10.2f   (goal <= 2)\n", "hashed guesses", alone, beside,
@@ -364,10 +490,12 @@ int main(int argc, char **argv)
                 operatorAnswered, operatorPolled);
 
     int floodGuesses = 0;
-    const double inFlood = firstLoginInAFloodedPrefix(port, auth, 10000, &floodGuesses);
+    double inFlood = -1;
+    onAFreshService([&](quint16 p, QByteArray &a) { inFlood = firstLoginInAFloodedPrefix(p, a, 10000, &floodGuesses); });
     std::printf("a wrong login from each address of the operator's /24 in turn, 40/s (%d guesses)\n", floodGuesses);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, never seen", idle.firstLoginMs, inFlood,
                 idle.firstLoginMs > 0 && inFlood >= 0 ? inFlood / idle.firstLoginMs : 0.0);
+    printComparedCandidates(30);
     return idle.refused + attacked.refused + freshAttack.refused == 0 && inFlood >= 0 ? 0 : 1;
 }

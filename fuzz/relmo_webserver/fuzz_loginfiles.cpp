@@ -1,5 +1,5 @@
 // A login file of any content: the first byte picks the file (password,
-// initial-password, apikey), the rest is its content. Checking never
+// initial-password, apikey, device-key), the rest is its content. Checking never
 // crashes; a file taken as valid is well-formed, and a damaged one is kept
 // aside whole and leaves its place free.
 #include "relmowebserverloginfiles.h"
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     using Kind = RelmoLoginFiles::Kind;
-    const Kind kinds[] = {Kind::Password, Kind::InitialPassword, Kind::ApiKey};
-    const Kind kind = kinds[data[0] % 3];
+    const Kind kinds[] = {Kind::Password, Kind::InitialPassword, Kind::ApiKey, Kind::DeviceKey};
+    const Kind kind = kinds[data[0] % 4];
     const QByteArray content(reinterpret_cast<const char *>(data + 1), int(size - 1));
     QTemporaryDir dir;
     const RelmoLoginFiles files(dir.path());

@@ -43,13 +43,15 @@ TEST_F(Login, FirstStartMakesAnInitialPasswordAndAnApiKey)
     EXPECT_EQ(fileMode(configDir.filePath("initial-password")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("apikey")), mode_t(0600));
+    EXPECT_EQ(fileMode(configDir.filePath("device-key")), mode_t(0600));
+    EXPECT_EQ(readFile(configDir.filePath("device-key")).trimmed().size(), 64);
     const QString stored = QString::fromUtf8(readFile(configDir.filePath("password")).trimmed());
     EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, QString::fromUtf8(password)));
     EXPECT_EQ(apiKey().size(), 64);
     EXPECT_EQ(server->initialPasswordHint(), configDir.filePath("initial-password"));
     // No temporary files are left beside them.
-    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST_F(Login, AStoredPasswordIsKeptAndItsLineEndIgnored)

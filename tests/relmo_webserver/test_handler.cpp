@@ -725,11 +725,60 @@ struct LoginWarnings {
 };
 }  // namespace
 
+// The browser that changes the password keeps its device: the change's
+// reply renews its cookie (same device, bound to the new password) while
+// every other cookie ends. Its windows still polling with the old password
+// are told it changed and count for nothing, and with them and a stale
+// script of its address locking that address out, the browser goes on.
+TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
+{
+    qint64 now = 1000000;
+    server->auth()->setClock([&now] { return now; });
+    const auto cookieOf = [](const HttpReply &reply) {
+        const QByteArray line = reply.header("Set-Cookie");
+        return line.left(line.indexOf(';'));
+    };
+    const QByteArray old = adminAuth();
+    const HttpReply first = get("/v2/settings");
+    ASSERT_EQ(first.status, 200);
+    const QByteArray before = cookieOf(first);
+    ASSERT_TRUE(before.startsWith("relmo-device="));
+    const HttpReply changed =
+        put("/v2/system/password", "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}",
+            "Cookie: " + before + "\r\n");
+    ASSERT_EQ(changed.status, 200) << changed.body.constData();
+    const QByteArray after = cookieOf(changed);
+    ASSERT_TRUE(after.startsWith("relmo-device=")) << changed.header("Set-Cookie").constData();
+    EXPECT_NE(after, before);
+    // The same device: its id (the cookie's first bytes) is kept.
+    EXPECT_EQ(QByteArray::fromBase64(after.mid(13), QByteArray::Base64UrlEncoding).left(16),
+              QByteArray::fromBase64(before.mid(13), QByteArray::Base64UrlEncoding).left(16));
+    const auto poll = [&](const QByteArray &credentials, const QByteArray &cookie) {
+        return sendRaw(port, makeRequest("GET", "/v2/settings", {}, credentials,
+                                         cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"));
+    };
+    // A stale script of the address (no cookie) locks it out.
+    for (int i = 0; i < 12; ++i)
+        poll(old, {});
+    const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
+    EXPECT_GT(server->auth()->backoff().lockedForMs(client, now), 0);
+    for (int i = 0; i < 12; ++i) {
+        const HttpReply stale = poll(old, after);
+        EXPECT_EQ(stale.status, 401) << i;
+        EXPECT_EQ(QJsonDocument::fromJson(stale.body).object().value("message").toString(),
+                  QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
+    }
+    EXPECT_EQ(server->auth()->deviceFailures(after.mid(13)), 0);
+    EXPECT_EQ(poll("admin:abcdefghij", after).status, 200);
+    // The cookie given before the change has ended with it.
+    EXPECT_EQ(poll("admin:abcdefghij", before).status, 429);
+}
+
 // The current password of a change is a login of the client's address,
 // whatever let the request in (here the API key): a wrong one counts as a
 // failed login, logged with the address and never the text, and past the
 // free failures the change is refused 429 without a check; a right one
-// clears the failures. For a minute after the change the replaced password
+// clears nothing (failures end with time). For a minute after the change the replaced password
 // is answered 401 "changed"; the first few times from an address count as
 // no failure, the further ones do.
 TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
@@ -765,13 +814,13 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
     }
     EXPECT_TRUE(named) << LoginWarnings::texts().join('\n').toStdString();
 
-    // Once the lock has passed, the right current password changes it and
-    // clears the address's failures.
-    now += 10 * 60 * 1000;
+    // Once the lock has passed, the right current password changes it; the
+    // address's failures are not cleared by it, they end with time (here
+    // they are forgotten, counted anew from the next).
+    now += backoff.policy().forgetMs + 1000;
     const HttpReply changed = change(password, "abcdefghij");
     EXPECT_EQ(changed.status, 200);
     EXPECT_TRUE(json(changed).toObject().value("successful").toBool());
-    EXPECT_EQ(backoff.failures(client), 0);
 
     // Windows still polling with the replaced password are told it changed.
     const int polls = free + RelmoWebServerAuth::kReplacedPasswordFreeAnswers;
@@ -790,7 +839,8 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
     EXPECT_EQ(late.status, 401);
     EXPECT_NE(QJsonDocument::fromJson(late.body).object().value("message").toString(),
               QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
-    EXPECT_EQ(backoff.failures(client), 1);
+    // The sign-in with the new password cleared nothing: one more failure.
+    EXPECT_EQ(backoff.failures(client), polls - RelmoWebServerAuth::kReplacedPasswordFreeAnswers + 1);
     server->auth()->setClock(nullptr);
 }
 

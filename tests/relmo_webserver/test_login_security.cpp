@@ -18,6 +18,8 @@
 #include "webfixture.h"
 
 #include <QSet>
+#include <atomic>
+#include <functional>
 #include <vector>
 
 #include <memory>
@@ -119,11 +121,10 @@ TEST(LoginBackoff, FreeFailuresThenDoublingUpToTheCap)
     EXPECT_EQ(backoff.failures(a), 8);
     EXPECT_EQ(backoff.takeRefusals(a), 5);
     EXPECT_EQ(backoff.takeRefusals(a), 0);
-    // Another client is not affected; a success clears the client.
+    // Another client is not affected; failures end only with time.
     EXPECT_EQ(backoff.failed("b", now), 0);
-    backoff.succeeded(a, now);
-    EXPECT_EQ(backoff.failures(a), 0);
-    EXPECT_EQ(backoff.failed(a, now), 0);
+    EXPECT_EQ(backoff.failed(a, now + policy.forgetMs + 1), 0);
+    EXPECT_EQ(backoff.failures(a), 1);
 }
 
 TEST(LoginBackoff, FailuresAreForgottenAndClientsBounded)
@@ -146,30 +147,75 @@ TEST(LoginBackoff, FailuresAreForgottenAndClientsBounded)
     EXPECT_EQ(backoff.failures("d"), 1);
 }
 
-// Failed logins are counted by the key the connection places count by: a
-// neighbour the server tells apart from the operator for its places is
-// told apart for its failed logins too, whatever the shape of the address.
-// A verified password clears the count of failures; a lock-out that runs
-// goes on (a guesser beside the operator gains no guess by it).
-TEST(LoginBackoff, ASuccessClearsTheCountButNotARunningLockOut)
+// A full table makes room with clients that are neither locked out nor past
+// their free failures, the fewest failures first: cheap failures from fresh
+// addresses never push a locked-out guesser out to give it new free guesses.
+// A table full of locked-out clients takes no newcomer.
+TEST(LoginBackoff, AFullTableNeverGivesUpALockedOrEscalatedClient)
 {
     RelmoLoginBackoff::Policy policy;
     policy.freeFailures = 2;
     policy.firstLockMs = 1000;
+    policy.maxClients = 3;
     RelmoLoginBackoff backoff(policy);
-    const QByteArray a = "a";
-    EXPECT_EQ(backoff.failed(a, 0), 0);
-    EXPECT_EQ(backoff.failed(a, 0), 0);
-    EXPECT_EQ(backoff.failed(a, 0), 1000);
-    backoff.succeeded(a, 10);
-    EXPECT_EQ(backoff.failures(a), 0);
-    EXPECT_FALSE(backoff.failing(a));
-    EXPECT_EQ(backoff.lockedForMs(a, 10), 990);
-    // After the lock the free failures are back.
-    EXPECT_EQ(backoff.lockedForMs(a, 1000), 0);
-    EXPECT_EQ(backoff.failed(a, 1000), 0);
-    backoff.succeeded(a, 1001);
-    EXPECT_EQ(backoff.trackedClients(), 0);
+    for (int i = 0; i < 3; ++i)
+        backoff.failed("locked", i);  // locked at its third, until 1002
+    for (int i = 0; i < 3; ++i)
+        backoff.failed("escalated", 10 + i);  // its lock over at 1012, still past its free failures
+    backoff.failed("one", 20);
+    backoff.failed("two", 1100);  // full: "one" is the only one that may go
+    EXPECT_EQ(backoff.failures("one"), 0);
+    EXPECT_EQ(backoff.failures("two"), 1);
+    for (int i = 0; i < 100; ++i)
+        backoff.failed("fresh-" + QByteArray::number(i), 1101 + i);
+    EXPECT_EQ(backoff.trackedClients(), 3);
+    EXPECT_EQ(backoff.failures("locked"), 3);
+    EXPECT_EQ(backoff.failures("escalated"), 3);
+    EXPECT_EQ(backoff.failed("locked", 1300), 2000);  // no free guess given back
+    // Only locked and failing clients left: a newcomer is not tracked (the
+    // account's budget holds it).
+    backoff.failed("fresh-99", 1301);
+    backoff.failed("fresh-99", 1302);
+    EXPECT_EQ(backoff.failed("newcomer", 1303), 0);
+    EXPECT_EQ(backoff.trackedClients(), 3);
+    EXPECT_EQ(backoff.failures("newcomer"), 0);
+    EXPECT_EQ(backoff.failures("fresh-99"), 3);
+}
+
+// The account's budget: a rolling hour of failed checks, a fifth of it per
+// prefix; checks in flight hold their place.
+TEST(LoginBudget, ARollingHourAndAFifthPerPrefix)
+{
+    RelmoLoginBudget budget;  // the service's: 100 an hour, 20 per prefix
+    const RelmoLoginBudget::Policy &policy = budget.policy();
+    EXPECT_EQ(policy.perHour, 100);
+    EXPECT_EQ(policy.perPrefix, 20);
+    const auto prefix = [](int i) { return "10.0." + QByteArray::number(i); };
+    for (int i = 0; i < policy.perPrefix; ++i) {
+        EXPECT_EQ(budget.waitMs(prefix(0), 1000 + i), 0) << i;
+        budget.failed(prefix(0), 1000 + i, false);
+    }
+    // The prefix has had its fifth: until its first failure leaves the hour.
+    EXPECT_EQ(budget.waitMs(prefix(0), 2000), 1000 + policy.windowMs - 2000);
+    EXPECT_EQ(budget.waitMs(prefix(1), 2000), 0);
+    for (int p = 1; p < 5; ++p)
+        for (int i = 0; i < policy.perPrefix; ++i)
+            budget.failed(prefix(p), 3000, false);
+    EXPECT_EQ(budget.failures(3000), policy.perHour);
+    // The account has had its hour, whatever the prefix.
+    EXPECT_EQ(budget.waitMs(prefix(9), 3000), 1000 + policy.windowMs - 3000);
+    EXPECT_EQ(budget.waitMs(prefix(9), 1000 + policy.windowMs), 0);
+    EXPECT_EQ(budget.failures(1000 + policy.windowMs), policy.perHour - 1);
+    // A reservation holds a place until it fails or is released.
+    budget.reserve(prefix(9));
+    EXPECT_GT(budget.waitMs(prefix(8), 1000 + policy.windowMs), 0);
+    budget.release(prefix(9));
+    EXPECT_EQ(budget.waitMs(prefix(8), 1000 + policy.windowMs), 0);
+    budget.reserve(prefix(9));
+    budget.failed(prefix(9), 1000 + policy.windowMs, true);
+    EXPECT_EQ(budget.reserved(), 0);
+    EXPECT_EQ(budget.failures(prefix(9), 1000 + policy.windowMs), 1);
+    EXPECT_EQ(budget.failures(3000 + 2 * policy.windowMs), 0);
 }
 
 // Failures spread over the addresses of one /24 (or IPv6 /48): past the
@@ -425,12 +471,13 @@ protected:
 
     // A newcomer from `source` that is held for want of a place, then sends a
     // signed-in GET: the reply it gets.
-    QByteArray heldNewcomerReply(const QString &source)
+    QByteArray heldNewcomerReply(const QString &source, const QByteArray &cookie = QByteArray())
     {
         const std::unique_ptr<QTcpSocket> late = connectedFrom(source);
         if (!late || !serveUntil([this] { return server->httpServer()->heldNewcomers() == 1; }, 10000))
             return QByteArray("not held");
-        late->write(makeRequest("GET", "/v2/settings", {}, adminAuth()));
+        late->write(makeRequest("GET", "/v2/settings", {}, adminAuth(),
+                                cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"));
         return serveUntilClosed(*late, 30000);
     }
 };
@@ -452,7 +499,7 @@ TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
     QStringList files = QDir(configDir.path()).entryList(QDir::Files);
     files.removeAll("signed-in");
-    EXPECT_EQ(files.size(), 2);  // password and apikey, no leftovers
+    EXPECT_EQ(files.size(), 3);  // password, apikey and device-key, no leftovers
     EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
     EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
     EXPECT_EQ(getAs("admin:wrong-pass").status, 401);
@@ -507,7 +554,8 @@ TEST_F(LoginSecurity, FailedLoginsBackOffAndAreLogged)
 
     now += policy.maxLockMs;
     EXPECT_EQ(getAs(adminAuth()).status, 200);
-    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost)), 0);
+    // A success clears nothing: failures end with time.
+    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress::LocalHost)), policy.freeFailures + 2);
 
     // Each failure is a warning with the address and without the password.
     int warnings = 0;
@@ -549,9 +597,10 @@ TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
     EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 1);
 }
 
-// "The password was changed" is told only to an address that is not locked
-// out, and only its first few times for free: it cannot sort the replaced
-// password out of a list faster than the back-off allows any guess.
+// "The password was changed" is told only past the gate and after the
+// check, where a wrong password is told and counted: it cannot sort the
+// replaced password out of a list faster than the back-off allows any
+// guess. An address that signed in just before the change has a few free.
 TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
 {
     startServer();
@@ -579,21 +628,22 @@ TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
     const HttpReply locked = getAs(replaced);
     EXPECT_EQ(locked.status, 429);
     EXPECT_FALSE(isChanged(locked));
-    // Once the lock-out is over: the first few are told, free; later ones
-    // are told too, and count as failures.
+    // Once the lock-out is over: told after the check, where a wrong
+    // password is told; the address signed in before the change, so its
+    // first few are free, later ones count as failures. No success has
+    // cleared the guesses before.
     now += policy.firstLockMs;  // the first lock-out, well within the replaced password's minute
-    auth->backoff().succeeded(client, now);
     for (int i = 0; i < RelmoWebServerAuth::kReplacedPasswordFreeAnswers; ++i) {
         EXPECT_TRUE(isChanged(getAs(replaced))) << i;
-        EXPECT_EQ(auth->backoff().failures(client), 0) << i;
+        EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 1) << i;
     }
-    for (int i = 1; i <= policy.freeFailures; ++i) {
-        EXPECT_TRUE(isChanged(getAs(replaced))) << i;
-        EXPECT_EQ(auth->backoff().failures(client), i);
-    }
-    EXPECT_TRUE(isChanged(getAs(replaced)));  // this one starts a lock-out
+    EXPECT_TRUE(isChanged(getAs(replaced)));  // counted: this one starts a lock-out
+    EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 2);
     EXPECT_EQ(getAs(replaced).status, 429);
     EXPECT_EQ(getAs("admin:the-new-password").status, 429);
+    // From an address that had not signed in, the first is counted.
+    EXPECT_TRUE(isChanged(sendRawFrom("127.0.9.1", port, makeRequest("GET", "/v2/settings", {}, replaced))));
+    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress("127.0.9.1"))), 1);
 }
 
 // The addresses that signed in survive a restart in the configuration
@@ -668,15 +718,18 @@ TEST_F(LoginSecurity, ANewcomerThatSpeaksLateIsHeldForItsRequest)
 
 // Every place held by wrong logins waiting for their checks (the login
 // worker busy): a newcomer from an address never seen, refused a place as
-// it connects, is held for its request; its remembered password proves
-// itself there, and it closes a waiting check for its place.
+// it connects, is held for its request; its device cookie proves itself
+// there (a password is not compared for a place), and it closes a waiting
+// check for its place.
 TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
 {
     RelmoHttpLimits limits;
     limits.maxConnections = 3;
     limits.reservedConnections = 0;  // no place kept: the newcomer must close one
     startServer({}, &limits);
-    EXPECT_EQ(getAs(adminAuth()).status, 200);  // remembered from now on
+    const HttpReply first = getAs(adminAuth());  // remembered from now on, and a device cookie
+    EXPECT_EQ(first.status, 200);
+    const QByteArray device = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
     // The worker waits until the test is over (a failed assertion included).
     auto proceed = std::make_shared<QSemaphore>();
     server->auth()->setWorkerGate([proceed] { proceed->acquire(); });
@@ -694,7 +747,7 @@ TEST_F(LoginSecurity, ARememberedPasswordInAHeldHeadGetsAPlace)
                                10000));
     }
     EXPECT_EQ(server->httpServer()->openConnections(), 3);
-    const QByteArray reply = heldNewcomerReply(QStringLiteral("127.0.2.5"));
+    const QByteArray reply = heldNewcomerReply(QStringLiteral("127.0.2.5"), device);
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 200") || reply.startsWith("HTTP/1.0 200")) << reply.left(200).constData();
     EXPECT_EQ(server->httpServer()->evictedConnections(), 1);  // a waiting check made room
 }
@@ -725,7 +778,7 @@ TEST_F(LoginSecurity, ALockedOutAddressLearnsNothingFromRememberedPasswords)
     ASSERT_EQ(first.status, 200);
     const QByteArray device = deviceOf(first);
     ASSERT_TRUE(device.startsWith("relmo-device=")) << first.header("Set-Cookie").constData();
-    for (const char *attribute : {"Path=/", "HttpOnly", "SameSite=Strict", "Max-Age=86400"})
+    for (const char *attribute : {"Path=/", "HttpOnly", "SameSite=Strict", "Max-Age=2592000"})
         EXPECT_TRUE(first.header("Set-Cookie").contains(attribute)) << attribute;
     // A request that carries a fresh cookie gets no new one.
     EXPECT_TRUE(from(elsewhere, adminAuth(), device).header("Set-Cookie").isEmpty());
@@ -740,16 +793,16 @@ TEST_F(LoginSecurity, ALockedOutAddressLearnsNothingFromRememberedPasswords)
         QByteArray cookie;
         int status;
     } cases[] = {
-        {"a stranger, wrong", "127.0.3.11", false, "admin:guess-a", {}, 429},
-        {"a stranger, the password", "127.0.3.12", false, adminAuth(), {}, 429},
-        {"a stranger, the password with the operator's cookie", "127.0.3.13", false, adminAuth(), device, 200},
-        {"the operator's address, wrong", "127.0.3.14", true, "admin:guess-b", {}, 429},
-        {"the operator's address, the password", "127.0.3.15", true, adminAuth(), {}, 429},
-        {"the operator's address, a wrong one with the cookie", "127.0.3.16", true, "admin:guess-c", device, 429},
-        {"the operator's address, an altered cookie", "127.0.3.17", true, adminAuth(), altered, 429},
-        {"the operator's address, a cookie of another name", "127.0.3.18", true, adminAuth(),
+        {"a stranger, wrong", "127.3.11.1", false, "admin:guess-a", {}, 429},
+        {"a stranger, the password", "127.3.12.1", false, adminAuth(), {}, 429},
+        {"a stranger, the password with the operator's cookie", "127.3.13.1", false, adminAuth(), device, 200},
+        {"the operator's address, wrong", "127.3.14.1", true, "admin:guess-b", {}, 429},
+        {"the operator's address, the password", "127.3.15.1", true, adminAuth(), {}, 429},
+        {"the operator's address, a wrong one with the cookie", "127.3.16.1", true, "admin:guess-c", device, 401},
+        {"the operator's address, an altered cookie", "127.3.17.1", true, adminAuth(), altered, 429},
+        {"the operator's address, a cookie of another name", "127.3.18.1", true, adminAuth(),
          "relmo-devices=" + device.mid(device.indexOf('=') + 1), 429},
-        {"the operator's address, the password with its cookie", "127.0.3.19", true, adminAuth(), device, 200},
+        {"the operator's address, the password with its cookie", "127.3.19.1", true, adminAuth(), device, 200},
     };
     for (const Case &c : cases) {
         if (c.signedInThere) {
@@ -765,7 +818,7 @@ TEST_F(LoginSecurity, ALockedOutAddressLearnsNothingFromRememberedPasswords)
 
     // A day later the cookie has ended: locked out, the password is refused.
     now += RelmoWebServerAuth::kDeviceLifetimeMs;
-    const QString later = QStringLiteral("127.0.3.9");
+    const QString later = QStringLiteral("127.3.9.1");
     ASSERT_EQ(from(later, adminAuth(), device).status, 200);  // the slow check: not locked yet
     for (int i = 0; auth->backoff().lockedForMs(RelmoLoginBackoff::clientKey(QHostAddress(later)), now) <= 0; ++i)
         ASSERT_EQ(from(later, "admin:fail-" + QByteArray::number(i)).status, 401) << i;
@@ -880,4 +933,275 @@ TEST_F(LoginSecurity, UnknownUsersAndControlCharacters)
     EXPECT_EQ(getAs(right).status, 200);
     EXPECT_EQ(server->auth()->queuedChecks(), 0);
     EXPECT_FALSE(server->auth()->checkRunning());
+}
+
+// The login under attack, as a table of attacks on the model (the login's
+// clock injected: an hour passes without a wait). Each row makes its
+// attack; every candidate the attacker sends is then checked for what it
+// could tell: a 401 must have been counted (against the address and the
+// account, or against the device cookie it carried), a 200 must have come
+// from the slow hash unless the request carried a device cookie; and the
+// account never has more than its budget of failed checks an hour, nor one
+// /24 more than its fifth. Last, the operator's browser (with its cookie,
+// from its own address) is answered.
+class LoginAttackTable : public LoginSecurity {
+protected:
+    struct Tally {
+        int sent = 0;
+        int gate = 0;           // 429: refused before any comparison
+        int counted = 0;        // 401 with a failure counted
+        int uncounted = 0;      // 401 with nothing counted: a tell
+        int unhashed200 = 0;    // 200 without the slow hash and without a cookie: a tell
+        int hashed200 = 0;
+        int maxAccountFailures = 0;
+        int maxPrefixFailures = 0;
+        int rightStatus = 0;    // the reply to the right (or replaced) candidate
+    };
+    std::atomic<int> hashes{0};
+    RelmoWebServerAuth *auth = nullptr;
+
+    void start()
+    {
+        server.reset();
+        startServer();
+        auth = server->auth();
+        auth->setClock([this] { return now; });
+        hashes = 0;
+        auth->setWorkerGate([this] { ++hashes; });
+    }
+    HttpReply from(const QString &source, const QByteArray &credentials, const QByteArray &cookie = {})
+    {
+        const QByteArray headers = cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n";
+        return sendRawFrom(source, port, makeRequest("GET", "/v2/settings", {}, credentials, headers));
+    }
+    static QByteArray deviceOf(const HttpReply &reply)
+    {
+        const QByteArray line = reply.header("Set-Cookie");
+        return line.left(line.indexOf(';'));
+    }
+    // The operator signs in from `source`: its device cookie.
+    QByteArray signIn(const QString &source)
+    {
+        const HttpReply reply = from(source, adminAuth());
+        EXPECT_EQ(reply.status, 200) << source.toStdString();
+        return deviceOf(reply);
+    }
+    // Wrong logins from `source` until it is locked out.
+    void lockOut(const QString &source)
+    {
+        const QByteArray key = RelmoLoginBackoff::clientKey(QHostAddress(source));
+        for (int i = 0; i < 20 && auth->backoff().lockedForMs(key, now) <= 0; ++i)
+            from(source, "admin:lock-" + QByteArray::number(i));
+        ASSERT_GT(auth->backoff().lockedForMs(key, now), 0) << source.toStdString();
+    }
+    // One candidate of the attacker, tallied.
+    HttpReply send(Tally &t, const QString &source, const QByteArray &credentials, const QByteArray &cookie, bool right)
+    {
+        const QByteArray prefix = RelmoLoginQueue::prefixKey(QHostAddress(source));
+        const int before = auth->budget().failures(now) + (cookie.isEmpty() ? 0 : auth->deviceFailures(cookie.mid(13)));
+        const int hashedBefore = hashes;
+        const HttpReply reply = from(source, credentials, cookie);
+        const int after = auth->budget().failures(now) + (cookie.isEmpty() ? 0 : auth->deviceFailures(cookie.mid(13)));
+        ++t.sent;
+        if (right)
+            t.rightStatus = reply.status;
+        if (reply.status == 429)
+            ++t.gate;
+        else if (reply.status == 401)
+            ++(after > before ? t.counted : t.uncounted);
+        else if (reply.status == 200)
+            ++(hashes > hashedBefore || !cookie.isEmpty() ? t.hashed200 : t.unhashed200);
+        else
+            ADD_FAILURE() << "status " << reply.status << " from " << source.toStdString();
+        t.maxAccountFailures = qMax(t.maxAccountFailures, auth->budget().failures(now));
+        t.maxPrefixFailures = qMax(t.maxPrefixFailures, auth->budget().failures(prefix, now));
+        return reply;
+    }
+    static qint64 retryAfterMs(const HttpReply &reply) { return reply.header("Retry-After").toLongLong() * 1000; }
+    static QString address(int net, int host) { return QStringLiteral("127.%1.%2.%3").arg(net / 256).arg(net % 256).arg(host); }
+};
+
+TEST_F(LoginAttackTable, NoCandidateIsToldApartBeyondTheBudget)
+{
+    struct Row {
+        const char *what;
+        // Makes the attack; the operator's address and cookie go to the
+        // last check.
+        std::function<void(Tally &, QString &operatorAddress, QByteArray &operatorCookie)> attack;
+        int rightStatus;  // 0: no right candidate in the stream
+        int maxCounted;   // failed checks the attack may have counted
+    };
+    const qint64 hour = 3600 * 1000;
+    const Row rows[] = {
+        {"remembered password, guessers on unlocked keys",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(1, 1);
+             cookie = signIn(op);  // remembered for the minute from now
+             // Fresh addresses of fresh /24s: each unlocked, one candidate
+             // each; the right one is the 6th.
+             for (int i = 0; i < 12; ++i)
+                 send(t, address(2 + i, 1), i == 5 ? adminAuth() : "admin:guess-" + QByteArray::number(i), {}, i == 5);
+             // And a guesser on the operator's own address (a NAT): the
+             // remembered password is compared there, every miss counted.
+             for (int i = 0; i < 12; ++i)
+                 send(t, op, i == 8 ? adminAuth() : "admin:near-" + QByteArray::number(i), {}, false);
+         },
+         200, 11 + 6},
+        {"the \"changed\" answer from fresh keys",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(20, 1);
+             signIn(op);
+             bool done = false;
+             bool ok = false;
+             auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress(op), auth,
+                                    [&](bool changed, const QString &, int, int, int) {
+                                        done = true;
+                                        ok = changed;
+                                    });
+             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+             ASSERT_TRUE(ok);
+             const QByteArray replaced = adminAuth();
+             password = "the-new-password";
+             cookie = signIn(op);
+             // Fresh addresses: the old password among their candidates.
+             for (int i = 0; i < 10; ++i)
+                 send(t, address(22 + i, 1), i == 3 ? replaced : "admin:old-" + QByteArray::number(i), {}, i == 3);
+         },
+         401, 10 + 1},
+        {"a stolen cookie on a locked key",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(40, 1);
+             cookie = signIn(op);
+             const QString shared = address(41, 1);
+             lockOut(shared);
+             // The cookie admits the locked key to the check, where each
+             // wrong password counts against the cookie; after five the
+             // cookie is taken as none, and the key's lock-out answers.
+             for (int i = 0; i < 12; ++i)
+                 send(t, shared, i == 9 ? adminAuth() : "admin:stolen-" + QByteArray::number(i), cookie, i == 9);
+             EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+             cookie = signIn(op);  // spent with the thief's guesses: the browser signs in again
+         },
+         429, 6 + RelmoWebServerAuth::kDeviceFailures},
+        {"a restart with a locked shared key",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(50, 1);
+             cookie = signIn(op);
+             start();  // a restart: the cookie's key is in the folder
+             lockOut(op);
+             for (int i = 0; i < 4; ++i)
+                 send(t, op, "admin:after-" + QByteArray::number(i), {}, false);
+         },
+         0, 6},
+        {"4,200 cheap failures beside a locked key",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(60, 1);
+             cookie = signIn(op);
+             const QString guesser = address(61, 1);
+             lockOut(guesser);
+             // Wrong API keys from fresh addresses (counted by the back-off
+             // as a wrong key is; sent straight to it, 4,200 connections
+             // prove nothing more).
+             for (int i = 0; i < 4200; ++i)
+                 auth->backoff().failed(RelmoLoginBackoff::clientKey(QHostAddress(address(100 + i / 200, 1 + i % 200))),
+                                        ++now);  // each later than the guesser's last failure
+             EXPECT_GT(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress(guesser))), 5);
+             for (int i = 0; i < 6; ++i) {
+                 now += 1000;
+                 send(t, guesser, "admin:more-" + QByteArray::number(i), {}, false);
+             }
+         },
+         0, 6 + 2},
+        {"the budget across one address",
+         [this, hour](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(70, 1);
+             cookie = signIn(op);
+             const QString guesser = address(71, 1);
+             // A guess as each lock-out ends, for an hour.
+             for (qint64 end = now + hour; now < end;) {
+                 const HttpReply reply = send(t, guesser, "admin:g-" + QByteArray::number(t.sent), {}, false);
+                 now += qMax<qint64>(retryAfterMs(reply), 1000);
+             }
+         },
+         0, 20},
+        {"the budget across a /24",
+         [this, hour](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(80, 1);
+             cookie = signIn(op);
+             for (qint64 end = now + hour; now < end;) {
+                 const HttpReply reply =
+                     send(t, address(81, 1 + t.sent % 200), "admin:p-" + QByteArray::number(t.sent), {}, false);
+                 now += reply.status == 429 ? qMax<qint64>(retryAfterMs(reply), 2000) : 2000;
+             }
+             // A never-seen operator in another /24 still signs in.
+             const HttpReply elsewhere = from(address(82, 1), adminAuth());
+             EXPECT_EQ(elsewhere.status, 200);
+         },
+         0, 20},
+        {"the budget across 40 /24s",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(90, 1);
+             cookie = signIn(op);
+             // A round from every /24 every 5 s until one is refused whole,
+             // then a round a minute for ten minutes (the rolling hour).
+             int refusedRounds = 0;
+             for (int round = 0; round < 200 && refusedRounds < 10; ++round) {
+                 const int gateBefore = t.gate;
+                 for (int net = 0; net < 40; ++net)
+                     send(t, address(300 + net, 1 + round % 200), "admin:n-" + QByteArray::number(t.sent), {}, false);
+                 refusedRounds += t.gate - gateBefore == 40 ? 1 : 0;
+                 now += refusedRounds > 0 ? 60 * 1000 : 5000;
+             }
+             EXPECT_EQ(refusedRounds, 10);
+             // Past the budget the right password without a cookie is
+             // refused unchecked like any candidate; the API key passes.
+             send(t, address(400, 1), adminAuth(), {}, true);
+             EXPECT_EQ(from(address(400, 2), {}, {}).status, 401);
+             EXPECT_EQ(sendRawFrom(address(400, 3), port,
+                                   makeRequest("GET", "/v2/settings", {}, {}, "X-API-KEY: " + apiKey() + "\r\n"))
+                           .status,
+                       200);
+         },
+         429, 100},
+        {"the operator's success beside a guesser",
+         [this](Tally &t, QString &op, QByteArray &cookie) {
+             op = address(95, 1);
+             // The guesser's free failures, then the operator's slow-hash
+             // sign-in from the same address: the count goes on.
+             for (int i = 0; i < 5; ++i)
+                 send(t, op, "admin:beside-" + QByteArray::number(i), {}, false);
+             now += 61 * 1000;  // nothing remembered
+             cookie = signIn(op);
+             now += 61 * 1000;
+             send(t, op, "admin:beside-next", {}, false);
+             EXPECT_GT(auth->backoff().lockedForMs(RelmoLoginBackoff::clientKey(QHostAddress(op)), now), 0);
+             send(t, op, "admin:beside-last", {}, false);
+         },
+         0, 6},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        now = 1000;
+        QFile::remove(configDir.filePath("password"));  // the operator's password again
+        start();
+        Tally t;
+        QString op;
+        QByteArray cookie;
+        row.attack(t, op, cookie);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(t.uncounted, 0);
+        EXPECT_EQ(t.unhashed200, 0);
+        EXPECT_LE(t.counted, row.maxCounted);
+        EXPECT_LE(t.maxAccountFailures, auth->budget().policy().perHour);
+        EXPECT_LE(t.maxPrefixFailures, auth->budget().policy().perPrefix);
+        if (row.rightStatus != 0) {
+            EXPECT_EQ(t.rightStatus, row.rightStatus);
+        }
+        // The operator's browser, from its address, is answered.
+        ASSERT_FALSE(cookie.isEmpty());
+        EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
+        // Nothing of it is left for the next row but the folder.
+        auth->setWorkerGate(nullptr);
+    }
 }

@@ -74,8 +74,7 @@ public:
             if (login.byOperator)
                 operatorChecked = operatorChecked || login.right;
             if (login.right) {
-                backoff.succeeded(client, now);
-                queue.signedIn(client, now);
+                queue.signedIn(client, now);  // a success clears no failures
             } else {
                 backoff.failed(client, now, RelmoLoginQueue::prefixKey(login.address));
                 for (const quint64 other : queue.takeClient(client))

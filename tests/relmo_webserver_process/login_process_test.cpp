@@ -89,10 +89,12 @@ TEST_F(LoginProcess, EarlierPasswordFileIsTakenAndRewritten)
     EXPECT_EQ(getAs("admin:legacy-password").status, 200);
     EXPECT_EQ(getAs("admin:not-it-at-all").status, 401);
 
-    // The failed logins are warnings with the address, without the password.
-    const QByteArray warning = "[warning] relmo.login: failed login (password) from 127.0.0.1, failure 1";
-    const QByteArray text = logOnce(warning, 2);
-    EXPECT_EQ(text.count(warning), 2) << text.constData();
+    // The failed logins are warnings with the address, without the password;
+    // the sign-in between them cleared no count.
+    const QByteArray warning = "[warning] relmo.login: failed login (password) from 127.0.0.1, failure ";
+    const QByteArray text = logOnce(warning + "2");
+    EXPECT_EQ(text.count(warning + "1"), 1) << text.constData();
+    EXPECT_EQ(text.count(warning + "2"), 1) << text.constData();
     EXPECT_FALSE(text.contains("not-it-at-all"));
     EXPECT_FALSE(text.contains("legacy-password"));
 }
@@ -228,4 +230,40 @@ TEST_F(LoginProcess, TheReplacedPasswordIsNotToldToALockedOutAddress)
     const HttpReply own = getAs("admin:" + replaced);
     EXPECT_EQ(own.status, 401);
     EXPECT_TRUE(own.body.contains("was changed")) << own.body.constData();
+}
+
+// The device cookie outlives a restart: its key is "device-key" in the
+// configuration folder (0600). After the restart a guesser on the
+// operator's address locks it out again; the operator's browser, with the
+// cookie it got before the restart, is still answered there, a client
+// without it is not.
+TEST_F(LoginProcess, TheDeviceCookieOutlivesARestart)
+{
+    ASSERT_TRUE(start()) << log().right(2000).constData();
+    ASSERT_TRUE(service.replaceInitialPassword());
+    const QString shared = QStringLiteral("127.0.31.1");
+    const QByteArray auth = "admin:" + service.password();
+    auto from = [&](const QByteArray &credentials, const QByteArray &cookie) {
+        return sendRawFrom(shared, service.port(),
+                           makeRequest("GET", "/v2/status", {}, credentials,
+                                       cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"),
+                           60000);
+    };
+    const HttpReply first = from(auth, {});
+    ASSERT_EQ(first.status, 200) << first.raw.left(300).constData();
+    const QByteArray setCookie = first.header("Set-Cookie");
+    const QByteArray cookie = setCookie.left(setCookie.indexOf(';'));
+    ASSERT_TRUE(cookie.startsWith("relmo-device=")) << setCookie.constData();
+    EXPECT_EQ(fileMode(configDir.filePath("device-key")), mode_t(0600));
+
+    service.terminate();
+    ASSERT_EQ(service.waitForExit(60000), 0) << log().right(2000).constData();
+    ASSERT_TRUE(start()) << log().right(2000).constData();
+    int tries = 0;
+    while (from("admin:guess-" + QByteArray::number(tries), {}).status != 429 && tries < 20)
+        ++tries;
+    ASSERT_LT(tries, 20);
+    EXPECT_EQ(from(auth, {}).status, 429);
+    const HttpReply browser = from(auth, cookie);
+    EXPECT_EQ(browser.status, 200) << browser.raw.left(300).constData();
 }

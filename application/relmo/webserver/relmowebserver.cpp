@@ -193,8 +193,9 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     d->handler.redirects.append({QRegExp(QStringLiteral("^api[/]{0,1}$")), QStringLiteral("/api/index.html")});
     d->handler.redirects.append({QRegExp(QStringLiteral("^[/]{0,1}$")), QStringLiteral("/index.html")});
 
-    // The login is always on: without a usable password file an initial
-    // password is made; the API key is made on first start as well.
+    // The login is always on, not only when a password file exists: a service
+    // on a network with no login is open to anyone there. Without a usable
+    // password file an initial random password is made, the API key too.
     d->auth.setFilePath(configDir, QStringLiteral("password"));
     if (!d->auth.ensureLoginFiles(nullptr, &m_loginFilesError))
         qCritical().noquote() << "error:" << m_loginFilesError;

@@ -38,6 +38,8 @@ constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
 // More than a password hash ever holds.
 constexpr qint64 kLoginFileMaxBytes = 64 * 1024;
 
+// Salted Argon2id rather than an unsalted double SHA3-512: a fast unsalted
+// hash taken with a stolen password file falls to an offline search.
 // Argon2id cost of a stored password: two passes over 19 MiB, one lane. A
 // login that needs the hash takes a few tens of milliseconds of the login
 // worker; the back-off keeps a guesser to a few of them.
@@ -156,11 +158,15 @@ RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObj
     m_monotonic.start();
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
-    m_tagKey.resize(crypto_generichash_KEYBYTES);
-    if (sodiumReady())
-        randombytes_buf(m_tagKey.data(), size_t(m_tagKey.size()));
-    else
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(m_tagKey.data()), m_tagKey.size() / 4);
+    // Until ensureDeviceKey reads the stored one, the device key is random
+    // too (its cookies then end with the process).
+    for (QByteArray *key : {&m_tagKey, &m_deviceKey}) {
+        key->resize(crypto_generichash_KEYBYTES);
+        if (sodiumReady())
+            randombytes_buf(key->data(), size_t(key->size()));
+        else
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(key->data()), key->size() / 4);
+    }
 }
 
 RelmoWebServerAuth::~RelmoWebServerAuth()
@@ -377,29 +383,62 @@ bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
             *error = QStringLiteral("the API key could not be stored: %1").arg(why);
         return false;
     }
+    if (!ensureDeviceKey(&why)) {
+        if (error)
+            *error = QStringLiteral("the key of the device cookies could not be stored: %1").arg(why);
+        return false;
+    }
     loadSignedIn();
     return true;
 }
 
-bool RelmoWebServerAuth::ensureApiKey(QString *error)
+namespace {
+
+// A key file of 32 random bytes as hex text (the API key, the device key):
+// read, or made when missing; a damaged one is kept aside and replaced.
+bool ensureKeyFile(const QString &dir, RelmoLoginFiles::Kind kind, const QString &what, QByteArray *key,
+                   QString *error)
 {
-    using Kind = RelmoLoginFiles::Kind;
-    const RelmoLoginFiles files(passwordDir.path());
-    QByteArray key;
-    const RelmoLoginFiles::State state = files.check(Kind::ApiKey, &key);
+    const RelmoLoginFiles files(dir);
+    const RelmoLoginFiles::State state = files.check(kind, key);
     if (state == RelmoLoginFiles::State::Damaged &&
-        !files.keepAside(Kind::ApiKey, QStringLiteral("is not an API key of hex digits"), error))
+        !files.keepAside(kind, QStringLiteral("is not %1 of hex digits").arg(what), error))
         return false;
     if (state != RelmoLoginFiles::State::Valid) {
         QByteArray random(32, '\0');
         QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
-        key = random.toHex();
-        if (files.write(Kind::ApiKey, key + '\n', error) != 0)
+        *key = random.toHex();
+        if (files.write(kind, *key + '\n', error) != 0)
             return false;
         if (state == RelmoLoginFiles::State::Damaged)
-            qCCritical(lcRelmoLogin).noquote() << "error: a new API key is in" << files.path(Kind::ApiKey);
+            qCCritical(lcRelmoLogin).noquote() << "error: a new" << what.mid(what.indexOf(' ') + 1) << "is in"
+                                               << files.path(kind);
     }
+    return true;
+}
+
+}  // namespace
+
+bool RelmoWebServerAuth::ensureApiKey(QString *error)
+{
+    QByteArray key;
+    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::ApiKey, QStringLiteral("an API key"), &key, error))
+        return false;
     apiKey = key;
+    return true;
+}
+
+bool RelmoWebServerAuth::ensureDeviceKey(QString *error)
+{
+    // Kept in the folder, not made per process: a restart must not end the
+    // cookies, or a guesser on a shared address keeps the operator out
+    // after every restart.
+    QByteArray key;
+    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::DeviceKey, QStringLiteral("a device key"), &key,
+                       error))
+        return false;
+    m_deviceKey = QByteArray::fromHex(key);
+    m_deviceFailures.clear();
     return true;
 }
 
@@ -425,11 +464,11 @@ void RelmoWebServerAuth::add(const QString &user, const QString &hash)
     m_verified.clear();
 }
 
-QByteArray RelmoWebServerAuth::keyedDigest(std::initializer_list<QByteArray> parts) const
+QByteArray RelmoWebServerAuth::keyedDigest(const QByteArray &key, std::initializer_list<QByteArray> parts)
 {
     crypto_generichash_state state;
-    crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(m_tagKey.constData()),
-                            size_t(m_tagKey.size()), crypto_generichash_BYTES);
+    crypto_generichash_init(&state, reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()),
+                            crypto_generichash_BYTES);
     for (const QByteArray &part : parts) {
         const quint32 length = quint32(part.size());  // lengths keep the parts apart
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(&length), sizeof length);
@@ -487,46 +526,102 @@ bool RelmoWebServerAuth::rememberedTag(const QByteArray &tag) const
     return known != m_verified.constEnd() && known.value() > nowMs();
 }
 
-QByteArray RelmoWebServerAuth::deviceCookie(const QByteArray &tag, qint64 issuedMs) const
+QByteArray RelmoWebServerAuth::passwordGeneration() const
+{
+    QByteArray hashes;
+    for (auto it = users.constBegin(); it != users.constEnd(); ++it)
+        hashes += it.key().toUtf8() + '\n' + it.value().toUtf8() + '\n';
+    return hashes;
+}
+
+namespace {
+constexpr int kDeviceIdBytes = 16;
+}
+
+QByteArray RelmoWebServerAuth::deviceCookieValue(const QByteArray &id, qint64 issuedWallMs) const
 {
     QByteArray issued(8, '\0');
-    qToBigEndian(quint64(issuedMs), issued.data());
-    return (issued + keyedDigest({QByteArray("device"), tag, issued}))
+    qToBigEndian(quint64(issuedWallMs), issued.data());
+    return (id + issued + keyedDigest(m_deviceKey, {QByteArray("device"), id, issued, passwordGeneration()}))
         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-qint64 RelmoWebServerAuth::deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 now) const
+RelmoWebServerAuth::Device RelmoWebServerAuth::deviceOf(const QHttpHeaderMap &headers) const
 {
-    // Bound to the credential, not to the user: a cookie proves only the
-    // password it was given with, and whoever could read it off the wire read
-    // that password beside it (HttpOnly keeps it from the pages' scripts).
     const QByteArray value =
         RelmoRequestGuard::cookieValue(RelmoRequestGuard::headerValue(headers, "Cookie"), kDeviceCookie);
+    if (value.isEmpty() || !sodiumReady())
+        return Device();
     const auto decoded = QByteArray::fromBase64Encoding(
         value, QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
                    QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != 8 + int(crypto_generichash_BYTES) || !sodiumReady())
-        return -1;
-    const qint64 issued = qint64(qFromBigEndian<quint64>(decoded.decoded.constData()));
-    if (issued < 0 || issued > now || now - issued >= kDeviceLifetimeMs ||
-        !constantTimeEquals(deviceCookie(tag, issued), value))
-        return -1;
-    return issued;
+    if (!decoded || decoded.decoded.size() != kDeviceIdBytes + 8 + int(crypto_generichash_BYTES))
+        return Device();
+    const QByteArray id = decoded.decoded.left(kDeviceIdBytes);
+    const qint64 issued = qint64(qFromBigEndian<quint64>(decoded.decoded.constData() + kDeviceIdBytes));
+    const qint64 wall = wallMs();
+    // Wall-clock times, so that it outlives a restart; a clock set back
+    // by a minute or so leaves it valid.
+    if (issued < 0 || issued > wall + 60 * 1000 || wall - issued >= kDeviceLifetimeMs ||
+        !constantTimeEquals(deviceCookieValue(id, issued), value))
+        return Device();
+    if (m_deviceFailures.value(id).failures >= kDeviceFailures)
+        return Device();  // a stolen cookie's guesses are spent
+    return Device{id, issued};
 }
 
-void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 now, qint64 issued) const
+int RelmoWebServerAuth::deviceFailures(const QByteArray &value) const
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        value, QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return m_deviceFailures.value(decoded.decoded.left(kDeviceIdBytes)).failures;
+}
+
+void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const Device &device) const
 {
     if (!socket || !sodiumReady())
         return;
-    if (issued >= 0 && now - issued < kDeviceRenewAfterMs)
+    const qint64 wall = wallMs();
+    if (device.valid() && wall - device.issuedWallMs < kDeviceRenewAfterMs)
         return;
+    QByteArray id = device.id;
+    if (id.isEmpty()) {
+        id.resize(kDeviceIdBytes);
+        randombytes_buf(id.data(), size_t(id.size()));
+    }
     // HttpOnly: no script of a page reads it; SameSite=Strict: no other site's
     // page sends it. Not Secure: the service itself speaks plain HTTP (a
     // proxy in front may add TLS), and the cookie lets nobody in by itself.
     RelmoHttpServer::addReplyHeader(socket, "Set-Cookie",
-                                    kDeviceCookie + '=' + deviceCookie(tag, now) + "; Path=/; Max-Age=" +
+                                    kDeviceCookie + '=' + deviceCookieValue(id, wall) + "; Path=/; Max-Age=" +
                                         QByteArray::number(kDeviceLifetimeMs / 1000) +
                                         "; HttpOnly; SameSite=Strict");
+}
+
+void RelmoWebServerAuth::deviceFailed(const QByteArray &id, const QHostAddress &address, const char *what)
+{
+    const qint64 wall = wallMs();
+    if (!m_deviceFailures.contains(id) && m_deviceFailures.size() >= kDeviceEntries) {
+        // Bounded: ended cookies go first, then those with the fewest failures.
+        for (auto it = m_deviceFailures.begin(); it != m_deviceFailures.end();)
+            it = it->endsWallMs <= wall ? m_deviceFailures.erase(it) : std::next(it);
+        while (m_deviceFailures.size() >= kDeviceEntries) {
+            auto fewest = m_deviceFailures.begin();
+            for (auto it = m_deviceFailures.begin(); it != m_deviceFailures.end(); ++it)
+                if (it->failures < fewest->failures)
+                    fewest = it;
+            m_deviceFailures.erase(fewest);
+        }
+    }
+    DeviceFailures &entry = m_deviceFailures[id];
+    ++entry.failures;
+    entry.endsWallMs = wall + kDeviceLifetimeMs;
+    QString text = QStringLiteral("failed login (%1) from %2 with a device cookie, failure %3 of the cookie")
+                       .arg(QLatin1String(what), address.toString())
+                       .arg(entry.failures);
+    if (entry.failures >= kDeviceFailures)
+        text += QStringLiteral("; the cookie is no longer taken");
+    qCWarning(lcRelmoLogin).noquote() << text;
 }
 
 RelmoHttpServer::Standing RelmoWebServerAuth::proofOf(const QByteArray &head) const
@@ -544,13 +639,11 @@ RelmoHttpServer::Standing RelmoWebServerAuth::proofOf(const QByteArray &head) co
     if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(head, headers, "X-API-KEY") > 0 &&
         apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY")))
         return Standing::ProvenByKey;
-    QString user;
-    QString password;
-    const bool remembers =
-        RelmoRequestGuard::headerCount(head, headers, "Authorization") > 0 &&
-        RelmoRequestGuard::parseBasic(RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password) &&
-        remembered(user, password);
-    return remembers ? Standing::Proven : Standing::Unknown;
+    // The cookie, not a remembered password: a password compared here would
+    // be told right from wrong by who gets a place.
+    return RelmoRequestGuard::headerCount(head, headers, "Cookie") <= 1 && deviceOf(headers).valid()
+               ? Standing::Proven
+               : Standing::Unknown;
 }
 
 QString RelmoWebServerAuth::rehashStored(const QString &dir, const QString &fileName, const QString &stored,
@@ -589,6 +682,22 @@ void RelmoWebServerAuth::takeRehashed(const QString &user, const QString &passwo
 qint64 RelmoWebServerAuth::nowMs() const
 {
     return m_clock ? m_clock() : m_monotonic.elapsed();
+}
+
+qint64 RelmoWebServerAuth::wallMs() const
+{
+    return m_wallClock ? m_wallClock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void RelmoWebServerAuth::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+    if (!m_clock) {
+        m_wallClock = nullptr;
+        return;
+    }
+    const qint64 base = QDateTime::currentMSecsSinceEpoch() - m_clock();
+    m_wallClock = [this, base] { return base + m_clock(); };
 }
 
 void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddress &address, const char *what,
@@ -723,54 +832,28 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     }
     const bool parsed = parse == RelmoRequestGuard::BasicParse::Ok;
 
-    // A remembered password passes without the slow hash, before anything
-    // else: it is never held up. It leaves the address's failed logins as
-    // they are: a guesser beside the operator must not have its back-off
-    // cleared by the operator's polling.
-    // While the address is locked out the password alone is not enough:
-    // the guesses would be told the right one apart from the wrong ones,
-    // which are refused at once, at the speed of a keyed hash; the same
-    // holds for a guesser on the operator's own address (a NAT, a proxy),
-    // which signed in lately. Only a browser that signed in with this very
-    // password before and carries its device cookie is let in then.
-    const qint64 locked = m_backoff.lockedForMs(client, now);
-    const auto known = parsed ? users.constFind(user) : users.constEnd();
-    const QByteArray tag = known != users.constEnd() ? credentialTag(user, password, known.value()) : QByteArray();
-    const qint64 device = tag.isEmpty() ? -1 : deviceIssuedMs(headers, tag, now);
-    if (!tag.isEmpty() && (locked <= 0 ? rememberedTag(tag) : device >= 0)) {
-        RelmoHttpServer::setProven(socket);
-        trust(client, now);
-        offerDevice(socket, tag, now, device);
-        return passSignedIn(socket, path);
+    // One gate before every comparison. A request that carries a valid
+    // device cookie has proven a device that signed in before: it skips the
+    // address's back-off and the account's budget (its wrong passwords count
+    // against the cookie). Every other request meets, before anything that
+    // depends on its password is looked at (the remembered one, the
+    // replaced one, the slow hash), the gate a wrong candidate meets: the
+    // address's lock-out, its bound of waiting checks and the account's
+    // budget. So right and wrong candidates get the same answer there, and
+    // each candidate that gets past it is counted when it is wrong.
+    const Device device = parsed ? deviceOf(headers) : Device();
+    const QByteArray prefix = RelmoLoginQueue::prefixKey(address);
+    if (!device.valid()) {
+        const qint64 locked = m_backoff.lockedForMs(client, now);
+        if (locked > 0) {
+            const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
+            answer(socket, 429, "TOO MANY REQUESTS",
+                   "Too many failed logins from this address; try again in " + seconds + " s.",
+                   {{"Retry-After", seconds}});
+            return false;
+        }
     }
-
-    if (locked > 0) {
-        const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
-        answer(socket, 429, "TOO MANY REQUESTS",
-               "Too many failed logins from this address; try again in " + seconds + " s.",
-               {{"Retry-After", seconds}});
-        return false;
-    }
-
-    // The password a change has just replaced: windows and scripts that
-    // still send it are told so (a cheap keyed hash, no slow check). Only
-    // after the lock-out, and only the first few times per address free:
-    // beyond those it counts as a failed login, so that the answer cannot
-    // be used to find the old password at the speed of a keyed hash.
-    if (parsed && m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
-        constantTimeEquals(credentialTag(user, password, QStringLiteral("replaced")), m_replacedTag)) {
-        if (m_replacedAnswers.size() >= 4096 && !m_replacedAnswers.contains(client))
-            m_replacedAnswers.clear();
-        if (++m_replacedAnswers[client] > kReplacedPasswordFreeAnswers)
-            loginFailed(client, address, "replaced password", now);
-        answer(socket, 401, "UNAUTHORIZED", kPasswordChangedMessage,
-               {{"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\""}});
-        return false;
-    }
-
     if (parsed && sodiumReady()) {
-        // The slow check runs on the worker; an unknown user is checked
-        // against a hash nobody knows, in the same queue, at the same cost.
         Check check;
         check.socket = socket;
         check.path = path;
@@ -780,8 +863,45 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         check.hash = users.value(user);
         check.client = client;
         check.address = address;
+        check.prefix = prefix;
+        check.device = device.id;
+        if (!device.valid()) {
+            const qint64 wait = m_budget.waitMs(prefix, now);
+            if (wait > 0) {
+                m_backoff.attempted(client);
+                const QByteArray seconds = QByteArray::number((wait + 999) / 1000);
+                answer(socket, 429, "TOO MANY REQUESTS",
+                       "Too many failed logins on this account; try again in " + seconds + " s.",
+                       {{"Retry-After", seconds}});
+                return false;
+            }
+        }
+        if (m_queue.waiting(client) >= kQueuedChecksPerClient) {
+            if (!device.valid())
+                m_backoff.attempted(client);
+            refuseUnchecked(check, false);
+            return false;
+        }
+        // Past the gate. A remembered password is taken from a device, or
+        // from the address that signed in with it within its minute; there
+        // a password that is not the remembered one is wrong without the
+        // slow hash, and counted at once.
         check.tag = credentialTag(user, password, check.hash);
+        if (device.valid() || trusted(client)) {
+            const Verdict verdict = check.hash.isEmpty() ? Verdict::Wrong : rememberedVerdict(check.tag);
+            if (verdict == Verdict::Right)
+                return passPassword(socket, path, client, device);
+            if (verdict == Verdict::Wrong) {
+                wrongPassword(socket, check);
+                return false;
+            }
+        }
+        // The slow check runs on the worker; an unknown user is checked
+        // against a hash nobody knows, in the same queue, at the same cost.
         // While it waits its body is held back; the wait is bounded.
+        check.budgeted = !device.valid();
+        if (check.budgeted)
+            m_budget.reserve(prefix);
         RelmoHttpServer::setAwaitingLogin(socket, true);
         queueCheck(std::move(check));
         return false;
@@ -793,8 +913,81 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     return false;
 }
 
+RelmoWebServerAuth::Verdict RelmoWebServerAuth::rememberedVerdict(const QByteArray &tag) const
+{
+    // Every remembered tag is of the stored hash (a change forgets them all)
+    // and the service has one user: another tag is another password.
+    const qint64 now = nowMs();
+    bool any = false;
+    for (auto it = m_verified.constBegin(); it != m_verified.constEnd(); ++it) {
+        if (it.value() <= now)
+            continue;
+        any = true;
+        if (constantTimeEquals(it.key(), tag))
+            return Verdict::Right;
+    }
+    return any ? Verdict::Wrong : Verdict::Unknown;
+}
+
+bool RelmoWebServerAuth::passPassword(QHttpSocket *socket, const QString &path, const QByteArray &client,
+                                      const Device &device)
+{
+    // It leaves the address's failed logins as they are: a guesser beside
+    // the operator must not have its back-off cleared by the operator.
+    RelmoHttpServer::setProven(socket);
+    trust(client, nowMs());
+    offerDevice(socket, device);
+    return passSignedIn(socket, path);
+}
+
+void RelmoWebServerAuth::wrongPassword(QHttpSocket *socket, const Check &check)
+{
+    const qint64 now = nowMs();
+    // The password a change has just replaced: windows and scripts that
+    // still send it are told so. Told only here, where a wrong password is
+    // told and counted anyway, so that it is no faster an oracle of the old
+    // password than the login is of the new one. Free for a device cookie
+    // (after a change only the changing browser's is valid: its stale
+    // windows must not spend it) and the first few times for an address
+    // that signed in just before the change.
+    const bool replaced = m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
+                          constantTimeEquals(credentialTag(check.user, check.password, QStringLiteral("replaced")),
+                                             m_replacedTag);
+    bool counted = true;
+    if (replaced && !check.device.isEmpty()) {
+        counted = false;
+    } else if (replaced && m_replacedFree.contains(check.client)) {
+        if (m_replacedAnswers.size() >= 4096 && !m_replacedAnswers.contains(check.client))
+            m_replacedAnswers.clear();
+        counted = ++m_replacedAnswers[check.client] > kReplacedPasswordFreeAnswers;
+    }
+    const char *what = replaced ? "replaced password" : "password";
+    if (!check.device.isEmpty()) {
+        if (counted)
+            deviceFailed(check.device, check.address, what);
+        if (check.budgeted)
+            m_budget.release(check.prefix);
+    } else if (counted) {
+        m_budget.failed(check.prefix, now, check.budgeted);
+        loginFailed(check.client, check.address, what, now);
+    } else if (check.budgeted) {
+        m_budget.release(check.prefix);
+    }
+    if (!socket || !socket->isOpen())
+        return;
+    if (replaced) {
+        answer(socket, 401, "UNAUTHORIZED", kPasswordChangedMessage,
+               {{"WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\""}});
+        return;
+    }
+    socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+    refuseLogin(socket);
+}
+
 void RelmoWebServerAuth::refuseUnchecked(const Check &check, bool knownWrong)
 {
+    if (check.budgeted)
+        m_budget.release(check.prefix);
     QHttpSocket *s = check.socket;
     if (!s)
         return;
@@ -858,12 +1051,15 @@ void RelmoWebServerAuth::runNextCheck()
         if (it == m_checks.constEnd())
             continue;
         if (!it->socket || !it->socket->isOpen()) {
+            if (it->budgeted)
+                m_budget.release(it->prefix);
             m_checks.remove(id);  // the client went away: nothing to check
             continue;
         }
-        if (remembered(it->user, it->password)) {
+        if ((!it->device.isEmpty() || trusted(it->client)) && rememberedTag(it->tag)) {
             // The same credentials passed while this one waited (a browser
-            // opens several connections at once): no second hash.
+            // opens several connections at once): no second hash. Only for
+            // whom a remembered password is taken from (see process).
             m_running = id;
             checkDone(id, true);
             return;
@@ -909,31 +1105,35 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
     const auto known = users.constFind(check.user);
     const bool current = !check.hash.isEmpty() && known != users.constEnd() && known.value() == check.hash;
     if (matches && current) {
+        if (check.budgeted)
+            m_budget.release(check.prefix);
         rememberVerified(check.tag, now);  // made with the hash that is still stored
-        m_backoff.succeeded(check.client, now);
-        if (check.socket) {
-            RelmoHttpServer::setProven(check.socket);
-            offerDevice(check.socket, check.tag, now, deviceIssuedMs(check.socket->headers(), check.tag, now));
-        }
-        trust(check.client, now);
+        // A new form of the stored hash comes before the cookie, which is
+        // bound to it.
         takeRehashed(check.user, check.password, check.hash, rehashed);
-        if (check.socket && check.socket->isOpen() && passSignedIn(check.socket, check.path) && m_continue)
-            m_continue(check.socket, check.handlerPath);
-    } else if (!matches) {
-        loginFailed(check.client, check.address, "password", now);
+        // Its device (renewed: a rehash has ended the cookie), or a new one.
+        const Device device{check.device, -1};
         if (check.socket && check.socket->isOpen()) {
-            check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-            refuseLogin(check.socket);
+            if (passPassword(check.socket, check.path, check.client, device) && m_continue)
+                m_continue(check.socket, check.handlerPath);
+        } else {
+            trust(check.client, now);
         }
+    } else if (!matches) {
+        wrongPassword(check.socket, check);
         // The address's other waiting checks are refused without a hash:
         // a fresh address gets one guess hashed per round, not sixteen.
         for (const quint64 other : m_queue.takeClient(check.client)) {
             const Check waiting = m_checks.take(other);
             refuseUnchecked(waiting, waiting.tag == check.tag);
         }
-    } else if (check.socket && check.socket->isOpen()) {
-        check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-        refuseLogin(check.socket);
+    } else {
+        if (check.budgeted)
+            m_budget.release(check.prefix);
+        if (check.socket && check.socket->isOpen()) {
+            check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+            refuseLogin(check.socket);
+        }
     }
     runNextCheck();
 }
@@ -1034,7 +1234,7 @@ bool RelmoWebServerAuth::updatePassword(const QString &user, const QString &curr
 
 void RelmoWebServerAuth::changePassword(const QString &user, const QString &currentPassword,
                                         const QString &newPassword, const QHostAddress &address, QObject *context,
-                                        PasswordChangeDone done)
+                                        PasswordChangeDone done, QHttpSocket *socket)
 {
     PasswordChangeInput in;
     QString message;
@@ -1063,23 +1263,32 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
     const std::function<void()> gate = m_workerGate;
     const QPointer<QObject> guard(context);
     const QByteArray replacedTag = credentialTag(user, currentPassword, QStringLiteral("replaced"));
+    const QPointer<QHttpSocket> changer(socket);
+    const QByteArray changerDevice = socket ? deviceOf(socket->headers()).id : QByteArray();
     auto *watcher = new QFutureWatcher<PasswordChange>(this);
     connect(watcher, &QFutureWatcher<PasswordChange>::finished, this,
-            [this, watcher, user, guard, done, client, address, replacedTag] {
+            [this, watcher, user, guard, done, client, address, replacedTag, changer, changerDevice] {
         const PasswordChange change = watcher->result();
         watcher->deleteLater();
         m_passwordChanging = false;
         const qint64 now = nowMs();
         if (change.currentWrong)
             loginFailed(client, address, "current password of a password change", now);
-        else if (change.currentVerified)
-            m_backoff.succeeded(client, now);
         // Taken whether or not the client still waits: the file holds it.
+        // The new hash ends every device cookie (they are bound to it).
         takePasswordChange(user, change);
         if (change.ok) {
             m_replacedTag = replacedTag;
             m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
             m_replacedAnswers.clear();
+            m_replacedFree.clear();
+            for (auto it = m_trusted.constBegin(); it != m_trusted.constEnd(); ++it)
+                if (it.value() > now)
+                    m_replacedFree.insert(it.key());
+            m_replacedFree.insert(client);
+            // The changing browser's device lives on, bound to the new hash.
+            if (changer && changer->isOpen())
+                offerDevice(changer, Device{changerDevice, -1});
         }
         if (guard)
             done(change.ok, change.message, change.writeError, 0, 0);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QMap>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -61,15 +62,24 @@ public:
     // trusted for the connections the server keeps in reserve.
     static constexpr qint64 kTrustedLifetimeMs = kVerifiedLifetimeMs;
     // A browser that signs in with the password is given a device cookie
-    // (kDeviceCookie), a keyed hash of that credential and the time it was
-    // given: while its address is locked out by someone else's failed logins
-    // (a guesser behind the same NAT or proxy), only a request carrying it
-    // is let in with that password; any other is refused unchecked as every
-    // locked-out login is. The password alone would otherwise be told right
-    // from wrong at the speed of a keyed hash. It lasts a day, is renewed
-    // after an hour, and ends with a password change or a restart.
-    static constexpr qint64 kDeviceLifetimeMs = 24LL * 3600 * 1000;
+    // (kDeviceCookie): a random device id and the wall-clock time it was
+    // given, under a keyed hash whose key is the file "device-key" of the
+    // configuration folder (so it outlives a restart) and which takes the
+    // stored password hash in too, so that a password change ends every
+    // cookie at once with no list kept; the changing browser's is renewed
+    // with the change. It proves a device that once signed in, not a
+    // password: a request carrying it skips the address's back-off and the
+    // account's budget and meets the normal check (remembered password or
+    // slow hash); its wrong passwords count against the cookie, and one
+    // with kDeviceFailures of them is taken as no cookie. 30 days long,
+    // renewed on use once an hour old.
+    static constexpr qint64 kDeviceLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr qint64 kDeviceRenewAfterMs = 3600 * 1000;
+    static constexpr int kDeviceFailures = 5;
+    // Cookies with failures kept at most, in memory only: a restart (which
+    // no client can cause) gives a cookie its failures back; bounded state
+    // and no file to keep in step with the cookies.
+    static constexpr int kDeviceEntries = 4096;
     static const QByteArray kDeviceCookie;
 
     explicit RelmoWebServerAuth(const QString &realm, QObject *parent = nullptr);
@@ -80,6 +90,8 @@ public:
     // The file that holds the initial password in clear while it is unchanged.
     QString initialPasswordFilePath() const;
 
+    // Salted Argon2id, not a double SHA3-512: a fast unsalted hash of a stolen
+    // password file is brute-forced offline at billions of guesses a second.
     // The stored form of a password: Argon2id with a random salt (libsodium),
     // as its self-describing text "$argon2id$v=19$m=...,t=...,p=1$salt$hash".
     // Cost: a few tens of milliseconds on one core. Empty when it fails.
@@ -110,7 +122,11 @@ public:
     // there (32 random bytes as hex, mode 0600) when missing; a file that is
     // not hex text is kept aside and replaced. On false `error` says why.
     bool ensureApiKey(QString *error = nullptr);
-    // Both login files, the password's first; on false `error` names the
+    // The key of the device cookies: "device-key" in the password
+    // directory, made and checked like the API key (a damaged one is kept
+    // aside and replaced, which ends every cookie). On false `error` says why.
+    bool ensureDeviceKey(QString *error = nullptr);
+    // The login files, the password's first; on false `error` names the
     // one that could not be stored and why.
     bool ensureLoginFiles(bool *created, QString *error);
     void setApiKey(const QString &key) { apiKey = key.toUtf8(); }
@@ -127,9 +143,9 @@ public:
     // True when verify would take the password without the slow hash.
     bool remembered(const QString &user, const QString &password) const;
     // Whether a request head (request line and headers with their empty
-    // line) carries a remembered password (Proven) or the API key
+    // line) carries a valid device cookie (Proven) or the API key
     // (ProvenByKey): a credential that proves itself without the slow hash;
-    // else Unknown. Nothing is counted or changed.
+    // else Unknown. No password is compared, nothing counted or changed.
     RelmoHttpServer::Standing proofOf(const QByteArray &head) const;
 
     // Gives the request checks the operations of the REST API, to tell which
@@ -188,13 +204,20 @@ public:
     // kReplacedPasswordLifetimeMs (see process).
     using PasswordChangeDone =
         std::function<void(bool ok, const QString &message, int writeError, int refusal, int retryAfterS)>;
+    // `socket` (when given) is the change's own request: its reply gets the
+    // device cookie renewed for the new password (the same device id when
+    // it carried a valid one), so that the changing browser is never
+    // locked out by stale windows of its address.
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
-                        const QHostAddress &client, QObject *context, PasswordChangeDone done);
+                        const QHostAddress &client, QObject *context, PasswordChangeDone done,
+                        QHttpSocket *socket = nullptr);
     // How long after a change a login with the replaced password is answered
-    // 401 with kPasswordChangedMessage, once the address is not locked out;
-    // the first kReplacedPasswordFreeAnswers of them per address are not
-    // counted as failures (browser windows and scripts still polling with it
-    // must not lock the address out), the further ones are.
+    // 401 with kPasswordChangedMessage. It is told only where a wrong
+    // password is told (past the gate, after the check), so it is counted
+    // as a failure like any wrong password, except: with a device cookie
+    // (the changing browser's windows), and the first
+    // kReplacedPasswordFreeAnswers of an address that signed in within the
+    // minute before the change.
     static constexpr qint64 kReplacedPasswordLifetimeMs = 60 * 1000;
     static constexpr int kReplacedPasswordFreeAnswers = 3;
     static const char kPasswordChangedMessage[];
@@ -219,7 +242,12 @@ public:
     // The failed-login back-off, and the clock it runs on (milliseconds of a
     // monotonic clock; tests replace it).
     RelmoLoginBackoff &backoff() { return m_backoff; }
-    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // The wall clock of the device cookies moves with it.
+    void setClock(std::function<qint64()> clock);
+    // The failed checks of the account from clients without a device cookie.
+    RelmoLoginBudget &budget() { return m_budget; }
+    // Failures counted against the device cookie `value` (the cookie's text).
+    int deviceFailures(const QByteArray &value) const;
     // Verified passwords remembered now.
     int verifiedEntries() const { return m_verified.size(); }
 
@@ -235,6 +263,9 @@ private:
         QByteArray client;
         QHostAddress address;
         QByteArray tag;  // keyed hash of user, password and stored hash
+        QByteArray prefix;  // RelmoLoginQueue::prefixKey of the address
+        QByteArray device;  // id of a valid device cookie it carried; empty: none
+        bool budgeted = false;  // holds a place of the account's budget
     };
     struct PasswordChangeInput {
         QString dir;
@@ -276,18 +307,39 @@ private:
     QTimer *m_signedInSave = nullptr;
 
     // A keyed hash (m_tagKey) of the parts, each with its length.
-    QByteArray keyedDigest(std::initializer_list<QByteArray> parts) const;
+    QByteArray keyedDigest(std::initializer_list<QByteArray> parts) const { return keyedDigest(m_tagKey, parts); }
+    static QByteArray keyedDigest(const QByteArray &key, std::initializer_list<QByteArray> parts);
     QByteArray credentialTag(const QString &user, const QString &password, const QString &hash) const;
     bool rememberedTag(const QByteArray &tag) const;
-    // The device cookie's value for a credential's tag, given at `issuedMs`.
-    QByteArray deviceCookie(const QByteArray &tag, qint64 issuedMs) const;
-    // When the request's device cookie was given for this credential; -1
-    // when it carries none that is valid now.
-    qint64 deviceIssuedMs(const QHttpHeaderMap &headers, const QByteArray &tag, qint64 nowMs) const;
-    // Gives the request's reply a device cookie for its credential unless the
-    // one it carries (given at `issuedMs`, deviceIssuedMs) is not yet due for
-    // renewal.
-    void offerDevice(QHttpSocket *socket, const QByteArray &tag, qint64 nowMs, qint64 issuedMs) const;
+    // A device cookie of a request, or nothing valid (id empty).
+    struct Device {
+        QByteArray id;
+        qint64 issuedWallMs = -1;
+        bool valid() const { return !id.isEmpty(); }
+    };
+    // The stored hashes, bound into every device cookie.
+    QByteArray passwordGeneration() const;
+    QByteArray deviceCookieValue(const QByteArray &id, qint64 issuedWallMs) const;
+    // The request's device cookie when it is ours, of the stored password,
+    // within its lifetime and not past kDeviceFailures.
+    Device deviceOf(const QHttpHeaderMap &headers) const;
+    // Gives the request's reply a device cookie: the same device renewed
+    // once it is kDeviceRenewAfterMs old, a new device when it had none.
+    void offerDevice(QHttpSocket *socket, const Device &device) const;
+    void deviceFailed(const QByteArray &id, const QHostAddress &address, const char *what);
+    // What the remembered passwords say of a tag: it is right, it is
+    // wrong (a password is remembered and this is not it), or unknown
+    // (nothing remembered).
+    enum class Verdict { Right, Wrong, Unknown };
+    Verdict rememberedVerdict(const QByteArray &tag) const;
+    // A password found wrong (by the check or by the remembered one): counted
+    // against the device or the address and the account, and answered 401,
+    // with kPasswordChangedMessage when it is the replaced password.
+    void wrongPassword(QHttpSocket *socket, const Check &check);
+    // The request passes with the password: proven, its address signed in,
+    // its device cookie given or renewed.
+    bool passPassword(QHttpSocket *socket, const QString &path, const QByteArray &client, const Device &device);
+    qint64 wallMs() const;
     void rememberVerified(const QByteArray &tag, qint64 nowMs);
     void loginFailed(const QByteArray &client, const QHostAddress &address, const char *what, qint64 nowMs);
     qint64 nowMs() const;
@@ -303,7 +355,15 @@ private:
     RelmoLoginBackoff m_backoff;
     QElapsedTimer m_monotonic;
     std::function<qint64()> m_clock;
+    std::function<qint64()> m_wallClock;
     QByteArray m_tagKey;                  // random per process, for credentialTag and apiKeyMatches
+    QByteArray m_deviceKey;               // of the device cookies: "device-key", else random per process
+    struct DeviceFailures {
+        int failures = 0;
+        qint64 endsWallMs = 0;  // when the cookie ends at the latest
+    };
+    QHash<QByteArray, DeviceFailures> m_deviceFailures;  // device id -> its failures
+    RelmoLoginBudget m_budget;
     QHash<QByteArray, qint64> m_verified;  // tag -> expiry
     QHash<QByteArray, qint64> m_trusted;   // client -> expiry
     // The password replaced by the last change, as a keyed hash (never the
@@ -311,6 +371,7 @@ private:
     QByteArray m_replacedTag;
     qint64 m_replacedUntilMs = 0;
     QHash<QByteArray, int> m_replacedAnswers;  // client -> replaced-password answers since the change
+    QSet<QByteArray> m_replacedFree;           // clients signed in within the minute before the change
     std::function<void(QHttpSocket *, const QString &)> m_continue;
     RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks,
                                                     kNewClientsPerPrefixPerSecond, 24LL * 3600 * 1000, 4096}};

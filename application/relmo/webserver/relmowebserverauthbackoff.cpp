@@ -48,7 +48,10 @@ qint64 RelmoLoginBackoff::failed(const QByteArray &client, qint64 nowMs, const Q
     const bool prefixFlooding = prefixFailed(prefix, nowMs);
     auto it = m_clients.find(client);
     if (it == m_clients.end()) {
-        makeRoom(nowMs);
+        // A table full of locked-out guessers takes no newcomer: it is
+        // held by the account's budget alone.
+        if (!makeRoom(nowMs))
+            return 0;
         it = m_clients.insert(client, Client());
     } else if (nowMs - it->lastFailureMs > m_policy.forgetMs) {
         it->failures = 0;
@@ -68,18 +71,11 @@ qint64 RelmoLoginBackoff::failed(const QByteArray &client, qint64 nowMs, const Q
     return lock;
 }
 
-void RelmoLoginBackoff::succeeded(const QByteArray &client, qint64 nowMs)
+void RelmoLoginBackoff::attempted(const QByteArray &client)
 {
     const auto it = m_clients.find(client);
-    if (it == m_clients.end())
-        return;
-    if (it->lockedUntilMs <= nowMs) {
-        m_clients.erase(it);
-        return;
-    }
-    // The lock-out runs on; the count starts again after it.
-    it->failures = 0;
-    it->noFreeFailures = false;
+    if (it != m_clients.end())
+        ++it->refusals;
 }
 
 int RelmoLoginBackoff::failures(const QByteArray &client) const
@@ -103,10 +99,10 @@ int RelmoLoginBackoff::takeRefusals(const QByteArray &client)
     return refusals;
 }
 
-void RelmoLoginBackoff::makeRoom(qint64 nowMs)
+bool RelmoLoginBackoff::makeRoom(qint64 nowMs)
 {
     if (m_clients.size() < m_policy.maxClients)
-        return;
+        return true;
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (nowMs - it->lastFailureMs > m_policy.forgetMs && it->lockedUntilMs <= nowMs)
             it = m_clients.erase(it);
@@ -114,11 +110,93 @@ void RelmoLoginBackoff::makeRoom(qint64 nowMs)
             ++it;
     }
     if (m_clients.size() < m_policy.maxClients)
+        return true;
+    // Still full: a client within its free failures and not locked goes,
+    // the fewest failures first, the oldest among them. A locked-out or
+    // escalated client is never given up for a newcomer: cheap failures
+    // from fresh addresses would otherwise buy a guesser new free guesses.
+    auto victim = m_clients.end();
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it->lockedUntilMs > nowMs || it->failures > m_policy.freeFailures || it->noFreeFailures)
+            continue;
+        if (victim == m_clients.end() || it->failures < victim->failures ||
+            (it->failures == victim->failures && it->lastFailureMs < victim->lastFailureMs))
+            victim = it;
+    }
+    if (victim == m_clients.end())
+        return false;
+    m_clients.erase(victim);
+    return true;
+}
+
+void RelmoLoginBudget::expire(qint64 nowMs)
+{
+    while (!m_failures.empty() && nowMs - m_failures.front().atMs >= m_policy.windowMs) {
+        const auto it = m_prefixFailures.find(m_failures.front().prefix);
+        if (it != m_prefixFailures.end() && --it.value() <= 0)
+            m_prefixFailures.erase(it);
+        m_failures.pop_front();
+    }
+}
+
+qint64 RelmoLoginBudget::waitMs(const QByteArray &prefix, qint64 nowMs)
+{
+    expire(nowMs);
+    qint64 wait = 0;
+    // Until enough of the oldest failures (of all, or of the prefix) have
+    // left the window; a second at least while only reservations fill it.
+    auto until = [&](int limit, int used, bool ofPrefix) {
+        if (used < limit)
+            return;
+        int toLeave = used - limit + 1;
+        for (const Failure &f : m_failures) {
+            if (ofPrefix && f.prefix != prefix)
+                continue;
+            if (--toLeave == 0) {
+                wait = qMax(wait, f.atMs + m_policy.windowMs - nowMs);
+                return;
+            }
+        }
+        wait = qMax<qint64>(wait, 1000);
+    };
+    until(m_policy.perHour, int(m_failures.size()) + m_reservedTotal, false);
+    until(m_policy.perPrefix, m_prefixFailures.value(prefix) + m_reserved.value(prefix), true);
+    return wait;
+}
+
+void RelmoLoginBudget::reserve(const QByteArray &prefix)
+{
+    ++m_reserved[prefix];
+    ++m_reservedTotal;
+}
+
+void RelmoLoginBudget::release(const QByteArray &prefix)
+{
+    const auto it = m_reserved.find(prefix);
+    if (it == m_reserved.end())
         return;
-    // Still full: the client whose last failure is oldest goes.
-    auto oldest = m_clients.begin();
-    for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
-        if (it->lastFailureMs < oldest->lastFailureMs)
-            oldest = it;
-    m_clients.erase(oldest);
+    if (--it.value() <= 0)
+        m_reserved.erase(it);
+    --m_reservedTotal;
+}
+
+void RelmoLoginBudget::failed(const QByteArray &prefix, qint64 nowMs, bool reserved)
+{
+    if (reserved)
+        release(prefix);
+    expire(nowMs);
+    m_failures.push_back({nowMs, prefix});
+    ++m_prefixFailures[prefix];
+}
+
+int RelmoLoginBudget::failures(qint64 nowMs)
+{
+    expire(nowMs);
+    return int(m_failures.size());
+}
+
+int RelmoLoginBudget::failures(const QByteArray &prefix, qint64 nowMs)
+{
+    expire(nowMs);
+    return m_prefixFailures.value(prefix);
 }

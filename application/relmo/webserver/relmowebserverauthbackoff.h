@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QHostAddress>
 
+#include <deque>
+
 class RelmoLoginBackoff {
 public:
     struct Policy {
@@ -44,9 +46,12 @@ public:
     // returns the lock-out it starts (0 while the client's failures are
     // still free).
     qint64 failed(const QByteArray &client, qint64 nowMs, const QByteArray &prefix = QByteArray());
-    // A verified password clears the client's failures; a lock-out that
-    // runs still runs (a guesser beside the operator gains nothing by it).
-    void succeeded(const QByteArray &client, qint64 nowMs);
+    // No success clears a client's failures: they end with time (forgetMs
+    // after the last), so that the operator's sign-in from a guesser's
+    // address (a NAT, a proxy) never restarts the guesser's count.
+    // An attempt refused before any check (busy, the account's budget):
+    // counted with the refusals for the log; nothing else changes.
+    void attempted(const QByteArray &client);
 
     int failures(const QByteArray &client) const;
     // Past its free failures (none once its prefix failed too often).
@@ -70,11 +75,55 @@ private:
         qint64 windowStartMs = 0;
         int failures = 0;
     };
-    void makeRoom(qint64 nowMs);
+    // False when the table is full of clients that may not go.
+    bool makeRoom(qint64 nowMs);
     // Counts a failure of `prefix`; true when the prefix is past its bound.
     bool prefixFailed(const QByteArray &prefix, qint64 nowMs);
 
     Policy m_policy;
     QHash<QByteArray, Client> m_clients;
     QHash<QByteArray, Prefix> m_prefixes;
+};
+
+// The failed password checks of the whole account (the service has one),
+// from clients without a device cookie: at most perHour in any rolling
+// window of windowMs, whatever the number and placement of the addresses,
+// and at most perPrefix of them from one larger prefix (IPv4 /24, IPv6 /48:
+// RelmoLoginQueue::prefixKey), so that an operator elsewhere still signs
+// in under a flood from one. A check that waits for the slow hash holds a
+// place (reserve) until it fails (failed) or not (release), so that checks
+// in flight cannot carry the count past the bound. Times from the caller.
+class RelmoLoginBudget {
+public:
+    struct Policy {
+        int perHour = 100;
+        int perPrefix = 20;  // a fifth
+        qint64 windowMs = 3600 * 1000;
+    };
+    RelmoLoginBudget() = default;
+    explicit RelmoLoginBudget(const Policy &policy) : m_policy(policy) {}
+
+    // Milliseconds until a check from `prefix` may run; 0: now.
+    qint64 waitMs(const QByteArray &prefix, qint64 nowMs);
+    void reserve(const QByteArray &prefix);
+    void release(const QByteArray &prefix);
+    // A failed check: its reservation (when `reserved`) becomes a failure.
+    void failed(const QByteArray &prefix, qint64 nowMs, bool reserved);
+    // Failures in the window now, of the account or of one prefix.
+    int failures(qint64 nowMs);
+    int failures(const QByteArray &prefix, qint64 nowMs);
+    int reserved() const { return m_reservedTotal; }
+    const Policy &policy() const { return m_policy; }
+
+private:
+    void expire(qint64 nowMs);
+    struct Failure {
+        qint64 atMs;
+        QByteArray prefix;
+    };
+    Policy m_policy;
+    std::deque<Failure> m_failures;  // oldest first; at most perHour (plus reservations)
+    QHash<QByteArray, int> m_prefixFailures;
+    QHash<QByteArray, int> m_reserved;
+    int m_reservedTotal = 0;
 };

@@ -106,6 +106,8 @@ QString RelmoLoginFiles::fileName(Kind kind)
         return QStringLiteral("password");
     case Kind::InitialPassword:
         return QStringLiteral("initial-password");
+    case Kind::DeviceKey:
+        return QStringLiteral("device-key");
     case Kind::ApiKey:
         break;
     }
@@ -134,7 +136,8 @@ bool RelmoLoginFiles::wellFormed(Kind kind, const QByteArray &text)
             if (!std::strchr(kInitialPasswordAlphabet, c))
                 return false;
         return true;
-    case Kind::ApiKey: {
+    case Kind::ApiKey:
+    case Kind::DeviceKey: {
         // Only the form the service writes: a key cut short or with bytes
         // added is damage, and taking it as the key would only answer the
         // operator's scripts 401 with nothing saying why.
@@ -187,7 +190,7 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     bytes = bytes.trimmed();
     if (!wellFormed(kind, bytes)) {
         // What is wrong with it, without its content (a secret).
-        if (kind == Kind::ApiKey)
+        if (kind == Kind::ApiKey || kind == Kind::DeviceKey)
             qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << apiKeyDamage(bytes);
         return State::Damaged;
     }
@@ -246,7 +249,7 @@ int RelmoLoginFiles::write(Kind kind, const QByteArray &bytes, QString *error, Q
 int RelmoLoginFiles::removeLeftovers() const
 {
     int removed = 0;
-    for (const Kind kind : {Kind::Password, Kind::InitialPassword, Kind::ApiKey})
+    for (const Kind kind : {Kind::Password, Kind::InitialPassword, Kind::ApiKey, Kind::DeviceKey})
         removed += zuk::ConfigJson::removeLeftoverTempFiles(path(kind));
     if (removed > 0)
         qCInfo(lcRelmoLogin).noquote() << "removed" << removed << "temporary login file(s) of an interrupted write in"

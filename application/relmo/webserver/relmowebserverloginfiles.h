@@ -1,6 +1,7 @@
 // The login's files in the configuration folder: "password" (the stored
 // hash), "initial-password" (the clear initial password while it is in
-// force) and "apikey" (the API key as hex text).
+// force), "apikey" (the API key as hex text) and "device-key" (the key of
+// the device cookies, the same form).
 //
 // Before the login reads them, each is checked: a file with a wider mode
 // than 0600 is set to 0600 with a warning; a file that is not of the form
@@ -17,7 +18,7 @@ struct stat;
 
 class RelmoLoginFiles {
 public:
-    enum class Kind { Password, InitialPassword, ApiKey };
+    enum class Kind { Password, InitialPassword, ApiKey, DeviceKey };
     enum class State { Missing, Valid, Damaged };
 
     explicit RelmoLoginFiles(const QString &dir) : m_dir(dir) {}
@@ -30,7 +31,7 @@ public:
     // or Argon2i as libsodium writes it, or the earlier 128 lowercase hex
     // characters), an initial password of kInitialPasswordLength letters and
     // digits of the service's alphabet, an API key of kApiKeyHexDigits hex
-    // digits (the 32 random bytes the service writes).
+    // digits (the 32 random bytes the service writes), a device key the same.
     static bool wellFormed(Kind kind, const QByteArray &text);
     // Why an API key's text is not of that form (its lengths, not its bytes).
     static QString apiKeyDamage(const QByteArray &text);

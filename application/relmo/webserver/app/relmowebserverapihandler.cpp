@@ -656,7 +656,8 @@ void RelmoWebServerApiHandler::setSystemPassword(OAISystemPassword body)
                                              int retryAfterS) {
                                if (pending)
                                    answer(pending, ok, message, writeError, refusal, retryAfterS);
-                           });
+                           },
+                           request->getRawSocket());
 }
 
 // Support logs are built one at a time on a thread of their own: building
