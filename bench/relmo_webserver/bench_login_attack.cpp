@@ -327,36 +327,31 @@ Compared compareFromFreshAddresses(quint16 port, const QByteArray &right, int se
 // the operator's browser changed it), and the failed checks on the account.
 Compared comparedOnAService(int seconds, bool replacedPhase, int *operatorPoll)
 {
-    QTemporaryDir configDir;
-    QTemporaryDir ndiDir;
-    servicelauncher::Service service(configDir.path(), ndiDir.path());
-    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
-    if (!service.start() || !service.replaceInitialPassword()) {
-        std::fprintf(stderr, "a service did not start:\n%s\n", service.output().right(3000).constData());
-        return Compared();
-    }
-    const QByteArray auth = "admin:" + service.password();
-    const quint16 port = service.port();
-    const QString op = QStringLiteral("127.0.60.1");
-    const HttpReply first = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
-    QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
-    if (replacedPhase) {
-        const HttpReply changed = sendRawFrom(
-            op, port,
-            makeRequest("PUT", "/v2/system/password",
-                        "{\"currentPassword\": \"" + auth.mid(6) + "\", \"newPassword\": \"bench-password-1\"}",
-                        auth, "Cookie: " + cookie + "\r\n"),
-            60000);
-        if (changed.status != 200 || !changed.body.contains("true")) {
-            std::fprintf(stderr, "the password could not be changed: %d %s\n", changed.status, changed.body.constData());
-            return Compared();
+    Compared c;
+    onAFreshService([&](quint16 port, QByteArray &auth) {
+        const QString op = QStringLiteral("127.0.60.1");
+        const HttpReply first = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        QByteArray cookie = first.header("Set-Cookie").left(first.header("Set-Cookie").indexOf(';'));
+        if (replacedPhase) {
+            const HttpReply changed = sendRawFrom(
+                op, port,
+                makeRequest("PUT", "/v2/system/password",
+                            "{\"currentPassword\": \"" + auth.mid(6) + "\", \"newPassword\": \"bench-password-1\"}",
+                            auth, "Cookie: " + cookie + "\r\n"),
+                60000);
+            if (changed.status != 200 || !changed.body.contains("true")) {
+                std::fprintf(stderr, "the password could not be changed: %d %s\n", changed.status,
+                             changed.body.constData());
+                return;
+            }
+            cookie = changed.header("Set-Cookie").left(changed.header("Set-Cookie").indexOf(';'));
         }
-        cookie = changed.header("Set-Cookie").left(changed.header("Set-Cookie").indexOf(';'));
-    }
-    const Compared c = compareFromFreshAddresses(port, auth, seconds, replacedPhase ? 3 : 2);
-    const QByteArray now = replacedPhase ? QByteArray("admin:bench-password-1") : auth;
-    *operatorPoll =
-        sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, now, "Cookie: " + cookie + "\r\n"), 60000).status;
+        c = compareFromFreshAddresses(port, auth, seconds, replacedPhase ? 3 : 2);
+        const QByteArray now = replacedPhase ? QByteArray("admin:bench-password-1") : auth;
+        *operatorPoll =
+            sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, now, "Cookie: " + cookie + "\r\n"), 60000)
+                .status;
+    });
     return c;
 }
 
