@@ -7,7 +7,7 @@
 //
 // Environment: RELMO_NDIRELMO, RELMO_NDI_RUNTIME_DIR, ZUK_KDR7_SIMULATOR_LIBRARY
 // (as for the UI tests), RELMO_OPENAPI_YAML (the description),
-// RELMO_GEN_BODIES (valid bodies per operation: 100 by default, which keeps
+// RELMO_GEN_BODIES (valid bodies per operation: 64 by default, which keeps
 // the run within a minute and a half on a busy machine; 200 for a longer run),
 // RELMO_GEN_REPORT (a file to write every disagreement to, as JSON).
 import assert from 'node:assert/strict';
@@ -29,7 +29,7 @@ const yaml = require('js-yaml');
 const { makeAjv, checkAnswer } = require('./check-answers.js');
 
 const SEED = 88;
-const BODIES = Number(process.env.RELMO_GEN_BODIES || 100);
+const BODIES = Number(process.env.RELMO_GEN_BODIES || 64);
 const yamlPath = process.env.RELMO_OPENAPI_YAML
   || path.resolve(import.meta.dirname, '../../../application/relmo/rest/openapi.yaml');
 const doc = yaml.load(fs.readFileSync(yamlPath, 'utf8'));
@@ -113,12 +113,20 @@ function visit(value, schema, fn, pathParts = [], parent = null, key = null) {
   }
 }
 
-const plainString = (s) => s.type === 'string' && !s.enum && !s.format && !s.pattern && !s.readOnly;
+// No string with a lone surrogate: JSON text in UTF-8 cannot carry one.
+function wellFormed(v) {
+  if (typeof v === 'string') return v.isWellFormed();
+  if (v && typeof v === 'object') return Object.entries(v).every(([k, x]) => k.isWellFormed() && wellFormed(x));
+  return true;
+}
+
+const plainString = (s) => s.type === 'string' && !s.enum && !s.format && !s.readOnly;
 
 // Valid bodies of one operation, each once: the sampler's, and of every fourth its
 // plain strings replaced by texts of the alphabet above (every eighth at the
-// full length) and its integers by ones beyond 32 bits, each kept only where
-// the member's schema takes it; then,
+// full length), its integers by ones beyond 32 bits and its date-times by
+// ones with a fraction of a second and an offset, each kept only where the
+// member's schema takes it; then,
 // for every list without a bound, one body with 300 short entries.
 function validBodies(op, schema, count) {
   const gen = createGeneratorSync({ seed: SEED, optionalsProbability: 0.7, maxDefaultItems: 4 });
@@ -137,16 +145,25 @@ function validBodies(op, schema, count) {
           if (validatorOf(s)(wide)) parent[key] = wide;
           return;
         }
+        if (parent !== null && s.type === 'string' && s.format === 'date-time' && !s.readOnly) {
+          // A date-time with a fraction of a second and an offset other than Z.
+          const when = i % 8 === 5 ? '2024-02-29T23:59:58.750+01:00' : '2026-07-01T00:00:00.001-05:30';
+          if (validatorOf(s)(when)) parent[key] = when;
+          return;
+        }
         if (parent === null || typeof v !== 'string' || !plainString(s)) return;
         const max = s.maxLength ?? 64;
         const min = s.minLength ?? 0;
         const len = i % 8 === 5 ? max : min + Math.floor(rand() * (Math.min(max, 40) - min + 1));
+        // Where a pattern refuses control characters, the same text without them.
         const text = safeValue(schema, p, textOf(rand, len));
+        const tame = text.replace(/[\t\u0085\u007f]/g, 'a');
         if (validatorOf(s)(text)) parent[key] = text;
+        else if (validatorOf(s)(tame)) parent[key] = tame;
       });
     }
     const key = JSON.stringify(body);
-    if (whole(body) && !distinct.has(key)) {
+    if (whole(body) && wellFormed(body) && !distinct.has(key)) {
       distinct.add(key);
       bodies.push(body);
     }
