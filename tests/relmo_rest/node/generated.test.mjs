@@ -29,6 +29,9 @@ const yaml = require('js-yaml');
 const { makeAjv, checkAnswer } = require('./check-answers.js');
 
 const SEED = 88;
+// The largest body the service reads (1 MiB); a larger one is answered 413,
+// as described, so none is generated.
+const MAX_BODY = 1024 * 1024;
 const BODIES = Number(process.env.RELMO_GEN_BODIES || 64);
 const yamlPath = process.env.RELMO_OPENAPI_YAML
   || path.resolve(import.meta.dirname, '../../../application/relmo/rest/openapi.yaml');
@@ -163,7 +166,7 @@ function validBodies(op, schema, count) {
       });
     }
     const key = JSON.stringify(body);
-    if (whole(body) && wellFormed(body) && !distinct.has(key)) {
+    if (whole(body) && wellFormed(body) && Buffer.byteLength(key) <= MAX_BODY && !distinct.has(key)) {
       distinct.add(key);
       bodies.push(body);
     }
@@ -185,7 +188,7 @@ function validBodies(op, schema, count) {
     const item = shorten(structuredClone(list[0]));
     list.length = 0;
     for (let k = 0; k < 300; k++) list.push(typeof item === 'string' ? `${item}${k}` : structuredClone(item));
-    if (whole(body)) bodies.push(body);
+    if (whole(body) && Buffer.byteLength(JSON.stringify(body)) <= MAX_BODY) bodies.push(body);
   }
   return bodies;
 }
@@ -335,7 +338,7 @@ function withRefusalLine(w, before, now) {
   if (w.op.operationId !== 'setTimeConfig') return before;
   const was = before['/system/status']?.updateMsg || [];
   const is = now['/system/status']?.updateMsg || [];
-  if (!is.length || !String(is[0]).startsWith('Time configuration refused: ')) return before;
+  if (isDeepStrictEqual(was, is) || !is.length || !String(is[0]).startsWith('Time configuration refused: ')) return before;
   const bound = resolve(defs.SystemStatus.properties.updateMsg).maxItems ?? Infinity;
   const expected = { ...before, '/system/status': { ...before['/system/status'], updateMsg: [is[0], ...was].slice(0, bound) } };
   return expected;
