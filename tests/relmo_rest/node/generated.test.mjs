@@ -140,6 +140,9 @@ function validBodies(op, schema, count) {
   const genSchema = { $defs: safeDefs(), ...rewrite(schema, '#/$defs/') };
   for (let i = 0, tries = 0; bodies.length < count && tries < count * 3; tries++, i++) {
     const body = gen.generate(genSchema);
+    // Members the description marks readOnly are not sent, as a client
+    // generated from it does not send them.
+    visit(body, schema, (v, s, p, parent, key) => { if (parent !== null && s.readOnly) delete parent[key]; });
     if (i % 4 === 1) {
       visit(body, schema, (v, s, p, parent, key) => {
         if (parent !== null && s.type === 'integer' && !s.enum && !s.readOnly) {
@@ -391,7 +394,7 @@ async function settledRecords() {
     const records = await readRecords();
     const st = records['/system/status'] || {};
     const own = svc.ownReconfiguring !== undefined && st.reconfiguringMsg === svc.ownReconfiguring;
-    if (st.reconfiguring !== true || own || Date.now() - t0 > 60000) return { records, waitedMs: Date.now() - t0 };
+    if (st.reconfiguring !== true || own || Date.now() - t0 > 20000) return { records, waitedMs: Date.now() - t0 };
     await sleep(100);
   }
 }
@@ -483,6 +486,11 @@ test('every generated body is answered as the description says', { timeout: 6000
       if (a.status >= 200 && a.status < 300) {
         count.taken++;
         stale = true;
+        if (w.op.operationId === 'setSystemStatus') {
+          // What the test itself stored of the reconfiguring state, taken or not.
+          const st = (await call('GET', '/system/status')).json;
+          svc.ownReconfiguring = st?.reconfiguring === true ? st.reconfiguringMsg : undefined;
+        }
         if (c.invalid) fail(a.status, `taken, though the description refuses it (${c.mutation})`);
         else if (w.readable) {
           const r = await call('GET', route);
@@ -492,8 +500,6 @@ test('every generated body is answered as the description says', { timeout: 6000
             diff = diff.filter((d) => !/^reconfiguring(Msg|Timestamp)?:/.test(d));
           }
           if (diff.length) fail(a.status, `not read back as sent: ${diff.slice(0, 4).join('; ')}`);
-          if (w.op.operationId === 'setSystemStatus' && r.json?.reconfiguring === true) svc.ownReconfiguring = r.json.reconfiguringMsg;
-          else if (w.op.operationId === 'setSystemStatus') svc.ownReconfiguring = undefined;
         }
       } else if (a.status >= 400 && a.status < 500) {
         count.refused++;
