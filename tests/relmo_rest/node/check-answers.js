@@ -7,6 +7,7 @@
 // must have an empty body; a described raw body (x-raw-body) must match byte
 // for byte.
 // Usage: node check-answers.js <openapi.yaml> <answers.json>
+// (or required: strictCopy, findOperation, makeAjv, checkAnswer)
 //   answers.json: [{"method", "path", "status", "contentType", "body" (Base64)}]
 'use strict';
 
@@ -52,14 +53,9 @@ function findOperation(doc, method, path) {
   return null;
 }
 
-function main() {
-  const [yamlPath, answersPath] = process.argv.slice(2);
-  if (!yamlPath || !answersPath) {
-    console.error('usage: check-answers.js <openapi.yaml> <answers.json>');
-    return 2;
-  }
-  const doc = yaml.load(fs.readFileSync(yamlPath, 'utf8'));
-  const answers = JSON.parse(fs.readFileSync(answersPath, 'utf8'));
+// An Ajv that knows the description's schemas (as "api") and formats, and
+// takes the OpenAPI keywords that are no JSON Schema ones.
+function makeAjv(doc) {
   const ajv = new Ajv({ allErrors: true, strict: true, strictTypes: false, strictRequired: false });
   addFormats(ajv);
   // The OpenAPI keywords that are no JSON Schema ones: known, checking nothing.
@@ -68,45 +64,67 @@ function main() {
     try { ajv.addKeyword(keyword); } catch (err) { /* already one of Ajv's own */ }
   }
   ajv.addSchema({ $id: 'api', $defs: strictCopy(doc.components.schemas) });
+  return ajv;
+}
+
+// Checks one answer { method, path, status, contentType, body (Buffer) }:
+// null when it is described, else what is wrong. `operationId` is set on
+// the answer when its operation is found.
+function checkAnswer(doc, ajv, a) {
+  const what = `${a.method} ${a.path} ${a.status}`;
+  const found = findOperation(doc, a.method, a.path);
+  if (!found) return `${what}: no such operation in the description`;
+  a.operationId = found.op.operationId;
+  let response = found.op.responses[String(a.status)];
+  if (response && response.$ref) response = doc.components.responses[response.$ref.split('/').pop()];
+  if (!response) return `${what}: status not described for ${found.op.operationId}`;
+  const body = a.body;
+  const type = (a.contentType || '').split(';')[0].trim().toLowerCase();
+  if (!response.content) {
+    return body.length !== 0 ? `${what}: described without a body, got ${body.length} bytes` : null;
+  }
+  const media = response.content[type];
+  if (!media) return `${what}: content type "${type}" not described (${Object.keys(response.content).join(', ')})`;
+  if (media['x-raw-body'] !== undefined && body.toString('utf8') === media['x-raw-body']) return null;
+  let value;
+  if (type === 'application/json') {
+    try { value = JSON.parse(body.toString('utf8')); } catch (err) { return `${what}: not JSON: ${err.message}`; }
+  } else if (type === 'text/plain') {
+    const text = body.toString('utf8');
+    value = media.schema && media.schema.type === 'integer' && /^-?[0-9]+$/.test(text) ? Number(text) : text;
+  } else {
+    return null;  // a page or an archive: a string of bytes
+  }
+  if (!ajv.compiledAnswers) ajv.compiledAnswers = new Map();
+  let validate = ajv.compiledAnswers.get(media);
+  if (!validate) {
+    validate = ajv.compile(strictCopy(media.schema || {}));
+    ajv.compiledAnswers.set(media, validate);
+  }
+  if (validate(value)) return null;
+  return `${what}: ${ajv.errorsText(validate.errors)}: ${body.toString('utf8').slice(0, 300)}`;
+}
+
+function main() {
+  const [yamlPath, answersPath] = process.argv.slice(2);
+  if (!yamlPath || !answersPath) {
+    console.error('usage: check-answers.js <openapi.yaml> <answers.json>');
+    return 2;
+  }
+  const doc = yaml.load(fs.readFileSync(yamlPath, 'utf8'));
+  const answers = JSON.parse(fs.readFileSync(answersPath, 'utf8'));
+  const ajv = makeAjv(doc);
 
   let passed = 0;
   let failed = 0;
   const fail = (what) => { failed++; console.error(`FAIL: ${what}`); };
   const seen = new Set();
   for (const a of answers) {
-    const what = `${a.method} ${a.path} ${a.status}`;
-    const found = findOperation(doc, a.method, a.path);
-    if (!found) { fail(`${what}: no such operation in the description`); continue; }
-    seen.add(found.op.operationId);
-    let response = found.op.responses[String(a.status)];
-    if (response && response.$ref) response = doc.components.responses[response.$ref.split('/').pop()];
-    if (!response) { fail(`${what}: status not described for ${found.op.operationId}`); continue; }
-    const body = Buffer.from(a.body || '', 'base64');
-    const type = (a.contentType || '').split(';')[0].trim().toLowerCase();
-    if (!response.content) {
-      if (body.length !== 0) fail(`${what}: described without a body, got ${body.length} bytes`);
-      else passed++;
-      continue;
-    }
-    const media = response.content[type];
-    if (!media) {
-      fail(`${what}: content type "${type}" not described (${Object.keys(response.content).join(', ')})`);
-      continue;
-    }
-    if (media['x-raw-body'] !== undefined && body.toString('utf8') === media['x-raw-body']) { passed++; continue; }
-    let value;
-    if (type === 'application/json') {
-      try { value = JSON.parse(body.toString('utf8')); } catch (err) { fail(`${what}: not JSON: ${err.message}`); continue; }
-    } else if (type === 'text/plain') {
-      const text = body.toString('utf8');
-      value = media.schema && media.schema.type === 'integer' && /^-?[0-9]+$/.test(text) ? Number(text) : text;
-    } else {
-      passed++;  // a page or an archive: a string of bytes
-      continue;
-    }
-    const validate = ajv.compile(strictCopy(media.schema || {}));
-    if (validate(value)) passed++;
-    else fail(`${what}: ${ajv.errorsText(validate.errors)}: ${body.toString('utf8').slice(0, 300)}`);
+    const answer = { ...a, body: Buffer.from(a.body || '', 'base64') };
+    const problem = checkAnswer(doc, ajv, answer);
+    if (answer.operationId) seen.add(answer.operationId);
+    if (problem) fail(problem);
+    else passed++;
   }
   const all = Object.values(doc.paths).flatMap((item) => Object.values(item).map((op) => op.operationId));
   const missed = all.filter((id) => !seen.has(id));
@@ -116,4 +134,6 @@ function main() {
   return failed === 0 ? 0 : 1;
 }
 
-process.exit(main());
+module.exports = { strictCopy, findOperation, makeAjv, checkAnswer };
+
+if (require.main === module) process.exit(main());

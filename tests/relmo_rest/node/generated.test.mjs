@@ -1,0 +1,536 @@
+// The API description's own check: bodies generated from openapi.yaml with
+// a fixed seed (valid ones, and one-member mutations of them) are sent to
+// ndirelmo on simulated cards, and every answer must be one the description
+// gives: a described status with a body that validates; a valid body taken
+// (2xx) and read back as sent, members marked readOnly excepted; an invalid
+// one refused (4xx); a refusal changing none of the stored records.
+//
+// Environment: RELMO_NDIRELMO, RELMO_NDI_RUNTIME_DIR, ZUK_KDR7_SIMULATOR_LIBRARY
+// (as for the UI tests), RELMO_OPENAPI_YAML (the description),
+// RELMO_GEN_BODIES (valid bodies per operation: 64 by default, which keeps
+// the run within a minute and a half on a busy machine; 200 for a longer run),
+// RELMO_GEN_REPORT (a file to write every disagreement to, as JSON).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { createGeneratorSync } from 'json-schema-faker';
+import {
+  apiKey, apiRequest, env, freePort, makeWorld, replaceInitialPassword, serviceLog, startService, stopService,
+  withoutSerialNumber,
+} from '../../support/node/relmo-service.mjs';
+
+const require = createRequire(import.meta.url);
+const yaml = require('js-yaml');
+const { makeAjv, checkAnswer } = require('./check-answers.js');
+
+const SEED = 88;
+// The largest body the service reads (1 MiB); a larger one is answered 413,
+// as described, so none is generated.
+const MAX_BODY = 1024 * 1024;
+const BODIES = Number(process.env.RELMO_GEN_BODIES || 64);
+const yamlPath = process.env.RELMO_OPENAPI_YAML
+  || path.resolve(import.meta.dirname, '../../../application/relmo/rest/openapi.yaml');
+const doc = yaml.load(fs.readFileSync(yamlPath, 'utf8'));
+const answerAjv = makeAjv(doc);
+
+// Operations whose bodies are not generated: the password change ends the
+// test's own session (and its refusals count towards a lock-out). The
+// upload is no JSON body and the user agreement takes none, so neither is
+// a writing operation here.
+const EXCLUDED = new Set(['setSystemPassword']);
+
+// The stored records, read before and after every refusal.
+const RECORDS = ['/debug', '/discovers', '/favorites', '/net/devices', '/settings', '/system/config',
+  '/system/status', '/timeConfig', '/video/devices'];
+
+// ---- schemas ------------------------------------------------------------
+
+const rewrite = (schema, to) => JSON.parse(JSON.stringify(schema).replaceAll('"#/components/schemas/', `"${to}`));
+// The request side takes the description as it is (members it does not
+// name are the service's to ignore unless a schema says otherwise).
+const defs = rewrite(doc.components.schemas, '#/$defs/');
+const requestAjv = makeAjv(doc);
+requestAjv.addSchema({ $id: 'req', $defs: rewrite(doc.components.schemas, 'req#/$defs/') });
+const validators = new Map();
+function validatorOf(schema) {
+  let v = validators.get(schema);
+  if (!v) {
+    v = requestAjv.compile(rewrite(schema, 'req#/$defs/'));
+    validators.set(schema, v);
+  }
+  return v;
+}
+
+// A schema with its $ref (and a lone allOf, as the description writes a
+// reference with a description) followed.
+function resolve(schema) {
+  let s = schema;
+  for (let i = 0; s && i < 10; i++) {
+    if (s.$ref) s = { ...defs[s.$ref.split('/').pop()], ...Object.fromEntries(Object.entries(s).filter(([k]) => k !== '$ref')) };
+    else if (Array.isArray(s.allOf) && s.allOf.length === 1) {
+      const { allOf, ...own } = s;
+      s = { ...resolve(allOf[0]), ...own };
+    } else break;
+  }
+  return s || {};
+}
+
+// ---- the generator ------------------------------------------------------
+
+// A small deterministic random source of our own for what the sampler does
+// not vary: strings beyond ASCII letters and digits, long lists.
+function mulberry32(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// Characters a JSON string carries and JSON Schema's maxLength counts as one
+// each (code points; never a lone surrogate, which JSON text cannot carry
+// as UTF-8): letters, accents, a tab, a C1 control, signs outside the BMP.
+const ALPHABET = ['a', 'Z', '7', ' ', 'é', 'Ω', 'ß', '\t', '\u0085', '\u007f', '😀', '𝄞', '中', '-', '.', '"', '\\'];
+
+function textOf(rand, length) {
+  let s = '';
+  for (let i = 0; i < length; i++) s += ALPHABET[Math.floor(rand() * ALPHABET.length)];
+  return s;
+}
+
+// Visits every member of `value` under `schema`: fn(value, schema, path, parent, key).
+function visit(value, schema, fn, pathParts = [], parent = null, key = null) {
+  const s = resolve(schema);
+  fn(value, s, pathParts, parent, key);
+  if (Array.isArray(value) && s.items) value.forEach((v, i) => visit(v, s.items, fn, [...pathParts, i], value, i));
+  else if (value && typeof value === 'object' && s.properties) {
+    for (const [k, v] of Object.entries(value)) if (s.properties[k]) visit(v, s.properties[k], fn, [...pathParts, k], value, k);
+  }
+}
+
+// No string with a lone surrogate: JSON text in UTF-8 cannot carry one.
+function wellFormed(v) {
+  if (typeof v === 'string') return v.isWellFormed();
+  if (v && typeof v === 'object') return Object.entries(v).every(([k, x]) => k.isWellFormed() && wellFormed(x));
+  return true;
+}
+
+const plainString = (s) => s.type === 'string' && !s.enum && !s.format && !s.readOnly;
+
+// Valid bodies of one operation, each once: the sampler's, and of every fourth its
+// plain strings replaced by texts of the alphabet above (every eighth at the
+// full length), its integers by ones beyond 32 bits and its date-times by
+// ones with a fraction of a second and an offset, each kept only where the
+// member's schema takes it; then,
+// for every list without a bound, one body with 300 short entries.
+function validBodies(op, schema, count) {
+  const gen = createGeneratorSync({ seed: SEED, optionalsProbability: 0.7, maxDefaultItems: 4 });
+  const rand = mulberry32(SEED + count);
+  const whole = validatorOf(schema);
+  const bodies = [];
+  const distinct = new Set();
+  const genSchema = { $defs: safeDefs(), ...rewrite(schema, '#/$defs/') };
+  for (let i = 0, tries = 0; bodies.length < count && tries < count * 3; tries++, i++) {
+    const body = gen.generate(genSchema);
+    // Members the description marks readOnly are not sent, as a client
+    // generated from it does not send them.
+    visit(body, schema, (v, s, p, parent, key) => { if (parent !== null && s.readOnly) delete parent[key]; });
+    if (i % 4 === 1) {
+      visit(body, schema, (v, s, p, parent, key) => {
+        if (parent !== null && s.type === 'integer' && !s.enum && !s.readOnly) {
+          // Integers the description does not bound: beyond 32 bits as well.
+          const wide = i % 8 === 5 ? -(2 ** 31) - 1 - i : 2 ** 31 + i;
+          if (validatorOf(s)(wide)) parent[key] = wide;
+          return;
+        }
+        if (parent !== null && s.type === 'string' && s.format === 'date-time' && !s.readOnly) {
+          // A date-time with a fraction of a second and an offset other than Z.
+          const when = i % 8 === 5 ? '2024-02-29T23:59:58.750+01:00' : '2026-07-01T00:00:00.001-05:30';
+          if (validatorOf(s)(when)) parent[key] = when;
+          return;
+        }
+        if (parent === null || typeof v !== 'string' || !plainString(s)) return;
+        const max = s.maxLength ?? 64;
+        const min = s.minLength ?? 0;
+        const len = i % 8 === 5 ? max : min + Math.floor(rand() * (Math.min(max, 40) - min + 1));
+        // Where a pattern refuses control characters, the same text without them.
+        const text = safeValue(schema, p, textOf(rand, len));
+        const tame = text.replace(/[\t\u0085\u007f]/g, 'a');
+        if (validatorOf(s)(text)) parent[key] = text;
+        else if (validatorOf(s)(tame)) parent[key] = tame;
+      });
+    }
+    const key = JSON.stringify(body);
+    if (whole(body) && wellFormed(body) && Buffer.byteLength(key) <= MAX_BODY && !distinct.has(key)) {
+      distinct.add(key);
+      bodies.push(body);
+    }
+  }
+  // Lists the description does not bound: a client may send any length.
+  const lists = new Map();
+  const seenLists = new Set();
+  for (const base of bodies.slice(0, 20)) {
+    visit(base, schema, (v, s, p) => {
+      const shape = p.map((x) => (typeof x === 'number' ? '[]' : x)).join('.');
+      if (!Array.isArray(v) || s.maxItems !== undefined || !v.length || seenLists.has(shape) || s.readOnly) return;
+      seenLists.add(shape);
+      lists.set(shape, { base, p });
+    });
+  }
+  for (const { base, p } of lists.values()) {
+    const body = structuredClone(base);
+    const list = at(body, p);
+    const item = shorten(structuredClone(list[0]));
+    list.length = 0;
+    for (let k = 0; k < 300; k++) list.push(typeof item === 'string' ? `${item}${k}` : structuredClone(item));
+    if (whole(body) && Buffer.byteLength(JSON.stringify(body)) <= MAX_BODY) bodies.push(body);
+  }
+  return bodies;
+}
+
+// The schemas the sampler draws from: the description's, made safe for the
+// test's own run where a valid value would end it or write outside it.
+// The same members are kept safe in the strings of our own and the mutants
+// (`safeValue`).
+function safeDefs() {
+  const d = structuredClone(defs);
+  // A true `refresh` restarts the service in the middle of the run.
+  d.SystemConfig.properties.refresh = { type: 'boolean', enum: [false] };
+  // A log folder elsewhere would have the service write outside the run's folder.
+  d.Settings.properties.loggingDir = { type: 'string', enum: [safeDefs.logDir] };
+  return d;
+}
+
+// `value` for the member at `p` of a body of `schema`, or what stands for it
+// where the value would end the run or have the service write outside it: a
+// log folder is always under the run's, as long as it is to be.
+function safeValue(schema, p, value) {
+  const member = p[p.length - 1];
+  if (schema.$ref === '#/components/schemas/SystemConfig' && member === 'refresh' && value === true) return false;
+  if (schema.$ref === '#/components/schemas/Settings' && member === 'loggingDir' && typeof value === 'string') {
+    const dir = `${safeDefs.logDir}/`;
+    return value.length <= dir.length ? safeDefs.logDir : dir + 'x'.repeat(value.length - dir.length);
+  }
+  return value;
+}
+
+function at(value, p) {
+  return p.reduce((v, k) => v[k], value);
+}
+
+function shorten(v) {
+  if (typeof v === 'string') return v.slice(0, 6);
+  if (Array.isArray(v)) return v.slice(0, 1).map(shorten);
+  if (v && typeof v === 'object') return Object.fromEntries(Object.entries(v).map(([k, x]) => [k, shorten(x)]));
+  return v;
+}
+
+// One-member mutations: for every member shape (list positions alike) and
+// every kind that applies, one mutant of the first valid body that has the
+// member. `invalid` is what the description says of the mutant.
+function mutants(schema, bodies) {
+  const out = [];
+  const seen = new Set();
+  const whole = validatorOf(schema);
+  for (const base of bodies) {
+    visit(base, schema, (v, s, p) => {
+      if (s.readOnly) return;
+      const shape = p.map((x) => (typeof x === 'number' ? '[]' : x)).join('.') || '(body)';
+      for (const [kind, value] of mutationsOf(v, s)) {
+        const id = `${shape} ${kind}`;
+        if (seen.has(id)) continue;
+        seen.add(id);
+        const body = p.length ? structuredClone(base) : value;
+        if (p.length) at(body, p.slice(0, -1))[p[p.length - 1]] = safeValue(schema, p, value);
+        out.push({ body, mutation: id, invalid: !whole(body) });
+      }
+    });
+  }
+  return out;
+}
+
+function mutationsOf(v, s) {
+  const m = [['null', null]];
+  const wrong = { string: 12345, integer: 'seven', number: 'seven', boolean: 'true', object: 'object', array: { a: 1 } };
+  if (wrong[s.type] !== undefined) m.push(['wrong type', wrong[s.type]]);
+  if (s.type === 'integer' || s.type === 'number') {
+    if (s.maximum !== undefined) m.push(['above maximum', s.maximum + 1]);
+    if (s.minimum !== undefined) m.push(['below minimum', s.minimum - 1]);
+    if (s.type === 'integer') m.push(['fraction', 0.5]);
+    if (s.enum) {
+      const lo = s.minimum ?? Math.min(...s.enum);
+      for (let x = lo; x < lo + 64; x++) if (!s.enum.includes(x)) { m.push(['not in enum', x]); break; }
+    }
+  }
+  if (s.type === 'string') {
+    if (s.enum) m.push(['not in enum', `${s.enum[0]}Unknown`]);
+    if (s.maxLength !== undefined) m.push(['too long', 'x'.repeat(s.maxLength + 1)]);
+    if (s.minLength) m.push(['too short', '']);
+    if (s.format === 'date-time') m.push(['not a date-time', '2026-13-45T25:61:61Z']);
+  }
+  if (s.type === 'array' && Array.isArray(v)) {
+    if (s.maxItems !== undefined && v.length) m.push(['too many items', Array.from({ length: s.maxItems + 1 }, () => structuredClone(v[0]))]);
+    if (s.minItems) m.push(['too few items', []]);
+    if (v.length) m.push(['item null', [null, ...v.slice(1)]]);
+  }
+  if (s.type === 'object' && s.additionalProperties === false && v && typeof v === 'object') {
+    m.push(['unknown member', { ...v, unknownMemberOfTheTest: 1 }]);
+  }
+  return m;
+}
+
+// ---- comparing ------------------------------------------------------------
+
+// What of `sent` the read value does not hold. Lists of records inside a
+// record are merged by position (entry 0 first, as the records say); every
+// other list is replaced whole. A date-time is the same instant.
+function differences(sent, read, schema, p = [], out = [], nested = false) {
+  const s = resolve(schema);
+  // readOnly: the service's, not taken from a write; writeOnly: never answered.
+  if (s.readOnly || s.writeOnly) return out;
+  const where = p.join('.') || '(body)';
+  if (Array.isArray(sent)) {
+    if (!Array.isArray(read)) { out.push(`${where}: sent a list, read ${JSON.stringify(read)?.slice(0, 60)}`); return out; }
+    const items = resolve(s.items || {});
+    const merged = nested && items.type === 'object';
+    if (merged ? read.length < sent.length : read.length !== sent.length) {
+      out.push(`${where}: sent ${sent.length} entries, read ${read.length}`);
+      return out;
+    }
+    sent.forEach((v, i) => differences(v, read[i], s.items || {}, [...p, i], out, true));
+    return out;
+  }
+  if (sent && typeof sent === 'object') {
+    if (!read || typeof read !== 'object') { out.push(`${where}: sent a record, read ${JSON.stringify(read)?.slice(0, 60)}`); return out; }
+    for (const [k, v] of Object.entries(sent)) {
+      if (!s.properties || !s.properties[k]) continue;
+      if (!(k in read)) { out.push(`${[...p, k].join('.')}: not answered`); continue; }
+      differences(v, read[k], s.properties[k], [...p, k], out, true);
+    }
+    return out;
+  }
+  if (s.format === 'date-time' && typeof sent === 'string' && typeof read === 'string'
+      && Date.parse(sent) === Date.parse(read) && !Number.isNaN(Date.parse(sent))) return out;
+  if (!isDeepStrictEqual(sent, read)) out.push(`${where}: sent ${JSON.stringify(sent).slice(0, 80)}, read ${JSON.stringify(read)?.slice(0, 80)}`);
+  return out;
+}
+
+// Where two readings of the stored records differ.
+function changed(before, after2, p = '', out = []) {
+  if (isDeepStrictEqual(before, after2) || OWN_STATE.has(p)) return out;
+  if (before && after2 && typeof before === 'object' && typeof after2 === 'object' && Array.isArray(before) === Array.isArray(after2)) {
+    for (const k of new Set([...Object.keys(before), ...Object.keys(after2)])) changed(before[k], after2[k], p ? `${p}/${k}` : k, out);
+    return out;
+  }
+  out.push(`${p}: ${JSON.stringify(before)?.slice(0, 60)} -> ${JSON.stringify(after2)?.slice(0, 60)}`);
+  return out;
+}
+
+// A refused time configuration puts its line at the front of the update
+// messages, as an upload does, and removes none (beyond the list's bound):
+// the records before it, with that line added, to compare with those after.
+function withRefusalLine(w, before, now) {
+  if (w.op.operationId !== 'setTimeConfig') return before;
+  const was = before['/system/status']?.updateMsg || [];
+  const is = now['/system/status']?.updateMsg || [];
+  if (isDeepStrictEqual(was, is) || !is.length || !String(is[0]).startsWith('Time configuration refused: ')) return before;
+  const bound = resolve(defs.SystemStatus.properties.updateMsg).maxItems ?? Infinity;
+  const expected = { ...before, '/system/status': { ...before['/system/status'], updateMsg: [is[0], ...was].slice(0, bound) } };
+  return expected;
+}
+
+// ---- the run ----------------------------------------------------------------
+
+const svc = {};
+before(async () => {
+  for (const [name, value] of [['RELMO_NDIRELMO', env.ndirelmo], ['RELMO_NDI_RUNTIME_DIR', env.ndiDir],
+    ['ZUK_KDR7_SIMULATOR_LIBRARY', process.env.ZUK_KDR7_SIMULATOR_LIBRARY]]) {
+    assert.ok(value && fs.existsSync(value), `${name} must name the built file (got ${value})`);
+  }
+  svc.t0 = Date.now();
+  svc.world = makeWorld('generated', 'relmo-rest');
+  // No serial number: the time configuration never touches the host's clock or zone.
+  withoutSerialNumber(svc.world);
+  safeDefs.logDir = path.join(svc.world.dir, 'log');
+  svc.port = await freePort();
+  svc.child = await startService(svc.world, svc.port);
+  await replaceInitialPassword(svc.world, svc.port, 'generated-check-88');
+  svc.headers = { 'X-API-KEY': apiKey(svc.world) };
+  svc.agent = new http.Agent({ keepAlive: true, maxSockets: 12 });
+  console.log(`service ready after ${((Date.now() - svc.t0) / 1000).toFixed(1)} s`);
+});
+
+after(async () => {
+  svc.agent?.destroy();
+  const t0 = Date.now();
+  if (svc.child) {
+    const end = await stopService(svc.child).catch((e) => e.message);
+    console.log(`service stopped after ${((Date.now() - t0) / 1000).toFixed(1)} s: ${JSON.stringify(end)}`);
+  }
+  await svc.world?.cleanup();
+});
+
+const call = (method, route, body) => apiRequest(svc.port, svc.headers, method, route, body, svc.agent);
+
+// The system status's `reconfiguring` members are the service's own as
+// well: it sets and clears them around a change that restarts engines, while
+// later requests are answered. They are left out of the comparison of a
+// refusal's before and after, and a write of them waits until the service's
+// own reconfiguration is over (one the test itself stored is none).
+const OWN_STATE = new Set(['/system/status/reconfiguring', '/system/status/reconfiguringMsg',
+  '/system/status/reconfiguringTimestamp']);
+
+async function settledRecords() {
+  const t0 = Date.now();
+  for (;;) {
+    const records = await readRecords();
+    const st = records['/system/status'] || {};
+    const own = svc.ownReconfiguring !== undefined && st.reconfiguringMsg === svc.ownReconfiguring;
+    if (st.reconfiguring !== true || own || Date.now() - t0 > 20000) return { records, waitedMs: Date.now() - t0 };
+    await sleep(100);
+  }
+}
+
+async function readRecords() {
+  const answers = await Promise.all(RECORDS.map((r) => call('GET', r)));
+  return Object.fromEntries(answers.map((a, i) => {
+    assert.equal(a.status, 200, `GET ${RECORDS[i]}: ${a.status} ${a.text.slice(0, 200)}`);
+    return [RECORDS[i], a.json];
+  }));
+}
+
+// Index ranges of the paths: the description's bounds, cut to the entries
+// this machine has (an index past the last entry is answered 404, as described).
+async function indexRanges() {
+  const text = async (r) => Number((await call('GET', r)).text);
+  const net = (await call('GET', '/net/devices')).json;
+  return {
+    devIdx: { video: await text('/video/deviceCount'), net: Array.isArray(net) ? net.length : 0 },
+    bankIdx: await text('/video/banksPerDevice'),
+    tileIdx: await text('/video/tilesPerBank'),
+  };
+}
+
+function writingOperations() {
+  const ops = [];
+  for (const [template, item] of Object.entries(doc.paths)) {
+    for (const method of ['put', 'post']) {
+      const op = item[method];
+      const schema = op?.requestBody?.content?.['application/json']?.schema;
+      if (!schema || EXCLUDED.has(op.operationId)) continue;
+      ops.push({ template, method: method.toUpperCase(), op, schema, readable: Boolean(item.get) });
+    }
+  }
+  return ops;
+}
+
+function routeFor(w, ranges, i) {
+  let n = i;
+  return w.template.replace(/\{([^}]+)\}/g, (_, name) => {
+    const param = (w.op.parameters || []).find((p) => p.name === name);
+    const s = resolve(param?.schema || {});
+    const have = name === 'devIdx' ? (w.template.startsWith('/net/') ? ranges.devIdx.net : ranges.devIdx.video) : ranges[name];
+    const lo = s.minimum ?? 0;
+    const hi = Math.min(s.maximum ?? have - 1, have - 1);
+    const size = Math.max(1, hi - lo + 1);
+    const idx = lo + (n % size);
+    n = Math.floor(n / size);
+    return String(idx);
+  });
+}
+
+test('every generated body is answered as the description says', { timeout: 600000 }, async () => {
+  const started = Date.now();
+  const ranges = await indexRanges();
+  const problems = [];
+  const summary = [];
+  let mismatches = 0;
+  let current = await readRecords();
+  let waited = 0;
+  let stale = false;
+  for (const w of writingOperations()) {
+    const t0 = Date.now();
+    const valid = validBodies(w.op, w.schema, BODIES);
+    const cases = [...valid.map((body) => ({ body, invalid: false, mutation: 'valid' })), ...mutants(w.schema, valid)];
+    const count = { sent: 0, taken: 0, refused: 0, mismatches: 0 };
+    for (let i = 0; i < cases.length; i++) {
+      const c = cases[i];
+      const route = routeFor(w, ranges, i);
+      const fail = (status, what) => {
+        count.mismatches++;
+        mismatches++;
+        if (problems.length < 5000) problems.push({ op: w.op.operationId, route, mutation: c.mutation, body: c.body, status, what });
+      };
+      if (stale && w.op.operationId === 'setSystemStatus') {
+        const settled = await settledRecords();
+        current = settled.records;
+        waited += settled.waitedMs;
+      } else if (stale) {
+        current = await readRecords();
+      }
+      stale = false;
+      const sentAt = Date.now();
+      const a = await call(w.method, route, c.body);
+      count.sent++;
+      const answer = { method: w.method, path: `/v2${route}`, status: a.status, contentType: a.type, body: a.body };
+      const undescribed = checkAnswer(doc, answerAjv, answer);
+      if (undescribed) fail(a.status, undescribed);
+      if (a.status >= 200 && a.status < 300) {
+        count.taken++;
+        stale = true;
+        if (w.op.operationId === 'setSystemStatus') {
+          // What the test itself stored of the reconfiguring state, taken or not.
+          const st = (await call('GET', '/system/status')).json;
+          svc.ownReconfiguring = st?.reconfiguring === true ? st.reconfiguringMsg : undefined;
+        }
+        if (c.invalid) fail(a.status, `taken, though the description refuses it (${c.mutation})`);
+        else if (w.readable) {
+          const r = await call('GET', route);
+          let diff = r.status === 200 ? differences(c.body, r.json, w.schema) : [`read back: ${r.status}`];
+          // The service's own reconfiguration stamped the status after the write.
+          if (w.op.operationId === 'setSystemStatus' && Date.parse(r.json?.reconfiguringTimestamp) >= sentAt - 1000) {
+            diff = diff.filter((d) => !/^reconfiguring(Msg|Timestamp)?:/.test(d));
+          }
+          if (diff.length) fail(a.status, `not read back as sent: ${diff.slice(0, 4).join('; ')}`);
+        }
+      } else if (a.status >= 400 && a.status < 500) {
+        count.refused++;
+        if (!c.invalid) fail(a.status, `refused, though the description takes it: ${a.text.slice(0, 160)}`);
+        const now = await readRecords();
+        const diff = changed(withRefusalLine(w, current, now), now);
+        if (diff.length) fail(a.status, `the refusal changed stored records: ${diff.slice(0, 4).join('; ')}`);
+        current = now;
+      } else {
+        fail(a.status, `answered ${a.status}: ${a.text.slice(0, 160)}`);
+        stale = true;
+      }
+    }
+    summary.push(`${w.op.operationId}: ${count.sent} sent (${valid.length} valid), ${count.taken} taken, `
+      + `${count.refused} refused, ${count.mismatches} mismatches, ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+    console.log(summary[summary.length - 1]);
+  }
+  console.log(`all operations: ${((Date.now() - started) / 1000).toFixed(1)} s, `
+    + `${(waited / 1000).toFixed(1)} s of them waiting for the service's own reconfigurations before status writes`);
+  assert.ok(svc.child.exitCode === null && svc.child.signalCode === null, `the service ended: ${serviceLog(svc.world, svc.port)}`);
+  if (process.env.RELMO_GEN_REPORT) fs.writeFileSync(process.env.RELMO_GEN_REPORT, JSON.stringify(problems, null, 1));
+  if (problems.length) {
+    // The first counterexamples of every operation, compactly.
+    const shown = [];
+    const perOp = new Map();
+    for (const p of problems) {
+      const k = perOp.get(p.op) || 0;
+      if (k >= 3) continue;
+      perOp.set(p.op, k + 1);
+      shown.push(`${p.op} ${p.route} [${p.mutation}] ${JSON.stringify(p.body).slice(0, 200)}\n    -> ${p.status}: ${p.what}`);
+    }
+    assert.fail(`${mismatches} checks disagree with the description:\n${shown.join('\n')}`);
+  }
+});
