@@ -415,6 +415,11 @@ function changesSent(page) {
 // scroll offset is no measure of it: when content above grows, the browser
 // keeps the view where it was by scrolling with it.)
 const viewTop = (locator) => locator.evaluate((e) => Math.round(e.getBoundingClientRect().top));
+// The same place: the page scrolls by whole pixels while its layout is
+// fractional, so a kept control may stand up to a pixel from where it stood;
+// a place taken (a warning's or a wrapped line's height) is many pixels.
+const assertSamePlace = (actual, expected, what) =>
+  assert.ok(Math.abs(actual - expected) <= 1, `${what ?? 'the control'} moved from ${expected} to ${actual}`);
 // A poll period and a little: redraws that would take the operator's place
 // have happened by then.
 const aPeriod = () => sleep(1500);
@@ -436,7 +441,7 @@ describe("the operator's place", () => {
     await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched off")', { timeout: 30000 });
     await aPeriod();
     assert.equal(await focused(page), 'Enable card 2 bank 1 tile 1');
-    assert.equal(await viewTop(sw), y);
+    assertSamePlace(await viewTop(sw), y);
     await page.keyboard.press('Space');
     await page.waitForSelector('.toast:has-text("Card 2 bank 1 tile 1 switched on")', { timeout: 30000 });
     await aPeriod();
@@ -458,7 +463,7 @@ describe("the operator's place", () => {
     await page.waitForSelector(`.toast:has-text("Card 2 bank 1 tile 2 source: ${name}")`, { timeout: 30000 });
     await aPeriod();
     assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
-    assert.equal(await viewTop(chooser), y2);
+    assertSamePlace(await viewTop(chooser), y2);
 
     // A warning that comes above the chooser (its source stops sending)
     // leaves the chooser where it stands.
@@ -471,7 +476,7 @@ describe("the operator's place", () => {
     await page.waitForSelector(`${tileSel(1, 0, 1)} .tile-warning:has-text("No video from the NDI source")`, { timeout: 30000 });
     await aPeriod();
     assert.equal(await focused(page), 'Source of card 2 bank 1 tile 2');
-    assert.equal(await viewTop(chooser), y3);
+    assertSamePlace(await viewTop(chooser), y3);
 
     // Escape closes the Settings panel the focus is in.
     const tile = tileSel(0, 0, 2);
@@ -637,7 +642,7 @@ describe('every window current', () => {
     assert.equal(await focused(page), 'Apply time settings');
     // The note above it has gone (the stored zone is the host's now).
     assert.equal(await page.locator('.time-zone-note:has-text("the stored time zone is")').count(), 0);
-    assert.equal(await viewTop(apply), y);
+    assertSamePlace(await viewTop(apply), y);
     assert.deepEqual(page.problems, []);
     await a.context.close();
   });
