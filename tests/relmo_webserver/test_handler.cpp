@@ -727,9 +727,9 @@ struct LoginWarnings {
 
 // The browser that changes the password keeps its device: the change's
 // reply renews its cookie (same device, bound to the new password) while
-// every other cookie ends. Its windows still polling with the old password
-// are told it changed and count for nothing, and with them and a stale
-// script of its address locking that address out, the browser goes on.
+// every other cookie ends. Its windows and a stale script still polling
+// with the old password are told it changed and count for nothing, and
+// with a guesser locking that address out, the browser goes on.
 TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
 {
     qint64 now = 1000000;
@@ -757,10 +757,20 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
         return sendRaw(port, makeRequest("GET", "/v2/settings", {}, credentials,
                                          cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"));
     };
-    // A stale script of the address (no cookie) locks it out.
-    for (int i = 0; i < 12; ++i)
-        poll(old, {});
+    // A stale script of the address (no cookie) is told the password
+    // changed and counts for nothing; a guesser beside it locks the
+    // address out.
     const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
+    const int failuresBefore = server->auth()->backoff().failures(client);
+    for (int i = 0; i < 12; ++i) {
+        const HttpReply stale = poll(old, {});
+        EXPECT_EQ(QJsonDocument::fromJson(stale.body).object().value("message").toString(),
+                  QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage))
+            << i;
+    }
+    EXPECT_EQ(server->auth()->backoff().failures(client), failuresBefore);
+    for (int i = 0; i < 12; ++i)
+        poll("admin:guess-" + QByteArray::number(i), {});
     EXPECT_GT(server->auth()->backoff().lockedForMs(client, now), 0);
     for (int i = 0; i < 12; ++i) {
         const HttpReply stale = poll(old, after);
@@ -779,8 +789,7 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
 // failed login, logged with the address and never the text, and past the
 // free failures the change is refused 429 without a check; a right one
 // clears nothing (failures end with time). For a minute after the change the replaced password
-// is answered 401 "changed"; the first few times from an address count as
-// no failure, the further ones do.
+// is answered 401 "changed", counted as no failure.
 TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
 {
     LoginWarnings log;
@@ -822,8 +831,10 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
     EXPECT_EQ(changed.status, 200);
     EXPECT_TRUE(json(changed).toObject().value("successful").toBool());
 
-    // Windows still polling with the replaced password are told it changed.
-    const int polls = free + RelmoWebServerAuth::kReplacedPasswordFreeAnswers;
+    // Windows still polling with the replaced password are told it changed,
+    // and never locked out for it: those answers count for nothing.
+    const int failuresBefore = backoff.failures(client);
+    const int polls = free + 3;
     for (int i = 0; i < polls; ++i) {
         const HttpReply old = get("/v2/settings");
         EXPECT_EQ(old.status, 401);
@@ -831,7 +842,7 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
                   QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
         EXPECT_FALSE(old.header("WWW-Authenticate").isEmpty());
     }
-    EXPECT_EQ(backoff.failures(client), polls - RelmoWebServerAuth::kReplacedPasswordFreeAnswers);
+    EXPECT_EQ(backoff.failures(client), failuresBefore);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
     // A minute later it is a wrong password like any other.
     now += RelmoWebServerAuth::kReplacedPasswordLifetimeMs;
@@ -839,8 +850,9 @@ TEST_F(Handlers, ThePasswordChangeIsALoginOfTheClient)
     EXPECT_EQ(late.status, 401);
     EXPECT_NE(QJsonDocument::fromJson(late.body).object().value("message").toString(),
               QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
-    // The sign-in with the new password cleared nothing: one more failure.
-    EXPECT_EQ(backoff.failures(client), polls - RelmoWebServerAuth::kReplacedPasswordFreeAnswers + 1);
+    // Counted like any wrong password (the failures before are forgotten
+    // by now: counted anew).
+    EXPECT_EQ(backoff.failures(client), 1);
     server->auth()->setClock(nullptr);
 }
 

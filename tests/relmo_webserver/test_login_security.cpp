@@ -600,7 +600,8 @@ TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
 // "The password was changed" is told only past the gate and after the
 // check, where a wrong password is told and counted: it cannot sort the
 // replaced password out of a list faster than the back-off allows any
-// guess. An address that signed in just before the change has a few free.
+// guess. The answer itself counts for nothing, so stale windows never lock
+// their address out.
 TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
 {
     startServer();
@@ -629,21 +630,64 @@ TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
     EXPECT_EQ(locked.status, 429);
     EXPECT_FALSE(isChanged(locked));
     // Once the lock-out is over: told after the check, where a wrong
-    // password is told; the address signed in before the change, so its
-    // first few are free, later ones count as failures. No success has
-    // cleared the guesses before.
+    // password is told, and never counted; no success has cleared the
+    // guesses before.
     now += policy.firstLockMs;  // the first lock-out, well within the replaced password's minute
-    for (int i = 0; i < RelmoWebServerAuth::kReplacedPasswordFreeAnswers; ++i) {
+    for (int i = 0; i < policy.freeFailures + 3; ++i) {
         EXPECT_TRUE(isChanged(getAs(replaced))) << i;
         EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 1) << i;
     }
-    EXPECT_TRUE(isChanged(getAs(replaced)));  // counted: this one starts a lock-out
-    EXPECT_EQ(auth->backoff().failures(client), policy.freeFailures + 2);
-    EXPECT_EQ(getAs(replaced).status, 429);
-    EXPECT_EQ(getAs("admin:the-new-password").status, 429);
-    // From an address that had not signed in, the first is counted.
-    EXPECT_TRUE(isChanged(sendRawFrom("127.0.9.1", port, makeRequest("GET", "/v2/settings", {}, replaced))));
-    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress("127.0.9.1"))), 1);
+    EXPECT_EQ(getAs("admin:the-new-password").status, 200);
+    // From an address that had not signed in: a wrong candidate is counted,
+    // the replaced password is told and not.
+    const QString stranger = QStringLiteral("127.0.9.1");
+    const QByteArray strangerKey = RelmoLoginBackoff::clientKey(QHostAddress(stranger));
+    EXPECT_EQ(sendRawFrom(stranger, port, makeRequest("GET", "/v2/settings", {}, "admin:old-guess")).status, 401);
+    EXPECT_EQ(auth->backoff().failures(strangerKey), 1);
+    EXPECT_TRUE(isChanged(sendRawFrom(stranger, port, makeRequest("GET", "/v2/settings", {}, replaced))));
+    EXPECT_EQ(auth->backoff().failures(strangerKey), 1);
+}
+
+// A window's polls sent at once with the password a change has just
+// replaced wait behind one check: every one of them is told the password
+// was changed (the window says so), none is answered as a wrong password,
+// and none counts as a failure.
+TEST_F(LoginSecurity, PollsSentAtOnceWithTheReplacedPasswordAreAllToldItChanged)
+{
+    startServer();
+    RelmoWebServerAuth *auth = server->auth();
+    const QByteArray replaced = adminAuth();
+    bool done = false;
+    bool ok = false;
+    auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress::LocalHost, auth,
+                         [&](bool changed, const QString &, int, int, int) {
+                             done = true;
+                             ok = changed;
+                         });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    ASSERT_TRUE(ok);
+    auto proceed = std::make_shared<QSemaphore>();
+    auth->setWorkerGate([proceed] { proceed->acquire(); });
+    struct Release {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(1000); }
+    } release{proceed};
+    const QString window = QStringLiteral("127.0.5.1");
+    std::vector<std::unique_ptr<QTcpSocket>> polls;
+    for (int i = 1; i <= 3; ++i) {
+        polls.push_back(connectedFrom(window));
+        ASSERT_TRUE(polls.back());
+        polls.back()->write(makeRequest("GET", "/v2/settings", {}, replaced));
+        // The first on the worker, the others waiting behind it.
+        ASSERT_TRUE(serveUntil([&] { return auth->queuedChecks() + auth->checkRunning() == i; }, 10000));
+    }
+    proceed->release(1000);
+    for (std::size_t i = 0; i < polls.size(); ++i) {
+        const QByteArray reply = serveUntilClosed(*polls[i], 30000);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.1 401") || reply.startsWith("HTTP/1.0 401")) << i << reply.left(200).constData();
+        EXPECT_TRUE(reply.contains(RelmoWebServerAuth::kPasswordChangedMessage)) << i << reply.constData();
+    }
+    EXPECT_EQ(auth->backoff().failures(RelmoLoginBackoff::clientKey(QHostAddress(window))), 0);
 }
 
 // The addresses that signed in survive a restart in the configuration
@@ -950,7 +994,7 @@ protected:
         int sent = 0;
         int gate = 0;           // 429: refused before any comparison
         int counted = 0;        // 401 with a failure counted
-        int uncounted = 0;      // 401 with nothing counted: a tell
+        int uncounted = 0;      // 401 with nothing counted to a wrong candidate: a tell
         int unhashed200 = 0;    // 200 without the slow hash and without a cookie: a tell
         int hashed200 = 0;
         int maxAccountFailures = 0;
@@ -1007,8 +1051,10 @@ protected:
             t.rightStatus = reply.status;
         if (reply.status == 429)
             ++t.gate;
+        else if (reply.status == 401 && after > before)
+            ++t.counted;
         else if (reply.status == 401)
-            ++(after > before ? t.counted : t.uncounted);
+            t.uncounted += !right;  // the right candidate's own answer is rightStatus
         else if (reply.status == 200)
             ++(hashes > hashedBefore || !cookie.isEmpty() ? t.hashed200 : t.unhashed200);
         else

@@ -68,6 +68,16 @@ protected:
     {
         return sendRawFrom(source, service.port(), request, 60000);
     }
+    // Signs in from `source` as a browser does and returns the header line
+    // that carries the device cookie of that sign-in.
+    QByteArray browserSignIn(const QString &source)
+    {
+        const HttpReply signIn = from(source, makeRequest("GET", "/v2/status", {}, auth()));
+        EXPECT_EQ(signIn.status, 200) << signIn.raw.left(600).constData();
+        const QByteArray setCookie = signIn.header("Set-Cookie");
+        EXPECT_TRUE(setCookie.startsWith("relmo-device=")) << signIn.raw.left(600).constData();
+        return "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
+    }
 
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
@@ -379,11 +389,8 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
 {
     startAndSignIn();
     const QString home = QStringLiteral("127.0.0.8");
-    const HttpReply signIn = from(home, makeRequest("GET", "/v2/status", {}, auth()));  // signed in from there
-    ASSERT_EQ(signIn.status, 200);
-    const QByteArray setCookie = signIn.header("Set-Cookie");
-    ASSERT_TRUE(setCookie.startsWith("relmo-device=")) << signIn.raw.left(600).constData();
-    const QByteArray cookie = "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
+    const QByteArray cookie = browserSignIn(home);  // signed in from there
+    ASSERT_FALSE(HasFailure());
     SilentCrowd crowd(service.port(), {home}, 16, 0, makeRequest("GET", "/v2/status", {}, "admin:not-the-password"));
     ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
     int served = 0;
@@ -426,8 +433,10 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
 // Under a hard limit of 256 open files, 240 clients with the API key send
 // a write's head and trickle its body a byte a second: their bodies are
 // ended like slow uploads (408), they never take the places kept for
-// signed-in clients, and the operator, signed in from another address, has
-// at least nine writes in ten answered.
+// signed-in clients, and the operator's browser, signed in from another
+// address, has at least nine writes in ten answered. (It sends its device
+// cookie, as a browser does: at the connection cap the cookie proves a
+// head at once, a password alone is never compared there.)
 TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsWrites)
 {
     service.setDescriptorLimit(256);
@@ -436,7 +445,8 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
     const QByteArray key = keyFile.readAll().trimmed();
     const QString op = QStringLiteral("127.0.0.9");
-    ASSERT_EQ(from(op, makeRequest("GET", "/v2/status", {}, auth())).status, 200);  // signed in first
+    const QByteArray cookie = browserSignIn(op);  // signed in first
+    ASSERT_FALSE(HasFailure());
     QStringList sources;
     for (int i = 1; i <= 240; ++i)
         sources << QStringLiteral("127.0.6.%1").arg(i);
@@ -450,7 +460,7 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     for (int round = 0; round < rounds; ++round) {
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const HttpReply reply = sendBodyFirstFrom(op, service.port(),
-                                                  makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth()),
+                                                  makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth(), cookie),
                                                   30000);
         answered += reply.status == 200;
         serveFor(500);

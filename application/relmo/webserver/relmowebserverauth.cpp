@@ -944,35 +944,33 @@ void RelmoWebServerAuth::wrongPassword(QHttpSocket *socket, const Check &check)
 {
     const qint64 now = nowMs();
     // The password a change has just replaced: windows and scripts that
-    // still send it are told so. Told only here, where a wrong password is
-    // told and counted anyway, so that it is no faster an oracle of the old
-    // password than the login is of the new one. Free for a device cookie
-    // (after a change only the changing browser's is valid: its stale
-    // windows must not spend it) and the first few times for an address
-    // that signed in just before the change.
-    const bool replaced = m_replacedUntilMs > now && !m_replacedTag.isEmpty() &&
-                          constantTimeEquals(credentialTag(check.user, check.password, QStringLiteral("replaced")),
-                                             m_replacedTag);
-    bool counted = true;
-    if (replaced && !check.device.isEmpty()) {
-        counted = false;
-    } else if (replaced && m_replacedFree.contains(check.client)) {
-        if (m_replacedAnswers.size() >= 4096 && !m_replacedAnswers.contains(check.client))
-            m_replacedAnswers.clear();
-        counted = ++m_replacedAnswers[check.client] > kReplacedPasswordFreeAnswers;
-    }
-    const char *what = replaced ? "replaced password" : "password";
-    if (!check.device.isEmpty()) {
-        if (counted)
-            deviceFailed(check.device, check.address, what);
+    // still send it are told so. Told only here, past the gate and after the
+    // check, where every wrong candidate before it was counted: finding the
+    // old password in a list costs a guesser the same budget as finding the
+    // new one, so the one answer that tells it is not counted too. (Counted,
+    // the stale windows of an address locked that address out after a few
+    // changes, fresh windows of the operator included.)
+    const bool replaced = replacedPassword(check);
+    if (replaced || !check.device.isEmpty()) {
+        if (!replaced)
+            deviceFailed(check.device, check.address, "password");
         if (check.budgeted)
             m_budget.release(check.prefix);
-    } else if (counted) {
+    } else {
         m_budget.failed(check.prefix, now, check.budgeted);
-        loginFailed(check.client, check.address, what, now);
-    } else if (check.budgeted) {
-        m_budget.release(check.prefix);
+        loginFailed(check.client, check.address, "password", now);
     }
+    refuseWrong(socket, replaced);
+}
+
+bool RelmoWebServerAuth::replacedPassword(const Check &check) const
+{
+    return m_replacedUntilMs > nowMs() && !m_replacedTag.isEmpty() &&
+           constantTimeEquals(credentialTag(check.user, check.password, QStringLiteral("replaced")), m_replacedTag);
+}
+
+void RelmoWebServerAuth::refuseWrong(QHttpSocket *socket, bool replaced)
+{
     if (!socket || !socket->isOpen())
         return;
     if (replaced) {
@@ -996,9 +994,10 @@ void RelmoWebServerAuth::refuseUnchecked(const Check &check, bool knownWrong)
         return;
     if (knownWrong) {
         // The same credentials have just been checked and are wrong: no
-        // second hash, and no second failure counted for one guess.
-        s->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-        refuseLogin(s);
+        // second hash, and no second failure counted for one guess. A
+        // window's polls sent at once with the replaced password are all
+        // told it was changed, whichever of them was checked.
+        refuseWrong(s, replacedPassword(check));
         return;
     }
     answer(s, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
@@ -1128,12 +1127,11 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
             refuseUnchecked(waiting, waiting.tag == check.tag);
         }
     } else {
+        // Right for the hash it was checked with, which a change has
+        // replaced meanwhile: not counted, and told so.
         if (check.budgeted)
             m_budget.release(check.prefix);
-        if (check.socket && check.socket->isOpen()) {
-            check.socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-            refuseLogin(check.socket);
-        }
+        refuseWrong(check.socket, replacedPassword(check));
     }
     runNextCheck();
 }
@@ -1280,12 +1278,6 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
         if (change.ok) {
             m_replacedTag = replacedTag;
             m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
-            m_replacedAnswers.clear();
-            m_replacedFree.clear();
-            for (auto it = m_trusted.constBegin(); it != m_trusted.constEnd(); ++it)
-                if (it.value() > now)
-                    m_replacedFree.insert(it.key());
-            m_replacedFree.insert(client);
             // The changing browser's device lives on, bound to the new hash.
             if (changer && changer->isOpen())
                 offerDevice(changer, Device{changerDevice, -1});

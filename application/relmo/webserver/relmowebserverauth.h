@@ -213,13 +213,9 @@ public:
                         QHttpSocket *socket = nullptr);
     // How long after a change a login with the replaced password is answered
     // 401 with kPasswordChangedMessage. It is told only where a wrong
-    // password is told (past the gate, after the check), so it is counted
-    // as a failure like any wrong password, except: with a device cookie
-    // (the changing browser's windows), and the first
-    // kReplacedPasswordFreeAnswers of an address that signed in within the
-    // minute before the change.
+    // password is told (past the gate, after the check), where every wrong
+    // candidate is counted; the answer itself is not.
     static constexpr qint64 kReplacedPasswordLifetimeMs = 60 * 1000;
-    static constexpr int kReplacedPasswordFreeAnswers = 3;
     static const char kPasswordChangedMessage[];
     // The client address of a request (IPv4-mapped IPv6 as IPv4).
     static QHostAddress clientAddress(QHttpSocket *socket);
@@ -336,6 +332,11 @@ private:
     // against the device or the address and the account, and answered 401,
     // with kPasswordChangedMessage when it is the replaced password.
     void wrongPassword(QHttpSocket *socket, const Check &check);
+    // The credentials of `check` are the password a change replaced within
+    // its minute.
+    bool replacedPassword(const Check &check) const;
+    // 401 "changed" or the plain 401 of a wrong login.
+    void refuseWrong(QHttpSocket *socket, bool replaced);
     // The request passes with the password: proven, its address signed in,
     // its device cookie given or renewed.
     bool passPassword(QHttpSocket *socket, const QString &path, const QByteArray &client, const Device &device);
@@ -370,8 +371,6 @@ private:
     // text), and until when it is answered as changed.
     QByteArray m_replacedTag;
     qint64 m_replacedUntilMs = 0;
-    QHash<QByteArray, int> m_replacedAnswers;  // client -> replaced-password answers since the change
-    QSet<QByteArray> m_replacedFree;           // clients signed in within the minute before the change
     std::function<void(QHttpSocket *, const QString &)> m_continue;
     RelmoLoginQueue m_queue{RelmoLoginQueue::Limits{kQueuedChecksPerClient, kQueuedChecks,
                                                     kNewClientsPerPrefixPerSecond, 24LL * 3600 * 1000, 4096}};
