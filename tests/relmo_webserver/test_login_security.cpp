@@ -459,6 +459,21 @@ protected:
     }
     qint64 now = 1000;
 
+    // Changes the password to `next` as a change from `from` does; true when
+    // it was changed.
+    bool changePasswordTo(const QString &next, const QHostAddress &from = QHostAddress(QHostAddress::LocalHost))
+    {
+        RelmoWebServerAuth *auth = server->auth();
+        bool done = false;
+        bool ok = false;
+        auth->changePassword("admin", QString::fromUtf8(password), next, from, auth,
+                             [&](bool changed, const QString &, int, int, int) {
+                                 done = true;
+                                 ok = changed;
+                             });
+        return QTest::qWaitFor([&] { return done; }, 20000) && ok;
+    }
+
     // A connection from `source`, connected to the server (null when it could not be).
     std::unique_ptr<QTcpSocket> connectedFrom(const QString &source)
     {
@@ -610,15 +625,7 @@ TEST_F(LoginSecurity, TheReplacedPasswordIsNoOracle)
     const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
     const QByteArray client = RelmoLoginBackoff::clientKey(QHostAddress::LocalHost);
     const QByteArray replaced = adminAuth();
-    bool done = false;
-    bool ok = false;
-    auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress::LocalHost, auth,
-                         [&](bool changed, const QString &, int, int, int) {
-                             done = true;
-                             ok = changed;
-                         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(changePasswordTo("the-new-password"));
     auto isChanged = [](const HttpReply &reply) {
         return reply.status == 401 && QJsonDocument::fromJson(reply.body).object().value("message").toString() ==
                                           QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage);
@@ -657,15 +664,7 @@ TEST_F(LoginSecurity, PollsSentAtOnceWithTheReplacedPasswordAreAllToldItChanged)
     startServer();
     RelmoWebServerAuth *auth = server->auth();
     const QByteArray replaced = adminAuth();
-    bool done = false;
-    bool ok = false;
-    auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress::LocalHost, auth,
-                         [&](bool changed, const QString &, int, int, int) {
-                             done = true;
-                             ok = changed;
-                         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(changePasswordTo("the-new-password"));
     auto proceed = std::make_shared<QSemaphore>();
     auth->setWorkerGate([proceed] { proceed->acquire(); });
     struct Release {
@@ -1097,15 +1096,7 @@ TEST_F(LoginAttackTable, NoCandidateIsToldApartBeyondTheBudget)
          [this](Tally &t, QString &op, QByteArray &cookie) {
              op = address(20, 1);
              signIn(op);
-             bool done = false;
-             bool ok = false;
-             auth->changePassword("admin", QString::fromUtf8(password), "the-new-password", QHostAddress(op), auth,
-                                    [&](bool changed, const QString &, int, int, int) {
-                                        done = true;
-                                        ok = changed;
-                                    });
-             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-             ASSERT_TRUE(ok);
+             ASSERT_TRUE(changePasswordTo("the-new-password", QHostAddress(op)));
              const QByteArray replaced = adminAuth();
              password = "the-new-password";
              cookie = signIn(op);
