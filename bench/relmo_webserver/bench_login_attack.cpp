@@ -293,7 +293,8 @@ bool onAFreshService(const std::function<void(quint16 port, QByteArray &auth)> &
 
 // Candidates from fresh addresses of 40 /24s, one at a time for `seconds`,
 // the password `right` every 50th: how many were compared with a password
-// (answered 200 or 401, not refused at the gate), and how many failed (401).
+// (answered 200 or 401, not refused at the gate), and how many failed (401,
+// the replaced password's "changed" answer apart: it counts for nothing).
 struct Compared {
     int sent = 0;
     int compared = 0;
@@ -313,7 +314,7 @@ Compared compareFromFreshAddresses(quint16 port, const QByteArray &right, int se
         const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, credentials), 60000);
         if (reply.status == 200 || reply.status == 401)
             ++c.compared;
-        if (reply.status == 401)
+        if (reply.status == 401 && !reply.body.contains("was changed"))
             ++c.failed;
         if (isRight && (reply.status == 200 || reply.body.contains("was changed")))
             ++c.rightAnswered;
