@@ -98,11 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& key : foreign)
             if (!root.contains(key))
                 __builtin_trap();
-        // Kept as written: each foreign member's text is the original's.
+        // Kept as written: each foreign member's text is the original's; and
+        // where some are not, every one not counted as unread still is.
+        const QByteArray original(reinterpret_cast<const char*>(data), int(size));
         if (store->foreignMembersKeptAsWritten()) {
-            const QByteArray original(reinterpret_cast<const char*>(data), int(size));
             if (valueTexts(bytes, "v2") != valueTexts(original, "v2"))
                 __builtin_trap();
+        } else if (zuk::scanJsonTopLevelMembers(original, nullptr)) {
+            const QMap<QString, QByteArray> written = valueTexts(bytes, "v2");
+            const QMap<QString, QByteArray> was = valueTexts(original, "v2");
+            for (const QString& key : foreign)
+                if (!store->unreadFields().contains(key) && written.value(key) != was.value(key))
+                    __builtin_trap();
         }
     }
     return 0;

@@ -5,6 +5,8 @@
 #include "recordingengines.h"
 #include "relmoconfig.h"
 
+#include "OAISchemaCheck.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -317,6 +319,83 @@ TEST_F(ConfigTest, StoredAudioChannelCountLoadsAsACountTheEnginesTake)
     }
     for (int count : {-5, 0, 1, 2, 3, 8, 9, 16, 17, 40})
         EXPECT_EQ(RelmoConfig::engineAudioChannelCount(count), count <= 2 ? 2 : count <= 8 ? 8 : 16) << count;
+}
+
+// Stored values a request would be refused (texts too long in code points,
+// with a control character or a lone surrogate; lists too long; nulls in
+// lists) are replaced at the load, named as unread with the original kept,
+// so that every record answers what the description allows and is taken
+// when written back as read. Values at the bounds stay.
+TEST_F(ConfigTest, StoredValuesBeyondTheRulesAreReplacedAtTheLoad)
+{
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x8e\xa5"); // one code point, two UTF-16 units
+    QString atBound;
+    for (int i = 0; i < 253; ++i)
+        atBound += emoji;
+    QJsonArray servers;
+    for (int i = 0; i < 40; ++i)
+        servers.append(QStringLiteral("ds%1.example.org").arg(i));
+    servers.insert(3, QJsonValue());
+    QJsonArray favorites{QJsonValue(), QJsonObject{{"name", QJsonValue()}}, QJsonObject{{"name", "a\x01" "b"}}};
+    for (int i = 0; i < 300; ++i)
+        favorites.append(QJsonObject{{"name", QStringLiteral("CAM %1").arg(i)}});
+    QJsonObject tile{{"description", atBound}, {"ndiLabel", atBound + "x"}};
+    QJsonObject tree = deviceTree(QJsonArray{QJsonObject{{"banks", QJsonArray{QJsonObject{{"tiles", QJsonArray{tile}}}}}}}, 2);
+    tree["settings"] = QJsonObject{
+        {"systemLocation", QString(1025, QLatin1Char('x'))},
+        {"systemOrganizationName", "Zuk\tTV"},
+        {"systemOrganizationUserOrTeam", QString(QChar(0xd800))},
+        {"systemOrganizationSupportInfo", "kept"},
+        {"ndiConfig", QJsonObject{{"discoveryServers", servers}}},
+    };
+    tree["favorites"] = favorites;
+    tree["system"] = QJsonObject{{"status", QJsonObject{{"updateMsg", QJsonArray{"ok", "bad\nline", QJsonValue()}}}}};
+    writeTree(tree);
+    auto config = make();
+
+    const OAITile loadedTile = config->tileAt(0, 0, 0);
+    EXPECT_EQ(loadedTile.getDescription(), atBound) << "253 code points are within the bound";
+    EXPECT_EQ(loadedTile.getNdiLabel(), "");
+    const OAISettings settings = config->settings();
+    EXPECT_EQ(settings.getSystemLocation(), "");
+    EXPECT_EQ(settings.getSystemOrganizationName(), "");
+    EXPECT_EQ(settings.getSystemOrganizationUserOrTeam(), "");
+    EXPECT_EQ(settings.getSystemOrganizationSupportInfo(), "kept");
+    const QList<QString> kept = settings.getNdiConfig().getDiscoveryServers();
+    ASSERT_EQ(kept.size(), RelmoConfig::kMaxDiscoveryServers);
+    EXPECT_EQ(kept.first(), "ds0.example.org");
+    EXPECT_EQ(kept.at(3), "ds3.example.org") << "the null is dropped, not kept as a text";
+    const QList<OAIFavoriteSource> favoritesLoaded = config->allFavorites();
+    ASSERT_EQ(favoritesLoaded.size(), RelmoConfig::kMaxFavorites);
+    EXPECT_EQ(favoritesLoaded.first().getName(), "CAM 0") << "null favourites and refused names are dropped";
+    EXPECT_EQ(config->systemStatus().getUpdateMsg(), QList<QString>{"ok"});
+
+    // Every record as read is taken back by the request check.
+    QString where;
+    for (const auto& [schema, value] :
+         {std::pair<QString, QJsonValue>{"Settings", settings.asJsonObject()},
+          {"Tile", loadedTile.asJsonObject()},
+          {"SystemStatus", config->systemStatus().asJsonObject()},
+          {"TimeConfig", config->timeConfig().asJsonObject()}}) {
+        EXPECT_TRUE(jsonSchemaRefusal(schema, value).isEmpty()) << schema.toStdString() << ": "
+                                                                  << jsonSchemaRefusal(schema, value).toStdString();
+    }
+    QList<OAIFavoriteSource> back;
+    EXPECT_TRUE(readRecordList("FavoriteSource", toJsonValue(favoritesLoaded), back).isEmpty());
+
+    const QStringList unread = config->unreadFields();
+    for (const char* path : {"settings/systemLocation", "settings/systemOrganizationName",
+                             "settings/systemOrganizationUserOrTeam", "favorites/0", "video/devices/0/banks/0/tiles/0/ndiLabel"})
+        EXPECT_TRUE(unread.contains(path)) << path << " in " << unread.join(", ").toStdString();
+    EXPECT_FALSE(unread.contains("settings/systemOrganizationSupportInfo"));
+    EXPECT_FALSE(unread.contains("video/devices/0/banks/0/tiles/0/description"));
+    ASSERT_FALSE(config->unreadCopyPath().isEmpty());
+    QFile copy(config->unreadCopyPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object().value("v2").toObject().value("favorites").toArray().size(),
+              favorites.size());
+    ASSERT_TRUE(config->save());
+    EXPECT_EQ(savedTree().value("favorites").toArray().size(), RelmoConfig::kMaxFavorites);
 }
 
 // The update request stands after a restart while the uploaded package is
@@ -1085,20 +1164,19 @@ TEST_P(TimePlanTest, Plan)
     } else {
         EXPECT_EQ(after.asJsonObject(), before.asJsonObject()) << "a refused request changes nothing";
         EXPECT_FALSE(config->timeConfigMessage().isEmpty());
-        // The refusal's line goes to the front; the earlier messages stay.
-        const QList<QString> messages = config->systemStatus().getUpdateMsg();
-        ASSERT_EQ(messages.size(), 3);
-        EXPECT_TRUE(messages.at(0).startsWith("Time configuration refused: ")) << messages.at(0).toStdString();
-        EXPECT_EQ(messages.mid(1), (QList<QString>{"Upload complete", "Upload started"}));
+        // The refusal's reason is the caller's answer only: the update
+        // messages stay as they were.
+        EXPECT_EQ(config->systemStatus().getUpdateMsg(), (QList<QString>{"Upload complete", "Upload started"}));
         EXPECT_EQ(timesyncd(), "<none>");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, TimePlanTest, ::testing::Range(0, int(timeCases().size())));
 
-// The refusals' lines keep the list's bound as the upload's do: the newest
-// kMaxUpdateMessages, the oldest going first.
-TEST_F(TimeConfigTest, RefusalsKeepTheNewestMessagesOnly)
+// A refused time configuration changes no record, whatever it is refused
+// for: with the update messages full, three refusals leave the whole stored
+// record as it was and mark nothing for saving.
+TEST_F(TimeConfigTest, RefusalsChangeNoRecord)
 {
     auto config = makeUnit();
     QList<QString> earlier;
@@ -1107,16 +1185,52 @@ TEST_F(TimeConfigTest, RefusalsKeepTheNewestMessagesOnly)
     OAISystemStatus status;
     status.setUpdateMsg(earlier);
     config->setSystemStatus(status);
-    OAITimeConfig request;
-    request.setTimeZone(QStringLiteral("Mars/Base"));
-    EXPECT_FALSE(config->setTimeConfig(request));
-    request.setTimeZone(QStringLiteral("Venus/Base"));
-    EXPECT_FALSE(config->setTimeConfig(request));
-    const QList<QString> kept = config->systemStatus().getUpdateMsg();
-    ASSERT_EQ(kept.size(), RelmoConfig::kMaxUpdateMessages);
-    EXPECT_EQ(kept.at(0), "Time configuration refused: time zone not in the list: Venus/Base");
-    EXPECT_EQ(kept.at(1), "Time configuration refused: time zone not in the list: Mars/Base");
-    EXPECT_EQ(kept.mid(2), earlier.mid(0, RelmoConfig::kMaxUpdateMessages - 2));
+    ASSERT_TRUE(config->save());
+    const QJsonObject before = config->record();
+    const QList<QJsonObject> refused = {{{"timeZone", "Mars/Base"}},
+                                        {{"ntpAddress1", "not a host"}},
+                                        {{"mode", "Manual"}, {"dateTime", "next tuesday"}}};
+    for (const QJsonObject& body : refused) {
+        OAITimeConfig request;
+        request.fromJsonObject(body);
+        EXPECT_FALSE(config->setTimeConfig(request)) << QJsonDocument(body).toJson().toStdString();
+        EXPECT_FALSE(config->timeConfigMessage().isEmpty());
+    }
+    EXPECT_EQ(config->record(), before);
+    EXPECT_EQ(config->systemStatus().getUpdateMsg(), earlier);
+    EXPECT_FALSE(config->hasUnsavedChanges());
+}
+
+// A stored time value the rules refuse (a file written by hand, or by a
+// version with other rules) never blocks a write of the other members: the
+// load replaces it by its default, names it and keeps the original, and a
+// value stored afterwards is not checked again by a write that leaves it.
+TEST_F(TimeConfigTest, StoredRefusedValuesNeverBlockOtherWrites)
+{
+    writeTree(QJsonObject{{"timeConfig", QJsonObject{{"timeZone", "Mars/Base"},
+                                                     {"ntpAddress1", "not a host"},
+                                                     {"ntpAddress2", "ntp2.example.org"},
+                                                     {"mode", "Automatic"}}}});
+    auto config = makeUnit();
+    EXPECT_EQ(config->timeConfig().getTimeZone(), "(UTC) Coordinated Universal Time");
+    EXPECT_NE(config->timeConfig().getNtpAddress1(), "not a host");
+    EXPECT_FALSE(config->timeConfig().getNtpAddress1().isEmpty());
+    EXPECT_EQ(config->timeConfig().getNtpAddress2(), "ntp2.example.org");
+    EXPECT_TRUE(config->unreadFields().contains("timeConfig/timeZone"));
+    EXPECT_TRUE(config->unreadFields().contains("timeConfig/ntpAddress1"));
+    EXPECT_FALSE(config->unreadFields().contains("timeConfig/ntpAddress2"));
+    EXPECT_FALSE(config->unreadCopyPath().isEmpty());
+
+    // A value in the store the rules refuse, put there behind the writes' back.
+    config->zuk::ConfigJson::insert(QStringLiteral("timeConfig/timeZone"), QStringLiteral("Mars/Base"));
+    EXPECT_TRUE(config->setTimeConfig(OAITimeConfig())) << config->timeConfigMessage().toStdString();
+    OAITimeConfig mode;
+    mode.setMode(OAITimeMode(QStringLiteral("Manual")));
+    EXPECT_TRUE(config->setTimeConfig(mode)) << config->timeConfigMessage().toStdString();
+    EXPECT_EQ(config->timeConfig().getMode().asJson(), "Manual");
+    OAITimeConfig zone;
+    zone.setTimeZone(QStringLiteral("Venus/Base"));
+    EXPECT_FALSE(config->setTimeConfig(zone));
 }
 
 TEST(TimeZoneTable, HasEveryRow)

@@ -493,28 +493,45 @@ TEST_F(ConfigJsonTest, WithoutForeignMembersTheFileIsQtsIndentedText)
     }
 }
 
-// Foreign members whose text the scanner does not follow (nested deeper
-// than it goes) are written as Qt reads them: they count as unread, and the
-// original is kept once before the first save.
-TEST_F(ConfigJsonTest, ForeignMembersWhoseTextCannotBeKeptCountAsUnread)
+// A foreign member keeps its text at any depth the parser reads: one nested
+// past the scanner's depth is followed all the same, and it does not make
+// the others go as Qt reads them. Only a member that cannot be told apart (a
+// repeated one, whose earlier text Qt's parser drops) is written as Qt reads
+// it, and only it counts as unread.
+TEST_F(ConfigJsonTest, ForeignMembersKeepTheirTextAtAnyDepthAndOnlyARepeatGoesAsQtReadsIt)
 {
-    const int depth = zuk::kJsonMaxDepth + 10;
-    const QByteArray original =
-        "{\"v1\": " + QByteArray(depth, '[') + "1.10" + QByteArray(depth, ']') + ", \"v2\": {\"a\": 1}}";
+    const int depth = zuk::kJsonMaxDepth + 1;
+    const QByteArray deep = QByteArray(depth, '[') + "1.10" + QByteArray(depth, ']');
+    const QByteArray original = "{\"v1\": " + deep + ", \"v0\": 12345678901234567890, \"v3\": 1.10, \"v3\": 2.50,"
+                                " \"v2\": {\"a\": 1}}";
     {
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(original);
     }
-    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    std::unique_ptr<ConfigJson> made;
+    {
+        const zukfuzz::LeakCheckOff off(true); // Qt's parser leaks the earlier of two repeated members
+        made = std::make_unique<ConfigJson>("ndirelmo", "json", dir.path(), false, 2);
+    }
+    ConfigJson& store = *made;
     EXPECT_FALSE(store.foreignMembersKeptAsWritten());
-    EXPECT_EQ(store.unreadFields(), QStringList({"v1"}));
+    EXPECT_EQ(store.unreadFields(), QStringList({"v3"}));
     store.insert("b", 2);
     ASSERT_TRUE(store.save());
+    QFile saved(path());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains("\"v1\": " + deep + ",\n")) << "the deep member's own text";
+    EXPECT_TRUE(bytes.contains("\"v0\": 12345678901234567890,\n"));
+    EXPECT_TRUE(bytes.contains("\"v3\": 2.5\n")) << "the repeat as Qt read it";
+    EXPECT_LT(bytes.size(), original.size() + 100) << "written as it was, not indented level by level";
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+    EXPECT_EQ(root.value("v2").toObject(), (QJsonObject{{"a", 1}, {"b", 2}}));
+    EXPECT_EQ(root.value("v1"), QJsonDocument::fromJson(original).object().value("v1"));
     QFile kept(store.unreadCopyPath());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), original);
-    EXPECT_EQ(fileRoot(path()).value("v1"), QJsonDocument::fromJson(original).object().value("v1"));
 }
 
 // Noted fields make the first save keep the original; while the copy cannot
@@ -575,11 +592,18 @@ TEST(ConfigJsonChangedPaths, ListsEveryValueNotKeptAsItWas)
     }
 }
 
-// Temporary files of an interrupted save are removed when the store starts;
-// other files beside it stay.
+// Temporary files of an interrupted save are removed when the store starts,
+// whatever six characters the system chose for them (lower-case letters
+// alone among them); other files beside it stay, an operator's copy named
+// like the earlier temporary form included.
 TEST_F(ConfigJsonTest, LeftoverTemporaryFilesAreRemovedAtStart)
 {
-    const QStringList leftovers = {"ndirelmo.json.a1B2c3", "ndirelmo.json.ZZZZZZ"};
+    const QString pattern = ConfigJson::temporaryPathPattern(path());
+    ASSERT_TRUE(pattern.endsWith("XXXXXX"));
+    ASSERT_EQ(QFileInfo(pattern).dir().absolutePath(), QDir(dir.path()).absolutePath()) << "beside the file";
+    const QString temporary = QFileInfo(pattern).fileName().chopped(6);
+    const QStringList leftovers = {"ndirelmo.json.a1B2c3", "ndirelmo.json.ZZZZZZ", temporary + "abcdef",
+                                   temporary + "201901", temporary + "a1B2c3"};
     const QStringList others = {"ndirelmo.json.abc", "ndirelmo.json.unread-20260101-000000-000",
                                 "other.json.a1B2c3", "ndirelmo.json.a1B2c3d", "ndirelmo.json.backup",
                                 "ndirelmo.json.201901"};
@@ -649,8 +673,8 @@ TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
          "holds the record v2 2 times", 1, 0},
         {"v2 repeated in escapes", "{\"v2\": {\"settings\": {\"a\": 1}}, \"\\u0076\\u0032\": {\"settings\": {\"a\": 3}}}", 3,
          "holds the record v2 2 times", 1, 0},
-        {"a foreign member 513 deep", "{\"v1\": " + deep + ", \"v2\": {\"settings\": {\"a\": 4}}}", 4,
-         "not written back as they were", 1, 0},
+        {"a foreign member 513 deep, and one repeated", "{\"v1\": " + deep + ", \"v3\": 1, \"v3\": 2, \"v2\": {\"settings\": {\"a\": 4}}}", 4,
+         "not written back as they were: v3", 1, 0},
         {"invalid UTF-8 in a foreign string", "{\"v1\": \"\xff\xfe\", \"v2\": {\"settings\": {\"a\": 5}}}", 5,
          "cannot be parsed as a whole", 1, 0},
         {"invalid UTF-8 in a foreign key", "{\"v\xff\": 1, \"v2\": {\"settings\": {\"a\": 6}}}", 6,
@@ -660,6 +684,7 @@ TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
         {"a foreign member 100,000 deep", "{\"v1\": " + deeper + ", \"v2\": {\"settings\": {\"a\": 9}}}", 9,
          "cannot be parsed as a whole", 1, 0},
         {"a cut record", "{\"v2\": {\"settings\": {\"a\": 8}", 0, "file cannot be parsed", 0, 1},
+        {"the record as null", "{\"v2\": null}", 0, "holds the record v2 as null", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

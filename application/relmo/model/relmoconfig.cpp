@@ -1,6 +1,7 @@
 #include "relmoconfig.h"
 
 #include "OAIHelpers.h"
+#include "OAISchemaCheck.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -311,6 +312,7 @@ void RelmoConfig::load(bool reset)
     if (!keptAsidePath().isEmpty())
         qWarning().noquote() << "RelmoConfig: the configuration file could not be read and was kept aside as"
                              << keptAsidePath() << "- starting from defaults";
+    fitStoredValues();
 
     if (numVideoDevices() < 1)
         insert(kCount, 2);
@@ -404,6 +406,109 @@ QString RelmoConfig::uploadedPackagePath() const
 {
     const QString dir = m_options.value(QStringLiteral("configDir")).toString();
     return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("upload/upload.pkg"));
+}
+
+void RelmoConfig::fitStoredValues()
+{
+    // A stored value that a request would be refused (a text too long or
+    // with a control character, a list too long, a null, a time zone or NTP
+    // server the time rules refuse) is replaced here, as out-of-range
+    // numbers are: every answer then fits the description, a record written
+    // back as it was read is taken, and the original is kept in the copy of
+    // the file that reportUnreadValues makes.
+    QStringList replaced;
+    const auto fitRecord = [&](const QString& key, const QString& schema) {
+        const QJsonValue stored = value(key);
+        if (!stored.isObject())
+            return; // absent, or not a record: the record's read gives its defaults
+        QStringList why;
+        const QJsonValue fitted = jsonFittedToSchema(schema, stored, true, &why);
+        if (why.isEmpty())
+            return;
+        for (const QString& reason : why)
+            replaced.append(key + QLatin1Char('.') + reason);
+        zuk::ConfigJson::insert(key, fitted);
+    };
+    // Positional lists: an item keeps its place (an unusable one reads as a
+    // record with its defaults). The banks and tiles of a card are as many
+    // as the stored counts say; the card scan fits them to the cards.
+    const auto fitPositions = [&](const QString& key, const QString& schema, bool cutLists) {
+        QJsonArray list = valueAsArray(key);
+        bool changed = false;
+        for (int i = 0; i < list.size(); ++i) {
+            if (!list.at(i).isObject())
+                continue;
+            QStringList why;
+            const QJsonValue fitted = jsonFittedToSchema(schema, list.at(i), cutLists, &why);
+            if (why.isEmpty())
+                continue;
+            for (const QString& reason : why)
+                replaced.append(QStringLiteral("%1[%2].%3").arg(key).arg(i).arg(reason));
+            list[i] = fitted;
+            changed = true;
+        }
+        if (changed)
+            zuk::ConfigJson::insert(key, list);
+    };
+    // Lists of entries (favourites, discovered systems): an entry that is no
+    // record, or holds nothing but refused values, is dropped, and the list
+    // is cut to the bound a request keeps to.
+    const auto fitEntries = [&](const QString& key, const QString& schema, int bound) {
+        const QJsonValue stored = value(key);
+        if (!stored.isArray())
+            return;
+        const QJsonArray list = stored.toArray();
+        QJsonArray kept;
+        for (int i = 0; i < list.size(); ++i) {
+            const QJsonValue entry = list.at(i);
+            if (!entry.isObject()) {
+                replaced.append(QStringLiteral("%1[%2]: not a record, dropped").arg(key).arg(i));
+                continue;
+            }
+            QStringList why;
+            const QJsonValue fitted = jsonFittedToSchema(schema, entry, true, &why);
+            for (const QString& reason : why)
+                replaced.append(QStringLiteral("%1[%2].%3").arg(key).arg(i).arg(reason));
+            if (!why.isEmpty() && fitted.toObject().isEmpty()) {
+                replaced.append(QStringLiteral("%1[%2]: nothing left, dropped").arg(key).arg(i));
+                continue;
+            }
+            kept.append(fitted);
+        }
+        if (kept.size() > bound) {
+            replaced.append(QStringLiteral("%1: %2 entries, cut to %3").arg(key).arg(kept.size()).arg(bound));
+            while (kept.size() > bound)
+                kept.removeLast();
+        }
+        if (kept != list)
+            zuk::ConfigJson::insert(key, kept);
+    };
+    fitPositions(kVideoDevices, QStringLiteral("VideoDevice"), false);
+    fitPositions(kNetDevices, QStringLiteral("NetDevice"), true);
+    fitRecord(kSettings, QStringLiteral("Settings"));
+    fitRecord(kSystemConfig, QStringLiteral("SystemConfig"));
+    fitRecord(kSystemStatus, QStringLiteral("SystemStatus"));
+    fitRecord(kTimeConfig, QStringLiteral("TimeConfig"));
+    fitRecord(kDebug, QStringLiteral("Debug"));
+    fitEntries(kFavorites, QStringLiteral("FavoriteSource"), kMaxFavorites);
+    fitEntries(kDiscovers, QStringLiteral("SystemDiscover"), kMaxSystemDiscovers);
+    // The time rules beyond the description's (the zone list, NTP servers
+    // as host names): each stored member is checked on its own.
+    QJsonObject time = valueAsObject(kTimeConfig);
+    const QStringList timeRefused = refusedStoredTimeValues(time);
+    if (!timeRefused.isEmpty()) {
+        for (const QString& reason : timeRefused)
+            replaced.append(kTimeConfig + QLatin1Char('.') + reason);
+        zuk::ConfigJson::insert(kTimeConfig, time);
+    }
+    if (replaced.isEmpty())
+        return;
+    constexpr int kNamed = 20;
+    QStringList named = replaced.mid(0, kNamed);
+    if (replaced.size() > kNamed)
+        named.append(QStringLiteral("and %1 more").arg(replaced.size() - kNamed));
+    qWarning().noquote() << "RelmoConfig: stored values the service does not take are replaced by their defaults,"
+                            " lists cut to their bounds:" << named.join(QStringLiteral("; "));
 }
 
 void RelmoConfig::reportUnreadValues()

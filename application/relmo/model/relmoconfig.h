@@ -168,14 +168,15 @@ public:
     bool setSystemConfig(const OAISystemConfig& value);
     bool setSystemStatus(const OAISystemStatus& value);
     // Puts `message` at the front of the stored update messages, removing
-    // none but the oldest beyond kMaxUpdateMessages (the upload's lines and
-    // a refused time configuration's alike).
+    // none but the oldest beyond kMaxUpdateMessages (the upload's lines).
     bool addUpdateMessage(const QString& message);
     // Time configuration: takes the set fields, checks them (time zone from
     // the table, NTP servers as host names or addresses, manual date-time in
-    // ISO form), applies the result to the host and stores it with an empty
-    // dateTime. A refused value changes nothing, runs nothing, is logged and
-    // kept as the time-configuration message; the result is then false.
+    // ISO form; only the fields the request sets), applies the result to the
+    // host and stores it with an empty dateTime. A refused value changes no
+    // record and runs nothing; it is logged and kept as the
+    // time-configuration message (the caller's answer); the result is then
+    // false.
     bool setTimeConfig(const OAITimeConfig& request);
     QString timeConfigMessage() const;
     // The time zone the host runs now, as the time-zone list names it (the
@@ -314,6 +315,13 @@ private:
     // After load: the values of the file not taken as stored, kept aside and
     // reported.
     void reportUnreadValues();
+    // Before the records are read at load: stored values that a request
+    // would be refused are taken out (their defaults follow) and lists cut
+    // to their bounds, by the request's own rules; logged with the reasons.
+    void fitStoredValues();
+    // Takes out of a stored time configuration each member the time rules
+    // refuse on its own; returns "member: reason" for each.
+    QStringList refusedStoredTimeValues(QJsonObject& stored) const;
     // Sets a tile status copy's restarting and audioChannels from its slot.
     void mergeSlotFlags(int absIndex, OAITileStatus& status) const;
     // The slots are taken by the engines' preview threads and the REST

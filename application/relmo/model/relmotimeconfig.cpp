@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
@@ -254,6 +255,24 @@ QString RelmoConfig::refusedTimeValue(const OAITimeConfig& config) const
     return QString();
 }
 
+QStringList RelmoConfig::refusedStoredTimeValues(QJsonObject& stored) const
+{
+    QStringList refused;
+    for (const QString& key : {QStringLiteral("timeZone"), QStringLiteral("ntpAddress1"), QStringLiteral("ntpAddress2"),
+                              QStringLiteral("dateTime")}) {
+        if (!stored.value(key).isString())
+            continue; // absent, or of another type: the record's read has the rule for that
+        OAITimeConfig alone;
+        alone.fromJsonObject(QJsonObject{{key, stored.value(key)}});
+        const QString reason = refusedTimeValue(alone);
+        if (reason.isEmpty())
+            continue;
+        stored.remove(key);
+        refused.append(key + QStringLiteral(": ") + reason);
+    }
+    return refused;
+}
+
 QString RelmoConfig::timeConfigMessage() const
 {
     QMutexLocker locker(&m_messageLock);
@@ -274,14 +293,16 @@ bool RelmoConfig::setTimeConfig(const OAITimeConfig& request)
     if (request.is_date_time_Set())
         merged.setDateTime(request.getDateTime());
 
-    const QString refused = refusedTimeValue(merged);
+    // Only the members the request sets are checked: a stored value is the
+    // load's to replace, and never blocks a write of the others.
+    const QString refused = refusedTimeValue(request);
     {
         QMutexLocker locker(&m_messageLock);
         m_timeConfigMessage = refused;
     }
     if (!refused.isEmpty()) {
+        // A refusal changes no record: its reason goes to the caller and the log only.
         qWarning().noquote() << "setTimeConfig: refused," << refused;
-        addUpdateMessage(QStringLiteral("Time configuration refused: %1").arg(refused));
         return false;
     }
     doTimeConfig(merged);
@@ -332,23 +353,25 @@ void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
         qInfo() << "doTimeConfig: skipped due to being a dev system (no serial number)";
         return;
     }
-    const QString refused = refusedTimeValue(config);
-    if (!refused.isEmpty()) {
-        qWarning().noquote() << "doTimeConfig: nothing applied," << refused;
-        QMutexLocker locker(&m_messageLock);
-        m_timeConfigMessage = refused;
-        return;
-    }
+    // Checked once more, member by member: a value the rules refuse is not
+    // applied (a zone stays, an NTP server goes as an empty address, a time
+    // is not set), and the others are.
+    QJsonObject checked = config.asJsonObject();
+    const QStringList refused = refusedStoredTimeValues(checked);
+    if (!refused.isEmpty())
+        qWarning().noquote() << "doTimeConfig: not applied:" << refused.join(QStringLiteral("; "));
+    OAITimeConfig applied;
+    applied.fromJsonObject(checked);
     const QString timedatectl = QStringLiteral("timedatectl");
-    const QString zone = relmoTimeZoneFor(config.getTimeZone());
+    const QString zone = relmoTimeZoneFor(applied.getTimeZone());
     if (!zone.isEmpty())
         runCommand(timedatectl, {QStringLiteral("set-timezone"), zone});
 
-    if (config.getMode().asJson() == QLatin1String("Manual")) {
+    if (applied.getMode().asJson() == QLatin1String("Manual")) {
         runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
-        if (!config.getDateTime().isEmpty()) {
+        if (!applied.getDateTime().isEmpty()) {
             // The checked ISO text, in the local form timedatectl reads.
-            const QDateTime when = parseIsoDateTime(config.getDateTime()).toLocalTime();
+            const QDateTime when = parseIsoDateTime(applied.getDateTime()).toLocalTime();
             runCommand(timedatectl, {QStringLiteral("set-time"), when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
         }
         return;
@@ -356,7 +379,7 @@ void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
     runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
     QFile file(timesyncdConfPath());
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString text = QStringLiteral("[Time]\nNTP=%1 %2\n").arg(config.getNtpAddress1(), config.getNtpAddress2());
+        const QString text = QStringLiteral("[Time]\nNTP=%1 %2\n").arg(applied.getNtpAddress1(), applied.getNtpAddress2());
         file.write(text.toLocal8Bit());
         file.close();
     }

@@ -207,6 +207,76 @@ bool fits(const QJsonObject &rawSchema, const QJsonValue &value, const QString &
     return ok;
 }
 
+// The part of `value` that jsonFittedToSchema keeps; `keep` false when the
+// value goes as a whole. Texts are judged by fits() itself, so that a stored
+// text is taken by the same rule as a sent one.
+QJsonValue fitted(const QJsonObject &rawSchema, const QJsonValue &value, const QString &path, bool cutLists,
+                  QStringList *removed, bool &keep)
+{
+    keep = true;
+    const auto note = [&](const QString &reason) {
+        if (removed)
+            removed->append((path.startsWith(QLatin1Char('.')) ? path.mid(1) : path) + QStringLiteral(": ") + reason);
+    };
+    if (value.isNull()) {
+        keep = false;
+        note(QStringLiteral("null where a value belongs"));
+        return QJsonValue();
+    }
+    const QJsonObject schema = resolve(rawSchema);
+    const QString type = schema.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("object") && value.isObject()) {
+        const QJsonObject props = schema.value(QStringLiteral("properties")).toObject();
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end();) {
+            bool keepMember = true;
+            if (props.contains(it.key())) {
+                const QJsonValue member = fitted(props.value(it.key()).toObject(), it.value(),
+                                                 path + QLatin1Char('.') + it.key(), cutLists, removed, keepMember);
+                if (keepMember)
+                    it.value() = member;
+            }
+            it = keepMember ? it + 1 : object.erase(it);
+        }
+        return object;
+    }
+    if (type == QLatin1String("array") && value.isArray()) {
+        const QJsonObject items = schema.value(QStringLiteral("items")).toObject();
+        const bool records = resolve(items).value(QStringLiteral("type")).toString() == QLatin1String("object");
+        const QJsonArray array = value.toArray();
+        QJsonArray kept;
+        for (int i = 0; i < array.size(); ++i) {
+            const QString at = path + QStringLiteral("[%1]").arg(i);
+            if (records && !array.at(i).isObject()) {
+                if (removed)
+                    removed->append((at.startsWith(QLatin1Char('.')) ? at.mid(1) : at)
+                                    + QStringLiteral(": not an object, replaced by an empty one"));
+                kept.append(QJsonObject());
+                continue;
+            }
+            bool keepItem = true;
+            const QJsonValue item = fitted(items, array.at(i), at, cutLists, removed, keepItem);
+            if (keepItem)
+                kept.append(item);
+        }
+        const QJsonValue maxItems = schema.value(QStringLiteral("maxItems"));
+        if (cutLists && maxItems.isDouble() && kept.size() > maxItems.toInt()) {
+            note(QStringLiteral("%1 items, cut to %2").arg(kept.size()).arg(maxItems.toInt()));
+            while (kept.size() > maxItems.toInt())
+                kept.removeLast();
+        }
+        return kept;
+    }
+    QString where;
+    QString why;
+    if (type == QLatin1String("string") && value.isString() && !fits(rawSchema, value, QString(), &where, &why)) {
+        keep = false;
+        note(why);
+        return QJsonValue();
+    }
+    return value;
+}
+
 }  // namespace
 
 QString jsonSchemaChoices(const QString &schemaName, const QString &where)
@@ -277,6 +347,16 @@ QString jsonSchemaRefusal(const QString &schemaName, const QJsonValue &value)
     if (fits(schema, value, QString(), &where, &why))
         return QString();
     return (where.startsWith(QLatin1Char('.')) ? where.mid(1) : where) + QStringLiteral(": ") + why;
+}
+
+QJsonValue jsonFittedToSchema(const QString &schemaName, const QJsonValue &value, bool cutLists, QStringList *removed)
+{
+    const QJsonObject schema = schemas().value(schemaName).toObject();
+    if (schema.isEmpty())
+        return value;
+    bool keep = true;
+    const QJsonValue result = fitted(schema, value, QString(), cutLists, removed, keep);
+    return keep ? result : QJsonValue();
 }
 
 }  // namespace OpenAPI

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "OAIHelpers.h"
 
@@ -33,6 +34,19 @@ QString jsonSchemaChoices(const QString &schemaName, const QString &where);
 // "member: reason" ("audio.maxChannels: must be 2, 8 or 16", "(body): not an
 // object"); empty when every member fits.
 QString jsonSchemaRefusal(const QString &schemaName, const QJsonValue &value);
+
+// What of a stored value the rules above take, for records kept under other
+// rules (an older version's file, or one edited by hand): a text that does
+// not fit its schema (length, control characters, lone surrogates) and a null
+// member are left out, so that their defaults take their places; a null or
+// refused item of a list is dropped, or, in a list of records, replaced by an
+// empty record (`{}`), so that the items keep their positions; with
+// `cutLists`, a list is cut to its maxItems (its first items stay). Numbers,
+// booleans and the other JSON types are left to the records, which clamp or
+// refuse them as they read. `removed` receives "path: reason" for each
+// change, in the path form of jsonSchemaRefusal.
+QJsonValue jsonFittedToSchema(const QString &schemaName, const QJsonValue &value, bool cutLists,
+                              QStringList *removed = nullptr);
 
 // The one check of a request body before anything of it is applied: first
 // the JSON types and bounds of the description (values a record would clamp

@@ -375,7 +375,7 @@ int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, Q
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    QByteArray temp = target + ".XXXXXX";
+    QByteArray temp = QFile::encodeName(temporaryPathPattern(path));
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         step = QStringLiteral("create");
@@ -551,6 +551,13 @@ void ConfigJson::load(bool reset)
         keepBadFileAside(QStringLiteral("record %1 is not an object").arg(versionKey));
         return;
     }
+    if (top.contains(versionKey) && record.isNull()) {
+        // Said, not taken silently as an empty record: the first save would
+        // replace the file with defaults, and the original is kept first.
+        qWarning().noquote() << "ConfigJson::load()" << m_configFilePath << "holds the record" << versionKey
+                             << "as null; it starts from defaults";
+        noteUnreadFields({versionKey});
+    }
     QStringList foreign;
     for (auto it = top.constBegin(); it != top.constEnd(); ++it)
         if (it.key() != versionKey)
@@ -558,12 +565,13 @@ void ConfigJson::load(bool reset)
     // The members' own text, on every file: a save writes the foreign ones
     // back as they were, and a repeat (which Qt's parser settles by keeping
     // the last without a word) shows. Where the scanner and Qt's parser do
-    // not agree on the members (a repeated foreign key, a text the scanner
-    // refuses, a member nested past its depth), the foreign text is not used.
+    // not agree on the members (a text the scanner refuses, or keys they read
+    // apart), no member's text is used; a repeated foreign member alone goes
+    // as Qt read it, the others keep their text. A member nested deeper than
+    // the scanner's depth is followed all the same and keeps its text too.
     QVector<RawMember> raw;
     QVector<JsonMemberSpan> spans;
-    const bool scanned = scanJsonTopLevelMembers(bytes, &spans) &&
-                         std::none_of(spans.cbegin(), spans.cend(), [](const JsonMemberSpan& s) { return s.deep; });
+    const bool scanned = scanJsonTopLevelMembers(bytes, &spans);
     QHash<QString, int> seen;
     for (const JsonMemberSpan& span : spans) {
         const QString key = decodedKey(bytes, span);
@@ -572,22 +580,24 @@ void ConfigJson::load(bool reset)
                                  bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin)});
     }
     const int records = seen.value(versionKey);
-    bool keptRaw = foreign.isEmpty();
-    if (!keptRaw && scanned && seen.size() == top.size()) {
-        keptRaw = true;
-        for (auto it = seen.constBegin(); it != seen.constEnd(); ++it)
-            if (it.value() > 1 && it.key() != versionKey)
-                keptRaw = false;
-        for (int i = 0; keptRaw && i < raw.size(); ++i)
-            if (!top.contains(raw.at(i).key))
-                keptRaw = false;
+    bool agreed = scanned && seen.size() == top.size();
+    for (int i = 0; agreed && i < raw.size(); ++i)
+        agreed = top.contains(raw.at(i).key);
+    if (!agreed)
+        raw.clear();
+    QStringList untold; // the foreign members whose own text is not known
+    for (const QString& key : foreign) {
+        if (!agreed || seen.value(key) > 1)
+            untold.append(key);
     }
+    raw.erase(std::remove_if(raw.begin(), raw.end(), [&untold](const RawMember& m) { return untold.contains(m.key); }),
+              raw.end());
     {
         std::lock_guard<std::mutex> locker(m_lock);
         for (const QString& key : foreign)
             m_root.insert(key, top.value(key));
-        m_foreignRaw = keptRaw;
-        m_rawForeign = keptRaw ? raw : QVector<RawMember>();
+        m_foreignRaw = untold.isEmpty();
+        m_rawForeign = raw;
     }
     const QJsonObject tree = record.toObject();
     {
@@ -610,12 +620,12 @@ void ConfigJson::load(bool reset)
             // Only another version's record: this one starts from defaults,
             // and the first save changes the file.
             noteUnreadFields(foreign);
-        } else if (!keptRaw) {
+        } else if (!untold.isEmpty()) {
             qWarning().noquote() << "ConfigJson::load()" << m_configFilePath
                                  << "holds members this version does not read whose own text cannot be told apart"
-                                    " (a repeated member, or nested too deep), so they are not written back as they"
-                                    " were:" << foreign.join(QStringLiteral(", "));
-            noteUnreadFields(foreign);
+                                    " (a repeated member, or a text the member scanner does not follow), so they are"
+                                    " not written back as they were:" << untold.join(QStringLiteral(", "));
+            noteUnreadFields(untold);
         } else {
             qInfo().noquote() << "ConfigJson::load()" << m_configFilePath
                               << "also holds members this version does not read, carried over untouched:"
@@ -696,51 +706,39 @@ QByteArray ConfigJson::fileBytes() const
     QJsonObject root;
     QStringList excluded;
     QVector<RawMember> rawForeign;
-    bool foreignRaw = false;
     {
         std::lock_guard<std::mutex> locker(m_lock);
         root = m_root;
         excluded = m_excluded;
         rawForeign = m_rawForeign;
-        foreignRaw = m_foreignRaw;
     }
-    if (!foreignRaw)
+    if (rawForeign.isEmpty())
         return renderRoot(root, excluded, versionKey, QJsonDocument::Indented);
     // The layout of Qt's indented writer, with the foreign members' own text
-    // in their places: the file of a store without them is the one Qt
-    // writes, byte for byte.
+    // in their places (a member whose text is not known as Qt writes it):
+    // the file of a store without them is the one Qt writes, byte for byte.
     QJsonObject tree = root.value(versionKey).toObject();
     for (const QString& key : excluded)
         tree.remove(key);
-    const QByteArray written = QJsonDocument(tree).toJson(QJsonDocument::Indented);
-    // One level in, in one pass (its last line end dropped); strings hold no raw line ends.
-    QByteArray record;
-    record.reserve(written.size() + 4 * written.count('\n'));
-    for (int i = 0; i + 1 < written.size(); ++i) {
-        record += written.at(i);
-        if (written.at(i) == '\n')
-            record += "    ";
-    }
-    QJsonObject order; // Qt's order of the members
-    order.insert(versionKey, QJsonValue());
-    for (const RawMember& member : rawForeign)
-        order.insert(member.key, QJsonValue());
+    root.insert(versionKey, tree);
     QByteArray bytes = "{\n";
     bool first = true;
-    for (auto it = order.constBegin(); it != order.constEnd(); ++it) {
+    for (auto it = root.constBegin(); it != root.constEnd(); ++it) { // Qt's order of the members
         if (!first)
             bytes += ",\n";
         first = false;
-        if (it.key() == versionKey) {
-            bytes += "    \"" + versionKey.toUtf8() + "\": " + record;
+        const auto own = std::find_if(rawForeign.cbegin(), rawForeign.cend(),
+                                      [&it](const RawMember& member) { return member.key == it.key(); });
+        if (own != rawForeign.cend()) {
+            bytes += "    " + own->keyText + ": " + own->valueText;
             continue;
         }
-        for (const RawMember& member : rawForeign) {
-            if (member.key == it.key()) {
-                bytes += "    " + member.keyText + ": " + member.valueText;
-                break;
-            }
-        }
+        // One level in, as Qt writes an array's item: "[\n    value\n]\n".
+        const QByteArray written = QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Indented);
+        const int begin = written.indexOf('\n') + 1;
+        const int end = written.lastIndexOf("\n]");
+        const QByteArray key = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact); // ["key"]
+        bytes += "    " + key.mid(1, key.size() - 2) + ": " + written.mid(begin + 4, end - begin - 4);
     }
     bytes += "\n}\n";
     return bytes;
@@ -873,25 +871,39 @@ bool ConfigJson::keepUnreadOriginalLocked(int* errorNumber, QString* errorText)
     return true;
 }
 
+QString ConfigJson::temporaryPathPattern(const QString& path)
+{
+    const QFileInfo target(path);
+    return target.dir().filePath(QStringLiteral(".%1.saving-XXXXXX").arg(target.fileName()));
+}
+
 int ConfigJson::removeLeftoverTempFiles(const QString& path)
 {
     const QFileInfo target(path);
-    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+    // ".<name>.saving-" and the six characters mkostemp gives: a name no
+    // operator gives a copy, so every one of them is a leftover.
+    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.saving-[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(target.fileName())));
+    // Left by earlier versions: "<name>." and six characters.
+    const QRegularExpression earlier(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
                                          .arg(QRegularExpression::escape(target.fileName())));
     static const QRegularExpression wordLike(QStringLiteral("^([a-z]{6}|[0-9]{6})$"));
     int removed = 0;
-    const QFileInfoList entries =
-        target.dir().entryInfoList(QStringList{target.fileName() + QStringLiteral(".??????")},
-                                   QDir::Files | QDir::Hidden | QDir::System);
+    const QFileInfoList entries = target.dir().entryInfoList(
+        QStringList{QStringLiteral(".%1.saving-??????").arg(target.fileName()), target.fileName() + QStringLiteral(".??????")},
+        QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& info : entries) {
-        if (info.isSymLink() || !pattern.match(info.fileName()).hasMatch())
+        if (info.isSymLink())
             continue;
-        // An operator's own copy beside the file ("ndirelmo.json.backup",
-        // "ndirelmo.json.201901") fits the same six characters: a suffix of
-        // lower-case letters alone or digits alone is left alone. The rare
-        // temporary name of that kind stays behind, which loses nothing.
-        if (wordLike.match(info.fileName().right(6)).hasMatch())
-            continue;
+        if (!pattern.match(info.fileName()).hasMatch()) {
+            if (!earlier.match(info.fileName()).hasMatch())
+                continue;
+            // An operator's own copy beside the file ("ndirelmo.json.backup",
+            // "ndirelmo.json.201901") fits the earlier form too: a suffix of
+            // lower-case letters alone or digits alone is left alone there.
+            if (wordLike.match(info.fileName().right(6)).hasMatch())
+                continue;
+        }
         if (QFile::remove(info.filePath()))
             ++removed;
         else

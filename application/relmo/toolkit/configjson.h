@@ -13,9 +13,11 @@
 // before the first save replaces it. Members beside this version's record
 // are written back into every save as the file held them, byte for byte
 // (their text is taken from the file, not from Qt's values, which would
-// round numbers and reorder keys); where that text cannot be told apart
-// (a repeated member, a text the member scanner does not follow) they count
-// as unread and the original is copied aside as well. So does a repeated
+// round numbers and reorder keys), at any depth; a member whose text cannot
+// be told apart (a repeated member; all of them where the member scanner and
+// Qt's parser disagree) is written as Qt reads it, counts as unread, and the
+// original is copied aside as well. A record of this version stored as null
+// counts as unread too. So does a repeated
 // record of this version (Qt's parser keeps the last), and a text that does
 // not parse whole but holds one well-formed record of this version: that
 // record is loaded and the rest kept in the copy.
@@ -158,9 +160,9 @@ public:
     // Members of the file's root beside this version's record, as loaded:
     // another version's data, written back untouched by every save.
     QStringList foreignMembers() const;
-    // Whether those members are written back as the file's own text (true
-    // also when there are none); false when they are written as Qt renders
-    // their values and the original was noted as unread instead.
+    // Whether those members are all written back as the file's own text
+    // (true also when there are none); false when one or more are written as
+    // Qt renders their values and were noted as unread instead.
     bool foreignMembersKeptAsWritten() const;
     // The bytes a save writes now.
     QByteArray fileBytes() const;
@@ -180,9 +182,12 @@ public:
     bool keepUnreadOriginal(int* errorNumber = nullptr, QString* errorText = nullptr);
     QString unreadCopyPath() const { return m_unreadCopyPath; }
     // Leftover temporary files of an interrupted durable write of `path`
-    // ("<name>.XXXXXX" beside it) are removed; returns how many. The store
-    // does this for its own file at construction.
+    // (".<name>.saving-XXXXXX" beside it, and the "<name>.XXXXXX" of earlier
+    // versions) are removed; returns how many. The store does this for its
+    // own file at construction.
     static int removeLeftoverTempFiles(const QString& path);
+    // The mkostemp pattern of the temporary file of a durable write of `path`.
+    static QString temporaryPathPattern(const QString& path);
 
 protected:
     // Called on the writing thread before a change of `keyPath` reaches the

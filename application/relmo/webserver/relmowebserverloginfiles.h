@@ -8,7 +8,7 @@
 // the service writes (a damaged, truncated or foreign file) is kept aside as
 // "<name>.damaged-<time>" (0600) with an error in the log, so that the login
 // can make a new one as on a first start. Nothing is erased. Leftover
-// temporary files of an interrupted write ("<name>.XXXXXX") are removed.
+// temporary files of an interrupted write (".<name>.saving-XXXXXX") are removed.
 #pragma once
 
 #include <QByteArray>

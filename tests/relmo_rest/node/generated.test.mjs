@@ -334,19 +334,6 @@ function changed(before, after2, p = '', out = []) {
   return out;
 }
 
-// A refused time configuration puts its line at the front of the update
-// messages, as an upload does, and removes none (beyond the list's bound):
-// the records before it, with that line added, to compare with those after.
-function withRefusalLine(w, before, now) {
-  if (w.op.operationId !== 'setTimeConfig') return before;
-  const was = before['/system/status']?.updateMsg || [];
-  const is = now['/system/status']?.updateMsg || [];
-  if (isDeepStrictEqual(was, is) || !is.length || !String(is[0]).startsWith('Time configuration refused: ')) return before;
-  const bound = resolve(defs.SystemStatus.properties.updateMsg).maxItems ?? Infinity;
-  const expected = { ...before, '/system/status': { ...before['/system/status'], updateMsg: [is[0], ...was].slice(0, bound) } };
-  return expected;
-}
-
 // ---- the run ----------------------------------------------------------------
 
 const svc = {};
@@ -505,7 +492,7 @@ test('every generated body is answered as the description says', { timeout: 6000
         count.refused++;
         if (!c.invalid) fail(a.status, `refused, though the description takes it: ${a.text.slice(0, 160)}`);
         const now = await readRecords();
-        const diff = changed(withRefusalLine(w, current, now), now);
+        const diff = changed(current, now);
         if (diff.length) fail(a.status, `the refusal changed stored records: ${diff.slice(0, 4).join('; ')}`);
         current = now;
       } else {
@@ -532,5 +519,71 @@ test('every generated body is answered as the description says', { timeout: 6000
       shown.push(`${p.op} ${p.route} [${p.mutation}] ${JSON.stringify(p.body).slice(0, 200)}\n    -> ${p.status}: ${p.what}`);
     }
     assert.fail(`${mismatches} checks disagree with the description:\n${shown.join('\n')}`);
+  }
+});
+
+// ---- a stored file beyond the description's rules ---------------------------
+
+// A configuration file written by hand, or by a version with other rules,
+// that holds what a request would be refused: texts too long or with a
+// control character or a lone surrogate, lists too long, nulls in lists, a
+// time zone or NTP server the time rules refuse. The service loads it, says
+// what it replaced, answers only what the description allows, and takes
+// every record written back as it was read.
+test('a stored file beyond the description\'s rules loads within them', { timeout: 300000 }, async () => {
+  const world = makeWorld('beyond', 'relmo-rest');
+  withoutSerialNumber(world);
+  const stored = {
+    settings: {
+      systemLocation: 'x'.repeat(1025),
+      systemOrganizationName: 'Zuk\tTV',
+      systemOrganizationUserOrTeam: '\ud800',
+      ndiConfig: { discoveryServers: [null, ...Array.from({ length: 40 }, (_, i) => `ds${i}.example.org`)] },
+    },
+    favorites: [null, { name: null }, ...Array.from({ length: 300 }, (_, i) => ({ name: `CAM ${i}` }))],
+    timeConfig: { timeZone: 'Mars/Base', ntpAddress1: 'not a host', mode: 'Automatic' },
+    system: { status: { updateMsg: ['ok', 'bad\nline', null] } },
+    video: {
+      devices: [{ direction: 'DirectionSdiToNdi', banks: [{ tiles: [{ description: 'x'.repeat(254), ndiLabel: '\u0001' }] }] },
+        { direction: 'DirectionNdiToSdi' }],
+    },
+  };
+  fs.writeFileSync(path.join(world.dir, 'config', 'ndirelmo.json'), JSON.stringify({ v2: stored }));
+  const port = await freePort();
+  try {
+    await startService(world, port);
+    await replaceInitialPassword(world, port, 'generated-beyond-88');
+    const headers = { 'X-API-KEY': apiKey(world) };
+    const ask = (method, route, body) => apiRequest(port, headers, method, route, body);
+    const problems = [];
+    const read = {};
+    for (const route of RECORDS) {
+      const a = await ask('GET', route);
+      const undescribed = checkAnswer(doc, answerAjv, { method: 'GET', path: `/v2${route}`, status: a.status,
+        contentType: a.type, body: a.body });
+      if (undescribed) problems.push(undescribed);
+      read[route] = a.json;
+    }
+    assert.equal(read['/favorites'].length, 256, 'the favourites are cut to their bound');
+    assert.equal(read['/favorites'][0].name, 'CAM 0', 'the null favourites are dropped');
+    assert.equal(read['/settings'].ndiConfig.discoveryServers.length, 16);
+    assert.equal(read['/timeConfig'].timeZone, '(UTC) Coordinated Universal Time');
+    assert.deepEqual(read['/system/status'].updateMsg, ['ok']);
+    // Written back as read: the page's next favourite toggle sends the whole list.
+    for (const [route, body] of [['/favorites', read['/favorites']], ['/settings', read['/settings']],
+      ['/timeConfig', {}], ['/timeConfig', { mode: 'Manual' }], ['/debug', read['/debug']]]) {
+      const a = await ask('PUT', route, body);
+      if (a.status !== 200) problems.push(`PUT ${route} as read: ${a.status} ${a.text.slice(0, 160)}`);
+    }
+    const log = fs.readFileSync(path.join(world.dir, `service-${port}.log`), 'utf8');
+    assert.match(log, /stored values the service does not take are replaced/, 'the load says what it replaced');
+    const copies = fs.readdirSync(path.join(world.dir, 'config')).filter((n) => n.startsWith('ndirelmo.json.unread-'));
+    assert.equal(copies.length, 1, 'the original is kept once');
+    assert.deepEqual(JSON.parse(fs.readFileSync(path.join(world.dir, 'config', copies[0]), 'utf8')).v2.favorites.length,
+      stored.favorites.length);
+    assert.deepEqual(problems, []);
+  } finally {
+    await stopService(world.children[0]).catch(() => {});
+    await world.cleanup();
   }
 });
