@@ -18,10 +18,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray body(reinterpret_cast<const char *>(data), int(size));
-    // The request object's order: repeated keys are refused first.
-    if (!OpenAPI::OAIObject::isParsableJson(QString::fromUtf8(body)))
+    // The request object's order: raw byte order marks in strings escaped,
+    // repeated keys refused first, then the depth of a body that does not parse.
+    const QByteArray body = OpenAPI::OAIObject::keepByteOrderMarks(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    if (!OpenAPI::OAIObject::isParsableJson(QString::fromUtf8(body))) {
+        (void)OpenAPI::OAIObject::nestsDeeperThan(body, OpenAPI::OAIObject::kMaxNesting);
         return 0;
+    }
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)

@@ -13,12 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    // The first byte picks the piece size.
-    const int piece = 1 + data[0] * 37;
+    // The first byte picks the piece size, and whether the body must open
+    // with the boundary "----b" (as the service's Content-Type names one;
+    // lines before it are a preamble).
+    const int piece = 1 + (data[0] >> 1) * 37;
     const QByteArray body(reinterpret_cast<const char *>(data + 1), int(size - 1));
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     RelmoMultipartUpload upload(&out);
+    if (data[0] & 1)
+        upload.expectBoundary("----b");
     for (int at = 0; at < body.size(); at += piece)
         if (!upload.feed(body.mid(at, piece)))
             break;

@@ -1125,6 +1125,19 @@ static std::vector<TimeCase> timeCases()
         {"server with a line feed is refused", {}, {{"ntpAddress2", "x\nFallbackNTP=evil"}}, {}, false, nullptr},
         {"server with a space is refused", {}, {{"ntpAddress1", "a b"}}, {}, false, nullptr},
         {"server with an option-like text is refused", {}, {{"ntpAddress1", "-x"}}, {}, false, nullptr},
+        {"link-local server with its zone",
+         {},
+         {{"ntpAddress1", "fe80::1%eth0"}, {"ntpAddress2", "::ffff:192.0.2.1"}},
+         {{"timedatectl", "set-timezone", "Etc/UTC"}, ntpOff, ntpOn, start},
+         true, "[Time]\nNTP=fe80::1%eth0 ::ffff:192.0.2.1\n"},
+        {"zone with a space is refused", {}, {{"ntpAddress1", "fe80::1%eth0 evil.example"}}, {}, false, nullptr},
+        {"date-time on February 29 of a leap year",
+         {{"mode", "Manual"}},
+         {{"dateTime", "2024-02-29 23:59"}},
+         {{"timedatectl", "set-timezone", "Etc/UTC"}, ntpOff, {"timedatectl", "set-time", "2024-02-29 23:59:00"}},
+         true, nullptr},
+        {"date-time at hour 24 is refused", {{"mode", "Manual"}}, {{"dateTime", "2024-03-01T24:00:00"}}, {}, false,
+         nullptr},
     };
 }
 

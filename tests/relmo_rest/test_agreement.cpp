@@ -165,7 +165,9 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
         cases.push_back({QJsonValue("x"), refused});
         cases.push_back({QJsonObject(), refused});
         *sample = {QJsonArray{item.in}, QJsonArray{item.out}};
-    } else if (type == "string" && s.value("format").toString() == "date-time") {
+    } else if (type == "string"
+               && (s.value("format").toString() == "date-time" || s.value("pattern").toString().contains("-02-29)T"))) {
+        // A date-time: by its format, or by a pattern of one (the status's timestamp, whose offset may be left out).
         cases.push_back({"2024-05-01T10:00:00Z", "2024-05-01T10:00:00Z"});
         cases.push_back({"2024-05-01T10:00:00.250+02:00", "2024-05-01T10:00:00+02:00"});
         cases.push_back({"yesterday", refused});
@@ -376,7 +378,8 @@ TEST(ApiAgreement, FilledRecordWritesExactlyTheDocumentedProperties)
 // itself are readOnly.
 TEST(ApiAgreement, TheBodyRulesAreDescribed)
 {
-    const QString controlPattern = QStringLiteral("^[^\\u0000-\\u001F\\u007F-\\u009F]*$");
+    const QString controlPattern =
+        QStringLiteral("^([^\\u0000-\\u001F\\u007F-\\u009F\\uD800-\\uDFFF]|[\\uD800-\\uDBFF][\\uDC00-\\uDFFF])*$");
     const char *const bodies[] = {"Tile", "Bank", "VideoDevice", "Settings", "NdiConfig", "NetConfig", "NetParams",
                                   "NetStatus", "SystemConfig", "SystemStatus", "SystemDiscover", "FavoriteSource",
                                   "TimeConfig", "Debug", "SystemPassword", "TileCoordinate"};
@@ -400,8 +403,12 @@ TEST(ApiAgreement, TheBodyRulesAreDescribed)
             EXPECT_TRUE(s.contains("enum") || s.contains("pattern"))
                 << where.toStdString() << ": a text without its control-character rule";
             if (!s.contains("enum") && s.value("format").toString().isEmpty() && where != "TimeConfig.ntpAddress1"
-                && where != "TimeConfig.ntpAddress2" && where != "TimeConfig.dateTime") {
+                && where != "TimeConfig.ntpAddress2" && where != "TimeConfig.dateTime"
+                && where != "SystemStatus.reconfiguringTimestamp") {
                 EXPECT_EQ(s.value("pattern").toString(), controlPattern) << where.toStdString();
+                // JSON Schema has no keyword for lone surrogates: the text says it, beside the pattern.
+                EXPECT_TRUE(s.value("description").toString().contains("lone surrogates are refused"))
+                    << where.toStdString();
             }
         } else if (type == "integer") {
             EXPECT_TRUE((s.contains("minimum") && s.contains("maximum")) || s.contains("format") || s.contains("enum"))

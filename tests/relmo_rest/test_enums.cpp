@@ -40,6 +40,40 @@ TEST(Enumeration, MatchesWholeTextIgnoringCaseOnly)
     EXPECT_EQ(fromCtor.getValue(), OAIRateType::PAL);
 }
 
+// Letter case is that of A to Z alone: a sign that Unicode case folding
+// takes for a letter (the Kelvin sign for K, the long s for s) matches no
+// text, in every enumeration that has the letter.
+TEST(Enumeration, MatchesAsciiLetterCaseOnly)
+{
+    int tried = 0;
+    for (const EnumEntry &e : enumTable()) {
+        for (int value = 1; value <= e.count; ++value) {
+            auto probe = e.make();
+            e.setValue(*probe, value);
+            const QString text = probe->asJson();
+            SCOPED_TRACE(text.toStdString());
+            for (const auto &swap : {std::make_pair(QChar('k'), QChar(0x212A)), std::make_pair(QChar('s'), QChar(0x017F))}) {
+                const int at = text.indexOf(swap.first, 0, Qt::CaseInsensitive);
+                if (at < 0)
+                    continue;
+                QString folded = text;
+                folded[at] = swap.second;
+                auto fresh = e.make();
+                fresh->fromJsonValue(QJsonValue(folded));
+                EXPECT_FALSE(fresh->isSet()) << folded.toStdString();
+                ++tried;
+            }
+            auto lower = e.make();
+            lower->fromJsonValue(QJsonValue(text.toLower()));
+            EXPECT_EQ(e.value(*lower), value);
+            auto upper = e.make();
+            upper->fromJsonValue(QJsonValue(text.toUpper()));
+            EXPECT_EQ(e.value(*upper), value);
+        }
+    }
+    EXPECT_GT(tried, 10);
+}
+
 // initializeModel() puts an enumeration back into the state of a new one.
 struct BankModeProbe : OAIBankMode {
     using OAIBankMode::initializeModel;

@@ -626,7 +626,7 @@ TEST(RecordRefusals, TheFirstMemberNotTakenIsNamed)
          "ndiConfig.discoveryServers[1]: not a string"},
         {"Settings", R"({"audio": {"maxChannels": 4}})", "audio.maxChannels: must be 2, 8 or 16"},
         {"SystemStatus", R"({"reconfiguringTimestamp": "2026-02-30T10:00:00Z"})",
-         "reconfiguringTimestamp: not a date-time such as 2026-01-31T12:00:00Z"},
+         "reconfiguringTimestamp: not of the form its pattern gives"},
         {"SystemStatus", R"({"reconfiguringTimestamp": "2026-01-31T10:00:00+01:00"})", ""},
         {"SystemDiscover", R"({"port": 80.5})", "port: not a whole number"},
         {"Tile", R"([])", "(body): not an object"},
@@ -742,8 +742,8 @@ TEST(RecordRefusals, FractionsOfASecondAreRefused)
         const char *json;
         QString expected;
     } cases[] = {
-        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.750Z"})", "reconfiguringTimestamp: fractions of a second are not kept"},
-        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.001+01:00"})", "reconfiguringTimestamp: fractions of a second are not kept"},
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.750Z"})", "reconfiguringTimestamp: not of the form its pattern gives"},
+        {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.001+01:00"})", "reconfiguringTimestamp: not of the form its pattern gives"},
         {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00.000Z"})", ""},
         {R"({"reconfiguringTimestamp": "2026-01-31T10:00:00Z"})", ""},
     };

@@ -161,7 +161,7 @@ TEST_F(Handlers, BodiesWithOneMemberNotTakenChangeNothing)
         {"/v2/net/device/0/status", R"({"name": "kept out", "interfaceSetupState": "Broken"})", "interfaceSetupState: not one of ",
          "/v2/net/device/0/status"},
         {"/v2/system/status", R"({"runningVersion": "kept out", "reconfiguringTimestamp": "not-a-date"})",
-         "reconfiguringTimestamp: not a date-time", "/v2/system/status"},
+         "reconfiguringTimestamp: not of the form its pattern gives", "/v2/system/status"},
         {"/v2/system/status", R"({"runningVersion": "kept out", "configSave": {"label": "x", "state": "StatusStateAwful"}})",
          "configSave.state: not one of ", "/v2/system/status"},
         // The operations without an enumeration or a date-time: a member of the wrong type.
@@ -202,7 +202,7 @@ TEST_F(Handlers, BodiesWithOneMemberNotTakenChangeNothing)
         {"/v2/system/status", "{\"runningVersion\": \"kept out\", \"updateMsg\": [" + QByteArray("\"m\",").repeated(50) + "\"m\"]}",
          "updateMsg: more than 50 items", "/v2/system/status"},
         {"/v2/system/status", R"({"runningVersion": "kept out", "reconfiguringTimestamp": "2026-01-31T10:00:00.750Z"})",
-         "reconfiguringTimestamp: fractions of a second are not kept", "/v2/system/status"},
+         "reconfiguringTimestamp: not of the form its pattern gives", "/v2/system/status"},
     };
     QSignalSpy tiles(config.get(), &RelmoConfig::tileChanged);
     QSignalSpy banks(config.get(), &RelmoConfig::bankChanged);

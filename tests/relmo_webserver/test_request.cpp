@@ -98,6 +98,27 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         {"tab in free text", "/v2/settings", "{\"systemLocation\": \"a\\tb\"}", "systemLocation: longer than"},
         {"DEL in a host name", "/v2/system/config", "{\"hostName\": \"a\\u007fb\"}", "hostName: longer than"},
         {"control character in a list of texts", "/v2/settings", "{\"ndiConfig\": {\"discoveryServers\": [\"a\\rb\"]}}", "ndiConfig.discoveryServers[0]: longer than"},
+        {"lone surrogate in an NDI name", tile, "{\"ndiLabel\": \"CAM\\ud8001\"}", "ndiLabel: holds a lone surrogate"},
+        // Nesting past the parser's depth, in a member no schema names: the
+        // JSON reason, not the library's page.
+        {"nested 1025 levels deep in an unknown member", tile,
+         "{\"x\": " + QByteArray(1025, '[') + QByteArray(1025, ']') + "}", "(body): arrays and objects nested deeper than 1024"},
+        {"nested 1025 levels deep in a list", "/v2/favorites",
+         "[" + QByteArray(1024, '[') + QByteArray(1024, ']') + "]", "(body): arrays and objects nested deeper than 1024"},
+        // The forms the description's patterns leave out.
+        {"NTP zone with a blank", "/v2/timeConfig", "{\"ntpAddress1\": \"fe80::1%e th\"}", "ntpAddress1: not of the form"},
+        {"NTP zone empty", "/v2/timeConfig", "{\"ntpAddress2\": \"fe80::1%\"}", "ntpAddress2: not of the form"},
+        {"NTP address of nine groups", "/v2/timeConfig", "{\"ntpAddress1\": \"1:2:3:4:5:6:7:8:9\"}", "ntpAddress1: not of the form"},
+        {"February 29 of a common year", "/v2/timeConfig", "{\"dateTime\": \"2023-02-29T12:00:00\"}", "dateTime: not of the form"},
+        {"February 29 of 1900", "/v2/timeConfig", "{\"dateTime\": \"1900-02-29 12:00\"}", "dateTime: not of the form"},
+        {"hour 24 in a date and time", "/v2/timeConfig", "{\"dateTime\": \"2026-01-31T24:00:00\"}", "dateTime: not of the form"},
+        {"timestamp with a small t", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31t12:00:00Z\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp with a space", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31 12:00:00Z\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp without seconds", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31T12:00Z\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp offset without colon", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31T12:00:00+0545\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp at hour 24", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31T24:00:00Z\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp of year 0", "/v2/system/status", "{\"reconfiguringTimestamp\": \"0000-01-01T00:00:00Z\"}", "reconfiguringTimestamp: not of the form"},
+        {"timestamp with a fraction", "/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31T12:00:00.5Z\"}", "reconfiguringTimestamp: not of the form"},
     };
     for (const auto &c : cases) {
         const HttpReply reply = put(c.path, c.body);
@@ -175,6 +196,56 @@ TEST_F(RequestObject, ValuesAtTheirBoundsReachTheHandler)
     for (int version : {4, 5})
         EXPECT_TRUE(OpenAPI::jsonFitsSchema("SystemConfig", QJsonObject{{"ndiVersion", version}})) << version;
     EXPECT_TRUE(OpenAPI::jsonFitsSchema("SystemDiscover", QJsonObject{{"port", 65535}}));
+}
+
+// What the description's patterns admit is taken, at their edges: leap
+// days, every IPv6 text form with and without a zone, timestamps with and
+// without an offset; nesting up to the parser's depth in a member no schema
+// names.
+TEST_F(RequestObject, FormsThePatternsAdmitAreTaken)
+{
+    const struct {
+        QByteArray path;
+        QByteArray body;
+    } cases[] = {
+        {"/v2/timeConfig", "{\"dateTime\": \"2024-02-29T23:59:59\"}"},
+        {"/v2/timeConfig", "{\"dateTime\": \"2000-02-29 00:00\"}"},
+        {"/v2/timeConfig", "{\"dateTime\": \"2026-12-31T00:00:00+23:59\"}"},
+        {"/v2/timeConfig", "{\"dateTime\": \"2026-06-30 12:00Z\"}"},
+        {"/v2/timeConfig", "{\"ntpAddress1\": \"2001:db8::1:2\", \"ntpAddress2\": \"::ffff:192.0.2.1\"}"},
+        {"/v2/timeConfig", "{\"ntpAddress1\": \"fe80::1%eth0\", \"ntpAddress2\": \"1:2:3:4:5:6:7::\"}"},
+        {"/v2/timeConfig", "{\"ntpAddress1\": \"::\", \"ntpAddress2\": \"pool.ntp.org.\"}"},
+        {"/v2/system/status", "{\"reconfiguringTimestamp\": \"2024-02-29T12:00:00Z\"}"},
+        {"/v2/system/status", "{\"reconfiguringTimestamp\": \"0001-01-01T00:00:00-23:59\"}"},
+        {"/v2/system/status", "{\"reconfiguringTimestamp\": \"2026-01-31T12:00:00\"}"},
+        {"/v2/video/device/0/bank/0/tile/1", "{\"x\": " + QByteArray(1023, '[') + QByteArray(1023, ']') + "}"},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = put(c.path, c.body);
+        EXPECT_NE(reply.status, 400) << c.body.left(120).constData() << ' ' << reply.body.constData();
+    }
+}
+
+// A raw U+FEFF that begins a text is the text's own, as its escape is; one
+// before the whole body stays a byte order mark.
+TEST_F(RequestObject, AByteOrderMarkBeginningATextIsKept)
+{
+    const QString mark(QChar(0xFEFF));
+    const struct {
+        QByteArray body;
+        QStringList names;
+    } cases[] = {
+        {"[{\"name\": \"\xEF\xBB\xBF" "CAM\"}, {\"name\": \"\\ufeffCAM\"}]", {mark + "CAM", mark + "CAM"}},
+        {"[{\"name\": \"\xEF\xBB\xBF\"}, {\"name\": \"A\xEF\xBB\xBF" "B\"}]", {mark, "A" + mark + "B"}},
+        {"\xEF\xBB\xBF[{\"name\": \"CAM\"}]", {"CAM"}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(put("/v2/favorites", c.body).status, 200) << c.body.constData();
+        QStringList names;
+        for (const OpenAPI::OAIFavoriteSource &f : handler->lastFavorites)
+            names << f.getName();
+        EXPECT_EQ(names, c.names) << c.body.constData();
+    }
 }
 
 TEST_F(RequestObject, OversizedBodyIs413BeforeRouting)

@@ -1,10 +1,12 @@
 // The routing table: every route of the API reaches its operation with its
-// path parameters; method, case, trailing slash, template precedence, unknown
+// path parameters; method, letter case and trailing slash (neither taken),
+// template precedence, unknown
 // methods and empty segments behave as the router defines.
 #include <QRegularExpression>
 #include <QSet>
 
 #include "OAIApiRouter.h"
+#include "storefixture.h"
 #include "webfixture.h"
 
 using OpenAPI::OAIApiOperation;
@@ -60,9 +62,14 @@ TEST(Routing, EveryRouteReachesItsOperationWithItsParameters)
         if (op->paramCount) {
             EXPECT_EQ(params, expected) << op->operationId;
         }
-        // Route keys compare in lower case.
-        EXPECT_EQ(router.match(op->method, concretePath(op).toUpper().replace("/V2", "/v2"), nullptr), op)
+        // Paths match as the description spells them: not in another letter
+        // case, not with a trailing slash.
+        EXPECT_EQ(router.match(op->method, concretePath(op).toUpper().replace("/V2", "/v2"), nullptr), nullptr)
             << op->operationId;
+        EXPECT_EQ(router.match(op->method, concretePath(op).toLower(), nullptr),
+                  concretePath(op).toLower() == concretePath(op) ? op : nullptr)
+            << op->operationId;
+        EXPECT_EQ(router.match(op->method, concretePath(op) + "/", nullptr), nullptr) << op->operationId;
     }
 }
 
@@ -71,16 +78,22 @@ TEST(Routing, EdgeCases)
     OAIApiRouter router;
     router.setUpRoutes();
     const RouteCase cases[] = {
-        {"GET", "/v2/Settings", "getAllSettings", {}},
-        {"GET", "/v2/SETTINGS", "getAllSettings", {}},
+        {"GET", "/v2/Settings", nullptr, {}},
+        {"GET", "/v2/SETTINGS", nullptr, {}},
+        {"PUT", "/v2/DEBUG", nullptr, {}},
+        {"GET", "/v2/video/banksperdevice", nullptr, {}},
+        {"GET", "/v2/video/banksPerDevice", "getBanksPerVideoDevice", {}},
         {"GET", "/v2/settings/", nullptr, {}},
         {"GET", "/v2/video/devices/", nullptr, {}},
-        {"GET", "/v2/video/device/1/", "getVideoDeviceAtIndex", {"1"}},
+        {"GET", "/v2/video/device/1/", nullptr, {}},
+        {"GET", "/v2/video/device/0/bank/1/", nullptr, {}},
+        {"GET", "/v2/Video/device/1", nullptr, {}},
+        {"GET", "/v2/net/device/1/activeparams", nullptr, {}},
         {"GET", "/v2/video/device/0/bank/1", "getBankForGivenVideoDeviceIndex", {"0", "1"}},
         {"GET", "/v2/video/device/0/bank/1/tiles", "getAllTilesForGivenVideoDeviceAndBankIndex", {"0", "1"}},
         {"GET", "/v2/video/device/0/bank/1/tile/2", "getTileForGivenVideoDeviceBankAndTileIndex", {"0", "1", "2"}},
         {"GET", "/v2/video/device/0/bank/1/tile/2/x", nullptr, {}},
-        {"GET", "/v2/video/device/ABC", "getVideoDeviceAtIndex", {"abc"}},
+        {"GET", "/v2/video/device/ABC", "getVideoDeviceAtIndex", {"ABC"}},
         {"GET", "/v2/video/device/-1", "getVideoDeviceAtIndex", {"-1"}},
         {"GET", "/v2/video/device//banks", nullptr, {}},
         {"GET", "/v2/video/device/", nullptr, {}},
@@ -173,6 +186,7 @@ TEST_F(RoutingServer, UnknownRoutesGet404WithAReason)
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2x/anything", {}, adminAuth())).status, 404);
     // The query string is not part of the route; /V2 never reaches the router.
     EXPECT_EQ(get("/v2/settings?x=1").status, 200);
+
     const HttpReply upper = get("/V2/settings");
     EXPECT_EQ(upper.status, 404);
     EXPECT_TRUE(upper.header("Content-Type").startsWith("text/html"));
@@ -245,4 +259,26 @@ TEST_F(RoutingServer, AChunkedBodyIs501WithItsReason)
     EXPECT_EQ(reply.header("Content-Length").toInt(), reply.body.size());
     EXPECT_TRUE(QJsonDocument::fromJson(reply.body).object().value("message").toString().contains("Transfer-Encoding"))
         << reply.body.constData();
+}
+
+// With the store: a path in another letter case, or with a trailing slash, is
+// none the description gives, and nothing is written or read through it.
+class RoutingStore : public StoreServerTest {};
+
+TEST_F(RoutingStore, PathsInAnotherCaseOrWithATrailingSlashReachNothing)
+{
+    const QJsonObject before = QJsonDocument::fromJson(get("/v2/debug").body).object();
+    ASSERT_TRUE(before.contains("statsLogging"));
+    const QByteArray flipped =
+        QJsonDocument(QJsonObject{{"statsLogging", !before.value("statsLogging").toBool()}}).toJson(QJsonDocument::Compact);
+    for (const QByteArray &path : {QByteArray("/v2/DEBUG"), QByteArray("/v2/Debug"), QByteArray("/v2/debug/")}) {
+        EXPECT_EQ(sendRaw(port, makeRequest("PUT", path, flipped, adminAuth())).status, 404) << path.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(get("/v2/debug").body).object(), before) << path.constData();
+    }
+    for (const QByteArray &path : {QByteArray("/v2/video/device/0/"), QByteArray("/v2/VIDEO/device/0"),
+                                   QByteArray("/v2/video/device/0/Banks"), QByteArray("/v2/video/device/0/banks/")})
+        EXPECT_EQ(get(path).status, 404) << path.constData();
+    // As spelled, the same write is taken.
+    EXPECT_EQ(sendRaw(port, makeRequest("PUT", "/v2/debug", flipped, adminAuth())).status, 200);
+    EXPECT_NE(QJsonDocument::fromJson(get("/v2/debug").body).object(), before);
 }

@@ -117,6 +117,14 @@ TEST(MultipartUpload, OnePartOfItsBoundaryAndNotEmpty)
     } cases[] = {
         {"one part", kBoundary, multipartBody(file), ""},
         {"epilogue after the closing boundary", kBoundary, multipartBody(file) + "trailing words\r\n", ""},
+        // A preamble (RFC 2046) belongs to no part, whatever its lines look like.
+        {"a preamble before the opening boundary", kBoundary,
+         "This is a message in MIME format.\r\n--" + kBoundary + "x\r\n--other\r\n"
+         "Content-Disposition: form-data; name=\"x\"\r\n\r\n" + multipartBody(file), ""},
+        {"an empty preamble line", kBoundary, "\r\n" + multipartBody(file), ""},
+        {"a preamble past the bound of the headers", kBoundary,
+         (QByteArray(RelmoMultipartUpload::kMaxHeaderBytes / 100, 'p') + "\r\n").repeated(101) + multipartBody(file),
+         "request not in proper format"},
         {"a second file part", kBoundary, twoParts, "the upload holds more than its one part \"file\""},
         {"a second part of another name", kBoundary, QByteArray(twoParts).replace("name=\"file\"; filename=\"b", "name=\"x\"; filename=\"b"),
          "the upload holds more than its one part \"file\""},

@@ -3,6 +3,7 @@
 // before anything runs, and every command gets its values as separate
 // arguments (never through a shell).
 #include "relmoconfig.h"
+#include "OAISchemaCheck.h"
 
 #include "sysstatus.h"
 
@@ -13,7 +14,6 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace {
@@ -166,19 +166,24 @@ const TimeZoneRow kTimeZones[] = {
     {"(UTC+14:00) Kiritimati Island", "Pacific/Kiritimati"},
 };
 
-// Forms of a manual date and time: ISO 8601 with or without a zone, the
-// seconds optional; a space may stand for the 'T'. A fraction of a second is
-// refused: the clock is set in whole seconds, and another instant would be
-// set than the one asked.
+// True when `value` fits the API description's rule for the member `key` of
+// the time configuration: the service takes exactly what the description
+// admits, a client generated from it sends nothing that is refused here.
+bool fitsTimeConfigRule(const QString& key, const QString& value)
+{
+    return OpenAPI::jsonSchemaRefusal(QStringLiteral("TimeConfig"), QJsonObject{{key, value}}).isEmpty();
+}
+
+// Forms of a manual date and time, as the description's pattern gives them:
+// ISO 8601 with or without a zone, the seconds optional; a space may stand
+// for the 'T'; a real date (February 29 in leap years only), no hour 24. A
+// fraction of a second is refused: the clock is set in whole seconds, and
+// another instant would be set than the one asked.
 QDateTime parseIsoDateTime(const QString& text)
 {
-    QString value = text.trimmed();
-    if (value != text || value.isEmpty())
+    if (text.isEmpty() || !fitsTimeConfigRule(QStringLiteral("dateTime"), text))
         return QDateTime();
-    static const QRegularExpression form(QStringLiteral(
-        "^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}(:\\d{2})?(Z|[+-]\\d{2}:\\d{2})?$"));
-    if (!form.match(value).hasMatch())
-        return QDateTime();
+    QString value = text;
     value.replace(10, 1, QLatin1Char('T'));
     return QDateTime::fromString(value, Qt::ISODate);
 }
@@ -222,16 +227,14 @@ int relmoTimeZoneCount()
     return int(sizeof(kTimeZones) / sizeof(kTimeZones[0]));
 }
 
+// The description's rule of an NTP server: a host name, an IPv4 address or
+// an IPv6 address in any text form, with an interface zone or without. Not
+// whatever QHostAddress parses: it takes any text after a "%" as the zone,
+// white space included, which would put a second server on the line of
+// timesyncd.conf.
 bool relmoIsHostNameOrAddress(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 253)
-        return false;
-    QHostAddress address;
-    if (address.setAddress(text))
-        return true;
-    static const QRegularExpression hostName(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
-    return hostName.match(text).hasMatch();
+    return !text.isEmpty() && fitsTimeConfigRule(QStringLiteral("ntpAddress1"), text);
 }
 
 // Values from a client are checked before anything runs, and a request with

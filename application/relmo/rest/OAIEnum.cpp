@@ -2,10 +2,31 @@
 
 namespace OpenAPI {
 
+namespace {
+
+// Letter case of A to Z only: Qt's case-insensitive comparison folds by
+// Unicode, so the Kelvin sign would stand for K and the long s for s.
+bool equalsIgnoringAsciiCase(const QString &text, QLatin1String known)
+{
+    if (text.size() != known.size())
+        return false;
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort a = text.at(i).unicode();
+        const ushort b = static_cast<uchar>(known.at(i).toLatin1());
+        const auto lower = [](ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c; };
+        if (lower(a) != lower(b))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int OAIEnum::matchText(const QString &text, const QLatin1String *texts, int count)
 {
     for (int i = 0; i < count; ++i) {
-        if (QString::compare(text, texts[i], Qt::CaseInsensitive) == 0)
+        // Decided: ASCII letter case only, not Unicode case folding (see above).
+        if (equalsIgnoringAsciiCase(text, texts[i]))
             return i + 1;
     }
     return 0;

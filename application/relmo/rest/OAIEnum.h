@@ -27,7 +27,8 @@ public:
 
 protected:
     // Number (1..count) of the text among texts, compared without regard to
-    // letter case and without trimming; 0 when none matches.
+    // ASCII letter case (A-Z against a-z, nothing else) and without trimming;
+    // 0 when none matches.
     static int matchText(const QString &text, const QLatin1String *texts, int count);
     // The text of number value (1..count); the empty text for any other value.
     static QString textOf(int value, const QLatin1String *texts, int count);
@@ -44,7 +45,7 @@ public:
     QJsonValue asJsonValue() const override;
     // The text of the value; the empty text for 0 or a value outside the list.
     QString asJson() const override;
-    // A known text (compared without regard to letter case) sets the value
+    // A known text (compared without regard to ASCII letter case) sets the value
     // and both flags; an unknown text leaves value and flags as they are.
     void fromJson(const QString &jsonString) override;
     // A JSON string is read as by fromJson; any other JSON value as unknown text.

@@ -104,12 +104,63 @@ bool hasRepeatedKey(const QByteArray &text)
 
 }  // namespace
 
+QByteArray OAIObject::keepByteOrderMarks(const QByteArray &utf8)
+{
+    static const char kMark[] = "\xEF\xBB\xBF";
+    if (!utf8.contains(kMark))
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size() + 16);
+    bool inString = false;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (inString && c == '\\' && i + 1 < utf8.size()) {
+            out.append(c);
+            out.append(utf8.at(++i));
+            continue;
+        }
+        if (c == '"')
+            inString = !inString;
+        if (inString && c == kMark[0] && utf8.mid(i, 3) == kMark) {
+            out.append("\\ufeff");
+            i += 2;
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+bool OAIObject::nestsDeeperThan(const QByteArray &utf8, int depth)
+{
+    int level = 0;
+    bool inString = false;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++level > depth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --level;
+        }
+    }
+    return false;
+}
+
 QJsonObject OAIObject::parseObject(const QString &jsonString)
 {
     QByteArray utf8 = jsonString.toUtf8();
     const int nul = utf8.indexOf('\0');
     if (nul >= 0)
         utf8.truncate(nul);
+    utf8 = keepByteOrderMarks(utf8);
     if (hasRepeatedKey(utf8))
         return QJsonObject();
     QJsonParseError error;
@@ -121,7 +172,7 @@ QJsonObject OAIObject::parseObject(const QString &jsonString)
 
 bool OAIObject::isParsableJson(const QString &jsonString)
 {
-    const QByteArray utf8 = jsonString.toUtf8();
+    const QByteArray utf8 = keepByteOrderMarks(jsonString.toUtf8());
     if (hasRepeatedKey(utf8))
         return false;
     QJsonParseError error;

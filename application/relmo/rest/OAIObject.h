@@ -35,6 +35,18 @@ public:
     static QJsonObject parseObject(const QString &jsonString);
     // Whether the whole text parses as a JSON document (by the same rules).
     static bool isParsableJson(const QString &jsonString);
+    // JSON text (UTF-8) with every raw U+FEFF inside a string written as its
+    // escape, so that Qt's parser keeps it: it takes one that begins a string
+    // for a byte order mark and drops it, though the escaped form stays. One
+    // before the document, outside every string, is left as it is (the
+    // parser skips it). parseObject and isParsableJson do this themselves.
+    static QByteArray keepByteOrderMarks(const QByteArray &utf8);
+    // The largest depth of nested arrays and objects Qt's parser reads;
+    // deeper text does not parse.
+    static constexpr int kMaxNesting = 1024;
+    // Whether arrays and objects in the text (strings skipped) nest deeper
+    // than `depth` levels somewhere.
+    static bool nestsDeeperThan(const QByteArray &utf8, int depth);
 
 private:
     QJsonObject jObj;

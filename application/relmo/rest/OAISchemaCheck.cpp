@@ -1,9 +1,12 @@
 #include "OAISchemaCheck.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
@@ -93,9 +96,69 @@ bool hasControlCharacter(const QString &text)
     return false;
 }
 
+// The description's patterns are ECMA-262 expressions; QRegularExpression
+// speaks PCRE. The two differ, for the forms the description uses, in the
+// escape of a UTF-16 unit (\uD800 is \x{D800} here) and in "$", which
+// PCRE also matches before a final line feed (\z here). Lone surrogates are
+// refused before any pattern is tried, and a text here is whole code points:
+// the parts of a pattern that only keep lone surrogates out (a surrogate
+// range in a class, the alternative of a high and a low surrogate that a
+// matcher without Unicode mode needs for a pair) are left out, as PCRE
+// takes no surrogate in a pattern.
+QString pcreOf(QString pattern)
+{
+    pattern.remove(QStringLiteral("|[\\uD800-\\uDBFF][\\uDC00-\\uDFFF]"));
+    pattern.remove(QStringLiteral("\\uD800-\\uDFFF"));
+    QString out;
+    bool inClass = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            if (pattern.at(i + 1) == QLatin1Char('u') && i + 5 < pattern.size()) {
+                out += QStringLiteral("\\x{") + pattern.mid(i + 2, 4) + QLatin1Char('}');
+                i += 5;
+            } else {
+                out += c;
+                out += pattern.at(++i);
+            }
+            continue;
+        }
+        if (c == QLatin1Char('['))
+            inClass = true;
+        else if (c == QLatin1Char(']'))
+            inClass = false;
+        out += !inClass && c == QLatin1Char('$') ? QStringLiteral("\\z") : QString(c);
+    }
+    return out;
+}
+
+// Whether the text has the form of the schema's pattern (true without one).
+// Each pattern is compiled once.
+bool matchesPattern(const QJsonObject &schema, const QString &text)
+{
+    const QJsonValue pattern = schema.value(QStringLiteral("pattern"));
+    if (!pattern.isString())
+        return true;
+    static QMutex lock;
+    static QHash<QString, QRegularExpression> compiled;
+    QRegularExpression expression;
+    {
+        QMutexLocker locker(&lock);
+        auto it = compiled.find(pattern.toString());
+        if (it == compiled.end()) {
+            QRegularExpression fresh(pcreOf(pattern.toString()));
+            fresh.optimize();
+            it = compiled.insert(pattern.toString(), fresh);
+        }
+        expression = it.value();
+    }
+    // A pattern that does not compile takes nothing: the description is at fault, not the text.
+    return expression.isValid() && expression.match(text).hasMatch();
+}
+
 // Why a text does not fit, empty when it does: a lone surrogate, more
 // characters than the schema's maxLength (kMaxTextLength where it gives
-// none) or a control character.
+// none), a control character, or a form other than the schema's pattern.
 QString textRefusal(const QJsonObject &schema, const QString &text)
 {
     const int count = characterCount(text);
@@ -104,6 +167,8 @@ QString textRefusal(const QJsonObject &schema, const QString &text)
     const int limit = textLimit(schema);
     if (count > limit || hasControlCharacter(text))
         return QStringLiteral("longer than %1 characters or holds a control character").arg(limit);
+    if (!matchesPattern(schema, text))
+        return QStringLiteral("not of the form its pattern gives");
     return QString();
 }
 

@@ -32,9 +32,9 @@ OAIApiRequestHandler::OAIApiRequestHandler(QObject *parent) : QHttpHandler(paren
 void OAIApiRequestHandler::process(QHttpSocket *socket, const QString &)
 {
     bool streams = false;
-    const QString path = OAIApiRouter::requestPath(socket).toLower();
+    const QString path = OAIApiRouter::requestPath(socket);
     for (const OAIApiOperation *op : apiOperations())
-        streams = streams || (op->streamsBody && socket->method() == op->method && path == QString::fromLatin1(op->path).toLower());
+        streams = streams || (op->streamsBody && socket->method() == op->method && path == QLatin1String(op->path));
     // The upload goes on at once and reads its body as it comes: waiting for all of it would hold gigabytes.
     if (streams || socket->bytesAvailable() >= socket->contentLength()) {
         emit requestReceived(socket);
@@ -82,7 +82,8 @@ void OAIApiRouter::setUpRoutes()
                                     .replace(QStringLiteral("\\{"), QStringLiteral("{"))
                                     .replace(QStringLiteral("\\}"), QStringLiteral("}"))
                                     .replace(placeholder, QStringLiteral("([^\\/\\s]+)"))
-                                + QStringLiteral("[\\/]?$");
+                                // Decided: no trailing slash on templated paths either, as on the exact ones.
+                                + QStringLiteral("$");
         entry.pattern = QRegularExpression(pattern);
         entry.pattern.optimize();
         templates.append(entry);
@@ -98,9 +99,12 @@ QString OAIApiRouter::fromMethod(const QByteArray &method)
     return QString();
 }
 
+// Decided: the key keeps the letter case of method and path, so a path is
+// matched exactly as the API description spells it; a key in lower case
+// would let PUT /v2/DEBUG write the debug record, a path no client is given.
 QString OAIApiRouter::routeKey(const QString &method, const QString &path)
 {
-    return (method + QLatin1Char(' ') + path).toLower();
+    return method + QLatin1Char(' ') + path;
 }
 
 QString OAIApiRouter::requestPath(QHttpSocket *socket)

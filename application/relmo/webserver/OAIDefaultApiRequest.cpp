@@ -76,13 +76,21 @@ bool OAIDefaultApiRequest::readJsonBody(QJsonValue &out)
 {
     // The server has refused bodies above its limit before routing (413), so
     // the whole body lies in the socket's buffer.
-    const QByteArray body = socket->readAll();
+    // A raw U+FEFF that begins a text is kept as sent (Qt's parser would drop it).
+    const QByteArray body = OAIObject::keepByteOrderMarks(socket->readAll());
     // Repeated keys are refused before Qt's parser sees them: it leaks the
     // value it replaces.
     QJsonParseError error{};
     const bool parsable = OAIObject::isParsableJson(QString::fromUtf8(body));
     const QJsonDocument doc = parsable ? QJsonDocument::fromJson(body, &error) : QJsonDocument();
     if (!parsable || error.error != QJsonParseError::NoError || doc.isNull()) {
+        // Kept: JSON nested past the parser's depth is refused with the JSON reason of every other refused body, members the description leaves open included, not the library's page.
+        if (OAIObject::nestsDeeperThan(body, OAIObject::kMaxNesting)) {
+            writeJsonMessage(socket, QHttpSocket::BadRequest, "BAD REQUEST",
+                             QStringLiteral("(body): arrays and objects nested deeper than %1 levels")
+                                 .arg(OAIObject::kMaxNesting));
+            return false;
+        }
         if (socket->isOpen())
             socket->writeError(QHttpSocket::BadRequest);
         return false;

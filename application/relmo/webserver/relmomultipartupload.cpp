@@ -49,6 +49,21 @@ bool RelmoMultipartUpload::write(const char *data, qint64 size)
 
 bool RelmoMultipartUpload::headerLine(const QByteArray &line)
 {
+    if (m_delimiter.isEmpty()) {
+        // Lines before the opening boundary line are a preamble (RFC 2046),
+        // which belongs to no part: skipped, within the bounds of the part's
+        // headers. With the boundary of the Content-Type known, only a line
+        // of exactly that boundary opens the part.
+        if (!line.startsWith("--"))
+            return true;
+        const QByteArray boundary = line.trimmed();
+        if (m_expectBoundary && boundary != "--" + m_expected)
+            return true;
+        if (boundary.size() < 3)
+            return fail(kNotProperFormat);
+        m_delimiter = "\r\n" + boundary;
+        return true;
+    }
     if (line == "\r\n") {
         if (!m_disposition || !m_octetStream || m_delimiter.isEmpty())
             return fail(kNotProperFormat);
@@ -67,13 +82,6 @@ bool RelmoMultipartUpload::headerLine(const QByteArray &line)
     } else if (line.startsWith("--")) {
         // One opening boundary line, before the part's headers: a second one
         // would join into a delimiter that no body ends with.
-        if (!m_delimiter.isEmpty() || m_disposition || m_octetStream)
-            return fail(kNotProperFormat);
-        const QByteArray boundary = line.trimmed();
-        if (boundary.size() < 3 || (m_expectBoundary && boundary != "--" + m_expected))
-            return fail(kNotProperFormat);
-        m_delimiter = "\r\n" + boundary;
-    } else if (m_delimiter.isEmpty()) {
         return fail(kNotProperFormat);
     }
     return true;

@@ -1,7 +1,8 @@
 // Reads the body of a software upload ("multipart/form-data" with one file
 // part) as it arrives and writes the file's bytes to a device. The part's
 // headers must name form data called "file" of type application/octet-stream after an
-// opening boundary line; the file ends at the first CRLF + boundary, which
+// opening boundary line (a preamble before that line is skipped, within the
+// bound of the headers); the file ends at the first CRLF + boundary, which
 // must be the closing one (no second part), and may not be empty.
 #pragma once
 
@@ -11,7 +12,7 @@
 
 class RelmoMultipartUpload {
 public:
-    // The part's headers are a few short lines: longer ones are refused as
+    // The part's headers (and a preamble) are a few short lines: longer ones are refused as
     // not in proper format instead of being buffered up to the body's size.
     static constexpr int kMaxHeaderLine = 8192;
     static constexpr int kMaxHeaderBytes = 65536;

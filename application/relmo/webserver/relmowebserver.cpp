@@ -67,7 +67,7 @@ public:
 bool streamsBody(const QByteArray &method, const QString &path)
 {
     for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations())
-        if (op->streamsBody && method == op->method && path.compare(QLatin1String(op->path), Qt::CaseInsensitive) == 0)
+        if (op->streamsBody && method == op->method && path == QLatin1String(op->path))
             return true;
     return false;
 }
@@ -96,7 +96,7 @@ public:
         // memory for its turn.
         for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations())
             if (op->streamsBody || (qstrcmp(op->method, "GET") != 0 && qstrncmp(op->operationId, "get", 3) == 0))
-                m_direct.insert(QString::fromLatin1(op->method) + QLatin1Char(' ') + QString::fromLatin1(op->path).toLower());
+                m_direct.insert(QString::fromLatin1(op->method) + QLatin1Char(' ') + QString::fromLatin1(op->path));
     }
 
     void take(QHttpSocket *socket)
@@ -115,7 +115,8 @@ private:
         const QByteArray method = socket->method();
         if (method == "GET" || method == "HEAD")
             return false;
-        const QString path = OpenAPI::OAIApiRouter::requestPath(socket).toLower();
+        // Paths match in their letter case, as the router matches them.
+        const QString path = OpenAPI::OAIApiRouter::requestPath(socket);
         return !m_direct.contains(QString::fromLatin1(method) + QLatin1Char(' ') + path);
     }
 

@@ -13,6 +13,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -317,10 +318,23 @@ function differences(sent, read, schema, p = [], out = [], nested = false) {
     }
     return out;
   }
-  if (s.format === 'date-time' && typeof sent === 'string' && typeof read === 'string'
-      && Date.parse(sent) === Date.parse(read) && !Number.isNaN(Date.parse(sent))) return out;
+  if (isDateTime(s) && typeof sent === 'string' && typeof read === 'string'
+      && instant(sent) === instant(read) && !Number.isNaN(instant(sent))) return out;
   if (!isDeepStrictEqual(sent, read)) out.push(`${where}: sent ${JSON.stringify(sent).slice(0, 80)}, read ${JSON.stringify(read)?.slice(0, 80)}`);
   return out;
+}
+
+// A date-time member: by its format, or by a pattern of one (the status's
+// timestamp, which may leave out its offset: the host's local time, as
+// Date.parse reads it too).
+function isDateTime(s) {
+  return s.format === 'date-time' || (s.pattern || '').includes('-02-29)T');
+}
+
+// The instant of a date-time text; zeros of a fraction, which Date.parse
+// takes only up to three, left out.
+function instant(text) {
+  return Date.parse(text.replace(/\.0+(?=Z|[+-]|$)/, ''));
 }
 
 // Where two readings of the stored records differ.
@@ -586,4 +600,261 @@ test('a stored file beyond the description\'s rules loads within them', { timeou
     await stopService(world.children[0]).catch(() => {});
     await world.cleanup();
   }
+});
+
+// ---- the stated rules at their edges ------------------------------------------
+//
+// For every member a client writes, the values just inside and just outside
+// each rule the description states for it (maxLength in characters, the
+// pattern, the enumeration, minimum and maximum, maxItems), each in a body
+// that sets that member alone: the service must take exactly what the
+// description takes. Then the bounds of a whole request: the largest body the
+// description allows is taken, the body and head bounds it states are the
+// service's, to the byte; paths only as spelled; an upload with a preamble.
+
+// Texts for the members whose pattern is a form of its own.
+const NTP_EDGES = ['2001:db8::1:2', '::ffff:192.0.2.1', 'fe80::1%eth0', '::', '1:2:3:4:5:6:7::', '1::2:3:4:5:6:7',
+  '1:2:3:4:5:6:1.2.3.4', 'fe80::1%123456789012345', 'fe80::1%1234567890123456', 'fe80::1%', 'fe80::1%e th',
+  '1:2:3:4:5:6:7:8:9', ':::', '::1.2.3.04', '[::1]', 'a.example', `${'a'.repeat(63)}.b`, `${'a'.repeat(64)}.b`, '-a'];
+const DATE_EDGES = ['2024-02-29T12:00:00', '2023-02-29T12:00:00', '2000-02-29 00:00', '1900-02-29 00:00',
+  '2026-04-30 23:59', '2026-04-31T00:00', '2026-01-31T24:00:00', '2026-01-31T23:59:59+23:59', '2026-01-31T12:00+24:00',
+  '2026-01-31t12:00', '2026-01-31T12:00:00Z', '2026-01-31T12:00:00.5', '0999-01-01T00:00', '1000-01-01T00:00'];
+const STAMP_EDGES = ['2024-02-29T12:00:00Z', '2023-02-29T12:00:00Z', '2026-01-31t12:00:00Z', '2026-01-31 12:00:00Z',
+  '2026-01-31T12:00Z', '2026-01-31T12:00:00+0545', '2026-01-31T12:00:00+05:45', '2026-01-31T24:00:00Z',
+  '0000-01-01T00:00:00Z', '0001-01-01T00:00:00Z', '2026-01-31T12:00:00.000Z', '2026-01-31T12:00:00.5Z',
+  '2026-01-31T12:00:00', '2026-01-31T12:00:60Z', `2026-01-31T12:00:00.${'0'.repeat(43)}Z`,
+  `2026-01-31T12:00:00.${'0'.repeat(44)}Z`];
+const PATTERN_EDGES = { ntpAddress1: NTP_EDGES, ntpAddress2: NTP_EDGES, dateTime: DATE_EDGES,
+  reconfiguringTimestamp: STAMP_EDGES };
+
+// Signs that Unicode case folding takes for letters: the Kelvin sign, the long s.
+const FOLDED = { k: '\u212a', K: '\u212a', s: '\u017f', S: '\u017f' };
+
+// The description says its enumerations match without regard to the letter
+// case of A to Z: a text that differs from one of them in that alone is taken.
+function asciiCaseOf(schema, value) {
+  // The enumeration's own schema says so (a member that refers to it may have a description of its own).
+  const says = Object.values(defs).some((d) => isDeepStrictEqual(d.enum, schema.enum) && /letter case of A to Z/.test(d.description || ''));
+  return typeof value === 'string' && Array.isArray(schema.enum) && says
+    && schema.enum.some((e) => typeof e === 'string' && e.replace(/[A-Z]/g, (c) => c.toLowerCase()) === value.replace(/[A-Z]/g, (c) => c.toLowerCase()));
+}
+
+// A value every schema of `s` takes, as short as may be.
+function plainItem(s) {
+  const r = resolve(s);
+  if (r.type === 'object') return {};
+  if (r.type === 'string') return r.enum ? r.enum[0] : 'a';
+  if (r.type === 'integer' || r.type === 'number') return r.minimum ?? 0;
+  if (r.type === 'boolean') return false;
+  return [];
+}
+
+// [label, value] pairs at the edges of the rules of one member.
+function edgesOf(s, key) {
+  const out = [];
+  if (s.type === 'string' && s.enum) {
+    for (const e of s.enum) {
+      out.push([`enum ${e}`, e]);
+      out.push(['enum in small letters', e.toLowerCase()]);
+      const at = [...e].findIndex((c) => FOLDED[c]);
+      if (at >= 0) out.push(['enum with a folded sign', e.slice(0, at) + FOLDED[e[at]] + e.slice(at + 1)]);
+      out.push(['enum with one letter more', `${e}x`]);
+    }
+  } else if (s.type === 'string' && PATTERN_EDGES[key]) {
+    for (const t of PATTERN_EDGES[key]) out.push([`pattern ${t.slice(0, 40)}`, t]);
+  } else if (s.type === 'string') {
+    const max = s.maxLength ?? 1024;
+    out.push(['maxLength', 'a'.repeat(max)], ['maxLength + 1', 'a'.repeat(max + 1)]);
+    out.push(['maxLength in signs outside the BMP', '😀'.repeat(max)], ['maxLength + 1 outside the BMP', '😀'.repeat(max + 1)]);
+    out.push(['a raw U+FEFF first', '\ufeffa'], ['a lone surrogate', 'a\ud800'], ['a C1 control', 'a\u0085'],
+      ['a tab', 'a\tb'], ['a combining mark', 'e\u0301']);
+  } else if (s.type === 'integer' || s.type === 'number') {
+    if (s.minimum !== undefined) out.push(['minimum', s.minimum], ['minimum - 1', s.minimum - 1]);
+    if (s.maximum !== undefined) out.push(['maximum', s.maximum], ['maximum + 1', s.maximum + 1]);
+    for (const e of s.enum || []) out.push([`enum ${e}`, e], [`enum ${e} + 1`, e + 1]);
+  } else if (s.type === 'array' && s.maxItems !== undefined) {
+    const item = plainItem(s.items || {});
+    out.push(['maxItems', Array.from({ length: s.maxItems }, () => structuredClone(item))]);
+    out.push(['maxItems + 1', Array.from({ length: s.maxItems + 1 }, () => structuredClone(item))]);
+  }
+  return out;
+}
+
+// Every member of a body a client writes: { parts, schema, key }.
+function membersOf(schema, parts = [], out = []) {
+  const s = resolve(schema);
+  if (s.readOnly) return out;
+  out.push({ parts, s, key: parts.filter((x) => typeof x === 'string').pop() });
+  if (s.type === 'array' && s.items) membersOf(s.items, [...parts, 0], out);
+  else if (s.type === 'object' && s.properties) for (const [k, v] of Object.entries(s.properties)) membersOf(v, [...parts, k], out);
+  return out;
+}
+
+// The body that sets the member at `parts` to `value` and nothing else.
+function bodyWith(parts, value) {
+  if (!parts.length) return value;
+  const [first, ...rest] = parts;
+  return typeof first === 'number' ? [bodyWith(rest, value)] : { [first]: bodyWith(rest, value) };
+}
+
+// The largest value of a schema (texts at maxLength in signs of four UTF-8
+// bytes, lists at maxItems, every member a client writes), taken by it.
+function largestValue(schema, key) {
+  const s = resolve(schema);
+  if (s.type === 'object') {
+    const out = {};
+    for (const [k, v] of Object.entries(s.properties || {})) if (!resolve(v).readOnly) out[k] = largestValue(v, k);
+    return out;
+  }
+  if (s.type === 'array') return Array.from({ length: s.maxItems }, () => largestValue(s.items || {}, key));
+  if (s.type === 'string') {
+    if (s.enum) return s.enum.reduce((a, b) => (Buffer.byteLength(b) > Buffer.byteLength(a) ? b : a));
+    if (PATTERN_EDGES[key]) {
+      const ok = PATTERN_EDGES[key].filter((t) => validatorOf(s)(t));
+      return ok.reduce((a, b) => (Buffer.byteLength(b) > Buffer.byteLength(a) ? b : a));
+    }
+    return '😀'.repeat(s.maxLength ?? 1024);
+  }
+  if (s.type === 'integer') {
+    const ends = [s.minimum, s.maximum, ...(s.enum || [])].filter((x) => x !== undefined);
+    return ends.length ? ends.reduce((a, b) => (String(b).length > String(a).length ? b : a)) : -2147483648;
+  }
+  if (s.type === 'number') return -0.5;
+  return false;  // booleans: false, the longer text, and no command run
+}
+
+// The request's head and body in one write on a fresh connection, the answer
+// read to the end (the service closes every connection after one answer).
+function rawRequest(bytes) {
+  return new Promise((resolve, reject) => {
+    // Written, not ended: the connection stays open both ways until the service has answered and closed it.
+    const sock = net.connect(svc.port, '127.0.0.1', () => sock.write(bytes));
+    const chunks = [];
+    sock.on('data', (c) => chunks.push(c));
+    sock.on('error', reject);
+    sock.setTimeout(60000, () => sock.destroy(new Error('no answer')));
+    sock.on('close', () => {
+      const all = Buffer.concat(chunks);
+      const end = all.indexOf('\r\n\r\n');
+      const head = all.subarray(0, end < 0 ? all.length : end).toString('latin1');
+      const type = (/^content-type:\s*(.*)$/im.exec(head) || [])[1] || '';
+      resolve({ status: Number(head.split(' ')[1]), type: type.trim(), body: end < 0 ? Buffer.alloc(0) : all.subarray(end + 4) });
+    });
+  });
+}
+
+// The bound a response of the description states, in bytes ("16,384 bytes").
+function statedBytes(response) {
+  const m = /([0-9][0-9,]*) bytes/.exec(doc.components.responses[response].description);
+  assert.ok(m, `the description of ${response} states its bound in bytes`);
+  return Number(m[1].replaceAll(',', ''));
+}
+
+test('every stated rule is answered at its edges as the description says', { timeout: 600000 }, async () => {
+  const started = Date.now();
+  const ranges = await indexRanges();
+  const problems = [];
+  let sent = 0;
+  for (const w of writingOperations()) {
+    const whole = validatorOf(w.schema);
+    const route = routeFor(w, ranges, 0);
+    for (const m of membersOf(w.schema)) {
+      for (const [label, raw] of edgesOf(m.s, m.key)) {
+        const value = safeValue(w.schema, m.parts, raw);
+        const body = bodyWith(m.parts, value);
+        const taken = whole(body) || asciiCaseOf(m.s, value);
+        const a = await call(w.method, route, body);
+        sent++;
+        const where = `${w.op.operationId} ${m.parts.join('.') || '(body)'} [${label}]`;
+        const undescribed = checkAnswer(doc, answerAjv, { method: w.method, path: `/v2${route}`, status: a.status,
+          contentType: a.type, body: a.body });
+        if (undescribed) problems.push(`${where}: ${undescribed}`);
+        if (a.status >= 500 || a.status < 200) problems.push(`${where}: answered ${a.status} ${a.text.slice(0, 120)}`);
+        else if (taken !== (a.status < 300)) {
+          problems.push(`${where}: ${taken ? 'refused, though the description takes it' : 'taken, though the description refuses it'} (${a.status} ${a.text.slice(0, 120)})`);
+        } else if (taken && w.readable && !asciiCaseOf(m.s, value) && !m.s.enum) {
+          const r = await call('GET', route);
+          const diff = r.status === 200 ? differences(body, r.json, w.schema) : [`read back: ${r.status}`];
+          if (diff.length && w.op.operationId !== 'setSystemStatus') problems.push(`${where}: not read back as sent: ${diff.slice(0, 2).join('; ')}`);
+        }
+      }
+    }
+  }
+
+  // Nesting: up to 1024 levels in a member the description leaves open is
+  // taken; one level more is refused with the described JSON reason.
+  for (const [depth, ok] of [[1023, true], [1024, false]]) {
+    const text = `{"unnamedMember": ${'['.repeat(depth)}${']'.repeat(depth)}}`;
+    const a = await call('PUT', '/settings', text);
+    sent++;
+    const undescribed = checkAnswer(doc, answerAjv, { method: 'PUT', path: '/v2/settings', status: a.status, contentType: a.type, body: a.body });
+    if (undescribed) problems.push(`nesting ${depth + 1}: ${undescribed}`);
+    if ((a.status === 200) !== ok || (!ok && !(a.type.startsWith('application/json') && a.json?.message)))
+      problems.push(`nesting ${depth + 1}: answered ${a.status} ${a.type} ${a.text.slice(0, 120)}`);
+  }
+
+  // The largest body the description allows each operation is taken: within
+  // the body bound it states, which is the service's to the byte.
+  const bodyBound = statedBytes('TooLarge');
+  for (const w of writingOperations()) {
+    const body = largestValue(w.schema);
+    const size = Buffer.byteLength(JSON.stringify(body));
+    if (size > bodyBound) problems.push(`${w.op.operationId}: its largest body (${size} bytes) is over the body bound (${bodyBound})`);
+    if (!validatorOf(w.schema)(body)) problems.push(`${w.op.operationId}: the test's largest body is not valid: ${JSON.stringify(validatorOf(w.schema).errors).slice(0, 200)}`);
+    const a = await call(w.method, routeFor(w, ranges, 0), body);
+    sent++;
+    if (a.status !== 200) problems.push(`${w.op.operationId}: the largest body (${size} bytes) answered ${a.status} ${a.text.slice(0, 120)}`);
+  }
+  const key = svc.headers['X-API-KEY'];
+  const put = (bodyText) => Buffer.concat([Buffer.from(`PUT /v2/debug HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: ${key}\r\n`
+    + `Content-Type: application/json\r\nContent-Length: ${Buffer.byteLength(bodyText)}\r\n\r\n`), Buffer.from(bodyText)]);
+  for (const [size, status] of [[bodyBound, 200], [bodyBound + 1, 413]]) {
+    const json = '{"statsLogging": false}';
+    const a = await rawRequest(put(json + ' '.repeat(size - json.length)));
+    sent++;
+    const undescribed = checkAnswer(doc, answerAjv, { method: 'PUT', path: '/v2/debug', status: a.status, contentType: a.type, body: a.body });
+    if (a.status !== status || undescribed) problems.push(`a body of ${size} bytes: ${a.status} (${undescribed || 'described'})`);
+  }
+  // The head bound, with the empty line that ends the head.
+  const headBound = statedBytes('HeadTooLarge');
+  for (const [size, status] of [[headBound, 200], [headBound + 1, 431]]) {
+    const start = `GET /v2/debug HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: ${key}\r\nX-Pad: `;
+    const head = `${start}${'p'.repeat(size - start.length - 4)}\r\n\r\n`;
+    assert.equal(Buffer.byteLength(head), size);
+    const a = await rawRequest(Buffer.from(head));
+    sent++;
+    const undescribed = checkAnswer(doc, answerAjv, { method: 'GET', path: '/v2/debug', status: a.status, contentType: a.type, body: a.body });
+    if (a.status !== status || undescribed) problems.push(`a head of ${size} bytes: ${a.status} (${undescribed || 'described'})`);
+  }
+
+  // Paths only as the description spells them.
+  const debug = (await call('GET', '/debug')).json;
+  for (const route of ['/DEBUG', '/Debug', '/debug/']) {
+    const a = await call('PUT', route, { statsLogging: !debug.statsLogging });
+    sent++;
+    if (a.status !== 404) problems.push(`PUT /v2${route}: answered ${a.status}, not 404`);
+  }
+  if (!isDeepStrictEqual((await call('GET', '/debug')).json, debug)) problems.push('a path in another spelling wrote the debug record');
+  for (const route of ['/video/device/0/', '/VIDEO/devices', '/video/device/0/Banks']) {
+    const a = await call('GET', route);
+    sent++;
+    if (a.status !== 404) problems.push(`GET /v2${route}: answered ${a.status}, not 404`);
+  }
+
+  // An upload whose body has a preamble before its one part (RFC 2046).
+  const boundary = 'edgeBoundary88';
+  const file = Buffer.from('package bytes\r\n--not the end\r\n');
+  const multipart = Buffer.concat([Buffer.from(`This is a preamble.\r\n--${boundary}x\r\n\r\n--${boundary}\r\n`
+    + 'Content-Disposition: form-data; name="file"; filename="p.pkg"\r\nContent-Type: application/octet-stream\r\n\r\n'),
+  file, Buffer.from(`\r\n--${boundary}--\r\n`)]);
+  const upload = await rawRequest(Buffer.concat([Buffer.from(`POST /v2/upload HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: ${key}\r\n`
+    + `X-Requested-With: XMLHttpRequest\r\nContent-Type: multipart/form-data; boundary=${boundary}\r\n`
+    + `Content-Length: ${multipart.length}\r\n\r\n`), multipart]));
+  sent++;
+  if (upload.status !== 200) problems.push(`an upload with a preamble: ${upload.status} ${upload.body.toString().slice(0, 120)}`);
+  else if (!fs.readFileSync(path.join(svc.world.dir, 'config', 'upload', 'upload.pkg')).equals(file)) problems.push('an upload with a preamble stored other bytes');
+
+  console.log(`edges: ${sent} requests, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  assert.ok(svc.child.exitCode === null && svc.child.signalCode === null, `the service ended: ${serviceLog(svc.world, svc.port)}`);
+  assert.deepEqual(problems.slice(0, 40), [], `${problems.length} edges disagree with the description`);
 });

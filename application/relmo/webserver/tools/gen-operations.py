@@ -371,7 +371,8 @@ def gen_paths_yaml():
                            '            application/json:\n              schema:\n' % words(reply.split(':')[1]))
                 out.append(schema_yaml(reply, 16))
             answers = {'400': 'BadRequest', '401': 'NotLoggedIn', '403': 'Forbidden', '405': 'MethodNotAllowed',
-                       '413': 'TooLarge', '429': 'TooManyRequests', '501': 'ChunkedRefused', '503': 'Unavailable'}
+                       '413': 'TooLarge', '429': 'TooManyRequests', '431': 'HeadTooLarge', '501': 'ChunkedRefused',
+                       '503': 'Unavailable'}
             if body == 'upload':
                 answers.update({'400': 'UploadRefused', '408': 'UploadTooSlow', '409': 'Conflict',
                                 '500': 'UploadFailed', '507': 'UploadNoSpace'})
