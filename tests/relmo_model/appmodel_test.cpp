@@ -230,6 +230,11 @@ TEST_F(AppModelTest, DeviceStatusQueriesReadTheCardEachTime)
     ASSERT_TRUE(first->getDieTemperature(celsius));
     EXPECT_NEAR(celsius, 63.0, 0.5);
     EXPECT_EQ(first->getReferenceFormat(), "unknown");
+    // Reference status register: 29.97 frames (rate 4), 525 lines (geometry 1), interlaced.
+    ASSERT_TRUE(sim->PokeRegister(0, 22, (4u << 16) | (1u << 20)));
+    EXPECT_EQ(first->getReferenceFormat(), "525i29.97");
+    ASSERT_TRUE(sim->PokeRegister(0, 22, 0));
+    EXPECT_EQ(first->getReferenceFormat(), "unknown");
 
     sim->FailRegisterRead(0, 119, 1);
     EXPECT_FALSE(first->getDieTemperature(celsius));
