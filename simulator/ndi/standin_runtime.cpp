@@ -1386,11 +1386,20 @@ const char* rt_version()
 #endif
 }
 
+// A text argument of a create call in a trace line: null stays null, so a test
+// sees whether the caller passed no text or an empty one.
+std::string traceText(const char* text)
+{
+    return text ? "\"" + jsonEscape(text) + "\"" : std::string("null");
+}
+
 NDIlib_find_instance_t rt_find_create_v2(const NDIlib_find_create_t* create)
 {
     NDIlib_find_create_t defaults;
     if (!create)
         create = &defaults;
+    trace("find-create",
+          "\"groups\":" + traceText(create->p_groups) + ",\"extraIps\":" + traceText(create->p_extra_ips));
     auto finder = std::make_shared<Finder>(create->show_local_sources, create->p_groups);
     return static_cast<NDIlib_find_instance_t>(g_finders.add(finder));
 }
@@ -1423,10 +1432,9 @@ NDIlib_recv_instance_t rt_recv_create_v3(const NDIlib_recv_create_v3_t* create)
     auto receiver = std::make_shared<Receiver>();
     if (!receiver->start(*create))
         return nullptr;
-    trace("recv-create", "\"source\":\"" + jsonEscape(create->source_to_connect_to.p_ndi_name
-                                                          ? create->source_to_connect_to.p_ndi_name : "")
-                             + "\",\"name\":\"" + jsonEscape(create->p_ndi_recv_name ? create->p_ndi_recv_name : "")
-                             + "\"");
+    trace("recv-create", "\"source\":" + traceText(create->source_to_connect_to.p_ndi_name) + ",\"url\":"
+                             + traceText(create->source_to_connect_to.p_url_address) + ",\"name\":"
+                             + traceText(create->p_ndi_recv_name));
     return static_cast<NDIlib_recv_instance_t>(g_receivers.add(receiver));
 }
 
@@ -1560,6 +1568,9 @@ void rt_framesync_free_video(NDIlib_framesync_instance_t handle, NDIlib_video_fr
 
 NDIlib_send_instance_t rt_send_create(const NDIlib_send_create_t* create)
 {
+    if (create)
+        trace("send-create",
+              "\"name\":" + traceText(create->p_ndi_name) + ",\"groups\":" + traceText(create->p_groups));
     if (faultEnabled("null-send") || !create || !create->p_ndi_name || !*create->p_ndi_name)
         return nullptr;
     auto sender = std::make_shared<Sender>();

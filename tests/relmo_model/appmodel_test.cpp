@@ -230,6 +230,11 @@ TEST_F(AppModelTest, DeviceStatusQueriesReadTheCardEachTime)
     ASSERT_TRUE(first->getDieTemperature(celsius));
     EXPECT_NEAR(celsius, 63.0, 0.5);
     EXPECT_EQ(first->getReferenceFormat(), "unknown");
+    // Reference status register: 29.97 frames (rate 4), 525 lines (geometry 1), interlaced.
+    ASSERT_TRUE(sim->PokeRegister(0, 22, (4u << 16) | (1u << 20)));
+    EXPECT_EQ(first->getReferenceFormat(), "525i29.97");
+    ASSERT_TRUE(sim->PokeRegister(0, 22, 0));
+    EXPECT_EQ(first->getReferenceFormat(), "unknown");
 
     sim->FailRegisterRead(0, 119, 1);
     EXPECT_FALSE(first->getDieTemperature(celsius));
@@ -281,39 +286,49 @@ TEST_F(AppModelTest, CleanupStopsAllThenWaitsAllThenDeletesCardByCardAndSaves)
 // A stop with direction changes queued behind running switches drops them:
 // each bank ends the switch it runs and opens no engine again, and the last
 // save holds the last direction written (the next start builds the engines
-// from it). The changes end on the direction the card does not run, so a
-// bank whose task starts only after all of them still switches (and is held),
-// however late the load lets it start.
+// from it). One write starts the held switches, so both banks run NDI to SDI;
+// the changes queued behind them end on SDI to NDI, which a queued task that
+// the stop kept would switch to (and open an engine for), whenever it ran.
 TEST_F(AppModelTest, AStopDropsTheQueuedSwitches)
 {
     RelmoBankEngines::setFactory(
         [this](int device, int bank) { return std::make_unique<HeldOpenEngines>(log, device, bank); });
     start();
-    const int opensBefore = log.lines().filter(QRegularExpression("^d0b. .* open$")).size();
-    HeldOpenEngines::arm(2);
-    for (int i = 0; i < 21; ++i) {
+    const QRegularExpression opened("^d0b. .* open$");
+    const int opensBefore = log.lines().filter(opened).size();
+    auto writeDirection = [this](const char* direction) {
         OAIVideoDevice card;
-        card.setDirection(OAIDirection(QString(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi")));
-        ASSERT_TRUE(model->config().insert(0, card));
-    }
-    // Both banks of the card are inside their first switch.
+        card.setDirection(OAIDirection(QString(direction)));
+        return model->config().insert(0, card);
+    };
+    HeldOpenEngines::arm(2);
+    ASSERT_TRUE(writeDirection("DirectionNdiToSdi"));
+    // Both banks of the card are inside their first switch, to the only direction written so far.
     ASSERT_TRUE(HeldOpenEngines::waitUntilHeld(2));
     RelmoBankModel* banks[] = {model->deviceModels().at(0)->bank(0), model->deviceModels().at(0)->bank(1)};
+    for (RelmoBankModel* bank : banks)
+        ASSERT_EQ(bank->direction().getValue(), OAIDirection(QString("DirectionNdiToSdi")).getValue());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(writeDirection(i % 2 ? "DirectionSdiToNdi" : "DirectionNdiToSdi"));
+    for (RelmoBankModel* bank : banks)
+        ASSERT_GT(bank->waitingTasks(), 0) << "the changes wait behind the held switch";
     bool saved = false;
     std::thread stopper([&] { saved = model->cleanup(); });
+    // Bounded well inside the engines' own 60 s hold: while they hold, the
+    // stop cannot delete the banks this polls.
     const bool dropped =
-        zuktest::waitFor([&] { return banks[0]->waitingTasks() == 0 && banks[1]->waitingTasks() == 0; }, 60000);
+        zuktest::waitFor([&] { return banks[0]->waitingTasks() == 0 && banks[1]->waitingTasks() == 0; }, 30000);
     HeldOpenEngines::release();
     stopper.join();
     EXPECT_TRUE(dropped) << "the stop dropped the waiting switches";
     EXPECT_TRUE(saved);
-    EXPECT_EQ(log.lines().filter(QRegularExpression("^d0b. .* open$")).size(), opensBefore + 2)
+    EXPECT_EQ(log.lines().filter(opened).size(), opensBefore + 2)
         << "each bank ends the switch it runs and opens nothing more";
     QFile file(dir.path() + "/ndirelmo.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject card = QJsonDocument::fromJson(file.readAll())
                                  .object()["v2"].toObject()["video"].toObject()["devices"].toArray().at(0).toObject();
-    EXPECT_EQ(card.value("direction").toString(), "DirectionNdiToSdi");
+    EXPECT_EQ(card.value("direction").toString(), "DirectionSdiToNdi");
 }
 
 TEST_F(AppModelTest, StartPushesEveryStoredSettingPerDirectionAndMode)

@@ -212,11 +212,24 @@ TEST(NdiBinding, EmptyTextsReachTheRuntimeAsNullExceptTheSenderName)
         if (!receiver)
             return 2;
         zuk::Ndi::receiveDestroy(receiver);
+        auto finder = zuk::Ndi::findCreate(true, "", "");
+        if (!finder)
+            return 3;
+        zuk::Ndi::findDestroy(finder);
+        // Texts that are not empty arrive as themselves.
+        finder = zuk::Ndi::findCreate(true, "studio", "10.0.0.7");
+        if (!finder)
+            return 4;
+        zuk::Ndi::findDestroy(finder);
         zuk::Ndi::destroy();
         return 0;
     });
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(testsupport::readFile(traceFile).find("\"event\":\"recv-create\",\"pid\":"), std::string::npos);
+    const std::string trace = testsupport::readFile(traceFile);
+    for (const char* line : {"\"event\":\"send-create\"", ",\"name\":\"\",\"groups\":null}",
+                             "\"event\":\"recv-create\"", ",\"source\":null,\"url\":null,\"name\":null}",
+                             ",\"groups\":null,\"extraIps\":null}", ",\"groups\":\"studio\",\"extraIps\":\"10.0.0.7\"}"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
 } // namespace

@@ -304,6 +304,29 @@ TEST_F(Decoder, TextMode) {
   EXPECT_EQ(1u, dec->GetStats()[kParseFailed]);
 }
 
+// A text channel stays in pop-on mode, yet its characters go to the displayed memory:
+// backspace and delete to end of row must erase them there.
+TEST_F(Decoder, TextChannelEditsEraseWhatIsShown) {
+  const std::pair<uint8_t, uint8_t> DER{0x14, 0x24};
+  ASSERT_TRUE(dec->SetChannel(KDR7_CC608_Text1));
+  Feed({TR});
+  ASSERT_EQ(KDR7_CC608_CapModePopOn, dec->GetCaptionMode());
+  Type("ABCDEF");
+  ASSERT_EQ("ABCDEF", Row(1));
+  Feed({BS});
+  EXPECT_EQ("ABCDE", Row(1));
+  EXPECT_EQ(6, dec->GetColumn());
+  EXPECT_EQ(0u, dec->GetScreenCharacter(dec->GetCurrentScreen(), 1, 6));
+  dec->SetColumn(3);
+  Feed({DER});
+  EXPECT_EQ("AB", Row(1));
+  EXPECT_EQ(3, dec->GetColumn());
+  for (uint16_t c = 3; c <= 32; ++c) EXPECT_EQ(0u, dec->GetScreenCharacter(dec->GetCurrentScreen(), 1, c)) << c;
+  // The next character lands where the erased ones were.
+  Type("x");
+  EXPECT_EQ("ABx", Row(1));
+}
+
 TEST_F(Decoder, CharacterDataAndFailures) {
   Feed({RDC, {0x14, 0x70}});
   std::string text;

@@ -194,6 +194,11 @@ TEST(ChangeInfo, PrintForms) {
   KDR7Line21Attributes badOpacity(KDR7_CC608_Black, KDR7_CC608_Black, KDR7Line21Opacity(3), true, true, true);
   Text(KDR7Caption608ChangeInfo(KDR7_CC608_CC1, 0, 1, 1, badOpacity, badOpacity));  // stays inside the table
   EXPECT_EQ("{??}", Text(KDR7Caption608ChangeInfo(KDR7_CC608_CC1, 0, 1, 2)));
+
+  // Numbers are decimal whatever base the caller's stream was left in, and that base stays.
+  std::ostringstream hex;
+  hex << std::hex << KDR7Caption608ChangeInfo(KDR7_CC608_CC1, 1, 15, 12, 0, 0x4100) << " " << 255;
+  EXPECT_EQ("{CC1 char chgd  [S1R15C12] '' => 'A'} ff", hex.str());
 }
 
 }  // namespace

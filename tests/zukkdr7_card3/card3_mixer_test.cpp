@@ -166,7 +166,11 @@ TEST_F(MixerTest, MissingMixerIsRefusedQuietly)
     EXPECT_EQ(matte.y, 0);
     const auto after = sim->Counters(0);
     EXPECT_EQ(after.registerWrites, before.registerWrites);
+    EXPECT_EQ(after.registerReads, before.registerReads) << "the mixer check reads no register";
     EXPECT_FALSE(capture.Contains("Mixer"));
+    // A valid mixer's getter is its one register read.
+    ASSERT_TRUE(card->GetMixerMode(0, mode));
+    EXPECT_EQ(sim->Counters(0).registerReads, after.registerReads + 1);
     // A failed read keeps the preset.
     sim->FailRegisterRead(0, 9, 1);
     EXPECT_FALSE(card->GetMixerMode(0, mode));

@@ -82,6 +82,9 @@ TEST(FrameRange, Parsing) {
         {"0@5", "First frame past last frame", true, 0, 0, 0},
         {"10@65530", "First frame past last frame", false, 0, 65530, 3},
         {"70000", "Frame value above 65535 in '70000'", true, 0, 0, 0},
+        // Every part is checked for digits before any is read as a number.
+        {"70000x", "Non-digit character encountered in '70000x'", true, 0, 0, 0},
+        {"70000@3x", "Non-digit character encountered in '3x'", true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         KDR7ACFrameRange r(99);

@@ -4,7 +4,9 @@
 // package programming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,9 +36,12 @@ class TestProgrammer : public CKDR7MivoFlashProgram {
     {
         if (reg == kRegTolmxFlashAddress)
             flashAddresses.push_back(value);
+        if (reg == kRegTolmxFlashControlStatus)
+            commands.push_back(value);
         return CKDR7MivoFlashProgram::WriteRegister(reg, value, mask, shift);
     }
     std::vector<uint32_t> flashAddresses;
+    std::vector<uint32_t> commands;  // flash controller commands, in order
     void SRecordOutput(const std::string& text) override
     {
         if (capture)
@@ -228,10 +233,23 @@ TEST_F(FlashProgramTest, FullProgramChecksTheImage)
     EXPECT_EQ(Flash(uint32_t(own.size()), 256), std::vector<uint8_t>(256, 0xFF));
     EXPECT_EQ(firmware->FlashCounters(0).chipErases, 1u);
 
+    // A read-back word that cannot be read fails the write and is said so.
+    firmware->FailFlashReadAt(0, 0x40);
+    std::ostringstream lines;
+    std::streambuf* const cerrBuffer = std::cerr.rdbuf(lines.rdbuf());
+    const bool written = p.FullProgram(own);
+    std::cerr.rdbuf(cerrBuffer);
+    firmware->FailFlashReadAt(0, -1);
+    EXPECT_FALSE(written);
+    EXPECT_NE(lines.str().find("Error 16 E("), std::string::npos) << lines.str();
+    EXPECT_NE(lines.str().find("),R(read failed)"), std::string::npos) << lines.str();
+    ASSERT_TRUE(p.FullProgram(own));
+    EXPECT_EQ(firmware->FlashCounters(0).chipErases, 3u);
+
     s.design = "mivo5;COMPRESS=TRUE";
     EXPECT_FALSE(p.FullProgram(fwtest::MakeBitfile(s)));
     EXPECT_FALSE(p.FullProgram(std::vector<uint8_t>(300, 0xAB)));
-    EXPECT_EQ(firmware->FlashCounters(0).chipErases, 1u);  // nothing erased for those
+    EXPECT_EQ(firmware->FlashCounters(0).chipErases, 3u);  // nothing erased for those
 }
 
 TEST_F(FlashProgramTest, ProgramCustomThroughTheRegisters)
@@ -243,10 +261,28 @@ TEST_F(FlashProgramTest, ProgramCustomThroughTheRegisters)
     const std::string path = dir.Write("raw.bin", raw);
     std::ostringstream errors;
     const uint64_t pages = firmware->FlashCounters(0).pagePrograms;
+    p.commands.clear();
     ASSERT_TRUE(p.ProgramCustom(path, 0x1020000, errors)) << errors.str();  // bank 1, sector 2
     EXPECT_EQ(firmware->FlashCounters(0).pagePrograms, pages + 2);  // two 512-byte blocks
     EXPECT_EQ(Flash(0x1020000, raw.size()), raw);
     EXPECT_EQ(Flash(0x1020000 + 513, 3), std::vector<uint8_t>(3, 0xFF));
+    // After the erase, one write enable of its own before the block loop, then
+    // each block's write enable and page program.
+    const auto erase = std::find(p.commands.rbegin(), p.commands.rend(), uint32_t(FLASH_CMD_SECTOR_ERASE));
+    ASSERT_NE(erase, p.commands.rend());
+    const std::vector<uint32_t> afterErase(erase.base(), p.commands.end());
+    const std::vector<uint32_t> blocks = {FLASH_CMD_WRITE_ENABLE, FLASH_CMD_WRITE_ENABLE, FLASH_CMD_PAGE_PROGRAM,
+                                          FLASH_CMD_WRITE_ENABLE, FLASH_CMD_PAGE_PROGRAM};
+    ASSERT_GE(afterErase.size(), blocks.size());
+    EXPECT_EQ(std::vector<uint32_t>(afterErase.begin(), afterErase.begin() + blocks.size()), blocks);
+
+    // A read-back word that cannot be read is said so, not shown as 00000000.
+    firmware->FailFlashReadAt(0, 0x1020004);
+    errors.str("");
+    EXPECT_FALSE(p.ProgramCustom(path, 0x1020000, errors));
+    EXPECT_NE(errors.str().find("Verify failed at 0x01020004 E("), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("),R(read failed)"), std::string::npos) << errors.str();
+    firmware->FailFlashReadAt(0, -1);
 
     const uint64_t erases = firmware->FlashCounters(0).sectorErases;
     errors.str("");

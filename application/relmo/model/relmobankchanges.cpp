@@ -2,7 +2,9 @@
 // field on the writing thread, and changes of the card, the bank, the
 // settings and the statistics switch all reach the engine as tasks of the
 // bank on the process-wide pool, one at a time, in the order of the writes
-// (the card, bank and settings ones under a reconfiguring message). The
+// (each one that restarts channels under a reconfiguring message: direction,
+// mode, frame-rate family, genlock, audio channel count and the statistics
+// switch, which is a task with a message of its own for that reason). The
 // handlers never take the bank's lock, so the thread serving REST never waits
 // for a switch; each task holds it while it calls the engine. A card or bank
 // task that waits reads the stored records when it runs, so the writes made
@@ -102,7 +104,8 @@ QList<std::function<void()>> RelmoBankModel::tileChangeSteps(int ch, const OAITi
 void RelmoBankModel::onDebugChanged(const OAIDebug& value)
 {
     // Switching the statistics restarts every running channel of the
-    // engine: a task, as the other changes that touch many channels.
+    // engine: a task under a reconfiguring message, as the other changes
+    // that touch many channels, so the operator sees why the outputs blink.
     // One such task waits at a time: it takes the stored switch when it
     // runs, so later changes ride on it instead of queueing tasks of their
     // own behind the bank's other tasks.

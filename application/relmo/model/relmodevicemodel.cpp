@@ -76,6 +76,7 @@ void RelmoDeviceModel::releaseControl()
     if (m_savedMode != KDR7EveryFrameTaskMode(255))
         card.SetEveryFrameServices(m_savedMode);
     m_claimed = false;
+    // Said in the log: a shutdown then shows each card handed back with its old mode.
     qInfo() << "RelmoDeviceModel: card" << m_index << "released";
 }
 

@@ -186,6 +186,7 @@ void OAIApiRouter::processRequest(QHttpSocket *socket)
 {
     QStringList params;
     const QString path = requestPath(socket);
+    // Kept: HTTP has every server that serves GET serve HEAD too (RFC 9110); routes list GET alone.
     // HEAD is the GET of the same path with its headers only: the connection
     // sends no body bytes for it.
     const QByteArray method = socket->method() == "HEAD" ? QByteArray("GET") : socket->method();
@@ -200,6 +201,7 @@ void OAIApiRouter::processRequest(QHttpSocket *socket)
         dispatch(socket, op, params);
         return;
     }
+    // Kept: HTTP answers a known path asked with a wrong method 405 with Allow (RFC 9110), not 404.
     // A path that has operations, asked with another method: 405 naming those it has.
     const QByteArray allowed = allowedMethods(path);
     if (!allowed.isEmpty()) {

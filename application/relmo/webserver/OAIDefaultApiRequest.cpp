@@ -111,6 +111,7 @@ bool OAIDefaultApiRequest::acceptBody(const QString &refusal)
 void OAIDefaultApiRequest::writeJsonMessage(QHttpSocket *socket, int status, const QByteArray &reason,
                                             const QString &message)
 {
+    // Kept: each refusal (404 and 405 included) leaves one log line, so an operator sees why a client failed.
     qInfo().noquote() << "refused" << socket->method() << socket->path() << status << message;
     if (!socket->isOpen())
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "zukconv_tables.h"
@@ -11,6 +12,9 @@ namespace zukconv {
 namespace portable {
 
 enum class Alpha { None, A8, A16, Code };
+
+// Pixel indexes are std::ptrdiff_t, so that a byte offset (bytes per pixel times index) stays
+// defined for every row of up to INT_MAX pixels, where an int product would overflow.
 
 // One RGB pixel: colour components at the format's depth; alpha as the format stores it.
 struct Px {
@@ -63,11 +67,11 @@ struct Fmt8 {
   static constexpr int bpp = Bpp;
   static constexpr bool paired = false;
   static constexpr Alpha alpha = A < 0 ? Alpha::None : Alpha::A8;
-  static Px read(const uint8_t* row, int i) {
+  static Px read(const uint8_t* row, std::ptrdiff_t i) {
     const uint8_t* p = row + Bpp * i;
     return {p[R], p[G], p[B], A < 0 ? 255u : p[A < 0 ? 0 : A]};
   }
-  static void write(uint8_t* row, int i, const Px& x) {
+  static void write(uint8_t* row, std::ptrdiff_t i, const Px& x) {
     uint8_t* p = row + Bpp * i;
     p[R] = uint8_t(x.r);
     p[G] = uint8_t(x.g);
@@ -90,11 +94,11 @@ struct Fmt16 {
   static constexpr Alpha alpha = A < 0 ? Alpha::None : Alpha::A16;
   static uint32_t ld(const uint8_t* p) { return BigEndian ? ld16be(p) : ld16le(p); }
   static void st(uint8_t* p, uint32_t v) { BigEndian ? st16be(p, v) : st16le(p, v); }
-  static Px read(const uint8_t* row, int i) {
+  static Px read(const uint8_t* row, std::ptrdiff_t i) {
     const uint8_t* p = row + Bpp * i;
     return {ld(p + 2 * R), ld(p + 2 * G), ld(p + 2 * B), A < 0 ? 0xFFFFu : ld(p + 2 * (A < 0 ? 0 : A))};
   }
-  static void write(uint8_t* row, int i, const Px& x) {
+  static void write(uint8_t* row, std::ptrdiff_t i, const Px& x) {
     uint8_t* p = row + Bpp * i;
     st(p + 2 * R, x.r);
     st(p + 2 * G, x.g);
@@ -113,11 +117,11 @@ struct FmtDpx {
   static constexpr int bpp = 4;
   static constexpr bool paired = false;
   static constexpr Alpha alpha = Alpha::None;
-  static Px read(const uint8_t* row, int i) {
+  static Px read(const uint8_t* row, std::ptrdiff_t i) {
     const uint32_t w = BigEndian ? ld32be(row + 4 * i) : ld32le(row + 4 * i);
     return {(w >> 22) & 0x3FF, (w >> 12) & 0x3FF, (w >> 2) & 0x3FF, 0};
   }
-  static void write(uint8_t* row, int i, const Px& x) {
+  static void write(uint8_t* row, std::ptrdiff_t i, const Px& x) {
     const uint32_t w = (x.r << 22) | (x.g << 12) | (x.b << 2);
     BigEndian ? st32be(row + 4 * i, w) : st32le(row + 4 * i, w);
   }
@@ -131,11 +135,11 @@ struct RGB10 {
   static constexpr int bpp = 4;
   static constexpr bool paired = false;
   static constexpr Alpha alpha = Alpha::Code;
-  static Px read(const uint8_t* row, int i) {
+  static Px read(const uint8_t* row, std::ptrdiff_t i) {
     const uint32_t w = ld32le(row + 4 * i);
     return {w & 0x3FF, (w >> 10) & 0x3FF, (w >> 20) & 0x3FF, w >> 30};
   }
-  static void write(uint8_t* row, int i, const Px& x) {
+  static void write(uint8_t* row, std::ptrdiff_t i, const Px& x) {
     st32le(row + 4 * i, x.r | (x.g << 10) | (x.b << 20) | (x.a << 30));
   }
 };
@@ -145,7 +149,7 @@ struct RGB12Packed {
   static constexpr int bits = 12;
   static constexpr bool paired = true;
   static constexpr Alpha alpha = Alpha::None;
-  static Px read(const uint8_t* row, int i) {
+  static Px read(const uint8_t* row, std::ptrdiff_t i) {
     const uint8_t* p = row + 9 * (i >> 1);
     if ((i & 1) == 0)
       return {(uint32_t(p[0]) << 4) | (p[1] >> 4), (uint32_t(p[1] & 0x0F) << 8) | p[2],
@@ -153,7 +157,7 @@ struct RGB12Packed {
     return {(uint32_t(p[4] & 0x0F) << 8) | p[5], (uint32_t(p[6]) << 4) | (p[7] >> 4),
             (uint32_t(p[7] & 0x0F) << 8) | p[8], 0};
   }
-  static void write2(uint8_t* row, int pair, const Px& x0, const Px& x1) {
+  static void write2(uint8_t* row, std::ptrdiff_t pair, const Px& x0, const Px& x1) {
     uint8_t* p = row + 9 * pair;
     p[0] = uint8_t(x0.r >> 4);
     p[1] = uint8_t(((x0.r & 0x0F) << 4) | (x0.g >> 8));
@@ -168,7 +172,7 @@ struct RGB12Packed {
 };
 
 template <class D>
-inline void write2(uint8_t* row, int pair, const Px& x0, const Px& x1) {
+inline void write2(uint8_t* row, std::ptrdiff_t pair, const Px& x0, const Px& x1) {
   if constexpr (D::paired) {
     D::write2(row, pair, x0, x1);
   } else {

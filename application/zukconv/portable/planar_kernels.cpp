@@ -14,6 +14,8 @@
 // fields of its last word that no pixel of the row fills are zero. Stopping after the group's second
 // (PL2) or third word would leave the last pixels of the row unconverted, as the two last pixels of
 // every 4096-pixel row (6 * 682 + 4), which would then show what the destination held before.
+// Pair and group indexes are std::ptrdiff_t, so byte offsets such as 4 * pair stay defined for every width.
+#include <cstddef>
 #include <cstdint>
 
 #include "portable/pixel_formats.h"
@@ -72,7 +74,7 @@ inline void putSample(uint8_t* row, int u, long long i, uint32_t v) {
 
 // Chroma pair k of a planar row (PL2: samples 2k and 2k + 1 of the interleaved row; PL3: sample k).
 template <bool Pl3>
-inline void getChroma(const PlanarRow& p, int u, int k, uint32_t& cb, uint32_t& cr) {
+inline void getChroma(const PlanarRow& p, int u, std::ptrdiff_t k, uint32_t& cb, uint32_t& cr) {
   if constexpr (Pl3) {
     cb = getSample(p.cb, u, k);
     cr = getSample(p.cr, u, k);
@@ -82,7 +84,7 @@ inline void getChroma(const PlanarRow& p, int u, int k, uint32_t& cb, uint32_t& 
   }
 }
 template <bool Pl3>
-inline void putChroma(const PlanarRow& p, int u, int k, uint32_t cb, uint32_t cr) {
+inline void putChroma(const PlanarRow& p, int u, std::ptrdiff_t k, uint32_t cb, uint32_t cr) {
   if constexpr (Pl3) {
     putSample(p.cb, u, k, cb);
     putSample(p.cr, u, k, cr);
@@ -98,6 +100,9 @@ inline uint8_t* v210Row(const void* frame, int w, int r) {
   const long long stride = (static_cast<long long>(w) + 47) / 48 * 128;
   return static_cast<uint8_t*>(const_cast<void*>(frame)) + stride * r;
 }
+
+// Groups of six pixels (the last one partial) in a row of w pixels; (w + 5) / 6 would overflow near INT_MAX.
+inline std::ptrdiff_t v210Groups(int w) { return (std::ptrdiff_t(w) + 5) / 6; }
 
 // Number of words of a v210 group that hold the first m pixels (m = 1..6).
 inline int v210Words(int m) { return m >= 6 ? 4 : (2 * m - 1) / 3 + 1; }
@@ -115,8 +120,8 @@ void planarTo2vuy(void* dst, const void* src, int w, int h, int r) {
   const PlanarRow p = planarRow<Is420, Pl3>(src, U, w, h, r);
   uint8_t* o = static_cast<uint8_t*>(dst) + 2LL * w * r;
   const int shift = U == 1 ? 0 : 2;
-  const int pairs = w / 2;
-  for (int k = 0; k < pairs; ++k) {
+  const std::ptrdiff_t pairs = w / 2;
+  for (std::ptrdiff_t k = 0; k < pairs; ++k) {
     uint32_t cb = 512 >> (2 - shift), cr = cb;
     if (p.chroma) getChroma<Pl3>(p, U, k, cb, cr);
     o[4 * k] = uint8_t((cb >> shift) & 0xFF);
@@ -136,9 +141,9 @@ void planarToV210(void* dst, const void* src, int w, int h, int r) {
   const PlanarRow p = planarRow<Is420, Pl3>(src, U, w, h, r);
   uint8_t* o = v210Row(dst, w, r);
   const int shift = U == 1 ? 2 : 0;
-  const int groups = (w + 5) / 6;
-  for (int g = 0; g < groups; ++g) {
-    const int m = w - 6 * g < 6 ? w - 6 * g : 6;
+  const std::ptrdiff_t groups = v210Groups(w);
+  for (std::ptrdiff_t g = 0; g < groups; ++g) {
+    const int m = w - 6 * g < 6 ? int(w - 6 * g) : 6;
     uint32_t f[12] = {};
     for (int j = 0; j < m; ++j) f[seqY(j)] = getSample(p.y, U, 6 * g + j) << shift;
     if (p.chroma) {
@@ -169,8 +174,8 @@ void twoVuyToPlanar(void* dst, const void* src, int w, int h, int r) {
   if (rowOutside(w, h, r)) return;
   const PlanarRow p = planarRow<Is420, Pl3>(dst, U, w, h, r);
   const uint8_t* s = static_cast<const uint8_t*>(src) + 2LL * w * r;
-  const int pairs = w / 2;
-  for (int k = 0; k < pairs; ++k) {
+  const std::ptrdiff_t pairs = w / 2;
+  for (std::ptrdiff_t k = 0; k < pairs; ++k) {
     putSample(p.y, U, 2 * k, s[4 * k + 1]);
     putSample(p.y, U, 2 * k + 1, s[4 * k + 3]);
     if (p.chroma) putChroma<Pl3>(p, U, k, s[4 * k], s[4 * k + 2]);
@@ -183,9 +188,9 @@ void v210ToPlanar(void* dst, const void* src, int w, int h, int r) {
   if (rowOutside(w, h, r)) return;
   const PlanarRow p = planarRow<Is420, Pl3>(dst, U, w, h, r);
   const uint8_t* s = v210Row(src, w, r);
-  const int groups = (w + 5) / 6;
-  for (int g = 0; g < groups; ++g) {
-    const int m = w - 6 * g < 6 ? w - 6 * g : 6;
+  const std::ptrdiff_t groups = v210Groups(w);
+  for (std::ptrdiff_t g = 0; g < groups; ++g) {
+    const int m = w - 6 * g < 6 ? int(w - 6 * g) : 6;
     uint32_t f[12] = {};
     const int words = v210Words(m);
     for (int k = 0; k < words; ++k) {
@@ -219,10 +224,10 @@ void planarToRgb(void* dst, const void* src, int w, int h, int r) {
   const ToRgbTables t = U == 1 ? toRgb8From8(Bt709) : toRgb8From10(Bt709);
   constexpr bool roundUp = U == 1;
   const uint32_t neutral = U == 1 ? 128 : 512;
-  for (int k = 0; 2 * k < w; ++k) {
+  for (std::ptrdiff_t k = 0; 2 * k < w; ++k) {
     uint32_t cb = neutral, cr = neutral;
     if (p.chroma && 2 * k + 1 < w) getChroma<Pl3>(p, U, k, cb, cr);
-    for (int i = 2 * k; i < 2 * k + 2 && i < w; ++i) {
+    for (std::ptrdiff_t i = 2 * k; i < 2 * k + 2 && i < w; ++i) {
       Px px = ycbcrToRgb<roundUp>(t, getSample(p.y, U, i), cb, cr, 255);
       px.a = 255;
       D::write(o, i, px);

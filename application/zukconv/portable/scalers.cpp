@@ -4,7 +4,9 @@
 //
 // Source coordinates are kept inside the source image (at most width - 1 and height - 1), and calls
 // with a row index outside the destination or a size below 1 write nothing, so no call reads or writes
-// outside the images it is given.
+// outside the images it is given. Byte offsets within a row are std::ptrdiff_t products, defined for
+// every width an int holds.
+#include <cstddef>
 #include <cstdint>
 
 #include "portable/zukconv_portable.h"
@@ -26,8 +28,8 @@ void nearestRow(void* dstRow, int y, int dw, int dh, const void* src, int srcPit
   const uint8_t* row = static_cast<const uint8_t*>(src) + static_cast<long long>(sy) * srcPitch;
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   float fx = 0.0f;
-  for (int x = 0; x < dw; ++x) {
-    const int sx = clampIndex(static_cast<int>(fx), sw - 1);
+  for (std::ptrdiff_t x = 0; x < dw; ++x) {
+    const std::ptrdiff_t sx = clampIndex(static_cast<int>(fx), sw - 1);
     const uint8_t* p = row + Bpp * sx;
     for (int c = 0; c < Bpp; ++c) d[Bpp * x + c] = p[c];
     fx = fx + step;
@@ -48,16 +50,16 @@ void bilinearRow(void* dstRow, int y, int dw, int dh, const void* src, int srcPi
   const float iwy = 1.0f - wy;
   uint8_t* d = static_cast<uint8_t*>(dstRow);
   float fx = 0.0f;
-  for (int x = 0; x < dw; ++x) {
+  for (std::ptrdiff_t x = 0; x < dw; ++x) {
     int x0 = static_cast<int>(fx);
     const float wx = fx - static_cast<float>(x0);
     const float iwx = 1.0f - wx;
     x0 = clampIndex(x0, sw - 1);
     const int x1 = x0 + 1 < sw ? x0 + 1 : x0;
-    const uint8_t* ul = upper + Bpp * x0;
-    const uint8_t* ur = upper + Bpp * x1;
-    const uint8_t* ll = lower + Bpp * x0;
-    const uint8_t* lr = lower + Bpp * x1;
+    const uint8_t* ul = upper + Bpp * std::ptrdiff_t(x0);
+    const uint8_t* ur = upper + Bpp * std::ptrdiff_t(x1);
+    const uint8_t* ll = lower + Bpp * std::ptrdiff_t(x0);
+    const uint8_t* lr = lower + Bpp * std::ptrdiff_t(x1);
     for (int c = 0; c < Bpp; ++c) {
       const float top = static_cast<float>(ur[c]) * wx + static_cast<float>(ul[c]) * iwx;
       const float bottom = static_cast<float>(lr[c]) * wx + static_cast<float>(ll[c]) * iwx;

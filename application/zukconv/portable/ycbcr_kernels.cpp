@@ -2,7 +2,9 @@
 // v210, through the lookup tables of zukconv_tables.h, and the 2vuy to v210 repacker.
 //
 // Chroma siting: RGB to 4:2:2 takes Cb and Cr from the first pixel of each pair; 4:2:2 to RGB applies
-// the pair's chroma to both pixels. No chroma filter.
+// the pair's chroma to both pixels. No chroma filter. Pair and group indexes are std::ptrdiff_t, so
+// byte offsets such as 16 * group stay defined for every row of up to INT_MAX pixels.
+#include <cstddef>
 #include <cstdint>
 
 #include "portable/pixel_formats.h"
@@ -38,8 +40,8 @@ void rgbTo422x8(void* dst, const void* src, int n) {
   uint8_t* d = static_cast<uint8_t*>(dst);
   const uint8_t* s = static_cast<const uint8_t*>(src);
   const FromRgbTables t = fromRgb8(Bt709);
-  const int pairs = n / 2;
-  for (int k = 0; k < pairs; ++k) {
+  const std::ptrdiff_t pairs = n / 2;
+  for (std::ptrdiff_t k = 0; k < pairs; ++k) {
     uint32_t r, g, b;
     indexes<S>(S::read(s, 2 * k), 8, r, g, b);
     uint8_t* o = d + 4 * k;
@@ -62,8 +64,8 @@ void rgbToV210(void* dst, const void* src, int n) {
   uint8_t* d = static_cast<uint8_t*>(dst);
   const uint8_t* s = static_cast<const uint8_t*>(src);
   const FromRgbTables t = fromRgb10(Bt709);
-  const int groups = n / 6;
-  for (int g = 0; g < groups; ++g) {
+  const std::ptrdiff_t groups = n / 6;
+  for (std::ptrdiff_t g = 0; g < groups; ++g) {
     uint32_t y[6], cb[3], cr[3];
     for (int j = 0; j < 6; ++j) {
       uint32_t r, gg, b;
@@ -99,8 +101,8 @@ void p422x8ToRgb(void* dst, const void* src, int n) {
   const uint8_t* s = static_cast<const uint8_t*>(src);
   const ToRgbTables t = toRgb8From8(Bt709);
   constexpr bool roundUp = !(Bt709 && D::bits == 10);
-  const int pairs = n / 2;
-  for (int k = 0; k < pairs; ++k) {
+  const std::ptrdiff_t pairs = n / 2;
+  for (std::ptrdiff_t k = 0; k < pairs; ++k) {
     const uint8_t* p = s + 4 * k;
     const uint32_t cb = p[L::cb], cr = p[L::cr];
     D::write(d, 2 * k, convertPx<Rgb8Result, D>(ycbcrToRgb<roundUp>(t, p[L::y0], cb, cr, 255)));
@@ -116,8 +118,8 @@ void v210ToRgb(void* dst, const void* src, int n) {
   const uint8_t* s = static_cast<const uint8_t*>(src);
   constexpr bool tenBit = D::bits == 10;
   const ToRgbTables t = tenBit ? toRgb10From10(Bt709) : toRgb8From10(Bt709);
-  const int groups = n / 6;
-  for (int g = 0; g < groups; ++g) {
+  const std::ptrdiff_t groups = n / 6;
+  for (std::ptrdiff_t g = 0; g < groups; ++g) {
     const uint8_t* p = s + 16 * g;
     const uint32_t w0 = ld32le(p), w1 = ld32le(p + 4), w2 = ld32le(p + 8), w3 = ld32le(p + 12);
     const uint32_t cb[3] = {w0 & 0x3FF, (w1 >> 10) & 0x3FF, (w2 >> 20) & 0x3FF};
@@ -155,14 +157,14 @@ extern "C" void C_CbYCrY8_To_v210(void* dst, const void* src, int n) {
   if (n < 1) return;
   uint8_t* d = static_cast<uint8_t*>(dst);
   const uint8_t* s = static_cast<const uint8_t*>(src);
-  const int groups = n / 6;
-  for (int g = 0; g < groups; ++g) {
+  const std::ptrdiff_t groups = n / 6;
+  for (std::ptrdiff_t g = 0; g < groups; ++g) {
     const uint8_t* p = s + 12 * g;
     for (int k = 0; k < 4; ++k)
       st32le(d + 16 * g + 4 * k, (uint32_t(p[3 * k]) << 2) | (uint32_t(p[3 * k + 1]) << 12) |
                                      (uint32_t(p[3 * k + 2]) << 22));
   }
-  const int rest = n - 6 * groups;
+  const int rest = int(n - 6 * groups);
   if (rest == 0) return;
   const int bytes = 2 * rest;  // source bytes of the partial group inside the row
   const int words = (bytes + 2) / 3;

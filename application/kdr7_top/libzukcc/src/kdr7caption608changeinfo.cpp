@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <sstream>
 
 #include "kdr7caption608codepoints.h"
 
@@ -68,38 +69,40 @@ std::ostream& KDR7Caption608ChangeInfo::Print(std::ostream& out) const {
       break;
     }
   if (!kind) return out << "{??}";
-  out << "{" << KDR7Line21ChannelToStr(channel, true);
+  // Built apart: numbers are decimal whatever base or width the caller's stream holds.
+  std::ostringstream text;
+  text << "{" << KDR7Line21ChannelToStr(channel, true);
   switch (kind) {
     case kChannelChanged:
-      out << " chl chgd from " << KDR7Line21ChannelToStr(KDR7Line21Channel(u.previousChannel), true) << "}";
+      text << " chl chgd from " << KDR7Line21ChannelToStr(KDR7Line21Channel(u.previousChannel), true) << "}";
       break;
     case kRowChanged:
-      out << " row chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
+      text << " row chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
       break;
     case kColumnChanged:
-      out << " col chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
+      text << " col chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
       break;
     case kScreenChanged:
-      out << " scrn chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
+      text << " scrn chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
       break;
     case kModeChanged:
-      out << " mode chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
+      text << " mode chgd  " << u.value.oldValue << " => " << u.value.newValue << "}";
       break;
     case kCharacterChanged:
-      out << " char chgd  [S" << u.character.screen << "R" << u.character.row << "C" << u.character.column << "] '"
+      text << " char chgd  [S" << u.character.screen << "R" << u.character.row << "C" << u.character.column << "] '"
           << KDR7CC608CodePointToUtf8String(u.character.oldCodePoint) << "' => '"
           << KDR7CC608CodePointToUtf8String(u.character.newCodePoint) << "'}";
       break;
     case kAttributesChanged:
-      out << " attr chgd  [S" << u.attributes.screen << "R" << u.attributes.row << "C" << u.attributes.column << "] "
+      text << " attr chgd  [S" << u.attributes.screen << "R" << u.attributes.row << "C" << u.attributes.column << "] "
           << AttributesFromKey(u.attributes.oldAttrKey) << " => " << AttributesFromKey(u.attributes.newAttrKey)
           << "}";
       break;
     default:
-      out << " draw screen}";
+      text << " draw screen}";
       break;
   }
-  return out;
+  return out << text.str();
 }
 
 std::ostream& operator<<(std::ostream& out, const KDR7Caption608ChangeInfo& info) { return info.Print(out); }

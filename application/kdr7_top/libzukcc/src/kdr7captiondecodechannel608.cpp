@@ -131,7 +131,10 @@ CKDR7CaptionDecodeChannel608::~CKDR7CaptionDecodeChannel608() { delete mChannelL
 //---------------------------------------------------------------------------------------------
 // Helpers
 
+// A text channel writes its characters to the displayed memory in every caption mode, so its
+// backspace, delete to end of row and attributes edit that memory too (the hidden one is never shown).
 uint16_t CKDR7CaptionDecodeChannel608::WriteScreen() const {
+  if (IsTextChannel()) return mDisplayedScreen;
   return mCaptionMode == KDR7_CC608_CapModePopOn ? uint16_t(1 - mDisplayedScreen) : mDisplayedScreen;
 }
 
@@ -439,6 +442,7 @@ void CKDR7CaptionDecodeChannel608::InsertTextCharacter(uint8_t character) {
     default: codePoint = (character < 0x20 || character > 0x7F) ? 0 : (uint32_t(character) << 8); break;
   }
   SetScreenCharacter(mDisplayedScreen, mRow, mColumn, codePoint);
+  // Opacity counts as the colours do: a text window set semi-transparent or transparent shows so.
   if (!IsDefault(mTextModeAttributes)) SetScreenAttributes(mDisplayedScreen, mRow, mColumn, mTextModeAttributes);
   if (mColumn > 31)
     DoCarriageReturn();
@@ -526,6 +530,8 @@ bool CKDR7CaptionDecodeChannel608::DoDeleteToEndOfRow() {
 
 bool CKDR7CaptionDecodeChannel608::DoFlashOn() {
   ZUKAutoLock lock(mChannelLock);
+  // From the pen, not a look to the left, as for the attribute commands: a PAC sets the
+  // colour afresh, so cells left of the cursor may hold a colour no longer in force.
   KDR7Line21Attributes a = mPenAttributes;
   a.SetFlash(true);
   InsertCharacter(KDR7CCFont::GetInstance().GetNoUnderlineSpaceCharacterCode(), 0, a);

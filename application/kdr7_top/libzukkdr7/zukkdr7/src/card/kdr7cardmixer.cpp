@@ -27,19 +27,20 @@ const Field kOutOfSync = {0x8000000, 27};
 }  // namespace
 
 namespace {
-bool MixerValid(CKDR7Card& card, uint16_t mixer)
+// `model` is the board ID cached at open (OpenedDeviceID): checking a mixer number reads no register.
+bool MixerValid(KDR7DeviceID model, uint16_t mixer)
 {
-    return mixer < 4 && mixer < KDR7DeviceGetNumMixers(card.GetDeviceID());
+    return mixer < 4 && mixer < KDR7DeviceGetNumMixers(model);
 }
 
-bool ReadControl(CKDR7Card& card, uint16_t mixer, const Field& f, uint32_t& value)
+bool ReadControl(CKDR7Card& card, KDR7DeviceID model, uint16_t mixer, const Field& f, uint32_t& value)
 {
-    return MixerValid(card, mixer) && card.ReadRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
+    return MixerValid(model, mixer) && card.ReadRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
 }
 
-bool WriteControl(CKDR7Card& card, uint16_t mixer, const Field& f, uint32_t value)
+bool WriteControl(CKDR7Card& card, KDR7DeviceID model, uint16_t mixer, const Field& f, uint32_t value)
 {
-    return MixerValid(card, mixer) && card.WriteRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
+    return MixerValid(model, mixer) && card.WriteRegister(gIndexToVidProcControlRegNum[mixer], value, f.mask, f.shift);
 }
 }  // namespace
 
@@ -58,7 +59,7 @@ static std::string MixerLogStart(CKDR7Card& card, const std::string& prefix, uin
 bool CKDR7Card::GetMixerVancOutputFromForeground(uint16_t mixer, bool& fromForeground)
 {
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kVancFromFG, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kVancFromFG, v))
         return false;
     fromForeground = v != 0;
     return true;
@@ -68,7 +69,7 @@ bool CKDR7Card::GetMixerFGInputControl(uint16_t mixer, KDR7MixerKeyerInputContro
 {
     control = KDR7MIXERINPUTCONTROL_INVALID;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kFGInput, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kFGInput, v))
         return false;
     control = static_cast<KDR7MixerKeyerInputControl>(v);
     return true;
@@ -78,7 +79,7 @@ bool CKDR7Card::GetMixerBGInputControl(uint16_t mixer, KDR7MixerKeyerInputContro
 {
     control = KDR7MIXERINPUTCONTROL_INVALID;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kBGInput, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kBGInput, v))
         return false;
     control = static_cast<KDR7MixerKeyerInputControl>(v);
     return true;
@@ -88,7 +89,7 @@ bool CKDR7Card::GetMixerMode(uint16_t mixer, KDR7MixerKeyerMode& mode)
 {
     mode = KDR7MIXERMODE_INVALID;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kMode, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kMode, v))
         return false;
     mode = static_cast<KDR7MixerKeyerMode>(v);
     return true;
@@ -97,13 +98,13 @@ bool CKDR7Card::GetMixerMode(uint16_t mixer, KDR7MixerKeyerMode& mode)
 bool CKDR7Card::GetMixerCoefficient(uint16_t mixer, uint32_t& coefficient)
 {
     coefficient = 0;
-    return MixerValid(*this, mixer) && ReadRegister(gIndexToVidProcMixCoeffRegNum[mixer], coefficient);
+    return MixerValid(OpenedDeviceID(), mixer) && ReadRegister(gIndexToVidProcMixCoeffRegNum[mixer], coefficient);
 }
 
 bool CKDR7Card::GetMixerSyncStatus(uint16_t mixer, bool& inSync)
 {
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kOutOfSync, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kOutOfSync, v))
         return false;
     inSync = v == 0;
     return true;
@@ -113,7 +114,7 @@ bool CKDR7Card::GetMixerFGMatteEnabled(uint16_t mixer, bool& enabled)
 {
     enabled = false;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kFGMatte, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kFGMatte, v))
         return false;
     enabled = v != 0;
     return true;
@@ -123,7 +124,7 @@ bool CKDR7Card::GetMixerBGMatteEnabled(uint16_t mixer, bool& enabled)
 {
     enabled = false;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kBGMatte, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kBGMatte, v))
         return false;
     enabled = v != 0;
     return true;
@@ -133,7 +134,7 @@ bool CKDR7Card::MixerHasRGBModeSupport(uint16_t mixer, bool& supported)
 {
     supported = false;
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kRGBSupport, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kRGBSupport, v))
         return false;
     supported = v != 0;
     return true;
@@ -142,7 +143,7 @@ bool CKDR7Card::MixerHasRGBModeSupport(uint16_t mixer, bool& supported)
 bool CKDR7Card::GetMixerRGBRange(uint16_t mixer, KDR7MixerRGBRange& range)
 {
     uint32_t v = 0;
-    if (!ReadControl(*this, mixer, kRGBRange, v))
+    if (!ReadControl(*this, OpenedDeviceID(), mixer, kRGBRange, v))
         return false;
     range = static_cast<KDR7MixerRGBRange>(v);
     return true;
@@ -152,7 +153,7 @@ bool CKDR7Card::GetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel& color)
 {
     color.cb = color.y = color.cr = 0;
     uint32_t v = 0;
-    if (!MixerValid(*this, mixer) || !ReadRegister(gMatteColorRegs[mixer], v))
+    if (!MixerValid(OpenedDeviceID(), mixer) || !ReadRegister(gMatteColorRegs[mixer], v))
         return false;
     color.cb = static_cast<uint16_t>(v & 0x3FF);
     color.y = static_cast<uint16_t>(((v >> 10) & 0x3FF) + 64);
@@ -164,56 +165,56 @@ bool CKDR7Card::GetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel& color)
 
 bool CKDR7Card::SetMixerFGMatteEnabled(uint16_t mixer, bool enable)
 {
-    return WriteControl(*this, mixer, kFGMatte, enable ? 1 : 0);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kFGMatte, enable ? 1 : 0);
 }
 
 bool CKDR7Card::SetMixerBGMatteEnabled(uint16_t mixer, bool enable)
 {
-    return WriteControl(*this, mixer, kBGMatte, enable ? 1 : 0);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kBGMatte, enable ? 1 : 0);
 }
 
 bool CKDR7Card::SetMixerRGBRange(uint16_t mixer, KDR7MixerRGBRange range)
 {
-    return WriteControl(*this, mixer, kRGBRange, range);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kRGBRange, range);
 }
 
 // ----------------------------------------------------------- logging setters
 
 bool CKDR7Card::SetMixerVancOutputFromForeground(uint16_t mixer, bool fromForeground)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     MIXER_LOG("SetMixerVancOutputFromForeground", mixer, std::string(": Vanc from ") + (fromForeground ? "FG" : "BG"));
-    return WriteControl(*this, mixer, kVancFromFG, fromForeground ? 1 : 0);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kVancFromFG, fromForeground ? 1 : 0);
 }
 
 bool CKDR7Card::SetMixerFGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl control)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     MIXER_LOG("SetMixerFGInputControl", mixer, ": FG input ctrl=" + KDR7MixerInputControlToString(control, false));
-    return WriteControl(*this, mixer, kFGInput, control);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kFGInput, control);
 }
 
 bool CKDR7Card::SetMixerBGInputControl(uint16_t mixer, KDR7MixerKeyerInputControl control)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     MIXER_LOG("SetMixerBGInputControl", mixer, ": BG input ctrl=" + KDR7MixerInputControlToString(control, false));
-    return WriteControl(*this, mixer, kBGInput, control);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kBGInput, control);
 }
 
 bool CKDR7Card::SetMixerMode(uint16_t mixer, KDR7MixerKeyerMode mode)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     MIXER_LOG("SetMixerMode", mixer, ": mode=" + KDR7MixerKeyerModeToString(mode, false));
-    return WriteControl(*this, mixer, kMode, mode);
+    return WriteControl(*this, OpenedDeviceID(), mixer, kMode, mode);
 }
 
 bool CKDR7Card::SetMixerCoefficient(uint16_t mixer, uint32_t coefficient)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     char b[16];
     std::snprintf(b, sizeof(b), "0x%08X", coefficient);
@@ -223,7 +224,7 @@ bool CKDR7Card::SetMixerCoefficient(uint16_t mixer, uint32_t coefficient)
 
 bool CKDR7Card::SetMixerMatteColor(uint16_t mixer, YCbCr10BitPixel color)
 {
-    if (!MixerValid(*this, mixer))
+    if (!MixerValid(OpenedDeviceID(), mixer))
         return false;
     const uint32_t luma = (color.y < 64 ? 0u : uint32_t(color.y) - 64) & 0x3FF;
     const uint32_t cb = color.cb & 0x3FF;

@@ -200,13 +200,16 @@ std::string KDR7ACFrameRange::setFromString(const std::string& text) {
     if (parts.size() > 2) return "More than 2 frame count/range values parsed";
     if ((hasAt || hasDash) && parts.size() != 2) return "Expected exactly 2 frame count/range values";
 
-    std::vector<uint16_t> values;
-    for (const std::string& raw : parts) {
-        const std::string part = Strip(raw);
+    for (std::string& part : parts) {
+        part = Strip(part);
         if (part.empty()) return "Expected unsigned decimal integer value";
+        for (char c : part)
+            if (c < '0' || c > '9') return "Non-digit character encountered in '" + part + "'";
+    }
+    std::vector<uint16_t> values;
+    for (const std::string& part : parts) {
         uint32_t v = 0;
         for (char c : part) {
-            if (c < '0' || c > '9') return "Non-digit character encountered in '" + part + "'";
             v = v * 10 + uint32_t(c - '0');
             // Refused rather than kept to 16 bits: 65536 would silently name frame 0.
             if (v > 0xFFFF) return "Frame value above 65535 in '" + part + "'";

@@ -448,6 +448,7 @@ bool CKDR7DriverInterface::BitstreamWrite(const KDR7Buffer& buffer, bool first, 
     if (!ReadRegister(kVRegDynFirmwareUpdateCounts, counts))
         counts = 0;
     bool ok = KDR7Message(&message.mHeader);
+    // Each half wraps at 0xFFFF on its own: a carry from the successes would count an attempt.
     uint32_t attempts = ((counts >> 16) + 1) & 0xFFFF, successes = ((counts & 0xFFFF) + (ok ? 1 : 0)) & 0xFFFF;
     WriteRegister(kVRegDynFirmwareUpdateCounts, (attempts << 16) | successes);
     return ok;

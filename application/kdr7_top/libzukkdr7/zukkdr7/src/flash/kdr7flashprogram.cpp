@@ -33,6 +33,10 @@ const ChipGeometry kChipGeometry[] = {
 
 const uint32_t kBankBytes = 0x1000000;
 
+// The read-back word of a verify line: "read failed" where no word came back,
+// as the preset 0 would pass for a word the flash holds.
+std::string ReadBackText(bool readOk, uint32_t read) { return readOk ? KDR7Hex8(read) : "read failed"; }
+
 }  // namespace
 
 bool getFileSize(const std::string& path, uint64_t& size)
@@ -555,10 +559,8 @@ bool CKDR7MivoFlashProgram::VerifyFlash(FlashBlockID block, bool)
         uint32_t read = 0;
         const bool ok = ReadFlashWord(a, read);
         if (!ok || read != words[i]) {
-            // "R(read failed)" where no word came back: the preset 0 would
-            // pass for a word the flash holds.
-            std::cerr << "Error " << i << " E(" << KDR7Hex8(words[i]) << "),R(" << (ok ? KDR7Hex8(read) : "read failed")
-                      << ")" << std::endl;
+            std::cerr << "Error " << i << " E(" << KDR7Hex8(words[i]) << "),R(" << ReadBackText(ok, read) << ")"
+                      << std::endl;
             if (differences++ == 0)
                 mLastVerifyFailure = uint32_t(uint64_t(bank) * mBankSize + a);
             // A read that failed stops the walk: the word is not known to match
@@ -644,9 +646,11 @@ bool CKDR7MivoFlashProgram::FullProgram(const std::vector<uint8_t>& image)
             a = 0;
         }
         uint32_t read = 0;
-        if (!ReadFlashWord(a, read) || read != padded[w]) {
+        const bool readOk = ReadFlashWord(a, read);
+        if (!readOk || read != padded[w]) {
             mLastVerifyFailure = uint32_t(uint64_t(bank) * mBankSize + a);
-            std::cerr << "Error " << w << " E(" << KDR7Hex8(padded[w]) << "),R(" << KDR7Hex8(read) << ")" << std::endl;
+            std::cerr << "Error " << w << " E(" << KDR7Hex8(padded[w]) << "),R(" << ReadBackText(readOk, read) << ")"
+                      << std::endl;
             ok = false;
         }
     }
@@ -789,10 +793,11 @@ bool CKDR7MivoFlashProgram::ProgramCustom(const std::string& path, uint32_t addr
         uint32_t expected = 0, read = 0;
         for (uint32_t k = 0; k < 4; ++k)
             expected |= uint32_t(4 * w + k < n ? bytes[4 * w + k] : 0xFF) << (8 * k);
-        if (!ReadFlashWord(offset + 4 * w, read) || read != expected) {
+        const bool readOk = ReadFlashWord(offset + 4 * w, read);
+        if (!readOk || read != expected) {
             mLastVerifyFailure = address + 4 * w;
             errors << "Verify failed at 0x" << KDR7Hex8(address + 4 * w) << " E(" << KDR7Hex8(expected) << "),R("
-                   << KDR7Hex8(read) << ")" << std::endl;
+                   << ReadBackText(readOk, read) << ")" << std::endl;
             ok = false;
         }
     }

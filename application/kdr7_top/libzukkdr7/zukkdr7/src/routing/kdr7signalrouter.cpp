@@ -4,6 +4,7 @@
 #include "kdr7utils.h"
 
 #include <cstdio>
+#include <new>
 #include <sstream>
 
 #include "kdr7devicefeatures.h"
@@ -173,14 +174,19 @@ bool CKDR7SignalRouter::CompareConnections(const KDR7XptConnections& first, cons
 bool CKDR7SignalRouter::GetRegisterWrites(std::vector<KDR7RegInfo>& writes) const
 {
     writes.clear();
-    for (const auto& pair : mConnections) {
-        uint32_t reg = 0, index = 999;
-        if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(pair.first, reg, index) || reg == 0 ||
-            index > 3) {
-            writes.clear();
-            return false;
+    try {
+        for (const auto& pair : mConnections) {
+            uint32_t reg = 0, index = 999;
+            if (!CKDR7RegisterExpert::GetCrosspointSelectGroupRegisterInfo(pair.first, reg, index) || reg == 0 ||
+                index > 3) {
+                writes.clear();
+                return false;
+            }
+            writes.push_back(KDR7RegInfo(reg, pair.second, sSignalRouterRegMasks[index], sSignalRouterRegShifts[index]));
         }
-        writes.push_back(KDR7RegInfo(reg, pair.second, sSignalRouterRegMasks[index], sSignalRouterRegShifts[index]));
+    } catch (const std::bad_alloc&) {
+        writes.clear();
+        return false;
     }
     if (ZUKDebug::IsActive(kGroup)) {
         std::ostringstream oss;
