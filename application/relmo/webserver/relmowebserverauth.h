@@ -16,11 +16,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include <QHttpEngine/QHttpSocket>
 
 #include "relmohttpserver.h"
 #include "relmowebserverauthbackoff.h"
+#include "relmowebserverauthgate.h"
 #include "relmowebserverloginqueue.h"
 
 #include <QPointer>
@@ -177,6 +180,16 @@ public:
     QString signedInFilePath() const;
     // Stores the signed-in addresses now (tests; else a second after a new one).
     void saveSignedIn();
+    // The file that keeps the account's failed checks of the hour, the
+    // addresses with failures and the cookies with failures across a
+    // restart (relmowebserverauthstate.h); read by ensureLoginFiles.
+    QString loginStateFilePath() const;
+    // Stores them: `atOnce` on the login worker ahead of any check queued
+    // after it (so a counted candidate is on disk before its answer), else
+    // within a second (cheap failures: a bounded rate).
+    void storeLoginState(bool atOnce = true);
+    // Tests: blocks until the stores asked for so far are on disk.
+    void waitForStores() { m_worker.waitForDone(); }
     const RelmoLoginQueue &loginQueue() const { return m_queue; }
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
@@ -240,6 +253,11 @@ public:
     RelmoLoginBackoff &backoff() { return m_backoff; }
     // The wall clock of the device cookies moves with it.
     void setClock(std::function<qint64()> clock);
+    // Tests: steps the wall clock of setClock without the monotonic one.
+    void stepWallClock(qint64 ms) { m_wallStepMs += ms; }
+    // The account's budget refuses a sign-in from a device not signed in
+    // before for `waitMs`: what it is told.
+    static QString budgetMessage(qint64 waitMs);
     // The failed checks of the account from clients without a device cookie.
     RelmoLoginBudget &budget() { return m_budget; }
     // Failures counted against the device cookie `value` (the cookie's text).
@@ -291,6 +309,20 @@ private:
     void takeRehashed(const QString &user, const QString &password, const QString &stored, const QString &hash);
 
     void queueCheck(Check check);
+    // Takes a check out of m_checks and of its device's waiting candidates.
+    Check takeCheck(quint64 id);
+    void leaveDeviceWaiting(const QByteArray &id, const QByteArray &tag);
+    // The same candidate that failed for the same address (or cookie)
+    // within kJustFailedMs is wrong again without a hash or a count: sent at
+    // once, identical credentials count once, whatever the path.
+    static constexpr qint64 kJustFailedMs = kCheckWaitMs;
+    static constexpr int kJustFailedEntries = 1024;
+    QByteArray failedKey(const Check &check) const;
+    bool justFailed(const Check &check) const;
+    void noteFailed(const Check &check, qint64 now);
+    QHash<QByteArray, qint64> m_justFailed;  // keyed hash of who and candidate -> until
+    // Candidates of each device cookie waiting for the slow check: tag -> count.
+    QHash<QByteArray, QHash<QByteArray, int>> m_deviceWaiting;
     void runNextCheck();
     void checkDone(quint64 id, bool matches, const QString &rehashed = QString());
     // The initial-password rule for a request that signed in with the
@@ -298,6 +330,10 @@ private:
     bool passSignedIn(QHttpSocket *socket, const QString &path);
     void trust(const QByteArray &client, qint64 nowMs);
     void loadSignedIn();
+    void loadLoginState();
+    struct StateBox;
+    std::shared_ptr<StateBox> m_stateBox;
+    QTimer *m_stateSave = nullptr;
     static constexpr qint64 kSignedInSaveEveryMs = 60 * 60 * 1000;
     QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
     QTimer *m_signedInSave = nullptr;
@@ -311,11 +347,29 @@ private:
     struct Device {
         QByteArray id;
         qint64 issuedWallMs = -1;
+        bool earlierForm = false;  // given before a change of the password ended no cookie
         bool valid() const { return !id.isEmpty(); }
     };
-    // The stored hashes, bound into every device cookie.
+    // The stored hashes, bound into the cookies of the earlier form.
     QByteArray passwordGeneration() const;
-    QByteArray deviceCookieValue(const QByteArray &id, qint64 issuedWallMs) const;
+    QByteArray deviceCookieValue(const QByteArray &id, qint64 issuedWallMs, bool earlierForm = false) const;
+    // Whether a cookie given at `issuedWallMs` is within its lifetime at
+    // the wall-clock time `wall`, the clock's steps seen while running
+    // taken out.
+    bool deviceAgeValid(qint64 issuedWallMs, qint64 wall) const;
+    static constexpr qint64 kClockStepMs = 60 * 1000;
+    static constexpr int kClockSteps = 8;
+    struct ClockStep {
+        qint64 fromWallMs;  // the wall clock just before the step
+        qint64 byMs;
+    };
+    mutable std::vector<ClockStep> m_clockSteps;
+    mutable qint64 m_wallOffset = 0;  // wall clock minus the monotonic one, last seen
+    mutable bool m_wallOffsetKnown = false;
+    qint64 m_wallStepMs = 0;  // tests: the wall clock's steps under setClock
+    // Device id -> keyed hash of the password its change replaced.
+    QHash<QByteArray, QByteArray> m_changers;
+    static constexpr int kChangers = 16;
     // The request's device cookie when it is ours, of the stored password,
     // within its lifetime and not past kDeviceFailures.
     Device deviceOf(const QHttpHeaderMap &headers) const;
@@ -326,8 +380,7 @@ private:
     // What the remembered passwords say of a tag: it is right, it is
     // wrong (a password is remembered and this is not it), or unknown
     // (nothing remembered).
-    enum class Verdict { Right, Wrong, Unknown };
-    Verdict rememberedVerdict(const QByteArray &tag) const;
+    RelmoLoginGate::Remembered rememberedVerdict(const QByteArray &tag) const;
     // A password found wrong (by the check or by the remembered one): counted
     // against the device or the address and the account, and answered 401,
     // with kPasswordChangedMessage when it is the replaced password.
