@@ -197,19 +197,28 @@ QString RelmoWebServerAuth::signedInFilePath() const
     return passwordDir.filePath(kSignedInFile);
 }
 
+namespace {
+
+// A file the login keeps across a restart, opened to be read back: never
+// through a link and never blocking in the open (a FIFO named so would hold
+// the start for ever); anything but a regular file is left out with a line
+// (`what` is in it), and the next store replaces it. -1: nothing to read.
+int openKept(const QString &path, const char *what)
+{
+    const int fd = RelmoLoginFiles::openRegularFile(path);
+    if (fd == -1)
+        qCWarning(lcRelmoLogin).noquote() << what << "in" << path << "were not read";
+    return fd < 0 ? -1 : fd;
+}
+
+}  // namespace
+
 void RelmoWebServerAuth::loadSignedIn()
 {
     const QString path = signedInFilePath();
-    // Never blocks in the open (a FIFO named so would hold the start for
-    // ever); anything but a regular file is left out with a line, and the
-    // next store replaces it.
-    const int fd = RelmoLoginFiles::openRegularFile(path);
-    if (fd == -2)
+    const int fd = openKept(path, "the signed-in addresses");
+    if (fd < 0)
         return;
-    if (fd < 0) {
-        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << path << "were not read";
-        return;
-    }
     const int leftOut =
         m_queue.loadSignedIn(RelmoLoginFiles::readAndClose(fd, kSignedInFileMaxBytes).left(int(kSignedInFileMaxBytes)),
                              nowMs(), QDateTime::currentMSecsSinceEpoch());
@@ -267,15 +276,9 @@ RelmoLoginState::Limits stateLimits(const RelmoLoginBackoff::Policy &backoff, co
 void RelmoWebServerAuth::loadLoginState()
 {
     const QString path = loginStateFilePath();
-    // Opened as the other login files are: never through a link, never
-    // blocking, a regular file only.
-    const int fd = RelmoLoginFiles::openRegularFile(path);
-    if (fd == -2)
+    const int fd = openKept(path, "the login's counts");
+    if (fd < 0)
         return;
-    if (fd < 0) {
-        qCWarning(lcRelmoLogin).noquote() << "the login's counts in" << path << "were not read";
-        return;
-    }
     const qint64 now = nowMs();
     const qint64 wall = wallMs();
     int leftOut = 0;
