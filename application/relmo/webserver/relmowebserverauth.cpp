@@ -1366,10 +1366,10 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
         if (check.budgeted || !check.device.isEmpty())
             storeLoginState(false);  // its place, stored as failed while it waited, is free again
         rememberVerified(check.tag, now);  // made with the hash that is still stored
-        // A new form of the stored hash comes before the cookie, which is
-        // bound to it.
+        // A new form of the stored hash comes before the cookie (a cookie of
+        // the earlier form is bound to it).
         takeRehashed(check.user, check.password, check.hash, rehashed);
-        // Its device (renewed: a rehash has ended the cookie), or a new one.
+        // Its device (renewed, in the current form), or a new one.
         const Device device{check.device, -1};
         if (check.socket && check.socket->isOpen()) {
             if (passPassword(check.socket, check.path, check.client, device) && m_continue)

@@ -67,21 +67,19 @@ public:
     // A browser that signs in with the password is given a device cookie
     // (kDeviceCookie): a random device id and the wall-clock time it was
     // given, under a keyed hash whose key is the file "device-key" of the
-    // configuration folder (so it outlives a restart) and which takes the
-    // stored password hash in too, so that a password change ends every
-    // cookie at once with no list kept; the changing browser's is renewed
-    // with the change. It proves a device that once signed in, not a
-    // password: a request carrying it skips the address's back-off and the
-    // account's budget and meets the normal check (remembered password or
-    // slow hash); its wrong passwords count against the cookie, and one
+    // configuration folder (so it outlives a restart and a password
+    // change); the changing browser's is renewed with the change. It proves
+    // a device that once signed in, not a password: a request carrying it
+    // skips the address's back-off and the account's budget and meets the
+    // normal check (remembered password or slow hash); its wrong passwords
+    // count against the cookie, its waiting candidates with them, and one
     // with kDeviceFailures of them is taken as no cookie. 30 days long,
     // renewed on use once an hour old.
     static constexpr qint64 kDeviceLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr qint64 kDeviceRenewAfterMs = 3600 * 1000;
     static constexpr int kDeviceFailures = 5;
-    // Cookies with failures kept at most, in memory only: a restart (which
-    // no client can cause) gives a cookie its failures back; bounded state
-    // and no file to keep in step with the cookies.
+    // Cookies with failures kept at most (in memory and in the login's
+    // kept counts, so that a restart gives none its failures back).
     static constexpr int kDeviceEntries = 4096;
     static const QByteArray kDeviceCookie;
 
@@ -218,9 +216,11 @@ public:
     using PasswordChangeDone =
         std::function<void(bool ok, const QString &message, int writeError, int refusal, int retryAfterS)>;
     // `socket` (when given) is the change's own request: its reply gets the
-    // device cookie renewed for the new password (the same device id when
-    // it carried a valid one), so that the changing browser is never
-    // locked out by stale windows of its address.
+    // device cookie renewed (the same device id when it carried a valid
+    // one), and that device's windows that still send the replaced password
+    // are told it changed and never spend its cookie. With a valid cookie
+    // the current password counts against the cookie, else against the
+    // account's budget, which refuses it (429) once spent.
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         const QHostAddress &client, QObject *context, PasswordChangeDone done,
                         QHttpSocket *socket = nullptr);
