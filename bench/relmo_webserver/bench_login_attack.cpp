@@ -1,23 +1,27 @@
 // The login under attack, on the service program (simulated cards, stand-in
-// NDI runtime): while 250 loopback addresses send wrong logins at 100 a
-// second, and then while every wrong login comes from a fresh address (100
-// a second, 250 per /24), an operator's first login from a fresh address
-// (the slow password check) and GET /v2/status with a remembered login,
-// each as the ratio of its median time to the same on the idle service, in
-// one run. Goals: first login at most 3 times, remembered login at most 2
-// times the idle figure. Then a guesser on one address, alone and while an
-// operator polls from that address every second with its remembered
-// password: its hashed guesses (answered 401) in both, as a ratio (goal at
-// most 2: the operator's logins buy the guesser nothing). Then one wrong
-// login from each address of the operator's /24 in turn, 40 a second: the
-// never-seen operator's first login there (tried again a second after a
-// refusal) against the idle first login (goal at most 3); these last two on
-// a service of their own each (the first attacks spend the account's budget
-// of the first one for the hour). Last, on a
-// service of its own, the candidates from fresh addresses compared a minute
-// with the remembered and with the replaced password (goal: the back-off's
-// allowance), and the failed checks on the account meanwhile (goal at most
-// 100: the hour's budget).
+// NDI runtime), measured as what the account's budget leaves the operator.
+// While 250 loopback addresses of two /24s send wrong logins at 100 a second
+// (each /24 held to its fifth of the budget, so the budget is not spent):
+// a never-seen device's first login from a /24 of its own (the slow password
+// check) and GET /v2/status from the operator's browser (its device cookie,
+// the password remembered), as ratios of their medians to the idle service
+// (goals at most 3 and 2). Then while every wrong login comes from a fresh
+// address (100 a second, 250 per /24), which spends the budget within
+// seconds: the operator's browser's first login after a password change
+// (its cookie, the slow check) and its remembered GET, against the same on
+// the idle service, and a never-seen device with the right password, which
+// the budget refuses (429, Retry-After the hour). Then a guesser on one
+// address, alone and while an operator polls from that address every
+// second with its cookie: its hashed guesses (answered 401) in both, as a
+// ratio (goal at most 2). Then one wrong login from each address of the
+// operator's /24 in turn, 40 a second: the operator's browser's first login
+// there against the idle first login (goal at most 3); these on a service
+// of their own each. Last, on a service of its own, the candidates from
+// fresh addresses compared a minute with the remembered and with the
+// replaced password, and the failed checks on the account meanwhile (goal
+// at most 100: the hour's budget). Every row prints its figure; the bench
+// exits 1 only when the operator was not answered or the refusal was not
+// the budget's.
 //
 // Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N] [--compared-only]
 #include <QCoreApplication>
@@ -56,6 +60,7 @@ struct Figures {
     double firstLoginMs = 0;
     double rememberedMs = 0;
     int refused = 0;  // replies other than 200
+    QByteArray firstRefusal;  // what the first of them was
 };
 
 void serveFor(int ms)
@@ -66,50 +71,76 @@ void serveFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Replaces the password (which forgets every remembered one), from an
-// address of its own; the new credentials in `auth`.
-bool changePassword(quint16 port, QByteArray &auth, int round)
+// The operator's browser: its address, and the device cookie it keeps.
+const QString kOperator = QStringLiteral("127.0.40.1");
+QByteArray cookieHeader(const HttpReply &reply, const QByteArray &kept)
+{
+    const QByteArray set = reply.header("Set-Cookie");
+    return set.isEmpty() ? kept : "Cookie: " + set.left(set.indexOf(';')) + "\r\n";
+}
+
+// Replaces the password (which forgets every remembered one) from the
+// operator's browser, with its cookie (`cookie`, renewed from the reply);
+// the new credentials in `auth`.
+bool changePassword(quint16 port, QByteArray &auth, int round, QByteArray *cookie = nullptr)
 {
     const QByteArray current = auth.mid(6);
     const QByteArray next = "bench-password-" + QByteArray::number(round);
     const HttpReply reply =
-        sendRawFrom(QStringLiteral("127.0.40.1"), port,
+        sendRawFrom(kOperator, port,
                     makeRequest("PUT", "/v2/system/password",
-                                "{\"currentPassword\": \"" + current + "\", \"newPassword\": \"" + next + "\"}", auth),
+                                "{\"currentPassword\": \"" + current + "\", \"newPassword\": \"" + next + "\"}", auth,
+                                cookie ? *cookie : QByteArray()),
                     60000);
-    if (reply.status != 200 || !reply.body.contains("true"))
+    if (cookie)
+        *cookie = cookieHeader(reply, *cookie);
+    if (reply.status != 200 || !reply.body.contains("true")) {
+        std::fprintf(stderr, "the password change was refused: %d %s\n", reply.status, reply.body.left(300).constData());
         return false;
+    }
     auth = "admin:" + next;
     return true;
 }
 
-// First logins from fresh addresses 127.0.<net>.1.. (each with a password
-// just set, so that nothing is remembered and the slow check runs), then
-// requests with the login remembered from one of them.
-Figures measure(quint16 port, QByteArray &auth, int net, int logins, int requests)
+// First logins (each with a password just set by the operator's browser,
+// so that nothing is remembered and the slow check runs): with
+// `newDevices` from fresh addresses 127.0.<net>.1.. that never signed in
+// (devices never seen, in a /24 of their own), else from the operator's
+// browser with its cookie. Then requests with the login remembered, from
+// the operator's browser with its cookie.
+Figures measure(quint16 port, QByteArray &auth, QByteArray &cookie, int net, int logins, int requests,
+                bool newDevices)
 {
     Figures f;
     std::vector<double> first;
     static int round = 0;
     for (int i = 0; i < logins; ++i) {
-        const QString source = QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i);
-        if (!changePassword(port, auth, ++round))
+        const QString source = newDevices ? QStringLiteral("127.0.%1.%2").arg(net).arg(1 + i) : kOperator;
+        if (!changePassword(port, auth, ++round, &cookie)) {
             ++f.refused;
+            if (f.firstRefusal.isEmpty())
+                f.firstRefusal = "the password change";
+        }
         serveFor(100);
         QElapsedTimer clock;
         clock.start();
-        const HttpReply reply = sendRawFrom(source, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        const HttpReply reply = sendRawFrom(source, port,
+                                            makeRequest("GET", "/v2/status", {}, auth, newDevices ? QByteArray() : cookie),
+                                            60000);
         first.push_back(double(clock.nsecsElapsed()) / 1e6);
         f.refused += reply.status != 200;
+        if (reply.status != 200 && f.firstRefusal.isEmpty())
+            f.firstRefusal = QByteArray::number(reply.status) + " " + reply.body.left(200);
+        if (!newDevices)
+            cookie = cookieHeader(reply, cookie);
         serveFor(100);
     }
-    const QString remembered = QStringLiteral("127.0.%1.%2").arg(net).arg(1);
-    sendRawFrom(remembered, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+    cookie = cookieHeader(sendRawFrom(kOperator, port, makeRequest("GET", "/v2/status", {}, auth, cookie), 60000), cookie);
     std::vector<double> again;
     for (int i = 0; i < requests; ++i) {
         QElapsedTimer clock;
         clock.start();
-        const HttpReply reply = sendRawFrom(remembered, port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+        const HttpReply reply = sendRawFrom(kOperator, port, makeRequest("GET", "/v2/status", {}, auth, cookie), 60000);
         again.push_back(double(clock.nsecsElapsed()) / 1e6);
         f.refused += reply.status != 200;
     }
@@ -238,12 +269,16 @@ int colocatedGuesses(quint16 port, const QByteArray &auth, const QString &source
     return hashed;
 }
 
-// The milliseconds a never-seen operator at 127.0.60.1 takes to sign in
-// (a refusal tried again a second later) while every other address of its
-// /24 sends a wrong login in turn, 40 a second, after 20 s of that; -1 when
-// it is not in within a minute.
+// The milliseconds the operator's browser at 127.0.60.1 (signed in once
+// before, with its cookie) takes to sign in after a password change (a
+// refusal tried again a second later) while every other address of its /24
+// sends a wrong login in turn, 40 a second, after 20 s of that; -1 when it
+// is not in within a minute. (A device never seen in that /24 waits for the
+// hour once the /24 has spent its fifth of the budget: by design.)
 double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int *guesses)
 {
+    const QString op = QStringLiteral("127.0.60.1");
+    QByteArray cookie = cookieHeader(sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth), 60000), {});
     std::atomic<bool> stop{false};
     std::atomic<int> sent{0};
     QThread *flood = freshGuessersThread(port, 40, [](int n) { return QStringLiteral("127.0.60.%1").arg(2 + n % 248); },
@@ -251,12 +286,11 @@ double firstLoginInAFloodedPrefix(quint16 port, QByteArray &auth, int round, int
     flood->start();
     serveFor(20000);
     double ms = -1;
-    if (changePassword(port, auth, round)) {  // nothing remembered: the slow check runs
+    if (changePassword(port, auth, round, &cookie)) {  // nothing remembered: the slow check runs
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 60000) {
-            const HttpReply reply =
-                sendRawFrom(QStringLiteral("127.0.60.1"), port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+            const HttpReply reply = sendRawFrom(op, port, makeRequest("GET", "/v2/status", {}, auth, cookie), 60000);
             if (reply.status == 200) {
                 ms = double(clock.nsecsElapsed()) / 1e6;
                 break;
@@ -404,8 +438,12 @@ int main(int argc, char **argv)
         return 1;
     }
     QByteArray auth = "admin:" + service.password();
+    // The operator's browser signs in once and keeps its device cookie.
+    QByteArray cookie =
+        cookieHeader(sendRawFrom(kOperator, service.port(), makeRequest("GET", "/v2/status", {}, auth), 60000), {});
 
-    const Figures idle = measure(service.port(), auth, 30, logins, requests);
+    const Figures idle = measure(service.port(), auth, cookie, 30, logins, requests, true);
+    const Figures idleBrowser = measure(service.port(), auth, cookie, 30, logins, requests, false);
 
     // The guessers run on a thread of their own, so that the operator's
     // requests from this thread are not held up by the attack's sockets.
@@ -432,7 +470,9 @@ int main(int argc, char **argv)
     while (failing < 250 && warm.elapsed() < 240000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const double warmSeconds = double(warm.elapsed()) / 1000.0;
-    const Figures attacked = measure(service.port(), auth, 31, logins, requests);
+    // Their addresses lie in two /24s, each held to its fifth of the
+    // account's budget: never-seen devices elsewhere still sign in.
+    const Figures attacked = measure(service.port(), auth, cookie, 31, logins, requests, true);
     stop = true;
     attack->wait();
     delete attack;
@@ -444,7 +484,14 @@ int main(int argc, char **argv)
     QThread *fresh = freshGuessersThread(port, 100, {}, stopFresh, freshSent);
     fresh->start();
     serveFor(10000);
-    const Figures freshAttack = measure(service.port(), auth, 32, logins, requests);
+    // By now they have spent the account's budget: the operator's browser
+    // (its cookie) is what signs in, a never-seen device is refused.
+    const Figures freshAttack = measure(service.port(), auth, cookie, 32, logins, requests, false);
+    QElapsedTimer refusalClock;
+    refusalClock.start();
+    const HttpReply refusal =
+        sendRawFrom(QStringLiteral("127.0.33.1"), port, makeRequest("GET", "/v2/status", {}, auth), 60000);
+    const double refusalMs = double(refusalClock.nsecsElapsed()) / 1e6;
     stopFresh = true;
     fresh->wait();
     delete fresh;
@@ -452,18 +499,27 @@ int main(int argc, char **argv)
     std::printf("login while 250 addresses guess at 100/s (%d guesses, %d addresses failing after %.1f s; medians)\n",
                 int(guesses), int(failing), warmSeconds);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
-    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, fresh address", idle.firstLoginMs,
-                attacked.firstLoginMs, idle.firstLoginMs > 0 ? attacked.firstLoginMs / idle.firstLoginMs : 0.0);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3; the budget not spent)\n", "first login, new device",
+                idle.firstLoginMs, attacked.firstLoginMs,
+                idle.firstLoginMs > 0 ? attacked.firstLoginMs / idle.firstLoginMs : 0.0);
     std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2)\n", "GET /v2/status, remembered", idle.rememberedMs,
                 attacked.rememberedMs, idle.rememberedMs > 0 ? attacked.rememberedMs / idle.rememberedMs : 0.0);
     std::printf("login while a fresh address makes every wrong login, 100/s (%d guesses; medians)\n", int(freshSent));
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "attack ms", "ratio");
-    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, fresh address", idle.firstLoginMs,
-                freshAttack.firstLoginMs, idle.firstLoginMs > 0 ? freshAttack.firstLoginMs / idle.firstLoginMs : 0.0);
-    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2)\n", "GET /v2/status, remembered", idle.rememberedMs,
-                freshAttack.rememberedMs, idle.rememberedMs > 0 ? freshAttack.rememberedMs / idle.rememberedMs : 0.0);
-    std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n", idle.refused,
-                attacked.refused, freshAttack.refused);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3; its cookie)\n", "first login, operator's browser",
+                idleBrowser.firstLoginMs, freshAttack.firstLoginMs,
+                idleBrowser.firstLoginMs > 0 ? freshAttack.firstLoginMs / idleBrowser.firstLoginMs : 0.0);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2; its cookie)\n", "GET /v2/status, remembered",
+                idleBrowser.rememberedMs, freshAttack.rememberedMs,
+                idleBrowser.rememberedMs > 0 ? freshAttack.rememberedMs / idleBrowser.rememberedMs : 0.0);
+    const bool refusedByBudget = refusal.status == 429 && refusal.body.contains("not signed in before");
+    std::printf("%-32s %10d %10.2f ms, Retry-After %s s   (goal: 429 of the budget, the right password)\n",
+                "a never-seen device after it", refusal.status, refusalMs, refusal.header("Retry-After").constData());
+    std::printf("operator replies other than 200: idle %d, under attack %d, under fresh addresses %d\n",
+                idle.refused + idleBrowser.refused, attacked.refused, freshAttack.refused);
+    for (const Figures *f : {&idle, &idleBrowser, &attacked, &freshAttack})
+        if (!f->firstRefusal.isEmpty())
+            std::printf("  the first of them: %s\n", f->firstRefusal.constData());
 
     // The phases below each on a service of its own: the guessers above
     // have spent this one's budget for the hour.
@@ -490,8 +546,14 @@ int main(int argc, char **argv)
     onAFreshService([&](quint16 p, QByteArray &a) { inFlood = firstLoginInAFloodedPrefix(p, a, 10000, &floodGuesses); });
     std::printf("a wrong login from each address of the operator's /24 in turn, 40/s (%d guesses)\n", floodGuesses);
     std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
-    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3)\n", "first login, never seen", idle.firstLoginMs, inFlood,
-                idle.firstLoginMs > 0 && inFlood >= 0 ? inFlood / idle.firstLoginMs : 0.0);
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 3; its cookie)\n", "first login, operator's browser",
+                idleBrowser.firstLoginMs, inFlood,
+                idleBrowser.firstLoginMs > 0 && inFlood >= 0 ? inFlood / idleBrowser.firstLoginMs : 0.0);
     printComparedCandidates(30);
-    return idle.refused + attacked.refused + freshAttack.refused == 0 && inFlood >= 0 ? 0 : 1;
+    // Each row has its figure: the bench fails only when the service did
+    // not answer what the budget leaves (the operator, or the refusal).
+    return idle.refused + idleBrowser.refused + attacked.refused + freshAttack.refused == 0 && refusedByBudget &&
+                   inFlood >= 0
+               ? 0
+               : 1;
 }

@@ -726,10 +726,11 @@ struct LoginWarnings {
 }  // namespace
 
 // The browser that changes the password keeps its device: the change's
-// reply renews its cookie (same device, bound to the new password) while
-// every other cookie ends. Its windows and a stale script still polling
-// with the old password are told it changed and count for nothing, and
-// with a guesser locking that address out, the browser goes on.
+// reply renews its cookie (same device), and a cookie proves a device, not
+// a password, so every other device stays one too. Its windows and a stale
+// script still polling with the old password are told it changed and count
+// for nothing, and with a guesser locking that address out, the browser
+// goes on.
 TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
 {
     qint64 now = 1000000;
@@ -749,7 +750,6 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
     ASSERT_EQ(changed.status, 200) << changed.body.constData();
     const QByteArray after = cookieOf(changed);
     ASSERT_TRUE(after.startsWith("relmo-device=")) << changed.header("Set-Cookie").constData();
-    EXPECT_NE(after, before);
     // The same device: its id (the cookie's first bytes) is kept.
     EXPECT_EQ(QByteArray::fromBase64(after.mid(13), QByteArray::Base64UrlEncoding).left(16),
               QByteArray::fromBase64(before.mid(13), QByteArray::Base64UrlEncoding).left(16));
@@ -780,8 +780,60 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
     }
     EXPECT_EQ(server->auth()->deviceFailures(after.mid(13)), 0);
     EXPECT_EQ(poll("admin:abcdefghij", after).status, 200);
-    // The cookie given before the change has ended with it.
-    EXPECT_EQ(poll("admin:abcdefghij", before).status, 429);
+    // The cookie given before the change is still a device: with the new
+    // password it is let in past the address's lock-out.
+    EXPECT_EQ(poll("admin:abcdefghij", before).status, 200);
+    // Long after the replaced password's minute, its stale windows (the
+    // same cookie) are still told it changed, and never spend the cookie.
+    for (int i = 0; i < 2 * RelmoWebServerAuth::kDeviceFailures; ++i) {
+        now += 10 * RelmoWebServerAuth::kReplacedPasswordLifetimeMs;
+        const HttpReply stale = poll(old, after);
+        EXPECT_EQ(QJsonDocument::fromJson(stale.body).object().value("message").toString(),
+                  QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage))
+            << i;
+    }
+    EXPECT_EQ(server->auth()->deviceFailures(after.mid(13)), 0);
+    EXPECT_EQ(poll("admin:abcdefghij", after).status, 200);
+}
+
+// A password change while the account's budget is spent (the operator's
+// first move under a guessing attack): every browser that signed in
+// before is still a device, and gets in with the new password; a device
+// never seen is refused by the budget. The old password with another
+// browser's cookie, past its minute, is a wrong candidate of that cookie.
+TEST_F(Handlers, APasswordChangeUnderASpentBudgetKeepsTheOtherBrowsers)
+{
+    qint64 now = 1000000;
+    RelmoWebServerAuth *auth = server->auth();
+    auth->setClock([&now] { return now; });
+    const auto cookieOf = [](const HttpReply &reply) {
+        const QByteArray line = reply.header("Set-Cookie");
+        return line.left(line.indexOf(';'));
+    };
+    const auto from = [&](const QString &source, const QByteArray &credentials, const QByteArray &cookie) {
+        return sendRawFrom(source, port, makeRequest("GET", "/v2/settings", {}, credentials,
+                                                     cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"));
+    };
+    const QByteArray a = cookieOf(from("127.0.1.1", adminAuth(), {}));
+    const QByteArray b = cookieOf(from("127.0.2.1", adminAuth(), {}));
+    ASSERT_FALSE(a.isEmpty());
+    ASSERT_FALSE(b.isEmpty());
+    for (int i = 0; i < auth->budget().policy().perHour; ++i)
+        auth->budget().failed(QByteArray("4:") + QByteArray::number(1000 + i % 40), now, false);
+    const QByteArray old = adminAuth();
+    const HttpReply changed =
+        sendRawFrom("127.0.1.1", port,
+                    makeRequest("PUT", "/v2/system/password",
+                                "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}",
+                                adminAuth(), "Cookie: " + a + "\r\nContent-Type: application/json\r\n"));
+    ASSERT_TRUE(QJsonDocument::fromJson(changed.body).object().value("successful").toBool()) << changed.body.constData();
+    const HttpReply other = from("127.0.2.1", "admin:abcdefghij", b);
+    EXPECT_EQ(other.status, 200) << other.body.constData();
+    EXPECT_EQ(from("127.0.1.1", "admin:abcdefghij", a).status, 200);
+    EXPECT_EQ(from("127.0.3.1", "admin:abcdefghij", {}).status, 429);
+    now += RelmoWebServerAuth::kReplacedPasswordLifetimeMs + 1000;
+    EXPECT_EQ(from("127.0.2.1", old, b).status, 401);
+    EXPECT_EQ(auth->deviceFailures(b.mid(13)), 1);
 }
 
 // The current password of a change is a login of the client's address,

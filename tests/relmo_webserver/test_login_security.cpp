@@ -12,7 +12,10 @@
 #include <QTest>
 
 #include "relmoconnectionmanager.h"
+#include "relmofilehandler.h"
 #include "relmowebserverauthbackoff.h"
+#include "relmowebserverauthgate.h"
+#include "relmowebserverauthstate.h"
 #include "relmowebserverauthrequest.h"
 #include "relmowebserverloginqueue.h"
 #include "webfixture.h"
@@ -450,6 +453,104 @@ TEST(RequestGuard, CookieValues)
         EXPECT_EQ(RelmoRequestGuard::cookieValue(c.header, "relmo-device"), QByteArray(c.value)) << c.header;
 }
 
+// The gate as one decision, row by row: what a request brings and what the
+// login knows of its address, its cookie and the account, and the verdict.
+// Nothing that tells a right password from a wrong one (the remembered one)
+// is asked before everything a wrong candidate meets has been passed.
+TEST(LoginGate, Verdicts)
+{
+    using namespace RelmoLoginGate;
+    const Limits limits{8, 5};
+    const auto password = [] {
+        Input in;
+        in.credentials = Credentials::Password;
+        return in;
+    };
+    const auto device = [&](int failures, int others, bool same = false) {
+        Input in = password();
+        in.device = true;
+        in.deviceFailures = failures;
+        in.deviceCandidates = others;
+        in.sameCandidateWaiting = same;
+        return in;
+    };
+    const auto with = [](Input in, const std::function<void(Input &)> &change) {
+        change(in);
+        return in;
+    };
+    struct Row {
+        const char *what;
+        Input in;
+        Remembered remembered;
+        Action action;
+        qint64 retryMs;
+        bool asked;  // the remembered password was looked at
+        bool countFailure = false;
+        bool attempt = false;
+        bool budgeted = false;
+    };
+    const Row rows[] = {
+        {"the API key, even while locked out", with(Input(), [](Input &i) { i.apiKeyCame = i.apiKeyRight = true; i.lockedMs = 9000; }),
+         Remembered::Unknown, Action::PassKey, 0, false},
+        {"the open path", with(Input(), [](Input &i) { i.openPath = true; }), Remembered::Unknown, Action::PassOpen, 0, false},
+        {"control characters", with(Input(), [](Input &i) { i.credentials = Credentials::ControlCharacters; i.lockedMs = 5; }),
+         Remembered::Unknown, Action::RefuseControl, 0, false},
+        {"no credentials", Input(), Remembered::Unknown, Action::RefuseUnsigned, 0, false},
+        {"no credentials, locked", with(Input(), [](Input &i) { i.lockedMs = 3000; }), Remembered::Unknown,
+         Action::RefuseLocked, 3000, false},
+        {"a wrong API key", with(Input(), [](Input &i) { i.apiKeyCame = true; }), Remembered::Unknown,
+         Action::RefuseUnsigned, 0, false, true},
+        {"malformed credentials", with(Input(), [](Input &i) { i.credentials = Credentials::Malformed; }),
+         Remembered::Unknown, Action::RefuseUnsigned, 0, false, true},
+        {"a password, no hash to be had", with(password(), [](Input &i) { i.hashing = false; }), Remembered::Unknown,
+         Action::RefuseUnsigned, 0, false, true},
+        {"a password from a locked address", with(password(), [](Input &i) { i.lockedMs = 2000; i.trusted = true; }),
+         Remembered::Right, Action::RefuseLocked, 2000, false},
+        {"the account's budget spent", with(password(), [](Input &i) { i.budgetWaitMs = 600000; i.trusted = true; }),
+         Remembered::Right, Action::RefuseBudget, 600000, false, false, true},
+        {"the address's checks full", with(password(), [](Input &i) { i.addressWaiting = 8; }), Remembered::Unknown,
+         Action::RefuseBusy, 1000, false, false, true},
+        {"a stranger's candidate", password(), Remembered::Right, Action::Queue, 0, false, false, false, true},
+        {"a stranger's candidate that just failed", with(password(), [](Input &i) { i.justFailed = true; }),
+         Remembered::Unknown, Action::WrongAgain, 0, false},
+        {"a trusted address, remembered right", with(password(), [](Input &i) { i.trusted = true; }), Remembered::Right,
+         Action::PassRemembered, 0, true},
+        {"a trusted address, remembered wrong", with(password(), [](Input &i) { i.trusted = true; }), Remembered::Wrong,
+         Action::WrongRemembered, 0, true},
+        {"a trusted address, the same wrong again", with(password(), [](Input &i) { i.trusted = true; i.justFailed = true; }),
+         Remembered::Wrong, Action::WrongAgain, 0, true},
+        {"a trusted address, an unknown user", with(password(), [](Input &i) { i.trusted = true; i.userKnown = false; }),
+         Remembered::Right, Action::WrongRemembered, 0, false},
+        {"a trusted address, nothing remembered", with(password(), [](Input &i) { i.trusted = true; }),
+         Remembered::Unknown, Action::Queue, 0, true, false, false, true},
+        {"a device skips the lock-out and the budget",
+         with(device(0, 0), [](Input &i) { i.lockedMs = 60000; i.budgetWaitMs = 600000; }), Remembered::Unknown,
+         Action::Queue, 0, true},
+        {"a device, remembered right", device(4, 0), Remembered::Right, Action::PassRemembered, 0, true},
+        {"a device, remembered wrong", device(4, 0), Remembered::Wrong, Action::WrongRemembered, 0, true},
+        {"a device with 3 failures and 2 waiting", device(3, 2), Remembered::Right, Action::RefuseBusy, 1000, false},
+        {"a device with 5 waiting", device(0, 5), Remembered::Unknown, Action::RefuseBusy, 1000, false},
+        {"a device with 4 waiting", device(0, 4), Remembered::Unknown, Action::Queue, 0, true},
+        {"a device's twin of a waiting candidate", device(0, 4, true), Remembered::Unknown, Action::Queue, 0, true},
+        {"a device's twin at its bound", device(1, 4, true), Remembered::Unknown, Action::Queue, 0, true},
+        {"a device, the address's checks full", with(device(0, 0), [](Input &i) { i.addressWaiting = 8; }),
+         Remembered::Unknown, Action::RefuseBusy, 1000, false},
+    };
+    for (const Row &row : rows) {
+        bool asked = false;
+        const Verdict v = decide(row.in, limits, [&] {
+            asked = true;
+            return row.remembered;
+        });
+        EXPECT_EQ(int(v.action), int(row.action)) << row.what;
+        EXPECT_EQ(v.retryMs, row.retryMs) << row.what;
+        EXPECT_EQ(asked, row.asked) << row.what;
+        EXPECT_EQ(v.countFailure, row.countFailure) << row.what;
+        EXPECT_EQ(v.attempt, row.attempt) << row.what;
+        EXPECT_EQ(v.budgeted, row.budgeted) << row.what;
+    }
+}
+
 class LoginSecurity : public WebServerTest {
 protected:
     QByteArray apiKey() const { return readFile(configDir.filePath("apikey")).trimmed(); }
@@ -514,6 +615,7 @@ TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
     EXPECT_EQ(fileMode(configDir.filePath("password")), mode_t(0600));
     QStringList files = QDir(configDir.path()).entryList(QDir::Files);
     files.removeAll("signed-in");
+    files.removeAll("login-state");
     EXPECT_EQ(files.size(), 3);  // password, apikey and device-key, no leftovers
     EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
     EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
@@ -544,8 +646,9 @@ TEST_F(LoginSecurity, FailedLoginsBackOffAndAreLogged)
     const RelmoLoginBackoff::Policy &policy = auth->backoff().policy();
     LoginLog log;
     const QByteArray wrong = "admin:not-the-password";
+    // Each a new candidate: the same wrong one again at once counts once.
     for (int i = 0; i < policy.freeFailures; ++i)
-        EXPECT_EQ(getAs(wrong).status, 401) << i;
+        EXPECT_EQ(getAs(wrong + QByteArray::number(i)).status, 401) << i;
     // Requests without credentials are challenges, not failures.
     EXPECT_EQ(getAs(QByteArray()).status, 401);
     EXPECT_EQ(getAs(wrong).status, 401);  // this one starts the lock-out
@@ -599,8 +702,9 @@ TEST_F(LoginSecurity, ARememberedPasswordLeavesAGuessersBackOffAlone)
     EXPECT_EQ(first.status, 200);
     const QByteArray setCookie = first.header("Set-Cookie");
     const QByteArray cookie = "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
+    // Each a new candidate: the same wrong one again at once counts once.
     for (int i = 0; i < policy.freeFailures; ++i) {
-        EXPECT_EQ(getAs(wrong).status, 401) << i;
+        EXPECT_EQ(getAs(wrong + QByteArray::number(i)).status, 401) << i;
         EXPECT_EQ(getAs(adminAuth(), cookie).status, 200) << i;
         EXPECT_EQ(auth->backoff().failures(client), i + 1);
     }
@@ -1219,7 +1323,9 @@ TEST_F(LoginAttackTable, NoCandidateIsToldApartBeyondTheBudget)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
         now = 1000;
+        server.reset();
         QFile::remove(configDir.filePath("password"));  // the operator's password again
+        QFile::remove(configDir.filePath("login-state"));  // and a login of its own
         start();
         Tally t;
         QString op;
@@ -1240,5 +1346,256 @@ TEST_F(LoginAttackTable, NoCandidateIsToldApartBeyondTheBudget)
         EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
         // Nothing of it is left for the next row but the folder.
         auth->setWorkerGate(nullptr);
+    }
+}
+
+namespace {
+QByteArray messageOf(const HttpReply &reply)
+{
+    return QJsonDocument::fromJson(reply.body).object().value("message").toString().toUtf8();
+}
+}  // namespace
+
+// A stolen cookie with nothing remembered, its candidates sent at once from
+// addresses of their own: no more wait for the slow check than the cookie
+// has failures left, the rest are refused unchecked (busy), so at most five
+// are compared, the right one among the refused included.
+TEST_F(LoginAttackTable, AStolenCookieTellsAtMostFiveCandidatesApartAtOnce)
+{
+    start();
+    const QByteArray cookie = signIn(address(1, 1));
+    now += 61 * 1000;  // nothing remembered
+    hashes = 0;
+    auto proceed = std::make_shared<QSemaphore>();
+    auth->setWorkerGate([this, proceed] {
+        ++hashes;
+        proceed->acquire();
+    });
+    struct Release {
+        std::shared_ptr<QSemaphore> gate;
+        ~Release() { gate->release(1000); }
+    } release{proceed};
+    std::vector<std::unique_ptr<QTcpSocket>> thieves;
+    for (int i = 0; i < 16; ++i) {
+        thieves.push_back(connectedFrom(address(10 + i, 1)));
+        ASSERT_TRUE(thieves.back());
+        const QByteArray candidate = i == 9 ? adminAuth() : "admin:stolen-" + QByteArray::number(i);
+        thieves.back()->write(makeRequest("GET", "/v2/settings", {}, candidate, "Cookie: " + cookie + "\r\n"));
+        thieves.back()->flush();
+    }
+    // Each is queued or answered before the worker goes on: those beyond
+    // the cookie's five are answered at once.
+    serveUntil(
+        [&] {
+            int answered = 0;
+            for (auto &thief : thieves)
+                answered += thief->bytesAvailable() > 0 || thief->state() != QAbstractSocket::ConnectedState;
+            return answered + auth->queuedChecks() + auth->checkRunning() == 16;
+        },
+        10000);
+    EXPECT_LE(auth->queuedChecks() + int(auth->checkRunning()), RelmoWebServerAuth::kDeviceFailures);
+    proceed->release(1000);
+    int compared = 0;
+    int busy = 0;
+    for (auto &thief : thieves) {
+        const QByteArray reply = serveUntilClosed(*thief, 30000);
+        if (reply.contains(" 429 "))
+            ++busy;
+        else
+            ++compared;
+    }
+    EXPECT_LE(compared, RelmoWebServerAuth::kDeviceFailures);
+    EXPECT_EQ(busy + compared, 16);
+    EXPECT_LE(int(hashes), RelmoWebServerAuth::kDeviceFailures);
+    EXPECT_LE(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+}
+
+// The account's budget says what it is: that devices not signed in before
+// are refused, for how many minutes, and the ways in; the page too.
+TEST_F(LoginAttackTable, TheBudgetsRefusalSaysWhatItIsAndTheWaysIn)
+{
+    start();
+    for (int i = 0; i < auth->budget().policy().perHour; ++i)
+        auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(100 + i % 40, 1))), now, false);
+    const HttpReply json = from(address(3, 1), adminAuth());
+    EXPECT_EQ(json.status, 429);
+    EXPECT_EQ(json.header("Retry-After"), "3600");
+    const QByteArray message = messageOf(json);
+    EXPECT_TRUE(message.contains("devices that have not signed in before")) << message.constData();
+    EXPECT_TRUE(message.contains("60 more minutes")) << message.constData();
+    EXPECT_TRUE(message.contains("browser that signed in before")) << message.constData();
+    EXPECT_TRUE(message.contains("API key")) << message.constData();
+    EXPECT_FALSE(message.contains(" s.")) << message.constData();
+    EXPECT_EQ(RelmoWebServerAuth::budgetMessage(30 * 1000).contains("1 more minute."), true);
+    const HttpReply page = sendRawFrom(address(3, 2), port,
+                                       makeRequest("GET", "/index.html", {}, adminAuth(), "Accept: text/html\r\n"));
+    EXPECT_EQ(page.status, 429);
+    EXPECT_TRUE(page.body.contains("<main><h1>Sign-ins from new devices refused</h1>")) << page.body.constData();
+    EXPECT_TRUE(page.body.contains("60 more minutes"));
+    EXPECT_TRUE(page.body.contains("<code>apikey</code>"));
+    EXPECT_FALSE(page.body.contains("came from this address"));
+    // The address's own pause keeps its page, with the landmark.
+    EXPECT_TRUE(RelmoFileHandler::signInPage(429, "x").contains("<main><h1>Sign-in paused</h1>"));
+    EXPECT_TRUE(RelmoFileHandler::signInPage(401, "").contains("<main><h1>Not signed in</h1>"));
+}
+
+// The current password of a change is a candidate of the account's budget
+// whatever let the request in (here none: the API key's path): a wrong one
+// spends it, and once it is spent the change is refused unchecked.
+TEST_F(LoginAttackTable, ThePasswordChangesCurrentPasswordMeetsTheBudget)
+{
+    start();
+    const auto change = [&](const QString &current, int *refusal) {
+        bool done = false;
+        bool ok = false;
+        auth->changePassword("admin", current, "another-password", QHostAddress(address(5, 1)), auth,
+                             [&](bool changed, const QString &, int, int refused, int) {
+                                 done = true;
+                                 ok = changed;
+                                 *refusal = refused;
+                             });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return ok;
+    };
+    int refusal = 0;
+    EXPECT_FALSE(change("wrong-current", &refusal));
+    EXPECT_EQ(refusal, 0);
+    EXPECT_EQ(auth->budget().failures(now), 1);
+    EXPECT_EQ(auth->budget().reserved(), 0);
+    for (int i = 1; i < auth->budget().policy().perHour; ++i)
+        auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(100 + i % 40, 1))), now, false);
+    const int hashed = hashes;
+    EXPECT_FALSE(change(QString::fromUtf8(password), &refusal));  // the right one, unchecked
+    EXPECT_EQ(refusal, 429);
+    EXPECT_EQ(int(hashes), hashed);
+}
+
+// Identical wrong credentials count once per address or cookie, on the
+// remembered password's path as on the slow one.
+TEST_F(LoginAttackTable, TheSameWrongPasswordAtOnceCountsOnce)
+{
+    start();
+    const QString op = address(1, 1);
+    const QByteArray cookie = signIn(op);  // remembered, the address trusted
+    const QByteArray key = RelmoLoginBackoff::clientKey(QHostAddress(op));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(from(op, "admin:one-typo").status, 401) << i;
+    EXPECT_EQ(auth->backoff().failures(key), 1);
+    EXPECT_EQ(auth->backoff().lockedForMs(key, now), 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(from(address(2, 1), "admin:typo-again", cookie).status, 401) << i;
+    EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), 1);
+    EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
+    // Once the moment has passed, a repeat counts again.
+    now += RelmoWebServerAuth::kCheckWaitMs + 1;
+    EXPECT_EQ(from(op, "admin:one-typo").status, 401);
+    EXPECT_EQ(auth->backoff().failures(key), 2);
+}
+
+// Cookies rest on the wall clock: one set back within the renewal hour, or
+// stepped forward past the cookies' lifetime while the service runs, leaves
+// them valid (the cookie is what lets a locked address's browser in here).
+TEST_F(LoginAttackTable, CookiesOutliveTheWallClocksSteps)
+{
+    start();
+    const QString op = address(1, 1);
+    const QByteArray cookie = signIn(op);
+    lockOut(op);
+    ASSERT_EQ(from(op, adminAuth()).status, 429);
+    auth->stepWallClock(-50 * 60 * 1000);
+    const HttpReply back = from(op, adminAuth(), cookie);
+    EXPECT_EQ(back.status, 200);
+    EXPECT_FALSE(deviceOf(back).isEmpty());  // renewed at the clock's new time
+    auth->stepWallClock(RelmoWebServerAuth::kDeviceLifetimeMs + 3600 * 1000);
+    EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
+    EXPECT_EQ(from(op, adminAuth(), deviceOf(back)).status, 200);
+    // A clock set back beyond the renewal hour before a cookie's time
+    // leaves it none (it cannot have been given in the future).
+    const QByteArray now2 = deviceOf(from(op, adminAuth(), cookie));
+    ASSERT_FALSE(now2.isEmpty());
+    auth->stepWallClock(-3 * 3600 * 1000);
+    EXPECT_EQ(from(op, adminAuth(), now2).status, 429);
+}
+
+// The budget's failures of the hour, the locked addresses and the spent
+// cookies survive a restart in "login-state" (mode 0600, never through a
+// link, lines out of their windows left out).
+TEST_F(LoginAttackTable, TheLoginsCountsSurviveARestart)
+{
+    start();
+    const QString op = address(1, 1);
+    const QByteArray cookie = signIn(op);
+    for (int i = 0; i < 3; ++i)
+        from(address(2, 1), "admin:before-" + QByteArray::number(i));
+    const QString locked = address(3, 1);
+    for (int i = 0; i < 12; ++i)
+        from(locked, "admin:lock-" + QByteArray::number(i));
+    for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
+        from(address(4, 1), "admin:stolen-" + QByteArray::number(i), cookie);
+    ASSERT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+    const int failures = auth->budget().failures(now);
+    ASSERT_GE(failures, 3 + 6);
+    const QByteArray lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
+    const int lockedFailures = auth->backoff().failures(lockedKey);
+    auth->waitForStores();
+    const QString path = configDir.filePath("login-state");
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(fileMode(path), mode_t(0600));
+    EXPECT_FALSE(readFile(path).contains("lock-"));
+    const QByteArray kept = readFile(path);
+
+    server.reset();
+    writeFile(path, kept + "failure 1 4:1\naddress nonsense\n");
+    startServer();
+    auth = server->auth();
+    EXPECT_EQ(auth->budget().failures(0), failures);
+    EXPECT_EQ(auth->backoff().failures(lockedKey), lockedFailures);
+    EXPECT_GT(auth->backoff().lockedForMs(lockedKey, 0), 0);
+    EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+
+    // A link in its place is not followed.
+    server.reset();
+    writeFile(configDir.filePath("kept-state"), kept);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(configDir.filePath("kept-state"), path));
+    startServer();
+    EXPECT_EQ(server->auth()->budget().failures(0), 0);
+    QFile::remove(configDir.filePath("kept-state"));
+}
+
+// The kept counts as text: what is written is read back the same; what
+// lies outside the login's windows, or is no entry, is left out.
+TEST(LoginState, TextAndItsWindows)
+{
+    const qint64 wall = 1766900000000;
+    RelmoLoginState state;
+    state.budget = {{wall - 1000, "4:1"}, {wall - 3599000, "6:20010db80001"}};
+    state.addresses = {{"192.0.2.7", 7, wall - 2000, wall + 30000, true}};
+    state.devices = {{QByteArray(16, 'x'), 5, wall + 1000}};
+    int leftOut = -1;
+    const RelmoLoginState back = RelmoLoginState::parse(state.text(), wall, RelmoLoginState::Limits(), &leftOut);
+    EXPECT_EQ(leftOut, 0);
+    EXPECT_EQ(back.text(), state.text());
+    const char *const bad[] = {
+        "failure 1 4:1",                                     // beyond the hour
+        "failure 1766900120000 4:1",                         // ahead of the clock
+        "failure -5 4:1",
+        "failure 1766899999000 has space",
+        "address 192.0.2.7 0 1766899999000 0 0",             // no failures
+        "address 192.0.2.7 3 1766899000000 0 0",             // forgotten
+        "address 192.0.2.7 3 1766899999000 1766909999000 0", // locked past the longest lock
+        "address 192.0.2.7 3 1766899999000 0 2",
+        "device 7878 5 1766900001000",                       // no device id
+        "device 78787878787878787878787878787878 6 1766900001000",
+        "device 78787878787878787878787878787878 5 1766899999000",  // ended
+        "device 78787878787878787878787878787878 5 99999999999999999999",
+        "",
+    };
+    for (const char *line : bad) {
+        if (!*line)
+            continue;
+        const RelmoLoginState none = RelmoLoginState::parse(line, wall, RelmoLoginState::Limits(), &leftOut);
+        EXPECT_EQ(leftOut, 1) << line;
+        EXPECT_TRUE(none.text().isEmpty()) << line;
     }
 }

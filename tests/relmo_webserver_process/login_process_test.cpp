@@ -1,6 +1,7 @@
 // The service program's login against a guesser and other web sites: wrong
 // logins held back, repeated Authorization headers, cross-site writes, and a
-// password file of the earlier form taken and rewritten.
+// password file of the earlier form taken and rewritten, and the login's
+// counts kept across a crash.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -266,4 +267,31 @@ TEST_F(LoginProcess, TheDeviceCookieOutlivesARestart)
     EXPECT_EQ(from(auth, {}).status, 429);
     const HttpReply browser = from(auth, cookie);
     EXPECT_EQ(browser.status, 200) << browser.raw.left(300).constData();
+}
+
+// A crash right after a /24 has spent its share of the account's budget
+// gives that /24 no new candidates: the failed checks are on disk
+// ("login-state") before their answers, and read back at the start.
+TEST_F(LoginProcess, ACrashGivesAGuesserNoNewCandidates)
+{
+    ASSERT_TRUE(start()) << log().right(2000).constData();
+    ASSERT_TRUE(service.replaceInitialPassword());
+    const QByteArray auth = "admin:" + service.password();
+    auto from = [&](const QString &source, const QByteArray &credentials) {
+        return sendRawFrom(source, service.port(), makeRequest("GET", "/v2/status", {}, credentials), 60000);
+    };
+    // One candidate from each of 20 addresses of one /24: no lock-out, the
+    // /24's fifth of the budget spent.
+    for (int i = 1; i <= 20; ++i)
+        ASSERT_EQ(from(QStringLiteral("127.0.32.%1").arg(i), "admin:guess-" + QByteArray::number(i)).status, 401) << i;
+    ASSERT_EQ(from(QStringLiteral("127.0.32.99"), auth).status, 429);
+    service.kill9();
+    service.waitForExit(60000);
+    ASSERT_TRUE(start()) << log().right(2000).constData();
+    const HttpReply after = from(QStringLiteral("127.0.32.98"), auth);
+    EXPECT_EQ(after.status, 429) << after.raw.left(400).constData();
+    EXPECT_TRUE(after.body.contains("not signed in before")) << after.body.constData();
+    // Elsewhere the account's budget still takes the operator.
+    EXPECT_EQ(from(QStringLiteral("127.0.33.1"), auth).status, 200);
+    EXPECT_EQ(fileMode(configDir.filePath("login-state")), mode_t(0600));
 }

@@ -58,28 +58,57 @@ bool RelmoFileHandler::wantsPage(QHttpSocket *socket)
     return headers.value("Accept").contains("text/html");
 }
 
+namespace {
+
+RelmoFileHandler::SignInPage pageOf(int status)
+{
+    return status == 429 ? RelmoFileHandler::SignInPage::AddressPaused : RelmoFileHandler::SignInPage::Refused;
+}
+
+}  // namespace
+
 QByteArray RelmoFileHandler::signInPage(int status, const QString &message)
+{
+    return signInPage(pageOf(status), message);
+}
+
+QByteArray RelmoFileHandler::signInPage(SignInPage kind, const QString &message)
 {
     QString title;
     QString body;
-    if (status == 429) {
+    switch (kind) {
+    case SignInPage::AddressPaused:
         title = QStringLiteral("Sign-in paused");
         body = QStringLiteral("<p>%1</p>"
                               "<p>Too many wrong passwords came from this address, so the unit takes no sign-in "
                               "from it for a while. A browser window that still uses an old password (one "
                               "changed in another window) keeps trying: close it, wait, then try again.</p>")
                    .arg(message.toHtmlEscaped());
-    } else {
+        break;
+    case SignInPage::AccountBudget:
+        title = QStringLiteral("Sign-ins from new devices refused");
+        body = QStringLiteral("<p>%1</p>"
+                              "<p>Too many wrong passwords were tried on this unit's account, so it refuses "
+                              "sign-ins from devices that have not signed in before, whatever password they "
+                              "bring, until the time above has passed.</p>"
+                              "<p>Ways in meanwhile: a browser that signed in to this unit before (within 30 "
+                              "days) still signs in with the password; on the host itself, the API key in the "
+                              "file <code>apikey</code> of the configuration folder, sent in the "
+                              "<code>X-API-KEY</code> header, is always taken.</p>")
+                   .arg(message.toHtmlEscaped());
+        break;
+    case SignInPage::Refused:
         title = QStringLiteral("Not signed in");
         body = QStringLiteral("<p>This NDIRelmo unit needs its user name (admin) and password. The password given "
                               "was wrong, or it has been changed since this browser signed in.</p>"
                               "<p>Try again and enter the current password when the browser asks for it. If it "
                               "does not ask, close all of its windows of this unit and open the address anew.</p>");
+        break;
     }
     return QStringLiteral("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                          "<title>%1 - NDIRelmo</title></head><body><h1>%1</h1>%2"
-                          "<p><a href=\"/\">Try again</a></p></body></html>")
+                          "<title>%1 - NDIRelmo</title></head><body><main><h1>%1</h1>%2"
+                          "<p><a href=\"/\">Try again</a></p></main></body></html>")
         .arg(title, body)
         .toUtf8();
 }
@@ -87,7 +116,13 @@ QByteArray RelmoFileHandler::signInPage(int status, const QString &message)
 void RelmoFileHandler::writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
                                        const QList<QPair<QByteArray, QByteArray>> &extraHeaders)
 {
-    const QByteArray body = signInPage(status, message);
+    writeSignInPage(socket, status, reason, message, extraHeaders, pageOf(status));
+}
+
+void RelmoFileHandler::writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
+                                       const QList<QPair<QByteArray, QByteArray>> &extraHeaders, SignInPage kind)
+{
+    const QByteArray body = signInPage(kind, message);
     socket->setStatusCode(status, reason);
     for (const auto &header : extraHeaders)
         socket->setHeader(header.first, header.second);

@@ -24,12 +24,21 @@ public:
     // interface) gets a page that says what happened and what to do, not
     // the HTTP library's error page or JSON meant for programs.
     static bool wantsPage(QHttpSocket *socket);
+    // What the page explains: a refused password (401), a pause of the
+    // address after its wrong passwords (429), or the account's budget of
+    // failed sign-ins spent (429: devices not signed in before are refused
+    // for a while; the ways in that are left).
+    enum class SignInPage { Refused, AddressPaused, AccountBudget };
     // The reply for such a browser: status, reason phrase, the service's
     // message (for 429 the wait), extra headers; closes the connection.
+    // Without a kind, the status picks it (401 Refused, 429 AddressPaused).
     static void writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
                                 const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {});
+    static void writeSignInPage(QHttpSocket *socket, int status, const QByteArray &reason, const QString &message,
+                                const QList<QPair<QByteArray, QByteArray>> &extraHeaders, SignInPage kind);
     // The page's HTML.
     static QByteArray signInPage(int status, const QString &message);
+    static QByteArray signInPage(SignInPage kind, const QString &message);
 
 private:
     QString m_root;

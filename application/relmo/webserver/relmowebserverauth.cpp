@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
 #include <QFutureWatcher>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -17,9 +19,13 @@
 
 #include <sodium.h>
 
+#include <optional>
+
 #include "OAIApiRouter.h"
 #include "relmohttpserver.h"
+#include "relmowebserverauthgate.h"
 #include "relmowebserverauthrequest.h"
+#include "relmowebserverauthstate.h"
 #include "relmorequestcheck.h"
 
 #include <QHttpEngine/QHttpParser>
@@ -34,6 +40,8 @@ const QString kInitialPasswordFile = QStringLiteral("initial-password");
 const QString kApiKeyFile = QStringLiteral("apikey");
 // The addresses that signed in within a day, kept across a restart.
 const QString kSignedInFile = QStringLiteral("signed-in");
+// The login's failures of the last hour, kept across a restart.
+const QString kLoginStateFile = QStringLiteral("login-state");
 constexpr qint64 kSignedInFileMaxBytes = 512 * 1024;
 // More than a password hash ever holds.
 constexpr qint64 kLoginFileMaxBytes = 64 * 1024;
@@ -86,11 +94,15 @@ const QString &dummyHash()
 }
 
 void answer(QHttpSocket *socket, int status, const QByteArray &reason, const QByteArray &message,
-            const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {})
+            const QList<QPair<QByteArray, QByteArray>> &extraHeaders = {},
+            std::optional<RelmoFileHandler::SignInPage> page = std::nullopt)
 {
     // A person at a browser reads a page; programs get the JSON message.
     if ((status == 401 || status == 429) && RelmoFileHandler::wantsPage(socket)) {
-        RelmoFileHandler::writeSignInPage(socket, status, reason, QString::fromUtf8(message), extraHeaders);
+        if (page)
+            RelmoFileHandler::writeSignInPage(socket, status, reason, QString::fromUtf8(message), extraHeaders, *page);
+        else
+            RelmoFileHandler::writeSignInPage(socket, status, reason, QString::fromUtf8(message), extraHeaders);
         return;
     }
     const QByteArray body =
@@ -174,6 +186,8 @@ RelmoWebServerAuth::~RelmoWebServerAuth()
     // Sign-ins not stored yet are stored now.
     if (m_signedInSave && m_signedInSave->isActive())
         saveSignedIn();
+    if (m_stateSave && m_stateSave->isActive())
+        storeLoginState(true);
     // A running check finishes first; its result is dropped.
     m_worker.waitForDone();
 }
@@ -183,19 +197,28 @@ QString RelmoWebServerAuth::signedInFilePath() const
     return passwordDir.filePath(kSignedInFile);
 }
 
+namespace {
+
+// A file the login keeps across a restart, opened to be read back: never
+// through a link and never blocking in the open (a FIFO named so would hold
+// the start for ever); anything but a regular file is left out with a line
+// (`what` is in it), and the next store replaces it. -1: nothing to read.
+int openKept(const QString &path, const char *what)
+{
+    const int fd = RelmoLoginFiles::openRegularFile(path);
+    if (fd == -1)
+        qCWarning(lcRelmoLogin).noquote() << what << "in" << path << "were not read";
+    return fd < 0 ? -1 : fd;
+}
+
+}  // namespace
+
 void RelmoWebServerAuth::loadSignedIn()
 {
     const QString path = signedInFilePath();
-    // Never blocks in the open (a FIFO named so would hold the start for
-    // ever); anything but a regular file is left out with a line, and the
-    // next store replaces it.
-    const int fd = RelmoLoginFiles::openRegularFile(path);
-    if (fd == -2)
+    const int fd = openKept(path, "the signed-in addresses");
+    if (fd < 0)
         return;
-    if (fd < 0) {
-        qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses in" << path << "were not read";
-        return;
-    }
     const int leftOut =
         m_queue.loadSignedIn(RelmoLoginFiles::readAndClose(fd, kSignedInFileMaxBytes).left(int(kSignedInFileMaxBytes)),
                              nowMs(), QDateTime::currentMSecsSinceEpoch());
@@ -218,6 +241,127 @@ void RelmoWebServerAuth::saveSignedIn()
         if (!writeFileAtomically(path, text))
             qCWarning(lcRelmoLogin).noquote() << "the signed-in addresses could not be stored in" << path
                                               << "(they are kept until the service stops)";
+    });
+}
+
+struct RelmoWebServerAuth::StateBox {
+    QMutex lock;
+    QByteArray text;    // the newest state to store
+    bool queued = false;  // a store job waits on the worker and will take `text`
+};
+
+QString RelmoWebServerAuth::loginStateFilePath() const
+{
+    return passwordDir.filePath(kLoginStateFile);
+}
+
+namespace {
+
+RelmoLoginState::Limits stateLimits(const RelmoLoginBackoff::Policy &backoff, const RelmoLoginBudget::Policy &budget)
+{
+    RelmoLoginState::Limits limits;
+    limits.failures = 2 * budget.perHour;
+    limits.addresses = backoff.maxClients;
+    limits.devices = RelmoWebServerAuth::kDeviceEntries;
+    limits.budgetWindowMs = budget.windowMs;
+    limits.forgetMs = backoff.forgetMs;
+    limits.maxLockMs = backoff.maxLockMs;
+    limits.deviceLifetimeMs = RelmoWebServerAuth::kDeviceLifetimeMs;
+    limits.deviceFailures = RelmoWebServerAuth::kDeviceFailures;
+    return limits;
+}
+
+}  // namespace
+
+void RelmoWebServerAuth::loadLoginState()
+{
+    const QString path = loginStateFilePath();
+    const int fd = openKept(path, "the login's counts");
+    if (fd < 0)
+        return;
+    const qint64 now = nowMs();
+    const qint64 wall = wallMs();
+    int leftOut = 0;
+    const RelmoLoginState state =
+        RelmoLoginState::parse(RelmoLoginFiles::readAndClose(fd, RelmoLoginState::kMaxBytes), wall,
+                               stateLimits(m_backoff.policy(), m_budget.policy()), &leftOut);
+    for (const RelmoLoginState::Failure &f : state.budget)
+        m_budget.restore(now - (wall - f.atWallMs), f.prefix);
+    for (const RelmoLoginState::Address &a : state.addresses)
+        m_backoff.restore({a.client, a.failures, now - (wall - a.lastFailureWallMs),
+                           now - (wall - a.lockedUntilWallMs), a.noFreeFailures});
+    for (const RelmoLoginState::Device &d : state.devices) {
+        if (m_deviceFailures.size() >= kDeviceEntries)
+            break;
+        DeviceFailures &entry = m_deviceFailures[d.id];
+        entry.failures = qMax(entry.failures, d.failures);
+        entry.endsWallMs = qMax(entry.endsWallMs, d.endsWallMs);
+    }
+    if (leftOut > 0)
+        qCWarning(lcRelmoLogin).noquote() << "the login's counts in" << path
+                                          << QStringLiteral("had %1 line(s) left out").arg(leftOut)
+                                          << "(not an entry of the login's last hour)";
+}
+
+void RelmoWebServerAuth::storeLoginState(bool atOnce)
+{
+    if (passwordFileName.isEmpty() || !passwordDir.exists())
+        return;
+    if (!atOnce) {
+        if (!m_stateSave) {
+            m_stateSave = new QTimer(this);
+            m_stateSave->setSingleShot(true);
+            m_stateSave->setInterval(1000);
+            connect(m_stateSave, &QTimer::timeout, this, [this] { storeLoginState(true); });
+        }
+        if (!m_stateSave->isActive())
+            m_stateSave->start();
+        return;
+    }
+    if (m_stateSave)
+        m_stateSave->stop();
+    const qint64 now = nowMs();
+    const qint64 wall = wallMs();
+    RelmoLoginState state;
+    for (const auto &f : m_budget.saved(now, true))
+        state.budget.append({wall - (now - f.first), f.second});
+    for (const RelmoLoginBackoff::Saved &a : m_backoff.saved(now))
+        state.addresses.append({a.client, a.failures, wall - (now - a.lastFailureMs), wall - (now - a.lockedUntilMs),
+                                a.noFreeFailures});
+    // A cookie's waiting candidates count as failed: a restart while they
+    // wait gives it no new ones.
+    QSet<QByteArray> ids;
+    for (auto it = m_deviceFailures.constBegin(); it != m_deviceFailures.constEnd(); ++it)
+        ids.insert(it.key());
+    for (auto it = m_deviceWaiting.constBegin(); it != m_deviceWaiting.constEnd(); ++it)
+        ids.insert(it.key());
+    for (const QByteArray &id : ids) {
+        const DeviceFailures f = m_deviceFailures.value(id);
+        const int failures = qMin(kDeviceFailures, f.failures + m_deviceWaiting.value(id).size());
+        if (failures > 0)
+            state.devices.append({id, failures, f.endsWallMs > wall ? f.endsWallMs : wall + kDeviceLifetimeMs});
+    }
+    if (!m_stateBox)
+        m_stateBox = std::make_shared<StateBox>();
+    QMutexLocker locked(&m_stateBox->lock);
+    m_stateBox->text = state.text();
+    if (m_stateBox->queued)
+        return;  // the store waiting on the worker takes the newest text
+    m_stateBox->queued = true;
+    const std::shared_ptr<StateBox> box = m_stateBox;
+    const QString path = loginStateFilePath();
+    // On the login worker, in turn with the checks: the event loop never
+    // waits for the disk, and a check queued after this runs after it.
+    QtConcurrent::run(&m_worker, [box, path] {
+        QByteArray text;
+        {
+            QMutexLocker taken(&box->lock);
+            text = box->text;
+            box->queued = false;
+        }
+        if (!writeFileAtomically(path, text))
+            qCWarning(lcRelmoLogin).noquote() << "the login's counts could not be stored in" << path
+                                              << "(a restart would forget them)";
     });
 }
 
@@ -389,6 +533,7 @@ bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
         return false;
     }
     loadSignedIn();
+    loadLoginState();
     return true;
 }
 
@@ -538,12 +683,17 @@ namespace {
 constexpr int kDeviceIdBytes = 16;
 }
 
-QByteArray RelmoWebServerAuth::deviceCookieValue(const QByteArray &id, qint64 issuedWallMs) const
+QByteArray RelmoWebServerAuth::deviceCookieValue(const QByteArray &id, qint64 issuedWallMs, bool earlierForm) const
 {
     QByteArray issued(8, '\0');
     qToBigEndian(quint64(issuedWallMs), issued.data());
-    return (id + issued + keyedDigest(m_deviceKey, {QByteArray("device"), id, issued, passwordGeneration()}))
-        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    // The device and its time only: a password change leaves every device a
+    // device (its next login still needs the new password). Cookies given
+    // before took the stored hashes in too; they are taken until renewed.
+    const QByteArray mac = earlierForm
+                               ? keyedDigest(m_deviceKey, {QByteArray("device"), id, issued, passwordGeneration()})
+                               : keyedDigest(m_deviceKey, {QByteArray("device-id"), id, issued});
+    return (id + issued + mac).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 RelmoWebServerAuth::Device RelmoWebServerAuth::deviceOf(const QHttpHeaderMap &headers) const
@@ -562,12 +712,42 @@ RelmoWebServerAuth::Device RelmoWebServerAuth::deviceOf(const QHttpHeaderMap &he
     const qint64 wall = wallMs();
     // Wall-clock times, so that it outlives a restart; a clock set back
     // by a minute or so leaves it valid.
-    if (issued < 0 || issued > wall + 60 * 1000 || wall - issued >= kDeviceLifetimeMs ||
-        !constantTimeEquals(deviceCookieValue(id, issued), value))
+    if (issued < 0 || !deviceAgeValid(issued, wall))
         return Device();
+    bool earlierForm = false;
+    if (!constantTimeEquals(deviceCookieValue(id, issued), value)) {
+        if (!constantTimeEquals(deviceCookieValue(id, issued, true), value))
+            return Device();
+        earlierForm = true;
+    }
     if (m_deviceFailures.value(id).failures >= kDeviceFailures)
         return Device();  // a stolen cookie's guesses are spent
-    return Device{id, issued};
+    return Device{id, issued, earlierForm};
+}
+
+bool RelmoWebServerAuth::deviceAgeValid(qint64 issuedWallMs, qint64 wall) const
+{
+    // A clock set back (the page's manual date, an NTP correction) by no
+    // more than a cookie's renewal hour leaves it valid; its next reply
+    // renews it at the clock's new time.
+    if (issuedWallMs > wall + kDeviceRenewAfterMs + kClockStepMs)
+        return false;
+    // A step forward seen while running does not age the cookies given
+    // before it: their age is reckoned without it (and the first reply
+    // after renews them at the new time).
+    const qint64 offset = wall - nowMs();
+    if (m_wallOffsetKnown && offset - m_wallOffset > kClockStepMs) {
+        if (m_clockSteps.size() >= kClockSteps)
+            m_clockSteps.erase(m_clockSteps.begin());
+        m_clockSteps.push_back({wall - (offset - m_wallOffset), offset - m_wallOffset});
+    }
+    m_wallOffset = offset;
+    m_wallOffsetKnown = true;
+    qint64 age = wall - issuedWallMs;
+    for (const ClockStep &step : m_clockSteps)
+        if (issuedWallMs < step.fromWallMs + step.byMs)  // given before the step
+            age -= step.byMs;
+    return age < kDeviceLifetimeMs;
 }
 
 int RelmoWebServerAuth::deviceFailures(const QByteArray &value) const
@@ -582,7 +762,10 @@ void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const Device &device) 
     if (!socket || !sodiumReady())
         return;
     const qint64 wall = wallMs();
-    if (device.valid() && wall - device.issuedWallMs < kDeviceRenewAfterMs)
+    // Renewed once an hour old, in the current form, and when the clock
+    // has been set back past its time (so that it follows the clock).
+    if (device.valid() && !device.earlierForm && device.issuedWallMs <= wall &&
+        wall - device.issuedWallMs < kDeviceRenewAfterMs)
         return;
     QByteArray id = device.id;
     if (id.isEmpty()) {
@@ -697,7 +880,7 @@ void RelmoWebServerAuth::setClock(std::function<qint64()> clock)
         return;
     }
     const qint64 base = QDateTime::currentMSecsSinceEpoch() - m_clock();
-    m_wallClock = [this, base] { return base + m_clock(); };
+    m_wallClock = [this, base] { return base + m_clock() + m_wallStepMs; };
 }
 
 void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddress &address, const char *what,
@@ -713,6 +896,7 @@ void RelmoWebServerAuth::loginFailed(const QByteArray &client, const QHostAddres
     if (lock > 0)
         text += QStringLiteral("; its logins are refused for %1 s").arg((lock + 999) / 1000);
     qCWarning(lcRelmoLogin).noquote() << text;
+    storeLoginState(false);
 }
 
 bool RelmoWebServerAuth::trustedAddress(const QHostAddress &address) const
@@ -797,64 +981,36 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
 
     const QHostAddress address = clientAddress(socket);
     const QByteArray client = RelmoLoginBackoff::clientKey(address);
+    const QByteArray prefix = RelmoLoginQueue::prefixKey(address);
     const qint64 now = nowMs();
-    // The API key is long and random: it is checked even while the client is
-    // locked out, which tells a guesser nothing.
-    bool wrongKey = false;
-    if (!apiKey.isEmpty() && RelmoRequestGuard::headerCount(QByteArray(), headers, "X-API-KEY") > 0) {
-        // A right key leaves the client's failed passwords as they are: it
-        // proves nothing about the one who guesses them. Nor does it make the
-        // address signed in for the places kept for signed-in clients: the
-        // request is proven, its address is not (whoever holds the key could
-        // otherwise take those places too).
-        if (apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY"))) {
-            RelmoHttpServer::setProven(socket, true);
-            return true;
-        }
-        wrongKey = true;
-    }
-    if (path == QLatin1String("/relmo-ndi_upnp_ssdp_1.xml") || path == QLatin1String("/files/relmo-ndi_upnp_ssdp_1.xml"))
-        return true;
 
-    const bool hasAuthorization = RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0;
+    // What the request brings, read once.
+    using namespace RelmoLoginGate;
+    Input in;
+    in.apiKeyCame = !apiKey.isEmpty() && RelmoRequestGuard::headerCount(QByteArray(), headers, "X-API-KEY") > 0;
+    // A right key leaves the client's failed passwords as they are: it
+    // proves nothing about the one who guesses them. Nor does it make the
+    // address signed in for the places kept for signed-in clients: the
+    // request is proven, its address is not.
+    in.apiKeyRight = in.apiKeyCame && apiKeyMatches(RelmoRequestGuard::headerValue(headers, "X-API-KEY"));
+    in.openPath = path == QLatin1String("/relmo-ndi_upnp_ssdp_1.xml") ||
+                  path == QLatin1String("/files/relmo-ndi_upnp_ssdp_1.xml");
     QString user;
     QString password;
-    const RelmoRequestGuard::BasicParse parse =
-        hasAuthorization ? RelmoRequestGuard::parseBasicCredentials(
-                               RelmoRequestGuard::headerValue(headers, "Authorization"), &user, &password)
-                         : RelmoRequestGuard::BasicParse::Malformed;
-    // No person types a NUL or another control character into a name or a
-    // password (and a NUL would cut it short in C string functions): 400, no
-    // hash spent on it.
-    if (parse == RelmoRequestGuard::BasicParse::ControlCharacters) {
-        answer(socket, 400, "BAD REQUEST", "User names and passwords may not hold control characters.");
-        return false;
-    }
-    const bool parsed = parse == RelmoRequestGuard::BasicParse::Ok;
-
-    // One gate before every comparison. A request that carries a valid
-    // device cookie has proven a device that signed in before: it skips the
-    // address's back-off and the account's budget (its wrong passwords count
-    // against the cookie). Every other request meets, before anything that
-    // depends on its password is looked at (the remembered one, the
-    // replaced one, the slow hash), the gate a wrong candidate meets: the
-    // address's lock-out, its bound of waiting checks and the account's
-    // budget. So right and wrong candidates get the same answer there, and
-    // each candidate that gets past it is counted when it is wrong.
-    const Device device = parsed ? deviceOf(headers) : Device();
-    const QByteArray prefix = RelmoLoginQueue::prefixKey(address);
-    if (!device.valid()) {
-        const qint64 locked = m_backoff.lockedForMs(client, now);
-        if (locked > 0) {
-            const QByteArray seconds = QByteArray::number((locked + 999) / 1000);
-            answer(socket, 429, "TOO MANY REQUESTS",
-                   "Too many failed logins from this address; try again in " + seconds + " s.",
-                   {{"Retry-After", seconds}});
-            return false;
+    if (RelmoRequestGuard::headerCount(QByteArray(), headers, "Authorization") > 0) {
+        switch (RelmoRequestGuard::parseBasicCredentials(RelmoRequestGuard::headerValue(headers, "Authorization"),
+                                                         &user, &password)) {
+        case RelmoRequestGuard::BasicParse::Ok: in.credentials = Credentials::Password; break;
+        case RelmoRequestGuard::BasicParse::ControlCharacters: in.credentials = Credentials::ControlCharacters; break;
+        case RelmoRequestGuard::BasicParse::Malformed: in.credentials = Credentials::Malformed; break;
         }
     }
-    if (parsed && sodiumReady()) {
-        Check check;
+    in.hashing = sodiumReady();
+    Check check;
+    const bool candidate = in.credentials == Credentials::Password && in.hashing && !in.apiKeyRight && !in.openPath;
+    Device device;
+    if (candidate) {
+        device = deviceOf(headers);
         check.socket = socket;
         check.path = path;
         check.handlerPath = handlerPath;
@@ -865,55 +1021,93 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         check.address = address;
         check.prefix = prefix;
         check.device = device.id;
-        if (!device.valid()) {
-            const qint64 wait = m_budget.waitMs(prefix, now);
-            if (wait > 0) {
-                m_backoff.attempted(client);
-                const QByteArray seconds = QByteArray::number((wait + 999) / 1000);
-                answer(socket, 429, "TOO MANY REQUESTS",
-                       "Too many failed logins on this account; try again in " + seconds + " s.",
-                       {{"Retry-After", seconds}});
-                return false;
-            }
-        }
-        if (m_queue.waiting(client) >= kQueuedChecksPerClient) {
-            if (!device.valid())
-                m_backoff.attempted(client);
-            refuseUnchecked(check, false);
-            return false;
-        }
-        // Past the gate. A remembered password is taken from a device, or
-        // from the address that signed in with it within its minute; there
-        // a password that is not the remembered one is wrong without the
-        // slow hash, and counted at once.
+        // The candidate's keyed hash tells equal candidates apart from
+        // others, never a right one from a wrong one.
         check.tag = credentialTag(user, password, check.hash);
-        if (device.valid() || trusted(client)) {
-            const Verdict verdict = check.hash.isEmpty() ? Verdict::Wrong : rememberedVerdict(check.tag);
-            if (verdict == Verdict::Right)
-                return passPassword(socket, path, client, device);
-            if (verdict == Verdict::Wrong) {
-                wrongPassword(socket, check);
-                return false;
-            }
+        in.userKnown = !check.hash.isEmpty();
+        in.device = device.valid();
+        if (in.device) {
+            in.deviceFailures = m_deviceFailures.value(device.id).failures;
+            const QHash<QByteArray, int> waiting = m_deviceWaiting.value(device.id);
+            in.sameCandidateWaiting = waiting.contains(check.tag);
+            in.deviceCandidates = waiting.size() - (in.sameCandidateWaiting ? 1 : 0);
         }
+        in.trusted = trusted(client);
+        in.addressWaiting = m_queue.waiting(client);
+        in.justFailed = justFailed(check);
+    }
+    // The lock-out is asked (and a refusal of it counted) only where it answers.
+    if (!in.device && !in.apiKeyRight && !in.openPath && in.credentials != Credentials::ControlCharacters) {
+        in.lockedMs = m_backoff.lockedForMs(client, now);
+        if (candidate && in.lockedMs <= 0)
+            in.budgetWaitMs = m_budget.waitMs(prefix, now);
+    }
+
+    const RelmoLoginGate::Verdict verdict = decide(in, Limits{kQueuedChecksPerClient, kDeviceFailures},
+                                   [&] { return rememberedVerdict(check.tag); });
+    const QByteArray seconds = QByteArray::number((verdict.retryMs + 999) / 1000);
+    if (verdict.attempt)
+        m_backoff.attempted(client);
+    switch (verdict.action) {
+    case Action::PassKey:
+        RelmoHttpServer::setProven(socket, true);
+        return true;
+    case Action::PassOpen:
+        return true;
+    case Action::RefuseControl:
+        answer(socket, 400, "BAD REQUEST", "User names and passwords may not hold control characters.");
+        return false;
+    case Action::RefuseLocked:
+        answer(socket, 429, "TOO MANY REQUESTS",
+               "Too many failed logins from this address; try again in " + seconds + " s.",
+               {{"Retry-After", seconds}});
+        return false;
+    case Action::RefuseBudget:
+        answer(socket, 429, "TOO MANY REQUESTS", budgetMessage(verdict.retryMs).toUtf8(),
+               {{"Retry-After", seconds}}, RelmoFileHandler::SignInPage::AccountBudget);
+        return false;
+    case Action::RefuseBusy:
+        refuseUnchecked(check, false);
+        return false;
+    case Action::RefuseUnsigned:
+        if (verdict.countFailure)
+            loginFailed(client, address, in.credentials != Credentials::None ? "password" : "API key", now);
+        socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
+        refuseLogin(socket);
+        return false;
+    case Action::PassRemembered:
+        return passPassword(socket, path, client, device);
+    case Action::WrongRemembered:
+        wrongPassword(socket, check);
+        return false;
+    case Action::WrongAgain:
+        refuseWrong(socket, replacedPassword(check));
+        return false;
+    case Action::Queue:
         // The slow check runs on the worker; an unknown user is checked
         // against a hash nobody knows, in the same queue, at the same cost.
         // While it waits its body is held back; the wait is bounded.
-        check.budgeted = !device.valid();
+        check.budgeted = verdict.budgeted;
         if (check.budgeted)
             m_budget.reserve(prefix);
         RelmoHttpServer::setAwaitingLogin(socket, true);
         queueCheck(std::move(check));
         return false;
     }
-    if (hasAuthorization || wrongKey)
-        loginFailed(client, address, hasAuthorization ? "password" : "API key", now);
-    socket->setHeader("WWW-Authenticate", "Basic realm=\"" + realm.toUtf8() + "\"");
-    refuseLogin(socket);
     return false;
 }
 
-RelmoWebServerAuth::Verdict RelmoWebServerAuth::rememberedVerdict(const QByteArray &tag) const
+QString RelmoWebServerAuth::budgetMessage(qint64 waitMs)
+{
+    const qint64 minutes = qMax<qint64>(1, (waitMs + 59999) / 60000);
+    return QStringLiteral("Too many failed logins on this account: it refuses sign-ins from devices that have not "
+                          "signed in before for %1 more minute%2. A browser that signed in before still gets in, "
+                          "and so does the API key from the host.")
+        .arg(minutes)
+        .arg(minutes == 1 ? QString() : QStringLiteral("s"));
+}
+
+RelmoLoginGate::Remembered RelmoWebServerAuth::rememberedVerdict(const QByteArray &tag) const
 {
     // Every remembered tag is of the stored hash (a change forgets them all)
     // and the service has one user: another tag is another password.
@@ -924,9 +1118,9 @@ RelmoWebServerAuth::Verdict RelmoWebServerAuth::rememberedVerdict(const QByteArr
             continue;
         any = true;
         if (constantTimeEquals(it.key(), tag))
-            return Verdict::Right;
+            return RelmoLoginGate::Remembered::Right;
     }
-    return any ? Verdict::Wrong : Verdict::Unknown;
+    return any ? RelmoLoginGate::Remembered::Wrong : RelmoLoginGate::Remembered::Unknown;
 }
 
 bool RelmoWebServerAuth::passPassword(QHttpSocket *socket, const QString &path, const QByteArray &client,
@@ -951,6 +1145,7 @@ void RelmoWebServerAuth::wrongPassword(QHttpSocket *socket, const Check &check)
     // the stale windows of an address locked that address out after a few
     // changes, fresh windows of the operator included.)
     const bool replaced = replacedPassword(check);
+    noteFailed(check, now);
     if (replaced || !check.device.isEmpty()) {
         if (!replaced)
             deviceFailed(check.device, check.address, "password");
@@ -960,13 +1155,21 @@ void RelmoWebServerAuth::wrongPassword(QHttpSocket *socket, const Check &check)
         m_budget.failed(check.prefix, now, check.budgeted);
         loginFailed(check.client, check.address, "password", now);
     }
+    storeLoginState(true);
     refuseWrong(socket, replaced);
 }
 
 bool RelmoWebServerAuth::replacedPassword(const Check &check) const
 {
-    return m_replacedUntilMs > nowMs() && !m_replacedTag.isEmpty() &&
-           constantTimeEquals(credentialTag(check.user, check.password, QStringLiteral("replaced")), m_replacedTag);
+    const QByteArray tag = credentialTag(check.user, check.password, QStringLiteral("replaced"));
+    // The browser that made a change: its stale windows that share its
+    // cookie never spend it with the password it replaced.
+    if (!check.device.isEmpty()) {
+        const auto changer = m_changers.constFind(check.device);
+        if (changer != m_changers.constEnd() && constantTimeEquals(changer.value(), tag))
+            return true;
+    }
+    return m_replacedUntilMs > nowMs() && !m_replacedTag.isEmpty() && constantTimeEquals(tag, m_replacedTag);
 }
 
 void RelmoWebServerAuth::refuseWrong(QHttpSocket *socket, bool replaced)
@@ -1008,9 +1211,57 @@ void RelmoWebServerAuth::expireWaiting()
 {
     const QList<quint64> expired = m_queue.expire(nowMs(), kCheckWaitMs);
     for (const quint64 id : expired)
-        refuseUnchecked(m_checks.take(id), false);
+        refuseUnchecked(takeCheck(id), false);
     if (m_queue.size() == 0 && m_waitTimer)
         m_waitTimer->stop();
+}
+
+RelmoWebServerAuth::Check RelmoWebServerAuth::takeCheck(quint64 id)
+{
+    Check check = m_checks.take(id);
+    if (!check.device.isEmpty())
+        leaveDeviceWaiting(check.device, check.tag);
+    return check;
+}
+
+void RelmoWebServerAuth::leaveDeviceWaiting(const QByteArray &id, const QByteArray &tag)
+{
+    const auto device = m_deviceWaiting.find(id);
+    if (device == m_deviceWaiting.end())
+        return;
+    const auto candidate = device->find(tag);
+    if (candidate != device->end() && --candidate.value() <= 0)
+        device->erase(candidate);
+    if (device->isEmpty())
+        m_deviceWaiting.erase(device);
+}
+
+QByteArray RelmoWebServerAuth::failedKey(const Check &check) const
+{
+    // Per cookie when it came with one, else per address.
+    return keyedDigest({check.device.isEmpty() ? QByteArray("address") : QByteArray("device"),
+                        check.device.isEmpty() ? check.client : check.device, check.tag});
+}
+
+bool RelmoWebServerAuth::justFailed(const Check &check) const
+{
+    const auto it = m_justFailed.constFind(failedKey(check));
+    return it != m_justFailed.constEnd() && it.value() > nowMs();
+}
+
+void RelmoWebServerAuth::noteFailed(const Check &check, qint64 now)
+{
+    if (m_justFailed.size() >= kJustFailedEntries) {
+        for (auto it = m_justFailed.begin(); it != m_justFailed.end();)
+            it = it.value() <= now ? m_justFailed.erase(it) : std::next(it);
+        if (m_justFailed.size() >= kJustFailedEntries)
+            m_justFailed.erase(m_justFailed.begin());
+    }
+    // Not renewed by its repeats: a script that keeps sending it is counted
+    // again once the window has passed.
+    const QByteArray key = failedKey(check);
+    if (!m_justFailed.contains(key) || m_justFailed.value(key) <= now)
+        m_justFailed.insert(key, now + kJustFailedMs);
 }
 
 void RelmoWebServerAuth::queueCheck(Check check)
@@ -1018,16 +1269,22 @@ void RelmoWebServerAuth::queueCheck(Check check)
     const quint64 id = ++m_nextCheck;
     const QByteArray client = check.client;
     const QByteArray prefix = RelmoLoginQueue::prefixKey(check.address);
+    if (!check.device.isEmpty())
+        ++m_deviceWaiting[check.device][check.tag];
     m_checks.insert(id, std::move(check));
     const auto isFailing = [this](const QByteArray &c) { return failing(c); };
     quint64 dropped = 0;
     const RelmoLoginQueue::Admit admit = m_queue.push(client, prefix, id, nowMs(), isFailing, &dropped);
     if (admit != RelmoLoginQueue::Admit::Queued) {
-        refuseUnchecked(m_checks.take(id), false);
+        refuseUnchecked(takeCheck(id), false);
         return;
     }
     if (dropped != 0)
-        refuseUnchecked(m_checks.take(dropped), false);
+        refuseUnchecked(takeCheck(dropped), false);
+    // A candidate of the budget or of a cookie is on disk before its check runs.
+    const Check &queued = m_checks[id];
+    if (queued.budgeted || !queued.device.isEmpty())
+        storeLoginState(true);
     // A request whose head has arrived is being served: its wait for the
     // check is bounded, then it is answered 429 busy.
     if (!m_waitTimer) {
@@ -1052,7 +1309,7 @@ void RelmoWebServerAuth::runNextCheck()
         if (!it->socket || !it->socket->isOpen()) {
             if (it->budgeted)
                 m_budget.release(it->prefix);
-            m_checks.remove(id);  // the client went away: nothing to check
+            takeCheck(id);  // the client went away: nothing to check
             continue;
         }
         if ((!it->device.isEmpty() || trusted(it->client)) && rememberedTag(it->tag)) {
@@ -1096,7 +1353,7 @@ void RelmoWebServerAuth::runNextCheck()
 void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &rehashed)
 {
     m_running = 0;
-    const Check check = m_checks.take(id);
+    const Check check = takeCheck(id);
     const qint64 now = nowMs();
     if (check.socket)
         RelmoHttpServer::setAwaitingLogin(check.socket, false);
@@ -1106,11 +1363,13 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
     if (matches && current) {
         if (check.budgeted)
             m_budget.release(check.prefix);
+        if (check.budgeted || !check.device.isEmpty())
+            storeLoginState(false);  // its place, stored as failed while it waited, is free again
         rememberVerified(check.tag, now);  // made with the hash that is still stored
-        // A new form of the stored hash comes before the cookie, which is
-        // bound to it.
+        // A new form of the stored hash comes before the cookie (a cookie of
+        // the earlier form is bound to it).
         takeRehashed(check.user, check.password, check.hash, rehashed);
-        // Its device (renewed: a rehash has ended the cookie), or a new one.
+        // Its device (renewed, in the current form), or a new one.
         const Device device{check.device, -1};
         if (check.socket && check.socket->isOpen()) {
             if (passPassword(check.socket, check.path, check.client, device) && m_continue)
@@ -1123,8 +1382,20 @@ void RelmoWebServerAuth::checkDone(quint64 id, bool matches, const QString &reha
         // The address's other waiting checks are refused without a hash:
         // a fresh address gets one guess hashed per round, not sixteen.
         for (const quint64 other : m_queue.takeClient(check.client)) {
-            const Check waiting = m_checks.take(other);
+            const Check waiting = takeCheck(other);
             refuseUnchecked(waiting, waiting.tag == check.tag);
+        }
+        // The same candidate waiting with the same cookie elsewhere is as
+        // wrong, and told so without a second hash or count.
+        if (!check.device.isEmpty()) {
+            QList<quint64> twins;
+            for (auto it = m_checks.constBegin(); it != m_checks.constEnd(); ++it)
+                if (it.key() != m_running && it->device == check.device && it->tag == check.tag)
+                    twins.append(it.key());
+            for (const quint64 other : twins) {
+                m_queue.remove(other);
+                refuseUnchecked(takeCheck(other), true);
+            }
         }
     } else {
         // Right for the hash it was checked with, which a change has
@@ -1257,30 +1528,71 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
              409, 0);
         return;
     }
+    // The current password is a candidate like a login's, whatever let the
+    // request in (the API key too): with a device cookie it counts against
+    // the cookie, else against the account's budget, which it meets first.
+    const Device changerDevice = socket ? deviceOf(socket->headers()) : Device();
+    const QByteArray prefix = RelmoLoginQueue::prefixKey(address);
+    // Whether it is remembered is not looked at before it has passed.
+    const bool budgeted = !changerDevice.valid();
+    if (budgeted) {
+        const qint64 wait = m_budget.waitMs(prefix, nowMs());
+        if (wait > 0) {
+            m_backoff.attempted(client);
+            done(false, budgetMessage(wait), 0, 429, int((wait + 999) / 1000));
+            return;
+        }
+        m_budget.reserve(prefix);
+        storeLoginState(true);
+    } else if (changerDevice.valid() &&
+               m_deviceFailures.value(changerDevice.id).failures + m_deviceWaiting.value(changerDevice.id).size() >=
+                   kDeviceFailures) {
+        done(false, QStringLiteral("The service is busy checking other logins; try again in 1 s."), 0, 429, 1);
+        return;
+    }
+    // While it is checked, the current password waits as one of the cookie's candidates.
+    const QByteArray candidateTag = credentialTag(user, currentPassword, in.storedHash);
+    if (changerDevice.valid())
+        ++m_deviceWaiting[changerDevice.id][candidateTag];
     m_passwordChanging = true;
     const std::function<void()> gate = m_workerGate;
     const QPointer<QObject> guard(context);
     const QByteArray replacedTag = credentialTag(user, currentPassword, QStringLiteral("replaced"));
     const QPointer<QHttpSocket> changer(socket);
-    const QByteArray changerDevice = socket ? deviceOf(socket->headers()).id : QByteArray();
     auto *watcher = new QFutureWatcher<PasswordChange>(this);
     connect(watcher, &QFutureWatcher<PasswordChange>::finished, this,
-            [this, watcher, user, guard, done, client, address, replacedTag, changer, changerDevice] {
+            [this, watcher, user, guard, done, client, address, replacedTag, changer, changerDevice, prefix,
+             budgeted, candidateTag] {
         const PasswordChange change = watcher->result();
         watcher->deleteLater();
         m_passwordChanging = false;
+        if (changerDevice.valid())
+            leaveDeviceWaiting(changerDevice.id, candidateTag);
         const qint64 now = nowMs();
-        if (change.currentWrong)
+        if (change.currentWrong) {
             loginFailed(client, address, "current password of a password change", now);
+            if (budgeted)
+                m_budget.failed(prefix, now, true);
+            else if (changerDevice.valid())
+                deviceFailed(changerDevice.id, address, "current password of a password change");
+        } else if (budgeted) {
+            m_budget.release(prefix);
+        }
+        storeLoginState(change.currentWrong);
         // Taken whether or not the client still waits: the file holds it.
-        // The new hash ends every device cookie (they are bound to it).
         takePasswordChange(user, change);
         if (change.ok) {
             m_replacedTag = replacedTag;
             m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
-            // The changing browser's device lives on, bound to the new hash.
+            if (changerDevice.valid()) {
+                // Its stale windows never spend its cookie with the old password.
+                if (m_changers.size() >= kChangers && !m_changers.contains(changerDevice.id))
+                    m_changers.erase(m_changers.begin());
+                m_changers.insert(changerDevice.id, replacedTag);
+            }
+            // The changing browser's device lives on (renewed, the same id).
             if (changer && changer->isOpen())
-                offerDevice(changer, Device{changerDevice, -1});
+                offerDevice(changer, Device{changerDevice.id, -1});
         }
         if (guard)
             done(change.ok, change.message, change.writeError, 0, 0);

@@ -16,11 +16,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include <QHttpEngine/QHttpSocket>
 
 #include "relmohttpserver.h"
 #include "relmowebserverauthbackoff.h"
+#include "relmowebserverauthgate.h"
 #include "relmowebserverloginqueue.h"
 
 #include <QPointer>
@@ -64,21 +67,19 @@ public:
     // A browser that signs in with the password is given a device cookie
     // (kDeviceCookie): a random device id and the wall-clock time it was
     // given, under a keyed hash whose key is the file "device-key" of the
-    // configuration folder (so it outlives a restart) and which takes the
-    // stored password hash in too, so that a password change ends every
-    // cookie at once with no list kept; the changing browser's is renewed
-    // with the change. It proves a device that once signed in, not a
-    // password: a request carrying it skips the address's back-off and the
-    // account's budget and meets the normal check (remembered password or
-    // slow hash); its wrong passwords count against the cookie, and one
+    // configuration folder (so it outlives a restart and a password
+    // change); the changing browser's is renewed with the change. It proves
+    // a device that once signed in, not a password: a request carrying it
+    // skips the address's back-off and the account's budget and meets the
+    // normal check (remembered password or slow hash); its wrong passwords
+    // count against the cookie, its waiting candidates with them, and one
     // with kDeviceFailures of them is taken as no cookie. 30 days long,
     // renewed on use once an hour old.
     static constexpr qint64 kDeviceLifetimeMs = 30LL * 24 * 3600 * 1000;
     static constexpr qint64 kDeviceRenewAfterMs = 3600 * 1000;
     static constexpr int kDeviceFailures = 5;
-    // Cookies with failures kept at most, in memory only: a restart (which
-    // no client can cause) gives a cookie its failures back; bounded state
-    // and no file to keep in step with the cookies.
+    // Cookies with failures kept at most (in memory and in the login's
+    // kept counts, so that a restart gives none its failures back).
     static constexpr int kDeviceEntries = 4096;
     static const QByteArray kDeviceCookie;
 
@@ -177,6 +178,16 @@ public:
     QString signedInFilePath() const;
     // Stores the signed-in addresses now (tests; else a second after a new one).
     void saveSignedIn();
+    // The file that keeps the account's failed checks of the hour, the
+    // addresses with failures and the cookies with failures across a
+    // restart (relmowebserverauthstate.h); read by ensureLoginFiles.
+    QString loginStateFilePath() const;
+    // Stores them: `atOnce` on the login worker ahead of any check queued
+    // after it (so a counted candidate is on disk before its answer), else
+    // within a second (cheap failures: a bounded rate).
+    void storeLoginState(bool atOnce = true);
+    // Tests: blocks until the stores asked for so far are on disk.
+    void waitForStores() { m_worker.waitForDone(); }
     const RelmoLoginQueue &loginQueue() const { return m_queue; }
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
@@ -205,9 +216,11 @@ public:
     using PasswordChangeDone =
         std::function<void(bool ok, const QString &message, int writeError, int refusal, int retryAfterS)>;
     // `socket` (when given) is the change's own request: its reply gets the
-    // device cookie renewed for the new password (the same device id when
-    // it carried a valid one), so that the changing browser is never
-    // locked out by stale windows of its address.
+    // device cookie renewed (the same device id when it carried a valid
+    // one), and that device's windows that still send the replaced password
+    // are told it changed and never spend its cookie. With a valid cookie
+    // the current password counts against the cookie, else against the
+    // account's budget, which refuses it (429) once spent.
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
                         const QHostAddress &client, QObject *context, PasswordChangeDone done,
                         QHttpSocket *socket = nullptr);
@@ -240,6 +253,11 @@ public:
     RelmoLoginBackoff &backoff() { return m_backoff; }
     // The wall clock of the device cookies moves with it.
     void setClock(std::function<qint64()> clock);
+    // Tests: steps the wall clock of setClock without the monotonic one.
+    void stepWallClock(qint64 ms) { m_wallStepMs += ms; }
+    // The account's budget refuses a sign-in from a device not signed in
+    // before for `waitMs`: what it is told.
+    static QString budgetMessage(qint64 waitMs);
     // The failed checks of the account from clients without a device cookie.
     RelmoLoginBudget &budget() { return m_budget; }
     // Failures counted against the device cookie `value` (the cookie's text).
@@ -291,6 +309,20 @@ private:
     void takeRehashed(const QString &user, const QString &password, const QString &stored, const QString &hash);
 
     void queueCheck(Check check);
+    // Takes a check out of m_checks and of its device's waiting candidates.
+    Check takeCheck(quint64 id);
+    void leaveDeviceWaiting(const QByteArray &id, const QByteArray &tag);
+    // The same candidate that failed for the same address (or cookie)
+    // within kJustFailedMs is wrong again without a hash or a count: sent at
+    // once, identical credentials count once, whatever the path.
+    static constexpr qint64 kJustFailedMs = kCheckWaitMs;
+    static constexpr int kJustFailedEntries = 1024;
+    QByteArray failedKey(const Check &check) const;
+    bool justFailed(const Check &check) const;
+    void noteFailed(const Check &check, qint64 now);
+    QHash<QByteArray, qint64> m_justFailed;  // keyed hash of who and candidate -> until
+    // Candidates of each device cookie waiting for the slow check: tag -> count.
+    QHash<QByteArray, QHash<QByteArray, int>> m_deviceWaiting;
     void runNextCheck();
     void checkDone(quint64 id, bool matches, const QString &rehashed = QString());
     // The initial-password rule for a request that signed in with the
@@ -298,6 +330,10 @@ private:
     bool passSignedIn(QHttpSocket *socket, const QString &path);
     void trust(const QByteArray &client, qint64 nowMs);
     void loadSignedIn();
+    void loadLoginState();
+    struct StateBox;
+    std::shared_ptr<StateBox> m_stateBox;
+    QTimer *m_stateSave = nullptr;
     static constexpr qint64 kSignedInSaveEveryMs = 60 * 60 * 1000;
     QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
     QTimer *m_signedInSave = nullptr;
@@ -311,11 +347,29 @@ private:
     struct Device {
         QByteArray id;
         qint64 issuedWallMs = -1;
+        bool earlierForm = false;  // given before a change of the password ended no cookie
         bool valid() const { return !id.isEmpty(); }
     };
-    // The stored hashes, bound into every device cookie.
+    // The stored hashes, bound into the cookies of the earlier form.
     QByteArray passwordGeneration() const;
-    QByteArray deviceCookieValue(const QByteArray &id, qint64 issuedWallMs) const;
+    QByteArray deviceCookieValue(const QByteArray &id, qint64 issuedWallMs, bool earlierForm = false) const;
+    // Whether a cookie given at `issuedWallMs` is within its lifetime at
+    // the wall-clock time `wall`, the clock's steps seen while running
+    // taken out.
+    bool deviceAgeValid(qint64 issuedWallMs, qint64 wall) const;
+    static constexpr qint64 kClockStepMs = 60 * 1000;
+    static constexpr int kClockSteps = 8;
+    struct ClockStep {
+        qint64 fromWallMs;  // the wall clock just before the step
+        qint64 byMs;
+    };
+    mutable std::vector<ClockStep> m_clockSteps;
+    mutable qint64 m_wallOffset = 0;  // wall clock minus the monotonic one, last seen
+    mutable bool m_wallOffsetKnown = false;
+    qint64 m_wallStepMs = 0;  // tests: the wall clock's steps under setClock
+    // Device id -> keyed hash of the password its change replaced.
+    QHash<QByteArray, QByteArray> m_changers;
+    static constexpr int kChangers = 16;
     // The request's device cookie when it is ours, of the stored password,
     // within its lifetime and not past kDeviceFailures.
     Device deviceOf(const QHttpHeaderMap &headers) const;
@@ -326,8 +380,7 @@ private:
     // What the remembered passwords say of a tag: it is right, it is
     // wrong (a password is remembered and this is not it), or unknown
     // (nothing remembered).
-    enum class Verdict { Right, Wrong, Unknown };
-    Verdict rememberedVerdict(const QByteArray &tag) const;
+    RelmoLoginGate::Remembered rememberedVerdict(const QByteArray &tag) const;
     // A password found wrong (by the check or by the remembered one): counted
     // against the device or the address and the account, and answered 401,
     // with kPasswordChangedMessage when it is the replaced password.

@@ -200,3 +200,50 @@ int RelmoLoginBudget::failures(const QByteArray &prefix, qint64 nowMs)
     expire(nowMs);
     return m_prefixFailures.value(prefix);
 }
+
+QList<RelmoLoginBackoff::Saved> RelmoLoginBackoff::saved(qint64 nowMs) const
+{
+    QList<Saved> out;
+    for (auto it = m_clients.constBegin(); it != m_clients.constEnd(); ++it)
+        if (it->failures > 0 && (nowMs - it->lastFailureMs <= m_policy.forgetMs || it->lockedUntilMs > nowMs))
+            out.append({it.key(), it->failures, it->lastFailureMs, it->lockedUntilMs, it->noFreeFailures});
+    return out;
+}
+
+void RelmoLoginBackoff::restore(const Saved &saved)
+{
+    if (saved.client.isEmpty() || saved.failures <= 0 ||
+        (!m_clients.contains(saved.client) && m_clients.size() >= m_policy.maxClients))
+        return;
+    Client &c = m_clients[saved.client];
+    c.failures = qMax(c.failures, saved.failures);
+    c.lastFailureMs = qMax(c.lastFailureMs, saved.lastFailureMs);
+    c.lockedUntilMs = qMax(c.lockedUntilMs, qMin(saved.lockedUntilMs, saved.lastFailureMs + m_policy.maxLockMs));
+    c.noFreeFailures = c.noFreeFailures || saved.noFreeFailures;
+}
+
+QList<QPair<qint64, QByteArray>> RelmoLoginBudget::saved(qint64 nowMs, bool withReserved)
+{
+    expire(nowMs);
+    QList<QPair<qint64, QByteArray>> out;
+    for (const Failure &f : m_failures)
+        out.append({f.atMs, f.prefix});
+    if (withReserved)
+        for (auto it = m_reserved.constBegin(); it != m_reserved.constEnd(); ++it)
+            for (int i = 0; i < it.value(); ++i)
+                out.append({nowMs, it.key()});
+    return out;
+}
+
+void RelmoLoginBudget::restore(qint64 atMs, const QByteArray &prefix)
+{
+    // Bounded: a file cannot make the table grow beyond what running fills.
+    if (int(m_failures.size()) >= 2 * m_policy.perHour)
+        return;
+    // Kept in time order, as the window expects.
+    auto at = m_failures.end();
+    while (at != m_failures.begin() && std::prev(at)->atMs > atMs)
+        --at;
+    m_failures.insert(at, {atMs, prefix});
+    ++m_prefixFailures[prefix];
+}

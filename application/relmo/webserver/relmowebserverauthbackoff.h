@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
+#include <QPair>
 
 #include <deque>
 
@@ -62,6 +64,18 @@ public:
     int takeRefusals(const QByteArray &client);
     int trackedClients() const { return m_clients.size(); }
     const Policy &policy() const { return m_policy; }
+
+    // What is kept across a restart: the clients that still have failures
+    // (not forgotten at `nowMs`), and their taking back (into a table with room).
+    struct Saved {
+        QByteArray client;
+        int failures = 0;
+        qint64 lastFailureMs = 0;
+        qint64 lockedUntilMs = 0;
+        bool noFreeFailures = false;
+    };
+    QList<Saved> saved(qint64 nowMs) const;
+    void restore(const Saved &client);
 
 private:
     struct Client {
@@ -114,6 +128,13 @@ public:
     int failures(const QByteArray &prefix, qint64 nowMs);
     int reserved() const { return m_reservedTotal; }
     const Policy &policy() const { return m_policy; }
+    // The failures of the window now, each with its time and prefix, then
+    // (when `withReserved`) each reservation as a failure at `nowMs`: kept
+    // across a restart, a check in flight counts as failed.
+    QList<QPair<qint64, QByteArray>> saved(qint64 nowMs, bool withReserved);
+    // Takes a failure back (oldest first; past perHour plus the queue's
+    // bound, none).
+    void restore(qint64 atMs, const QByteArray &prefix);
 
 private:
     void expire(qint64 nowMs);

@@ -1,0 +1,41 @@
+// The kept login counts ("login-state") of any content, read back at a
+// start. Reading never crashes and never overflows; what it takes lies
+// within the login's windows at the wall clock given and within the
+// bounds, and is written back in the file's own form and read back the same.
+#include "relmowebserverauthstate.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char *>(data), int(size));
+    RelmoLoginState::Limits limits;
+    limits.failures = 16;
+    limits.addresses = 16;
+    limits.devices = 16;
+    const qint64 wall = 1766900000000;
+    int leftOut = -1;
+    const RelmoLoginState state = RelmoLoginState::parse(text, wall, limits, &leftOut);
+    if (leftOut < 0 || leftOut > text.count('\n') + 1 || state.budget.size() > limits.failures ||
+        state.addresses.size() > limits.addresses || state.devices.size() > limits.devices)
+        __builtin_trap();
+    for (const RelmoLoginState::Failure &f : state.budget)
+        if (f.atWallMs <= wall - limits.budgetWindowMs || f.atWallMs > wall + limits.skewMs || f.prefix.isEmpty())
+            __builtin_trap();
+    for (const RelmoLoginState::Address &a : state.addresses)
+        if (a.failures <= 0 || a.lastFailureWallMs <= wall - limits.forgetMs ||
+            a.lockedUntilWallMs > a.lastFailureWallMs + limits.maxLockMs)
+            __builtin_trap();
+    for (const RelmoLoginState::Device &d : state.devices)
+        if (d.id.size() != limits.deviceIdBytes || d.failures <= 0 || d.failures > limits.deviceFailures ||
+            d.endsWallMs <= wall)
+            __builtin_trap();
+    int again = -1;
+    const RelmoLoginState back = RelmoLoginState::parse(state.text(), wall, limits, &again);
+    if (again != 0 || back.text() != state.text())
+        __builtin_trap();
+    return 0;
+}
