@@ -1,28 +1,26 @@
 // How much memory an overview window takes over a shift: ndirelmo on the
-// default simulated cards, one overview window in Debian's chromium (driven
-// by playwright-core from tests/relmo_ui/node), and the resident memory of
-// the window's renderer processes read from /proc every 15 s, with the
-// page's script heap and DOM size beside it. Prints the samples and the
-// growth per minute over the second half of the run (the first minutes hold
-// the page's start and the caches filling).
+// default simulated cards, one overview window in Debian's chromium, and the
+// resident memory of the window's renderer processes read from /proc every
+// 15 s, with the page's script heap and DOM size beside it. Prints the
+// samples and the growth per minute over the second half of the run (the
+// first minutes hold the page's start and the caches filling).
+//
+// The browser is driven over its own DevTools pipe, with the network
+// domain's body buffers set to nothing: a test driver (playwright) keeps
+// every response body in the renderer for its own use, up to a hundred MB,
+// and would be measured instead of the page.
 //
 // Run from a build tree:
 //   RELMO_NDIRELMO=build/dev/application/relmo/ndirelmo \
 //   ZUK_KDR7_SIMULATOR_LIBRARY=…/libzukkdr7sim.so RELMO_NDI_RUNTIME_DIR=…/ndi/ \
 //   RELMO_BENCH_MINUTES=10 node bench/relmo_ui/overview_memory.mjs
-// (the same variables as the tests of tests/relmo_ui; the module resolution
-// of playwright-core is that of tests/relmo_ui/node).
+// (the same variables as the tests of tests/relmo_ui).
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
-import { fileURLToPath } from 'node:url';
+import { spawn } from 'node:child_process';
 import {
-  env, freePort, makeWorld, replaceInitialPassword, sleep, startService, stopService,
+  basic, env, freePort, makeWorld, replaceInitialPassword, sleep, startService, stopService,
 } from '../../tests/support/node/relmo-service.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const require = createRequire(path.join(here, '../../tests/relmo_ui/node/package.json'));
-const { chromium } = require('playwright-core');
 
 const MINUTES = Number(process.env.RELMO_BENCH_MINUTES || 10);
 const SAMPLE_MS = 15000;
@@ -68,6 +66,44 @@ function rendererRssMb() {
   return renderers.reduce((sum, p) => sum + rssKb(p.pid), 0) / 1024;
 }
 
+// Debian's chromium headless, spoken to over its DevTools pipe (JSON
+// messages ended by NUL on fds 3 and 4). `send(method, params, session)`
+// answers the result; `close()` ends the browser.
+async function devtools(profile) {
+  const chrome = spawn(env.chromium, ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--mute-audio',
+    `--user-data-dir=${profile}`, '--remote-debugging-pipe', 'about:blank'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+  const waiting = new Map();
+  let next = 1;
+  let buffer = '';
+  chrome.stdio[4].on('data', (chunk) => {
+    buffer += chunk.toString('utf8');
+    for (let end = buffer.indexOf('\0'); end >= 0; end = buffer.indexOf('\0')) {
+      const message = JSON.parse(buffer.slice(0, end));
+      buffer = buffer.slice(end + 1);
+      const w = message.id && waiting.get(message.id);
+      if (!w) continue;
+      waiting.delete(message.id);
+      if (message.error) w.reject(new Error(`${w.method}: ${message.error.message}`)); else w.resolve(message.result);
+    }
+  });
+  const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
+    const id = next++;
+    waiting.set(id, { resolve, reject, method });
+    chrome.stdio[3].write(`${JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) })}\0`);
+  });
+  // The browser answers once it is up.
+  for (let i = 0; ; i += 1) {
+    try {
+      await Promise.race([send('Browser.getVersion'), sleep(2000).then(() => { throw new Error('no answer'); })]);
+      break;
+    } catch (e) {
+      if (i > 30) throw e;
+    }
+  }
+  const exited = new Promise((r) => { chrome.once('exit', r); });
+  return { send, close: () => { chrome.kill('SIGTERM'); return exited; } };
+}
+
 const world = makeWorld('bench-memory', 'relmo-bench');
 let child;
 let browser;
@@ -75,13 +111,23 @@ try {
   const port = await freePort();
   child = await startService(world, port);
   await replaceInitialPassword(world, port, PASSWORD);
-  browser = await chromium.launch({ executablePath: env.chromium, args: ['--no-sandbox', '--disable-gpu'] });
-  const context = await browser.newContext({ httpCredentials: { username: 'admin', password: PASSWORD }, viewport: { width: 1366, height: 768 } });
-  const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForSelector('section.device', { timeout: 120000 });
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
+  browser = await devtools(path.join(world.dir, 'browser'));
+  const { targetInfos } = await browser.send('Target.getTargets');
+  const { sessionId } = await browser.send('Target.attachToTarget', { targetId: targetInfos.find((t) => t.type === 'page').targetId, flatten: true });
+  const page = (method, params) => browser.send(method, params, sessionId);
+  await page('Network.enable', { maxTotalBufferSize: 0, maxResourceBufferSize: 0, maxPostDataSize: 0 });
+  await page('Network.setExtraHTTPHeaders', { headers: { Authorization: basic(PASSWORD) } });
+  await page('Emulation.setDeviceMetricsOverride', { width: 1366, height: 768, deviceScaleFactor: 1, mobile: false });
+  await page('Performance.enable');
+  await page('Page.navigate', { url: `http://127.0.0.1:${port}/index.html` });
+  const until = Date.now() + 120000;
+  for (;;) {
+    const { result } = await page('Runtime.evaluate', { expression: "document.querySelectorAll('section.device').length" });
+    if (result.value > 0) break;
+    if (Date.now() > until) throw new Error('the overview did not draw its cards');
+    await sleep(500);
+  }
+  const cdp = { send: page };
   const samples = [];
   const started = Date.now();
   console.log('minute  renderer RSS (MB)  JS heap (MB)  DOM nodes');
@@ -101,7 +147,6 @@ try {
   const first = samples[0].rss;
   const last = samples[samples.length - 1].rss;
   console.log(`renderer RSS ${first.toFixed(1)} -> ${last.toFixed(1)} MB over ${MINUTES} min; second half ${slope.toFixed(2)} MB/min`);
-  await context.close();
 } finally {
   await browser?.close();
   if (child) await stopService(child).catch(() => {});

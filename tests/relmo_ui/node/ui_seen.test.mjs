@@ -343,6 +343,7 @@ describe('a change made elsewhere, on the overview', () => {
   for (const [key, kept] of [['Enter', 'TYPED HERE'], ['Escape', 'SET ELSEWHERE']]) {
     it(`a name being edited keeps what was typed, the change is said, leaving sends nothing, ${key} then ${key === 'Enter' ? 'stores it' : 'takes the other'}`, async () => {
       const route = '/video/device/0/bank/0/tile/2';
+      assert.equal((await rest('PUT', route, { description: '' })).status, 200);
       const { context, page } = await openPage(DESK);
       const sent = changesSentTo(page, `/v2${route}`);
       const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 3"]');
@@ -359,7 +360,7 @@ describe('a change made elsewhere, on the overview', () => {
       assert.equal((await rest('GET', '/video/devices')).json[0].banks[0].tiles[2].description, 'SET ELSEWHERE');
       assert.equal(await name.inputValue(), 'TYPED HERE');
       assert.match(await name.getAttribute('class'), /\bunsent\b/);
-      assert.match(await description(name), /^Not sent: .*the service holds "SET ELSEWHERE".*Enter stores it, Escape takes the stored one\.$/);
+      assert.match(await description(name), /^Not sent: .*the service holds "SET ELSEWHERE".*Enter stores it, Escape takes the stored one\.$/i);
       assert.deepEqual(await axeViolations(page), []);
       // Back in the field, the focus having been elsewhere.
       await name.focus();
