@@ -146,7 +146,7 @@ try {
   const slope = tail.reduce((a, s) => a + (s.min - mx) * (s.rss - my), 0) / (tail.reduce((a, s) => a + (s.min - mx) ** 2, 0) || 1);
   const first = samples[0].rss;
   const last = samples[samples.length - 1].rss;
-  console.log(`renderer RSS ${first.toFixed(1)} -> ${last.toFixed(1)} MB over ${MINUTES} min; second half ${slope.toFixed(2)} MB/min`);
+  console.log(`renderer RSS ${first.toFixed(1)} -> ${last.toFixed(1)} MB over ${samples[samples.length - 1].min.toFixed(1)} min; second half ${slope.toFixed(2)} MB/min`);
 } finally {
   await browser?.close();
   if (child) await stopService(child).catch(() => {});
