@@ -48,6 +48,22 @@ export async function screenshot(page, name, fullPage = true) {
 
 export const tileSel = (d, b, t) => `article.tile[data-device="${d}"][data-bank="${b}"][data-tile="${t}"]`;
 
+// The picture a tile's preview shows now, as a fingerprint of its pixels
+// ('' while it shows none).
+export function previewPicture(page, d, b, t) {
+  return page.locator(`${tileSel(d, b, t)} canvas.preview`).evaluate((c) => {
+    if (!c.hasAttribute('data-drawn') || !c.width || !c.height) return '';
+    const px = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let hash = 0;
+    let lit = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      hash = (Math.imul(hash, 31) + px[i] + 7 * px[i + 1] + 13 * px[i + 2]) >>> 0;
+      if (px[i] || px[i + 1] || px[i + 2]) lit += 1;
+    }
+    return lit ? `${c.width}x${c.height}:${hash.toString(16)}` : '';
+  });
+}
+
 // The browser and the service the tests of one file share: before them, a
 // browser and a service in the world `name` (changed first by
 // `prepare(world)`) on a free port, its initial password replaced by

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
   freePort, initialPassword, launchBrowser, makeWorld, ndiSend, openWindow, replaceInitialPassword, restCall,
-  screenshot, serviceLog, sleep, startService, stopService, superviseService, tileSel, waitFor,
+  previewPicture, screenshot, serviceLog, sleep, startService, stopService, superviseService, tileSel, waitFor,
 } from './service.mjs';
 
 const NEW_PASSWORD = 'operator-pass-1';
@@ -60,6 +60,8 @@ describe('first start', () => {
     await page.fill('form.first-start input[name=again]', NEW_PASSWORD);
     await page.click('form.first-start button[type=submit]');
     await page.waitForSelector('text=Password changed');
+    // The page's one control has the focus, not the body the form was in.
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Sign in with the new password');
     await context.close();
 
     assert.equal(fs.existsSync(path.join(world.dir, 'config', 'initial-password')), false);
@@ -83,15 +85,11 @@ describe('overview', () => {
     const { context, page } = await openPage(svc.port, NEW_PASSWORD);
     await page.waitForSelector('section.device');
     assert.equal(await page.locator('section.device').count(), 2);
-    const img = page.locator(`${tileSel(0, 0, 0)} img.preview`);
-    const first = await waitFor('a preview picture', async () => {
-      const src = await img.getAttribute('src');
-      return src && src.startsWith('data:image/jpeg;base64,') ? src : null;
-    });
+    const first = await waitFor('a preview picture', async () => previewPicture(page, 0, 0, 0));
     const second = await waitFor('the preview to change', async () => {
       await sleep(500);
-      const src = await img.getAttribute('src');
-      return src && src !== first ? src : null;
+      const picture = await previewPicture(page, 0, 0, 0);
+      return picture && picture !== first ? picture : null;
     }, 10000);
     assert.notEqual(first, second);
     // Measured levels: until the tile's channel is live, its meters say

@@ -5,7 +5,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  PHONE, initialPassword, ndiSend, openWindow, restCall, screenshot, sharedService, sleep, tileSel, waitFor,
+  PHONE, initialPassword, ndiSend, openWindow, previewPicture, restCall, screenshot, sharedService, sleep, tileSel, waitFor,
 } from './service.mjs';
 
 const PASSWORD = 'operator-pass-2';
@@ -78,6 +78,57 @@ describe('hidden elements stay hidden', () => {
 });
 
 describe('overview', () => {
+  // A window left open for a shift: a new data URL per picture stays in the
+  // renderer's caches (about 0.7 MB a second at 32 pictures a second). The
+  // pictures are counted as they are drawn, with every URL and bitmap the
+  // page makes and lets go; bench/relmo_ui measures the memory itself.
+  it('previews are drawn without a new URL per picture, and each bitmap is let go', async () => {
+    const { context, page } = await openWindow(svc.browser, svc.port, PASSWORD, {
+      viewport: DESK,
+      prepare: (ctx) => ctx.addInitScript(() => {
+        const count = { dataUrls: 0, objectUrls: 0, bitmaps: 0, drawn: 0 };
+        window.pictureCount = count;
+        const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, 'src');
+        Object.defineProperty(HTMLImageElement.prototype, 'src', {
+          ...src, set(v) { if (/^data:/.test(String(v))) count.dataUrls += 1; src.set.call(this, v); },
+        });
+        const setAttribute = Element.prototype.setAttribute;
+        Element.prototype.setAttribute = function (n, v) {
+          if (this instanceof HTMLImageElement && /^src$/i.test(n) && /^data:/.test(String(v))) count.dataUrls += 1;
+          return setAttribute.call(this, n, v);
+        };
+        const create = URL.createObjectURL;
+        const revoke = URL.revokeObjectURL;
+        URL.createObjectURL = (o) => { count.objectUrls += 1; return create(o); };
+        URL.revokeObjectURL = (u) => { count.objectUrls -= 1; return revoke(u); };
+        const decode = window.createImageBitmap;
+        window.createImageBitmap = async (...args) => { const b = await decode(...args); count.bitmaps += 1; return b; };
+        const close = ImageBitmap.prototype.close;
+        ImageBitmap.prototype.close = function () { count.bitmaps -= 1; return close.call(this); };
+        const draw = CanvasRenderingContext2D.prototype.drawImage;
+        CanvasRenderingContext2D.prototype.drawImage = function (...args) { count.drawn += 1; return draw.apply(this, args); };
+      }),
+    });
+    await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
+    const pictures = new Set();
+    const until = Date.now() + 8000;
+    while (Date.now() < until) {
+      pictures.add(await previewPicture(page, 0, 0, 0));
+      await sleep(250);
+    }
+    pictures.delete('');
+    const count = await page.evaluate(() => window.pictureCount);
+    assert.ok(pictures.size >= 5, `the preview moved ${pictures.size} times`);
+    assert.ok(count.drawn >= 4 * pictures.size, `${count.drawn} pictures drawn`);
+    assert.equal(count.dataUrls, 0, 'data URLs given to images');
+    assert.ok(count.objectUrls <= 0, `${count.objectUrls} object URLs not revoked`);
+    // At most the pictures of one poll being decoded.
+    const tiles = await page.locator('article.tile:not(.inactive):not(.disabled) .preview').count();
+    assert.ok(count.bitmaps <= tiles, `${count.bitmaps} bitmaps kept`);
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('an open settings panel stays open while the source list changes; sources sorted', async () => {
     const { context, page } = await openPage(PASSWORD);
     const tile = tileSel(1, 0, 0);
@@ -115,7 +166,7 @@ describe('overview', () => {
     }
     const widths = await page.locator(tileSel(0, 0, 0)).evaluate((t) => ({
       picture: t.querySelector('.picture').getBoundingClientRect().width,
-      preview: t.querySelector('img.preview').getBoundingClientRect().width,
+      preview: t.querySelector('.preview').getBoundingClientRect().width,
     }));
     assert.ok(widths.preview >= widths.picture - 1, `preview ${widths.preview}px of ${widths.picture}px`);
     assert.deepEqual(page.problems, []);
@@ -189,6 +240,84 @@ describe('messages', () => {
     assert.equal(await page.locator('#banner').count(), 1);
     await page.unroute('**/v2/**');
     await page.waitForSelector('#banner', { state: 'hidden', timeout: 15000 });
+    await context.close();
+  });
+
+  // The header keeps its height as the health and its reason change: a
+  // control the operator aims at stays where it was.
+  it('the header keeps its height as the health turns bad with a long reason and back, 430 to 768 px wide', async () => {
+    const { context, page } = await openPage(PASSWORD, { width: 768, height: 900 });
+    let bad = false;
+    await page.route('**/v2/status', async (route) => {
+      const real = await route.fetch();
+      const s = await real.json();
+      if (bad) {
+        s.overall = { ...s.overall, state: 'StatusStateBad' };
+        s.cpuTemperature = { ...s.cpuTemperature, label: 'System CPU Temp', value: '91.00 C', state: 'StatusStateBad' };
+        s.memoryUsage = { ...s.memoryUsage, label: 'System RAM', value: '80.00%', state: 'StatusStateMaybe' };
+        s.diskUsage = { ...s.diskUsage, label: 'System disk usage of the root file system', value: '97.00%', state: 'StatusStateMaybe' };
+      } else {
+        s.overall = { ...s.overall, state: 'StatusStateGood' };
+      }
+      await route.fulfill({ response: real, json: s });
+    });
+    await page.waitForSelector('section.device');
+    await page.evaluate(() => {
+      window.shifted = 0;
+      new PerformanceObserver((list) => { for (const e of list.getEntries()) if (!e.hadRecentInput) window.shifted += e.value; })
+        .observe({ type: 'layout-shift', buffered: false });
+    });
+    const header = page.locator('header.topbar');
+    for (const width of [768, 600, 430]) {
+      await page.setViewportSize({ width, height: 900 });
+      bad = false;
+      await page.waitForSelector('#health.good', { timeout: 15000 });
+      await sleep(500);
+      const good = (await header.boundingBox()).height;
+      await page.evaluate(() => { window.shifted = 0; });
+      for (const turn of [true, false, true, false]) {
+        bad = turn;
+        await page.waitForSelector(turn ? '#health.bad' : '#health.good', { timeout: 15000 });
+        if (turn) assert.match(await page.locator('#health-why').getAttribute('title'), /System CPU Temp 91\.00 C/);
+        assert.equal((await header.boundingBox()).height, good, `${width}px, ${turn ? 'bad' : 'good'}`);
+      }
+      const shifted = await page.evaluate(() => window.shifted);
+      assert.ok(shifted < 0.01, `layout shift ${shifted} at ${width}px`);
+    }
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    await context.close();
+  });
+
+  // A service busy checking other logins did not look at the call: the page
+  // asks again and says nothing of it.
+  it('"busy checking other logins" refusals are asked again, not shown as errors', async () => {
+    const { context, page } = await openPage(PASSWORD);
+    await page.waitForSelector('section.device');
+    const left = { status: 6, tile: 3 };
+    const busy = (what) => async (route) => {
+      if (left[what] > 0) {
+        left[what] -= 1;
+        await route.fulfill({ status: 429, headers: { 'Retry-After': '1' }, contentType: 'application/json',
+          body: JSON.stringify({ message: 'The service is busy checking other logins; try again in 1 s.' }) });
+      } else {
+        await route.continue();
+      }
+    };
+    await page.route('**/v2/status', busy('status'));
+    await page.route('**/v2/video/device/0/bank/0/tile/3', busy('tile'));
+    const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 4"]');
+    await name.fill('AFTER BUSY');
+    await name.press('Enter');
+    await page.waitForSelector('.toast.info:has-text("Card 1 bank 1 tile 4 NDI name: AFTER BUSY")', { timeout: 30000 });
+    await waitFor('every refusal made', async () => left.status === 0 && left.tile === 0, 30000);
+    await sleep(4000);
+    assert.equal(await page.locator('.toast.error').count(), 0, await page.locator('#toasts').innerText());
+    assert.equal(await page.locator('section.signed-out').count(), 0);
+    assert.notEqual(await page.locator('#health').textContent(), 'Unknown');
+    assert.equal((await rest(PASSWORD, 'GET', '/video/devices')).json[0].banks[0].tiles[3].description, 'AFTER BUSY');
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    assert.equal((await rest(PASSWORD, 'PUT', '/video/device/0/bank/0/tile/3', { description: '' })).status, 200);
+    assert.deepEqual(page.problems, []);
     await context.close();
   });
 
@@ -281,7 +410,7 @@ describe('system page', () => {
     for (const [name, viewport] of VIEWPORTS) {
       const { context, page } = await openPage(PASSWORD, viewport);
       await page.waitForSelector(`${tileSel(0, 0, 0)}[data-live=true]`, { timeout: 60000 });
-      await waitFor('a preview picture', async () => ((await page.locator(`${tileSel(0, 0, 0)} img.preview`).getAttribute('src')) || '').startsWith('data:image/jpeg'));
+      await waitFor('a preview picture', async () => previewPicture(page, 0, 0, 0));
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
       assert.ok(overflow <= 1, `page is ${overflow}px wider than the screen (${name})`);
       await shot(page, `overview-${name}`, false);

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import {
   DESK, PHONE, openWindow, restCall, screenshot, sharedService, sleep, startService, stopService, tileSel, waitFor,
 } from './service.mjs';
-import { HEALTH_POLL_MS, READ_DEADLINE_MS, TIMER_SLACK_MS, WRITE_DEADLINE_MS, paused } from './outage.mjs';
+import { HEALTH_POLL_MS, READ_DEADLINE_MS, TIMER_SLACK_MS, WRITE_DEADLINE_MS, axeViolations, paused } from './outage.mjs';
 
 let password = 'operator-pass-5';
 const svc = sharedService('polls', { password });
@@ -215,41 +215,133 @@ describe('what a window shows while it waits', () => {
 });
 
 describe('service paused', () => {
-  it('a change sent as the service pauses stays pending, then is "Not known to be saved" and stays as set', async () => {
-    const { context, page } = await openPage();
-    const label = 'NDI name of card 1 bank 2 tile 1';
-    const name = page.locator(`input[aria-label="${label}"]`);
-    await name.waitFor({ timeout: 60000 });
-    const route = '/video/device/0/bank/1/tile/0';
-    const tileOf = (list) => list?.[0]?.banks?.[1]?.tiles?.[0] || {};
-    const before = tileOf((await rest('GET', '/video/devices')).json).description || '';
+  // The page's requests held until `open()`: the test sets what the service
+  // holds before the page reads it again.
+  async function holdRequests(page) {
+    let open;
+    const gate = new Promise((r) => { open = r; });
+    await page.route('**/v2/**', async (route) => { await gate; await route.continue().catch(() => {}); });
+    return async () => { open(); await page.unroute('**/v2/**'); };
+  }
+  // Every message the page shows, in the order they come.
+  const recordToasts = (page) => page.evaluate(() => {
+    window.toastsSeen = [];
+    new MutationObserver((list) => {
+      for (const m of list) for (const n of m.addedNodes) if (n.classList?.contains('toast')) window.toastsSeen.push(`${n.classList.contains('error') ? 'error' : 'info'}: ${n.firstChild.textContent}`);
+    }).observe(document.getElementById('toasts'), { childList: true });
+  });
+  // A control's accessible description.
+  const description = (locator) => locator.evaluate((e) => (e.getAttribute('aria-describedby') || '').split(/\s+/)
+    .map((id) => document.getElementById(id)?.textContent || '').join(' ').trim());
+  const BACK = 'The service answers again: the messages of its outage are closed and the page shows what it holds.';
+
+  // The rename reaches the service in the pause or not: either way the
+  // records read once it answers again say which, and so does the page.
+  for (const [outcome, held] of [['stored', 'PAUSED RENAME'], ['not stored', 'HELD BEFORE']]) {
+    it(`a change sent as the service pauses is "Not known to be saved", then shown as the service holds it (${outcome})`, async () => {
+      const label = 'NDI name of card 1 bank 2 tile 1';
+      const route = '/video/device/0/bank/1/tile/0';
+      const tileOf = (list) => list?.[0]?.banks?.[1]?.tiles?.[0] || {};
+      assert.equal((await rest('PUT', route, { description: 'HELD BEFORE' })).status, 200);
+      const { context, page } = await openPage();
+      const name = page.locator(`input[aria-label="${label}"]`);
+      await name.waitFor({ timeout: 60000 });
+      await waitFor('the stored name', async () => (await name.inputValue()) === 'HELD BEFORE', 30000);
+      await recordToasts(page);
+      try {
+        let reopen;
+        await paused(svc.child, async () => {
+          await name.fill('PAUSED RENAME');
+          await name.press('Enter');
+          await page.locator(`.field.pending:has(input[aria-label="${label}"])`).waitFor({ timeout: 5000 });
+          await page.waitForSelector('.toast.error:has-text("Card 1 bank 2 tile 1 NDI name: Not known to be saved")',
+            { timeout: WRITE_DEADLINE_MS + TIMER_SLACK_MS });
+          // It may have been stored: not put back as if refused.
+          assert.equal(await name.inputValue(), 'PAUSED RENAME');
+          assert.equal(await page.locator('.field.pending').count(), 0);
+          await page.waitForSelector('#banner:has-text("not answering")', { state: 'visible', timeout: 10000 });
+          reopen = await holdRequests(page);
+        });
+        // What the service holds when the page reads again, whatever it made
+        // of the request it got during the pause.
+        await waitFor(`the service to hold "${held}"`, async () => {
+          assert.equal((await rest('PUT', route, { description: held })).status, 200);
+          return tileOf((await rest('GET', '/video/devices')).json).description === held;
+        }, 30000, 500);
+        await reopen();
+        await page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
+        await page.waitForSelector(`.toast.info:has-text("${BACK}")`, { timeout: 30000 });
+        assert.equal(await name.inputValue(), held);
+        assert.equal(await page.locator('.toast:has-text("Not known to be saved")').count(), 0);
+        const seen = await page.evaluate(() => window.toastsSeen);
+        const back = seen.indexOf(`info: ${BACK}`);
+        if (outcome === 'stored') {
+          const said = seen.findIndex((t) => t === 'info: Card 1 bank 2 tile 1 NDI name: stored after all, the service holds "PAUSED RENAME".');
+          assert.ok(said >= 0 && said < back, seen.join(' / '));
+          assert.equal(await page.locator('.toast.error').count(), 0);
+          assert.equal(await description(name), '');
+        } else {
+          const text = 'Card 1 bank 2 tile 1 NDI name: your change was not stored; the service holds "HELD BEFORE".';
+          const said = seen.indexOf(`error: ${text}`);
+          assert.ok(said >= 0 && said < back, seen.join(' / '));
+          // It stays until read, and the field says it too.
+          await sleep(5000);
+          assert.equal(await page.locator('.toast.error').filter({ hasText: text }).count(), 1);
+          assert.match(await description(name), /not stored: the service holds "HELD BEFORE"/);
+          assert.equal(await name.inputValue(), 'HELD BEFORE');
+          assert.deepEqual(await axeViolations(page), []);
+        }
+        // Nothing the operator did stays as an edit: the next redraws keep
+        // the service's value.
+        await sleep(6000);
+        assert.equal(await name.inputValue(), held);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await context.close();
+        assert.equal((await rest('PUT', route, { description: '' })).status, 200);
+      }
+    });
+  }
+
+  it('a Location typed on the phone as the service pauses and is restarted: the page says it was not stored', async () => {
+    const BEFORE = 'LOCATION BEFORE';
+    assert.equal((await rest('PUT', '/settings', { systemLocation: BEFORE })).status, 200);
+    // On disk before the service is ended without a word.
+    await sleep(2500);
+    const { context, page } = await openPage(PHONE, '#system');
+    const location = page.locator('input[aria-label="Location"]');
+    await location.waitFor({ timeout: 60000 });
+    await waitFor('the stored location', async () => (await location.inputValue()) === BEFORE, 30000);
+    await recordToasts(page);
     try {
-      await paused(svc.child, async () => {
-        await name.fill('PAUSED RENAME');
-        await name.press('Enter');
-        await page.locator(`.field.pending:has(input[aria-label="${label}"])`).waitFor({ timeout: 5000 });
-        await page.waitForSelector('.toast.error:has-text("Card 1 bank 2 tile 1 NDI name: Not known to be saved")',
+      process.kill(svc.child.pid, 'SIGSTOP');
+      try {
+        await location.fill('LOCATION PAUSED');
+        await location.press('Enter');
+        await page.waitForSelector('.toast.error:has-text("Could not save Location: Not known to be saved")',
           { timeout: WRITE_DEADLINE_MS + TIMER_SLACK_MS });
-        // It may have been stored: not put back as if refused.
-        assert.equal(await name.inputValue(), 'PAUSED RENAME');
-        assert.equal(await page.locator('.field.pending').count(), 0);
-        await page.waitForSelector('#banner:has-text("not answering")', { state: 'visible', timeout: 10000 });
-      });
-      // Back: the outage's messages end, the back message says so, and the
-      // field shows what the service holds.
-      await page.waitForSelector('#banner', { state: 'hidden', timeout: 30000 });
-      await page.waitForSelector('.toast.info:has-text("answers again")', { timeout: 10000 });
-      assert.equal(await page.locator('.toast.error').count(), 0);
-      let stored;
-      await waitFor('the field to show the stored name', async () => {
-        stored = tileOf((await rest('GET', '/video/devices')).json).description || '';
-        return (await name.inputValue()) === stored;
-      }, 30000);
-      console.log(`# the rename sent during the pause was ${stored === 'PAUSED RENAME' ? '' : 'not '}stored`);
+        assert.equal(await location.inputValue(), 'LOCATION PAUSED');
+      } finally {
+        // Ended as it hangs, with the request it got unread, and started again.
+        process.kill(svc.child.pid, 'SIGKILL');
+      }
+      await svc.child.exited;
+      svc.child = await startService(svc.world, svc.port);
+      await page.waitForSelector(`.toast.info:has-text("${BACK}")`, { timeout: 60000 });
+      assert.equal((await rest('GET', '/settings')).json?.systemLocation, BEFORE);
+      assert.equal(await location.inputValue(), BEFORE);
+      const text = `Location: your change was not stored; the service holds "${BEFORE}".`;
+      const seen = await page.evaluate(() => window.toastsSeen);
+      assert.ok(seen.indexOf(`error: ${text}`) >= 0 && seen.indexOf(`error: ${text}`) < seen.indexOf(`info: ${BACK}`), seen.join(' / '));
+      assert.match(await description(location), new RegExp(`not stored: the service holds "${BEFORE}"`));
+      await sleep(4000);
+      assert.equal(await location.inputValue(), BEFORE);
+      assert.equal(await page.locator('.toast.error').filter({ hasText: text }).count(), 1);
+      assert.deepEqual(await axeViolations(page), []);
+      await shot(page, 'not-stored-phone');
       assert.deepEqual(page.problems, []);
     } finally {
       await context.close();
-      assert.equal((await rest('PUT', route, { description: before })).status, 200);
     }
   });
 
@@ -323,6 +415,9 @@ describe('password change', () => {
       // that it was wrong; the window says so and offers to sign in.
       assert.match(said, /password of this unit was changed/, `round ${round}: ${said}`);
       assert.equal(await other.page.locator('section.signed-out button:text-is("Sign in again")').count(), 1);
+      // Each window's one control has the focus, not the page's body.
+      assert.equal(await changer.page.evaluate(() => document.activeElement?.textContent), 'Sign in with the new password');
+      assert.equal(await other.page.evaluate(() => document.activeElement?.textContent), 'Sign in again');
       if (round === 0) {
         await shot(changer.page, 'password-changed-here');
         await shot(other.page, 'password-changed-elsewhere');

@@ -336,31 +336,53 @@ describe('time settings send what the operator chose', () => {
 });
 
 describe('a change made elsewhere, on the overview', () => {
-  it('a name being edited keeps what was typed, the change is said, and leaving sends nothing', async () => {
-    const route = '/video/device/0/bank/0/tile/2';
-    const { context, page } = await openPage(DESK);
-    const sent = changesSentTo(page, `/v2${route}`);
-    const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 3"]');
-    await name.waitFor({ timeout: 30000 });
-    await name.fill('TYPED HERE');
-    assert.equal((await rest('PUT', route, { description: 'SET ELSEWHERE' })).status, 200);
-    const said = page.locator('.toast:has-text("NDI name of card 1 bank 1 tile 3 was changed elsewhere to")');
-    await said.waitFor({ timeout: 20000 });
-    assert.match(await said.textContent(), /to "SET ELSEWHERE" while you edited it/);
-    assert.equal(await name.inputValue(), 'TYPED HERE');
-    await page.keyboard.press('Tab');
-    await aPeriod();
-    assert.deepEqual(sent, [], 'leaving the field sent it');
-    assert.equal((await rest('GET', '/video/devices')).json[0].banks[0].tiles[2].description, 'SET ELSEWHERE');
-    assert.equal(await name.inputValue(), 'TYPED HERE');
-    // Escape takes the stored value.
-    await name.focus();
-    await page.keyboard.press('Escape');
-    assert.equal(await name.inputValue(), 'SET ELSEWHERE');
-    assert.deepEqual(page.problems, []);
-    await context.close();
-    assert.equal((await rest('PUT', route, { description: '' })).status, 200);
-  });
+  // Back in the field after leaving it, Enter stores the operator's value
+  // (the browser tells no change for a value it reported when the field was
+  // left) and Escape takes the stored one; meanwhile the field says it is
+  // kept unsent, to a screen reader too.
+  for (const [key, kept] of [['Enter', 'TYPED HERE'], ['Escape', 'SET ELSEWHERE']]) {
+    it(`a name being edited keeps what was typed, the change is said, leaving sends nothing, ${key} then ${key === 'Enter' ? 'stores it' : 'takes the other'}`, async () => {
+      const route = '/video/device/0/bank/0/tile/2';
+      assert.equal((await rest('PUT', route, { description: '' })).status, 200);
+      const { context, page } = await openPage(DESK);
+      const sent = changesSentTo(page, `/v2${route}`);
+      const name = page.locator('input[aria-label="NDI name of card 1 bank 1 tile 3"]');
+      await name.waitFor({ timeout: 30000 });
+      await name.fill('TYPED HERE');
+      assert.equal((await rest('PUT', route, { description: 'SET ELSEWHERE' })).status, 200);
+      const said = page.locator('.toast:has-text("NDI name of card 1 bank 1 tile 3 was changed elsewhere to")');
+      await said.waitFor({ timeout: 20000 });
+      assert.match(await said.textContent(), /to "SET ELSEWHERE" while you edited it/);
+      assert.equal(await name.inputValue(), 'TYPED HERE');
+      await page.keyboard.press('Tab');
+      await aPeriod();
+      assert.deepEqual(sent, [], 'leaving the field sent it');
+      assert.equal((await rest('GET', '/video/devices')).json[0].banks[0].tiles[2].description, 'SET ELSEWHERE');
+      assert.equal(await name.inputValue(), 'TYPED HERE');
+      assert.match(await name.getAttribute('class'), /\bunsent\b/);
+      assert.match(await description(name), /^Not sent: .*the service holds "SET ELSEWHERE".*Enter stores it, Escape takes the stored one\.$/i);
+      assert.deepEqual(await axeViolations(page), []);
+      // Back in the field, the focus having been elsewhere.
+      await name.focus();
+      await page.keyboard.press(key);
+      if (key === 'Enter') {
+        await waitFor('the typed name stored', async () => (await rest('GET', '/video/devices')).json[0].banks[0].tiles[2].description === kept, 15000);
+        assert.deepEqual(sent, ['{"description":"TYPED HERE"}'], 'sent once');
+        await page.waitForSelector('.toast.info:has-text("Card 1 bank 1 tile 3 NDI name: TYPED HERE")', { timeout: 15000 });
+      } else {
+        await aPeriod();
+        assert.deepEqual(sent, []);
+      }
+      assert.equal(await name.inputValue(), kept);
+      await aPeriod();
+      assert.equal(await name.inputValue(), kept);
+      assert.doesNotMatch(await name.getAttribute('class') || '', /\bunsent\b/);
+      assert.equal(await description(name), '');
+      assert.deepEqual(page.problems, []);
+      await context.close();
+      assert.equal((await rest('PUT', route, { description: '' })).status, 200);
+    });
+  }
 
   it('a drop-down that has focus shows a new source, keeps its choice, and leaving sends nothing', async () => {
     const route = '/video/device/1/bank/0/tile/2';
@@ -397,6 +419,10 @@ function changesSentTo(page, pathname) {
   });
   return sent;
 }
+
+// A control's accessible description.
+const description = (locator) => locator.evaluate((e) => (e.getAttribute('aria-describedby') || '').split(/\s+/)
+  .map((id) => document.getElementById(id)?.textContent || '').join(' ').trim());
 
 // The operator's focus: what the element it is on is called.
 const focused = (page) => page.evaluate(() => {

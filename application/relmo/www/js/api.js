@@ -127,6 +127,14 @@ function replyMessage(text, status, statusText) {
   return text.replace(/^Content-Type:[^\r\n]*\r?\n/i, '').trim();
 }
 
+// A refusal of a service busy checking other logins: how long to wait
+// before asking again (its Retry-After, within 0.25..5 s), else null.
+function busyFor(resp, text) {
+  if (resp.status !== 429 || !/busy/i.test(replyMessage(text, resp.status, ''))) return null;
+  const after = Number(resp.headers.get('Retry-After'));
+  return Math.min(5000, Math.max(250, Number.isFinite(after) && after > 0 ? after * 1000 : 1000));
+}
+
 function operationAnswer(text) {
   try {
     const body = JSON.parse(text);
@@ -171,26 +179,36 @@ async function call(method, path, { body, as = 'json', passHold = false, deadlin
   let resp;
   let text;
   let blob;
+  const started = Date.now();
   try {
-    try {
-      resp = await fetch(BASE + path, init);
-    } catch (e) {
+    for (;;) {
+      try {
+        resp = await fetch(BASE + path, init);
+      } catch (e) {
+        if (late) throw tooLate();
+        if (control.signal.aborted) throw calledOff(path);
+        link.nextProbe = Date.now() + PROBE_MS;
+        setReachable(false);
+        throw unreachable(path, method, true);
+      }
+      setReachable(true);
+      try {
+        // The statistics archive is binary: read as it came, never as text.
+        if (resp.ok && as === 'blob') blob = await resp.blob();
+        else text = await resp.text();
+      } catch (e) {
+        if (late) throw tooLate();
+        if (control.signal.aborted) throw calledOff(path);
+        // Cut off half-way: the service went while it answered.
+        throw unreachable(path, method, true);
+      }
+      // Busy checking other logins, the service did not look at the call:
+      // it is asked again after the time it names, within the deadline.
+      const wait = busyFor(resp, text);
+      if (wait === null || Date.now() - started + wait >= deadline) break;
+      await new Promise((r) => { setTimeout(r, wait); });
       if (late) throw tooLate();
       if (control.signal.aborted) throw calledOff(path);
-      link.nextProbe = Date.now() + PROBE_MS;
-      setReachable(false);
-      throw unreachable(path, method, true);
-    }
-    setReachable(true);
-    try {
-      // The statistics archive is binary: read as it came, never as text.
-      if (resp.ok && as === 'blob') blob = await resp.blob();
-      else text = await resp.text();
-    } catch (e) {
-      if (late) throw tooLate();
-      if (control.signal.aborted) throw calledOff(path);
-      // Cut off half-way: the service went while it answered.
-      throw unreachable(path, method, true);
     }
   } finally {
     clearTimeout(timer);
@@ -205,8 +223,11 @@ async function call(method, path, { body, as = 'json', passHold = false, deadlin
     // which still pass.
     const answered = passHold && operationAnswer(text);
     if (!answered && refusesCredentials(resp.status, message)) stopAll(resp.status, message);
-    const error = new ApiError(resp.status, message, path);
+    const busy = busyFor(resp, text) !== null;
+    const error = new ApiError(resp.status, busy && isWrite(method, path) ? `Not saved: ${message}` : message, path);
     error.answered = answered;
+    error.busy = busy;
+    if (busy) error.write = isWrite(method, path);
     throw error;
   }
   if (as === 'blob') return blob;

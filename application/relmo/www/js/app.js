@@ -57,10 +57,16 @@ class App {
       if (up) {
         if (this.banner.dataset.kind === 'unreachable') this.hideBanner(true);
         this.lastError = '';
-        this.closeOutageMessages();
-        if (this.page && this.page.reachability) this.page.reachability(true);
+        // The outage's messages close once the page shows the records again
+        // (a change it left unsettled is then said as it stands).
+        this.outageOver = true;
+        this.outageSaid = document.querySelectorAll('#toasts .toast[data-outage]').length > 0;
+        const page = this.page;
+        const drawn = page && page.reachability ? page.reachability(true) : undefined;
+        Promise.resolve(drawn).catch(() => {}).then(() => { if (this.page === page) this.pageDrawn(); });
         this.pollHealth();
       } else {
+        this.outageOver = false;
         this.showHealthUnknown();
         this.showUnreachable();
         if (this.page && this.page.reachability) this.page.reachability(false);
@@ -171,11 +177,22 @@ class App {
     if (this.live.textContent !== text) this.live.textContent = text;
   }
 
+  // The page has drawn from records read after the service answered again.
+  // Once none of its changes waits to be settled by them (a change not known
+  // to be saved), the outage is over for the operator.
+  pageDrawn() {
+    if (!this.outageOver || document.body.dataset.link !== 'up') return;
+    if (this.root.querySelector('[data-unsure]')) return;
+    this.outageOver = false;
+    this.closeOutageMessages();
+  }
+
   // The service answers again: the errors its outage raised are over, and
-  // the page draws from its records again.
+  // the page shows its records again.
   closeOutageMessages() {
     const old = document.querySelectorAll('#toasts .toast[data-outage]');
-    if (old.length === 0) return;
+    if (old.length === 0 && !this.outageSaid) return;
+    this.outageSaid = false;
     for (const t of old) t.remove();
     toast('The service answers again: the messages of its outage are closed and the page shows what it holds.', 'info');
   }
@@ -199,7 +216,7 @@ class App {
         // (a restart quicker than the polls).
         if (wentDown || Date.now() - started > 30000) { back = true; break; }
       } catch (e) {
-        if (e && (e.status === 401 || e.status === 429)) { this.restarting = false; this.failed(e); return; }
+        if (e && (e.status === 401 || (e.status === 429 && !e.busy))) { this.restarting = false; this.failed(e); return; }
         wentDown = true;
       }
     }
@@ -292,6 +309,7 @@ class App {
   }
 
   // Every failed API call ends here: the operator sees it, once per message.
+  // Returns the message shown, if one is.
   failed(error, what) {
     if (this.signedOut) return;
     // Called off by this window itself (signed out, or changing the password).
@@ -303,10 +321,13 @@ class App {
     // The service no longer takes this window's password (changed in another
     // window), or refuses its address after failed logins: a window that
     // went on asking would only keep the address locked out.
-    if (error && (error.status === 401 || (error.status === 429 && !/busy/i.test(error.message || '')))) {
+    if (error && (error.status === 401 || (error.status === 429 && !error.busy && !/busy/i.test(error.message || '')))) {
       this.signOut(error);
       return;
     }
+    // Busy checking other logins, still after the calls asked again: a
+    // read is asked again by its next poll and is no fault of the page.
+    if (error && error.busy && !error.write) return;
     const text = `${what ? what + ': ' : ''}${(error && error.message) || error}`;
     const outage = !!(error && error.status === 0);
     if (outage) {
@@ -329,6 +350,7 @@ class App {
     // Closed when the service answers again (closeOutageMessages).
     const shown = document.getElementById('toasts').lastElementChild;
     if (outage && shown) shown.dataset.outage = '1';
+    return shown;
   }
 
   // Signed out: every poll stops, nothing more is sent until the operator
@@ -346,6 +368,14 @@ class App {
       el('p', { text: why }),
       el('p', { text: 'This window has stopped asking the service for anything. Sign in again with the current password.' }),
       el('button', { type: 'button', text: 'Sign in again', onclick: () => location.reload() })));
+    this.focusOnly();
+  }
+
+  // A page left with one control: the focus goes to it, not to the page's
+  // body where the control that had it was.
+  focusOnly() {
+    const control = this.root.querySelector('button');
+    if (control) control.focus();
   }
 
   // This window changed the password: it signed in with the old one, so it
@@ -359,6 +389,7 @@ class App {
       el('p', { text: 'You changed the password in this window. It signed in with the old password, so it has stopped asking the service for anything.' }),
       el('p', { text: 'Sign in again with the new password. Other windows still open with the old one stop too and say so.' }),
       el('button', { type: 'button', text: 'Sign in with the new password', onclick: () => location.reload() })));
+    this.focusOnly();
   }
 
   stopEverything() {

@@ -73,11 +73,56 @@ export function restore(control) {
   else control.value = control.__stored;
   control.__browsing = false;
   control.__elsewhere = false;
-  control.classList.remove('unsent');
+  keptUnsent(control, false);
 }
 // The operator has a value in the control the service does not hold yet.
 export function edited(control) {
   return '__stored' in control && valueOf(control) !== control.__stored;
+}
+
+// What a control's accessible description says beyond its label: that
+// its value is not the one the service holds, or that a change was not
+// stored. The texts stand outside the regions the pages redraw (hidden:
+// a description is read from them all the same), one per control.
+let noteCount = 0;
+export function describe(control, text) {
+  if (!control) return;
+  const id = control.__noteId;
+  const note = id && document.getElementById(id);
+  if (!text) {
+    if (note) note.remove();
+    if (id) control.removeAttribute('aria-describedby');
+    control.__noteId = undefined;
+    return;
+  }
+  let box = document.getElementById('field-notes');
+  if (!box) { box = el('div', { id: 'field-notes', hidden: true }); document.body.append(box); }
+  const node = note || box.appendChild(el('span', { id: `field-note-${noteCount += 1}` }));
+  setText(node, text);
+  control.__noteId = node.id;
+  control.setAttribute('aria-describedby', node.id);
+}
+
+// A value in the control that the service does not hold and that was not
+// sent: marked by its outline and said in its description, until it is
+// sent or taken back.
+function keptUnsent(control, on) {
+  control.classList.toggle('unsent', on);
+  if (!on) { if (control.__unsentNote) describe(control, ''); control.__unsentNote = false; return; }
+  const held = control.__elsewhere ? ` The service holds "${shownValue(control, control.__stored)}", changed elsewhere.` : '';
+  describe(control, `Not sent: this value is yours, not stored.${held} Enter stores it, Escape takes the stored one.`);
+  control.__unsentNote = true;
+}
+
+// A value as the operator reads it: a switch on or off, a choice by its text.
+function shownValue(control, value, options = control.options) {
+  if (control.type === 'checkbox') return value ? 'on' : 'off';
+  const option = options && [...options].find((o) => o.value === value);
+  if (option) return option.textContent;
+  return value === '' ? 'empty' : String(value);
+}
+function labelOf(control) {
+  return control.getAttribute('aria-label') || (control.closest('label') && control.closest('label').querySelector('span')?.textContent) || 'A setting';
 }
 
 // A field the operator is editing keeps what they typed; that the stored
@@ -88,18 +133,55 @@ export function changedElsewhere(control, value) {
   control.__elsewhere = true;
   if (control.__toldElsewhere === value) return;
   control.__toldElsewhere = value;
-  const label = control.getAttribute('aria-label') || (control.closest('label') && control.closest('label').querySelector('span')?.textContent) || 'A setting';
-  const shown = control.type === 'checkbox' ? (value ? 'on' : 'off') : (value === '' ? 'empty' : value);
-  toast(`${label} was changed elsewhere to "${shown}" while you edited it: Enter stores yours, Escape takes that one.`, 'info');
+  // The service's value is the stored one from here on (see `patch`).
+  control.__stored = value;
+  keptUnsent(control, true);
+  toast(`${labelOf(control)} was changed elsewhere to "${shownValue(control, value)}" while you edited it: Enter stores yours, Escape takes that one.`, 'info');
+}
+
+// A change sent whose answer did not come in time may or may not have been
+// stored: the control keeps the value sent until records read after it
+// (see `patch`) say which, then shows what the service holds and says so.
+// `what` names the setting in the messages, `told` is the message that said
+// it was not known to be saved (closed once it is known).
+export function unsure(control, what, told) {
+  if (!control) return;
+  control.__unsure = { value: valueOf(control), at: Date.now(), what, told };
+  control.setAttribute('data-unsure', '');
+}
+function settle(control, stored, options) {
+  const { value, what, told } = control.__unsure;
+  control.__unsure = undefined;
+  control.removeAttribute('data-unsure');
+  if (told) told.remove();
+  const shown = shownValue(control, stored, options);
+  if (stored === value) {
+    describe(control, '');
+    toast(`${what}: stored after all, the service holds "${shown}".`, 'info');
+    return;
+  }
+  describe(control, `Your change was not stored: the service holds "${shown}".`);
+  toast(`${what}: your change was not stored; the service holds "${shown}".`);
 }
 
 // Enter and Escape on a text field the page drew: a change that comes
 // with Enter is the operator's act; Escape takes the stored value back.
+// A field kept unsent after a change elsewhere has reported its value
+// already (leaving it), and the browser tells no change for it again:
+// Enter sends it from here, and the change the same key may bring is not
+// sent twice.
 let enterOn = null;
 document.addEventListener('keydown', (e) => {
   const node = e.target;
-  if (e.key === 'Enter') { enterOn = node; setTimeout(() => { if (enterOn === node) enterOn = null; }, 0); }
-  else if (e.key === 'Escape' && node && node.tagName === 'INPUT' && !(node.__on && node.__on.keydown) && edited(node)) {
+  if (e.key === 'Enter') {
+    enterOn = node;
+    setTimeout(() => { if (enterOn === node) { enterOn = null; node.__enterSent = undefined; } }, 0);
+    const handler = node && node.__on && node.__on.change;
+    if (handler && handler.sends && node.__elsewhere) {
+      node.__enterSent = node.value;
+      handler({ target: node, currentTarget: node, type: 'change' });
+    }
+  } else if (e.key === 'Escape' && node && node.tagName === 'INPUT' && !(node.__on && node.__on.keydown) && edited(node)) {
     e.preventDefault();
     e.stopPropagation();
     restore(node);
@@ -109,13 +191,18 @@ document.addEventListener('keydown', (e) => {
 // they leave the field or press Enter, except that after the stored value
 // changed under their edit only Enter sends it; leaving keeps it, unsent.
 export function sends(send) {
-  return (e) => {
+  const handler = (e) => {
     const node = e.target;
-    if (node.__elsewhere && enterOn !== node) { node.classList.add('unsent'); return; }
+    if (node.__elsewhere && enterOn !== node) { keptUnsent(node, true); return; }
+    if (enterOn === node && node.__enterSent === node.value && e.type === 'change' && e instanceof Event) return;
     node.__elsewhere = false;
-    node.classList.remove('unsent');
+    keptUnsent(node, false);
+    // The operator's value is the service's already: nothing to store.
+    if (!edited(node)) return;
     send(e);
   };
+  handler.sends = true;
+  return handler;
 }
 
 // Keys that move a closed drop-down (or a number field) from value to value:
@@ -132,7 +219,8 @@ const STEP_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'P
 export function deliberate(control, send, leaves = () => true) {
   const commit = (node) => {
     node.__browsing = false;
-    node.classList.remove('unsent');
+    node.__elsewhere = false;
+    keptUnsent(node, false);
     if (!edited(node) || node.__sent === valueOf(node)) return;
     node.__sent = valueOf(node);
     Promise.resolve(send(node.value, node)).finally(() => { node.__sent = undefined; });
@@ -147,7 +235,7 @@ export function deliberate(control, send, leaves = () => true) {
   on(control, 'mousedown', (e) => { e.currentTarget.__browsing = false; });
   on(control, 'change', (e) => {
     const node = e.currentTarget;
-    if (node.__browsing) { node.classList.toggle('unsent', edited(node)); return; }
+    if (node.__browsing) { keptUnsent(node, edited(node)); return; }
     commit(node);
   });
   on(control, 'blur', (e) => {
@@ -197,12 +285,14 @@ export function setOptions(node, options) {
 // way keeps its pending mark, and a region a poll draws (`data-poll`) is
 // left to it while its tile stays of one kind (`data-kind`). Where an
 // element must go, focus moves to the element drawn in its place.
+// `askedAt` is when the records drawn were asked for: a change not known to
+// be saved is settled by records asked for after its answer failed to come.
 let patching = false;
-export function patch(box, children, { onChangedElsewhere } = {}) {
+export function patch(box, children, { onChangedElsewhere, askedAt = 0 } = {}) {
   const active = document.activeElement;
   patching = true;
   try {
-    keepPlace(() => morph(box, children, active, onChangedElsewhere), { orOffset: true });
+    keepPlace(() => morph(box, children, active, onChangedElsewhere, askedAt), { orOffset: true });
   } finally {
     patching = false;
   }
@@ -242,7 +332,7 @@ function inView(node) {
   return (r.width || r.height) && r.bottom > 0 && r.top < window.innerHeight ? node : null;
 }
 
-function morph(box, children, active, onChangedElsewhere) {
+function morph(box, children, active, onChangedElsewhere, askedAt) {
   const focusKey = box.contains(active) ? placeOf(active) : null;
   const next = document.createElement(box.tagName);
   for (const child of [].concat(children).flat()) if (child) next.append(child);
@@ -271,9 +361,17 @@ function morph(box, children, active, onChangedElsewhere) {
       }
       if ('__stored' in to && /^(INPUT|SELECT|TEXTAREA)$/.test(from.tagName)) {
         const busy = from.closest('.pending') || from.__sent !== undefined;
+        // A change not known to be saved: the records say whether it was
+        // (the control then shows what the service holds), unless the
+        // operator has changed the control again since.
+        let settled = false;
+        if (from.__unsure && !busy) {
+          if (valueOf(from) !== from.__unsure.value) { from.__unsure = undefined; from.removeAttribute('data-unsure'); }
+          else if (askedAt > from.__unsure.at) { settle(from, to.__stored, to.options); settled = true; }
+        }
         // An edit the operator has not sent (or not applied) stays until
         // it is sent or they take the stored value back, focus or not.
-        if (edited(from) || busy || from.__browsing) {
+        if (!settled && (edited(from) || busy || from.__browsing)) {
           // The operator's value stays in the control; the service's new
           // one becomes the one Escape and a refusal go back to.
           if (from.__stored !== to.__stored && !busy && valueOf(from) !== to.__stored && onChangedElsewhere) onChangedElsewhere(from, to.__stored);
@@ -282,6 +380,8 @@ function morph(box, children, active, onChangedElsewhere) {
         }
         from.__stored = to.__stored;
       }
+      // What the control's description says, and a change still unsettled.
+      for (const attr of ['aria-describedby', 'data-unsure']) if (from.hasAttribute(attr)) to.setAttribute(attr, from.getAttribute(attr));
       return true;
     },
   });
@@ -330,6 +430,8 @@ export function pending(control, promise) {
   box.dataset.pending = String(count);
   box.classList.add('pending');
   control.setAttribute('aria-busy', 'true');
+  // A new change: what was said of the last one no longer holds.
+  describe(control, '');
   const done = () => {
     const left = Number(box.dataset.pending || 1) - 1;
     if (left > 0) { box.dataset.pending = String(left); return; }
@@ -390,9 +492,11 @@ export class PollingPage {
     this.stopped = true;
   }
 
+  // Back, it returns once the page has drawn from the records.
   reachability(up) {
-    if (this.stopped) return;
-    if (up) this.refresh();
-    else this.showUnreachable();
+    if (this.stopped) return undefined;
+    if (up) return this.refresh();
+    this.showUnreachable();
+    return undefined;
   }
 }

@@ -1,7 +1,7 @@
 // The overview: every card with its banks and tiles, live previews, audio
 // meters and channel status; card, bank and tile settings changed in place.
 import { api, linkReason } from './api.js';
-import { el, clear, select, setOptions, field, toast, pending, patch, keepPlace, remember, restore, setText, changedElsewhere, sends, PollingPage } from './dom.js';
+import { el, clear, select, setOptions, field, toast, pending, patch, keepPlace, remember, restore, setText, changedElsewhere, sends, unsure as notKnownSaved, PollingPage } from './dom.js';
 import * as L from './labels.js';
 
 const PREVIEW_MS = 250;
@@ -62,7 +62,7 @@ function warningLabel(text) {
 export class Overview extends PollingPage {
   constructor(root, app) {
     super(root, app);
-    this.tiles = new Map();   // "d/b/t" -> { img, meters, status, tc, live, rec }
+    this.tiles = new Map();   // "d/b/t" -> { img (the preview's canvas), meters, status, tc, live, rec }
     this.devices = [];
     this.busy = { previews: false, peaks: false, status: false, sources: false };
     this.sourceNames = [];
@@ -100,10 +100,12 @@ export class Overview extends PollingPage {
   // The service went away: no tile goes on with what it said before. Back:
   // the tiles ask at once, and every control is drawn again from the
   // service's records, changed or not.
+  // Returns once the page is drawn from the records (up).
   reachability(up) {
-    if (this.stopped) return;
-    if (up) { this.pollStatus(); this.reload(true); return; }
+    if (this.stopped) return undefined;
+    if (up) { this.pollStatus(); return this.reload(true); }
     for (const x of this.tiles.values()) if (x.active && x.enabled) showUnknown(x);
+    return undefined;
   }
 
   // Draw again when the stored configuration changed (or when asked), in
@@ -113,6 +115,7 @@ export class Overview extends PollingPage {
   async reload(force) {
     if (!force && this.busy.reload) return;
     this.busy.reload = true;
+    const asked = Date.now();
     let devices, sources, settings;
     try {
       [devices, sources, settings] = await Promise.all([
@@ -136,10 +139,15 @@ export class Overview extends PollingPage {
     }
     this.applySources(sources);
     const key = JSON.stringify([devices, this.pair, this.channels]);
-    if (this.pendingChanges > 0 || (!force && key === this.lastKey)) return;
+    // A change not known to be saved is settled by the first records read
+    // after it, changed or not.
+    const unsettled = !!this.grid.querySelector('[data-unsure]');
+    if (this.pendingChanges > 0 || (!force && key === this.lastKey && !unsettled)) return;
     this.lastKey = key;
     this.devices = Array.isArray(devices) ? devices : [];
+    this.devicesAskedAt = asked;
     this.render();
+    this.app.pageDrawn();
   }
 
   // Drawn afresh from the records and laid over what is on the page: only
@@ -154,7 +162,7 @@ export class Overview extends PollingPage {
       : this.devices.map((dev, d) => this.renderDevice(dev, d));
     // A field the operator is editing keeps their value; a change made
     // elsewhere meanwhile is said, as on the System page.
-    patch(this.grid, nodes, { onChangedElsewhere: changedElsewhere });
+    patch(this.grid, nodes, { onChangedElsewhere: changedElsewhere, askedAt: this.devicesAskedAt });
     for (const x of this.tiles.values()) {
       const card = this.grid.querySelector(`article.tile[data-key="${x.key}"]`);
       if (!card) continue;
@@ -237,10 +245,11 @@ export class Overview extends PollingPage {
       toast(saved || `Saved ${what}.`, 'info');
     } catch (e) {
       unsure = !!(e && e.unsure);
+      const told = this.app.failed(e, `${place ? `${place} ` : ''}${what}`);
       // One that may have been stored stays as the operator set it until
       // the service's records say.
       if (!unsure) restore(control);
-      this.app.failed(e, `${place ? `${place} ` : ''}${what}`);
+      else if (control && control.isConnected) notKnownSaved(control, `${place ? `${place} ` : ''}${what}`, told);
     } finally {
       this.pendingChanges -= 1;
     }
@@ -291,7 +300,11 @@ export class Overview extends PollingPage {
     const lower = `card ${d + 1} bank ${b + 1} tile ${t + 1}`;
     const enabled = tile.enabled !== false;
     const kind = `${dir}/${active ? 'active' : 'inactive'}/${enabled ? 'on' : 'off'}`;
-    const img = el('img', { class: 'preview', alt: `Preview of ${lower}` });
+    // The previews come about 32 times a second as JPEG data URLs: each
+    // is decoded into a bitmap and drawn onto one canvas per tile. A new
+    // URL per picture in an <img> would be kept in the renderer's caches
+    // for as long as the window stays open.
+    const img = el('canvas', { class: 'preview', role: 'img', 'aria-label': `Preview of ${lower}`, width: '320', height: '180' });
     const meters = el('div', { class: 'meters', role: 'group', 'aria-label': `Audio levels of ${lower}` });
     // Until its first status has come the tile says it waits for it.
     // The parts its polls draw are keyed: a redraw matches each with its own.
@@ -447,17 +460,20 @@ export class Overview extends PollingPage {
     this.busy.previews = true;
     try {
       const list = await api.previews(tiles.map(({ d, b, t }) => ({ deviceIdx: d, bankIdx: b, tileIdx: t })));
+      const pictures = [];
       for (const p of Array.isArray(list) ? list : []) {
         const x = this.tiles.get(`${p.deviceIdx || 0}/${p.bankIdx || 0}/${p.tileIdx || 0}`);
         if (!x) continue;
         const data = typeof p.data === 'string' ? p.data.replace('base64, ', 'base64,') : '';
-        if (data.startsWith('data:image/jpeg;base64,')) {
-          if (x.img.getAttribute('src') !== data) x.img.src = data;
+        if (data.startsWith(JPEG_URL)) {
+          if (x.picture !== data) pictures.push(drawPreview(x, data));
         } else {
-          x.img.removeAttribute('src');
+          blankPreview(x);
         }
         if (p.timecode && x.card.dataset.live === 'true') x.tc.textContent = p.timecode;
       }
+      // The next poll waits for these pictures: decodes never pile up.
+      await Promise.all(pictures);
     } catch (e) {
       this.app.failed(e, 'Previews');
     } finally {
@@ -536,6 +552,47 @@ export class Overview extends PollingPage {
   }
 }
 
+const JPEG_URL = 'data:image/jpeg;base64,';
+function jpegBytes(data) {
+  const b64 = data.slice(JPEG_URL.length);
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(b64);
+  const text = atob(b64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+// A preview picture onto the tile's canvas; the bitmap is let go at once.
+// A picture that cannot be decoded leaves the canvas blank.
+async function drawPreview(x, data) {
+  x.picture = data;
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(new Blob([jpegBytes(data)], { type: 'image/jpeg' }));
+  } catch (_) {
+    if (x.picture === data) blankPreview(x);
+    return;
+  }
+  try {
+    // A newer picture (or none) came meanwhile, or the tile was drawn anew.
+    if (x.picture !== data || !x.img.isConnected) return;
+    const canvas = x.img;
+    if (canvas.width !== bitmap.width || canvas.height !== bitmap.height) {
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+    }
+    canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    if (!canvas.hasAttribute('data-drawn')) canvas.setAttribute('data-drawn', '');
+  } finally {
+    bitmap.close();
+  }
+}
+function blankPreview(x) {
+  x.picture = '';
+  if (!x.img.hasAttribute('data-drawn')) return;
+  x.img.removeAttribute('data-drawn');
+  x.img.getContext('2d').clearRect(0, 0, x.img.width, x.img.height);
+}
+
 function drawMeters(box, values, measured = () => true) {
   if (box.children.length !== values.length) {
     clear(box);
@@ -582,7 +639,7 @@ function clearTileStatus(x) {
   x.card.classList.remove('has-warning');
   clear(x.status);
   x.tc.textContent = '--:--:--:--';
-  x.img.removeAttribute('src');
+  blankPreview(x);
   x.seen = null;
 }
 
@@ -592,7 +649,7 @@ function showInactive(x, role) {
   setLive(x, 'no channel', 'off', 'false');
   clear(x.status).append(el('span', { text: role ? `${role[0].toUpperCase()}${role.slice(1)}: no channel of its own.` : 'No channel of its own.' }));
   x.tc.textContent = '--:--:--:--';
-  x.img.removeAttribute('src');
+  blankPreview(x);
 }
 
 // The service cannot be reached: nothing it said before still holds.

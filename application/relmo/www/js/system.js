@@ -1,7 +1,7 @@
 // System: status rows, network, settings, time, password, restart, support
 // log, software upload and the statistics archive.
 import { api, upload, hold, release, linkReason } from './api.js';
-import { el, on, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, drawnWhenReady, edited, changedElsewhere, sends, PollingPage } from './dom.js';
+import { el, on, clear, select, field, toast, download, pending, remember, restore, deliberate, patch, loadingRow, drawnWhenReady, edited, changedElsewhere, sends, unsure, PollingPage } from './dom.js';
 import { pairName } from './overview.js';
 import * as L from './labels.js';
 import { TIME_ZONES } from './timezones.js';
@@ -101,16 +101,12 @@ export class System extends PollingPage {
     }
   }
 
-  // Back: the status and every record are read again at once.
-  refreshAll() {
-    this.refresh();
-    this.reloadRecords();
-  }
-
+  // Returns once the page is drawn from the records (up).
   reachability(up) {
-    if (this.stopped) return;
-    if (up) this.refreshAll();
-    else this.showUnreachable();
+    if (this.stopped) return undefined;
+    if (up) return Promise.all([this.refresh(), this.reloadRecords()]);
+    this.showUnreachable();
+    return undefined;
   }
 
   // The service went away: what was read before stays, greyed, with the
@@ -224,6 +220,7 @@ export class System extends PollingPage {
   async loadSettings() {
     let s;
     let dbg;
+    const asked = Date.now();
     try {
       [s, dbg] = await Promise.all([api.settings(), api.debug()]);
     } catch (e) {
@@ -244,7 +241,12 @@ export class System extends PollingPage {
       return pending(control, api.setSettings(rec)).then(
         () => { if (done) done(true); remember(control); toast(said || `${what} saved.`, 'info'); },
         // One that may have been stored stays as set until the records say.
-        (e) => { if (done) done(false); if (!(e && e.unsure)) restore(control); this.app.failed(e, `Could not save ${what}`); });
+        (e) => {
+          if (done) done(false);
+          const told = this.app.failed(e, `Could not save ${what}`);
+          if (!(e && e.unsure)) restore(control);
+          else if (control.isConnected) unsure(control, what, told);
+        });
     };
     const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
     const text = (label, key) => field(label, remember(el('input', {
@@ -312,7 +314,8 @@ export class System extends PollingPage {
         text: uncarried ? `Monitored pair ${pairName(measuredPair)}: not carried at ${channels} channels, so the tiles that are not selected measure no channel.` : '' }),
       el('p', { class: 'hint', dataset: { key: 'channels-hint' }, text: 'Audio channels counts the channels of the NDI outputs (SDI → NDI); an SDI output carries the channels the card embeds (16, or 8 for 4096-wide 4K), the source\'s and silence after them.' }),
       el('p', { class: 'hint', dataset: { key: 'ndi-hint' }, text: 'NDI settings take effect when the service starts again.' })],
-    { onChangedElsewhere: changedElsewhere });
+    { onChangedElsewhere: changedElsewhere, askedAt: asked });
+    this.app.pageDrawn();
   }
 
   async loadTime() {
