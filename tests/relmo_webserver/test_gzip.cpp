@@ -1,7 +1,8 @@
 // Compressed replies: the interface's files and JSON replies go out
 // gzip-encoded when the request's Accept-Encoding takes gzip, with Vary and
 // the compressed Content-Length; never when it does not; HEAD as GET without
-// the body; the previews' JSON as it is.
+// the body; the previews' JSON as it is. The interface's files carry a tag
+// of their content, and a current copy is not sent again.
 #include "OAIDefaultApiRequest.h"
 #include "relmogzip.h"
 #include "webfixture.h"
@@ -106,6 +107,31 @@ TEST_F(Gzip, InterfaceFilesAreSentCompressedWhenAsked)
         EXPECT_EQ(reply.header("Content-Encoding"), c.gzip ? "gzip" : "") << c.encoding.constData();
         EXPECT_EQ(body, original) << c.encoding.constData();
     }
+
+    // Each file carries a tag of its content, its gzip form another; a
+    // browser whose copy is current gets 304 without the body, for either
+    // tag, and the whole file once the tag is not the file's.
+    const HttpReply plain = fetch("GET", "/js/app.js", QByteArray());
+    const HttpReply packed = fetch("GET", "/js/app.js", "gzip");
+    const QByteArray tag = plain.header("ETag");
+    ASSERT_TRUE(tag.startsWith('"') && tag.endsWith('"') && tag.size() > 10) << tag.constData();
+    EXPECT_EQ(packed.header("ETag"), tag.left(tag.size() - 1) + "-gz\"");
+    EXPECT_EQ(plain.header("Cache-Control"), "no-cache") << "asked again each time: the names carry no version";
+    EXPECT_NE(fetch("GET", "/js/api.js", QByteArray()).header("ETag"), tag);
+    for (const QByteArray &held : {tag, packed.header("ETag"), "W/" + tag, "\"other\", " + packed.header("ETag")}) {
+        for (const QByteArray method : {"GET", "HEAD"}) {
+            const HttpReply again = sendRaw(embedded.serverPort(),
+                                            makeRequest(method, "/js/app.js", {}, auth,
+                                                        "Accept-Encoding: gzip\r\nIf-None-Match: " + held + "\r\n"));
+            EXPECT_EQ(again.status, 304) << held.constData() << method.constData();
+            EXPECT_TRUE(again.body.isEmpty()) << held.constData();
+            EXPECT_EQ(again.header("ETag"), packed.header("ETag")) << held.constData();
+        }
+    }
+    const HttpReply changed = sendRaw(embedded.serverPort(),
+                                      makeRequest("GET", "/js/app.js", {}, auth, "If-None-Match: \"0123456789abcdef\"\r\n"));
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, original);
 
     // A picture is sent as it is, asked or not.
     const HttpReply picture = fetch("GET", "/img/relmo.svg", "gzip");

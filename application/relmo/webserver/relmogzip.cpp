@@ -1,5 +1,6 @@
 #include "relmogzip.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QHttpEngine/QHttpSocket>
@@ -100,33 +101,67 @@ bool worthwhile(const QByteArray &contentType, qint64 size)
 
 namespace {
 
-// `gzipped` is the compressed form made ahead; when there is none, the body
-// is compressed now only if `compressNow`.
-void writeEncoded(QHttpSocket *socket, const QByteArray &contentType, const QByteArray &body, const QByteArray &gzipped,
-                  bool compressNow)
+// The request's If-None-Match names one of the file's two tags (its own and
+// its gzip form's), or "*": the copy the browser holds is current.
+bool notModified(const QHttpSocket *socket, const QByteArray &tag)
 {
-    socket->setHeader("Content-Type", contentType);
+    if (socket->method() != "GET" && socket->method() != "HEAD")
+        return false;
+    for (QByteArray item : socket->headers().value("If-None-Match").split(',')) {
+        item = item.trimmed();
+        if (item.startsWith("W/"))
+            item = item.mid(2);
+        if (item == "*" || item == '"' + tag + '"' || item == '"' + tag + "-gz\"")
+            return true;
+    }
+    return false;
+}
+
+// `gzipped` is the compressed form made ahead; when there is none, the body
+// is compressed now only if `compressNow`. With a content `tag` the reply
+// carries it as its ETag (the gzip form its own) and is revalidated by the
+// browser each time; a copy that is current gets 304 without the body.
+void writeEncoded(QHttpSocket *socket, const QByteArray &contentType, const QByteArray &body, const QByteArray &gzipped,
+                  bool compressNow, const QByteArray &tag = QByteArray())
+{
     QByteArray out = body;
-    if (worthwhile(contentType, body.size())) {
+    bool encoded = false;
+    const bool varies = worthwhile(contentType, body.size());
+    if (varies) {
         // Caches must keep the two forms apart, whichever this one is.
         socket->setHeader("Vary", "Accept-Encoding");
         if (accepted(socket)) {
             const QByteArray compressed = !gzipped.isEmpty() ? gzipped : compressNow ? compress(body) : QByteArray();
             if (!compressed.isEmpty() && compressed.size() < body.size()) {
-                socket->setHeader("Content-Encoding", "gzip");
+                encoded = true;
                 out = compressed;
             }
         }
     }
+    if (!tag.isEmpty()) {
+        socket->setHeader("ETag", '"' + tag + (encoded ? "-gz\"" : "\""));
+        // The names carry no version: the browser asks each time whether
+        // its copy is still the one the service holds (after an upgrade it
+        // is not).
+        socket->setHeader("Cache-Control", "no-cache");
+        if (notModified(socket, tag)) {
+            socket->setStatusCode(304, "NOT MODIFIED");
+            socket->writeHeaders();
+            return;
+        }
+    }
+    if (encoded)
+        socket->setHeader("Content-Encoding", "gzip");
+    socket->setHeader("Content-Type", contentType);
     socket->setHeader("Content-Length", QByteArray::number(out.size()));
     socket->write(out);
 }
 
 }  // namespace
 
-void writeBody(QHttpSocket *socket, const QByteArray &contentType, const QByteArray &body, const QByteArray &gzipped)
+void writeBody(QHttpSocket *socket, const QByteArray &contentType, const QByteArray &body, const StaticFile &file)
 {
-    writeEncoded(socket, contentType, body, gzipped, false);
+    writeEncoded(socket, contentType, body, file.gzip, false, file.tag);
 }
 
 void writeJsonBody(QHttpSocket *socket, const QByteArray &body)
@@ -160,31 +195,27 @@ void StaticCache::warm(const QString &root)
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
-            if (file.size() > kMaximumStaticBytes ||
-                !worthwhile(mime.mimeTypeForFile(path).name().toUtf8(), file.size()) ||
-                !file.open(QIODevice::ReadOnly))
+            if (file.size() > kMaximumStaticBytes || !file.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray body = file.readAll();
-            Entry entry{body.size(), compress(body, kStaticLevel)};
-            if (!entry.gzip.isEmpty())
-                entries.insert(QDir::cleanPath(path), entry);
+            Entry entry;
+            entry.size = body.size();
+            entry.file.tag = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(32);
+            if (worthwhile(mime.mimeTypeForFile(path).name().toUtf8(), body.size()))
+                entry.file.gzip = compress(body, kStaticLevel);
+            entries.insert(QDir::cleanPath(path), entry);
         }
         return entries;
     });
 }
 
-QByteArray StaticCache::find(const QString &filePath, const QByteArray &body) const
+StaticFile StaticCache::find(const QString &filePath, const QByteArray &body) const
 {
     if (!m_warming || !m_future.isFinished())
-        return QByteArray();
+        return StaticFile();
     const QHash<QString, Entry> entries = m_future.result();
     const auto it = entries.constFind(QDir::cleanPath(filePath));
-    return it != entries.constEnd() && it->size == body.size() ? it->gzip : QByteArray();
-}
-
-void StaticCache::waitForWarm() const
-{
-    m_future.waitForFinished();
+    return it != entries.constEnd() && it->size == body.size() ? it->file : StaticFile();
 }
 
 }  // namespace RelmoGzip
