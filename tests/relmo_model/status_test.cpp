@@ -8,6 +8,8 @@
 
 #include <QVariantMap>
 
+#include <vector>
+
 namespace {
 
 int stateOf(const OAIStatusInfo& row)
@@ -37,6 +39,42 @@ TEST(StatusRows, StatesAtTheirBounds)
         EXPECT_EQ(stateOf(row), c.state) << c.reading;
         EXPECT_EQ(row.getLabel(), "App CPU Usage");
         EXPECT_EQ(row.getGraphBins(), 100);
+    }
+}
+
+TEST(StatusRows, RaisedStateFallsOnlyAfterItsReadingsStayedLower)
+{
+    // A processor load on a busy host: the health changes once when the load
+    // first crosses a bound and falls back only once it stayed clearly lower.
+    struct Case {
+        const char* name;
+        std::vector<double> readings;
+        int changes;    // state changes after the first reading
+        int finalState;
+    };
+    const int good = OAIStatusState::StatusStateGood, maybe = OAIStatusState::StatusStateMaybe,
+              bad = OAIStatusState::StatusStateBad;
+    const Case cases[] = {
+        {"flip-flopping around both bounds",
+         {60, 95, 80, 60, 92, 70, 60, 91, 76, 60, 95, 80, 60, 93, 74, 60, 90, 77, 60, 95, 80, 60, 91, 70, 60, 94, 79,
+          60, 92, 71},
+         1, bad},
+        {"rises at once", {60, 75, 90}, 2, bad},
+        {"falls after five lower readings", {95, 60, 60, 60, 60, 60}, 1, good},
+        {"four lower readings are not enough", {95, 60, 60, 60, 60}, 0, bad},
+        {"just under the bound is not clear", {80, 74, 73, 72, 72, 72, 72, 72}, 0, maybe},
+        {"bad falls to maybe-good first", {95, 84, 84, 84, 84, 84, 60, 60, 60, 60, 60}, 2, good},
+    };
+    for (const Case& c : cases) {
+        OAIStatusInfo row = relmoStatusRow("App CPU Usage", 75, 90);
+        int changes = -1, last = 0;
+        for (double r : c.readings) {
+            updateStatusInfo(row, r, QString("%1%").arg(r), true);
+            changes += stateOf(row) != last;
+            last = stateOf(row);
+        }
+        EXPECT_EQ(changes, c.changes) << c.name;
+        EXPECT_EQ(stateOf(row), c.finalState) << c.name;
     }
 }
 

@@ -24,6 +24,40 @@ const char* const kRxExtra =
 const char* const kTxExtra =
     "The amount of bytes transfered through this interface (automatically adjusts for nearest unit, aka KB/MB/GB/TB)";
 
+// A row's state with hysteresis. A reading at or over a bound raises the
+// state at once (74.99 good, 75 maybe-good, 90 bad), but a raised state falls
+// only once the last kClearReadings readings all lie below the bounds lowered
+// by kClearMargin: a load swinging around a bound on a busy host would
+// otherwise flip the health every second and have the page announce each.
+constexpr int kClearReadings = 5;      // five cycles of the one-second task
+constexpr double kClearMargin = 0.05;  // of the bound: 75 % clears below 71.25 %
+
+int levelOf(double reading, double good, double maybe)
+{
+    return reading < good ? OAIStatusState::StatusStateGood
+           : reading < maybe ? OAIStatusState::StatusStateMaybe
+                             : OAIStatusState::StatusStateBad;
+}
+
+void setRowState(OAIStatusInfo& row, double reading, int previous, const QList<double>& recent, int needed)
+{
+    const double good = row.getUpperBoundGood();
+    const double maybe = row.getUpperBoundMaybe();
+    int state = levelOf(reading, good, maybe);
+    const bool raised = previous == OAIStatusState::StatusStateMaybe || previous == OAIStatusState::StatusStateBad;
+    if (raised && state < previous) {
+        // The worst of the recent readings against the lowered bounds; too few
+        // readings yet count as not cleared.
+        int held = recent.size() < needed ? previous : OAIStatusState::StatusStateGood;
+        for (int i = std::max(0, int(recent.size()) - needed); i < recent.size(); ++i)
+            held = std::max(held, levelOf(recent.at(i), good * (1 - kClearMargin), maybe * (1 - kClearMargin)));
+        state = std::max(state, std::min(previous, held));
+    }
+    OAIStatusState value;
+    value.setValue(OAIStatusState::eOAIStatusState(state));
+    row.setState(value);
+}
+
 } // namespace
 
 OAIStatusInfo relmoStatusRow(const QString& label, double upperBoundGood, double upperBoundMaybe)
@@ -49,18 +83,21 @@ void updateStatusInfo(OAIStatusInfo& row, const QVariant& reading, const QVarian
         return;
     }
     row.setValue(text.toString());
-    const char* state = r < row.getUpperBoundGood()    ? "StatusStateGood"
-                        : r < row.getUpperBoundMaybe() ? "StatusStateMaybe"
-                                                       : "StatusStateBad";
-    row.setState(OAIStatusState(QString::fromLatin1(state)));
+    const int previous = row.is_state_Set() ? row.getState().getValue() : 0;
+    QList<double> graph = row.getGraphHistory();
+    if (history) {
+        graph.append(r);
+        const int bins = row.is_graph_bins_Set() ? row.getGraphBins() : kGraphBins;
+        while (graph.size() > std::max(bins, 1))
+            graph.removeFirst();
+        row.setGraphHistory(graph);
+    } else {
+        graph = {r};
+    }
+    // Without a history only the lowered bounds hold a raised state.
+    setRowState(row, r, previous, graph, history ? kClearReadings : 1);
     if (!history)
         return;
-    QList<double> graph = row.getGraphHistory();
-    graph.append(r);
-    const int bins = row.is_graph_bins_Set() ? row.getGraphBins() : kGraphBins;
-    while (graph.size() > std::max(bins, 1))
-        graph.removeFirst();
-    row.setGraphHistory(graph);
     double minimum = 1000000000.0, maximum = 0, sum = 0;
     for (double v : graph) {
         minimum = std::min(minimum, v);

@@ -10,6 +10,7 @@
 #include "OAIDefaultApiHandler.h"
 #include "OAIObject.h"
 #include "OAISchemaCheck.h"
+#include "relmogzip.h"
 #include "relmorequestcheck.h"
 
 #include <QtDebug>
@@ -156,9 +157,7 @@ void OAIDefaultApiRequest::writeJson(const QJsonValue &value)
         return;
     }
     setSocketResponseHeaders();
-    socket->setHeader("Content-Length", QByteArray::number(body.size()));
-    socket->setHeader("Content-Type", "application/json");
-    socket->write(body);
+    RelmoGzip::writeJsonBody(socket, body);
     closeSocket();
 }
 

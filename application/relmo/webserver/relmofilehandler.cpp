@@ -44,9 +44,8 @@ void RelmoFileHandler::process(QHttpSocket *socket, const QString &path)
         return;
     }
     const QByteArray body = file.readAll();
-    socket->setHeader("Content-Type", QMimeDatabase().mimeTypeForFile(QFileInfo(target.filePath)).name().toUtf8());
-    socket->setHeader("Content-Length", QByteArray::number(body.size()));
-    socket->write(body);
+    RelmoGzip::writeBody(socket, QMimeDatabase().mimeTypeForFile(QFileInfo(target.filePath)).name().toUtf8(), body,
+                         m_gzip.find(target.filePath, body));
     socket->close();
 }
 

@@ -11,12 +11,18 @@
 #include <QPair>
 #include <QString>
 
+#include "relmogzip.h"
+
 class RelmoFileHandler : public QHttpHandler {
     Q_OBJECT
 
 public:
     explicit RelmoFileHandler(QObject *parent = nullptr) : QHttpHandler(parent) {}
-    void setDocumentRoot(const QString &root) { m_root = root; }
+    void setDocumentRoot(const QString &root)
+    {
+        m_root = root;
+        m_gzip.warm(root);
+    }
     void process(QHttpSocket *socket, const QString &path) override;
 
     // A refused sign-in (401) or a paused one (429) seen by a person: a
@@ -42,4 +48,5 @@ public:
 
 private:
     QString m_root;
+    RelmoGzip::StaticCache m_gzip;  // the root's files compressed once
 };

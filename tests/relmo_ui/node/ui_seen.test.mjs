@@ -699,6 +699,29 @@ describe('outage and accessibility', () => {
     await context.close();
   });
 
+  it('axe finds nothing in the API browser with an operation open, tried out and executed', async () => {
+    const { context, page } = await openWindow(svc.browser, svc.port, password, { viewport: DESK, url: '/api/index.html' });
+    await page.waitForSelector('.opblock-summary-path', { timeout: 60000 });
+    const operation = page.locator('.opblock.opblock-get')
+      .filter({ has: page.locator('.opblock-summary-path', { hasText: /^\/settings$/ }) });
+    await operation.locator('.opblock-summary-control').click();
+    await operation.locator('.try-out__btn').waitFor({ timeout: 30000 });
+    assert.deepEqual(await axeViolations(page), [], 'operation open');
+    await operation.locator('.try-out__btn').click();
+    await operation.locator('button.execute').waitFor({ timeout: 30000 });
+    assert.deepEqual(await axeViolations(page), [], 'tried out');
+    await operation.locator('button.execute').click();
+    await operation.locator('.live-responses-table .response-col_description .copy-to-clipboard button').waitFor({ timeout: 30000 });
+    const copies = await operation.locator('.copy-to-clipboard button').evaluateAll((b) => b.map((x) => x.getAttribute('aria-label')));
+    assert.deepEqual(copies, ['Copy the curl command', 'Copy the response body']);
+    for (const viewport of [DESK, PHONE]) {
+      await page.setViewportSize(viewport);
+      assert.deepEqual(await axeViolations(page), [], `executed ${viewport.width}px`);
+    }
+    assert.deepEqual(page.problems, []);
+    await context.close();
+  });
+
   it('edits during an outage are refused at once; after it every control shows the stored value; axe finds nothing then', async () => {
     const before = (await rest('GET', '/video/devices')).json;
     const { context, page } = await openPage(DESK);
