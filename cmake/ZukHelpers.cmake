@@ -56,7 +56,7 @@ endif()
 
 # Memory as a resource of the test runs: the tests that start a whole
 # service or engines with their frame pools under the sanitizers take one to
-# three gigabytes each (RESOURCE_GROUPS "memory:<GB>"), and run side by side
+# four gigabytes each (RESOURCE_GROUPS "memory:<GB>"), and run side by side
 # only as far as the machine's memory goes, so that CTest's -j never takes it
 # past what there is. The budget is 60 % of the memory of the machine the
 # build is configured on (the rest is for the other tests, each far smaller,
@@ -71,14 +71,14 @@ if(ZUK_BUILD_TESTS)
       math(EXPR _zuk_memory_gb "${CMAKE_MATCH_1} * 6 / 10 / 1048576")
     endif()
   endif()
-  if(_zuk_memory_gb LESS 3)
-    set(_zuk_memory_gb 3)
+  if(_zuk_memory_gb LESS 4)
+    set(_zuk_memory_gb 4)
   endif()
   set(ZUK_TEST_MEMORY_GB "${_zuk_memory_gb}" CACHE STRING
-    "Gigabytes the tests that declare their memory may take together (default: 60 % of the machine's, at least 3)")
+    "Gigabytes the tests that declare their memory may take together (default: 60 % of the machine's, at least 4)")
   set(_zuk_memory_slots ${ZUK_TEST_MEMORY_GB})
-  if(_zuk_memory_slots LESS 3)
-    set(_zuk_memory_slots 3)
+  if(_zuk_memory_slots LESS 4)
+    set(_zuk_memory_slots 4)
   endif()
   file(WRITE ${CMAKE_BINARY_DIR}/ctest-resources.json
     "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"memory\": [{\"id\": \"0\", \"slots\": ${_zuk_memory_slots}}]}]}\n")
