@@ -54,6 +54,37 @@ if(ZUK_TEST_RUN_TAG AND NOT ZUK_TEST_RUN_TAG MATCHES "^[A-Za-z0-9_.]+$")
   message(FATAL_ERROR "ZUK_TEST_RUN_TAG: letters, digits, '_' and '.' only")
 endif()
 
+# Memory as a resource of the test runs: the tests that start a whole
+# service or engines with their frame pools under the sanitizers take one to
+# four gigabytes each (RESOURCE_GROUPS "memory:<GB>"), and run side by side
+# only as far as the machine's memory goes, so that CTest's -j never takes it
+# past what there is. The budget is 60 % of the memory of the machine the
+# build is configured on (the rest is for the other tests, each far smaller,
+# and the system), at least what the largest of those tests asks for;
+# ZUK_TEST_MEMORY_GB sets another. CTest reads the resource file from the
+# build (CTEST_RESOURCE_SPEC_FILE), also when run by hand.
+if(ZUK_BUILD_TESTS)
+  set(_zuk_memory_gb 8)
+  if(EXISTS /proc/meminfo)
+    file(STRINGS /proc/meminfo _zuk_meminfo REGEX "^MemTotal:")
+    if(_zuk_meminfo MATCHES "([0-9]+) kB")
+      math(EXPR _zuk_memory_gb "${CMAKE_MATCH_1} * 6 / 10 / 1048576")
+    endif()
+  endif()
+  if(_zuk_memory_gb LESS 4)
+    set(_zuk_memory_gb 4)
+  endif()
+  set(ZUK_TEST_MEMORY_GB "${_zuk_memory_gb}" CACHE STRING
+    "Gigabytes the tests that declare their memory may take together (default: 60 % of the machine's, at least 4)")
+  set(_zuk_memory_slots ${ZUK_TEST_MEMORY_GB})
+  if(_zuk_memory_slots LESS 4)
+    set(_zuk_memory_slots 4)
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/ctest-resources.json
+    "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"memory\": [{\"id\": \"0\", \"slots\": ${_zuk_memory_slots}}]}]}\n")
+  set(CTEST_RESOURCE_SPEC_FILE ${CMAKE_BINARY_DIR}/ctest-resources.json)
+endif()
+
 # zuk_isolate_test(NAME): the test runs the debug log on a segment of its own
 # (zuk-shm-debug-test-NAME, or zuk-shm-debug-test-TAG-NAME in a tagged run),
 # never on the machine's zuk-shm-debug; programs a test starts name theirs
@@ -76,7 +107,7 @@ function(zuk_isolate_test name)
     "ZUK_DEBUG_SHM_NAME=set:${segment}" "ZUK_TEST_STRICT=set:1")
 endfunction()
 
-# zuk_test(NAME LABEL <library> SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SIMULATOR])
+# zuk_test(NAME LABEL <library> SOURCES ... [LINK ...] [ENV VAR=VALUE ...] [SIMULATOR] [SHARDS <n>])
 # One GoogleTest executable, registered with CTest and labelled with its library.
 # ENV adds variables to the test's environment; SIMULATOR runs it on the
 # simulated KDR7 cards (the default description, the simulator library built
@@ -84,25 +115,55 @@ endfunction()
 # support (tests/support: the simulated-card fixture, bounded waits). Add
 # more variables later with set_property(TEST ... APPEND PROPERTY ENVIRONMENT
 # ...), so that those of SIMULATOR stay.
+#
+# SHARDS n registers the program as n CTest entries NAME_shard0 … NAME_shard<n-1>
+# that CTest runs side by side, each running its share of the cases
+# (GoogleTest's GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX: every case runs in
+# exactly one shard). Only for programs whose cases share nothing between them
+# but what ENV names: "@SHARD@" in an ENV value becomes the shard's index (0
+# when not sharded), so that each shard gets a folder of its own (short:
+# stand-ins put sockets in such folders). NAME_TESTS (in the caller's scope)
+# lists the entries, NAME alone when not sharded; set properties on them
+# through it.
 function(zuk_test name)
-  cmake_parse_arguments(Z "SIMULATOR" "LABEL" "SOURCES;LINK;ENV" ${ARGN})
+  cmake_parse_arguments(Z "SIMULATOR" "LABEL;SHARDS" "SOURCES;LINK;ENV" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LINK} zuk_test_support GTest::gtest GTest::gtest_main Threads::Threads)
   zuk_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
-  zuk_isolate_test(${name})
   if(Z_SIMULATOR)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/simulator/kdr7)
     add_dependencies(${name} zukkdr7sim)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR_LIBRARY=$<TARGET_FILE:zukkdr7sim>")
-    if(NOT Z_ENV MATCHES "(^|;)ZUK_KDR7_SIMULATOR=")
-      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR=default")
+  endif()
+  set(tests "")
+  if(Z_SHARDS AND Z_SHARDS GREATER 1)
+    math(EXPR last "${Z_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      list(APPEND tests ${name}_shard${i})
+    endforeach()
+  else()
+    set(tests ${name})
+  endif()
+  set(index 0)
+  foreach(test IN LISTS tests)
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES LABELS "${Z_LABEL}" TIMEOUT 600)
+    zuk_isolate_test(${test})
+    if(NOT test STREQUAL name)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_TOTAL_SHARDS=${Z_SHARDS}" "GTEST_SHARD_INDEX=${index}")
     endif()
-  endif()
-  if(Z_ENV)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${Z_ENV})
-  endif()
+    if(Z_SIMULATOR)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR_LIBRARY=$<TARGET_FILE:zukkdr7sim>")
+      if(NOT Z_ENV MATCHES "(^|;)ZUK_KDR7_SIMULATOR=")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ZUK_KDR7_SIMULATOR=default")
+      endif()
+    endif()
+    if(Z_ENV)
+      string(REPLACE "@SHARD@" "${index}" env "${Z_ENV}")
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${env})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
 # zuk_fuzz(NAME LABEL <library> SOURCES ... [LINK ...] [CORPUS <dir>])

@@ -27,6 +27,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -48,6 +49,35 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return zuktest::waitFor(condition, timeoutMs, 250);
 }
+
+// A port bound on every address, one the system chose free, held while the
+// holder lives: the service runs on a port of its own, so that runs of these
+// tests beside each other (or beside another service) never meet on one.
+struct PortHolder
+{
+    PortHolder()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd, 1) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~PortHolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+
+    int fd = -1;
+    int port = 0;
+};
 
 class ServiceTest : public ::testing::Test {
 public:
@@ -95,8 +125,10 @@ public:
         service.setProcessEnvironment(environment);
         service.setProcessChannelMode(QProcess::MergedChannels);
         service.setWorkingDirectory(dir.path());
+        const int port = PortHolder().port;
+        ASSERT_NE(port, 0);
         service.start(SERVICE_PROGRAM, {"-c", dir.path() + "/cfg", "-l", dir.path() + "/log", "-p",
-                                         QString::number(SERVICE_PORT)});
+                                         QString::number(port)});
         ASSERT_TRUE(service.waitForStarted(30000));
         ASSERT_TRUE(waitFor([this]() { return log().contains("webserver"); }, kStartMs)) << log().toStdString();
     }
@@ -248,17 +280,9 @@ TEST_F(ServiceTest, RefusesAPortThatIsNoPortNumber)
 // with code 1, without a crash or a sanitizer report.
 TEST_F(ServiceTest, TakenPortStopsInOrderAndEndsWithCode1)
 {
-    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(holder, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = 0;
-    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(holder, 1), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const int port = ntohs(address.sin_port);
+    auto holder = std::make_unique<PortHolder>();
+    const int port = holder->port;
+    ASSERT_NE(port, 0);
 
     service.setProcessEnvironment(environment);
     service.setProcessChannelMode(QProcess::MergedChannels);
@@ -267,7 +291,7 @@ TEST_F(ServiceTest, TakenPortStopsInOrderAndEndsWithCode1)
                   {"-c", dir.path() + "/cfg", "-l", dir.path() + "/log", "-p", QString::number(port)});
     ASSERT_TRUE(service.waitForStarted(30000));
     EXPECT_TRUE(service.waitForFinished(kStartMs + kStopMs)) << log().toStdString();
-    ::close(holder);
+    holder.reset();
     const QString text = log();
     EXPECT_EQ(service.exitStatus(), QProcess::NormalExit) << text.right(4000).toStdString();
     EXPECT_EQ(service.exitCode(), 1);

@@ -340,7 +340,15 @@ TEST(NdiStandinHostile, SilentConnectionsDoNotLockReceiversOut)
     ASSERT_GE(prompt, 0);
     ASSERT_TRUE(sendHeader(prompt, hello("prompt"), "prompt"));
     EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // A silent connection made after it is closed once its time for the
+    // HELLO has passed; by then the prompt one's would have passed too.
+    const int late = connectTo(sender.socket);
+    ASSERT_GE(late, 0);
+    pollfd p {late, POLLIN, 0};
+    char byte;
+    EXPECT_TRUE(::poll(&p, 1, 60000) == 1 && ::recv(late, &byte, 1, 0) == 0) << "the silent connection stayed open";
+    ::close(late);
+    EXPECT_TRUE(waitFor([&] { return countInTrace("\"why\":\"no hello") == before + 65; }));
     EXPECT_EQ(Ndi::sendNumberOfConnections(sender.handle, 0), 1);
     ::close(prompt);
     EXPECT_TRUE(waitFor([&] { return Ndi::sendNumberOfConnections(sender.handle, 0) == 0; }));

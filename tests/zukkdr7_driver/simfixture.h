@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "kdr7simtestapi.h"
+#include "zukwait.h"
 #include "lin/kdr7linuxdriverinterface.h"
 
 class SimTest : public ::testing::Test {
@@ -27,11 +28,12 @@ class SimTest : public ::testing::Test {
             sim->SetManualClock(false);
         }
     }
-    // Blocks until `n` threads wait inside the simulated driver.
+    // Blocks until `n` threads wait inside the simulated driver. The bound
+    // only turns a hang into a failure: on a loaded machine a thread may take
+    // seconds to reach its wait.
     void AwaitWaiters(unsigned n)
     {
-        for (int i = 0; i < 20000 && sim->WaitersBlocked() < n; ++i)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        zuktest::waitFor([&] { return sim->WaitersBlocked() >= n; }, 60000, 1);
         ASSERT_GE(sim->WaitersBlocked(), n);
     }
 
