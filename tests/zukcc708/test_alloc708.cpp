@@ -10,33 +10,17 @@
 #include "kdr7captiondecodechannel608.h"
 #include "kdr7captiondecoder708.h"
 #include "kdr7captiontranslator608to708.h"
+#include "zukreplacednew.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-namespace {
-void* Allocate(size_t size) noexcept {
+void* zuktest::ReplacedAllocate(size_t size) noexcept {
   if (gCounting) ++gAllocations;
   return std::malloc(size ? size : 1);
 }
-void* AllocateOrThrow(size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t size) { return AllocateOrThrow(size); }
-void* operator new[](size_t size) { return AllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 // A caption script like a live 608 feed: roll-up with text and carriage returns, then a

@@ -7,34 +7,22 @@
 #include <new>
 
 #include "kdr7signalrouter.h"
+#include "zukreplacednew.h"
 
 namespace {
 // Allocations left before the next one fails (negative: none fails).
 std::atomic<long> gAllocationsBeforeFailure{-1};
+}  // namespace
 
-void* AllocateOrThrow(size_t size)
+void* zuktest::ReplacedAllocate(size_t size) noexcept
 {
     long left = gAllocationsBeforeFailure.load();
     while (left >= 0 && !gAllocationsBeforeFailure.compare_exchange_weak(left, left - 1)) {
     }
     if (left == 0)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+        return nullptr;
+    return std::malloc(size ? size : 1);
 }
-}  // namespace
-
-void* operator new(size_t size) { return AllocateOrThrow(size); }
-void* operator new[](size_t size) { return AllocateOrThrow(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 TEST(RoutingTableOutOfMemory, RegisterWritesEmptyTheListAndAnswerFalse)
 {
