@@ -247,6 +247,9 @@ public:
     // Accepted connections taken in per pass of the event loop at most (each
     // one's request read as it is taken in, when it is there).
     static constexpr int kAdmitBatch = 16;
+    // Replies handed to the sender thread on a descriptor of their own: its
+    // queue and the one it sends (counted apart from the refusals above).
+    static constexpr int kReplySenderDescriptors = 17;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -267,6 +270,9 @@ private:
     void refuseNewcomer(RelmoHttpTcpSocket *tcp);
     // A hold is over: accepting resumes when it paused for the held ones.
     void holdEnded();
+    // Accepting goes on once the backlog has room again.
+    void resumeBacklog();
+    static constexpr int kQtPendingConnections = 30;  // QTcpServer's own default
     bool backlogFull() const { return m_backlog.size() + m_held >= qMax(kAdmitBatch, m_limits.maxBacklog); }
     RelmoConnectionManager::Decision decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
                                             Standing standing, bool talks);
