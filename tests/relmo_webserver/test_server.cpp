@@ -388,7 +388,7 @@ TEST_F(Server, ADrainReadsNoFasterThanItsBudget)
 // drains read from the kernel, the pieces read before the refusals with it,
 // stays within the budget of all drains. (The second shape once left the
 // socket's read buffer unbounded after the refusal: its sender was read at
-// the loopback's pace into memory.)
+// the loopback's pace into memory, 2.6 GB in 3 s.)
 TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
 {
     const struct {
@@ -483,11 +483,12 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
         });
         serveUntil([&] { return bool(joined); }, 60000);
         joiner.join();
-        // The budget of all drains: a second's worth, then its rate; and what
-        // was read before each refusal (a piece of 64 KiB at most each), which
-        // counts in it. A fifth again as slack for the timers.
+        // The budget of all drains: a second's worth, then its rate; and per
+        // sender what was read before its refusal (a piece of 64 KiB at
+        // most, which counts in the budget) and the piece its socket holds
+        // while the budget has nothing for it. A tenth again as slack.
         const double bound =
-            1.2 * (double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) + double(opened) * 64.0 * 1024);
+            1.1 * (double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) + double(opened) * 2 * 64.0 * 1024);
         EXPECT_LE(double(drained), bound) << drained << " bytes in " << seconds << " s from " << opened << " senders";
         EXPECT_GT(drained, 0);
         EXPECT_GE(answered * 10, opened * 9) << answered << " of " << opened << " saw " << c.status.constData();

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -718,12 +719,15 @@ private:
     }
 
     // The time a streamed body of `declared` bytes takes at the upload's
-    // floor, and its rate window, up to the deadline's bound.
+    // floor, and its rate window: never more than the largest streamed body
+    // takes, however long a length was declared.
     void startStreamDeadline(qint64 declared)
     {
-        const qint64 atFloor =
-            declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) + limits().bodyRateWindowMs;
-        m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs));
+        const qint64 bytes = qBound<qint64>(0, declared, limits().maxStreamedBodyBytes);
+        qint64 atFloor = bytes * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) + limits().bodyRateWindowMs;
+        if (limits().streamedBodyDeadlineMs > 0)
+            atFloor = qMin<qint64>(atFloor, limits().streamedBodyDeadlineMs);
+        m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, std::numeric_limits<int>::max()));
         m_streamDeadline.start(m_streamDeadlineMs, this);
     }
 
