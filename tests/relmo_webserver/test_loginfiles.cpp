@@ -33,6 +33,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The login files of a first start in `dir`.
+void makeLoginFiles(const QString &dir)
+{
+    RelmoWebServerAuth first("realm");
+    first.setFilePath(dir, "password");
+    QString error;
+    ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
+}
+
 TEST(RelmoLoginFiles, FormsTheServiceWrites)
 {
     const QByteArray argon2 = RelmoWebServerAuth::hashPassword("a password").toLatin1();
@@ -281,12 +290,7 @@ TEST(RelmoLoginFiles, AFifoInTheConfigurationFolderNeverHoldsTheStart)
     for (const char *name : {"password", "initial-password", "apikey", "signed-in"}) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;
-        {
-            RelmoWebServerAuth first("realm");
-            first.setFilePath(dir.path(), "password");
-            QString error;
-            ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
         const QString fifo = dir.filePath(name);
         QFile::remove(fifo);
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -353,12 +357,7 @@ TEST(RelmoLoginFiles, ALinkInALoginFilesPlaceStopsTheStartAndIsLeftAlone)
     for (const char *name : {"password", "initial-password", "apikey", "device-key"}) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;
-        {
-            RelmoWebServerAuth first("realm");
-            first.setFilePath(dir.path(), "password");
-            QString error;
-            ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
         const QString place = dir.filePath(name);
         const QString kept = dir.filePath(QStringLiteral("kept-%1").arg(name));
         ASSERT_TRUE(QFile::rename(place, kept));
@@ -419,12 +418,7 @@ TEST(RelmoLoginFiles, KeyFileLinesNameTheirOwnKind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        {
-            RelmoWebServerAuth first("realm");
-            first.setFilePath(dir.path(), "password");
-            QString error;
-            ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
         const RelmoLoginFiles files(dir.path());
         if (c.bytes.isEmpty())
             ASSERT_TRUE(QFile::remove(files.path(c.kind)));
