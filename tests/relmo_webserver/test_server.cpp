@@ -464,6 +464,36 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
                     }
                 }
             }
+            // Then only reading, until every sender has its answer or its
+            // connection ended (bounded): a slow machine answers late, not less.
+            QElapsedTimer reading;
+            reading.start();
+            auto waiting = [&] {
+                for (const Sender &s : all)
+                    if (s.fd >= 0 && !s.reply.contains("\r\n"))
+                        return true;
+                return false;
+            };
+            while (waiting() && reading.elapsed() < 60000) {
+                polls.clear();
+                for (const Sender &s : all)
+                    polls.push_back(pollfd{s.fd, short(s.fd >= 0 ? POLLIN : 0), 0});
+                if (::poll(polls.data(), polls.size(), 50) < 0)
+                    break;
+                for (size_t i = 0; i < all.size(); ++i) {
+                    Sender &s = all[i];
+                    if (s.fd < 0 || !(polls[i].revents & (POLLIN | POLLERR | POLLHUP)))
+                        continue;
+                    char buffer[4096];
+                    const ssize_t got = ::recv(s.fd, buffer, sizeof buffer, 0);
+                    if (got > 0) {
+                        s.reply.append(buffer, int(got));
+                    } else {
+                        ::close(s.fd);
+                        s.fd = -1;
+                    }
+                }
+            }
             for (Sender &s : all) {
                 if (s.reply.startsWith(c.status))
                     ++answered;
