@@ -290,7 +290,8 @@ TEST_F(SupportLogTest, SecretsNeverAppear)
 {
     writeFile(dir.path() + "/apikey", "KEYKEYKEY1234567\n");
     writeFile(dir.path() + "/initial-password", "initPW98765\n");
-    writeFile(dir.path() + "/password", "abcdef0123456789hash\n");
+    // With the mark an initial password's file carries after a NUL.
+    writeFile(dir.path() + "/password", QByteArray("abcdef0123456789hash\n\0initial-password-not-yet-changed\n", 55));
     writeFile(logDir() + "/ndirelmo_crash_1.log", "crash with initPW98765");
     start();
     answer = [](const QString& program, const QStringList&) -> QString {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "relmofilehandler.h"
+#include "relmowebserverloginfiles.h"
 #include "webfixture.h"
 
 TEST(PasswordHash, LegacyKnownAnswer)
@@ -45,7 +46,10 @@ TEST_F(Login, FirstStartMakesAnInitialPasswordAndAnApiKey)
     EXPECT_EQ(fileMode(configDir.filePath("apikey")), mode_t(0600));
     EXPECT_EQ(fileMode(configDir.filePath("device-key")), mode_t(0600));
     EXPECT_EQ(readFile(configDir.filePath("device-key")).trimmed().size(), 64);
-    const QString stored = QString::fromUtf8(readFile(configDir.filePath("password")).trimmed());
+    // Read as the login reads it: up to the mark of an initial password after a NUL.
+    const QByteArray file = readFile(configDir.filePath("password"));
+    EXPECT_TRUE(file.endsWith(QByteArray(1, '\0') + RelmoLoginFiles::kInitialMark + "\n"));
+    const QString stored = QString::fromUtf8(file.left(file.indexOf('\0')).trimmed());
     EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, QString::fromUtf8(password)));
     EXPECT_EQ(apiKey().size(), 64);

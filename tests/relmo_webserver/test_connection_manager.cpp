@@ -588,12 +588,13 @@ TEST(ConnectionManager, CapsFittedToTheOpenFiles)
     } cases[] = {
         {20000, 11, base.maxConnections, base.maxDraining, base.maxBacklog, base.reservedConnections,
          "the configured caps fit"},
-        // 256 - 95 - 48 - 16 = 97 for the web server
-        {256, 95, 64, 16, 16, 16, "256 open files allowed, 95 in use, 48 kept for the engines and saves"},
-        // 256 - 35 - 48 - 16 = 157
-        {256, 35, 104, 26, 26, 16, "157 for the web server, the caps are fitted"},
+        // 256 - 95 - 48 - (16 refusals + 17 replies) = 80 for the web server
+        {256, 95, 53, 13, 16, 16, "256 open files allowed, 95 in use, 48 kept for the engines and saves, 33 for "
+                                  "refusals and replies on their way out"},
+        // 256 - 35 - 48 - 33 = 140
+        {256, 35, 93, 23, 23, 16, "140 for the web server, the caps are fitted"},
         // Too little for anything: a handful of each, one signed-in place.
-        {128, 100, 16, 4, 16, 1, "-36 for the web server"},
+        {128, 100, 16, 4, 16, 1, "-53 for the web server"},
     };
     for (const Case &c : cases) {
         QString how;

@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <cerrno>
 #include <functional>
 #include <system_error>
@@ -929,6 +931,63 @@ TEST_F(Handlers, ListsAClientCanGrowAreBounded)
                                + list(RelmoConfig::kMaxDiscoveryServers + 1, "\"10.0.0.1\"") + "}}";
     EXPECT_EQ(put("/v2/settings", servers).status, 400);
     EXPECT_LE(config->settings().getNdiConfig().getDiscoveryServers().size(), 1);
+}
+
+// Support logs asked for while one is being built take its result: 16
+// requests whose clients left at once, and the one after them, cost one
+// build, and that one is answered when it ends (it once waited for a
+// build of each).
+TEST_F(Handlers, SupportLogsAskedForMeanwhileTakeTheRunningBuild)
+{
+    std::atomic<int> builds{0};
+    QSemaphore started, finish;
+    handler->setSupportLogWriter([&](const QString &, QString &contents) {
+        ++builds;
+        started.release();
+        finish.acquire();
+        contents = "{\"log\": 3}";
+        return true;
+    }, "ndirelmo_supportlog");
+    const QByteArray request = makeRequest("GET", "/v2/supportlog", {}, adminAuth());
+    std::vector<std::unique_ptr<QTcpSocket>> gone;
+    for (int i = 0; i < 16; ++i) {
+        gone.emplace_back(new QTcpSocket);
+        gone.back()->connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(gone.back()->waitForConnected(5000));
+        gone.back()->write(request);
+        gone.back()->flush();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!started.tryAcquire() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Every request is in before the clients leave.
+    serveUntil([] { return false; }, 500);
+    for (auto &socket : gone)
+        socket->abort();
+    waitForOpenConnectionsAtMost(0);
+
+    QTcpSocket next;
+    QByteArray raw;
+    QObject::connect(&next, &QTcpSocket::readyRead, [&] { raw += next.readAll(); });
+    next.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(next.waitForConnected(5000));
+    next.write(request);
+    serveUntil([] { return false; }, 300);
+    finish.release();  // one build only may end
+    clock.restart();
+    while (next.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(raw.startsWith("HTTP/1.0 200 OK")) << raw.left(200).constData();
+    EXPECT_EQ(QJsonDocument::fromJson(raw.mid(raw.indexOf("\r\n\r\n") + 4)).object().value("contents").toString(),
+              "{\"log\": 3}");
+    EXPECT_EQ(builds.load(), 1);
+    finish.release(64);  // the old form's queue of builds, if any, ends
+    RelmoWebServerApiHandler::waitForSupportLogs();
+    QCoreApplication::processEvents();
+    // The next request after that build starts one of its own.
+    finish.release();
+    EXPECT_EQ(json(get("/v2/supportlog")).toObject().value("contents").toString(), "{\"log\": 3}");
 }
 
 // The support log is built off the event loop: other requests are answered

@@ -33,6 +33,15 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The login files of a first start in `dir`.
+void makeLoginFiles(const QString &dir)
+{
+    RelmoWebServerAuth first("realm");
+    first.setFilePath(dir, "password");
+    QString error;
+    ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
+}
+
 TEST(RelmoLoginFiles, FormsTheServiceWrites)
 {
     const QByteArray argon2 = RelmoWebServerAuth::hashPassword("a password").toLatin1();
@@ -66,6 +75,9 @@ TEST(RelmoLoginFiles, FormsTheServiceWrites)
         {Kind::ApiKey, QByteArray(32, 'f') + "-" + QByteArray(31, 'f'), false},
         {Kind::ApiKey, QByteArray(64, 'g'), false},
         {Kind::ApiKey, QByteArray("\x80\x81key", 5), false},
+        {Kind::ApiKey, QByteArray(64, '0'), false},                          // no key the service makes
+        {Kind::DeviceKey, QByteArray(64, '0'), false},
+        {Kind::DeviceKey, QByteArray(63, '0') + "1", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RelmoLoginFiles::wellFormed(c.kind, c.text), c.wellFormed) << c.text.toStdString();
@@ -93,7 +105,7 @@ TEST(RelmoLoginFiles, CheckAndKeepAside)
     ASSERT_EQ(::symlink(QFile::encodeName(files.path(Kind::ApiKey)).constData(),
                         QFile::encodeName(files.path(Kind::Password)).constData()),
               0);
-    EXPECT_EQ(files.check(Kind::Password), State::Damaged);
+    EXPECT_EQ(files.check(Kind::Password), State::Link);
     QString error;
     ASSERT_TRUE(files.keepAside(Kind::Password, "is a link", &error)) << error.toStdString();
     EXPECT_EQ(files.check(Kind::Password), State::Missing);
@@ -215,8 +227,8 @@ TEST(RelmoLoginFiles, AStaleInitialPasswordIsMovedAsideOnce)
     EXPECT_EQ(password.readAll(), changed);
 }
 
-// An initial password file damaged beside a changed password (empty, a
-// link, not of the service's form): it is kept aside with a line, and the
+// An initial password file damaged beside a changed password (empty, not
+// of the service's form): it is kept aside with a line, and the
 // changed password stays in force at every start.
 TEST(RelmoLoginFiles, ADamagedInitialPasswordBesideAChangedOneKeepsTheChangedOne)
 {
@@ -226,9 +238,6 @@ TEST(RelmoLoginFiles, ADamagedInitialPasswordBesideAChangedOneKeepsTheChangedOne
     };
     const Case cases[] = {
         {"empty", [](const QString &path) { writeFile(path, ""); }},
-        {"a link", [](const QString &path) {
-             ASSERT_EQ(::symlink("/etc/hostname", QFile::encodeName(path).constData()), 0);
-         }},
         {"not of the service's form", [](const QString &path) { writeFile(path, "not an initial password\n"); }},
     };
     const QByteArray changed = RelmoWebServerAuth::hashPassword("the operator's own").toLatin1() + "\n";
@@ -281,12 +290,7 @@ TEST(RelmoLoginFiles, AFifoInTheConfigurationFolderNeverHoldsTheStart)
     for (const char *name : {"password", "initial-password", "apikey", "signed-in"}) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;
-        {
-            RelmoWebServerAuth first("realm");
-            first.setFilePath(dir.path(), "password");
-            QString error;
-            ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
         const QString fifo = dir.filePath(name);
         QFile::remove(fifo);
         ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -329,6 +333,180 @@ TEST(RelmoLoginFiles, AFifoInTheConfigurationFolderNeverHoldsTheStart)
     const int fd = RelmoLoginFiles::openRegularFile(dir.filePath("plain"));
     ASSERT_GE(fd, 0);
     EXPECT_EQ(RelmoLoginFiles::readAndClose(fd, 2), "tex");
+}
+
+// The lines of the login said while `run` runs.
+QString linesOf(const std::function<void()> &run)
+{
+    static QStringList *sink = nullptr;
+    QStringList lines;
+    sink = &lines;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { sink->append(text); });
+    run();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    return lines.join('\n');
+}
+
+// A login file that is a symbolic link, even to a valid file, is neither
+// read nor replaced: the start stops with a line saying it is a link, and
+// the link and the file it leads to stay as they were.
+TEST(RelmoLoginFiles, ALinkInALoginFilesPlaceStopsTheStartAndIsLeftAlone)
+{
+    for (const char *name : {"password", "initial-password", "apikey", "device-key"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
+        const QString place = dir.filePath(name);
+        const QString kept = dir.filePath(QStringLiteral("kept-%1").arg(name));
+        ASSERT_TRUE(QFile::rename(place, kept));
+        const QByteArray bytes = [&] {
+            QFile f(kept);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ASSERT_EQ(::symlink(QFile::encodeName(kept).constData(), QFile::encodeName(place).constData()), 0);
+        for (int start = 1; start <= 2; ++start) {
+            bool ok = true;
+            QString error;
+            const QString lines = linesOf([&] {
+                RelmoWebServerAuth auth("realm");
+                auth.setFilePath(dir.path(), "password");
+                ok = auth.ensureLoginFiles(nullptr, &error);
+            });
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(error.contains(QStringLiteral("the login file %1").arg(place)) && error.contains("is a symbolic link"))
+                << error.toStdString();
+            EXPECT_TRUE(lines.contains(QStringLiteral("error: the login file %1").arg(place)) &&
+                        lines.contains("is a symbolic link to " + kept))
+                << lines.toStdString();
+            EXPECT_FALSE(lines.contains("kept aside")) << lines.toStdString();
+            EXPECT_TRUE(QFileInfo(place).isSymLink());
+            QFile target(kept);
+            ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+            EXPECT_EQ(target.readAll(), bytes);
+            EXPECT_TRUE(QDir(dir.path()).entryList({"*.damaged-*", "*.stale-*"}, QDir::System | QDir::Files).isEmpty());
+        }
+    }
+}
+
+// A damaged key file is told as what it is: a device key's line names a
+// device key, never an API key; a key of zero digits only is damaged; a
+// key file made because it was missing says so (a new device key ends
+// every cookie).
+TEST(RelmoLoginFiles, KeyFileLinesNameTheirOwnKind)
+{
+    struct Case {
+        const char *name;
+        Kind kind;
+        QByteArray bytes;  // empty: the file is removed
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"a device key cut short", Kind::DeviceKey, QByteArray(32, 'c') + "\n",
+         {"holds 32 hex digits where a device key the service writes has 64", "is not a device key the service wrote",
+          "a new device key is in"}},
+        {"a device key of zeros", Kind::DeviceKey, QByteArray(64, '0') + "\n",
+         {"holds 64 zero digits: a device key the service writes is random", "a new device key is in"}},
+        {"an API key of zeros", Kind::ApiKey, QByteArray(64, '0') + "\n",
+         {"holds 64 zero digits: an API key the service writes is random", "is not an API key the service wrote",
+          "a new API key is in"}},
+        {"a missing device key", Kind::DeviceKey, QByteArray(),
+         {"was missing: a new device key is in it - every device cookie given before (if any) has ended"}},
+        {"a missing API key", Kind::ApiKey, QByteArray(), {"was missing: a new API key is in it"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_NO_FATAL_FAILURE(makeLoginFiles(dir.path()));
+        const RelmoLoginFiles files(dir.path());
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::remove(files.path(c.kind)));
+        else
+            writeFile(files.path(c.kind), c.bytes);
+        bool ok = false;
+        QString error;
+        const QString lines = linesOf([&] {
+            RelmoWebServerAuth auth("realm");
+            auth.setFilePath(dir.path(), "password");
+            ok = auth.ensureLoginFiles(nullptr, &error);
+        });
+        ASSERT_TRUE(ok) << error.toStdString();
+        for (const QString &text : c.said)
+            EXPECT_TRUE(lines.contains(text)) << text.toStdString() << "\n" << lines.toStdString();
+        const char *other = c.kind == Kind::DeviceKey ? "API key" : "device key";
+        EXPECT_FALSE(lines.contains(QLatin1String(other))) << lines.toStdString();
+        QByteArray key;
+        EXPECT_EQ(files.check(c.kind, &key), State::Valid);
+        EXPECT_NE(key, c.bytes.trimmed());
+    }
+}
+
+// The forced first change holds while the stored password is the initial
+// one, whatever became of the initial password's file (emptied, damaged,
+// removed, another initial password in its place); where nobody may read
+// it any more, a line says how to get a new one. A changed password lifts
+// it; a stored password of an older start with its matching initial
+// password keeps it.
+TEST(RelmoLoginFiles, TheForcedChangeHoldsWhileTheStoredPasswordIsTheInitialOne)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &dir)> change;
+        bool inForce;
+        bool toldHow;
+    };
+    const Case cases[] = {
+        {"untouched", [](const QString &) {}, true, false},
+        {"emptied", [](const QString &d) { writeFile(d + "/initial-password", ""); }, true, true},
+        {"damaged", [](const QString &d) { writeFile(d + "/initial-password", "\xfe\xfd#\n"); }, true, true},
+        {"removed", [](const QString &d) { QFile::remove(d + "/initial-password"); }, true, true},
+        {"another initial password", [](const QString &d) { writeFile(d + "/initial-password", "abcdefghijkmnopqrstu\n"); },
+         true, true},
+        {"changed", [](const QString &d) {
+             writeFile(d + "/password", RelmoWebServerAuth::hashPassword("changed").toLatin1() + "\n");
+             QFile::remove(d + "/initial-password");
+         }, false, false},
+        {"an older start's initial password", [](const QString &d) {
+             QFile initial(d + "/initial-password");
+             ASSERT_TRUE(initial.open(QIODevice::ReadOnly));
+             const QString clear = QString::fromLatin1(initial.readAll().trimmed());
+             writeFile(d + "/password", RelmoWebServerAuth::hashPassword(clear).toLatin1() + "\n");
+         }, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        {
+            RelmoWebServerAuth first("realm");
+            first.setFilePath(dir.path(), "password");
+            bool created = false;
+            QString error;
+            ASSERT_TRUE(first.ensurePasswordFile(&created, &error)) << error.toStdString();
+            ASSERT_TRUE(created);
+            ASSERT_TRUE(first.initialPasswordInForce());
+        }
+        c.change(dir.path());
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            bool inForce = !c.inForce;
+            bool ok = false;
+            QString error;
+            QString password;
+            const QString lines = linesOf([&] {
+                RelmoWebServerAuth auth("realm");
+                auth.setFilePath(dir.path(), "password");
+                ok = auth.ensurePasswordFile(nullptr, &error);
+                inForce = auth.initialPasswordInForce();
+                password = auth.passwordFilePath();
+            });
+            ASSERT_TRUE(ok) << error.toStdString();
+            EXPECT_EQ(inForce, c.inForce) << lines.toStdString();
+            const QString how = QStringLiteral("remove %1 and restart the service for a new initial password").arg(password);
+            EXPECT_EQ(lines.contains(how), c.toldHow) << lines.toStdString();
+            EXPECT_FALSE(lines.contains("a new initial password for admin is in")) << lines.toStdString();
+        }
+    }
 }
 
 }  // namespace

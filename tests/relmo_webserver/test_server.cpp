@@ -1,6 +1,7 @@
 // The web server: redirects, web root and html directory, bodies that arrive
 // in pieces, the limits on headers, bodies, idle connections and the
 // number of connections, and the pace of the drain after a refusal.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 
@@ -379,4 +380,196 @@ TEST_F(Server, ADrainReadsNoFasterThanItsBudget)
     EXPECT_GT(drained, 0);
     for (const QByteArray &reply : replies)
         EXPECT_TRUE(reply.startsWith("HTTP/1.0 413")) << reply.left(200).constData();
+}
+
+// 200 senders at once, each from an address of its own, each refused while
+// it keeps sending (413 for a declared gigabyte at the head, 401 for a
+// declared megabyte without a login once the request is routed): what the
+// drains read from the kernel, the pieces read before the refusals with it,
+// stays within the budget of all drains. (The second shape once left the
+// socket's read buffer unbounded after the refusal: its sender was read at
+// the loopback's pace into memory, 2.6 GB in 3 s.)
+TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
+{
+    const struct {
+        const char *what;
+        QByteArray head;
+        QByteArray status;
+    } cases[] = {
+        {"refused at the head", "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                                "Content-Length: 1000000000\r\n\r\n", "HTTP/1.0 413"},
+        {"refused by the login", "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: 1000000\r\n\r\n", "HTTP/1.0 401"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        RelmoHttpLimits limits;
+        limits.drainBytesPerSecond = 1024 * 1024;
+        limits.drainTotalBytesPerSecond = 2 * 1024 * 1024;
+        limits.maxDiscardBytes = 1LL << 40;  // only the rate bounds it here
+        limits.lingerMs = 10000;
+        startServer({}, &limits);
+        const int senders = 200;
+        const int sendingMs = 3000;
+        std::atomic<bool> stop{false};
+        std::atomic<int> answered{0};
+        std::atomic<int> opened{0};
+        // Senders from addresses of their own: none is refused a place.
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 drainedBefore = server->httpServer()->drainedBytes();
+        std::thread client([&] {
+            struct Sender {
+                int fd = -1;
+                QByteArray out;
+                QByteArray reply;
+            };
+            std::vector<Sender> all(senders);
+            for (int i = 0; i < senders; ++i) {
+                all[size_t(i)].fd = connectLoopback(port, 20000, QStringLiteral("127.0.%1.%2").arg(20 + i / 100).arg(1 + i % 100));
+                if (all[size_t(i)].fd < 0)
+                    continue;
+                ++opened;
+                ::fcntl(all[size_t(i)].fd, F_SETFL, O_NONBLOCK);
+                all[size_t(i)].out = c.head;
+            }
+            const QByteArray filler(64 * 1024, 'x');
+            std::vector<pollfd> polls;
+            while (!stop) {
+                polls.clear();
+                for (const Sender &s : all)
+                    polls.push_back(pollfd{s.fd, short(s.fd >= 0 ? POLLIN | POLLOUT : 0), 0});
+                if (::poll(polls.data(), polls.size(), 50) < 0)
+                    break;
+                for (size_t i = 0; i < all.size(); ++i) {
+                    Sender &s = all[i];
+                    if (s.fd < 0)
+                        continue;
+                    if (polls[i].revents & POLLIN) {
+                        char buffer[4096];
+                        const ssize_t got = ::recv(s.fd, buffer, sizeof buffer, 0);
+                        if (got > 0)
+                            s.reply.append(buffer, int(got));
+                    }
+                    if (polls[i].revents & POLLOUT) {
+                        if (s.out.isEmpty())
+                            s.out = filler;
+                        const ssize_t sent = ::send(s.fd, s.out.constData(), size_t(s.out.size()), MSG_NOSIGNAL);
+                        if (sent > 0)
+                            s.out.remove(0, int(sent));
+                    }
+                    if (polls[i].revents & (POLLERR | POLLHUP)) {
+                        ::close(s.fd);
+                        s.fd = -1;
+                    }
+                }
+            }
+            // Then only reading, until every sender has its answer or its
+            // connection ended (bounded): a slow machine answers late, not less.
+            QElapsedTimer reading;
+            reading.start();
+            auto waiting = [&] {
+                for (const Sender &s : all)
+                    if (s.fd >= 0 && !s.reply.contains("\r\n"))
+                        return true;
+                return false;
+            };
+            while (waiting() && reading.elapsed() < 60000) {
+                polls.clear();
+                for (const Sender &s : all)
+                    polls.push_back(pollfd{s.fd, short(s.fd >= 0 ? POLLIN : 0), 0});
+                if (::poll(polls.data(), polls.size(), 50) < 0)
+                    break;
+                for (size_t i = 0; i < all.size(); ++i) {
+                    Sender &s = all[i];
+                    if (s.fd < 0 || !(polls[i].revents & (POLLIN | POLLERR | POLLHUP)))
+                        continue;
+                    char buffer[4096];
+                    const ssize_t got = ::recv(s.fd, buffer, sizeof buffer, 0);
+                    if (got > 0) {
+                        s.reply.append(buffer, int(got));
+                    } else {
+                        ::close(s.fd);
+                        s.fd = -1;
+                    }
+                }
+            }
+            for (Sender &s : all) {
+                if (s.reply.startsWith(c.status))
+                    ++answered;
+                if (s.fd >= 0)
+                    ::close(s.fd);
+            }
+        });
+        serveUntil([&] { return clock.elapsed() >= sendingMs; }, sendingMs + 1000);
+        const double seconds = double(clock.elapsed()) / 1000.0;
+        const qint64 drained = server->httpServer()->drainedBytes() - drainedBefore;
+        stop = true;
+        // The client thread ends once it is told to; the loop serves meanwhile.
+        std::atomic<bool> joined{false};
+        std::thread joiner([&] {
+            client.join();
+            joined = true;
+        });
+        serveUntil([&] { return bool(joined); }, 60000);
+        joiner.join();
+        // The budget of all drains: a second's worth, then its rate; and per
+        // sender what was read before its refusal (a piece of 64 KiB at
+        // most, which counts in the budget) and the piece its socket holds
+        // while the budget has nothing for it. A tenth again as slack.
+        const double bound =
+            1.1 * (double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) + double(opened) * 2 * 64.0 * 1024);
+        EXPECT_LE(double(drained), bound) << drained << " bytes in " << seconds << " s from " << opened << " senders";
+        EXPECT_GT(drained, 0);
+        EXPECT_GE(answered * 10, opened * 9) << answered << " of " << opened << " saw " << c.status.constData();
+        server.reset();
+    }
+}
+
+// 300 connections queue in the kernel while the event loop is busy: the
+// server takes no more of them at once than its places, drains and backlog
+// hold (and a batch of refusals), so that at a low limit of open files the
+// descriptors kept for saves and engines stay free. (Qt accepts every
+// pending connection in one go unless told its own queue is full; the
+// server once held all 300.)
+TEST_F(Server, ABurstOfQueuedConnectionsTakesNoMoreDescriptorsThanTheCaps)
+{
+    RelmoHttpLimits limits;
+    limits.maxConnections = 32;
+    limits.reservedConnections = 8;
+    limits.maxDraining = 8;
+    limits.maxBacklog = 16;
+    startServer({}, &limits);
+    auto openFiles = [] {
+        return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size());
+    };
+    const int before = openFiles();
+    const int clients = 300;
+    std::vector<int> fds;
+    // Connected while this thread serves nothing: the kernel completes them
+    // all into the listening socket's queue.
+    std::thread connecting([&] {
+        for (int i = 0; i < clients; ++i) {
+            const int fd = connectLoopback(port, 20000, QStringLiteral("127.0.%1.%2").arg(30 + i / 100).arg(1 + i % 100));
+            if (fd >= 0)
+                fds.push_back(fd);
+        }
+    });
+    connecting.join();
+    ASSERT_GE(int(fds.size()), clients * 9 / 10);
+    const int withClients = openFiles();
+    int peak = 0;
+    serveUntil([&] {
+        peak = qMax(peak, openFiles() - withClients);
+        return false;
+    }, 2500);
+    for (const int fd : fds)
+        ::close(fd);
+    // The server's own: its places, drains and backlog, a batch of refusals
+    // on their way out, the reply sender's queue and the one in hand.
+    const RelmoHttpLimits &in = server->httpServer()->limits();
+    const int bound = in.maxConnections + in.maxDraining + in.maxBacklog + RelmoHttpServer::kAdmitBatch +
+                      RelmoHttpServer::kReplySenderDescriptors;
+    EXPECT_LE(peak, bound) << "descriptors taken by the server at most: " << peak << " (" << before << " before the clients)";
+    EXPECT_GT(peak, 0);
 }

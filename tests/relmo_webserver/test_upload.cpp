@@ -240,9 +240,38 @@ TEST_F(Upload, EarlyRefusalReachesAClientThatSendsItsBodyFirst)
     EXPECT_TRUE(uploadFolder().isEmpty());
 }
 
+// A declared length above the largest package is refused at its head: an
+// upload that keeps to the floor then holds the one upload place no longer
+// than the largest package takes at the floor (1 GiB at 64 KiB/s, 4.6 h;
+// a declared 4 GiB once held it 18 h while 12 of 12 other uploads got 409).
+TEST_F(Upload, ADeclaredLengthAboveTheLargestPackageIsRefusedAtItsHead)
+{
+    const RelmoHttpLimits &limits = server->httpServer()->limits();
+    EXPECT_LE(limits.maxStreamedBodyBytes / limits.minStreamedBytesPerSecond, 5 * 3600);
+    for (const qint64 declared : {(1LL << 30) + 1, 2LL << 30, 4LL << 30}) {
+        SCOPED_TRACE(declared);
+        QTcpSocket client;
+        client.connectToHost("127.0.0.1", port);
+        ASSERT_TRUE(client.waitForConnected(5000));
+        QByteArray head = uploadRequest(multipartBody(fileBytes(1000)), adminAuth());
+        head = head.left(head.indexOf("\r\n\r\n") + 4);
+        const int at = head.indexOf("Content-Length: ") + 16;
+        head.replace(at, head.indexOf("\r\n", at) - at, QByteArray::number(declared));
+        client.write(head);
+        QByteArray reply;
+        serveUntil([&] {
+            reply += client.readAll();
+            return reply.contains("\r\n\r\n");
+        }, 20000);
+        EXPECT_TRUE(reply.startsWith("HTTP/1.0 413")) << reply.left(200).constData();
+        client.abort();
+    }
+    EXPECT_TRUE(uploadFolder().isEmpty());
+}
+
 TEST_F(Upload, UploadAboveTheLimitIs413)
 {
-    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 4LL << 30);
+    EXPECT_EQ(server->httpServer()->limits().maxStreamedBodyBytes, 1LL << 30);
     // The limit comes from the environment when the server is built.
     qputenv("ZUK_RELMO_MAX_UPLOAD_BYTES", "1000");
     startServer(handler);

@@ -365,8 +365,10 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
         const QByteArray request = makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth());
         // Blocking calls on a thread of their own while this thread serves
         // the crowd's events: the operator's client is not slowed down by
-        // the attack's sockets in this process. Bounded by 30 s.
-        const HttpReply reply = sendBodyFirstFrom(QStringLiteral("127.0.0.7"), service.port(), request, 30000);
+        // the attack's sockets in this process. Bounded by 120 s: what is
+        // checked is that every write is answered, and on a machine whose
+        // processors are all taken a save's answer once came after 30 s.
+        const HttpReply reply = sendBodyFirstFrom(QStringLiteral("127.0.0.7"), service.port(), request, 120000);
         EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << ' ' << reply.raw.left(300).constData();
         answered += reply.status == 200;
         serveFor(500);
@@ -461,7 +463,7 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const HttpReply reply = sendBodyFirstFrom(op, service.port(),
                                                   makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth(), cookie),
-                                                  30000);
+                                                  120000);  // answered, not fast: see above
         answered += reply.status == 200;
         serveFor(500);
     }

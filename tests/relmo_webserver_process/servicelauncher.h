@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -44,8 +45,28 @@ inline bool waitUntil(const std::function<bool()> &done, int ms)
     return done();
 }
 
+// A port free now, below the kernel's range of ephemeral ports: the
+// clients' connections of every test on the machine take their ports from
+// that range, so one of them cannot take this port between the probe and
+// the service's listen (on a busy machine they did, start after start).
+// Only another test's choice can still meet it; the start then tries again.
 inline quint16 freePort()
 {
+    int low = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+        bool ok = false;
+        const int first = bounds.value(0).toInt(&ok);
+        if (ok && first > 12000)
+            low = first;
+    }
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const quint16 port = quint16(10000 + QRandomGenerator::global()->bounded(low - 10000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::Any, port))
+            return port;
+    }
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
@@ -93,7 +114,7 @@ public:
         m_output.clear();
         if (!m_outputFile.isEmpty())
             QFile::remove(m_outputFile);
-        for (int attempt = 0; attempt < 5; ++attempt) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
             if (startOnce())
                 return true;
             if (m_process.state() != QProcess::NotRunning || !m_output.contains("Could not load the webserver"))

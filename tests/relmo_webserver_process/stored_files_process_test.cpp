@@ -204,6 +204,7 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
         {"an api key of garbage bytes", "apikey", QByteArray("\x80\x81 key \x00\x7f", 10), false},
         {"an api key cut to 32 hex digits", "apikey", QByteArray(32, 'e') + "\n", false},
         {"an api key with junk after it", "apikey", QByteArray(64, 'e') + "junk\n", false},
+        {"an api key of zero digits", "apikey", QByteArray(64, '0') + "\n", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +250,9 @@ TEST_F(StoredFiles, DamagedLoginFilesAreKeptAsideAndReplaced)
 
 // A damaged initial password beside a stored password (here the one made
 // with it, and then one the operator changed) is kept aside with a line;
-// the stored password stays and opens the unit at every start.
+// the stored password stays and opens the unit at every start. While the
+// stored password is still the initial one, the forced first change holds
+// (the settings stay refused to it) and a line says how to get a new one.
 TEST_F(StoredFiles, ADamagedInitialPasswordLeavesTheStoredPasswordInForce)
 {
     ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
@@ -264,10 +267,8 @@ TEST_F(StoredFiles, ADamagedInitialPasswordLeavesTheStoredPasswordInForce)
     const Case cases[] = {
         {"garbage beside the initial password's own hash", false,
          [](const QString &path) { writeFile(path, QByteArray("\xfe\xfd#\n", 4)); }},
+        {"emptied beside the initial password's own hash", false, [](const QString &path) { writeFile(path, ""); }},
         {"empty", true, [](const QString &path) { writeFile(path, ""); }},
-        {"a link", true, [&](const QString &path) {
-             ASSERT_EQ(::symlink(QFile::encodeName(file("apikey")).constData(), QFile::encodeName(path).constData()), 0);
-         }},
         {"not of the service's form", true, [](const QString &path) { writeFile(path, "password1\n"); }},
     };
     bool changed = false;
@@ -288,15 +289,52 @@ TEST_F(StoredFiles, ADamagedInitialPasswordLeavesTheStoredPasswordInForce)
         EXPECT_TRUE(service->output().contains("(critical) error: the login file " + file("initial-password").toUtf8()))
             << service->output().right(3000).constData();
         EXPECT_TRUE(service->output().contains("(the stored password is kept)")) << service->output().right(3000).constData();
-        EXPECT_FALSE(service->output().contains("a new initial password")) << service->output().right(3000).constData();
+        EXPECT_FALSE(service->output().contains("a new initial password for admin is in")) << service->output().right(3000).constData();
         EXPECT_EQ(besides(configDir.path(), "initial-password", ".damaged-").size(), keptBefore + 1);
         EXPECT_TRUE(besides(configDir.path(), "password", ".damaged-").isEmpty());
         EXPECT_EQ(readFile(file("password")), stored);
         EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), secret).status, 200);
+        const QByteArray how = "remove " + file("password").toUtf8() + " and restart the service for a new initial password";
+        EXPECT_EQ(service->output().contains(how), !c.changed) << service->output().right(3000).constData();
+        EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), secret).status, c.changed ? 200 : 403);
         stop();
         // And at the next start, with nothing left to keep aside.
         ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
         EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), secret).status, 200);
+        EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), secret).status, c.changed ? 200 : 403);
+        stop();
+    }
+}
+
+// A login file that is a symbolic link, even to a valid file, stops the
+// start (exit code 1) with a line saying it is a link; nothing is kept
+// aside or made in its place, and once the file itself is back the unit
+// opens with what it held.
+TEST_F(StoredFiles, ALoginFileThatIsALinkStopsTheStartAndIsNotReplaced)
+{
+    startAndStop();
+    const QByteArray initial = service->initialPassword();
+    const QByteArray key = readFile(file("apikey")).trimmed();
+    for (const char *name : {"apikey", "password", "device-key"}) {
+        SCOPED_TRACE(name);
+        const QString place = file(name);
+        const QString elsewhere = home.filePath(QStringLiteral("elsewhere-%1").arg(name));
+        ASSERT_TRUE(QFile::rename(place, elsewhere));
+        const QByteArray bytes = readFile(elsewhere);
+        ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), QFile::encodeName(place).constData()), 0);
+        ASSERT_FALSE(service->start());
+        EXPECT_EQ(service->waitForExit(120000), 1);
+        EXPECT_TRUE(service->output().contains("error: the login file " + place.toUtf8()) &&
+                    service->output().contains("is a symbolic link to " + elsewhere.toUtf8()))
+            << service->output().right(3000).constData();
+        EXPECT_TRUE(QFileInfo(place).isSymLink());
+        EXPECT_EQ(readFile(elsewhere), bytes);
+        EXPECT_TRUE(besides(configDir.path(), name, ".damaged-").isEmpty());
+        ASSERT_TRUE(QFile::remove(place));
+        ASSERT_TRUE(QFile::rename(elsewhere, place));
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), initial).status, 200);
+        EXPECT_EQ(callWithKey(key, "/v2/buildInfo").status, 200);
         stop();
     }
 }

@@ -42,7 +42,13 @@ QString secretIn(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromUtf8(file.read(64 * 1024)).trimmed();
+    // As the login reads its files: up to the first NUL (a password file
+    // carries a mark after one while the initial password is in force).
+    QByteArray bytes = file.read(64 * 1024);
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes).trimmed();
 }
 
 }  // namespace

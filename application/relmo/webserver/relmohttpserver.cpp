@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -130,7 +131,7 @@ public:
     // Each waiting reply holds a descriptor: no more than the batch the
     // descriptor budget keeps for replies on their way out, so a tight limit
     // of open files still leaves the saves theirs.
-    static constexpr int kMaxQueued = RelmoHttpServer::kAdmitBatch;
+    static constexpr int kMaxQueued = RelmoHttpServer::kReplySenderDescriptors - 1;
     static constexpr int kSlowMs = 100;
 
     static RelmoReplySender &instance()
@@ -518,8 +519,17 @@ private:
         // The rest is read here alone, a bounded piece at a time.
         if (m_reader && !m_holding)
             QObject::disconnect(m_tcp, SIGNAL(readyRead()), m_reader, SLOT(onReadyRead()));
-        if (m_server)
+        if (m_server) {
             m_drainBudget = RelmoDrainBudget(limits().drainBytesPerSecond, m_server->m_drainClock.elapsed());
+            // What was read of the request before its refusal counts in the
+            // budget of all drains (and as read by them): senders refused
+            // as they come cannot each have a piece read outside it.
+            const qint64 before = m_received + (m_holding ? m_tcp->bytesAvailable() : 0);
+            m_server->m_drainBudget.available(m_server->m_drainClock.elapsed());
+            m_server->m_drainBudget.take(before);
+            m_server->m_drainedBytes += before;
+        }
+        m_pulledSeen = m_tcp->bytesAvailable();
         m_tcp->setReadBufferSize(kDrainPieceBytes);
         m_tcp->flush();
         endOurSideWhenWritten();
@@ -545,6 +555,7 @@ private:
             m_drainBudget.take(dropped);
             all.take(dropped);
             discard(dropped);
+            m_pulledSeen = m_tcp->bytesAvailable();
             // Room in the socket's buffer again: it reads from the kernel anew.
             m_tcp->setReadBufferSize(0);
             m_tcp->setReadBufferSize(kDrainPieceBytes);
@@ -564,11 +575,15 @@ private:
                               this);
         }
     }
-    void discard(qint64 bytes)
+    void discard(qint64 bytes) { m_discarded += bytes; }
+    // What a refused connection's socket took from the kernel since the
+    // last look, counted as read by the drains whether dropped yet or not.
+    void notePulled()
     {
-        m_discarded += bytes;
-        if (m_server)
-            m_server->m_drainedBytes += bytes;
+        const qint64 available = m_tcp->bytesAvailable();
+        if (m_server && available > m_pulledSeen)
+            m_server->m_drainedBytes += available - m_pulledSeen;
+        m_pulledSeen = available;
     }
     void stopCountingDrain()
     {
@@ -601,6 +616,7 @@ private:
             return;
         }
         if (m_refused) {
+            notePulled();
             if (!m_drainWait.isActive())
                 drainSome();
             return;
@@ -687,6 +703,10 @@ private:
                 startStreamDeadline(declared);
         }
         m_server->m_handler->route(m_http, path.mid(1));
+        // Refused while routed (a login refused): its drain reads it a
+        // bounded piece at a time, never the whole socket.
+        if (m_refused)
+            return;
         if (m_keyed && !m_streamed && !m_bodyComplete && !m_refused && m_http) {
             // Proven by the API key: its body keeps the upload's pace.
             m_streamed = true;
@@ -699,12 +719,15 @@ private:
     }
 
     // The time a streamed body of `declared` bytes takes at the upload's
-    // floor, and its rate window, up to the deadline's bound.
+    // floor, and its rate window: never more than the largest streamed body
+    // takes, however long a length was declared.
     void startStreamDeadline(qint64 declared)
     {
-        const qint64 atFloor =
-            declared * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) + limits().bodyRateWindowMs;
-        m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, limits().streamedBodyDeadlineMs));
+        const qint64 bytes = qBound<qint64>(0, declared, limits().maxStreamedBodyBytes);
+        qint64 atFloor = bytes * 1000 / qMax<qint64>(1, limits().minStreamedBytesPerSecond) + limits().bodyRateWindowMs;
+        if (limits().streamedBodyDeadlineMs > 0)
+            atFloor = qMin<qint64>(atFloor, limits().streamedBodyDeadlineMs);
+        m_streamDeadlineMs = int(qBound<qint64>(1, atFloor, std::numeric_limits<int>::max()));
         m_streamDeadline.start(m_streamDeadlineMs, this);
     }
 
@@ -771,6 +794,7 @@ private:
     qint64 m_received = 0;
     qint64 m_rateMark = 0;
     qint64 m_discarded = 0;
+    qint64 m_pulledSeen = 0;  // of the refused socket's buffer, counted in the server's drainedBytes
     bool m_counted;
     bool m_streamed = false;  // a body a handler reads as it arrives (upload), or one proven by the key
     bool m_keyed = false;     // its request was proven by the API key
@@ -877,20 +901,23 @@ RelmoHttpLimits RelmoHttpLimits::fitDescriptors(const RelmoHttpLimits &base, qin
 {
     RelmoHttpLimits fitted = base;
     // What the web server may hold: its counted connections, the refused
-    // ones being drained, the accepted ones waiting to be taken in, and one
-    // batch of refusals whose answer is on its way out.
-    const qint64 budget = descriptorLimit - qint64(inUse) - kDescriptorReserve - RelmoHttpServer::kAdmitBatch;
+    // ones being drained, the accepted ones waiting to be taken in, one
+    // batch of refusals whose answer is on its way out, and the replies the
+    // sender thread holds (its queue and the one in hand), each a
+    // descriptor of its own beside those.
+    const qint64 onTheirWay = RelmoHttpServer::kAdmitBatch + RelmoHttpServer::kReplySenderDescriptors;
+    const qint64 budget = descriptorLimit - qint64(inUse) - kDescriptorReserve - onTheirWay;
     // The cap never rises above the configured one: each connection holds
     // buffers of its own, and the configured cap already serves a control
     // room; the descriptor limit only lowers it.
     const qint64 wanted = qint64(base.maxConnections) + base.maxDraining + base.maxBacklog;
     if (how)
         *how = QStringLiteral("%1 open files allowed, %2 in use, %3 kept for the engines and saves, %4 for refusals "
-                              "on their way out: %5 for the web server, %6")
+                              "and replies on their way out: %5 for the web server, %6")
                    .arg(descriptorLimit)
                    .arg(inUse)
                    .arg(kDescriptorReserve)
-                   .arg(RelmoHttpServer::kAdmitBatch)
+                   .arg(onTheirWay)
                    .arg(budget)
                    .arg(budget >= wanted ? QStringLiteral("the configured caps fit")
                                          : QStringLiteral("the caps are fitted to it (two thirds for connections, "
@@ -961,6 +988,11 @@ void RelmoHttpServer::incomingConnection(qintptr descriptor)
     if (backlogFull() && !m_backlogPaused) {
         m_backlogPaused = true;
         pauseAccepting();
+        // Qt accepts every pending connection of the kernel's queue in one
+        // go, paused or not, unless its own queue is full: with no room in
+        // it, it stops after this one. Else, at a low limit of open files, a
+        // burst of connections takes the descriptors kept for saves.
+        setMaxPendingConnections(0);
     }
     if (!m_admitQueued) {
         m_admitQueued = true;
@@ -977,9 +1009,15 @@ void RelmoHttpServer::admitBacklog()
         m_admitQueued = true;
         QMetaObject::invokeMethod(this, [this] { admitBacklog(); }, Qt::QueuedConnection);
     } else if (m_backlogPaused && !backlogFull()) {
-        m_backlogPaused = false;
-        resumeAccepting();
+        resumeBacklog();
     }
+}
+
+void RelmoHttpServer::resumeBacklog()
+{
+    m_backlogPaused = false;
+    setMaxPendingConnections(kQtPendingConnections);
+    resumeAccepting();
 }
 
 void RelmoHttpServer::takeIn(qintptr descriptor)
@@ -1144,10 +1182,8 @@ void RelmoHttpServer::hold(RelmoHttpTcpSocket *tcp, quint64 id)
 void RelmoHttpServer::holdEnded()
 {
     --m_held;
-    if (m_backlogPaused && m_backlog.isEmpty() && !backlogFull()) {
-        m_backlogPaused = false;
-        resumeAccepting();
-    }
+    if (m_backlogPaused && m_backlog.isEmpty() && !backlogFull())
+        resumeBacklog();
 }
 
 namespace {

@@ -20,7 +20,11 @@
 struct RelmoHttpLimits {
     qint64 maxHeaderBytes = 16 * 1024;           // request line and headers; above: 431
     qint64 maxBodyBytes = 1024 * 1024;           // bodies read whole (JSON); above: 413
-    qint64 maxStreamedBodyBytes = 4LL << 30;     // bodies a handler streams (upload); above: 413
+    // Bodies a handler streams (the upload, a software package); above: 413.
+    // The largest package also bounds how long an upload holds the one
+    // upload place (below), so it is what a package needs with room to
+    // spare, not what a disk holds.
+    qint64 maxStreamedBodyBytes = 1LL << 30;
     int idleTimeoutMs = 30000;                   // no byte for this long before the request is complete,
                                                  // or no byte of the reply leaves for this long
     int headDeadlineMs = 5000;                   // the first byte and the whole head must arrive this soon
@@ -30,11 +34,12 @@ struct RelmoHttpLimits {
     // A streamed body (the software upload) holds the one upload place: one
     // slower than this over a window, or still arriving at its deadline, is
     // answered 408 and its place freed. Its deadline is the time its declared
-    // length takes at this rate (and one window), at most the cap below: an
-    // upload that keeps to the floor is never cut, a small one cannot hold
-    // the place for long.
+    // length takes at this rate (and one window): an upload that keeps to
+    // the floor is never cut, a small one cannot hold the place for long,
+    // and none holds it longer than the largest package takes at the floor
+    // (1 GiB: 4.6 h).
     qint64 minStreamedBytesPerSecond = 64 * 1024;
-    int streamedBodyDeadlineMs = 24 * 60 * 60 * 1000;  // the cap: above 4 GiB at the floor (18.2 h)
+    int streamedBodyDeadlineMs = 0;              // a shorter cap of that deadline; 0: none
     int maxConnections = 256;                    // open connections; more are answered 503 (room for a
                                                  // control room's browsers and automation clients at once)
     int maxConnectionsPerAddress = 16;           // open connections of one client (RelmoConnectionManager::clientKey)
@@ -247,6 +252,9 @@ public:
     // Accepted connections taken in per pass of the event loop at most (each
     // one's request read as it is taken in, when it is there).
     static constexpr int kAdmitBatch = 16;
+    // Replies handed to the sender thread on a descriptor of their own: its
+    // queue and the one it sends (counted apart from the refusals above).
+    static constexpr int kReplySenderDescriptors = 17;
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -267,6 +275,9 @@ private:
     void refuseNewcomer(RelmoHttpTcpSocket *tcp);
     // A hold is over: accepting resumes when it paused for the held ones.
     void holdEnded();
+    // Accepting goes on once the backlog has room again.
+    void resumeBacklog();
+    static constexpr int kQtPendingConnections = 30;  // QTcpServer's own default
     bool backlogFull() const { return m_backlog.size() + m_held >= qMax(kAdmitBatch, m_limits.maxBacklog); }
     RelmoConnectionManager::Decision decide(RelmoHttpTcpSocket *tcp, quint64 id, const QString &key,
                                             Standing standing, bool talks);

@@ -211,7 +211,7 @@ void RelmoWebServer::build(const QString &configDir, QSharedPointer<OpenAPI::OAI
     d->server.setStanding([auth](const QHostAddress &address) { return auth->standing(address); });
     d->server.setProofTest([auth](const QByteArray &head) { return auth->proofOf(head); });
     d->server.setStreamPredicate(&streamsBody);
-    // The largest software upload, in bytes (default 4 GiB).
+    // The largest software upload, in bytes (default 1 GiB).
     bool ok = false;
     const qint64 maxUpload = qEnvironmentVariable("ZUK_RELMO_MAX_UPLOAD_BYTES").toLongLong(&ok);
     if (ok && maxUpload > 0) {

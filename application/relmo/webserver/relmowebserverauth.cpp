@@ -457,26 +457,46 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
     const State password = files.check(Kind::Password);
     QByteArray initial;
     const State initialState = files.check(Kind::InitialPassword, &initial);
+    if (password == State::Link || initialState == State::Link) {
+        if (error)
+            *error = files.linkRefusal(password == State::Link ? Kind::Password : Kind::InitialPassword);
+        return false;
+    }
+    // The stored password is still the initial one (its file carries the
+    // mark) whatever became of the initial password's file: the forced
+    // first change holds until a change, never lifted by a damaged file.
+    const bool markedInitial = password == State::Valid && files.passwordIsInitial();
+    const auto sayHowToGetANewOne = [&] {
+        qCCritical(lcRelmoLogin).noquote()
+            << "error: the stored password of admin is still the initial one, and" << initialPasswordFilePath()
+            << "no longer holds it: if nobody knows it, remove" << passwordFilePath()
+            << "and restart the service for a new initial password in" << initialPasswordFilePath();
+    };
     if (password == State::Valid && initialState == State::Damaged) {
-        // The stored password is the operator's (a password change removes
-        // the initial one): a damaged file beside it opens nothing, and
-        // replacing the password too would lock the operator out. Whoever
+        // A damaged file beside the stored password opens nothing, and
+        // replacing the password too would lock out whoever knows it (the
+        // operator's changed one, or an initial one read before). Whoever
         // still needs the initial password finds it aside; removing
         // "password" makes a new initial one at the next start. One that
         // cannot be moved stays (with its line): it is never announced.
-        initialInForce = false;
+        initialInForce = markedInitial;
         files.keepAside(Kind::InitialPassword, QStringLiteral("is not an initial password the service wrote"), nullptr,
                         QStringLiteral("(the stored password is kept)"));
+        if (markedInitial)
+            sayHowToGetANewOne();
         return true;
     }
     if (password == State::Valid) {
         // An initial password that was never changed is still in force.
-        initialInForce = initialState == State::Valid &&
-                         verifyHash(hashedPasswordFromFile(), QString::fromUtf8(initial));
+        const bool matches = initialState == State::Valid &&
+                             verifyHash(hashedPasswordFromFile(), QString::fromUtf8(initial));
+        initialInForce = matches || markedInitial;
         // A stop between storing a changed password and removing the
         // initial one left it behind: it would be announced as the login.
-        if (initialState == State::Valid && !initialInForce)
+        if (initialState == State::Valid && !matches)
             files.keepStaleAside(Kind::InitialPassword, QStringLiteral("does not match the stored password"), nullptr);
+        if (markedInitial && !matches)
+            sayHowToGetANewOne();
         return true;
     }
     // A password nobody can know (a damaged hash) locks the unit: it is
@@ -502,7 +522,7 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
     }
     if (files.write(Kind::InitialPassword, clear.toUtf8() + '\n', error) != 0)
         return false;
-    if (files.write(Kind::Password, hash.toUtf8() + '\n', error) != 0) {
+    if (files.write(Kind::Password, RelmoLoginFiles::initialPasswordFile(hash.toUtf8()), error) != 0) {
         QFile::remove(initialPasswordFilePath());
         return false;
     }
@@ -517,6 +537,12 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
 bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
 {
     QString why;
+    // A link in a login file's place stops the start: see RelmoLoginFiles.
+    if (!RelmoLoginFiles(passwordDir.path()).refuseLinks(&why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     if (!ensurePasswordFile(created, &why)) {
         if (error)
             *error = QStringLiteral("the password could not be stored: %1").arg(why);
@@ -541,23 +567,34 @@ namespace {
 
 // A key file of 32 random bytes as hex text (the API key, the device key):
 // read, or made when missing; a damaged one is kept aside and replaced.
-bool ensureKeyFile(const QString &dir, RelmoLoginFiles::Kind kind, const QString &what, QByteArray *key,
+bool ensureKeyFile(const QString &dir, RelmoLoginFiles::Kind kind, const QString &ends, QByteArray *key,
                    QString *error)
 {
     const RelmoLoginFiles files(dir);
     const RelmoLoginFiles::State state = files.check(kind, key);
+    const QString what = RelmoLoginFiles::kindName(kind);
+    if (state == RelmoLoginFiles::State::Link) {
+        if (error)
+            *error = files.linkRefusal(kind);
+        return false;
+    }
     if (state == RelmoLoginFiles::State::Damaged &&
-        !files.keepAside(kind, QStringLiteral("is not %1 of hex digits").arg(what), error))
+        !files.keepAside(kind, QStringLiteral("is not %1 the service wrote").arg(what), error))
         return false;
     if (state != RelmoLoginFiles::State::Valid) {
         QByteArray random(32, '\0');
-        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        do
+            QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), random.size() / 4);
+        while (random.count('\0') == random.size());
         *key = random.toHex();
         if (files.write(kind, *key + '\n', error) != 0)
             return false;
         if (state == RelmoLoginFiles::State::Damaged)
             qCCritical(lcRelmoLogin).noquote() << "error: a new" << what.mid(what.indexOf(' ') + 1) << "is in"
-                                               << files.path(kind);
+                                               << files.path(kind) << "-" << ends;
+        else
+            qCWarning(lcRelmoLogin).noquote() << "the login file" << files.path(kind) << "was missing: a new"
+                                              << what.mid(what.indexOf(' ') + 1) << "is in it -" << ends;
     }
     return true;
 }
@@ -567,7 +604,8 @@ bool ensureKeyFile(const QString &dir, RelmoLoginFiles::Kind kind, const QString
 bool RelmoWebServerAuth::ensureApiKey(QString *error)
 {
     QByteArray key;
-    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::ApiKey, QStringLiteral("an API key"), &key, error))
+    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::ApiKey,
+                       QStringLiteral("a key given to scripts before (if any) no longer opens the service"), &key, error))
         return false;
     apiKey = key;
     return true;
@@ -579,8 +617,8 @@ bool RelmoWebServerAuth::ensureDeviceKey(QString *error)
     // cookies, or a guesser on a shared address keeps the operator out
     // after every restart.
     QByteArray key;
-    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::DeviceKey, QStringLiteral("a device key"), &key,
-                       error))
+    if (!ensureKeyFile(passwordDir.path(), RelmoLoginFiles::Kind::DeviceKey,
+                       QStringLiteral("every device cookie given before (if any) has ended"), &key, error))
         return false;
     m_deviceKey = QByteArray::fromHex(key);
     m_deviceFailures.clear();

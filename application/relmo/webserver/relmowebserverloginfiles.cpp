@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <sodium.h>
 
@@ -83,19 +84,44 @@ QByteArray RelmoLoginFiles::readAndClose(int fd, qint64 maxBytes)
     return bytes;
 }
 
-QString RelmoLoginFiles::apiKeyDamage(const QByteArray &text)
+QString RelmoLoginFiles::kindName(Kind kind)
 {
+    switch (kind) {
+    case Kind::Password:
+        return QStringLiteral("a password hash");
+    case Kind::InitialPassword:
+        return QStringLiteral("an initial password");
+    case Kind::DeviceKey:
+        return QStringLiteral("a device key");
+    case Kind::ApiKey:
+        break;
+    }
+    return QStringLiteral("an API key");
+}
+
+QString RelmoLoginFiles::keyDamage(Kind kind, const QByteArray &text)
+{
+    const QString what = kindName(kind);
     int hexDigits = 0;
-    for (const char c : text)
+    int zeros = 0;
+    for (const char c : text) {
         if (std::isxdigit(static_cast<unsigned char>(c)))
             ++hexDigits;
-    if (hexDigits == text.size())
-        return QStringLiteral("holds %1 hex digits where an API key the service writes has %2")
+        zeros += c == '0';
+    }
+    if (zeros == text.size() && text.size() > 0)
+        return QStringLiteral("holds %1 zero digits: %2 the service writes is random, never all zero")
             .arg(text.size())
+            .arg(what);
+    if (hexDigits == text.size())
+        return QStringLiteral("holds %1 hex digits where %2 the service writes has %3")
+            .arg(text.size())
+            .arg(what)
             .arg(kApiKeyHexDigits);
-    return QStringLiteral("holds %1 bytes of which %2 are not hex digits; an API key the service writes is %3 hex digits")
+    return QStringLiteral("holds %1 bytes of which %2 are not hex digits; %3 the service writes is %4 hex digits")
         .arg(text.size())
         .arg(text.size() - hexDigits)
+        .arg(what)
         .arg(kApiKeyHexDigits);
 }
 
@@ -142,7 +168,9 @@ bool RelmoLoginFiles::wellFormed(Kind kind, const QByteArray &text)
         // added is damage, and taking it as the key would only answer the
         // operator's scripts 401 with nothing saying why.
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{%1}$").arg(kApiKeyHexDigits));
-        return hex.match(QString::fromLatin1(text)).hasMatch();
+        // All zero is no key the service made (a file zeroed by a fault,
+        // a placeholder): taking it would give a key anyone can guess.
+        return hex.match(QString::fromLatin1(text)).hasMatch() && text.count('0') != text.size();
     }
     }
     return false;
@@ -155,6 +183,10 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0)
         return errno == ENOENT ? State::Missing : State::Damaged;
+    if (S_ISLNK(info.st_mode)) {
+        qCCritical(lcRelmoLogin).noquote() << "error:" << linkRefusal(kind);
+        return State::Link;
+    }
     if (!S_ISREG(info.st_mode)) {
         qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << "is not a regular file";
         return State::Damaged;
@@ -191,12 +223,53 @@ RelmoLoginFiles::State RelmoLoginFiles::check(Kind kind, QByteArray *text) const
     if (!wellFormed(kind, bytes)) {
         // What is wrong with it, without its content (a secret).
         if (kind == Kind::ApiKey || kind == Kind::DeviceKey)
-            qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << apiKeyDamage(bytes);
+            qCCritical(lcRelmoLogin).noquote() << "error: the login file" << file << keyDamage(kind, bytes);
         return State::Damaged;
     }
     if (text)
         *text = bytes;
     return State::Valid;
+}
+
+QString RelmoLoginFiles::linkRefusal(Kind kind) const
+{
+    const QString file = path(kind);
+    const QString target = QFileInfo(file).symLinkTarget();
+    return QStringLiteral("the login file %1 (%2) is a symbolic link%3: it is neither read nor replaced; "
+                          "put the file itself in its place (or remove the link for a new one) and start again")
+        .arg(file, kindName(kind), target.isEmpty() ? QString() : QStringLiteral(" to %1").arg(target));
+}
+
+bool RelmoLoginFiles::refuseLinks(QString *error) const
+{
+    QStringList links;
+    for (const Kind kind : {Kind::Password, Kind::InitialPassword, Kind::ApiKey, Kind::DeviceKey}) {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path(kind)).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            links << linkRefusal(kind);
+            qCCritical(lcRelmoLogin).noquote() << "error:" << links.last();
+        }
+    }
+    if (links.isEmpty())
+        return true;
+    if (error)
+        *error = links.join(QStringLiteral("; "));
+    return false;
+}
+
+QByteArray RelmoLoginFiles::initialPasswordFile(const QByteArray &hash)
+{
+    return hash + '\n' + '\0' + QByteArray(kInitialMark) + '\n';
+}
+
+bool RelmoLoginFiles::passwordIsInitial() const
+{
+    const int fd = openRegularFile(path(Kind::Password));
+    if (fd < 0)
+        return false;
+    const QByteArray bytes = readAndClose(fd, 4096);
+    const int nul = bytes.indexOf('\0');
+    return nul >= 0 && bytes.mid(nul + 1).trimmed() == kInitialMark;
 }
 
 bool RelmoLoginFiles::keepAside(Kind kind, const QString &why, QString *error, const QString &after) const

@@ -9,6 +9,16 @@
 // "<name>.damaged-<time>" (0600) with an error in the log, so that the login
 // can make a new one as on a first start. Nothing is erased. Leftover
 // temporary files of an interrupted write (".<name>.saving-XXXXXX") are removed.
+//
+// A login file that is a symbolic link is neither read nor replaced: the
+// start stops with a line naming it (replacing it would leave the file it
+// leads to, a key or a password the operator keeps there, unused; reading
+// it would let whoever can make links in the folder choose the login).
+//
+// The password file of an initial password carries a mark after a NUL
+// (every reader of the file stops at its first NUL): the stored password is
+// the initial one until a change writes the file anew, whatever becomes of
+// "initial-password", so the forced first change holds.
 #pragma once
 
 #include <QByteArray>
@@ -19,7 +29,8 @@ struct stat;
 class RelmoLoginFiles {
 public:
     enum class Kind { Password, InitialPassword, ApiKey, DeviceKey };
-    enum class State { Missing, Valid, Damaged };
+    // Link: a symbolic link in the file's place (neither read nor replaced).
+    enum class State { Missing, Valid, Damaged, Link };
 
     explicit RelmoLoginFiles(const QString &dir) : m_dir(dir) {}
 
@@ -31,17 +42,34 @@ public:
     // or Argon2i as libsodium writes it, or the earlier 128 lowercase hex
     // characters), an initial password of kInitialPasswordLength letters and
     // digits of the service's alphabet, an API key of kApiKeyHexDigits hex
-    // digits (the 32 random bytes the service writes), a device key the same.
+    // digits (the 32 random bytes the service writes, never all zero), a
+    // device key the same.
     static bool wellFormed(Kind kind, const QByteArray &text);
-    // Why an API key's text is not of that form (its lengths, not its bytes).
-    static QString apiKeyDamage(const QByteArray &text);
+    // Why a key file's text (API key, device key) is not of that form (its
+    // lengths, not its bytes), naming the file's kind.
+    static QString keyDamage(Kind kind, const QByteArray &text);
+    // What a file of the kind holds, for the log: "an API key", "a device key", ...
+    static QString kindName(Kind kind);
 
     // Checks one file: sets a mode wider than 0600 to 0600 (warning), reads
     // it and tells whether it is missing, well-formed or damaged (a damaged
-    // API key with an error line saying what is wrong with it). A path
-    // that is not a regular file (a link, a folder) counts as damaged.
-    // `text` gets the trimmed text of a valid file.
+    // key with an error line saying what is wrong with it), or a link (with
+    // an error line). A path that is not a regular file (a folder, a FIFO)
+    // counts as damaged. `text` gets the trimmed text of a valid file.
     State check(Kind kind, QByteArray *text = nullptr) const;
+
+    // The login files that are symbolic links: none, or false with a line
+    // for each and the reason for the start's end in `error`.
+    bool refuseLinks(QString *error) const;
+    // The text of the refusal of a link in the file's place.
+    QString linkRefusal(Kind kind) const;
+
+    // The bytes of a password file that holds the hash of a new initial
+    // password (the hash, a line end, then the mark after a NUL).
+    static QByteArray initialPasswordFile(const QByteArray &hash);
+    // Whether the password file is still the one written with an initial
+    // password (it carries the mark).
+    bool passwordIsInitial() const;
 
     // Opens a file of the configuration folder for reading without ever
     // blocking in the open (a FIFO in a file's place): the descriptor when
@@ -76,6 +104,7 @@ public:
 
     static constexpr int kInitialPasswordLength = 20;
     static constexpr int kApiKeyHexDigits = 64;
+    static constexpr char kInitialMark[] = "initial-password-not-yet-changed";
     // Letters and digits without the look-alikes 0/O, 1/l/I.
     static constexpr char kInitialPasswordAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -703,6 +704,12 @@ void RelmoWebServerApiHandler::getSupportLog()
         request->getSupportLogResponse(OAISupportLog());
         return;
     }
+    // A build is running: this request takes its result. Requests whose
+    // clients left meanwhile cost nothing more than that one build, and
+    // the request after them waits for one build at most.
+    m_supportLogWaiting.append(QPointer<OAIDefaultApiRequest>(request));
+    if (m_supportLogBuilding)
+        return;
     const QString dir = m_config->settings().getLoggingDir();
     const OAIStatus status = m_config->status();
     // The serial number becomes part of a file name: letters, digits, '-'
@@ -716,21 +723,23 @@ void RelmoWebServerApiHandler::getSupportLog()
                          + QStringLiteral(".json");
     const QString path = dir + QLatin1Char('/') + name;
     const SupportLogWriter writer = m_supportLog;
-    // The request object goes with its socket when the client leaves early.
-    const QPointer<OAIDefaultApiRequest> pending(request);
     using Result = QPair<bool, QString>;
     auto *watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcher<Result>::finished, this, [watcher, pending, name] {
+    m_supportLogBuilding = true;
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, name] {
         const Result result = watcher->result();
         watcher->deleteLater();
-        if (!pending)
-            return;
+        m_supportLogBuilding = false;
         OAISupportLog log;
         if (result.first) {
             log.setName(name);
             log.setContents(result.second);
         }
-        pending->getSupportLogResponse(log);
+        // A request object goes with its socket when the client leaves early.
+        const QList<QPointer<OAIDefaultApiRequest>> waiting = std::exchange(m_supportLogWaiting, {});
+        for (const QPointer<OAIDefaultApiRequest> &pending : waiting)
+            if (pending)
+                pending->getSupportLogResponse(log);
     });
     watcher->setFuture(QtConcurrent::run(&supportLogPool(), [writer, path] {
         QString contents;

@@ -152,6 +152,11 @@ private:
     QPointer<RelmoUploadJob> m_upload;  // the upload in progress, if any
     SupportLogWriter m_supportLog;
     QString m_supportLogRootName;
+    // The support log being built, and the requests that take its result:
+    // one asked for meanwhile joins it rather than waiting for a build of
+    // its own behind it.
+    bool m_supportLogBuilding = false;
+    QList<QPointer<OpenAPI::OAIDefaultApiRequest>> m_supportLogWaiting;
     RestartRequest m_restart;
     int m_restartDelayMs = 1000;
     std::function<void()> m_archiveGate;
