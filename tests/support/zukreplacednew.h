@@ -20,6 +20,11 @@ inline void* ReplacedAllocateOrThrow(std::size_t size)
 }
 }  // namespace zuktest
 
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) { return zuktest::ReplacedAllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return zuktest::ReplacedAllocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return zuktest::ReplacedAllocate(size); }
