@@ -40,6 +40,15 @@ protected:
         return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
     }
 
+    // A test's clock may read the test's own locals; the server reads the
+    // clock as it stops, after they are gone: the real clock by then.
+    void TearDown() override
+    {
+        if (server)
+            server->auth()->setClock({});
+        StoreServerTest::TearDown();
+    }
+
     std::atomic<int> restarts{0};
 };
 
