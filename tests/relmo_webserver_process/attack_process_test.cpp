@@ -380,7 +380,8 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
 }
 
 // 16 connections on the operator's own address (a NAT, a proxy), each with a
-// whole head and a wrong password, each sent again when answered: their
+// whole head and a wrong password of its own (one password sent again at
+// once counts once), each sent again when answered: their
 // checks wait at most half the address's places, and the operator's
 // connections close the oldest of them. The address is soon locked out by
 // those failures: the operator's browser, polling every 0.3 s with its
@@ -393,7 +394,9 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
     const QString home = QStringLiteral("127.0.0.8");
     const QByteArray cookie = browserSignIn(home);  // signed in from there
     ASSERT_FALSE(HasFailure());
-    SilentCrowd crowd(service.port(), {home}, 16, 0, makeRequest("GET", "/v2/status", {}, "admin:not-the-password"));
+    SilentCrowd crowd(service.port(), {home}, 16, 0, [](int n) {
+        return makeRequest("GET", "/v2/status", {}, "admin:not-the-password-" + QByteArray::number(n));
+    });
     ASSERT_TRUE(waitUntil([&] { return crowd.otherReplies() >= 32; }, 30000)) << crowd.otherReplies();
     int served = 0;
     int unavailable = 0;

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,12 +24,20 @@ namespace attackers {
 // every `trickleMs`, each opened again as soon as the service cuts it (after
 // `reopenMs`). With a `head`, each sends that head when it connects and
 // nothing more; the answers are counted (refused(): 400, otherReplies(): any
-// other).
+// other). With `heads`, each connection sends the head it gives for the
+// number of the connection (0, 1, ...): a guesser's candidates, one apart
+// from the other.
 class SilentCrowd {
 public:
     SilentCrowd(quint16 port, const QStringList &sources, int perSource, int trickleMs,
                 const QByteArray &head = QByteArray(), int reopenMs = 50)
-        : m_port(port), m_trickle(trickleMs > 0), m_head(head), m_reopenMs(reopenMs)
+        : SilentCrowd(port, sources, perSource, trickleMs,
+                      head.isEmpty() ? std::function<QByteArray(int)>() : [head](int) { return head; }, reopenMs)
+    {
+    }
+    SilentCrowd(quint16 port, const QStringList &sources, int perSource, int trickleMs,
+                std::function<QByteArray(int)> heads, int reopenMs = 50)
+        : m_port(port), m_trickle(trickleMs > 0), m_heads(std::move(heads)), m_reopenMs(reopenMs)
     {
         for (const QString &source : sources)
             for (int i = 0; i < perSource; ++i)
@@ -69,12 +78,12 @@ private:
         auto reply = std::make_shared<QByteArray>();
         QObject::connect(socket, &QTcpSocket::connected, [this, socket, reply] {
             reply->clear();
-            if (!m_head.isEmpty())
-                socket->write(m_head);
+            if (m_heads)
+                socket->write(m_heads(m_connections++));
         });
         QObject::connect(socket, &QTcpSocket::readyRead, [this, socket, reply] {
             const QByteArray got = socket->readAll();
-            if (!m_head.isEmpty())
+            if (m_heads)
                 *reply += got;
         });
         QObject::connect(socket, &QTcpSocket::disconnected, [this, socket, source, reply] {
@@ -102,7 +111,8 @@ private:
 
     quint16 m_port;
     bool m_trickle;
-    QByteArray m_head;
+    std::function<QByteArray(int)> m_heads;
+    int m_connections = 0;
     int m_reopenMs;
     bool m_stopping = false;
     int m_reopened = 0;
