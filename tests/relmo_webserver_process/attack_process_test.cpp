@@ -458,7 +458,12 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     const QByteArray head = "PUT /v2/video/device/0/bank/0/tile/0 HTTP/1.1\r\nHost: 127.0.0.1\r\nX-API-KEY: " + key +
                             "\r\nContent-Type: application/json\r\nContent-Length: 4096\r\n\r\n{";
     SilentCrowd crowd(service.port(), sources, 1, 1000, head);
-    ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200; }, 60000)) << crowd.connected();
+    // The crowd presses on every place it may take: most of it connected at
+    // once, or every trickler on average cut and back (the service stops
+    // taking connections from the kernel's queue while its own is full, so
+    // how many are connected at once depends on how fast it cuts them).
+    ASSERT_TRUE(waitUntil([&] { return crowd.connected() >= 200 || crowd.reopened() >= 240; }, 60000))
+        << crowd.connected() << ' ' << crowd.reopened();
     serveFor(1000);
     int answered = 0;
     const int rounds = 20;
