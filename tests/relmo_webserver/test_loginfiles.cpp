@@ -42,6 +42,19 @@ void makeLoginFiles(const QString &dir)
     ASSERT_TRUE(first.ensureLoginFiles(nullptr, &error)) << error.toStdString();
 }
 
+// The password file of a first start in `dir`, with its initial password in
+// force.
+void makeInitialPassword(const QString &dir)
+{
+    RelmoWebServerAuth first("realm");
+    first.setFilePath(dir, "password");
+    bool created = false;
+    QString error;
+    ASSERT_TRUE(first.ensurePasswordFile(&created, &error)) << error.toStdString();
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(first.initialPasswordInForce());
+}
+
 TEST(RelmoLoginFiles, FormsTheServiceWrites)
 {
     const QByteArray argon2 = RelmoWebServerAuth::hashPassword("a password").toLatin1();
@@ -199,14 +212,7 @@ TEST(RelmoLoginFiles, EnsurePasswordFileReplacesADamagedOne)
 TEST(RelmoLoginFiles, AStaleInitialPasswordIsMovedAsideOnce)
 {
     QTemporaryDir dir;
-    {
-        RelmoWebServerAuth first("realm");
-        first.setFilePath(dir.path(), "password");
-        bool created = false;
-        QString error;
-        ASSERT_TRUE(first.ensurePasswordFile(&created, &error)) << error.toStdString();
-        ASSERT_TRUE(created);
-    }
+    ASSERT_NO_FATAL_FAILURE(makeInitialPassword(dir.path()));
     const QByteArray changed = RelmoWebServerAuth::hashPassword("the changed one").toLatin1() + "\n";
     writeFile(dir.path() + "/password", changed);
     for (int start = 1; start <= 3; ++start) {
@@ -477,15 +483,7 @@ TEST(RelmoLoginFiles, TheForcedChangeHoldsWhileTheStoredPasswordIsTheInitialOne)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        {
-            RelmoWebServerAuth first("realm");
-            first.setFilePath(dir.path(), "password");
-            bool created = false;
-            QString error;
-            ASSERT_TRUE(first.ensurePasswordFile(&created, &error)) << error.toStdString();
-            ASSERT_TRUE(created);
-            ASSERT_TRUE(first.initialPasswordInForce());
-        }
+        ASSERT_NO_FATAL_FAILURE(makeInitialPassword(dir.path()));
         c.change(dir.path());
         for (int start = 1; start <= 2; ++start) {
             SCOPED_TRACE(start);
