@@ -389,6 +389,41 @@ TEST_F(VancTest, CorruptedWordsInTheFrameAreNotRead) {
   EXPECT_TRUE(Logged("Parity error at word 7"));
 }
 
+TEST_F(VancTest, SDTenBitPacketKeepsTheLineContentAfterItsLastGroup) {
+  // A packet of 7 + DC words, padded with 0x040 to whole 12-component groups; every component
+  // past the last group keeps what the line held.
+  struct Case {
+    u32 dc;
+    size_t padded;  // components the packet and its padding cover
+  } cases[] = {{5, 12}, {17, 24}, {29, 36}, {6, 24}, {1, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dc);
+    VancFrame frame(kRasters[1]);  // SD 10-bit
+    const u16 row = 4;
+    std::vector<u16> content;
+    ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(content, frame.buffer, frame.fd, row));
+    for (size_t i = 0; i < content.size(); ++i) content[i] = u16(0x100 + (i * 37) % 0x200);
+    ASSERT_TRUE(YUVComponentsTo10BitYUVPackedBuffer(content, frame.buffer, frame.fd, row));
+
+    ZUKAncillaryList list;
+    ZUKAncillaryData pkt = Digital(0x41, 0x05, Bytes(c.dc, 3), frame.LineOfRow(row));
+    std::vector<u16> words;
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, pkt.GenerateTransmitData(words));
+    ASSERT_EQ(7 + c.dc, words.size());
+    list.AddAncillaryData(pkt);
+    ASSERT_EQ(ZUK_STATUS_SUCCESS, list.GetVANCTransmitData(frame.buffer, frame.fd));
+
+    std::vector<u16> after;
+    ASSERT_TRUE(UnpackLine_10BitYUVtoU16s(after, frame.buffer, frame.fd, row));
+    ASSERT_EQ(content.size(), after.size());
+    for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(words[i], after[i]) << "component " << i;
+    for (size_t i = words.size(); i < c.padded; ++i) EXPECT_EQ(0x040, after[i]) << "component " << i;
+    size_t changed = 0;
+    for (size_t i = c.padded; i < after.size(); ++i) changed += after[i] != content[i];
+    EXPECT_EQ(0u, changed) << "components past " << c.padded << " overwritten";
+  }
+}
+
 TEST_F(VancTest, WriterSkipsPositionedPacketsAndRefusesRawPacketsOnHD) {
   VancFrame hd(kRasters[2]);
   ZUKAncillaryList positioned;

@@ -36,11 +36,10 @@ bool IsSDFormat(KDR7VideoFormat format) {
          format == KDR7_FORMAT_525_2400 || format == KDR7_FORMAT_525psf_2997 || format == KDR7_FORMAT_625psf_2500;
 }
 
-// Pads a component line to a whole number of 12-component groups (at least one).
+// Pads a component line up to the next whole 12-component group (at least one group); a line
+// already of whole groups gains nothing, so no pixel past its last packet is blanked.
 void PadTo12(std::vector<u16>& components, u16 fill) {
-  do {
-    components.push_back(fill);
-  } while (components.size() < 12 || components.size() % 12);
+  while (components.size() < 12 || components.size() % 12) components.push_back(fill);
 }
 
 // Whether any 10-bit sample of a v210 row (`count` 32-bit words) is 0x3FF.
@@ -80,6 +79,8 @@ ZUKStatus ZUKAncillaryList::SetFromVANCData(const KDR7Buffer& frameBuffer, const
     return ZUK_STATUS_BAD_PARAM;
   }
   const u64 rowBytes = fd.GetBytesPerRow(0);
+  // Clamped to the line count: the rows read stop there, and the subtraction in the region's
+  // formula would wrap for a first active line past the last line.
   const u64 vancBytes = rowBytes * (firstActive < fd.GetRasterHeight() ? firstActive : fd.GetRasterHeight());
   if (frameBuffer.GetByteCount() < vancBytes) {
     ListLog(kAncSeverityError, __LINE__, kName,
@@ -140,10 +141,12 @@ ZUKStatus ZUKAncillaryList::AddVANCData(const std::vector<u16>& words, const ZUK
   if (words[0] != 0x000 || words[1] != 0x3FF || words[2] != 0x3FF) return ZUK_STATUS_FAIL;
   // The packet in card anc-buffer form: 0xFF, two location bytes, DID, SDID, DC, UDW..., CS.
   ZUKAncByteVector bytes;
+  // Sturdier: a failed allocation answers ZUK_STATUS_MEMORY, since these operations throw nothing.
   try {
     bytes.reserve(words.size());
     u8 header = u8(0x80 | ((location.lineNum >> 7) & 0x0F));
     if (location.channel == ZUKAncDataChannel_Y) header |= 0x20;
+    // The offset is a 12-bit field: bits above it are ignored here as everywhere in the library.
     if ((location.horizOffset & 0xFFF) == ZUKAncHorizOffset_AnyHanc) header |= 0x10;
     bytes.push_back(0xFF);
     bytes.push_back(header);
@@ -272,7 +275,7 @@ ZUKStatus ZUKAncillaryList::GetVANCTransmitData(KDR7Buffer& frameBuffer, const K
       if (written) {
         for (size_t i = 0; i < streams[0].size(); ++i) components[2 * i] = streams[0][i] & 0x3FF;
         for (size_t i = 0; i < streams[1].size(); ++i) components[2 * i + 1] = streams[1][i] & 0x3FF;
-        if (components.size() < 12 || components.size() % 12) PadTo12(components, kBlankLuma10);
+        PadTo12(components, kBlankLuma10);
         written = YUVComponentsTo10BitYUVPackedBuffer(components, frameBuffer, fd, u16(row));
       }
     }
