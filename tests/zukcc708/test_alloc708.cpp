@@ -10,15 +10,21 @@
 #include "kdr7captiondecodechannel608.h"
 #include "kdr7captiondecoder708.h"
 #include "kdr7captiontranslator608to708.h"
+#include "kdr7formatdescriptor.h"
+#include "kdr7publicinterface.h"
+#include "kdr7smpteancdata.h"
+#include "kdr7utils.h"
 #include "zukreplacednew.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
+std::atomic<size_t> gRefuseFrom{0};  // refuse every block of at least this many bytes (0: none)
 }  // namespace
 
 void* zuktest::ReplacedAllocate(size_t size) noexcept {
   if (gCounting) ++gAllocations;
+  if (gRefuseFrom && size >= gRefuseFrom) return nullptr;
   return std::malloc(size ? size : 1);
 }
 
@@ -64,4 +70,41 @@ TEST(CaptionPathAllocations, NoneOncePerFrameConversionRuns) {
   run(3000, 400);
   gCounting = false;
   EXPECT_EQ(0, gAllocations.load());
+}
+
+// Without memory for a line's scratch samples the searches and the insertion refuse (false)
+// and throw nothing; the frame is left as it was.
+TEST(SmpteAncAllocations, NoScratchRowRefusesWithoutThrowing) {
+  using A = CKDR7SMPTEAncData;
+  const KDR7VideoFormat format = KDR7_FORMAT_1080i_5994;
+  const KDR7FormatDescriptor fd(GetKDR7StandardFromVideoFormat(format), KDR7_FBF_10BIT_YCBCR, KDR7_VANCMODE_TALL);
+  std::vector<uint32_t> frame(fd.GetTotalBytes() / 4 + 16, 0);
+  uint16_t packet[10] = {};
+  A::MakeAncHeader(reinterpret_cast<KDR7_SMPTEAncHeader*>(packet), 0x61, 0x01, 3);
+  for (int i = 0; i < 3; ++i) packet[6 + i] = A::AddEvenParity(uint8_t(i + 1));
+  A::CalculateAncChecksum(reinterpret_cast<KDR7_SMPTEAncHeader*>(packet), 3);
+  ASSERT_TRUE(A::InsertAnc(packet, 10, 5, 1, frame.data(), format, KDR7_FBF_10BIT_YCBCR));
+  const std::vector<uint32_t> before = frame;
+  uint16_t found[262];
+  uint32_t count = 0;
+  bool error = false;
+  std::vector<uint16_t> vec;
+  uint16_t line = 0, pixel = 0;
+  KDR7Buffer buffer(frame.data(), uint32_t(frame.size() * 4));
+
+  gRefuseFrom = 4 * fd.GetRasterWidth();  // a scratch row of 2N samples or more
+  bool inserted = true, foundMain = true, foundBuffer = true;
+  EXPECT_NO_THROW(inserted = A::InsertAnc(packet, 10, 6, 1, frame.data(), format, KDR7_FBF_10BIT_YCBCR));
+  EXPECT_NO_THROW(foundMain = A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, format,
+                                         KDR7_FBF_10BIT_YCBCR, found, count, 262, error));
+  EXPECT_NO_THROW(foundBuffer = A::FindAnc(0x61, 0x01, buffer, fd, kKDR7SMPTEAncChannel_Y, vec, error, 1, line, pixel));
+  gRefuseFrom = 0;
+  EXPECT_FALSE(inserted);
+  EXPECT_FALSE(foundMain);
+  EXPECT_FALSE(foundBuffer);
+  EXPECT_TRUE(before == frame);
+  // With memory again the packet is there.
+  EXPECT_TRUE(A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, format, KDR7_FBF_10BIT_YCBCR, found, count,
+                         262, error));
+  EXPECT_EQ(10u, count);
 }

@@ -9,6 +9,7 @@
 #include "kdr7lineconvert.h"
 #include "kdr7publicinterface.h"
 #include "kdr7smpteancdata.h"
+#include "system/zukdebugcapture.h"
 
 using namespace cc708test;
 using A = CKDR7SMPTEAncData;
@@ -54,7 +55,9 @@ TEST(SmpteAncWords, PacketCheckFindsEachDefect) {
   auto math = good;
   math.back() = uint16_t(((math.back() + 1) & 0x1FF) | (((math.back() + 1) & 0x100) ? 0 : 0x200));
   EXPECT_TRUE(AncParityOrChecksumFailed(math.data(), math.size()));
-  EXPECT_TRUE(AncParityOrChecksumFailed(nullptr, 7));
+  // A null packet is refused like every null pointer (false); no words hold no checksum.
+  EXPECT_FALSE(AncParityOrChecksumFailed(nullptr, 7));
+  EXPECT_TRUE(AncParityOrChecksumFailed(good.data(), 0));
 }
 
 TEST(SmpteAncText, ChannelNamesAndCaptionLines) {
@@ -198,6 +201,14 @@ TEST(SmpteAncSearch, RefusedArgumentsAndUnsearchableFrames) {
   uint32_t line = 0, pixel = 0;
   EXPECT_FALSE(A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, frame.format, frame.pixels, words, count,
                           262, error, 0, line, pixel));
+  // A video format without a raster has no VANC line: the search ends as not found.
+  {
+    ZUKDebugCapture capture;
+    ASSERT_GE(capture.OpenStatus(), 0);
+    EXPECT_FALSE(A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, KDR7VideoFormat(0), frame.pixels, words,
+                            count, 262));
+    EXPECT_TRUE(capture.Contains("FindAnc:\tPacket with DID=0x0061 SID=0x0001 not found in Y in every 1 lines 0-"));
+  }
   // The buffer form never reads rows beyond the buffer it was given.
   Frame big(KDR7_FORMAT_1080i_5994, KDR7_FBF_10BIT_YCBCR);
   ASSERT_TRUE(A::InsertAnc(cdp.data(), cdp.size(), 20, 1, big.data(), big.format, big.pixels));
@@ -309,6 +320,26 @@ TEST(SmpteAncLines, EightBitUnpacking) {
     EXPECT_EQ(std::vector<uint16_t>(2 * pixels, 0), words) << pixels;
   }
   EXPECT_FALSE(A::UnpackLine_8BitYUVtoUWordSequence(nullptr, words, 24));
+}
+
+// The refusals of the 8-bit unpacking are quiet: the lines of the anc library's own unpacker
+// are not this class's.
+TEST(SmpteAncLines, EightBitRefusalsLogNothing) {
+  std::vector<uint8_t> line(2 * 24, 0x10);
+  std::vector<uint16_t> words;
+  std::vector<uint16_t> out(2 * 24);
+  ZUKDebugCapture capture;
+  ASSERT_GE(capture.OpenStatus(), 0);
+  for (uint32_t pixels : {8u, 22u, 18u}) {
+    SCOPED_TRACE(pixels);
+    EXPECT_FALSE(A::UnpackLine_8BitYUVtoUWordSequence(line.data(), words, pixels));
+    EXPECT_FALSE(UnPackAndShiftAnc8BitLineData(line.data(), out.data(), pixels));
+  }
+  EXPECT_FALSE(A::UnpackLine_8BitYUVtoUWordSequence(nullptr, words, 24));
+  EXPECT_FALSE(UnPackAndShiftAnc8BitLineData(nullptr, out.data(), 24));
+  EXPECT_FALSE(capture.Contains("Unpack8BitYCbCrToU16sVANCLine")) << capture.Texts().size();
+  EXPECT_EQ(0u, capture.Count());
+  EXPECT_TRUE(A::UnpackLine_8BitYUVtoUWordSequence(line.data(), words, 24));
 }
 
 // ------------------------------------------------------------------ VANC walk

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iomanip>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "ancillarydata.h"
@@ -211,7 +212,8 @@ bool PacketCheckFailed(Word word, size_t n, const char* operation, const char* a
 }  // namespace
 
 bool AncParityOrChecksumFailed(const uint16_t* words, size_t n) {
-  if (!words || n == 0) return true;
+  if (!words) return false;
+  if (n == 0) return true;  // sounder: no checksum word to read (word -1), so no good packet
   bool mathFailed = false;
   return PacketCheckFailed([words](size_t i) { return words[i]; }, n, "AncParityOrChecksumFailed", ":\t",
                            mathFailed);
@@ -219,11 +221,17 @@ bool AncParityOrChecksumFailed(const uint16_t* words, size_t n) {
 
 bool CKDR7SMPTEAncData::UnpackLine_8BitYUVtoUWordSequence(const void* line, std::vector<uint16_t>& words,
                                                          uint32_t pixels) {
+  // Refused here, quietly: the shared unpacker would log the anc library's own error lines.
+  if (!line || pixels < 12 || pixels % 4) {
+    words.assign(size_t(pixels) * 2, 0);
+    return false;
+  }
   return ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line, words, pixels);
 }
 
 bool UnPackAndShiftAnc8BitLineData(const void* line, uint16_t* output, uint32_t pixels) {
-  if (!line || !output || pixels < 12 || pixels % 6) return false;
+  // A width that is no multiple of 4 fails the unpacking too: refused here without its log lines.
+  if (!line || !output || pixels < 12 || pixels % 6 || pixels % 4) return false;
   // Straight into the caller's row buffer: no per-row vector, fill or copy.
   return ZUKAncillaryData::Unpack8BitYCbCrToU16sVANCLine(line, output, pixels);
 }
@@ -272,6 +280,15 @@ bool CKDR7SMPTEAncData::GetAncPacketsFromVANCLine(const std::vector<uint16_t>& l
 // ------------------------------------------------------------------ searches
 
 namespace {
+void LogNotFound(uint16_t did, uint16_t sdid, KDR7_SMPTEAncChannelSelect channel, uint32_t increment, uint32_t line,
+                 uint32_t V) {
+  if (AncLogActive())
+    AncLog(7, __LINE__, "FindAnc",
+           "Packet with DID=0x" + Hex(did, 4) + " SID=0x" + Hex(sdid, 4) + " not found in " + ChannelText(channel) +
+               " in every " + std::to_string(increment) + " lines " + std::to_string(line) + "-" +
+               std::to_string(int64_t(V) - 1));
+}
+
 // Shared by every FindAnc form: scans the VANC rows from `line` on; on a hit, copies the packet
 // (array with a limit, or vector without one) and fills the outputs.
 bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SMPTEAncChannelSelect channel,
@@ -282,11 +299,12 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
   const uint32_t V = fd.GetFirstActiveLine();
   const uint16_t didC = CompareForm(did), sdidC = CompareForm(sdid);
   const uint32_t stride = channel == kKDR7SMPTEAncChannel_Both ? 1 : 2;
-  const auto samples = std::make_unique<uint16_t[]>(size_t(N) * 4 + 8);
+  // Nothing throws: without a scratch row no line can be searched (one row per walk, reused).
+  const std::unique_ptr<uint16_t[]> samples(new (std::nothrow) uint16_t[size_t(N) * 4 + 8]);
   uint32_t startPixel = pixel;
   for (uint32_t row = line; row < V; row += increment, startPixel = 0) {
     if (vector) vector->clear();
-    const void* address = raster.Row(row);
+    const void* address = samples ? raster.Row(row) : nullptr;
     if (!address) {
       if (bufferForm) AncLog(6, __LINE__, "FindAnc", "NULL line buffer");
       continue;
@@ -326,11 +344,7 @@ bool SearchVanc(uint16_t did, uint16_t sdid, const SearchRaster& raster, KDR7_SM
     }
     return true;
   }
-  if (AncLogActive())
-    AncLog(7, __LINE__, "FindAnc",
-           "Packet with DID=0x" + Hex(did, 4) + " SID=0x" + Hex(sdid, 4) + " not found in " + ChannelText(channel) +
-               " in every " + std::to_string(increment) + " lines " + std::to_string(line) + "-" +
-               std::to_string(int64_t(V) - 1));
+  LogNotFound(did, sdid, channel, increment, line, V);
   return false;
 }
 }  // namespace
@@ -354,7 +368,11 @@ bool CKDR7SMPTEAncData::FindAnc(uint16_t did, uint16_t sdid, const uint32_t* fra
     return false;
   }
   const KDR7FormatDescriptor fd(GetKDR7StandardFromVideoFormat(videoFormat), pixelFormat, KDR7_VANCMODE_TALL);
-  if (!fd.IsValid()) return false;
+  if (!fd.IsValid()) {
+    // A format without a raster has no VANC line to search: not found.
+    LogNotFound(did, sdid, channel, lineIncrement, startLine, fd.GetFirstActiveLine());
+    return false;
+  }
   SearchRaster raster;
   raster.frame = frame;
   raster.descriptor = &fd;
@@ -453,7 +471,9 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
     for (uint64_t i = 0; i < wordCount; ++i) bytes[firstSample + 2 * i] = uint8_t(words[i] & 0xFF);
     return true;
   }
-  const auto line = std::make_unique<uint16_t[]>(samples + 8);
+  // Nothing throws: without a scratch row the line is left as it was, refused.
+  const std::unique_ptr<uint16_t[]> line(new (std::nothrow) uint16_t[samples + 8]);
+  if (!line) return false;
   UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.get(), fd.GetRasterWidth());
   for (uint64_t i = 0; i < wordCount; ++i) line[firstSample + 2 * i] = uint16_t(words[i] & 0x3FF);
   PackLine_16BitYUVto10BitYUV(line.get(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
@@ -655,8 +675,11 @@ bool CKDR7SMPTEAncData::ExtractCompressedAnc(const void* frame, void* output, ui
   // since walking it from raster line 0 would take picture samples for packets.
   if (!frame || !output || !IsYCbCr(pixelFormat) || !fd.IsValid() || !fd.GetFirstActiveLine()) return written != 0;
   const uint32_t N = fd.GetRasterWidth();
-  const auto line = std::make_unique<uint16_t[]>(size_t(N) * 4 + 8);
-  const auto packet = std::make_unique<uint16_t[]>(std::max<size_t>(size_t(N) * 4, kMaxPacketWords));
+  // Nothing throws: without its scratch rows the walk reads nothing.
+  const std::unique_ptr<uint16_t[]> line(new (std::nothrow) uint16_t[size_t(N) * 4 + 8]);
+  const std::unique_ptr<uint16_t[]> packet(
+      new (std::nothrow) uint16_t[std::max<size_t>(size_t(N) * 4, kMaxPacketWords)]);
+  if (!line || !packet) return written != 0;
   uint8_t* out = static_cast<uint8_t*>(output);
   KDR7_SMPTEAncChannelSelect channel = kKDR7SMPTEAncChannel_Y;
   uint32_t smpteLine = 0, rasterLine = 0;
