@@ -22,6 +22,7 @@
 #include "OAISchemaCheck.h"
 #include "relmowebserverauth.h"
 #include "relmowebserverauthbackoff.h"
+#include "relmogzip.h"
 #include "storefixture.h"
 
 class Handlers : public StoreServerTest {
@@ -564,6 +565,56 @@ TEST_F(Handlers, EveryDescribedGetFitsItsSchema)
         }
     }
     EXPECT_EQ(checked, 28);  // every GET
+}
+
+// Every JSON read whose answer is over 1 KiB comes gzip-encoded when the
+// request takes gzip, and decompresses to the JSON a plain request gets;
+// the two most polled replies, kept serialised by the store, too.
+TEST_F(Handlers, EveryJsonReplyOverOneKibIsCompressedWhenAsked)
+{
+    // The status as the status task keeps it: its rows carry their history.
+    ASSERT_TRUE(config->updateStatus([](OAIStatus &status) {
+        OAIStatusInfo cpu;
+        cpu.setLabel(QStringLiteral("CPU usage system"));
+        cpu.setValue(QStringLiteral("12 %"));
+        QList<double> history;
+        for (int i = 0; i < 120; ++i)
+            history.append(10 + (i * 7) % 13 + i / 100.0);
+        cpu.setGraphHistory(history);
+        status.setCpuUsageSystem(cpu);
+    }));
+    // Each of these answers more than 1 KiB here, as on a unit.
+    const QSet<QByteArray> large = {"getAllStatus", "getAllVideoDevices", "getVideoDeviceAtIndex",
+                                    "getAllBanksForGivenVideoDeviceIndex", "getBankForGivenVideoDeviceIndex",
+                                    "getAllTilesForGivenVideoDeviceAndBankIndex", "getAllStatusOfTiles",
+                                    "getAllAudioPeaks", "getAllNetDevices"};
+    QSet<QByteArray> seenLarge;
+    for (const OpenAPI::OAIApiOperation *op : OpenAPI::apiOperations()) {
+        const QByteArray kind = op->reply;
+        if (QByteArray(op->method) != "GET" || !(kind.startsWith("rec:") || kind.startsWith("list:")))
+            continue;
+        QString path = QString::fromLatin1(op->path);
+        path.replace("{devIdx}", "0").replace("{bankIdx}", "1").replace("{tileIdx}", "2");
+        const HttpReply plain = get(path.toUtf8());
+        ASSERT_EQ(plain.status, 200) << op->operationId;
+        EXPECT_EQ(plain.header("Content-Encoding"), "") << op->operationId << ": not asked for";
+        const HttpReply gz = get(path.toUtf8(), "Accept-Encoding: gzip, deflate\r\n");
+        ASSERT_EQ(gz.status, 200) << op->operationId;
+        EXPECT_EQ(gz.header("Content-Type"), "application/json") << op->operationId;
+        EXPECT_EQ(gz.header("Content-Length").toInt(), gz.body.size()) << op->operationId;
+        if (plain.body.size() < 1024) {
+            EXPECT_EQ(gz.header("Content-Encoding"), "") << op->operationId << ": too small to pay";
+            continue;
+        }
+        seenLarge.insert(op->operationId);
+        EXPECT_EQ(plain.header("Vary"), "Accept-Encoding") << op->operationId;
+        EXPECT_EQ(gz.header("Vary"), "Accept-Encoding") << op->operationId;
+        EXPECT_EQ(gz.header("Content-Encoding"), "gzip") << op->operationId << " (" << plain.body.size() << " bytes)";
+        EXPECT_LT(gz.body.size(), plain.body.size()) << op->operationId;
+        EXPECT_EQ(RelmoGzip::decompress(gz.body), plain.body) << op->operationId;
+    }
+    for (const QByteArray &id : large)
+        EXPECT_TRUE(seenLarge.contains(id)) << id.constData() << " answered less than 1 KiB";
 }
 
 // Every write that changes the stored configuration is in the file when it

@@ -32,6 +32,7 @@
 #include "OAIDefaultApiRequest.h"
 #include "relmoappmodel.h"
 #include "relmoconfig.h"
+#include "relmogzip.h"
 #include "relmomultipartupload.h"
 #include "relmorequestcheck.h"
 #include "relmowebserverauth.h"
@@ -281,9 +282,11 @@ void RelmoWebServerApiHandler::sendJsonBody(OAIDefaultApiRequest *request, QByte
         return;
     }
     request->setSocketResponseHeaders();
-    socket->setHeader("Content-Length", QByteArray::number(body.size()));
-    socket->setHeader("Content-Type", "application/json");
-    request->sendCustomResponse(body, QNetworkReply::NoError);
+    // The same step as every other JSON reply: compressed when the browser
+    // asks and it is worth it.
+    RelmoGzip::writeJsonBody(socket, body);
+    QByteArray none;
+    request->sendCustomResponse(none, QNetworkReply::NoError);  // closes once written
 }
 
 // ---- reads -------------------------------------------------------------------
