@@ -178,6 +178,70 @@ TEST(ZUKThreadTest, NameGivenBeforeStartIsTheThreadsOwnAndCut)
     EXPECT_STREQ(before, after);
 }
 
+// A name given while the thread runs names that thread only; the next start
+// comes up with the name given before Start.
+TEST(ZUKThreadTest, NameGivenWhileRunningIsNotKeptForTheNextStart)
+{
+    Body body;
+    ZUKThread thread;
+    ASSERT_EQ(thread.SetThreadName("before-start"), ZUK_STATUS_SUCCESS);
+    thread.Attach(
+        [](ZUKThread* self, void* context) {
+            auto* body = static_cast<Body*>(context);
+            ++body->runs;
+            pthread_getname_np(pthread_self(), body->name, sizeof body->name);
+            body->sawRunning = true;
+            while (!self->Terminate())
+                ZUKTime::Sleep(1);
+        },
+        &body);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    while (!body.sawRunning)
+        ZUKTime::Sleep(1);
+    EXPECT_STREQ(body.name, "before-start");
+    EXPECT_EQ(thread.SetThreadName("while-running"), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(ZUKThread::kInfinite), ZUK_STATUS_SUCCESS);
+    body.sawRunning = false;
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(ZUKThread::kInfinite), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(body.runs.load(), 2);
+    EXPECT_STREQ(body.name, "before-start");
+}
+
+// A cancelled body unwinds: its locals are destroyed, the cancellation is
+// not taken for an exception of the body, and Stop joins.
+TEST(ZUKThreadTest, CancellationUnwindsTheBodyAndIsNotReportedAsAnException)
+{
+#if defined(__SANITIZE_ADDRESS__) && !defined(__clang__)
+    GTEST_SKIP() << "thread cancellation under GCC AddressSanitizer";  // as in KillCancelsARunningBody...
+#endif
+    ZUKDebugCapture capture;
+    struct Ctx {
+        std::atomic<bool> running{false};
+        std::atomic<bool> unwound{false};
+    } ctx;
+    ZUKThread thread;
+    thread.Attach(
+        [](ZUKThread*, void* c) {
+            auto* ctx = static_cast<Ctx*>(c);
+            struct Local {
+                Ctx* ctx;
+                ~Local() { ctx->unwound = true; }
+            } local{ctx};
+            ctx->running = true;
+            for (;;)
+                ZUKTime::Sleep(1);
+        },
+        &ctx);
+    ASSERT_EQ(thread.Start(), ZUK_STATUS_SUCCESS);
+    while (!ctx.running)
+        ZUKTime::Sleep(1);
+    EXPECT_EQ(thread.Kill(0), ZUK_STATUS_SUCCESS);
+    EXPECT_EQ(thread.Stop(ZUKThread::kInfinite), ZUK_STATUS_SUCCESS);
+    EXPECT_TRUE(ctx.unwound.load());
+    EXPECT_FALSE(capture.Contains("exception in thread function"));
+}
+
 // The kernel's id of the calling thread (gettid), not the process id nor a
 // pthread handle: on the main thread it is the process id, on another thread
 // that thread's own id.

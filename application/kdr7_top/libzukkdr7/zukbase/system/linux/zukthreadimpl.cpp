@@ -194,10 +194,9 @@ void ZUKThreadImpl::ThreadProc()
             mCallback(mOwner, mContext);
         else
             mOwner->ThreadRun();
+    } catch (abi::__forced_unwind&) {
+        throw;  // cancellation (Kill) unwinds the thread: it must go on to its end
     } catch (...) {
-        // Cancellation (Kill) unwinds as a foreign exception, which must go on.
-        if (!abi::__cxa_current_exception_type())
-            throw;
         THREAD_REPORT("ZUKThread(%p)::ThreadProcStatic exception in thread function", static_cast<void*>(mOwner));
     }
 }
@@ -280,6 +279,11 @@ ZUKStatus ZUKThreadImpl::Stop(uint32_t timeoutMs)
 bool ZUKThreadImpl::Active()
 {
     std::lock_guard<std::mutex> hold(mHandleMutex);
+    return RunningLocked();
+}
+
+bool ZUKThreadImpl::RunningLocked()
+{
     if (!mHasHandle)
         return false;
     if (pthread_equal(mHandle, pthread_self()))
@@ -303,14 +307,16 @@ ZUKStatus ZUKThreadImpl::Kill()
 {
     // The running thread itself does not take the thread lock (see Start).
     ZUKAutoLock hold(IsCurrentThread() ? nullptr : &mThreadLock);
-    if (!Active())
-        return ZUK_STATUS_SUCCESS;
-    pthread_t handle;
+    int rc = 0;
     {
+        // Sounder: the test and the cancel under one hold of the handle, so that an Active()
+        // on another thread cannot reap the thread in between and leave a handle that names
+        // a thread gone.
         std::lock_guard<std::mutex> h(mHandleMutex);
-        handle = mHandle;
+        if (!RunningLocked())
+            return ZUK_STATUS_SUCCESS;
+        rc = pthread_cancel(mHandle);
     }
-    const int rc = pthread_cancel(handle);
     if (rc != 0) {
         THREAD_REPORT("ZUKThread(%p)::Kill error %d from pthread_cancel", static_cast<void*>(mOwner), rc);
         return ZUK_STATUS_FAIL;
@@ -347,14 +353,16 @@ ZUKStatus ZUKThreadImpl::SetPriority(ZUKThreadPriority priority)
                       static_cast<int>(priority));
         return ZUK_STATUS_RANGE;
     }
-    pthread_t handle;
-    {
-        std::lock_guard<std::mutex> h(mHandleMutex);
-        handle = mHandle;
-    }
     sched_param param{};
     param.sched_priority = schedPriority;
-    int rc = pthread_setschedparam(handle, policy, &param);
+    int rc = 0;
+    {
+        // As in Kill: the thread named is the one still held, never one reaped meanwhile.
+        std::lock_guard<std::mutex> h(mHandleMutex);
+        if (!RunningLocked())
+            return ZUK_STATUS_SUCCESS;  // ended meanwhile: the class is recorded, as for a stopped thread
+        rc = pthread_setschedparam(mHandle, policy, &param);
+    }
     if (rc != 0) {
         THREAD_REPORT("ZUKThread(%p)::SetPriority: error %d setting sched param: policy = %d, priority = %d\n",
                       static_cast<void*>(mOwner), rc, policy, schedPriority);
@@ -402,16 +410,16 @@ ZUKStatus ZUKThreadImpl::SetRealTime(ZUKThreadRealTimePolicy policy, int priorit
                       static_cast<void*>(mOwner));
         return ZUK_STATUS_FAIL;
     }
-    pthread_t handle;
+    sched_param param{};
+    param.sched_priority = priority;
+    int rc = 0;
     {
+        // As in Kill: the thread named is the one still held, never one reaped meanwhile.
         std::lock_guard<std::mutex> h(mHandleMutex);
         if (!mHasHandle)
             return ZUK_STATUS_FAIL;
-        handle = mHandle;
+        rc = pthread_setschedparam(mHandle, sysPolicy, &param);
     }
-    sched_param param{};
-    param.sched_priority = priority;
-    const int rc = pthread_setschedparam(handle, sysPolicy, &param);
     if (rc != 0) {
         THREAD_REPORT("ZUKThread(%p)::SetRealTime: error %d setting sched param: policy = %d, priority = %d\n",
                       static_cast<void*>(mOwner), rc, sysPolicy, priority);
@@ -430,18 +438,20 @@ ZUKStatus ZUKThreadImpl::Attach(ZUKThreadCallback callback, void* context)
 ZUKStatus ZUKThreadImpl::SetThreadName(const char* name)
 {
     const std::string osName = OsName(name);
+    int rc = 0;
     {
-        std::lock_guard<std::mutex> hold(mNameMutex);
-        mPendingName = osName;
-    }
-    pthread_t handle;
-    {
+        // A running thread takes the name at once and it is not kept: only a name given
+        // before Start is applied by the next thread as it starts. The handle is held
+        // while naming, as in Kill.
         std::lock_guard<std::mutex> h(mHandleMutex);
-        if (!mHasHandle)
+        if (!mHasHandle) {
+            std::lock_guard<std::mutex> hold(mNameMutex);
+            mPendingName = osName;
             return ZUK_STATUS_SUCCESS;  // applied by the thread as it starts
-        handle = mHandle;
+        }
+        rc = pthread_setname_np(mHandle, osName.c_str());
     }
-    if (pthread_setname_np(handle, osName.c_str()) != 0) {
+    if (rc != 0) {
         ZUKDebug::Report(0, 3, __FILE__, __LINE__, "Failed to set thread name to %s", osName.c_str());
         return ZUK_STATUS_FAIL;
     }

@@ -32,6 +32,8 @@ private:
     void ThreadProc();
     void SignalEnded();
     bool HasHandle();
+    // Active()'s probe with mHandleMutex already held (reaps an ended thread).
+    bool RunningLocked();
 
     ZUKThread* mOwner;
     std::mutex mHandleMutex;  // guards mHandle/mHasHandle against concurrent probes
