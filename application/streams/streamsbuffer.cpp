@@ -91,6 +91,7 @@ const bool kHaveAvx2 = HaveAvx2();
 
 void* FillPattern(void* dst, const void* pattern, size_t length, uint32_t count)
 {
+    // Safer: a null pattern writes nothing rather than reading from address zero.
     if (dst == nullptr || pattern == nullptr || count == 0 || length == 0)
         return dst;
     const size_t total = length * count;
@@ -275,7 +276,7 @@ void* StreamsBuffer::SetVal64(void* dst, uint64_t value, uint32_t count) { retur
 
 void* StreamsBuffer::SetVal128(void* dst, const uint32_t* words, uint32_t count)
 {
-    if (words == nullptr)
+    if (words == nullptr)  // safer: no words to repeat, nothing written
         return dst;
     uint32_t pattern[4];
     memcpy(pattern, words, sizeof pattern);

@@ -1,5 +1,6 @@
 #include "streamsmetadata.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* const metadataTitleList[StreamsMetadataCount] = {"Name", "Author", "Copyright", "Comment",
@@ -10,7 +11,10 @@ bool CopyOut(const std::string& text, char* buffer, int size)
 {
     if (buffer == nullptr || size < 0)  // safer: no copy into null or with a negative length
         return false;
-    strncpy(buffer, text.c_str(), size_t(size));
+    // The text's bytes, an embedded zero byte included, then zero padding.
+    const size_t n = std::min(text.size(), size_t(size));
+    std::memcpy(buffer, text.data(), n);
+    std::memset(buffer + n, 0, size_t(size) - n);
     return true;
 }
 }  // namespace

@@ -37,12 +37,15 @@ StreamsVideoBuffer::StreamsVideoBuffer(const StreamsBuffer& other) : StreamsBuff
         memcpy(mBuffer, other.GetBuffer(), mSize);
 }
 
+// Sounder than the implicit copy, which would copy the block's address and size into a
+// base buffer and later put a short private block into the pool: a copy takes a pooled block.
 StreamsVideoBuffer::StreamsVideoBuffer(const StreamsVideoBuffer& other) : StreamsBuffer()
 {
     if (Allocate(other.GetSize()) && other.GetBuffer())
         memcpy(mBuffer, other.GetBuffer(), mSize);
 }
 
+// Declared with the copy above (the same reason): the base assignment reuses the pooled block.
 StreamsVideoBuffer& StreamsVideoBuffer::operator=(const StreamsVideoBuffer& other)
 {
     StreamsBuffer::operator=(other);
@@ -79,6 +82,8 @@ void* StreamsVideoBuffer::Allocate(uint32_t size)
     }
     mBuffer = static_cast<uint8_t*>(block);
     mSize = size;
+    // Also after AppendSize, whose base form would say size + extra: the block is the pool's
+    // whole block, and saying so lets later appends grow in place.
     mActualSize = kBlockSize;
     mPooled = true;
     return mBuffer;

@@ -131,6 +131,11 @@ TEST(StreamsMetadata, EntriesTitlesAndBuffers)
     memset(buf, 'z', sizeof buf);
     EXPECT_TRUE(m.Query(buf, 4, StreamsMetadataTape));
     EXPECT_EQ(memcmp(buf, "ab\0\0", 4), 0);
+    // The text's own bytes go out, a zero byte inside it and what follows included.
+    EXPECT_TRUE(m.Set(std::string("a\0c", 3), StreamsMetadataTake));
+    memset(buf, 'z', sizeof buf);
+    EXPECT_TRUE(m.Query(buf, 4, StreamsMetadataTake));
+    EXPECT_EQ(memcmp(buf, "a\0c\0", 4), 0);
     std::string title = "keep";
     EXPECT_TRUE(m.QueryTitle(title, StreamsMetadataScene));
     EXPECT_EQ(title, "Scene");
