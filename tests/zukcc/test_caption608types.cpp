@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kdr7caption608types.h"
+#include "kdr7lineconvert.h"
 
 namespace {
 
@@ -128,6 +129,27 @@ TEST(Line21Colors, YUVAndRGBTables) {
   EXPECT_EQ(3, cr);
   EXPECT_FALSE(KDR7Line21ColorToRGB8(KDR7Line21Color(8), y, cb, cr, true));
   EXPECT_EQ(2, cb);
+}
+
+// A caption colour and the line converter agree: the colour's YCbCr as a flat 2vuy line,
+// converted with studio range and the matrix of the same standard, gives the caption's RGB.
+TEST(Line21Colors, RGBAgreesWithTheLineConverter) {
+  for (uint32_t color = KDR7_CC608_White; color <= KDR7_CC608_Black; ++color) {
+    uint8_t y = 0, cb = 0, cr = 0;
+    ASSERT_TRUE(KDR7Line21ColorToYUV8(KDR7Line21Color(color), y, cb, cr));
+    const uint8_t line[8] = {cb, y, cr, y, cb, y, cr, y};
+    for (bool isHD : {false, true}) {
+      uint8_t r = 0, g = 0, b = 0;
+      ASSERT_TRUE(KDR7Line21ColorToRGB8(KDR7Line21Color(color), r, g, b, isHD));
+      RGBAlphaPixel px[4];
+      ConvertLinetoRGB(line, px, 4, !isHD, true);
+      for (const RGBAlphaPixel& p : px) {
+        EXPECT_EQ(p.Red, r) << color << " hd=" << isHD;
+        EXPECT_EQ(p.Green, g) << color << " hd=" << isHD;
+        EXPECT_EQ(p.Blue, b) << color << " hd=" << isHD;
+      }
+    }
+  }
 }
 
 TEST(Line21Attributes, KeysTextsAndPermutations) {

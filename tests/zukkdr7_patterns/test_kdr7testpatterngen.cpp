@@ -358,6 +358,18 @@ TEST(DrawTestPattern, VectorEntries) {
     EXPECT_FALSE(gen.DrawTestPattern(KDR7_TestPatt_White, 1920, 1080, KDR7_FBF_8BIT_YCBCR_420PL2, frame));
 }
 
+// The segment table has 8 entries: the segmented drawer refuses a select past them instead of
+// reading beyond the table.
+TEST(DrawSegmentedTestPattern, RefusesSelectsPastTheTable) {
+    for (uint32_t select : {8u, 9u, 22u, 23u, 1000u}) {
+        KDR7TestPatternGen gen;
+        std::vector<unsigned char> frame;
+        ASSERT_TRUE(gen.DrawTestPattern(KDR7_TestPatt_ColorBars100, 1920, 1080, KDR7_FBF_10BIT_YCBCR, frame));
+        gen.mPatternNumber = KDR7TestPatternSelect(select);
+        EXPECT_FALSE(gen.DrawSegmentedTestPattern()) << select;
+    }
+}
+
 TEST(DrawTestPattern, ByNameDrawsPatternsAndFlatColours) {
     const KDR7FormatDescriptor fd = Descriptor(1920, 1080, KDR7_FBF_10BIT_YCBCR);
     KDR7TestPatternGen gen;
@@ -392,6 +404,33 @@ TEST(DrawTestPattern, ByNameDrawsPatternsAndFlatColours) {
         EXPECT_FALSE(gen.DrawTestPattern(std::string("chartreuse2"), fd, frame.buffer));
         EXPECT_FALSE(gen.DrawTestPattern(std::string(" \t"), fd, frame.buffer));
         EXPECT_EQ(frame.Row(0)[0], 0x11);
+    }
+}
+
+// A flat named colour and the line converter agree: the pattern's YCbCr is what the 10-bit
+// RGB to YCbCr conversion gives for the same colour and matrix.
+TEST(DrawTestPattern, FlatColourAgreesWithTheLineConverter) {
+    struct C {
+        const char* name;
+        uint8_t r, g, b;
+    };
+    const C colours[] = {{"AliceBlue", 0xF0, 0xF8, 0xFF}, {"red", 0xFF, 0, 0}, {"Silver", 0xC0, 0xC0, 0xC0},
+                         {"Teal", 0, 0x80, 0x80}, {"Yellow", 0xFF, 0xFF, 0}};
+    KDR7FormatDescriptor sd = Descriptor(720, 486, KDR7_FBF_10BIT_YCBCR);
+    sd.mStandard = KDR7_STANDARD_525;
+    const KDR7FormatDescriptor hd = Descriptor(1920, 1080, KDR7_FBF_10BIT_YCBCR);
+    for (const C& c : colours) {
+        for (const KDR7FormatDescriptor* fd : {static_cast<const KDR7FormatDescriptor*>(&sd), &hd}) {
+            const bool isSD = fd == &sd;
+            KDR7TestPatternGen gen;
+            GuardedFrame frame(*fd);
+            ASSERT_TRUE(gen.DrawTestPattern(std::string(c.name), *fd, frame.buffer));
+            const RGBAlphaPixel px[2] = {{c.b, c.g, c.r, 0}, {c.b, c.g, c.r, 0}};
+            uint16_t converted[4] = {};
+            ConvertLineToYCbCr422(px, converted, 2, 0, isSD);
+            const Ycc want{converted[1], converted[0], converted[2]};
+            EXPECT_EQ(PixelAt(UnpackRow(frame.Row(fd->numLines - 1), fd->numPixels), 3), want) << c.name << isSD;
+        }
     }
 }
 

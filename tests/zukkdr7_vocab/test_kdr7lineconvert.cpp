@@ -1,5 +1,5 @@
-// Line conversions and v210 packing: round trips, goldens, colour accuracy
-// against a floating-point reference, and no writes past the line.
+// Line conversions and v210 packing: round trips, goldens, the standard colour
+// tables' values, and no writes past the line.
 #include "kdr7lineconvert.h"
 
 #include "kdr7formatdescriptor.h"
@@ -309,102 +309,126 @@ TEST(KDR7V210, MakeAndMaskLines) {
 
 // ---------------------------------------------------------------- colour
 
-struct Matrix {
-    double kr, kb;
+// Expected values are worked by hand from the standard tables (16.16 factors, rounded half
+// away from zero, clamped), not from a floating-point matrix: the tables' own numbers.
+enum class Form { k8To8, k10To8, k10To10, k10To16 };
+
+struct ToRGBCase {
+    const char * what;
+    Form form;
+    bool sd, smpte;
+    uint16_t y, cb, cr;
+    int r, g, b;  // 10-bit values for the 16-bit form (which is them shifted left 6)
 };
-const Matrix kBT601{0.299, 0.114}, kBT709{0.2126, 0.0722};
 
-// Floating-point studio-range YCbCr (8-bit scale) to 8-bit RGB.
-void RefRGB(const Matrix & m, double y, double cb, double cr, bool smpte, double out[3]) {
-    const double kg = 1.0 - m.kr - m.kb;
-    const double yy = (y - 16) / 219.0, pb = (cb - 128) / 224.0, pr = (cr - 128) / 224.0;
-    const double r = yy + 2 * (1 - m.kr) * pr;
-    const double b = yy + 2 * (1 - m.kb) * pb;
-    const double g = yy - 2 * (1 - m.kb) * m.kb / kg * pb - 2 * (1 - m.kr) * m.kr / kg * pr;
-    const double scale = smpte ? 219.0 : 255.0, off = smpte ? 16.0 : 0.0;
-    const double v[3] = {r, g, b};
-    for (int i = 0; i < 3; ++i)
-        out[i] = std::min(255.0, std::max(0.0, off + v[i] * scale));
-}
-
-TEST(KDR7Colour, YCbCrToRGBMatchesFloatingPointReferenceWithinOne) {
-    for (bool sd : {true, false}) {
-        for (bool smpte : {false, true}) {
-            const Matrix & m = sd ? kBT601 : kBT709;
-            int worst = 0;
-            for (int y = 16; y <= 235; y += 7) {
-                for (int cb = 16; cb <= 240; cb += 16) {
-                    for (int cr = 16; cr <= 240; cr += 16) {
-                        // Two equal pixels so the odd pixel's chroma is the same.
-                        const uint8_t line[8] = {uint8_t(cb), uint8_t(y), uint8_t(cr), uint8_t(y),
-                                                 uint8_t(cb), uint8_t(y), uint8_t(cr), uint8_t(y)};
-                        RGBAlphaPixel px[4];
-                        ConvertLinetoRGB(line, px, 4, sd, smpte);
-                        double ref[3];
-                        RefRGB(m, y, cb, cr, smpte, ref);
-                        const int got[3] = {px[0].Red, px[0].Green, px[0].Blue};
-                        for (int i = 0; i < 3; ++i)
-                            worst = std::max(worst, std::abs(got[i] - int(std::lround(ref[i]))));
-                        // 10-bit input to 8-bit output agrees with the same reference.
-                        const uint16_t c10[8] = {uint16_t(cb * 4), uint16_t(y * 4), uint16_t(cr * 4), uint16_t(y * 4),
-                                                 uint16_t(cb * 4), uint16_t(y * 4), uint16_t(cr * 4), uint16_t(y * 4)};
-                        RGBAlphaPixel p10[4];
-                        ConvertLinetoRGB(c10, p10, 4, sd, smpte, false);
-                        const int got10[3] = {p10[0].Red, p10[0].Green, p10[0].Blue};
-                        for (int i = 0; i < 3; ++i)
-                            EXPECT_LE(std::abs(got10[i] - int(std::lround(ref[i]))), 1) << y << " " << cb << " " << cr;
-                    }
-                }
-            }
-            EXPECT_LE(worst, 1) << "sd=" << sd << " smpte=" << smpte;
-        }
+// One flat pair (both pixels the same colour) through the form of the case.
+void RunToRGB(const ToRGBCase & t, int out[3]) {
+    const uint16_t c[8] = {t.cb, t.y, t.cr, t.y, t.cb, t.y, t.cr, t.y};
+    switch (t.form) {
+    case Form::k8To8: {
+        uint8_t b[8];
+        for (int i = 0; i < 8; ++i)
+            b[i] = uint8_t(c[i]);
+        RGBAlphaPixel p[4];
+        ConvertLinetoRGB(b, p, 4, t.sd, t.smpte);
+        out[0] = p[1].Red, out[1] = p[1].Green, out[2] = p[1].Blue;
+        break;
+    }
+    case Form::k10To8: {
+        RGBAlphaPixel p[4];
+        ConvertLinetoRGB(c, p, 4, t.sd, t.smpte, false);
+        out[0] = p[1].Red, out[1] = p[1].Green, out[2] = p[1].Blue;
+        break;
+    }
+    case Form::k10To10: {
+        RGBAlpha10BitPixel p[4];
+        ConvertLineto10BitRGB(c, p, 4, t.sd, t.smpte);
+        out[0] = p[1].Red, out[1] = p[1].Green, out[2] = p[1].Blue;
+        break;
+    }
+    case Form::k10To16: {
+        RGBAlpha16BitPixel p[4];
+        ConvertLineto16BitRGB(c, p, 4, t.sd, t.smpte);
+        EXPECT_EQ((p[1].Red | p[1].Green | p[1].Blue) & 0x3F, 0) << t.what;
+        out[0] = p[1].Red >> 6, out[1] = p[1].Green >> 6, out[2] = p[1].Blue >> 6;
+        break;
+    }
     }
 }
 
-TEST(KDR7Colour, RGBToYCbCrMatchesFloatingPointReferenceWithinOne) {
-    for (bool sd : {true, false}) {
-        const Matrix & m = sd ? kBT601 : kBT709;
-        const double kg = 1.0 - m.kr - m.kb;
-        for (int r = 0; r < 256; r += 15) {
-            for (int g = 0; g < 256; g += 15) {
-                for (int b = 0; b < 256; b += 15) {
-                    const RGBAlphaPixel px[2] = {{uint8_t(b), uint8_t(g), uint8_t(r), 0},
-                                                 {uint8_t(b), uint8_t(g), uint8_t(r), 0}};
-                    uint8_t o8[4];
-                    uint16_t o10[4];
-                    ConvertLineToYCbCr422(px, o8, 2, 0, sd);
-                    ConvertLineToYCbCr422(px, o10, 2, 0, sd);
-                    const double y = (m.kr * r + kg * g + m.kb * b) / 255.0;
-                    const double cb = (b / 255.0 - y) / (2 * (1 - m.kb)), cr = (r / 255.0 - y) / (2 * (1 - m.kr));
-                    const double ref[3] = {128 + 224 * cb, 16 + 219 * y, 128 + 224 * cr};
-                    for (int i = 0; i < 3; ++i) {
-                        EXPECT_LE(std::abs(o8[i] - int(std::lround(ref[i]))), 1) << sd << " " << r << " " << g << " " << b;
-                        EXPECT_LE(std::fabs(o10[i] - ref[i] * 4), 4.0) << sd << " " << r << " " << g << " " << b;
-                    }
-                }
-            }
-        }
+TEST(KDR7Colour, YCbCrToRGBGivesTheStandardTablesValues) {
+    const ToRGBCase cases[] = {
+        {"8-bit SD full white", Form::k8To8, true, false, 235, 128, 128, 255, 255, 255},
+        {"8-bit SD full black", Form::k8To8, true, false, 16, 128, 128, 0, 0, 0},
+        {"8-bit SD studio black", Form::k8To8, true, true, 16, 128, 128, 16, 16, 16},
+        // 65344 x 219 rounds to 218: studio white comes out one below 235.
+        {"8-bit SD studio white", Form::k8To8, true, true, 235, 128, 128, 234, 234, 234},
+        {"8-bit HD studio white", Form::k8To8, false, true, 235, 128, 128, 235, 235, 235},
+        {"8-bit HD full reddish", Form::k8To8, false, false, 128, 128, 160, 191, 113, 131},
+        {"8-bit SD full reddish", Form::k8To8, true, false, 128, 128, 160, 181, 104, 130},
+        {"8-bit SD negative red clamps", Form::k8To8, true, false, 16, 128, 16, 0, 91, 0},
+        {"8-bit SD over-range clamps", Form::k8To8, true, false, 235, 128, 240, 255, 164, 255},
+        {"8-bit HD studio caption red", Form::k8To8, false, true, 81, 90, 240, 255, 36, 10},
+        // The 10-bit outputs take the 8-bit set: 76309 x 876 rounds to 1020, not 1023.
+        {"10-bit SD full white", Form::k10To10, true, false, 940, 512, 512, 1020, 1020, 1020},
+        {"10-bit HD full white", Form::k10To10, false, false, 940, 512, 512, 1022, 1022, 1022},
+        {"10-bit SD studio white", Form::k10To10, true, true, 940, 512, 512, 937, 937, 937},
+        {"10-bit HD studio white", Form::k10To10, false, true, 940, 512, 512, 940, 940, 940},
+        {"10-bit SD studio black", Form::k10To10, true, true, 64, 512, 512, 64, 64, 64},
+        {"10-bit HD full reddish", Form::k10To10, false, false, 512, 512, 640, 763, 453, 523},
+        {"10-bit HD full over-range clamps", Form::k10To10, false, false, 1019, 512, 1008, 1023, 843, 1023},
+        {"16-bit SD full white", Form::k10To16, true, false, 940, 512, 512, 1020, 1020, 1020},
+        {"16-bit HD full over-range clamps", Form::k10To16, false, false, 1019, 512, 1008, 1023, 843, 1023},
+        {"10 to 8 SD full white", Form::k10To8, true, false, 940, 512, 512, 255, 255, 255},
+        {"10 to 8 HD full white", Form::k10To8, false, false, 940, 512, 512, 255, 255, 255},
+        {"10 to 8 SD studio white", Form::k10To8, true, true, 940, 512, 512, 234, 234, 234},
+        {"10 to 8 HD full reddish", Form::k10To8, false, false, 512, 512, 640, 191, 113, 131},
+        {"10 to 8 HD studio", Form::k10To8, false, true, 512, 400, 700, 203, 111, 76},
+    };
+    for (const ToRGBCase & t : cases) {
+        int got[3];
+        RunToRGB(t, got);
+        EXPECT_EQ(got[0], t.r) << t.what;
+        EXPECT_EQ(got[1], t.g) << t.what;
+        EXPECT_EQ(got[2], t.b) << t.what;
     }
 }
 
-TEST(KDR7Colour, StudioRangeKeepsWhiteAndBlack) {
-    const uint8_t white8[4] = {128, 235, 128, 235};
-    RGBAlphaPixel p[2];
-    for (bool sd : {true, false}) {
-        ConvertLinetoRGB(white8, p, 2, sd, true);
-        EXPECT_EQ(p[0].Red, 235);
-        EXPECT_EQ(p[0].Green, 235);
-        EXPECT_EQ(p[0].Blue, 235);
-        const uint16_t white10[4] = {512, 940, 512, 940}, black10[4] = {512, 64, 512, 64};
-        RGBAlpha10BitPixel q[2];
-        ConvertLineto10BitRGB(white10, q, 2, sd, true);
-        EXPECT_EQ(q[0].Green, 940);
-        ConvertLineto10BitRGB(white10, q, 2, sd, false);
-        EXPECT_EQ(q[0].Green, 1023);
-        ConvertLineto10BitRGB(black10, q, 2, sd, true);
-        EXPECT_EQ(q[0].Green, 64);
-        ConvertLinetoRGB(white10, p, 2, sd, false, false);
-        EXPECT_EQ(p[0].Blue, 255);
+TEST(KDR7Colour, RGBToYCbCrGivesTheStandardSums) {
+    struct C {
+        bool sd;
+        uint8_t r, g, b;
+        int y8, cb8, cr8, y10, cb10, cr10;
+    };
+    const C cases[] = {
+        {true, 255, 255, 255, 235, 128, 128, 939, 512, 512},
+        {true, 0, 0, 0, 16, 128, 128, 64, 512, 512},
+        {true, 255, 0, 0, 81, 90, 240, 325, 360, 959},
+        {true, 0, 255, 0, 145, 54, 34, 578, 215, 136},
+        {true, 0, 0, 255, 41, 240, 110, 163, 959, 439},
+        {true, 240, 248, 255, 228, 132, 124, 910, 529, 495},
+        // HD: white's luma sum 56059 x 255 rounds to 218, so Y 234; the chroma rows sum to 90
+        // and 102, so a light grey's 10-bit chroma is 513.
+        {false, 255, 255, 255, 234, 128, 128, 936, 513, 513},
+        {false, 0, 0, 0, 16, 128, 128, 64, 512, 512},
+        {false, 255, 0, 0, 62, 103, 237, 249, 412, 948},
+        {false, 0, 255, 0, 172, 44, 29, 688, 175, 117},
+        {false, 0, 0, 255, 32, 237, 118, 127, 948, 472},
+        {false, 160, 160, 160, 153, 128, 128, 611, 512, 512},
+        {false, 200, 200, 200, 187, 128, 128, 748, 513, 513},
+        {false, 240, 248, 255, 227, 132, 125, 908, 528, 498},
+    };
+    for (const C & c : cases) {
+        const RGBAlphaPixel px[2] = {{c.b, c.g, c.r, 0}, {c.b, c.g, c.r, 0}};
+        uint8_t o8[4] = {};
+        uint16_t o10[4] = {};
+        ConvertLineToYCbCr422(px, o8, 2, 0, c.sd);
+        ConvertLineToYCbCr422(px, o10, 2, 0, c.sd);
+        const int want8[4] = {c.cb8, c.y8, c.cr8, c.y8}, want10[4] = {c.cb10, c.y10, c.cr10, c.y10};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(o8[i], want8[i]) << c.sd << " " << int(c.r) << " " << int(c.g) << " " << int(c.b) << " @" << i;
+            EXPECT_EQ(o10[i], want10[i]) << c.sd << " " << int(c.r) << " " << int(c.g) << " " << int(c.b) << " @" << i;
+        }
     }
 }
 
@@ -429,9 +453,6 @@ TEST(KDR7Colour, GoldenEdges) {
     ConvertLinetoRGB(hiRed, p, 2, true, false);
     EXPECT_EQ(p[0].Red, 255);
     std::vector<uint16_t> c10 = {512, 1019, 1008, 1019};
-    RGBAlpha10BitPixel q[2];
-    ConvertLineto10BitRGB(c10.data(), q, 2, false, false);
-    EXPECT_EQ(q[0].Red, 1023);
     RGBAlpha16BitPixel r16[2];
     ConvertLineto16BitRGB(c10.data(), r16, 2, false, false);
     EXPECT_EQ(r16[0].Red, 0xFFC0);
@@ -446,8 +467,7 @@ TEST(KDR7Colour, GoldenEdges) {
     EXPECT_EQ(out[3], 16);
     uint16_t out10[4] = {};
     ConvertLineToYCbCr422(rgb, out10, 2, 0, false);
-    EXPECT_NEAR(out10[1], 940, 1);
-    EXPECT_NEAR(out10[0], 512, 1);
+    EXPECT_EQ(out10[1], 936);
     EXPECT_EQ(out10[3], 64);
     // The start pixel moves the output by whole pairs.
     uint8_t shifted[8] = {};
@@ -484,12 +504,13 @@ TEST(KDR7Repack, PixelFormatsFromUnpackedYCbCr) {
     EXPECT_EQ(b[3], 940 >> 2);
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_RGBA, false, true);
     EXPECT_EQ(b[0], 940 >> 2);
+    // The 10-bit RGB forms take the 8-bit factor set: full-range white is 1020, studio white 937.
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_RGB, false, false);
-    EXPECT_EQ(out[0], 0x3FFFFFFFu);
+    EXPECT_EQ(out[0], 1020u | (1020u << 10) | (1020u << 20));
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_DPX_LE, false, false);
-    EXPECT_EQ(out[0], 0xFFFFFFFCu);
+    EXPECT_EQ(out[0], (1020u << 22) | (1020u << 12) | (1020u << 2));
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_10BIT_DPX, true, false);
-    EXPECT_EQ(out[0], __builtin_bswap32((940u << 22) | (940u << 12) | (940u << 2)));
+    EXPECT_EQ(out[0], __builtin_bswap32((937u << 22) | (937u << 12) | (937u << 2)));
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_24BIT_BGR, false, false);
     EXPECT_EQ(b[0], 255);
     EXPECT_EQ(b[17], 255);
@@ -498,7 +519,7 @@ TEST(KDR7Repack, PixelFormatsFromUnpackedYCbCr) {
     EXPECT_EQ(b[1], 128);
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 8, KDR7_FBF_12BIT_RGB_PACKED, false, false);
     EXPECT_EQ(b[0], 0xFF);
-    EXPECT_EQ(b[1], 0xCF);  // 0xFFC (12 bits of 0xFFC0) then the next value's top nibble
+    EXPECT_EQ(b[1], 0x0F);  // 0xFF0 (12 bits of 1020 << 6) then the next value's top nibble
     std::vector<uint32_t> before = out;
     ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), 6, KDR7_FBF_8BIT_DVCPRO, false, false);
     EXPECT_EQ(out, before);

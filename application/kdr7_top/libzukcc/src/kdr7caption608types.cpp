@@ -1,5 +1,6 @@
 // CEA-608 caption value types: texts, parsers, colours and cell attributes.
 #include "kdr7caption608types.h"
+#include "kdr7colourtables.h"
 #include "kdr7cctextformat.h"
 
 #include <algorithm>
@@ -69,11 +70,6 @@ struct YUV {
 };
 const YUV kColorYUV[8] = {{180, 128, 128}, {112, 72, 58},   {41, 240, 110}, {131, 156, 44},
                           {81, 90, 240},   {162, 44, 142},  {84, 184, 198}, {10, 128, 128}};
-
-uint8_t ToComponent(int64_t sum) {
-  int64_t value = sum >= 0 ? ((sum + 32768) >> 16) + 16 : 16 - ((32768 - sum) >> 16);
-  return uint8_t(std::min<int64_t>(255, std::max<int64_t>(0, value)));
-}
 
 using kdr7cctext::Hex2;
 
@@ -222,19 +218,11 @@ bool KDR7Line21ColorToRGB8(KDR7Line21Color color, uint8_t& r, uint8_t& g, uint8_
   const int32_t y = int32_t(kColorYUV[color].y) - 16;
   const int32_t cb = int32_t(kColorYUV[color].cb) - 128;
   const int32_t cr = int32_t(kColorYUV[color].cr) - 128;
-  int64_t rs, gs, bs;
-  if (isHD) {
-    rs = 65503LL * y + 105100LL * cr;
-    gs = 65503LL * y - 12281LL * cb - 30733LL * cr;
-    bs = 65503LL * y + 121559LL * cb;
-  } else {
-    rs = 65344LL * y + 89567LL * cr;
-    gs = 65344LL * y - 21985LL * cb - 45623LL * cr;
-    bs = 65344LL * y + 113204LL * cb;
-  }
-  r = ToComponent(rs);
-  g = ToComponent(gs);
-  b = ToComponent(bs);
+  // The standard studio-range set of the line converters: 16 + the rounded sum, clamped to 0-255.
+  const KDR7RGBValues v = KDR7YCbCrToRGB(kKDR7YCbCrToRGBSameDepth[isHD ? 1 : 0][1], y, cb, cr, 16, 255);
+  r = uint8_t(v.r);
+  g = uint8_t(v.g);
+  b = uint8_t(v.b);
   return true;
 }
 

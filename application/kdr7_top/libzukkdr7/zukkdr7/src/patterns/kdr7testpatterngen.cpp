@@ -2,6 +2,7 @@
 // HDR bars, 12-bit output and the pattern and colour names.
 #include "kdr7testpatterngen.h"
 
+#include "kdr7colourtables.h"
 #include "kdr7enumstrings.h"
 #include "kdr7lineconvert.h"
 #include "kdr7rasterutils.h"
@@ -428,17 +429,9 @@ bool KDR7TestPatternGen::DrawTestPattern(const std::string& patternName, const K
     const KDR7VideoFormat vf = fd.GetVideoFormat();
     const bool sdFormat = static_cast<uint32_t>(vf) >= 32 && static_cast<uint32_t>(vf) <= 37;
     const bool sd = sdFormat || fd.GetStandard() == KDR7_STANDARD_525 || fd.GetStandard() == KDR7_STANDARD_625;
-    int32_t y, cb, cr;
-    if (!sd) {
-        y = ((11914 * r + 40095 * g + 4050 * b) >> 14) + 64;
-        cb = ((-6388 * r - 21595 * g + 28073 * b) >> 14) + 512;
-        cr = ((28017 * r - 25349 * g - 2566 * b) >> 14) + 512;
-    } else {
-        y = ((16828 * r + 33039 * g + 6416 * b) >> 14) + 64;
-        cb = ((-9713 * r - 19070 * g + 28784 * b) >> 14) + 512;
-        cr = ((28784 * r - 24103 * g - 4681 * b) >> 14) + 512;
-    }
-    MakeUnPacked10BitYCbCrBuffer(mpUnpackedLineBuff, uint16_t(y), uint16_t(cb), uint16_t(cr), mFrameWidth);
+    // The standard RGB to YCbCr sums, shifted right 14: the line converters' 10-bit form.
+    const KDR7YCbCrValues v = KDR7RGBToYCbCr10(r, g, b, sd);
+    MakeUnPacked10BitYCbCrBuffer(mpUnpackedLineBuff, uint16_t(v.y), uint16_t(v.cb), uint16_t(v.cr), mFrameWidth);
     EmitLine(mpUnpackedLineBuff, mFrameHeight);
     ReleaseLineBuffers();
     return true;
@@ -516,6 +509,7 @@ bool KDR7TestPatternGen::IsSDStandard() const {
 bool KDR7TestPatternGen::DrawSegmentedTestPattern() {
     int row = 0;
     bool isQuad = false, isQuadQuad = false;
+    // safer: a select of 8 or more is refused, as the segment table has only 8 entries to read.
     if (static_cast<uint32_t>(mPatternNumber) >= kKDR7NumSegmentedPatterns || !GetStandard(row, isQuad, isQuadQuad))
         return false;
     const KDR7TestPatternEntry& entry = KDR7GetTestPatternSegments()[mPatternNumber];

@@ -1,6 +1,7 @@
 // Single-line pixel conversions and v210 packing.
 #include "kdr7lineconvert.h"
 
+#include "kdr7colourtables.h"
 #include "kdr7formatdescriptor.h"
 #include "kdr7publicinterface.h"
 #include "kdr7v210pack.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-inline int32_t Rnd(int32_t x) { return x >= 0 ? (x + 32768) >> 16 : -((32768 - x) >> 16); }
-
-inline int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
 inline uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
 
 inline void Store32(void * p, uint32_t v) { std::memcpy(p, &v, 4); }
@@ -26,55 +23,12 @@ inline uint32_t Load32(const void * p) {
     return v;
 }
 
-struct Coeffs {
-    int32_t kY, kR, kB, kGb, kGr;
-};
+using Coeffs = KDR7YCbCrToRGBFactors;
 
-// YCbCr to RGB factors in 16.16 fixed point, derived from the matrix
-// constants for each pair of input and output depth: kY scales the luma
-// excursion (219 or 876 steps) to the output range (full: 255 or 1023;
-// studio: 219 or 876), and the chroma factors are 2(1 - Kr), 2(1 - Kb) and the
-// green terms scaled the same way for the chroma excursion (224 or 896).
-constexpr int32_t Fix(double v) { return int32_t(v * 65536.0 + (v >= 0 ? 0.5 : -0.5)); }
-
-constexpr Coeffs MakeCoeffs(double kr, double kb, double lumaScale, double chromaScale) {
-    return Coeffs{Fix(lumaScale), Fix(chromaScale * 2 * (1 - kr)), Fix(chromaScale * 2 * (1 - kb)),
-                  Fix(chromaScale * 2 * (1 - kb) * kb / (1 - kr - kb)),
-                  Fix(chromaScale * 2 * (1 - kr) * kr / (1 - kr - kb))};
-}
-
-constexpr double kKr[2] = {0.299, 0.2126};  // BT.601, BT.709
-constexpr double kKb[2] = {0.114, 0.0722};
-
-#define KDR7_COEFFS(m, outFull, outStudio, inLuma, inChroma)                              \
-    {MakeCoeffs(kKr[m], kKb[m], (outFull) / (inLuma), (outFull) / (inChroma)),          \
-     MakeCoeffs(kKr[m], kKb[m], (outStudio) / (inLuma), (outStudio) / (inChroma))}
-
-// [matrix][smpte range]: 8-bit in and out.
-constexpr Coeffs k8To8[2][2] = {KDR7_COEFFS(0, 255.0, 219.0, 219.0, 224.0), KDR7_COEFFS(1, 255.0, 219.0, 219.0, 224.0)};
-// 10-bit in and out (the 16-bit outputs are the 10-bit values shifted left 6).
-constexpr Coeffs k10To10[2][2] = {KDR7_COEFFS(0, 1023.0, 876.0, 876.0, 896.0),
-                                  KDR7_COEFFS(1, 1023.0, 876.0, 876.0, 896.0)};
-// 10-bit in, 8-bit out.
-constexpr Coeffs k10To8[2][2] = {KDR7_COEFFS(0, 255.0, 219.0, 876.0, 896.0), KDR7_COEFFS(1, 255.0, 219.0, 876.0, 896.0)};
-#undef KDR7_COEFFS
-
-static_assert(k8To8[0][0].kY == 76309 && k8To8[0][0].kR == 104597 && k8To8[0][0].kB == 132201,
-              "BT.601 full-range factors");
-static_assert(k8To8[0][1].kY == 65536 && k10To10[1][1].kY == 65536, "studio range keeps luma");
-
-struct RGB {
-    int32_t r, g, b;
-};
-
-inline RGB ToRGB(const Coeffs & k, int32_t y, int32_t cb, int32_t cr, int32_t offset, int32_t maxValue) {
-    const int32_t ly = k.kY * y;
-    RGB o;
-    o.r = Clamp(offset + Rnd(ly + k.kR * cr), maxValue);
-    o.b = Clamp(offset + Rnd(ly + k.kB * cb), maxValue);
-    o.g = Clamp(offset + Rnd(ly - k.kGb * cb - k.kGr * cr), maxValue);
-    return o;
-}
+// The factor sets of the standard tables: 8-bit in and out, and the 10-bit and 16-bit RGB
+// outputs of 10-bit input, take the same-depth set; 10-bit input to 8-bit output its own.
+inline const Coeffs & SameDepth(bool sd, bool smpte) { return kKDR7YCbCrToRGBSameDepth[sd ? 0 : 1][smpte ? 1 : 0]; }
+inline const Coeffs & TenTo8(bool sd, bool smpte) { return kKDR7YCbCrToRGB10To8[sd ? 0 : 1][smpte ? 1 : 0]; }
 
 // Walks a 4:2:2 line pair by pair and calls emit(pixel, y, cb, cr) with the
 // offset-free components. get(i) reads component i (Cb0 Y0 Cr0 Y1 ...).
@@ -527,30 +481,17 @@ bool ConvertLine_8bitABGR_to_48bitRGB(const uint8_t * s, uint16_t * d16, uint32_
 
 // ====================================================== RGB <-> YCbCr
 
-namespace {
-struct YCbCrSums {
-    int32_t y, cb, cr;
-};
-inline YCbCrSums Sums(const RGBAlphaPixel & p, bool sd) {
-    const int32_t R = p.Red, G = p.Green, B = p.Blue;
-    if (sd)
-        return {16828 * R + 33039 * G + 6416 * B, 28784 * B - 19070 * G - 9713 * R, 28784 * R - 24103 * G - 4681 * B};
-    // BT.709 (studio range, 16.16 fixed point).
-    return {11966 * R + 40254 * G + 4064 * B, 28784 * B - 22188 * G - 6596 * R, 28784 * R - 26145 * G - 2639 * B};
-}
-}  // namespace
-
 void ConvertLineToYCbCr422(const RGBAlphaPixel * s, uint8_t * d, int pixels, int startPixel, bool sd) {
     if (!s || !d || pixels <= 0)
         return;
     d += (startPixel & ~1) * 2;
     for (int i = 0; i < pixels; ++i) {
-        const YCbCrSums v = Sums(s[i], sd);
+        const KDR7YCbCrValues v = KDR7RGBToYCbCrSumsOf(s[i].Red, s[i].Green, s[i].Blue, sd);
         const uint8_t y = uint8_t(16 + ((v.y + 32768) >> 16));
         if ((i & 1) == 0) {
-            *d++ = uint8_t(128 + Rnd(v.cb));
+            *d++ = uint8_t(128 + KDR7RoundFixed(v.cb));
             *d++ = y;
-            *d++ = uint8_t(128 + Rnd(v.cr));
+            *d++ = uint8_t(128 + KDR7RoundFixed(v.cr));
         } else {
             *d++ = y;
         }
@@ -562,14 +503,13 @@ void ConvertLineToYCbCr422(const RGBAlphaPixel * s, uint16_t * d, int pixels, in
         return;
     d += (startPixel & ~1) * 2;
     for (int i = 0; i < pixels; ++i) {
-        const YCbCrSums v = Sums(s[i], sd);
-        const uint16_t y = uint16_t(64 + (v.y >> 14));
+        const KDR7YCbCrValues v = KDR7RGBToYCbCr10(s[i].Red, s[i].Green, s[i].Blue, sd);
         if ((i & 1) == 0) {
-            *d++ = uint16_t(512 + (v.cb >> 14));
-            *d++ = y;
-            *d++ = uint16_t(512 + (v.cr >> 14));
+            *d++ = uint16_t(v.cb);
+            *d++ = uint16_t(v.y);
+            *d++ = uint16_t(v.cr);
         } else {
-            *d++ = y;
+            *d++ = uint16_t(v.y);
         }
     }
 }
@@ -577,11 +517,11 @@ void ConvertLineToYCbCr422(const RGBAlphaPixel * s, uint16_t * d, int pixels, in
 void ConvertLinetoRGB(const uint8_t * s, RGBAlphaPixel * d, uint32_t pixels, bool sd, bool smpte) {
     if (!s || !d)
         return;
-    const Coeffs & k = k8To8[sd ? 0 : 1][smpte ? 1 : 0];
+    const Coeffs & k = SameDepth(sd, smpte);
     const int32_t offset = smpte ? 16 : 0;
     Walk422(pixels, 16, 128, [s](uint32_t i) { return s[i]; },
             [&](uint32_t px, int32_t y, int32_t cb, int32_t cr, uint32_t) {
-                const RGB o = ToRGB(k, y, cb, cr, offset, 255);
+                const KDR7RGBValues o = KDR7YCbCrToRGB(k, y, cb, cr, offset, 255);
                 d[px] = RGBAlphaPixel{uint8_t(o.b), uint8_t(o.g), uint8_t(o.r), 0};
             });
 }
@@ -590,11 +530,11 @@ void ConvertLinetoRGB(const uint16_t * c, RGBAlphaPixel * d, uint32_t pixels, bo
                       bool alphaFromLuma) {
     if (!c || !d)
         return;
-    const Coeffs & k = k10To8[sd ? 0 : 1][smpte ? 1 : 0];
+    const Coeffs & k = TenTo8(sd, smpte);
     const int32_t offset = smpte ? 16 : 0;
     Walk422(pixels, 64, 512, [c](uint32_t i) { return c[i]; },
             [&](uint32_t px, int32_t y, int32_t cb, int32_t cr, uint32_t firstLuma) {
-                const RGB o = ToRGB(k, y, cb, cr, offset, 255);
+                const KDR7RGBValues o = KDR7YCbCrToRGB(k, y, cb, cr, offset, 255);
                 const uint8_t a = alphaFromLuma ? uint8_t(c[firstLuma] >> 2) : 0;
                 d[px] = RGBAlphaPixel{uint8_t(o.b), uint8_t(o.g), uint8_t(o.r), a};
             });
@@ -603,11 +543,11 @@ void ConvertLinetoRGB(const uint16_t * c, RGBAlphaPixel * d, uint32_t pixels, bo
 void ConvertLineto10BitRGB(const uint16_t * c, RGBAlpha10BitPixel * d, uint32_t pixels, bool sd, bool smpte) {
     if (!c || !d)
         return;
-    const Coeffs & k = k10To10[sd ? 0 : 1][smpte ? 1 : 0];
+    const Coeffs & k = SameDepth(sd, smpte);
     const int32_t offset = smpte ? 64 : 0;
     Walk422(pixels, 64, 512, [c](uint32_t i) { return c[i]; },
             [&](uint32_t px, int32_t y, int32_t cb, int32_t cr, uint32_t) {
-                const RGB o = ToRGB(k, y, cb, cr, offset, 1023);
+                const KDR7RGBValues o = KDR7YCbCrToRGB(k, y, cb, cr, offset, 1023);
                 d[px] = RGBAlpha10BitPixel{uint16_t(o.b), uint16_t(o.g), uint16_t(o.r), 0};
             });
 }
@@ -615,11 +555,11 @@ void ConvertLineto10BitRGB(const uint16_t * c, RGBAlpha10BitPixel * d, uint32_t 
 void ConvertLineto16BitRGB(const uint16_t * c, RGBAlpha16BitPixel * d, uint32_t pixels, bool sd, bool smpte) {
     if (!c || !d)
         return;
-    const Coeffs & k = k10To10[sd ? 0 : 1][smpte ? 1 : 0];
+    const Coeffs & k = SameDepth(sd, smpte);
     const int32_t offset = smpte ? 64 : 0;
     Walk422(pixels, 64, 512, [c](uint32_t i) { return c[i]; },
             [&](uint32_t px, int32_t y, int32_t cb, int32_t cr, uint32_t) {
-                const RGB o = ToRGB(k, y, cb, cr, offset, 1023);
+                const KDR7RGBValues o = KDR7YCbCrToRGB(k, y, cb, cr, offset, 1023);
                 d[px] = RGBAlpha16BitPixel{uint16_t(o.b << 6), uint16_t(o.g << 6), uint16_t(o.r << 6), 0};
             });
 }
