@@ -235,6 +235,22 @@ TEST(EngineDataBlip, ResetAppendAndCompare)
     EngineDataBlip empty;
     a += empty;
     EXPECT_EQ(a.QueryInt64(3), 12);
+    // Channels past the format's 16 are refused whole: the count and the bytes still agree.
+    EngineDataBlip ten;
+    ten.SetType(9, 10L);
+    ten.SetType(3, 20L);
+    EngineDataBlip other;
+    other.SetType(9, 10L);
+    other.SetType(3, 20L);
+    ten += other;
+    EXPECT_EQ(ten.QueryInt64(9), 10);
+    EXPECT_EQ(ten.QueryInt64(3), 20);
+    EngineDataBlip six;
+    six.SetType(9, 6L);
+    six.SetType(3, 12L);
+    ten += six;
+    EXPECT_EQ(ten.QueryInt64(9), 16);
+    EXPECT_EQ(ten.QueryInt64(3), 32);
     EngineDataBlip c;
     a.CopyAllViaSetQuery(&a, &c);
     EXPECT_TRUE(a == c);

@@ -41,6 +41,7 @@ int EngineDataBlip::SetType(int type, long value)
         if (value < 0 || value > long(UINT32_MAX))
             return STREAMS_STATUS_RANGE;
         b.buffer.SetSizeWithReuse(unsigned(value));
+        // Sounder: a buffer that could not take the size answers 4, not success over an emptied buffer.
         return b.buffer.GetSize() == unsigned(value) ? STREAMS_STATUS_SUCCESS : STREAMS_STATUS_FULL;
     case kValue4:
         b.value4 = value;
@@ -209,8 +210,16 @@ EngineDataBlip& EngineDataBlip::operator+=(const EngineDataBlip& other)
     const Body& o = *other.mBody;
     if (o.buffer.GetBuffer() == nullptr || o.buffer.GetSize() == 0)
         return *this;
-    mBody->format.SetChannelCount(mBody->format.GetChannelCount() + o.format.GetChannelCount());
+    // Sounder: the count and the bytes always agree. A sum past the format's 16 channels
+    // (which the format would clamp) is refused whole, and the count is raised only once
+    // the bytes are appended.
+    const uint32_t channels = mBody->format.GetChannelCount() + o.format.GetChannelCount();
+    if (channels > ZUKAudioBase::kMaxChannels)
+        return *this;
+    const uint64_t wanted = uint64_t(mBody->buffer.GetSize()) + o.buffer.GetSize();
     mBody->buffer += o.buffer;
+    if (mBody->buffer.GetSize() == wanted)
+        mBody->format.SetChannelCount(channels);
     return *this;
 }
 
