@@ -32,6 +32,27 @@ TEST(KDR7RP188Text, PiecesAndShortTexts) {
     }
 }
 
+// Each piece is read as its leading decimal digits only: a blank, a sign or a letter before
+// them gives 0.
+TEST(KDR7RP188Text, PiecesAreDigitsOnly) {
+    const TextCase cases[] = {
+        {"12:34:56:07", true, "12:34:56:07"},
+        {"00:00:00: 5", true, "00:00:00:00"},
+        {"00:00:00:-1", true, "00:00:00:00"},
+        {"00:00:00:+7", true, "00:00:00:00"},
+        {" 1:-2:+3:\t4", true, "00:00:00:00"},
+        {"1a:2 :3-:4x", true, "01:02:03:04"},  // digits then anything: the digits
+    };
+    for (const TextCase & c : cases) {
+        SCOPED_TRACE(c.text);
+        CRP188 tc;
+        EXPECT_EQ(tc.SetRP188(std::string(c.text), TimecodeFormat30), c.accepted);
+        std::string text;
+        EXPECT_TRUE(tc.GetRP188Str(text));
+        EXPECT_EQ(text, c.stored);
+    }
+}
+
 TEST(KDR7RP188Text, RefusedTextKeepsTheValue) {
     CRP188 tc(std::string("10:20:30:15"), TimecodeFormat30);
     EXPECT_FALSE(tc.SetRP188(std::string("1:2"), TimecodeFormat25));

@@ -496,6 +496,35 @@ TEST(KDR7AudioTones, RecordCopyAudio) {
     EXPECT_EQ(RecordCopyAudio(nullptr, dst.data(), 0, 48, 0, 1, false), 0);
 }
 
+// Offsets of the recorded copy: the words the steps name are copied wherever they lie inside
+// the source (4 groups here); a first word before the source is refused with 0, nothing copied.
+TEST(KDR7AudioTones, RecordCopyAudioOffsets) {
+    std::vector<unsigned int> src(6 * 4);
+    for (unsigned i = 0; i < src.size(); ++i)
+        src[i] = (i << 16) | 0xABCD;
+    struct Case {
+        int startOffset, numBytes, firstChannel;
+        int groups;
+        std::vector<unsigned> words;  // source words copied, in order
+    } cases[] = {
+        {10, 48, 0, 3, {2, 3, 8, 9, 14, 15}},       // offset -4: one group more, all inside
+        {12, 48, 0, 3, {0, 1, 6, 7, 12, 13}},       // offset -6: from the source's first word
+        {13, 48, 0, 0, {}},                         // offset -7: would start before the source
+        {20, 48, 0, 0, {}},                         // offset -14
+        {1, 48, 0, 2, {11, 12, 17, 18}},            // offset 5
+        {-10, 48, 0, 2, {16, 17, 22, 23}},          // offset 16, less one group
+        {0, 52, 0, 3, {6, 7, 12, 13, 18, 19}},      // a partial group counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startOffset);
+        std::vector<unsigned int> dst(16, 0xFFFFFFFFu);
+        EXPECT_EQ(RecordCopyAudio(src.data(), dst.data(), c.startOffset, c.numBytes, c.firstChannel, 2, true),
+                  c.groups);
+        for (size_t k = 0; k < dst.size(); ++k)
+            EXPECT_EQ(dst[k], k < c.words.size() ? src[c.words[k]] : 0xFFFFFFFFu) << k;
+    }
+}
+
 TEST(KDR7Mappings, ChannelsConnectorsAndTimecodeIndexes) {
     EXPECT_EQ(KDR7ChannelToInputSource(KDR7_CHANNEL5, KDR7_INPUTSOURCES_HDMI), KDR7_INPUTSOURCE_INVALID);
     EXPECT_EQ(KDR7ChannelToInputSource(KDR7_CHANNEL1, KDR7InputSourceKinds(3)), KDR7_INPUTSOURCE_INVALID);

@@ -41,11 +41,14 @@ inline void SetNibble(uint32_t & word, unsigned bit, uint32_t value) {
     word = (word & ~(0xFu << bit)) | ((value & 0xF) << bit);
 }
 
-// Reads the two characters at pos as an unsigned decimal number (0 when the
-// piece does not start with a digit).
+// Reads the leading decimal digits of the two characters at pos (0 when the
+// piece does not start with a digit: no blank, sign or base prefix is taken;
+// a piece past the text's end is empty).
 uint32_t Piece(const std::string & text, size_t pos) {
-    const std::string p = text.substr(pos, 2);
-    return static_cast<uint32_t>(std::strtoul(p.c_str(), nullptr, 10));
+    uint32_t value = 0;
+    for (size_t i = pos; i < pos + 2 && i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+    return value;
 }
 
 const char kTimecodeFormat[] = "%02d:%02d:%02d:%02d";

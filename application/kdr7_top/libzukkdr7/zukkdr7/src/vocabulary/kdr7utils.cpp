@@ -1052,8 +1052,7 @@ uint32_t AddAudioTestPattern(unsigned int * buffer, unsigned int & currentSample
 
 int RecordCopyAudio(unsigned int * source, unsigned int * destination, int startOffset, int numBytes, int firstChannel,
                     int numChannels, bool keep24Bits) {
-    // Missing buffers, a negative length or an offset before the group are
-    // refused: nothing is read from outside the caller's source.
+    // Safer: missing buffers or a negative length are refused (0, nothing copied).
     if (!source || !destination || numBytes < 0)
         return 0;
     int offset = (startOffset == 0) ? firstChannel : firstChannel - startOffset + 6;
@@ -1068,7 +1067,10 @@ int RecordCopyAudio(unsigned int * source, unsigned int * destination, int start
         ++groups;
         offset -= 6;
     }
-    if (groups > 0 && numChannels > 0 && offset >= 0) {
+    // Safer: a first copied word (6 + offset) before the source is refused: 0, nothing copied.
+    if (offset < -6)
+        return 0;
+    if (groups > 0 && numChannels > 0) {
         size_t out = 0;
         for (int g = 1; g <= groups; ++g) {
             const unsigned int * words = source + size_t(6) * g + offset;
