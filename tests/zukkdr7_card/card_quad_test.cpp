@@ -143,6 +143,26 @@ TEST_F(CardTest, QuadQuadQueriesOnAModelWithout8K)
     EXPECT_FALSE(card->GetQuadQuadSquaresEnable(on, KDR7_CHANNEL1));
 }
 
+// On a 12G-routing model with 8K, a failed quad-quad read is a failed read: the interleave
+// bit is not consulted and the output stays off.
+TEST_F(CardTest, TsiReadFailsWithTheQuadQuadRead)
+{
+    const KDR7DeviceID model =
+        FindModel([](KDR7DeviceID id) { return KDR7DeviceCanDo12gRouting(id) && KDR7DeviceCanDo8KVideo(id); });
+    if (model == DEVICE_ID_NOTFOUND)
+        GTEST_SKIP() << "no 12G-routing model with 8K video";
+    OpenAs(model);
+    Poke(0, Peek(0) | (1u << 24));  // channel 1's interleave bit set
+    Poke(108, Peek(108) & ~0xCu);   // quad-quad off for both groups
+    bool on = false;
+    ASSERT_TRUE(card->GetTsiFrameEnable(on, KDR7_CHANNEL1));
+    EXPECT_TRUE(on);
+    sim->FailRegisterRead(0, 108, 1);
+    on = true;
+    EXPECT_FALSE(card->GetTsiFrameEnable(on, KDR7_CHANNEL1));
+    EXPECT_FALSE(on);
+}
+
 TEST_F(CardTest, MuxSyncFailureHasBitsForChannels1To4Only)
 {
     const KDR7DeviceID model = FindModel(KDR7DeviceCanDo425Mux);

@@ -224,6 +224,34 @@ TEST_F(LutTest, VersionTwoBanksAndEnables)
     EXPECT_TRUE(capture.Contains("SetLUTEnable: Bad LUT number (> 7): 8"));
 }
 
+// A failed read of the version-2 host-access bank: LUTs 2 to 8 report their bank-0 value,
+// LUT 1's output is left as the caller had it.
+TEST_F(LutTest, VersionTwoHostAccessBankAfterAFailedRead)
+{
+    OpenVersion(2, 8);
+    if (IsSkipped())
+        return;
+    Poke(376, Peek(376) | 0xFF00u);  // every LUT's host-access bit: bank 1
+    const struct {
+        KDR7Channel lut;
+        KDR7ColorCorrectionHostAccessBank expected;
+    } cases[] = {
+        {KDR7_CHANNEL1, KDR7_CCHOSTACCESS_CH5BANK1},  // unchanged: the caller's value
+        {KDR7_CHANNEL2, KDR7_CCHOSTACCESS_CH2BANK0},
+        {KDR7_CHANNEL5, KDR7_CCHOSTACCESS_CH5BANK0},
+        {KDR7_CHANNEL8, KDR7_CCHOSTACCESS_CH8BANK0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lut);
+        KDR7ColorCorrectionHostAccessBank bank = KDR7_CCHOSTACCESS_CH5BANK1;
+        sim->FailRegisterRead(0, 376, 1);
+        EXPECT_FALSE(card->GetLUTV2HostAccessBank(bank, c.lut));
+        EXPECT_EQ(bank, c.expected);
+        ASSERT_TRUE(card->GetLUTV2HostAccessBank(bank, c.lut));
+        EXPECT_EQ(bank, KDR7ColorCorrectionHostAccessBank(2 * c.lut + 1));
+    }
+}
+
 // Version-1 host access: registers 0 and 68, in a fixed order.
 TEST_F(LutTest, VersionOneHostAccessBank)
 {

@@ -175,8 +175,12 @@ TEST(FrameStamp, TimecodeAccessAndLegacyConversion) {
     ASSERT_TRUE(fs.GetInputTimeCode(out, KDR7_TCINDEX_DEFAULT));
     EXPECT_EQ(out, KDR7_RP188(5, 6, 7));
     fs.SetInputTimecode(KDR7_TCINDEX_DEFAULT, KDR7_RP188(8, 9, 10));
+    legacy.crosspoint = 7;  // no counterpart in the frame stamp: kept
+    legacy.currenthUser = 0;
     ASSERT_TRUE(fs.CopyTo(legacy));
     EXPECT_EQ(legacy.currentRP188, KDR7_RP188(8, 9, 10));
+    EXPECT_EQ(legacy.crosspoint, 7u);
+    EXPECT_EQ(legacy.currenthUser, 0xABCDu);
 
     FRAME_STAMP copy(fs);
     EXPECT_NE(copy.acTimeCodes.GetHostPointer(), fs.acTimeCodes.GetHostPointer());
@@ -338,6 +342,12 @@ TEST(StatusRecords, SdiAndHdmi) {
     EXPECT_EQ(uint32_t(h.mAudioRate), 3u);
     EXPECT_EQ(uint32_t(h.mAudioChannels), 2u);
     EXPECT_NE(Text(h).find("RGB Range: "), std::string::npos);
+    // The range line follows the colour space alone, enabled or not.
+    h.mEnabled = 0;
+    EXPECT_EQ(Text(h).rfind("Enabled: N\nRGB Range: ", 0), 0u) << Text(h);
+    h.mEnabled = 1;
+    h.mColorSpace = KDR7_HDMIColorSpaceYCbCr;
+    EXPECT_EQ(Text(h).find("RGB Range: "), std::string::npos);
 }
 
 TEST(BufferMessages, LockBitstreamAndDebugLog) {

@@ -238,7 +238,9 @@ bool CKDR7Card::GetLUTV2HostAccessBank(KDR7ColorCorrectionHostAccessBank& value,
         return false;
     uint32_t bit = 0;
     const bool ok = ReadRegister(kRegLUTV2Control, bit, 1u << (8 + lut), 8 + lut);
-    value = static_cast<KDR7ColorCorrectionHostAccessBank>(2 * lut + bit);
+    // A failed read gives LUTs 2 to 8 their bank-0 value; LUT 1's output stays as it was.
+    if (ok || lut != KDR7_CHANNEL1)
+        value = static_cast<KDR7ColorCorrectionHostAccessBank>(2 * lut + (ok ? bit : 0));
     return ok;
 }
 

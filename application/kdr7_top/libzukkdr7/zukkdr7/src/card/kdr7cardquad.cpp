@@ -184,8 +184,9 @@ bool CKDR7Card::GetTsiFrameEnable(bool& enabled, KDR7Channel channel)
     uint32_t v = 0;
     if (routing12G) {
         bool quadQuad = false;
-        const bool ok = GetQuadQuadFrameEnable(quadQuad, channel);
-        if (ok && quadQuad) {
+        if (!GetQuadQuadFrameEnable(quadQuad, channel))
+            return false;
+        if (quadQuad) {
             enabled = true;
             return true;
         }

@@ -96,7 +96,8 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
     const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(format);
 
     // Every step runs; the result says whether all of them took (a step that
-    // failed is reported, never hidden behind true).
+    // failed is reported, never hidden behind true). Only a write-back whose
+    // value could not be read is left out, and that counts as a failure.
     bool ok = true;
     ok &= SetStandard(standard, channel);
     ok &= SetFrameGeometry(geometry, keepOffsets, channel);
@@ -151,7 +152,7 @@ bool CKDR7Card::SetVideoFormat(KDR7VideoFormat format, bool keepOffsets, bool, K
         if (GetRegisterWriteMode(mode, KDR7_CHANNEL1))
             ok &= SetRegisterWriteMode(mode, KDR7_CHANNEL1);
         else
-            ok = false;
+            ok = false;  // safer: a mode that could not be read is not copied to every frame store as a guess
     }
     return ok;
 }

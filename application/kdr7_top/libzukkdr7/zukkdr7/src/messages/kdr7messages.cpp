@@ -491,9 +491,9 @@ std::ostream& KDR7HDMIOutputStatus::Print(std::ostream& os) const {
     if (mEnabled) {
         os << "Is 4:2:0: " << (mPixel420 ? "Y" : "N") << std::endl;
         os << "Color Space: " << KDR7HDMIColorSpaceToString(mColorSpace, true) << std::endl;
-        if (mColorSpace == KDR7_HDMIColorSpaceRGB)
-            os << "RGB Range: " << KDR7HDMIRangeToString(mRGBRange, true) << std::endl;
     }
+    if (mColorSpace == KDR7_HDMIColorSpaceRGB)
+        os << "RGB Range: " << KDR7HDMIRangeToString(mRGBRange, true) << std::endl;
     os << "Protocol: " << KDR7HDMIProtocolToString(mProtocol, true) << std::endl
        << "Video Standard: " << KDR7StandardToString(mVideoStandard, true) << std::endl
        << "Frame Rate: " << KDR7FrameRateToString(mVideoRate, true) << std::endl
@@ -722,7 +722,7 @@ bool FRAME_STAMP::SetFrom(const FRAME_STAMP_STRUCT& in) {
 }
 
 bool FRAME_STAMP::CopyTo(FRAME_STAMP_STRUCT& out) const {
-    std::memset(static_cast<void*>(&out), 0, sizeof(out));
+    // Only the fields with a counterpart: the legacy crosspoint and pads keep their values.
     out.frameTime = acFrameTime;
     out.frame = acRequestedFrame;
     out.audioClockTimeStamp = acAudioClockTimeStamp;
