@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1253,4 +1254,250 @@ TEST(TimeZoneTable, HasEveryRow)
     EXPECT_EQ(relmoTimeZoneFor("(UTC+14:00) Kiritimati Island"), "Pacific/Kiritimati");
     EXPECT_EQ(relmoTimeZoneFor("(UTC+13:00) Nuku'alofa"), "Pacific/Tongatapu");
     EXPECT_EQ(relmoTimeZoneFor(""), "");
+}
+
+// ---- Commands the host refuses, date-time bounds, stored commands ----
+
+namespace {
+
+// A runner that records every command and answers the exit code `exitOf`
+// gives for its line (program first).
+struct FailingRunner {
+    std::function<int(const QStringList&)> exitOf;
+    QList<QStringList> commands;
+    RelmoConfig::CommandRunner runner()
+    {
+        return [this](const QString& program, const QStringList& arguments) {
+            commands.append(QStringList{program} + arguments);
+            return exitOf(commands.last());
+        };
+    }
+};
+
+// Every warning the store logs while it is installed.
+QStringList* g_warnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (g_warnings && type == QtWarningMsg)
+        g_warnings->append(text);
+}
+struct WarningCapture {
+    QStringList lines;
+    QtMessageHandler previous;
+    WarningCapture() : previous(qInstallMessageHandler(keepWarning)) { g_warnings = &lines; }
+    ~WarningCapture()
+    {
+        g_warnings = nullptr;
+        qInstallMessageHandler(previous);
+    }
+    bool has(const QString& part) const
+    {
+        for (const QString& line : lines)
+            if (line.contains(part))
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+struct CommandFailureCase {
+    const char* name;
+    QJsonObject request;
+    std::function<int(const QStringList&)> exitOf;
+    QList<QStringList> commands; // what runs: nothing after a failed command
+    QStringList said;            // parts of the message, in order
+};
+
+TEST_F(TimeConfigTest, AFailedCommandIsReportedAndTheRecordStoredAsAsked)
+{
+    const QStringList zone = {"timedatectl", "set-timezone", "Etc/UTC"};
+    const QStringList ntpOff = {"timedatectl", "set-ntp", "false"};
+    const QStringList ntpOn = {"timedatectl", "set-ntp", "true"};
+    const QStringList start = {"systemctl", "start", "systemd-timesyncd"};
+    const QStringList setTime = {"timedatectl", "set-time", "2024-03-01 12:30:00"};
+    const std::vector<CommandFailureCase> cases = {
+        {"set-time refused", {{"mode", "Manual"}, {"dateTime", "2024-03-01T12:30:00"}},
+         [](const QStringList& c) { return c.value(1) == "set-time" ? 1 : 0; }, {zone, ntpOff, setTime},
+         {"stored as sent, but not applied to the host in full: ",
+          "\"timedatectl set-time 2024-03-01 12:30:00\" failed (exit code 1)",
+          "The host holds what was done before it: time zone Etc/UTC, NTP off."}},
+        {"timedatectl missing", {{"mode", "Manual"}, {"dateTime", "2024-03-01T12:30:00"}},
+         [](const QStringList& c) { return c.value(0) == "timedatectl" ? -2 : 0; }, {zone},
+         {"\"timedatectl set-timezone Etc/UTC\" failed (could not be started)", "The host is left as it was",
+          "not done: \"timedatectl set-ntp false\", \"timedatectl set-time 2024-03-01 12:30:00\"."}},
+        {"set-ntp false refused", {{"ntpAddress1", "ntp.example.org"}},
+         [](const QStringList& c) { return c == QStringList{"timedatectl", "set-ntp", "false"} ? 1 : 0; },
+         {zone, ntpOff},
+         {"\"timedatectl set-ntp false\" failed (exit code 1)", "time zone Etc/UTC",
+          "not done: NTP servers in", "\"timedatectl set-ntp true\", \"systemctl start systemd-timesyncd\"."}},
+        {"timesyncd crashed", {{"ntpAddress1", "ntp.example.org"}},
+         [](const QStringList& c) { return c.value(0) == "systemctl" ? -1 : 0; }, {zone, ntpOff, ntpOn, start},
+         {"\"systemctl start systemd-timesyncd\" failed (crashed)", "NTP off, NTP servers in", ", NTP on."}},
+        {"every step done", {{"ntpAddress1", "ntp.example.org"}}, [](const QStringList&) { return 0; },
+         {zone, ntpOff, ntpOn, start}, {}},
+    };
+    for (const CommandFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingRunner failing{c.exitOf, {}};
+        auto config = makeUnit();
+        RelmoConfig::setCommandRunner(failing.runner());
+        OAITimeConfig request;
+        request.fromJsonObject(c.request);
+        QString notApplied = "not cleared";
+        WarningCapture warnings;
+        EXPECT_TRUE(config->setTimeConfig(request, &notApplied)) << "a record taken is stored";
+        EXPECT_EQ(failing.commands, c.commands);
+        int at = 0;
+        for (const QString& part : c.said) {
+            const int found = notApplied.indexOf(part, at);
+            EXPECT_GE(found, at) << part.toStdString() << " in " << notApplied.toStdString();
+            at = std::max(at, found);
+        }
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(notApplied.isEmpty()) << notApplied.toStdString();
+        } else {
+            EXPECT_TRUE(warnings.has(QStringLiteral("not applied to the host in full"))) << "the log says it";
+        }
+        // The record says what was asked, the date and time left empty.
+        const QJsonObject stored = config->timeConfig().asJsonObject();
+        for (auto it = c.request.begin(); it != c.request.end(); ++it)
+            EXPECT_EQ(stored.value(it.key()), it.key() == "dateTime" ? QJsonValue("") : it.value()) << it.key().toStdString();
+        RelmoConfig::setCommandRunner(recorder.runner());
+    }
+}
+
+// A timesyncd file that cannot be written is reported; the steps go on, so
+// NTP runs with the servers the file held before.
+TEST_F(TimeConfigTest, ATimesyncdFileNotWrittenIsReported)
+{
+    auto config = makeUnit();
+    QFile::remove(dir.filePath("timesyncd.conf"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("timesyncd.conf")) << "a folder where the file belongs";
+    recorder.commands.clear();
+    OAITimeConfig request;
+    request.setNtpAddress1("ntp.example.org");
+    QString notApplied;
+    EXPECT_TRUE(config->setTimeConfig(request, &notApplied));
+    EXPECT_TRUE(notApplied.contains("writing the NTP servers to " + dir.path() + "/timesyncd.conf failed"))
+        << notApplied.toStdString();
+    EXPECT_TRUE(notApplied.contains("NTP runs with the servers the file held before")) << notApplied.toStdString();
+    EXPECT_EQ(recorder.commands.size(), 4) << "the steps after the file still run";
+    EXPECT_EQ(config->timeConfig().getNtpAddress1(), "ntp.example.org");
+}
+
+// A date and time is taken when its instant, with its offset applied, lies in
+// the years 1000 to 9999; the form handed on is the local one (UTC here).
+TEST_F(TimeConfigTest, DateTimesOutsideTheStatedYearsOnceTheirOffsetIsAppliedAreRefused)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "UTC");
+    tzset();
+    const struct {
+        const char* text;
+        const char* handedOn; // nullptr: refused
+    } cases[] = {
+        {"9999-12-31T23:59:59-00:01", nullptr},
+        {"1000-01-01T00:00+00:01", nullptr},
+        {"9999-12-31T12:00:00-23:59", nullptr},
+        {"1000-01-01T23:58:59+23:59", nullptr},
+        {"9999-12-31T23:59:59Z", "9999-12-31 23:59:59"},
+        {"9999-12-31T23:58:59-00:01", "9999-12-31 23:59:59"},
+        {"1000-01-01T00:00:00Z", "1000-01-01 00:00:00"},
+        {"1000-01-01T00:01+00:01", "1000-01-01 00:00:00"},
+        {"1000-01-01T00:00", "1000-01-01 00:00:00"},
+        {"9999-12-31 23:59", "9999-12-31 23:59:00"},
+    };
+    auto config = makeUnit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        recorder.commands.clear();
+        OAITimeConfig request;
+        request.setMode(OAITimeMode(QStringLiteral("Manual")));
+        request.setDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(config->setTimeConfig(request), c.handedOn != nullptr);
+        if (!c.handedOn) {
+            EXPECT_TRUE(recorder.commands.isEmpty()) << "nothing runs";
+            EXPECT_EQ(config->timeConfigMessage(),
+                      QStringLiteral("date and time outside the years 1000 to 9999 once its offset is applied: ") +
+                          c.text);
+            continue;
+        }
+        ASSERT_FALSE(recorder.commands.isEmpty());
+        EXPECT_EQ(recorder.commands.last(), (QStringList{"timedatectl", "set-time", c.handedOn}));
+    }
+    if (hadZone)
+        qputenv("TZ", zoneBefore);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+// A date and time in the file (written by hand, or by an older version) is
+// left out at the load with the line and the copy the others get: it is not
+// set at start, nor by the next write, whatever that write sets.
+TEST_F(TimeConfigTest, AStoredDateTimeIsLeftOutAndNeverRunAgain)
+{
+    writeTree(QJsonObject{{"timeConfig", QJsonObject{{"mode", "Manual"}, {"dateTime", "2024-03-01T12:30:00"}}}});
+    std::unique_ptr<RelmoConfig> config;
+    {
+        WarningCapture warnings;
+        config = makeUnit();
+        EXPECT_TRUE(warnings.has(QStringLiteral("timeConfig.dateTime: a command, never stored, left out")))
+            << warnings.lines.join("\n").toStdString();
+    }
+    const auto setTimeRan = [this] {
+        for (const QStringList& command : recorder.commands)
+            if (command.value(1) == "set-time")
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(setTimeRan()) << "not set at start";
+    EXPECT_EQ(recorder.commands.size(), 2) << "the zone and NTP off of the manual mode";
+    EXPECT_TRUE(config->timeConfig().getDateTime().isEmpty());
+    EXPECT_TRUE(config->unreadFields().contains("timeConfig/dateTime")) << config->unreadFields().join(", ").toStdString();
+    ASSERT_FALSE(config->unreadCopyPath().isEmpty());
+    QFile copy(config->unreadCopyPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object()["v2"].toObject()["timeConfig"].toObject()["dateTime"],
+              QJsonValue("2024-03-01T12:30:00"));
+
+    // One put in the store behind the writes' back is not run by a write of {}.
+    config->zuk::ConfigJson::insert(QStringLiteral("timeConfig/dateTime"), QStringLiteral("2024-03-01T12:30:00"));
+    recorder.commands.clear();
+    EXPECT_TRUE(config->setTimeConfig(OAITimeConfig()));
+    EXPECT_FALSE(setTimeRan()) << "not set by a write of {}";
+    EXPECT_FALSE(recorder.commands.isEmpty());
+    EXPECT_TRUE(config->timeConfig().getDateTime().isEmpty());
+    // A stored empty text is the store's own: no line, no copy.
+    config.reset();
+    writeTree(QJsonObject{{"timeConfig", QJsonObject{{"mode", "Manual"}, {"dateTime", ""}}}});
+    recorder.commands.clear();
+    WarningCapture quiet;
+    config = makeUnit();
+    EXPECT_FALSE(config->unreadFields().contains("timeConfig/dateTime"));
+    EXPECT_FALSE(quiet.has(QStringLiteral("dateTime")));
+    EXPECT_FALSE(setTimeRan());
+}
+
+// A stored favourite that sets nothing ({}, or only members no record reads)
+// is dropped as a null one is, with the line and the copy.
+TEST_F(ConfigTest, StoredFavouritesThatHoldNothingAreDropped)
+{
+    const QJsonArray favorites{QJsonObject{{"name", "CAM A"}}, QJsonObject(), QJsonObject{{"label", "x"}},
+                               QJsonObject{{"name", "CAM B"}}, QJsonObject{{"name", ""}}};
+    writeTree(QJsonObject{{"favorites", favorites}});
+    WarningCapture warnings;
+    auto config = make();
+    QStringList names;
+    for (const OAIFavoriteSource& f : config->allFavorites())
+        names.append(f.getName());
+    EXPECT_EQ(names, QStringList({"CAM A", "CAM B", ""})) << "an empty name is a name";
+    EXPECT_TRUE(warnings.has(QStringLiteral("favorites[1]: holds nothing, dropped")));
+    EXPECT_TRUE(warnings.has(QStringLiteral("favorites[2]: holds nothing, dropped")));
+    ASSERT_FALSE(config->unreadCopyPath().isEmpty());
+    QFile copy(config->unreadCopyPath());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object()["v2"].toObject()["favorites"].toArray(), favorites);
 }

@@ -169,7 +169,9 @@ std::vector<Case> casesFor(const Prop &p, Case *sample)
                && (s.value("format").toString() == "date-time" || s.value("pattern").toString().contains("-02-29)T"))) {
         // A date-time: by its format, or by a pattern of one (the status's timestamp, whose offset may be left out).
         cases.push_back({"2024-05-01T10:00:00Z", "2024-05-01T10:00:00Z"});
-        cases.push_back({"2024-05-01T10:00:00.250+02:00", "2024-05-01T10:00:00+02:00"});
+        // The status's timestamp is answered in UTC with Z (the same instant); the others keep their offset.
+        const bool inUtc = s.value("pattern").toString().contains("-02-29)T");
+        cases.push_back({"2024-05-01T10:00:00.250+02:00", inUtc ? "2024-05-01T08:00:00Z" : "2024-05-01T10:00:00+02:00"});
         cases.push_back({"yesterday", refused});
         cases.push_back({QJsonValue(5), refused});
         *sample = {"2024-05-01T10:00:00Z", "2024-05-01T10:00:00Z"};

@@ -165,6 +165,61 @@ TEST(DescriptionRules, AdmittedTimestampsReadAsTheirInstant)
     }
 }
 
+// The timestamp is answered in UTC with Z, the same instant, whatever offset
+// it was sent with; one whose UTC time leaves the years 0001 to 9999 is
+// refused, since UTC could not write it.
+TEST(DescriptionRules, TimestampsAreAnsweredInUtcWithZ)
+{
+    const struct {
+        const char *sent;
+        const char *answered;  // nullptr: refused
+    } cases[] = {
+        {"2026-01-31T12:00:00+14:00", "2026-01-30T22:00:00Z"},
+        {"2026-01-31T12:00:00-23:59", "2026-02-01T11:59:00Z"},
+        {"2026-01-31T12:00:00+05:45", "2026-01-31T06:15:00Z"},
+        {"2026-01-31T12:00:00-00:00", "2026-01-31T12:00:00Z"},
+        {"2026-01-31T12:00:00Z", "2026-01-31T12:00:00Z"},
+        {"0001-01-01T00:00:00-23:59", "0001-01-01T23:59:00Z"},
+        {"0001-01-01T00:00:00+00:01", nullptr},
+        {"9999-12-31T23:59:59-00:01", nullptr},
+        {"9999-12-31T23:59:59+00:01", "9999-12-31T23:58:59Z"},
+    };
+    for (const auto &c : cases) {
+        OAISystemStatus status;
+        const QString refusal = readRecordBody("SystemStatus", QJsonObject{{"reconfiguringTimestamp", c.sent}}, status);
+        if (!c.answered) {
+            EXPECT_EQ(refusal, "reconfiguringTimestamp: outside the years 0001 to 9999 in UTC") << c.sent;
+            EXPECT_FALSE(status.is_reconfiguring_timestamp_Set()) << c.sent;
+            continue;
+        }
+        ASSERT_EQ(refusal, QString()) << c.sent;
+        EXPECT_EQ(status.asJsonObject().value("reconfiguringTimestamp"), QJsonValue(c.answered)) << c.sent;
+        // A stored record read back (the file, then a GET) answers the same.
+        OAISystemStatus again;
+        again.fromJsonObject(status.asJsonObject());
+        EXPECT_EQ(again.asJsonObject().value("reconfiguringTimestamp"), QJsonValue(c.answered)) << c.sent;
+    }
+}
+
+// A refused NTP server is told in the time rules' words, whatever rule it
+// breaks; the other texts keep theirs.
+TEST(DescriptionRules, RefusedNtpServersAreToldInTheTimeRulesWords)
+{
+    for (const char *member : {"ntpAddress1", "ntpAddress2"}) {
+        for (const QString &text : {QStringLiteral("a b"), QStringLiteral("fe80::1%e th"), QStringLiteral("-a"),
+                                    QStringLiteral("x\nFallbackNTP=evil"), QString(254, QChar('a')),
+                                    QStringLiteral("a") + QChar(0xD800)}) {
+            EXPECT_EQ(jsonSchemaRefusal("TimeConfig", QJsonObject{{member, text}}),
+                      QLatin1String(member) + QStringLiteral(": NTP server is not a host name or address"))
+                << member << ' ' << text.toStdString();
+        }
+        EXPECT_TRUE(takes("TimeConfig", member, "ntp.example.org")) << member;
+        EXPECT_TRUE(takes("TimeConfig", member, "")) << member;
+    }
+    EXPECT_EQ(jsonSchemaRefusal("TimeConfig", QJsonObject{{"dateTime", "next tuesday"}}),
+              "dateTime: not of the form its pattern gives");
+}
+
 // No schema gives a format beside a pattern: the two would have to admit
 // the same texts, and a generated client follows either.
 TEST(DescriptionRules, NoFormatBesideAPattern)

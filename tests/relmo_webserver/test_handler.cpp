@@ -1101,3 +1101,62 @@ TEST_F(Handlers, SupportLogIsBuiltWhileOtherRequestsAreServed)
     QCoreApplication::processEvents();
     EXPECT_EQ(get("/v2/settings").status, 200);
 }
+
+// On a unit with a serial number, a time write whose command the host
+// refuses (or cannot run) is answered 502 with the step, its reason and
+// what the host holds; the record is stored as asked.
+TEST_F(Handlers, ATimeCommandTheHostRefusesIsNotAnsweredAsDone)
+{
+    const struct {
+        const char *what;
+        const char *body;
+        std::function<int(const QStringList &)> exitOf;  // exit code per command line
+        int status;
+        QStringList said;  // parts of the message
+    } cases[] = {
+        {"set-time refused", "{\"mode\": \"Manual\", \"dateTime\": \"2024-03-01T12:30:00\"}",
+         [](const QStringList &c) { return c.value(1) == "set-time" ? 1 : 0; }, 502,
+         {"\"timedatectl set-time 2024-03-01 12:30:00\" failed (exit code 1)", "time zone Etc/UTC, NTP off"}},
+        {"no timedatectl", "{\"mode\": \"Manual\"}",
+         [](const QStringList &c) { return c.value(0) == "timedatectl" ? -2 : 0; }, 502,
+         {"\"timedatectl set-timezone Etc/UTC\" failed (could not be started)", "The host is left as it was",
+          "not done: \"timedatectl set-ntp false\""}},
+        {"set-ntp true refused", "{\"mode\": \"Automatic\", \"ntpAddress1\": \"ntp.example.org\"}",
+         [](const QStringList &c) { return c.mid(1) == QStringList{"set-ntp", "true"} ? 3 : 0; }, 502,
+         {"\"timedatectl set-ntp true\" failed (exit code 3)", "not done: \"systemctl start systemd-timesyncd\""}},
+        {"every step done", "{\"mode\": \"Automatic\", \"ntpAddress1\": \"ntp2.example.org\"}",
+         [](const QStringList &) { return 0; }, 200, {}},
+    };
+    QTemporaryDir unitDir;
+    ASSERT_TRUE(unitDir.isValid());
+    QMap<QString, QVariant> o = config->options();
+    o["configDir"] = unitDir.path();
+    o["serialNumber"] = "SN-0012345";
+    o["timesyncdConfPath"] = unitDir.path() + "/timesyncd.conf";
+    auto unit = std::make_unique<RelmoConfig>(o);
+    handler->setConfig(unit.get());
+    for (const auto &c : cases) {
+        QList<QStringList> ran;
+        RelmoConfig::setCommandRunner([&ran, &c](const QString &program, const QStringList &arguments) {
+            ran.append(QStringList{program} + arguments);
+            return c.exitOf(ran.last());
+        });
+        const HttpReply reply = put("/v2/timeConfig", c.body);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body.constData();
+        const QString message = QJsonDocument::fromJson(reply.body).object().value("message").toString();
+        for (const QString &part : c.said)
+            EXPECT_TRUE(message.contains(part)) << c.what << ": " << message.toStdString();
+        // Stored as asked, whatever the host took; the date and time never.
+        const QJsonObject asked = QJsonDocument::fromJson(c.body).object();
+        const QJsonObject stored = json(get("/v2/timeConfig")).toObject();
+        for (auto it = asked.begin(); it != asked.end(); ++it)
+            EXPECT_EQ(stored.value(it.key()), it.key() == "dateTime" ? QJsonValue("") : it.value()) << c.what;
+        // Nothing runs after a command that failed.
+        if (c.status != 200) {
+            ASSERT_FALSE(ran.isEmpty());
+            EXPECT_NE(c.exitOf(ran.last()), 0) << c.what;
+        }
+    }
+    handler->setConfig(config.get());
+    RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
+}

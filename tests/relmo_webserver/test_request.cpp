@@ -106,9 +106,9 @@ TEST_F(RequestObject, BodiesNotFitToHandOnAre400AndTheHandlerIsNotCalled)
         {"nested 1025 levels deep in a list", "/v2/favorites",
          "[" + QByteArray(1024, '[') + QByteArray(1024, ']') + "]", "(body): arrays and objects nested deeper than 1024"},
         // The forms the description's patterns leave out.
-        {"NTP zone with a blank", "/v2/timeConfig", "{\"ntpAddress1\": \"fe80::1%e th\"}", "ntpAddress1: not of the form"},
-        {"NTP zone empty", "/v2/timeConfig", "{\"ntpAddress2\": \"fe80::1%\"}", "ntpAddress2: not of the form"},
-        {"NTP address of nine groups", "/v2/timeConfig", "{\"ntpAddress1\": \"1:2:3:4:5:6:7:8:9\"}", "ntpAddress1: not of the form"},
+        {"NTP zone with a blank", "/v2/timeConfig", "{\"ntpAddress1\": \"fe80::1%e th\"}", "ntpAddress1: NTP server is not a host name or address"},
+        {"NTP zone empty", "/v2/timeConfig", "{\"ntpAddress2\": \"fe80::1%\"}", "ntpAddress2: NTP server is not a host name or address"},
+        {"NTP address of nine groups", "/v2/timeConfig", "{\"ntpAddress1\": \"1:2:3:4:5:6:7:8:9\"}", "ntpAddress1: NTP server is not a host name or address"},
         {"February 29 of a common year", "/v2/timeConfig", "{\"dateTime\": \"2023-02-29T12:00:00\"}", "dateTime: not of the form"},
         {"February 29 of 1900", "/v2/timeConfig", "{\"dateTime\": \"1900-02-29 12:00\"}", "dateTime: not of the form"},
         {"hour 24 in a date and time", "/v2/timeConfig", "{\"dateTime\": \"2026-01-31T24:00:00\"}", "dateTime: not of the form"},

@@ -282,3 +282,37 @@ TEST_F(RoutingStore, PathsInAnotherCaseOrWithATrailingSlashReachNothing)
     EXPECT_EQ(sendRaw(port, makeRequest("PUT", "/v2/debug", flipped, adminAuth())).status, 200);
     EXPECT_NE(QJsonDocument::fromJson(get("/v2/debug").body).object(), before);
 }
+
+// An encoded slash is no slash: a path spelled with %2F (or %2f) in place of
+// one names no operation (404), and a write through it changes nothing.
+TEST_F(RoutingStore, AnEncodedSlashIsNoSlash)
+{
+    const QJsonObject debugBefore = QJsonDocument::fromJson(get("/v2/debug").body).object();
+    const QJsonObject tileBefore = QJsonDocument::fromJson(get("/v2/video/device/0/bank/0/tile/0").body).object();
+    ASSERT_TRUE(debugBefore.contains("statsLogging"));
+    ASSERT_TRUE(tileBefore.contains("enabled"));
+    const QByteArray flipped =
+        QJsonDocument(QJsonObject{{"statsLogging", !debugBefore.value("statsLogging").toBool()}}).toJson(QJsonDocument::Compact);
+    const QByteArray disabled =
+        QJsonDocument(QJsonObject{{"enabled", !tileBefore.value("enabled").toBool()}}).toJson(QJsonDocument::Compact);
+    const struct {
+        const char *path;
+        QByteArray body;
+    } writes[] = {
+        {"/v2%2Fdebug", flipped},
+        {"/v2%2fdebug", flipped},
+        {"/v2/video/device/0/bank/0/tile%2F0", disabled},
+        {"/v2/video/device/0/bank/0/tile%2f0", disabled},
+        {"/v2/video/device%2F0/bank/0/tile/0", disabled},
+        {"/v2/video%2Fdevice/0/bank/0/tile/0", disabled},
+    };
+    for (const auto &w : writes) {
+        EXPECT_EQ(sendRaw(port, makeRequest("PUT", w.path, w.body, adminAuth())).status, 404) << w.path;
+        EXPECT_EQ(QJsonDocument::fromJson(get("/v2/debug").body).object(), debugBefore) << w.path;
+        EXPECT_EQ(QJsonDocument::fromJson(get("/v2/video/device/0/bank/0/tile/0").body).object(), tileBefore) << w.path;
+    }
+    for (const char *path : {"/v2%2Fsettings", "/v2/video%2fdevices", "/v2/video/device/0%2Fbanks"})
+        EXPECT_EQ(get(path).status, 404) << path;
+    // Other escapes still decode: %64 is a "d".
+    EXPECT_EQ(get("/v2/%64ebug").status, 200);
+}

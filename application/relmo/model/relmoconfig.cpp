@@ -451,9 +451,10 @@ void RelmoConfig::fitStoredValues()
             zuk::ConfigJson::insert(key, list);
     };
     // Lists of entries (favourites, discovered systems): an entry that is no
-    // record, or holds nothing but refused values, is dropped, and the list
-    // is cut to the bound a request keeps to.
-    const auto fitEntries = [&](const QString& key, const QString& schema, int bound) {
+    // record, holds nothing but refused values or nothing at all, is dropped,
+    // and the list is cut to the bound a request keeps to.
+    const auto fitEntries = [&](const QString& key, const QString& schema, int bound,
+                                const std::function<bool(const QJsonObject&)>& holdsNothing) {
         const QJsonValue stored = value(key);
         if (!stored.isArray())
             return;
@@ -473,6 +474,12 @@ void RelmoConfig::fitStoredValues()
                 replaced.append(QStringLiteral("%1[%2]: nothing left, dropped").arg(key).arg(i));
                 continue;
             }
+            // Sounder: an entry that sets nothing ({}, or only members no
+            // record reads) goes as one left with nothing does.
+            if (holdsNothing(fitted.toObject())) {
+                replaced.append(QStringLiteral("%1[%2]: holds nothing, dropped").arg(key).arg(i));
+                continue;
+            }
             kept.append(fitted);
         }
         if (kept.size() > bound) {
@@ -488,10 +495,33 @@ void RelmoConfig::fitStoredValues()
     fitRecord(kSettings, QStringLiteral("Settings"));
     fitRecord(kSystemConfig, QStringLiteral("SystemConfig"));
     fitRecord(kSystemStatus, QStringLiteral("SystemStatus"));
+    // A date and time is a command, answered empty and never stored: one in
+    // the file (written by hand, or by an older version) would set the clock
+    // back at every start. Only the store's own empty text stays.
+    {
+        QJsonObject time = valueAsObject(kTimeConfig);
+        const QJsonValue when = time.value(QStringLiteral("dateTime"));
+        if (!when.isUndefined() && when != QJsonValue(QString(""))) {
+            time.remove(QStringLiteral("dateTime"));
+            replaced.append(kTimeConfig + QStringLiteral(".dateTime: a command, never stored, left out"));
+            zuk::ConfigJson::insert(kTimeConfig, time);
+        }
+    }
     fitRecord(kTimeConfig, QStringLiteral("TimeConfig"));
     fitRecord(kDebug, QStringLiteral("Debug"));
-    fitEntries(kFavorites, QStringLiteral("FavoriteSource"), kMaxFavorites);
-    fitEntries(kDiscovers, QStringLiteral("SystemDiscover"), kMaxSystemDiscovers);
+    // Read into a fresh record each time: a record read twice keeps list items.
+    const auto favoriteHoldsNothing = [](const QJsonObject& entry) {
+        OAIFavoriteSource record;
+        record.fromJsonObject(entry);
+        return !record.isSet();
+    };
+    const auto discoverHoldsNothing = [](const QJsonObject& entry) {
+        OAISystemDiscover record;
+        record.fromJsonObject(entry);
+        return !record.isSet();
+    };
+    fitEntries(kFavorites, QStringLiteral("FavoriteSource"), kMaxFavorites, favoriteHoldsNothing);
+    fitEntries(kDiscovers, QStringLiteral("SystemDiscover"), kMaxSystemDiscovers, discoverHoldsNothing);
     // The time rules beyond the description's (the zone list, NTP servers
     // as host names): each stored member is checked on its own.
     QJsonObject time = valueAsObject(kTimeConfig);

@@ -75,8 +75,9 @@ public:
     static int engineAudioChannelCount(int count);
 
     // Runs a program with its arguments as separate arguments (never through
-    // a shell) and waits for it; the result is its exit code (-1 when it could
-    // not be started). Tests replace it to record the commands.
+    // a shell) and waits for it; the result is its exit code (-2 when it could
+    // not be started, -1 when it crashed). Tests replace it to record the
+    // commands.
     using CommandRunner = std::function<int(const QString& program, const QStringList& arguments)>;
 
     // Option keys read: "configFileName", "configFileExtension", "configDir",
@@ -176,8 +177,10 @@ public:
     // host and stores it with an empty dateTime. A refused value changes no
     // record and runs nothing; it is logged and kept as the
     // time-configuration message (the caller's answer); the result is then
-    // false.
-    bool setTimeConfig(const OAITimeConfig& request);
+    // false. A record taken is stored as asked; when the host did not take
+    // it all (a command failed), `notApplied` receives which step failed, why,
+    // and what the host holds now (empty when every step was done).
+    bool setTimeConfig(const OAITimeConfig& request, QString* notApplied = nullptr);
     QString timeConfigMessage() const;
     // The time zone the host runs now, as the time-zone list names it (the
     // host's own zone name when the list has none for it). Tests set it with
@@ -293,7 +296,12 @@ public:
     QByteArray freshVideoDevicesReply() const;
 
     // ---- Time configuration on the host ----
-    void doTimeConfig(const OAITimeConfig& config);
+    // Empty when every step was done (or none runs on a development unit);
+    // else the step that failed with its reason, what the host holds now and
+    // what was not done, as logged. The steps after a failed command are not
+    // run; a timesyncd file that cannot be written is reported and the steps
+    // go on.
+    QString doTimeConfig(const OAITimeConfig& config);
     // Test hook for every store of the process; a null runner restores the
     // real one.
     static void setCommandRunner(CommandRunner runner);
@@ -389,7 +397,9 @@ private:
     QString unitSerialNumber() const;
     // Checks a time configuration; an empty result means accepted.
     QString refusedTimeValue(const OAITimeConfig& config) const;
-    static int runCommand(const QString& program, const QStringList& arguments);
+    // `output` receives what the command wrote to its error channel (the
+    // reason it gives), or why it could not be started.
+    static int runCommand(const QString& program, const QStringList& arguments, QString* output = nullptr);
 
     QMap<QString, QVariant> m_options;
     std::vector<std::unique_ptr<PreviewSlot>> m_previews;

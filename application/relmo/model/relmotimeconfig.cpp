@@ -188,6 +188,15 @@ QDateTime parseIsoDateTime(const QString& text)
     return QDateTime::fromString(value, Qt::ISODate);
 }
 
+// The years a manual date and time may name, as the description states
+// them: in the local form timedatectl is handed and, for a text with an
+// offset, in UTC too (a local text is its own instant).
+bool withinStatedYears(const QDateTime& when)
+{
+    const auto inside = [](const QDateTime& t) { return t.date().year() >= 1000 && t.date().year() <= 9999; };
+    return inside(when.toLocalTime()) && (when.timeSpec() == Qt::LocalTime || inside(when.toUTC()));
+}
+
 } // namespace
 
 QString relmoTimeZoneFor(const QString& displayName)
@@ -253,8 +262,17 @@ QString RelmoConfig::refusedTimeValue(const OAITimeConfig& config) const
         if (!address.isEmpty() && !relmoIsHostNameOrAddress(address))
             return QStringLiteral("NTP server is not a host name or address: %1").arg(address);
     }
-    if (!config.getDateTime().isEmpty() && !parseIsoDateTime(config.getDateTime()).isValid())
-        return QStringLiteral("date and time not in ISO form (yyyy-MM-ddThh:mm:ss): %1").arg(config.getDateTime());
+    if (!config.getDateTime().isEmpty()) {
+        const QDateTime when = parseIsoDateTime(config.getDateTime());
+        if (!when.isValid())
+            return QStringLiteral("date and time not in ISO form (yyyy-MM-ddThh:mm:ss): %1").arg(config.getDateTime());
+        // Sounder: an offset can carry a text of the years 1000 to 9999 out of
+        // them ("9999-12-31T23:59:59-00:01"); the instant must stay inside,
+        // in UTC and in the local form timedatectl is handed.
+        if (!withinStatedYears(when))
+            return QStringLiteral("date and time outside the years 1000 to 9999 once its offset is applied: %1")
+                .arg(config.getDateTime());
+    }
     return QString();
 }
 
@@ -282,9 +300,14 @@ QString RelmoConfig::timeConfigMessage() const
     return m_timeConfigMessage;
 }
 
-bool RelmoConfig::setTimeConfig(const OAITimeConfig& request)
+bool RelmoConfig::setTimeConfig(const OAITimeConfig& request, QString* notApplied)
 {
+    if (notApplied)
+        notApplied->clear();
     OAITimeConfig merged = timeConfig();
+    // Sounder: a date and time is a command of this request alone; one left in
+    // the store (a hand-edited file) is never set again by a later write.
+    merged.setDateTime(QString(""));
     if (request.is_mode_Set())
         merged.setMode(request.getMode());
     if (request.is_time_zone_Set())
@@ -308,7 +331,11 @@ bool RelmoConfig::setTimeConfig(const OAITimeConfig& request)
         qWarning().noquote() << "setTimeConfig: refused," << refused;
         return false;
     }
-    doTimeConfig(merged);
+    // The record says what was asked, whatever the host took of it; what it
+    // did not take goes to the caller.
+    const QString failed = doTimeConfig(merged);
+    if (notApplied && !failed.isEmpty())
+        *notApplied = QStringLiteral("stored as sent, but not applied to the host in full: ") + failed;
     merged.setDateTime(QString(""));
     return insert(merged);
 }
@@ -338,23 +365,68 @@ void RelmoConfig::setCommandRunner(CommandRunner runner)
     s_runner = std::move(runner);
 }
 
-int RelmoConfig::runCommand(const QString& program, const QStringList& arguments)
+int RelmoConfig::runCommand(const QString& program, const QStringList& arguments, QString* output)
 {
     CommandRunner runner;
     {
         QMutexLocker locker(&s_runnerLock);
         runner = s_runner;
     }
+    if (output)
+        output->clear();
     if (runner)
         return runner(program, arguments);
-    return QProcess::execute(program, arguments);
+    // As QProcess::execute (its output goes on to the service's own), but
+    // what the command writes to its error channel is kept for the answer.
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1)) {
+        if (output)
+            *output = process.errorString();
+        return -2;
+    }
+    process.waitForFinished(-1);
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAllStandardError()).simplified().left(300);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
-void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
+namespace {
+
+// One step of applying a time configuration: what the host holds once it
+// is done, and the command that does it (none for the file).
+struct TimeStep
+{
+    QString holds;
+    QString program;
+    QStringList arguments;
+};
+
+QString commandText(const TimeStep& step)
+{
+    return QStringList(QStringList{step.program} + step.arguments).join(QLatin1Char(' '));
+}
+
+QString exitReason(int code, const QString& output)
+{
+    QString reason;
+    if (code == -2)
+        reason = QStringLiteral("could not be started");
+    else if (code == -1)
+        reason = QStringLiteral("crashed");
+    else
+        reason = QStringLiteral("exit code %1").arg(code);
+    return output.isEmpty() ? reason : reason + QStringLiteral(": ") + output;
+}
+
+} // namespace
+
+QString RelmoConfig::doTimeConfig(const OAITimeConfig& config)
 {
     if (unitSerialNumber().isEmpty()) {
         qInfo() << "doTimeConfig: skipped due to being a dev system (no serial number)";
-        return;
+        return QString();
     }
     // Checked once more, member by member: a value the rules refuse is not
     // applied (a zone stays, an NTP server goes as an empty address, a time
@@ -365,27 +437,74 @@ void RelmoConfig::doTimeConfig(const OAITimeConfig& config)
         qWarning().noquote() << "doTimeConfig: not applied:" << refused.join(QStringLiteral("; "));
     OAITimeConfig applied;
     applied.fromJsonObject(checked);
+
     const QString timedatectl = QStringLiteral("timedatectl");
+    QList<TimeStep> steps;
     const QString zone = relmoTimeZoneFor(applied.getTimeZone());
     if (!zone.isEmpty())
-        runCommand(timedatectl, {QStringLiteral("set-timezone"), zone});
-
-    if (applied.getMode().asJson() == QLatin1String("Manual")) {
-        runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
+        steps.append({QStringLiteral("time zone %1").arg(zone), timedatectl, {QStringLiteral("set-timezone"), zone}});
+    steps.append({QStringLiteral("NTP off"), timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")}});
+    const bool manual = applied.getMode().asJson() == QLatin1String("Manual");
+    if (manual) {
         if (!applied.getDateTime().isEmpty()) {
             // The checked ISO text, in the local form timedatectl reads.
-            const QDateTime when = parseIsoDateTime(applied.getDateTime()).toLocalTime();
-            runCommand(timedatectl, {QStringLiteral("set-time"), when.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+            const QString when = parseIsoDateTime(applied.getDateTime())
+                                     .toLocalTime()
+                                     .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            steps.append({QStringLiteral("clock set to %1").arg(when), timedatectl, {QStringLiteral("set-time"), when}});
         }
-        return;
+    } else {
+        steps.append({QStringLiteral("NTP servers in %1").arg(timesyncdConfPath()), QString(), {}});
+        steps.append({QStringLiteral("NTP on"), timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("true")}});
+        steps.append({QStringLiteral("systemd-timesyncd started"), QStringLiteral("systemctl"),
+                      {QStringLiteral("start"), QStringLiteral("systemd-timesyncd")}});
     }
-    runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("false")});
-    QFile file(timesyncdConfPath());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString text = QStringLiteral("[Time]\nNTP=%1 %2\n").arg(applied.getNtpAddress1(), applied.getNtpAddress2());
-        file.write(text.toLocal8Bit());
-        file.close();
+
+    // Sounder: a step that fails is reported (to the log and the caller), not
+    // passed over; the steps after a failed command are not run, so that the
+    // host holds exactly the steps done before it.
+    QStringList done;
+    QString fileFailure;
+    QString failure;
+    for (int i = 0; i < steps.size(); ++i) {
+        const TimeStep& step = steps.at(i);
+        if (step.program.isEmpty()) {
+            QFile file(timesyncdConfPath());
+            const QString text =
+                QStringLiteral("[Time]\nNTP=%1 %2\n").arg(applied.getNtpAddress1(), applied.getNtpAddress2());
+            const QByteArray bytes = text.toLocal8Bit();
+            // As the steps go on without it, NTP runs with the servers the file held before.
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+                || !file.flush())
+                fileFailure = QStringLiteral("writing the NTP servers to %1 failed (%2), so NTP runs with the "
+                                             "servers the file held before")
+                                  .arg(timesyncdConfPath(), file.errorString());
+            else
+                done.append(step.holds);
+            continue;
+        }
+        QString output;
+        const int code = runCommand(step.program, step.arguments, &output);
+        if (code == 0) {
+            done.append(step.holds);
+            continue;
+        }
+        QStringList left;
+        for (int k = i + 1; k < steps.size(); ++k)
+            left.append(steps.at(k).program.isEmpty() ? steps.at(k).holds
+                                                      : QStringLiteral("\"%1\"").arg(commandText(steps.at(k))));
+        failure = QStringLiteral("\"%1\" failed (%2). ").arg(commandText(step), exitReason(code, output));
+        failure += done.isEmpty() ? QStringLiteral("The host is left as it was")
+                                  : QStringLiteral("The host holds what was done before it: %1")
+                                        .arg(done.join(QStringLiteral(", ")));
+        failure += left.isEmpty() ? QStringLiteral(".")
+                                  : QStringLiteral("; not done: %1.").arg(left.join(QStringLiteral(", ")));
+        break;
     }
-    runCommand(timedatectl, {QStringLiteral("set-ntp"), QStringLiteral("true")});
-    runCommand(QStringLiteral("systemctl"), {QStringLiteral("start"), QStringLiteral("systemd-timesyncd")});
+    if (!fileFailure.isEmpty())
+        failure = failure.isEmpty() ? fileFailure + QLatin1Char('.') : fileFailure + QStringLiteral("; ") + failure;
+    if (failure.isEmpty())
+        return QString();
+    qWarning().noquote() << "doTimeConfig: not applied to the host in full:" << failure;
+    return failure;
 }

@@ -79,6 +79,13 @@ protected:
     // first member the JSON names that did not convert.
     template <typename T>
     void readField(const QJsonObject &json, const QString &key, T &value, bool &isSet, bool &isValid);
+    // Notes a member that converted but that the record's own rule refuses
+    // ("key: reason"), unless an earlier member was refused first.
+    void noteInvalidMember(const QString &refusal)
+    {
+        if (m_invalidMember.isEmpty())
+            m_invalidMember = refusal;
+    }
 
 private:
     QString m_invalidMember;

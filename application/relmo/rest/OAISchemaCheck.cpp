@@ -161,6 +161,14 @@ bool matchesPattern(const QJsonObject &schema, const QString &text)
 // none), a control character, or a form other than the schema's pattern.
 QString textRefusal(const QJsonObject &schema, const QString &text)
 {
+    // A member whose rules have words of their own ("x-refusal": the NTP
+    // servers' "NTP server is not a host name or address") is refused in them.
+    const QJsonValue words = schema.value(QStringLiteral("x-refusal"));
+    if (words.isString()) {
+        QJsonObject plain = schema;
+        plain.remove(QStringLiteral("x-refusal"));
+        return textRefusal(plain, text).isEmpty() ? QString() : words.toString();
+    }
     const int count = characterCount(text);
     if (count < 0)
         return QStringLiteral("holds a lone surrogate");

@@ -22,7 +22,8 @@ constexpr int kMaxTextLength = 1024;
 // characters (code points; kMaxTextLength without one), free of control
 // characters and of lone surrogates, and of the form of the schema's pattern
 // where it gives one (read as the ECMA-262 expression it is, in Unicode
-// mode, as a generated client reads it). A null member never fits (no schema is
+// mode, as a generated client reads it); a text member whose schema gives
+// "x-refusal" is refused in those words. A null member never fits (no schema is
 // nullable); members the schema does not name are ignored. `where` receives
 // the path of the first member that does not fit.
 bool jsonFitsSchema(const QString &schemaName, const QJsonValue &value, QString *where = nullptr);

@@ -71,6 +71,16 @@ void OAISystemStatus::fromJsonObject(const QJsonObject &json)
     readField(json, QStringLiteral("reconfiguring"), m_reconfiguring, m_reconfiguring_isSet, m_reconfiguring_isValid);
     readField(json, QStringLiteral("reconfiguringMsg"), m_reconfiguring_msg, m_reconfiguring_msg_isSet, m_reconfiguring_msg_isValid);
     readField(json, QStringLiteral("reconfiguringTimestamp"), m_reconfiguring_timestamp, m_reconfiguring_timestamp_isSet, m_reconfiguring_timestamp_isValid);
+    // Sounder: the timestamp is answered in UTC, so it must name an instant
+    // that UTC writes in the years 0001 to 9999 ("0001-01-01T00:00:00+00:01" does not).
+    if (m_reconfiguring_timestamp_isValid) {
+        const int year = m_reconfiguring_timestamp.toUTC().date().year();
+        if (year < 1 || year > 9999) {
+            m_reconfiguring_timestamp_isSet = false;
+            m_reconfiguring_timestamp_isValid = false;
+            noteInvalidMember(QStringLiteral("reconfiguringTimestamp: outside the years 0001 to 9999 in UTC"));
+        }
+    }
     readField(json, QStringLiteral("configSave"), m_config_save, m_config_save_isSet, m_config_save_isValid);
     this->applyMinMaxConstraints();
 }
@@ -94,7 +104,8 @@ QJsonObject OAISystemStatus::asJsonObject() const
     if (m_reconfiguring_msg_isSet)
         obj.insert(QStringLiteral("reconfiguringMsg"), ::OpenAPI::toJsonValue(m_reconfiguring_msg));
     if (m_reconfiguring_timestamp_isSet)
-        obj.insert(QStringLiteral("reconfiguringTimestamp"), ::OpenAPI::toJsonValue(m_reconfiguring_timestamp));
+        // Sounder: always in UTC with Z, whatever offset it was sent with, as the description states.
+        obj.insert(QStringLiteral("reconfiguringTimestamp"), ::OpenAPI::toJsonValue(m_reconfiguring_timestamp.toUTC()));
     if (m_config_save.isSet())
         obj.insert(QStringLiteral("configSave"), ::OpenAPI::toJsonValue(m_config_save));
     return obj;

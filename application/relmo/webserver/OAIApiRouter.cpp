@@ -117,7 +117,19 @@ QString OAIApiRouter::requestPath(QHttpSocket *socket)
     const int fragment = raw.indexOf('#');
     if (fragment >= 0)
         raw.truncate(fragment);
-    return QUrl::fromPercentEncoding(raw);
+    // Sounder: an encoded slash is no slash, so "/v2%2Fdebug" names no path
+    // (404, as any other spelling): only the parts between are decoded, and
+    // "%2F" stays as it was sent.
+    static const QRegularExpression encodedSlash(QStringLiteral("%2F"), QRegularExpression::CaseInsensitiveOption);
+    const QString text = QString::fromLatin1(raw);
+    QString path;
+    int from = 0;
+    for (QRegularExpressionMatchIterator it = encodedSlash.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        path += QUrl::fromPercentEncoding(text.mid(from, m.capturedStart() - from).toLatin1()) + m.captured();
+        from = m.capturedEnd();
+    }
+    return path + QUrl::fromPercentEncoding(text.mid(from).toLatin1());
 }
 
 const OAIApiOperation *OAIApiRouter::match(const QByteArray &method, const QString &path, QStringList *params) const

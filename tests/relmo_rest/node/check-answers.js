@@ -60,7 +60,7 @@ function makeAjv(doc) {
   addFormats(ajv);
   // The OpenAPI keywords that are no JSON Schema ones: known, checking nothing.
   for (const keyword of ['example', 'readOnly', 'writeOnly', 'deprecated', 'xml', 'externalDocs', 'discriminator',
-                         'nullable', 'x-raw-body']) {
+                         'nullable', 'x-raw-body', 'x-refusal']) {
     try { ajv.addKeyword(keyword); } catch (err) { /* already one of Ajv's own */ }
   }
   ajv.addSchema({ $id: 'api', $defs: strictCopy(doc.components.schemas) });

@@ -539,12 +539,21 @@ void RelmoWebServerApiHandler::setTimeConfig(OAITimeConfig body)
     OAIDefaultApiRequest *request = currentRequest();
     if (!request)
         return;
+    QString notApplied;
     if (m_config) {
         // Kept: a refused value answers 400 with its reason; a 200 would report a refusal as success.
-        if (!m_config->setTimeConfig(body)) {
+        if (!m_config->setTimeConfig(body, &notApplied)) {
             sendStatus(request, 400, "BAD REQUEST", m_config->timeConfigMessage().toUtf8());
             return;
         }
+    }
+    if (!notApplied.isEmpty()) {
+        // Sounder: a command the host refused is answered 502 with which step failed and what the host
+        // holds, never 200 as if the clock were set; the record, stored as asked, is saved first.
+        replyWhenSaved(request, [notApplied](OAIDefaultApiRequest *r) {
+            OAIDefaultApiRequest::writeJsonMessage(r->getRawSocket(), 502, "BAD GATEWAY", notApplied);
+        });
+        return;
     }
     replyWhenSaved(request, [](OAIDefaultApiRequest *r) { r->setTimeConfigResponse(); });
 }

@@ -389,7 +389,7 @@ def gen_paths_yaml():
             if name == 'acceptEula':
                 answers.update({'500': 'NotRecorded', '507': 'NotRecordedNoSpace'})
             if name == 'setTimeConfig':
-                answers['400'] = 'BodyRefused'
+                answers.update({'400': 'BodyRefused', '502': 'TimeNotApplied'})
             if name == 'setSystemPassword':
                 answers.update({'409': 'PasswordConflict', '429': 'PasswordLocked', '500': 'PasswordNotStored',
                                 '507': 'PasswordNotStoredNoSpace'})
