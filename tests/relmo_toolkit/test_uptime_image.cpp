@@ -83,6 +83,11 @@ TEST(MemBackedQImage, TooShortRowsOrEmptySizesGiveANullPicture)
     EXPECT_FALSE(image.isValid());
     image.fillWithData(source.data(), 2, 2, 0, 0, 0);
     EXPECT_FALSE(image.isValid());
+    // No data: nothing to copy, so no picture, even after a valid fill.
+    image.fillWithData(source.data(), 2, 2, 8, 0, 0);
+    ASSERT_TRUE(image.isValid());
+    image.fillWithData(nullptr, 2, 2, 8, 0, 0);
+    EXPECT_FALSE(image.isValid());
 }
 
 } // namespace

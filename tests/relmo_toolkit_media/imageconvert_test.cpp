@@ -1,6 +1,8 @@
 // zuk::ImageConvert: BT.601/709 choice, direct same-size conversion, block copies, resizing through the
 // work image, the FFmpeg path present and absent, field mode, and guard bytes after every target row.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -349,6 +351,74 @@ TEST(ImageConvertFfmpeg, FieldModeScalesOneField) {
       EXPECT_NEAR(v, c.expected, 2) << c.interlace;
     else
       EXPECT_TRUE(v > 20 && v < 235) << "both fields mixed: " << v;
+  }
+}
+
+// Bytes between two inaccessible pages: a read before the first byte or past the last faults at once,
+// also inside libswscale, which the address checker does not see into.
+class FencedBytes {
+ public:
+  explicit FencedBytes(size_t size) : size_(size) {
+    page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    inner_ = (size + page_ - 1) / page_ * page_;
+    void* m = mmap(nullptr, inner_ + 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return;
+    base_ = static_cast<unsigned char*>(m);
+    mprotect(base_, page_, PROT_NONE);
+    mprotect(base_ + page_ + inner_, page_, PROT_NONE);
+  }
+  ~FencedBytes() {
+    if (base_) munmap(base_, inner_ + 2 * page_);
+  }
+  FencedBytes(const FencedBytes&) = delete;
+  FencedBytes& operator=(const FencedBytes&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  // The block that starts right after the first fence, and the one that ends right at the second.
+  unsigned char* atStart() { return base_ + page_; }
+  unsigned char* atEnd() { return base_ + page_ + inner_ - size_; }
+
+ private:
+  size_t size_, page_ = 0, inner_ = 0;
+  unsigned char* base_ = nullptr;
+};
+
+// A source whose row length is shorter than one packed row of its layout, or negative, is refused on
+// the libswscale path as on the conversion library's, scaling or not, and nothing is read outside the
+// source: the fences would fault on a read past its end or before its start.
+TEST(ImageConvert, SourceRowsShorterThanAPackedRowAreRefusedOnEveryPath) {
+  struct Case {
+    const char* what;
+    unsigned int source;
+    int width, height, rowBytes;
+    unsigned int target;
+    int targetWidth, targetHeight;
+  } cases[] = {
+      {"BGRA half rows, larger BGRA", zuk::fourcc("BGRA"), 16, 8, 32, zuk::fourcc("BGRA"), 24, 12},
+      {"BGRA half rows, same size 2vuy", zuk::fourcc("BGRA"), 16, 8, 32, zuk::fourcc("2vuy"), 16, 8},
+      {"BGRA rows one byte short, larger BGRA", zuk::fourcc("BGRA"), 16, 8, 63, zuk::fourcc("BGRA"), 24, 12},
+      {"2vuy odd width without its last pair, larger BGRA", zuk::fourcc("2vuy"), 15, 8, 28, zuk::fourcc("BGRA"), 24, 12},
+      {"rgb half rows, smaller rgb", zuk::fourcc("rgb "), 16, 8, 24, zuk::fourcc("rgb "), 8, 4},
+      {"BGRA negative rows, larger BGRA", zuk::fourcc("BGRA"), 16, 8, -64, zuk::fourcc("BGRA"), 24, 12},
+      {"2vuy negative rows, same size BGRA", zuk::fourcc("2vuy"), 16, 8, -32, zuk::fourcc("BGRA"), 16, 8},
+  };
+  for (const Case& c : cases) {
+    // The source's memory: height rows of the row length it gives (of a whole packed row when negative).
+    const size_t bytes = static_cast<size_t>(c.rowBytes > 0 ? c.rowBytes : -c.rowBytes) * c.height;
+    FencedBytes fenced(bytes);
+    ASSERT_TRUE(fenced.ok());
+    unsigned char* data = c.rowBytes > 0 ? fenced.atEnd() : fenced.atStart();
+    std::memset(data, 0x40, bytes);
+    const int targetRow = 4 * c.targetWidth;
+    for (bool useFfmpeg : {true, false}) {
+      std::unique_ptr<zuk::ImageConvert> conv(useFfmpeg ? new zuk::ImageConvert(zuk::ImageConvert::Bilinear)
+                                                        : libraryOnly(zuk::ImageConvert::Fast));
+      Bytes out = guarded(targetRow, c.targetHeight);
+      zuk::Image s(c.width, c.height, c.rowBytes, c.source, zuk::Image::Progressive, data);
+      zuk::Image t(c.targetWidth, c.targetHeight, targetRow + kGuardBytes, c.target,
+                   zuk::Image::Progressive, out.data());
+      EXPECT_FALSE(conv->convert(s, t, useFfmpeg)) << c.what << (useFfmpeg ? " (FFmpeg allowed)" : "");
+      EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](unsigned char b) { return b == kGuard; })) << c.what;
+    }
   }
 }
 

@@ -25,6 +25,13 @@ long sourceRowBytes(unsigned int code, int width) {
   return static_cast<long>(bytesPerPixelForFourcc(code)) * width;
 }
 
+// Whether every source row holds what a conversion reads of it: at least one packed row of the
+// layout (0 stands for the packed length itself, which libswscale then takes).
+bool sourceRowsFit(const Image& source, unsigned int code) {
+  const int row = source.bytesPerRow();
+  return row == 0 || (row > 0 && row >= sourceRowBytes(code, source.width()));
+}
+
 // Copies `rows` rows, each side advancing by its own row length, min of the two lengths per row.
 void copyRows(unsigned char* dst, long dstRowBytes, const unsigned char* src, long srcRowBytes, int rows) {
   const long n = dstRowBytes < srcRowBytes ? dstRowBytes : srcRowBytes;
@@ -179,12 +186,16 @@ void C_Frame_Scale(ScaleRowRoutine routine, void* destination, int destinationBy
 
 bool ffmpegScale(FFMPEG* ffmpeg, SwsContext** context, ImageConvert::ScaleQuality quality, AVPixelFormat sourceFormat,
                  AVPixelFormat targetFormat, const Image& source, Image& target) {
+  // safer: a source without memory is refused, as libswscale would read from null.
   if (!ffmpeg || !context || !source.buffer()) return false;
   uint8_t* srcData[4] = {};
   int srcLines[4] = {};
   if (ffmpeg->av_image_fill_arrays(srcData, srcLines, source.buffer(), sourceFormat, source.width(), source.height(),
                                    1) <= 0)
     return false;
+  // safer: a source row shorter than the packed row, or negative, is refused: libswscale would read
+  // past the source's end (or before its start).
+  if (source.bytesPerRow() != 0 && source.bytesPerRow() < srcLines[0]) return false;
   if (source.bytesPerRow() != 0) srcLines[0] = source.bytesPerRow();
 
   uint8_t* dstData[4] = {};
@@ -195,7 +206,8 @@ bool ffmpegScale(FFMPEG* ffmpeg, SwsContext** context, ImageConvert::ScaleQualit
   const int packedLine = dstLines[0];
   target.resizeData(target.width(), target.height(), packedLine);
   // A target over caller memory keeps its own row pitch (rows written at libswscale's packed length
-  // would land off the caller's rows whenever its pitch is longer); one too short for a row is refused.
+  // would land off the caller's rows whenever its pitch is longer); one too short for a row, or a
+  // target without memory, is refused (safer: libswscale would write past the rows, or to null).
   if (target.bytesPerRow() < packedLine || !target.buffer()) return false;
   if (ffmpeg->av_image_fill_arrays(dstData, dstLines, target.buffer(), targetFormat, target.width(), target.height(),
                                    1) <= 0)
@@ -244,9 +256,13 @@ ImageConvert::~ImageConvert() {
 }
 
 bool ImageConvert::convert(const Image& source, Image& target, bool useFfmpeg) {
+  // safer: a source without memory is refused too, as every path would read from null.
   if (source.width() <= 0 || source.height() <= 0 || !source.buffer()) return false;
   const unsigned int s = sanitizeFourcc(source.fourcc());
   const unsigned int t = sanitizeFourcc(target.fourcc());
+  // safer: a source row shorter than one packed row of its layout, or negative, is refused on either
+  // path: libswscale would read past the source's end (or before its start), the row routines too.
+  if (!sourceRowsFit(source, s)) return false;
   const bool bt709 = source.height() > 625;
 
   if (useFfmpeg && ffmpeg_) {
@@ -278,6 +294,7 @@ bool ImageConvert::convert(const Image& source, Image& target, bool useFfmpeg) {
 
 bool ImageConvert::libraryPath(const Image& source, Image& target, unsigned int s, unsigned int t, bool bt709) {
   const PackedRowRoutine routine = sseConvertFunction(s, t, bt709);
+  // safer: a target without memory is refused, as the rows would be written to null.
   if (!routine || !target.buffer()) return false;
   const bool copy = routine == C_SAME_to_SAME;
   const int targetPixel = bytesPerPixelForFourcc(t);
@@ -296,6 +313,8 @@ bool ImageConvert::libraryPath(const Image& source, Image& target, unsigned int 
     if (destinationRow < source.width() * targetPixel) return false;
     if (source.bytesPerRow() < sourceRowBytes(s, source.width())) return false;
   } else if (destinationRow <= 0 || source.bytesPerRow() <= 0) {
+    // safer: a copy with a zero (or negative) row length is refused, as it would copy nothing and
+    // answer success, or step backwards out of the rows.
     return false;
   }
   if (scale) {

@@ -63,6 +63,7 @@ void MemBackedQImage::fillWithData(const unsigned char* data, int width, int hei
     const size_t size = (height > 0 && bytesPerLine > 0) ? size_t(height) * size_t(bytesPerLine) : 0;
     m_buffer.setData(data, static_cast<unsigned long>(size));
     m_buffer.setSize(static_cast<unsigned long>(size));
+    // safer: null data is refused (nothing copied, the picture stays null), as copying would read from null.
     if (data)
         wrap(width, height, bytesPerLine);
     m_timecode = timecode;
