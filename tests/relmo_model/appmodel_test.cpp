@@ -4,6 +4,8 @@
 // file and thread naming.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include "kdr7card.h"
@@ -677,9 +679,15 @@ TEST_F(AppModelTest, NdiConfigFileOfAUnit)
     });
     QMap<QString, QVariant> o = options();
     o["serialNumber"] = "SN-0012345";
+    // A new file takes the mode an open for writing gives: 0666 less the umask.
+    const mode_t oldMask = ::umask(027);
     model = std::make_unique<RelmoAppModel>(o, QList<zuk::LogType>());
+    ::umask(oldMask);
     EXPECT_FALSE(model->isDevSystem());
     EXPECT_EQ(model->ndiConfigFilePath(), dir.path() + "/ndi-config.v1.json");
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path() + "/ndi-config.v1.json").constData(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0640u);
     EXPECT_EQ(fileBytes(dir.path() + "/ndi-config.v1.json"),
               RelmoAppModel::ndiConfigJson(model->config().settings().getNdiConfig()));
     EXPECT_FALSE(QFile::exists(dir.path() + "/home/.ndi/ndi-config.v1.json"));

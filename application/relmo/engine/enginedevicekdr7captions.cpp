@@ -35,6 +35,7 @@ bool anyPresent(const CaptionData& c)
 // starts with the CDP identifier and its own length.
 bool isCdp(const uint8_t* bytes, size_t n)
 {
+    // Safer: the three bytes the check reads must be there (and a null block is no CDP).
     return bytes && n >= 3 && n <= 255 && bytes[0] == 0x96 && bytes[1] == 0x69 && bytes[2] == n;
 }
 
@@ -91,6 +92,7 @@ bool DeviceKdr7::copy608To708(ZUK_VideoFormat format, const CaptionData& data, v
     uint16_t* words = nullptr;
     size_t count = 0;
     const KDR7FrameRate rate = GetKDR7FrameRateFromVideoFormat(ZUKVideoFormatKdr7::QueryKdr7(format));
+    // Sounder: a packet the translator failed to build is not packed; no CDP, the size untouched.
     if (!mCaptionTranslator->CreateSMPTE334Anc(rate, KDR7_CC608_Field1, words, count))
         return false;
     return packCdp(words, count * sizeof(uint16_t), out, ioSize);
@@ -100,9 +102,11 @@ bool DeviceKdr7::packCdp(const void* packet, size_t packetSize, void* out, size_
 {
     const auto* words = static_cast<const uint16_t*>(packet);
     const size_t count = packetSize / sizeof(uint16_t);
+    // Safer: no packet, or one too short for its header, is refused before a word is read.
     if (words == nullptr || count < 6)
         return false;
     const size_t dataCount = words[5] & 0xFF;
+    // Safer: a packet shorter than its data count says is refused, never read past its end.
     if (ioSize < dataCount || count < 6 + dataCount)
         return false;
     auto* bytes = static_cast<uint8_t*>(out);
@@ -159,6 +163,7 @@ bool DeviceKdr7::findAncPacket(const void* ancBuffer, unsigned size, ZUKAncDataT
 
 bool DeviceKdr7::extract608Data(ZUK_VideoFormat format, const void* ancBuffer, unsigned size, StreamsData* record)
 {
+    // Safer: no buffer or no record to fill finds nothing.
     if (ancBuffer == nullptr || size == 0 || record == nullptr)
         return false;
     if (!findAncPacket(ancBuffer, size, ZUKAncDataType_Cea608_Line21, mLine21In))
@@ -184,6 +189,7 @@ bool DeviceKdr7::extract608Data(ZUK_VideoFormat format, const void* ancBuffer, u
 
 bool DeviceKdr7::extract708Data(const void* ancBuffer, unsigned size, StreamsData* record)
 {
+    // Safer: no buffer or no record to fill finds nothing.
     if (ancBuffer == nullptr || size == 0 || record == nullptr)
         return false;
     if (!findAncPacket(ancBuffer, size, ZUKAncDataType_Cea708, mAncFound))
@@ -222,6 +228,7 @@ CaptionData DeviceKdr7::playoutPair(StreamsData* record, const uint8_t*& bytes, 
 // construction set; each frame sets their location and bytes again.
 void DeviceKdr7::insert608Data(StreamsData* record, AncWriter& out)
 {
+    // Safer: a record that is no caption record (or none) adds nothing.
     if (dynamic_cast<StreamsDataAncillary*>(record) == nullptr)
         return;
     const uint8_t* bytes = nullptr;
@@ -247,6 +254,7 @@ void DeviceKdr7::insert608Data(StreamsData* record, AncWriter& out)
 // pair) on line 9 and the pair as a 608 VANC packet on line 10.
 void DeviceKdr7::insert708Data(StreamsData* record, ZUK_VideoFormat format, AncWriter& out)
 {
+    // Safer: a record that is no caption record (or none) adds nothing.
     if (dynamic_cast<StreamsDataAncillary*>(record) == nullptr)
         return;
     const uint8_t* payload = nullptr;

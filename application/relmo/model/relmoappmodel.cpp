@@ -44,6 +44,24 @@ namespace {
 QMutex s_hookLock;
 std::shared_ptr<RelmoNdiAccess> s_ndiHook;
 std::shared_ptr<RelmoClock> s_clockHook;
+
+// The process's file-mode mask, read without changing it (umask() can only set it, which
+// other threads creating files at that moment would see). 022 when it cannot be read.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
 } // namespace
 
 void RelmoAppModel::setTaskHooks(std::shared_ptr<RelmoNdiAccess> ndi, std::shared_ptr<RelmoClock> clock)
@@ -631,9 +649,15 @@ void RelmoAppModel::generateNdiConfigFile()
     qInfo() << "NDI Major Version:" << zuk::NdiBuild::majorVersion();
     qInfo().noquote() << "NDI Config filepath:" << path;
     // A new file synced and renamed over the old one: a write that fails
-    // leaves the runtime the file it had, never a cut one.
+    // leaves the runtime the file it had, never a cut one. What an
+    // interrupted one left goes first (on a development system the folder is
+    // the runtime's own, which the store's sweep does not reach).
+    zuk::ConfigJson::removeLeftoverTempFiles(path);
     QString step;
-    const int error = zuk::ConfigJson::writeFileDurably(path, text, step);
+    // A new file gets the mode an open for writing would give it (the umask's), not the
+    // private mode of the temporary it is written as; a file there keeps its own.
+    const int mode = QFileInfo::exists(path) ? -1 : int(0666 & ~processUmask());
+    const int error = zuk::ConfigJson::writeFileDurably(path, text, step, mode);
     if (error == 0) {
         qInfo() << "NDI Config creation: success";
     } else {
