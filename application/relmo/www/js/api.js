@@ -144,7 +144,18 @@ function operationAnswer(text) {
   }
 }
 
-async function call(method, path, { body, as = 'json', passHold = false, deadline = isWrite(method, path) ? WRITE_MS : READ_MS } = {}) {
+// A change not known to be saved carries what it sent (`body`): the page
+// settles it against the record at `path` once the service answers.
+async function call(method, path, options = {}) {
+  try {
+    return await send(method, path, options);
+  } catch (e) {
+    if (e instanceof ApiError && e.unsure) e.body = options.body;
+    throw e;
+  }
+}
+
+async function send(method, path, { body, as = 'json', passHold = false, deadline = isWrite(method, path) ? WRITE_MS : READ_MS } = {}) {
   if (refused) throw refusal(path);
   if (held && !passHold) throw calledOff(path);
   let probe = false;
@@ -272,6 +283,8 @@ export const api = {
   debug: () => call('GET', '/debug'),
   setDebug: (rec) => call('PUT', '/debug', { body: rec, as: 'text' }),
   acceptEula: () => call('POST', '/acceptEula', { as: 'text' }),
+  // The record a change was sent to (its path as the change's), read back.
+  record: (path) => call('GET', path),
 };
 
 // Upload with progress: XMLHttpRequest is the one browser API that reports

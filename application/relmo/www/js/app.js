@@ -1,7 +1,7 @@
 // Entry point of the operator interface: page switching, the overall health
 // mark, the first-start password page and one place where API errors show.
 import { api, linkReason, onReachability, passwordWasChanged, stopAll } from './api.js';
-import { el, clear, toast, setText, keepPlace } from './dom.js';
+import { el, clear, toast, setText, keepPlace, changesUnsettled, followedApart, followRecord } from './dom.js';
 import { Overview } from './overview.js';
 import { Sources } from './sources.js';
 import { System, changePassword } from './system.js';
@@ -60,10 +60,15 @@ class App {
         // The outage's messages close once the page shows the records again
         // (a change it left unsettled is then said as it stands).
         this.outageOver = true;
+        this.pageFresh = false;
         this.outageSaid = document.querySelectorAll('#toasts .toast[data-outage]').length > 0;
         const page = this.page;
         const drawn = page && page.reachability ? page.reachability(true) : undefined;
-        Promise.resolve(drawn).catch(() => {}).then(() => { if (this.page === page) this.pageDrawn(); });
+        Promise.resolve(drawn).catch(() => {}).then(() => {
+          if (this.page === page) this.pageDrawn();
+          // Changes left unsettled by a page no longer shown are read now.
+          this.followApart();
+        });
         this.pollHealth();
       } else {
         this.outageOver = false;
@@ -72,7 +77,7 @@ class App {
         if (this.page && this.page.reachability) this.page.reachability(false);
       }
     });
-    this.healthTimer = setInterval(() => this.pollHealth(), HEALTH_MS);
+    this.healthTimer = setInterval(() => { this.pollHealth(); this.followApart(); }, HEALTH_MS);
     await this.pollHealth(true);
     // The page follows the address from its first drawing on. A change of
     // address while the first health poll is out is drawn once, not twice:
@@ -181,10 +186,41 @@ class App {
   // Once none of its changes waits to be settled by them (a change not known
   // to be saved), the outage is over for the operator.
   pageDrawn() {
+    this.pageFresh = true;
     if (!this.outageOver || document.body.dataset.link !== 'up') return;
-    if (this.root.querySelector('[data-unsure]')) return;
+    if (this.root.querySelector('[data-unsure]') || changesUnsettled()) return;
     this.outageOver = false;
     this.closeOutageMessages();
+  }
+
+  // A change not known to be saved whose control is no longer drawn (its
+  // page was left, or drawn anew without it), and a "not stored" said of
+  // one: the window reads its record itself, whichever page is shown, and
+  // says the outcome as the page would have (see `followRecord`). One read
+  // at a time, each record once.
+  async followApart() {
+    if (this.signedOut || this.firstStart || this.following) return;
+    const entries = followedApart();
+    if (entries.length === 0) return;
+    this.following = true;
+    try {
+      for (const path of new Set(entries.map((e) => e.path))) {
+        const asked = Date.now();
+        let record;
+        try {
+          record = await api.record(path);
+        } catch (e) {
+          // Read again at the next turn; a record that is gone settles nothing.
+          if (e && e.status === 404) for (const entry of entries) if (entry.path === path) followRecord(entry, undefined, 0);
+          continue;
+        }
+        for (const entry of entries) if (entry.path === path) followRecord(entry, record || {}, asked);
+      }
+    } finally {
+      this.following = false;
+    }
+    // The outage's messages close once the page, too, has drawn anew.
+    if (this.pageFresh) this.pageDrawn();
   }
 
   // The service answers again: the errors its outage raised are over, and

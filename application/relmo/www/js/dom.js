@@ -44,7 +44,8 @@ export function setText(node, text) {
 // One region reads the toasts, each once as it comes (a log announces what
 // is added, not what stays). A message that something failed stays until
 // the operator dismisses it; one that something was done goes by itself.
-export function toast(message, kind = 'error') {
+// Returns the message; `instead` is one it replaces, in its place.
+export function toast(message, kind = 'error', instead = null) {
   const box = document.getElementById('toasts');
   const item = el('div', { class: `toast ${kind}` }, message);
   if (kind === 'error') {
@@ -53,10 +54,12 @@ export function toast(message, kind = 'error') {
   } else {
     setTimeout(() => item.remove(), 4000);
   }
-  box.append(item);
+  if (instead && instead.parentNode === box) instead.replaceWith(item);
+  else box.append(item);
   // Many errors at once (a long outage): the oldest go first.
   const errors = box.querySelectorAll('.toast.error');
   for (let i = 0; i < errors.length - 6; i += 1) errors[i].remove();
+  return item;
 }
 
 // The value a control showed when the service last took it: a value the
@@ -143,25 +146,122 @@ export function changedElsewhere(control, value) {
 // stored: the control keeps the value sent until records read after it
 // (see `patch`) say which, then shows what the service holds and says so.
 // `what` names the setting in the messages, `told` is the message that said
-// it was not known to be saved (closed once it is known).
-export function unsure(control, what, told) {
+// it was not known to be saved (closed once it is known), `error` the failed
+// call, which names the record and what was sent to it.
+// Each such change, and each "not stored" that stays said, is also kept
+// here, beyond its control: a page left, or a control drawn anew, leaves
+// it to the window (`followRecord`), which reads its record for it.
+const watched = new Set();
+export function unsure(control, what, told, error) {
   if (!control) return;
-  control.__unsure = { value: valueOf(control), at: Date.now(), what, told };
+  const entry = {
+    kind: 'unsure', control, what, told, value: valueOf(control), at: Date.now(),
+    path: error && error.path, body: error && error.body, shows: showsOf(control),
+  };
+  control.__unsure = entry;
   control.setAttribute('data-unsure', '');
+  watched.add(entry);
+}
+// How the control shows a value, kept for when it has gone.
+function showsOf(control) {
+  return { checkbox: control.type === 'checkbox', options: control.options ? [...control.options].map((o) => ({ value: o.value, textContent: o.textContent })) : null };
+}
+function forget(entry) {
+  watched.delete(entry);
+  const { control } = entry;
+  if (!control) return;
+  if (control.__unsure === entry) { control.__unsure = undefined; control.removeAttribute('data-unsure'); }
+  if (control.__notStored === entry) control.__notStored = undefined;
+}
+// A change not known to be saved still waits for the records.
+export function changesUnsettled() {
+  return [...watched].some((e) => e.kind === 'unsure');
+}
+// What the window follows for controls no longer drawn: the records to read.
+export function followedApart() {
+  return [...watched].filter((e) => e.path && !(e.control && e.control.isConnected));
+}
+// The member a change sent: its one field, however deep ({ audio: { mute } }).
+function memberPath(body) {
+  const path = [];
+  let at = body;
+  while (at && typeof at === 'object' && !Array.isArray(at) && Object.keys(at).length === 1) {
+    const [key] = Object.keys(at);
+    path.push(key);
+    at = at[key];
+  }
+  return path.length ? path : null;
+}
+// The record's value of that member, as its control holds values.
+function controlValue(record, path, shows) {
+  let v = record;
+  for (const key of path) v = v && typeof v === 'object' ? v[key] : undefined;
+  if (shows.checkbox) return !!v;
+  if (Array.isArray(v)) return v.join(', ');
+  return v === undefined || v === null ? '' : String(v);
+}
+// The record of a change or a notice whose control has gone, read at
+// `askedAt`: the change is settled, the notice follows what it holds.
+export function followRecord(entry, record, askedAt) {
+  if (!watched.has(entry)) return;
+  const path = memberPath(entry.body);
+  // Nothing to settle against: what was sent names no one member, or the
+  // record has gone (`undefined`).
+  if (!path || record === undefined) { forget(entry); return; }
+  const stored = controlValue(record, path, entry.shows);
+  const shown = shownValue(entry.shows.checkbox ? { type: 'checkbox' } : {}, stored, entry.shows.options);
+  if (entry.kind === 'unsure') {
+    if (askedAt > entry.at) settleEntry(entry, stored, shown);
+  } else {
+    followNotice(entry, stored, shown);
+  }
 }
 function settle(control, stored, options) {
-  const { value, what, told } = control.__unsure;
-  control.__unsure = undefined;
-  control.removeAttribute('data-unsure');
+  settleEntry(control.__unsure, stored, shownValue(control, stored, options));
+}
+function settleEntry(entry, stored, shown) {
+  const { control, value, what, told } = entry;
+  forget(entry);
   if (told) told.remove();
-  const shown = shownValue(control, stored, options);
+  const here = control && control.isConnected;
   if (stored === value) {
-    describe(control, '');
+    if (here) describe(control, '');
     toast(`${what}: stored after all, the service holds "${shown}".`, 'info');
     return;
   }
-  describe(control, `Your change was not stored: the service holds "${shown}".`);
-  toast(`${what}: your change was not stored; the service holds "${shown}".`);
+  // Said until the operator dismisses it, and true until then: it follows
+  // the next readings of the field (see `followNotice`).
+  const notice = { ...entry, kind: 'notStored', held: stored, toast: toast(`${what}: your change was not stored; the service holds "${shown}".`) };
+  if (here) {
+    describe(control, `Your change was not stored: the service holds "${shown}".`);
+    control.__notStored = notice;
+  }
+  watched.add(notice);
+}
+// A "not stored" said follows what the service holds: changed elsewhere to
+// another value it names that one; to the value the change sent, nothing
+// is left unsaid, and it closes. Dismissed, with its control gone, it ends.
+function followNotice(notice, stored, shown) {
+  const { control } = notice;
+  const here = control && control.isConnected && control.__notStored === notice;
+  if (!notice.toast.isConnected && !here) { forget(notice); return; }
+  if (stored === notice.held) return;
+  notice.held = stored;
+  if (stored === notice.value) {
+    forget(notice);
+    notice.toast.remove();
+    if (here) describe(control, '');
+    return;
+  }
+  if (notice.toast.isConnected) notice.toast = toast(`${notice.what}: your change was not stored; the service holds "${shown}".`, 'error', notice.toast);
+  if (here) describe(control, `Your change was not stored: the service holds "${shown}".`);
+}
+// A new change of the control: what was said of the last one no longer holds.
+function endNotice(control) {
+  const notice = control && control.__notStored;
+  if (!notice) return;
+  forget(notice);
+  notice.toast.remove();
 }
 
 // Enter and Escape on a text field the page drew: a change that comes
@@ -366,8 +466,11 @@ function morph(box, children, active, onChangedElsewhere, askedAt) {
         // operator has changed the control again since.
         let settled = false;
         if (from.__unsure && !busy) {
-          if (valueOf(from) !== from.__unsure.value) { from.__unsure = undefined; from.removeAttribute('data-unsure'); }
+          if (valueOf(from) !== from.__unsure.value) forget(from.__unsure);
           else if (askedAt > from.__unsure.at) { settle(from, to.__stored, to.options); settled = true; }
+        } else if (from.__notStored && !busy && !edited(from) && !from.__browsing) {
+          // The field's "not stored" follows this reading.
+          followNotice(from.__notStored, to.__stored, shownValue(from, to.__stored, to.options));
         }
         // An edit the operator has not sent (or not applied) stays until
         // it is sent or they take the stored value back, focus or not.
@@ -432,6 +535,7 @@ export function pending(control, promise) {
   control.setAttribute('aria-busy', 'true');
   // A new change: what was said of the last one no longer holds.
   describe(control, '');
+  endNotice(control);
   const done = () => {
     const left = Number(box.dataset.pending || 1) - 1;
     if (left > 0) { box.dataset.pending = String(left); return; }

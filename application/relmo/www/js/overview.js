@@ -249,7 +249,7 @@ export class Overview extends PollingPage {
       // One that may have been stored stays as the operator set it until
       // the service's records say.
       if (!unsure) restore(control);
-      else if (control && control.isConnected) notKnownSaved(control, `${place ? `${place} ` : ''}${what}`, told);
+      else if (control && control.isConnected) notKnownSaved(control, `${place ? `${place} ` : ''}${what}`, told, e);
     } finally {
       this.pendingChanges -= 1;
     }

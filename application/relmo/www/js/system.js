@@ -43,6 +43,13 @@ function megabytes(n) {
   return (n / 1e6).toFixed(1);
 }
 
+// The time record's members by the names of this page's fields: a refusal
+// that names a member is told with the field's name, in the service's words.
+const TIME_FIELDS = { timeZone: 'Time zone', mode: 'Mode', ntpAddress1: 'NTP server 1', ntpAddress2: 'NTP server 2', dateTime: 'Date and time' };
+function timeFieldsNamed(message) {
+  return String(message || '').replace(/^(timeZone|mode|ntpAddress1|ntpAddress2|dateTime)(?=:)/, (m) => TIME_FIELDS[m]);
+}
+
 // The audio channel counts the engines take; the service refuses any other.
 const AUDIO_CHANNEL_COUNTS = [['2', '2'], ['8', '8'], ['16', '16']];
 
@@ -245,7 +252,7 @@ export class System extends PollingPage {
           if (done) done(false);
           const told = this.app.failed(e, `Could not save ${what}`);
           if (!(e && e.unsure)) restore(control);
-          else if (control.isConnected) unsure(control, what, told);
+          else if (control.isConnected) unsure(control, what, told, e);
         });
     };
     const onOff = (label, on) => `${label} ${on ? 'on' : 'off'}`;
@@ -402,6 +409,7 @@ export class System extends PollingPage {
       await pending(button, api.setTimeConfig(rec));
     } catch (e) {
       // What the operator changed stays, to be applied again or taken back.
+      if (e && e.status === 400) e.message = timeFieldsNamed(e.message);
       this.app.failed(e, 'Time settings');
       this.loadTime();
       return;
