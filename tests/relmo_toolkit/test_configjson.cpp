@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <atomic>
 #include <memory>
@@ -728,4 +729,183 @@ TEST_F(ConfigJsonTest, FileShapesOverThreeStartsKeepTheRecordAndOneCopy)
         }
         EXPECT_EQ(fileRoot(file).value("v2").toObject().value("start").toInt(), 3);
     }
+}
+
+namespace {
+
+const QString kMark = QString(QChar(0xFEFF));
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// U+FEFF is a character like any other in a text: at the start of a value,
+// of an array's item, of a key (at any depth), inside and at the end, alone,
+// and in a member beside the record. The file the store writes holds it
+// raw, and the next start reads every text back as it was, with nothing
+// noted as unread. A mark before the whole document is no text's and is
+// skipped, as ever.
+TEST_F(ConfigJsonTest, EveryCharacterOfEveryTextSurvivesARestart)
+{
+    const QJsonObject record{
+        {"name", kMark + "Studio A"},
+        {"inside", "Stu" + kMark + "dio"},
+        {"end", "Studio" + kMark},
+        {"alone", kMark},
+        {"twice", kMark + kMark + "x"},
+        {kMark + "key", "plain"},
+        {"settings", QJsonObject{{kMark + "nested", QJsonObject{{"deeper", kMark + "deep"}}},
+                                 {"list", QJsonArray{kMark + "first", "second", QJsonArray{kMark + "inner"}}},
+                                 {"escaped\"quote", kMark + "after \" and \\ escapes"}}},
+    };
+    {
+        writeAll(path(), "{\"v1\": {\"old\": \"" + (kMark + "foreign").toUtf8() + "\"}, \"v2\": {}}");
+        ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+        for (auto it = record.constBegin(); it != record.constEnd(); ++it)
+            store.insert(it.key(), it.value());
+        ASSERT_TRUE(store.save());
+        ASSERT_TRUE(readAll(path()).contains("\"\xEF\xBB\xBFStudio A\"")) << "written raw, as Qt writes it";
+    }
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+        EXPECT_EQ(store.record(), record);
+        EXPECT_EQ(store.valueAsString("settings/" + kMark + "nested/deeper"), kMark + "deep");
+        EXPECT_EQ(store.foreignMembers(), QStringList{"v1"});
+        EXPECT_TRUE(store.foreignMembersKeptAsWritten());
+        EXPECT_EQ(store.unreadFields(), QStringList());
+        store.insert("name", record.value("name")); // saved again as it reads
+        ASSERT_TRUE(store.save());
+        EXPECT_TRUE(readAll(path()).contains("\"v1\": {\"old\": \"\xEF\xBB\xBF" "foreign\"}")) << "the member's own text";
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({"ndirelmo.json.unread*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    // A mark before the document: skipped, and the texts keep theirs.
+    writeAll(path(), "\xEF\xBB\xBF{\"v2\": {\"name\": \"\xEF\xBB\xBFStudio B\"}}");
+    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    EXPECT_EQ(store.record(), (QJsonObject{{"name", kMark + "Studio B"}}));
+    EXPECT_EQ(store.unreadFields(), QStringList());
+    EXPECT_EQ(store.keptAsidePath(), QString());
+}
+
+// A key that begins with U+FEFF is not the record's key: a file whose only
+// record is "<U+FEFF>v2" (as another tool may write it) has no record of
+// this version. That member is kept as any other member beside the record,
+// written back as the file held it; it is noted as unread, said in a
+// warning and the original copied before the first save, once.
+TEST_F(ConfigJsonTest, ARecordKeyBeginningWithAMarkIsAMemberBesideTheRecord)
+{
+    const QByteArray member = "\"\xEF\xBB\xBFv2\": {\"settings\": {\"a\": 1, \"b\": 1.10}}";
+    const QByteArray original = "{" + member + "}";
+    for (const bool unparsable : {false, true}) {
+        SCOPED_TRACE(unparsable ? "beside a record in a text that does not parse whole" : "alone");
+        QTemporaryDir here;
+        ASSERT_TRUE(here.isValid());
+        const QString file = here.path() + "/ndirelmo.json";
+        // The second shape: a record of this version in a text Qt cannot parse (bytes after the object).
+        const QByteArray text = unparsable ? "{" + member + ", \"v2\": {\"settings\": {\"a\": 2}}} garbage" : original;
+        writeAll(file, text);
+        {
+            WarningCapture::lines().clear();
+            WarningCapture capture;
+            ConfigJson store("ndirelmo", "json", here.path(), false, 2);
+            EXPECT_EQ(store.valueAsInt("settings/a"), unparsable ? 2 : 0) << "the marked member is no record";
+            if (!unparsable) {
+                EXPECT_EQ(store.foreignMembers(), QStringList{kMark + "v2"});
+                EXPECT_TRUE(store.foreignMembersKeptAsWritten());
+            }
+            EXPECT_TRUE(store.unreadFields().contains(kMark + "v2")) << store.unreadFields().join(", ").toStdString();
+            store.insert("start", 1);
+            ASSERT_TRUE(store.save());
+            EXPECT_FALSE(store.unreadCopyPath().isEmpty());
+            EXPECT_EQ(readAll(store.unreadCopyPath()), text) << "the copy holds the original bytes";
+            EXPECT_TRUE(WarningCapture::lines().join('\n').contains("did not take as stored"))
+                << WarningCapture::lines().join('\n').toStdString();
+            if (!unparsable) {
+                EXPECT_TRUE(readAll(file).contains(member)) << "written back as the file held it";
+            }
+        }
+        if (unparsable)
+            continue;
+        ConfigJson again("ndirelmo", "json", here.path(), false, 2);
+        EXPECT_EQ(again.valueAsInt("start"), 1);
+        EXPECT_EQ(again.foreignMembers(), QStringList{kMark + "v2"});
+        EXPECT_EQ(again.unreadFields(), QStringList()) << "carried over untouched";
+        again.insert("start", 2);
+        ASSERT_TRUE(again.save());
+        EXPECT_TRUE(readAll(file).contains(member));
+        EXPECT_EQ(QDir(here.path()).entryList({"ndirelmo.json.unread-*"}, QDir::Files).size(), 1);
+    }
+}
+
+// Every file the service writes durably in its folder loses the temporary
+// an interrupted write left (".<name>.saving-XXXXXX") when the store starts,
+// whatever its name: the store's own, its unread copies, the EULA mark, the
+// NDI runtime's file, the login's files and counts. Files of other forms
+// stay: an operator's copies, names that only look alike, a link.
+TEST_F(ConfigJsonTest, EveryDurableFilesLeftoverGoesAtStart)
+{
+    const QStringList durable = {"ndirelmo.json", "ndirelmo.json.unread-20260101-000000-000",
+                                 "ndirelmo_eula_accepted", "ndi-config.v1.json", "password",
+                                 "initial-password", "apikey", "device-key", "login-state", "signed-in"};
+    QStringList leftovers;
+    for (const QString& name : durable) {
+        QString pattern = QFileInfo(ConfigJson::temporaryPathPattern(dir.filePath(name))).fileName();
+        ASSERT_TRUE(pattern.endsWith("XXXXXX")) << pattern.toStdString();
+        pattern.chop(6);
+        leftovers << pattern + "a1B2c3" << pattern + "abcdef" << pattern + "201901";
+    }
+    const QStringList kept = {"login-state.bak", "login-state.saving", ".login-state.saving",
+                              ".login-state.saving-abc12", ".login-state.saving-abc1234", "login-state.saving-abc123",
+                              ".saving-abc123", "ndirelmo.json.unread-20260101-000000-000", "signed-in.old"};
+    for (const QString& name : leftovers + kept)
+        writeAll(dir.filePath(name), "half");
+    const QString link = dir.filePath(".signed-in.saving-LnK123");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("signed-in.old")).constData(), QFile::encodeName(link).constData()), 0);
+
+    ConfigJson store("ndirelmo", "json", dir.path(), false, 2);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "a link is not followed nor removed";
+    EXPECT_EQ(ConfigJson::removeLeftoverTempFilesIn(dir.path()), 0);
+}
+
+// A sweep of the folder while durable writes run takes none of their files:
+// every write ends with its file in place.
+TEST_F(ConfigJsonTest, ASweepLeavesTheWritesInHandAlone)
+{
+    std::atomic<bool> writing{true};
+    std::atomic<int> swept{0};
+    std::thread sweeper([&] {
+        while (writing.load())
+            swept += ConfigJson::removeLeftoverTempFilesIn(dir.path());
+    });
+    int failed = 0;
+    QString failure;
+    for (int i = 0; i < 60; ++i) {
+        QString step;
+        const int error = ConfigJson::writeFileDurably(dir.filePath("login-state"), QByteArray::number(i), step);
+        if (error != 0) {
+            ++failed;
+            failure = step + ": " + QString::fromLocal8Bit(std::strerror(error));
+        }
+    }
+    writing = false;
+    sweeper.join();
+    EXPECT_EQ(failed, 0) << failure.toStdString();
+    EXPECT_EQ(swept.load(), 0);
+    EXPECT_EQ(readAll(dir.filePath("login-state")), "59");
 }

@@ -4,9 +4,11 @@
 #include <QJsonParseError>
 #include <QSet>
 
+#include <string>
 #include <vector>
 
 #include "OAIHelpers.h"
+#include "system/zukstring.h"
 
 namespace OpenAPI {
 
@@ -106,29 +108,10 @@ bool hasRepeatedKey(const QByteArray &text)
 
 QByteArray OAIObject::keepByteOrderMarks(const QByteArray &utf8)
 {
-    static const char kMark[] = "\xEF\xBB\xBF";
-    if (!utf8.contains(kMark))
+    std::string escaped;
+    if (!zuk::json_escape_byte_order_marks(utf8.constData(), std::size_t(utf8.size()), escaped))
         return utf8;
-    QByteArray out;
-    out.reserve(utf8.size() + 16);
-    bool inString = false;
-    for (int i = 0; i < utf8.size(); ++i) {
-        const char c = utf8.at(i);
-        if (inString && c == '\\' && i + 1 < utf8.size()) {
-            out.append(c);
-            out.append(utf8.at(++i));
-            continue;
-        }
-        if (c == '"')
-            inString = !inString;
-        if (inString && c == kMark[0] && utf8.mid(i, 3) == kMark) {
-            out.append("\\ufeff");
-            i += 2;
-            continue;
-        }
-        out.append(c);
-    }
-    return out;
+    return QByteArray(escaped.data(), int(escaped.size()));
 }
 
 bool OAIObject::nestsDeeperThan(const QByteArray &utf8, int depth)

@@ -39,7 +39,9 @@ public:
     // escape, so that Qt's parser keeps it: it takes one that begins a string
     // for a byte order mark and drops it, though the escaped form stays. One
     // before the document, outside every string, is left as it is (the
-    // parser skips it). parseObject and isParsableJson do this themselves.
+    // parser skips it). parseObject and isParsableJson do this themselves;
+    // the step is zukbase's json_escape_byte_order_marks, which the
+    // configuration file's load takes as well.
     static QByteArray keepByteOrderMarks(const QByteArray &utf8);
     // The largest depth of nested arrays and objects Qt's parser reads;
     // deeper text does not parse.

@@ -2,6 +2,8 @@
 
 #include "jsonmembers.h"
 
+#include "system/zukstring.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <mutex>
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,12 +45,65 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// The temporaries the durable writer of this process has made and not yet
+// renamed or removed (their encoded paths), which a sweep leaves alone.
+std::mutex& writesInFlightLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QSet<QByteArray>& writesInFlight()
+{
+    static QSet<QByteArray> paths;
+    return paths;
+}
+
+// Removes the listed leftovers of durable writes, but none that a write of
+// this process still has in hand; returns how many went.
+int removeLeftovers(const QFileInfoList& entries, const std::function<bool(const QString&)>& isLeftover)
+{
+    int removed = 0;
+    for (const QFileInfo& info : entries) {
+        if (info.isSymLink() || !isLeftover(info.fileName()))
+            continue;
+        const QByteArray path = QFile::encodeName(info.filePath());
+        std::lock_guard<std::mutex> locker(writesInFlightLock());
+        if (writesInFlight().contains(path))
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+        else if (errno != ENOENT)
+            qWarning().noquote() << "ConfigJson: could not remove the temporary file" << info.filePath();
+    }
+    return removed;
+}
+
+// ".<name>.saving-" and the six characters mkostemp gives (the durable
+// writer's temporary of any file): a name no operator gives a copy.
+const QRegularExpression& temporaryNameForm()
+{
+    static const QRegularExpression form(QStringLiteral("^\\.(.+)\\.saving-[A-Za-z0-9]{6}$"));
+    return form;
+}
+
+// JSON text read from a file, parsed as a request body is: a raw U+FEFF in
+// a string (a key's included) is kept, which Qt's parser drops at a string's
+// start; one before the whole document is still skipped.
+QJsonDocument parseKeepingMarks(const QByteArray& text, QJsonParseError* error = nullptr)
+{
+    std::string escaped;
+    if (!json_escape_byte_order_marks(text.constData(), std::size_t(text.size()), escaped))
+        return QJsonDocument::fromJson(text, error);
+    return QJsonDocument::fromJson(QByteArray(escaped.data(), int(escaped.size())), error);
+}
+
 // A member's key as a JSON parser reads its text (escapes undone); empty
 // when the text is no well-formed string.
 QString decodedKey(const QByteArray& text, const JsonMemberSpan& span)
 {
     const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
-    return QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+    return parseKeepingMarks("[" + keyText + "]").array().at(0).toString();
 }
 
 } // namespace
@@ -67,6 +123,12 @@ ConfigJson::ConfigJson(const QString& fileName, QString extension, QString direc
     if (removed > 0)
         qInfo().noquote() << "ConfigJson: removed" << removed << "temporary file(s) of an interrupted save of"
                           << m_configFilePath;
+    // Every other file of the folder written durably (the unread copies and
+    // whatever else the service keeps there) loses its leftovers as well.
+    const int others = removeLeftoverTempFilesIn(m_directory);
+    if (others > 0)
+        qInfo().noquote() << "ConfigJson: removed" << others << "temporary file(s) of interrupted writes in"
+                          << m_directory;
     ConfigJson::load(reset);
 }
 
@@ -376,16 +438,28 @@ int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, Q
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray temp = QFile::encodeName(temporaryPathPattern(path));
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    int fd = -1;
+    {
+        // Made and noted at once: a sweep of the folder never takes a write's own file.
+        std::lock_guard<std::mutex> locker(writesInFlightLock());
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd >= 0)
+            writesInFlight().insert(temp);
+    }
     if (fd < 0) {
         step = QStringLiteral("create");
         return errno;
     }
+    const auto done = [&temp] {
+        std::lock_guard<std::mutex> locker(writesInFlightLock());
+        writesInFlight().remove(temp);
+    };
     const auto fail = [&](const char* what) {
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.constData());
+        done();
         step = QString::fromLatin1(what);
         return error;
     };
@@ -414,6 +488,7 @@ int ConfigJson::writeFileDurably(const QString& path, const QByteArray& bytes, Q
         return fail("close");
     if (::rename(temp.constData(), target.constData()) != 0)
         return fail("rename");
+    done();
     // The rename is durable once the folder is synced.
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
@@ -538,7 +613,7 @@ void ConfigJson::load(bool reset)
     const QByteArray bytes = file.readAll();
     file.close();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument document = parseKeepingMarks(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         if (!loadRecordOfUnparsedText(bytes))
             keepBadFileAside(QStringLiteral("file cannot be parsed"));
@@ -660,7 +735,7 @@ bool ConfigJson::loadRecordOfUnparsedText(const QByteArray& bytes)
     const JsonMemberSpan& span = spans.at(found);
     QJsonParseError error;
     const QJsonDocument document =
-        QJsonDocument::fromJson(bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin), &error);
+        parseKeepingMarks(bytes.mid(span.valueBegin, span.valueEnd - span.valueBegin), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
     if (bytes.mid(end).trimmed().size() > 0)
@@ -839,7 +914,7 @@ bool ConfigJson::keepUnreadOriginalLocked(int* errorNumber, QString* errorText)
         QFile file(earlier.last().filePath());
         QJsonParseError error;
         const QJsonDocument kept =
-            file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+            file.open(QIODevice::ReadOnly) ? parseKeepingMarks(file.readAll(), &error) : QJsonDocument();
         QJsonObject keptForeign = kept.object();
         keptForeign.remove(versionString());
         if (kept.isObject() && error.error == QJsonParseError::NoError && keptForeign == m_loadedForeign)
@@ -880,36 +955,29 @@ QString ConfigJson::temporaryPathPattern(const QString& path)
 int ConfigJson::removeLeftoverTempFiles(const QString& path)
 {
     const QFileInfo target(path);
-    // ".<name>.saving-" and the six characters mkostemp gives: a name no
-    // operator gives a copy, so every one of them is a leftover.
-    const QRegularExpression pattern(QStringLiteral("^\\.%1\\.saving-[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(target.fileName())));
     // Left by earlier versions: "<name>." and six characters.
     const QRegularExpression earlier(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
                                          .arg(QRegularExpression::escape(target.fileName())));
     static const QRegularExpression wordLike(QStringLiteral("^([a-z]{6}|[0-9]{6})$"));
-    int removed = 0;
     const QFileInfoList entries = target.dir().entryInfoList(
         QStringList{QStringLiteral(".%1.saving-??????").arg(target.fileName()), target.fileName() + QStringLiteral(".??????")},
         QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& info : entries) {
-        if (info.isSymLink())
-            continue;
-        if (!pattern.match(info.fileName()).hasMatch()) {
-            if (!earlier.match(info.fileName()).hasMatch())
-                continue;
-            // An operator's own copy beside the file ("ndirelmo.json.backup",
-            // "ndirelmo.json.201901") fits the earlier form too: a suffix of
-            // lower-case letters alone or digits alone is left alone there.
-            if (wordLike.match(info.fileName().right(6)).hasMatch())
-                continue;
-        }
-        if (QFile::remove(info.filePath()))
-            ++removed;
-        else
-            qWarning().noquote() << "ConfigJson: could not remove the temporary file" << info.filePath();
-    }
-    return removed;
+    return removeLeftovers(entries, [&target, &earlier](const QString& name) {
+        const QRegularExpressionMatch match = temporaryNameForm().match(name);
+        if (match.hasMatch())
+            return match.captured(1) == target.fileName();
+        // An operator's own copy beside the file ("ndirelmo.json.backup",
+        // "ndirelmo.json.201901") fits the earlier form too: a suffix of
+        // lower-case letters alone or digits alone is left alone there.
+        return earlier.match(name).hasMatch() && !wordLike.match(name.right(6)).hasMatch();
+    });
+}
+
+int ConfigJson::removeLeftoverTempFilesIn(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QStringList{QStringLiteral(".*.saving-??????")},
+                                                             QDir::Files | QDir::Hidden | QDir::System);
+    return removeLeftovers(entries, [](const QString& name) { return temporaryNameForm().match(name).hasMatch(); });
 }
 
 } // namespace zuk

@@ -183,9 +183,16 @@ public:
     QString unreadCopyPath() const { return m_unreadCopyPath; }
     // Leftover temporary files of an interrupted durable write of `path`
     // (".<name>.saving-XXXXXX" beside it, and the "<name>.XXXXXX" of earlier
-    // versions) are removed; returns how many. The store does this for its
-    // own file at construction.
+    // versions) are removed; returns how many.
     static int removeLeftoverTempFiles(const QString& path);
+    // Every leftover temporary file of an interrupted durable write in
+    // `folder` (".<name>.saving-XXXXXX", whatever the file: the form
+    // writeFileDurably gives, which no operator's copy has) is removed;
+    // returns how many. A temporary that a write of this process still has
+    // in hand stays. The store does this for its own folder at construction
+    // (and the earlier form for its own file), so each file the service
+    // writes there loses its leftovers at start.
+    static int removeLeftoverTempFilesIn(const QString& folder);
     // The mkostemp pattern of the temporary file of a durable write of `path`.
     static QString temporaryPathPattern(const QString& path);
 

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace zuk {
 
@@ -350,6 +351,43 @@ std::vector<std::wstring> split(const std::wstring& text, wchar_t separator)
 std::vector<std::wstring> split(const std::wstring& text, const std::wstring& separator)
 {
     return SplitString(text, separator);
+}
+
+bool json_escape_byte_order_marks(const char* utf8, std::size_t size, std::string& out)
+{
+    const auto isMark = [utf8, size](std::size_t i) {
+        return i + 2 < size && static_cast<unsigned char>(utf8[i]) == 0xEF &&
+               static_cast<unsigned char>(utf8[i + 1]) == 0xBB && static_cast<unsigned char>(utf8[i + 2]) == 0xBF;
+    };
+    std::string escaped;
+    bool found = false;
+    bool inString = false;
+    std::size_t copied = 0;  // utf8[copied, i) still to be appended
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = utf8[i];
+        if (inString && c == '\\') {
+            ++i;  // the escaped character, whatever it is, stays
+            continue;
+        }
+        if (c == '"') {
+            inString = !inString;
+            continue;
+        }
+        if (inString && isMark(i)) {
+            if (!found)
+                escaped.reserve(size + 16);
+            found = true;
+            escaped.append(utf8 + copied, i - copied);
+            escaped.append("\\ufeff");
+            i += 2;
+            copied = i + 1;
+        }
+    }
+    if (!found)
+        return false;
+    escaped.append(utf8 + copied, size - copied);
+    out = std::move(escaped);
+    return true;
 }
 
 }  // namespace zuk

@@ -75,4 +75,12 @@ void split(const std::wstring& text, wchar_t separator, std::vector<std::wstring
 std::vector<std::wstring> split(const std::wstring& text, wchar_t separator);
 std::vector<std::wstring> split(const std::wstring& text, const std::wstring& separator);
 
+// JSON text (UTF-8) with every raw U+FEFF (EF BB BF) inside a string written
+// as its escape \ufeff, the same text: a parser that takes one beginning a
+// string for a byte order mark drops it (Qt's does), the escape it keeps. One
+// outside every string (before the document) is left as it is. False, with
+// `out` untouched, when no string holds one. Every reader of JSON from
+// outside the process (request bodies, stored files) goes through this.
+bool json_escape_byte_order_marks(const char* utf8, std::size_t size, std::string& out);
+
 }  // namespace zuk
