@@ -4,6 +4,7 @@
 
 #include "recordingengines.h"
 #include "relmoconfig.h"
+#include "zukleftovers.h"
 
 #include "OAISchemaCheck.h"
 
@@ -948,8 +949,7 @@ TEST_F(ConfigTest, FailedWriteIsRetried)
         EXPECT_FALSE(failed.ok);
         EXPECT_EQ(failed.errorNumber, c.error) << failed.errorText.toStdString();
         EXPECT_TRUE(config->hasUnsavedChanges());
-        EXPECT_EQ(QDir(dir.path()).entryList({"ndirelmo.json.*"}, QDir::Files | QDir::Hidden), QStringList())
-            << "no temporary file is left";
+        EXPECT_EQ(zuktest::leftoverTemporaries(dir.path()), "") << "no temporary file is left";
         ASSERT_TRUE(config->save());
         EXPECT_FALSE(config->hasUnsavedChanges());
         EXPECT_EQ(savedTree().value("debug").toObject().value("statsLogging").toBool(), statsLogging);

@@ -3,6 +3,7 @@
 // (group commit), reports failures to each of them and retries.
 #include "configjson.h"
 #include "configsaver.h"
+#include "zukleftovers.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,8 @@ TEST_F(ConfigSaverTest, AFailedWriteLeavesTheOldFileAndReportsTheReason)
     store.setFileWriter(nullptr);
     EXPECT_TRUE(store.save());
     EXPECT_EQ(fileTree(path()).value("value").toInt(), 2);
-    // No temporary file is left behind by the real writer.
+    // No temporary file is left behind by the real writer (hidden ones included).
+    EXPECT_EQ(zuktest::leftoverTemporaries(dir.path()), "");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"ndirelmo.json"}));
 }
 

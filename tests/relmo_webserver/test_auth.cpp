@@ -6,6 +6,7 @@
 #include "relmofilehandler.h"
 #include "relmowebserverloginfiles.h"
 #include "webfixture.h"
+#include "zukleftovers.h"
 
 TEST(PasswordHash, LegacyKnownAnswer)
 {
@@ -54,7 +55,8 @@ TEST_F(Login, FirstStartMakesAnInitialPasswordAndAnApiKey)
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(stored, QString::fromUtf8(password)));
     EXPECT_EQ(apiKey().size(), 64);
     EXPECT_EQ(server->initialPasswordHint(), configDir.filePath("initial-password"));
-    // No temporary files are left beside them.
+    // No temporary files are left beside them (hidden ones included).
+    EXPECT_EQ(zuktest::leftoverTemporaries(configDir.path()), "");
     EXPECT_EQ(QDir(configDir.path()).entryList(QDir::Files).size(), 4);
 }
 

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <atomic>
 #include <functional>
+#include "zukleftovers.h"
 #include <vector>
 
 #include <memory>
@@ -616,7 +617,8 @@ TEST_F(LoginSecurity, EarlierPasswordFormIsRewrittenAtTheFirstLogin)
     QStringList files = QDir(configDir.path()).entryList(QDir::Files);
     files.removeAll("signed-in");
     files.removeAll("login-state");
-    EXPECT_EQ(files.size(), 3);  // password, apikey and device-key, no leftovers
+    EXPECT_EQ(files.size(), 3);  // password, apikey and device-key
+    EXPECT_EQ(zuktest::leftoverTemporaries(configDir.path()), "") << "no leftovers, hidden ones included";
     EXPECT_EQ(getAs("admin:s3cret-pass").status, 200);
     EXPECT_EQ(readFile(configDir.filePath("password")).trimmed(), stored.toUtf8());  // rewritten once
     EXPECT_EQ(getAs("admin:wrong-pass").status, 401);

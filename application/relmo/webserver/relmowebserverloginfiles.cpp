@@ -324,6 +324,8 @@ int RelmoLoginFiles::removeLeftovers() const
     int removed = 0;
     for (const Kind kind : {Kind::Password, Kind::InitialPassword, Kind::ApiKey, Kind::DeviceKey})
         removed += zuk::ConfigJson::removeLeftoverTempFiles(path(kind));
+    // And those of every other file written durably beside them ("login-state", "signed-in", ...).
+    removed += zuk::ConfigJson::removeLeftoverTempFilesIn(m_dir);
     if (removed > 0)
         qCInfo(lcRelmoLogin).noquote() << "removed" << removed << "temporary login file(s) of an interrupted write in"
                                        << m_dir;

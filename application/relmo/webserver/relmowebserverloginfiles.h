@@ -8,7 +8,8 @@
 // the service writes (a damaged, truncated or foreign file) is kept aside as
 // "<name>.damaged-<time>" (0600) with an error in the log, so that the login
 // can make a new one as on a first start. Nothing is erased. Leftover
-// temporary files of an interrupted write (".<name>.saving-XXXXXX") are removed.
+// temporary files of an interrupted write (".<name>.saving-XXXXXX") are removed,
+// those of every file written durably in the folder.
 //
 // A login file that is a symbolic link is neither read nor replaced: the
 // start stops with a line naming it (replacing it would leave the file it
@@ -96,7 +97,8 @@ public:
     // given) gets the step alone ("create" when the file could not be made).
     int write(Kind kind, const QByteArray &bytes, QString *error, QString *step = nullptr) const;
 
-    // Removes leftover temporary files of the three files; how many.
+    // Removes leftover temporary files of the login files and of every file
+    // written durably in the folder; how many.
     int removeLeftovers() const;
 
     // Makes the folder when it is missing; false with the reason in `error`.
