@@ -472,7 +472,8 @@ TEST(KDR7AudioTones, MultiChannelToneAndTestPattern) {
     AddAudioTestPattern(pat.data(), pos, 1, 4, true, 1);
     EXPECT_EQ(pat[0], 0x0100u);
     pos = 0;
-    EXPECT_EQ(AddAudioTestPattern(pat.data(), pos, 1, 0, false, 1), 4u);  // modulus 0 writes nothing
+    EXPECT_EQ(AddAudioTestPattern(pat.data(), pos, 1, 0, false, 1), 0u);  // modulus 0 writes nothing
+    EXPECT_EQ(AddAudioTestPattern(nullptr, pos, 1, 4, false, 1), 0u);
     EXPECT_EQ(pos, 0u);
 }
 

@@ -527,6 +527,7 @@ void VIREROROVERUZ_STATUS::Clear() {
 KDR7Channel VIREROROVERUZ_STATUS::GetChannel() const { return KDR7CrosspointToKDR7Channel(mCrosspoint); }
 
 bool VIREROROVERUZ_STATUS::CopyTo(VIREROROVERUZ_STATUS_STRUCT& out) const {
+    // Every field of the legacy status is written below: the clear only zeroes its pads.
     std::memset(static_cast<void*>(&out), 0, sizeof(out));
     out.crosspoint = mCrosspoint;
     out.state = mState;

@@ -1010,7 +1010,8 @@ uint32_t AddAudioTone(unsigned int * buffer, unsigned int & currentSample, unsig
     if (!buffer || !amplitudes || !frequencies || numSamples == 0)
         return bytes;
     // One phase per channel in fixed arrays: channels past the 16th are left
-    // as they are rather than written from outside the arrays.
+    // as they are rather than written from outside the arrays. The result stays
+    // the block's span (frames x channels x 4), which callers step by.
     constexpr unsigned int kMaxChannels = 16;
     const unsigned int toned = numChannels < kMaxChannels ? numChannels : kMaxChannels;
     double phase[kMaxChannels];
@@ -1036,9 +1037,10 @@ uint32_t AddAudioTone(unsigned int * buffer, unsigned int & currentSample, unsig
 uint32_t AddAudioTestPattern(unsigned int * buffer, unsigned int & currentSample, unsigned int numSamples,
                              unsigned int modulus, bool byteSwap, unsigned int numChannels) {
     const uint32_t bytes = numSamples * numChannels * 4;
-    // A modulus of 0 has no pattern: nothing is written instead of dividing by 0.
+    // Safer: no buffer, or a modulus of 0 (no pattern, a division by 0), writes
+    // nothing and answers 0 bytes, not the bytes of frames it never wrote.
     if (!buffer || modulus == 0)
-        return bytes;
+        return 0;
     for (unsigned int s = 0; s < numSamples; ++s) {
         const uint16_t value = static_cast<uint16_t>(currentSample % modulus);
         const uint32_t word = byteSwap ? uint32_t(Swap16(value)) : (uint32_t(value) << 16);
