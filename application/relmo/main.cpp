@@ -46,7 +46,7 @@ bool prepareLoginFiles(const QString& configDir, QString* error)
 {
     RelmoWebServerAuth auth(QString::fromLatin1(RelmoWebServer::kRealm));
     auth.setFilePath(configDir, QStringLiteral("password"));
-    return auth.ensureLoginFiles(nullptr, error);
+    return auth.ensureLoginFiles(nullptr, error, false);  // the web server's reads the kept files
 }
 
 } // namespace

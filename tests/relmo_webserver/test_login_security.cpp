@@ -9,21 +9,25 @@
 #include <QNetworkAddressEntry>
 #include <QNetworkInterface>
 #include <QSemaphore>
+#include <QThread>
+#include <QDir>
 #include <QTest>
 
+#include "relmoconfig.h"
 #include "relmoconnectionmanager.h"
 #include "relmofilehandler.h"
 #include "relmowebserverauthbackoff.h"
 #include "relmowebserverauthgate.h"
 #include "relmowebserverauthstate.h"
 #include "relmowebserverauthrequest.h"
+#include "relmowebserverapihandler.h"
 #include "relmowebserverloginqueue.h"
 #include "webfixture.h"
+#include "zukleftovers.h"
 
 #include <QSet>
 #include <atomic>
 #include <functional>
-#include "zukleftovers.h"
 #include <vector>
 
 #include <memory>
@@ -200,14 +204,19 @@ TEST(LoginBudget, ARollingHourAndAFifthPerPrefix)
         budget.failed(prefix(0), 1000 + i, false);
     }
     // The prefix has had its fifth: until its first failure leaves the hour.
-    EXPECT_EQ(budget.waitMs(prefix(0), 2000), 1000 + policy.windowMs - 2000);
+    bool prefixOnly = false;
+    EXPECT_EQ(budget.waitMs(prefix(0), 2000, &prefixOnly), 1000 + policy.windowMs - 2000);
+    EXPECT_TRUE(prefixOnly);  // the account has room: the prefix alone waits
     EXPECT_EQ(budget.waitMs(prefix(1), 2000), 0);
     for (int p = 1; p < 5; ++p)
         for (int i = 0; i < policy.perPrefix; ++i)
             budget.failed(prefix(p), 3000, false);
     EXPECT_EQ(budget.failures(3000), policy.perHour);
     // The account has had its hour, whatever the prefix.
-    EXPECT_EQ(budget.waitMs(prefix(9), 3000), 1000 + policy.windowMs - 3000);
+    EXPECT_EQ(budget.waitMs(prefix(9), 3000, &prefixOnly), 1000 + policy.windowMs - 3000);
+    EXPECT_FALSE(prefixOnly);
+    EXPECT_GT(budget.waitMs(prefix(0), 3000, &prefixOnly), 0);
+    EXPECT_FALSE(prefixOnly);  // its fifth and the account's hour both spent
     EXPECT_EQ(budget.waitMs(prefix(9), 1000 + policy.windowMs), 0);
     EXPECT_EQ(budget.failures(1000 + policy.windowMs), policy.perHour - 1);
     // A reservation holds a place until it fails or is released.
@@ -509,6 +518,12 @@ TEST(LoginGate, Verdicts)
          Remembered::Right, Action::RefuseLocked, 2000, false},
         {"the account's budget spent", with(password(), [](Input &i) { i.budgetWaitMs = 600000; i.trusted = true; }),
          Remembered::Right, Action::RefuseBudget, 600000, false, false, true},
+        {"the /24's fifth spent, the account's room left",
+         with(password(), [](Input &i) { i.budgetWaitMs = 500000; i.budgetOfPrefix = true; i.trusted = true; }),
+         Remembered::Right, Action::RefusePrefixBudget, 500000, false, false, true},
+        {"a device skips the /24's fifth",
+         with(device(0, 0), [](Input &i) { i.budgetWaitMs = 500000; i.budgetOfPrefix = true; }), Remembered::Unknown,
+         Action::Queue, 0, true},
         {"the address's checks full", with(password(), [](Input &i) { i.addressWaiting = 8; }), Remembered::Unknown,
          Action::RefuseBusy, 1000, false, false, true},
         {"a stranger's candidate", password(), Remembered::Right, Action::Queue, 0, false, false, false, true},
@@ -1441,6 +1456,255 @@ TEST_F(LoginAttackTable, TheBudgetsRefusalSaysWhatItIsAndTheWaysIn)
     EXPECT_TRUE(RelmoFileHandler::signInPage(401, "").contains("<main><h1>Not signed in</h1>"));
 }
 
+// The service's own password change (PUT /v2/system/password through the
+// operation handler, on a store of its own), beside the attack table's
+// clock and senders.
+class PasswordChangeDevices : public LoginAttackTable {
+protected:
+    void startWithHandler()
+    {
+        server.reset();
+        RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
+        QMap<QString, QVariant> o;
+        o["configFileName"] = "ndirelmo";
+        o["configFileExtension"] = "json";
+        o["configDir"] = configDir.path();
+        o["logDir"] = configDir.path() + "/logs";
+        o["serialNumber"] = QString();
+        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
+        config.reset(new RelmoConfig(o));
+        handler.reset(new RelmoWebServerApiHandler);
+        handler->setConfig(config.get());
+        startServer(handler);
+        handler->setAuth(server->auth());
+        auth = server->auth();
+        auth->setClock([this] { return now; });
+    }
+    void TearDown() override
+    {
+        server.reset();  // before the store it serves
+        handler.reset();
+        config.reset();
+        RelmoConfig::setCommandRunner(nullptr);
+        LoginAttackTable::TearDown();
+    }
+    // The browser at `source` with `cookie` changes the password to `next`.
+    HttpReply changeFrom(const QString &source, const QByteArray &cookie, const QByteArray &next)
+    {
+        return sendRawFrom(source, port,
+                           makeRequest("PUT", "/v2/system/password",
+                                       "{\"currentPassword\": \"" + password + "\", \"newPassword\": \"" + next + "\"}",
+                                       adminAuth(), "Cookie: " + cookie + "\r\n"));
+    }
+    // The device cookie a reply leaves the browser with (the last one given).
+    static QByteArray lastDevice(const HttpReply &reply)
+    {
+        QByteArray line;
+        for (const auto &header : reply.headers)
+            if (header.first.compare("Set-Cookie", Qt::CaseInsensitive) == 0 && header.second.startsWith("relmo-device="))
+                line = header.second;
+        return line.left(line.indexOf(';'));
+    }
+    static QByteArray idOf(const QByteArray &cookie)
+    {
+        return QByteArray::fromBase64(cookie.mid(13), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+            .left(16);
+    }
+    void spendBudget()
+    {
+        for (int i = 0; i < auth->budget().policy().perHour; ++i)
+            auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(100 + i % 40, 1))), now, false);
+    }
+
+    std::unique_ptr<RelmoConfig> config;
+    QSharedPointer<RelmoWebServerApiHandler> handler;
+};
+
+// A copy of the changer's cookie taken before the change (a lost laptop, a
+// profile backup) spends only itself: the change gave the changer's browser
+// a new device, which the copy's wrong passwords never reach, so that
+// browser signs in while the budget refuses every new device.
+TEST_F(PasswordChangeDevices, ACopiedCookieCannotSpendTheBrowserThatChangedThePassword)
+{
+    startWithHandler();
+    const QString op = address(1, 1);
+    const QByteArray copy = signIn(op);  // what the thief holds
+    ASSERT_FALSE(copy.isEmpty());
+    const HttpReply changed = changeFrom(op, copy, "the-new-password");
+    ASSERT_EQ(changed.status, 200) << changed.raw.constData();
+    const QJsonObject answer = QJsonDocument::fromJson(changed.body).object();
+    EXPECT_TRUE(answer.value("successful").toBool());
+    // The answer tells the operator the other devices stay, and how they end.
+    const QString said = answer.value("message").toString();
+    EXPECT_TRUE(said.startsWith("Password successfully updated. ")) << said.toStdString();
+    for (const char *part : {"new device", "stay devices", "remove device-key", "refuses every browser",
+                             "only the API key gets in"})
+        EXPECT_TRUE(said.contains(QLatin1String(part))) << part;
+    const QByteArray renewed = lastDevice(changed);
+    ASSERT_FALSE(renewed.isEmpty());
+    EXPECT_NE(idOf(renewed), idOf(copy));
+    const QByteArray replaced = adminAuth();
+    password = "the-new-password";
+
+    // The thief: the old password, then six wrong ones, with the copy.
+    const QString thief = address(2, 1);
+    EXPECT_EQ(from(thief, replaced, copy).status, 401);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(from(thief, "admin:stolen-" + QByteArray::number(i), copy).status, 401) << i;
+    EXPECT_EQ(auth->deviceFailures(copy.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+    EXPECT_EQ(auth->deviceFailures(renewed.mid(13)), 0);
+    spendBudget();
+    ASSERT_EQ(from(address(3, 1), adminAuth()).status, 429);  // a new device is refused
+    // The operator's renewed browser, with the new password, signs in.
+    EXPECT_EQ(from(op, adminAuth(), renewed).status, 200);
+    EXPECT_EQ(from(address(4, 1), adminAuth(), renewed).status, 200);
+}
+
+// The replaced password is told "changed" for its minute only: after it,
+// with the changer's earlier cookie (a copy) as with its renewed one, it is
+// a wrong candidate of that device like any other, and five spend the copy.
+TEST_F(PasswordChangeDevices, TheOldPasswordAfterTheMinuteCountsAsAWrongCandidate)
+{
+    startWithHandler();
+    const QString op = address(1, 1);
+    const QByteArray copy = signIn(op);
+    const HttpReply changed = changeFrom(op, copy, "the-new-password");
+    ASSERT_EQ(changed.status, 200) << changed.raw.constData();
+    const QByteArray renewed = lastDevice(changed);
+    ASSERT_FALSE(renewed.isEmpty());
+    const QByteArray replaced = adminAuth();
+    password = "the-new-password";
+    const QString thief = address(2, 1);
+    // Within the minute: told it changed, counted for nothing.
+    EXPECT_EQ(messageOf(from(thief, replaced, copy)), RelmoWebServerAuth::kPasswordChangedMessage);
+    EXPECT_EQ(messageOf(from(op, replaced, renewed)), RelmoWebServerAuth::kPasswordChangedMessage);
+    EXPECT_EQ(auth->deviceFailures(copy.mid(13)), 0);
+    EXPECT_EQ(auth->deviceFailures(renewed.mid(13)), 0);
+
+    now += RelmoWebServerAuth::kReplacedPasswordLifetimeMs + 1;
+    for (int i = 1; i <= RelmoWebServerAuth::kDeviceFailures; ++i) {
+        const HttpReply reply = from(thief, replaced, copy);
+        EXPECT_EQ(reply.status, 401) << i;
+        EXPECT_NE(messageOf(reply), RelmoWebServerAuth::kPasswordChangedMessage) << i;
+        EXPECT_EQ(auth->deviceFailures(copy.mid(13)), i);
+        now += RelmoWebServerAuth::kCheckWaitMs + 1;  // past the same candidate's moment
+    }
+    // Spent: the copy is taken as no cookie (a locked address stays locked for it).
+    lockOut(thief);
+    EXPECT_EQ(from(thief, adminAuth(), copy).status, 429);
+    EXPECT_EQ(from(op, replaced, renewed).status, 401);
+    EXPECT_EQ(auth->deviceFailures(renewed.mid(13)), 1);
+    EXPECT_EQ(from(op, adminAuth(), renewed).status, 200);
+}
+
+// A /24 that spent its fifth is told so in the network's words, not the
+// account's: the account still takes a never-seen device of another /24.
+// Once the account's own budget is spent, its words come back.
+TEST_F(LoginAttackTable, AFifthSpentByOneNetworkNamesTheNetwork)
+{
+    start();
+    const RelmoLoginBudget::Policy &policy = auth->budget().policy();
+    for (int i = 0; i < policy.perPrefix; ++i)
+        auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(7, 100 + i))), now, false);
+    const HttpReply refused = from(address(7, 1), adminAuth());
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.header("Retry-After"), "3600");
+    const QByteArray message = messageOf(refused);
+    EXPECT_TRUE(message.contains("from the network 127.0.7.0/24")) << message.constData();
+    EXPECT_TRUE(message.contains("60 more minutes")) << message.constData();
+    EXPECT_TRUE(message.contains("devices of other networks")) << message.constData();
+    EXPECT_FALSE(message.contains("on this account")) << message.constData();
+    const HttpReply page = sendRawFrom(address(7, 2), port,
+                                       makeRequest("GET", "/index.html", {}, adminAuth(), "Accept: text/html\r\n"));
+    EXPECT_EQ(page.status, 429);
+    EXPECT_TRUE(page.body.contains("<main><h1>Sign-ins from new devices of this network refused</h1>"))
+        << page.body.constData();
+    EXPECT_TRUE(page.body.contains("127.0.7.0/24"));
+    EXPECT_FALSE(page.body.contains("this unit's account"));
+    // At the same moment a never-seen device of another /24 signs in.
+    EXPECT_EQ(from(address(8, 1), adminAuth()).status, 200);
+    // The password change from the spent /24 is told the same.
+    bool done = false;
+    int refusal = 0;
+    QString changeMessage;
+    auth->changePassword("admin", QString::fromUtf8(password), "another-password", QHostAddress(address(7, 3)), auth,
+                         [&](bool, const QString &text, int, int refused, int) {
+                             done = true;
+                             refusal = refused;
+                             changeMessage = text;
+                         });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(refusal, 429);
+    EXPECT_TRUE(changeMessage.contains("from the network 127.0.7.0/24")) << changeMessage.toStdString();
+    // The account's budget spent too: the account's words, for every /24.
+    for (int i = policy.perPrefix; i < policy.perHour; ++i)
+        auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(200 + i % 40, 1))), now, false);
+    for (const QString &source : {address(7, 4), address(9, 1)}) {
+        const QByteArray account = messageOf(from(source, adminAuth()));
+        EXPECT_TRUE(account.startsWith("Too many failed logins on this account")) << account.constData();
+    }
+}
+
+// The budget's pages say when a browser that signed in before is refused
+// with the new devices: each case named there is one where its cookie is
+// not taken, and such a browser gets that page.
+TEST_F(LoginAttackTable, TheBudgetsPageSaysWhenABrowserThatSignedInBeforeIsRefused)
+{
+    struct Row {
+        const char *what;
+        const char *said;  // on the page
+        // Makes the operator's cookie one that is not taken; the cookie.
+        std::function<QByteArray(const QString &op)> make;
+    };
+    const Row rows[] = {
+        {"five wrong passwords with a copy", "five wrong passwords were sent with that cookie",
+         [this](const QString &op) {
+             const QByteArray cookie = signIn(op);
+             for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
+                 from(address(2, 1), "admin:copy-" + QByteArray::number(i), cookie);
+             return cookie;
+         }},
+        {"30 days without a sign-in", "it has not signed in for 30 days",
+         [this](const QString &op) {
+             const QByteArray cookie = signIn(op);
+             now += RelmoWebServerAuth::kDeviceLifetimeMs;
+             return cookie;
+         }},
+        {"the clock set back", "clock was set back by more than an hour",
+         [this](const QString &op) {
+             const QByteArray cookie = signIn(op);
+             auth->stepWallClock(-2 * 3600 * 1000);
+             return cookie;
+         }},
+        {"device-key replaced", "<code>device-key</code> of the configuration folder was removed or replaced",
+         [this](const QString &op) {
+             const QByteArray cookie = signIn(op);
+             server.reset();
+             QFile::remove(configDir.filePath("device-key"));
+             start();
+             return cookie;
+         }},
+        {"no cookie sent", "the browser no longer sends the cookie", [](const QString &) { return QByteArray(); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        now = 1000;
+        server.reset();
+        QFile::remove(configDir.filePath("login-state"));
+        start();
+        const QString op = address(1, 1);
+        const QByteArray cookie = row.make(op);
+        for (int i = 0; i < auth->budget().policy().perHour; ++i)
+            auth->budget().failed(RelmoLoginQueue::prefixKey(QHostAddress(address(100 + i % 40, 1))), now, false);
+        const QByteArray headers = "Accept: text/html\r\n" + (cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n");
+        const HttpReply page = sendRawFrom(op, port, makeRequest("GET", "/index.html", {}, adminAuth(), headers));
+        EXPECT_EQ(page.status, 429);
+        EXPECT_TRUE(page.body.contains("<main><h1>Sign-ins from new devices refused</h1>")) << page.body.constData();
+        EXPECT_TRUE(page.body.contains(row.said)) << page.body.constData();
+        EXPECT_TRUE(RelmoFileHandler::signInPage(RelmoFileHandler::SignInPage::NetworkBudget, "x").contains(row.said));
+    }
+}
+
 // The current password of a change is a candidate of the account's budget
 // whatever let the request in (here none: the API key's path): a wrong one
 // spends it, and once it is spent the change is refused unchecked.
@@ -1565,6 +1829,237 @@ TEST_F(LoginAttackTable, TheLoginsCountsSurviveARestart)
     QFile::remove(configDir.filePath("kept-state"));
 }
 
+// The kept counts keep their ages whatever the wall clock did while the
+// service was stopped: one set back 30 minutes (a clock that ran ahead and
+// is corrected at boot) or forward 30 minutes drops no failure, no locked
+// address and no spent cookie at the next start.
+TEST_F(LoginAttackTable, TheKeptCountsSurviveAClockStepWhileStopped)
+{
+    for (const qint64 step : {30LL * 60 * 1000, -30LL * 60 * 1000}) {
+        SCOPED_TRACE(step);
+        QFile::remove(configDir.filePath("login-state"));
+        start();
+        auth->stepWallClock(step);  // the store's clock, `step` off the next start's
+        const QString op = address(1, 1);
+        const QByteArray cookie = signIn(op);
+        for (int i = 0; i < 3; ++i)
+            from(address(2, 1), "admin:before-" + QByteArray::number(i));
+        const QString locked = address(3, 1);
+        for (int i = 0; i < 12; ++i)
+            from(locked, "admin:lock-" + QByteArray::number(i));
+        for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
+            from(address(4, 1), "admin:stolen-" + QByteArray::number(i), cookie);
+        const int failures = auth->budget().failures(now);
+        ASSERT_GE(failures, 3 + 6);
+        const QByteArray lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
+        const int lockedFailures = auth->backoff().failures(lockedKey);
+        ASSERT_GT(auth->backoff().lockedForMs(lockedKey, now), 0);
+        auth->waitForStores();
+        server.reset();
+        startServer();  // the real clocks: `step` away from the store's
+        auth = server->auth();
+        EXPECT_EQ(auth->budget().failures(0), failures);
+        EXPECT_EQ(auth->backoff().failures(lockedKey), lockedFailures);
+        EXPECT_GT(auth->backoff().lockedForMs(lockedKey, 0), 0);
+        EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+    }
+}
+
+namespace {
+
+// The log lines written while it lives (from any thread).
+class LogLines {
+public:
+    LogLines()
+    {
+        s_sink = this;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            QMutexLocker locked(&s_sink->m_lock);
+            s_sink->m_lines.append(text);
+        });
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_sink = nullptr;
+    }
+    int count(const QString &part)
+    {
+        QMutexLocker locked(&m_lock);
+        int n = 0;
+        for (const QString &line : m_lines)
+            n += line.contains(part);
+        return n;
+    }
+    QString all()
+    {
+        QMutexLocker locked(&m_lock);
+        return m_lines.join('\n');
+    }
+
+private:
+    static inline LogLines *s_sink = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QMutex m_lock;
+    QStringList m_lines;
+};
+
+}  // namespace
+
+// A kept file with CR LF line ends is read whole; an empty one is said as
+// it is (the service never writes it empty), once.
+TEST_F(LoginAttackTable, AnEmptyOrCrLfCountsFileIsReadAsItIs)
+{
+    start();
+    for (int i = 0; i < 3; ++i)
+        from(address(2, 1), "admin:before-" + QByteArray::number(i));
+    const QString locked = address(3, 1);
+    for (int i = 0; i < 12; ++i)
+        from(locked, "admin:lock-" + QByteArray::number(i));
+    const int failures = auth->budget().failures(now);
+    const QByteArray lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
+    const int lockedFailures = auth->backoff().failures(lockedKey);
+    auth->waitForStores();
+    const QString path = configDir.filePath("login-state");
+    const QByteArray kept = readFile(path);
+    server.reset();
+
+    QByteArray crlf = kept;
+    crlf.replace("\n", "\r\n");
+    writeFile(path, crlf);
+    {
+        LogLines log;
+        startServer();
+        EXPECT_EQ(log.count("left out"), 0) << log.all().toStdString();
+    }
+    EXPECT_EQ(server->auth()->budget().failures(0), failures);
+    EXPECT_EQ(server->auth()->backoff().failures(lockedKey), lockedFailures);
+    server.reset();
+
+    writeFile(path, QByteArray());
+    LogLines log;
+    startServer();
+    EXPECT_EQ(log.count(QStringLiteral("the login's counts in %1 were empty").arg(path)), 1) << log.all().toStdString();
+    EXPECT_EQ(server->auth()->budget().failures(0), 0);
+}
+
+// While the counts cannot be stored (the disk full), a device never seen
+// before is not compared, so a restart gives a guesser nothing back: 503,
+// no hash, nothing counted. The operator's browser and the API key get in,
+// the reason is kept for the status row, and once a store succeeds again
+// new devices are compared as before.
+TEST_F(LoginAttackTable, NewDevicesWaitWhileTheCountsCannotBeStored)
+{
+    start();
+    const QString op = address(1, 1);
+    const QByteArray cookie = signIn(op);
+    auth->waitForStores();
+    // Shared: the hook outlives the test's scope until the server goes.
+    const auto full = std::make_shared<std::atomic<bool>>(true);
+    auth->setLoginStateWriter([full](const QString &path, const QByteArray &bytes, QString &step) {
+        if (!*full)
+            return zuk::ConfigJson::writeFileDurably(path, bytes, step, 0600);
+        step = QStringLiteral("write");
+        return ENOSPC;
+    });
+    const int hashedBefore = hashes;
+    for (int i = 0; i < 4; ++i) {
+        const HttpReply reply = from(address(10 + i, 1), "admin:guess-" + QByteArray::number(i));
+        EXPECT_EQ(reply.status, 503) << i;
+        EXPECT_TRUE(reply.body.contains("refuses sign-ins from devices that have not signed in before")) << i;
+    }
+    EXPECT_EQ(hashes, hashedBefore);
+    EXPECT_EQ(auth->budget().failures(now), 0);
+    const RelmoWebServerAuth::StoreFailure failure = auth->loginStateFailure();
+    EXPECT_TRUE(failure.failing);
+    EXPECT_TRUE(failure.errorText.contains(QString::fromStdString(std::generic_category().message(ENOSPC))))
+        << failure.errorText.toStdString();
+    EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
+    EXPECT_EQ(sendRawFrom(address(14, 1), port, makeRequest("GET", "/v2/settings", {}, {}, "X-API-KEY: " + apiKey() + "\r\n"))
+                  .status,
+              200);
+    *full = false;
+    ASSERT_TRUE(serveUntil([&] { return !auth->loginStateFailure().failing; }, 60000));
+    EXPECT_EQ(from(address(15, 1), "admin:guess-after").status, 401);
+    EXPECT_EQ(auth->budget().failures(now), 1);
+}
+
+// A directory in the file's place: no restart gives a guesser a candidate
+// compared, however often the service starts; the operator's browser gets in.
+TEST_F(LoginAttackTable, ADirectoryInTheCountsPlaceHoldsNewDevicesAcrossRestarts)
+{
+    start();
+    const QString op = address(1, 1);
+    const QByteArray cookie = signIn(op);
+    server.reset();
+    const QString path = configDir.filePath("login-state");
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkdir(path));
+    for (int restart = 0; restart < 3; ++restart) {
+        SCOPED_TRACE(restart);
+        startServer();
+        RelmoWebServerAuth *restarted = server->auth();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(from(address(20 + 10 * restart + i, 1), "admin:guess-" + QByteArray::number(i)).status, 503) << i;
+        EXPECT_EQ(restarted->budget().failures(0) + restarted->budget().reserved(), 0);
+        EXPECT_EQ(from(op, adminAuth(), cookie).status, 200);
+        server.reset();
+    }
+    QDir().rmdir(path);
+}
+
+// Candidates that wait in the queue cost no write; once they run, they
+// share the writes (one text at most every kLoginStateStoreEveryMs), and
+// each is still counted.
+TEST_F(LoginAttackTable, WaitingCandidatesShareTheCountsWrites)
+{
+    start();
+    // Shared: the hooks outlive the test's scope until the server goes.
+    const auto writesMade = std::make_shared<std::atomic<int>>(0);
+    std::atomic<int> &writes = *writesMade;
+    auth->setLoginStateWriter([writesMade](const QString &path, const QByteArray &bytes, QString &step) {
+        ++*writesMade;
+        return zuk::ConfigJson::writeFileDurably(path, bytes, step, 0600);
+    });
+    const auto holding = std::make_shared<std::atomic<bool>>(true);
+    std::atomic<bool> &hold = *holding;
+    struct Release {
+        std::shared_ptr<std::atomic<bool>> hold;
+        ~Release() { *hold = false; }  // a failed assertion leaves no worker held
+    } release{holding};
+    auth->setWorkerGate([this, holding] {
+        ++hashes;
+        while (*holding)
+            QThread::msleep(1);
+    });
+    constexpr int kWaiting = 16;
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i <= kWaiting; ++i) {
+        clients.push_back(connectedFrom(address(40 + i, 1)));
+        ASSERT_TRUE(clients.back());
+        clients.back()->write(makeRequest("GET", "/v2/settings", {}, "admin:batch-" + QByteArray::number(i)));
+        if (i == 0) {
+            ASSERT_TRUE(serveUntil([&] { return hashes == 1; }));  // the first holds the worker
+        }
+    }
+    ASSERT_TRUE(serveUntil([&] { return auth->queuedChecks() == kWaiting; }));
+    const int beforeRun = writes;
+    EXPECT_LE(beforeRun, 1);  // the first candidate's own
+    QElapsedTimer ran;
+    ran.start();
+    hold = false;
+    for (auto &client : clients) {
+        const QByteArray reply = serveUntilClosed(*client, 60000);
+        EXPECT_EQ(reply.left(reply.indexOf('\r')).mid(9, 3), "401") << reply.left(200).constData();
+    }
+    const qint64 elapsed = ran.elapsed();
+    EXPECT_EQ(hashes, kWaiting + 1);
+    EXPECT_EQ(auth->budget().failures(now), kWaiting + 1);
+    // At most one text per store interval (and the last one), whatever the load.
+    EXPECT_LE(writes - beforeRun, 2 + elapsed / RelmoWebServerAuth::kLoginStateStoreEveryMs)
+        << writes << " writes in " << elapsed << " ms";
+}
+
 // The kept counts as text: what is written is read back the same; what
 // lies outside the login's windows, or is no entry, is left out.
 TEST(LoginState, TextAndItsWindows)
@@ -1580,7 +2075,6 @@ TEST(LoginState, TextAndItsWindows)
     EXPECT_EQ(back.text(), state.text());
     const char *const bad[] = {
         "failure 1 4:1",                                     // beyond the hour
-        "failure 1766900120000 4:1",                         // ahead of the clock
         "failure -5 4:1",
         "failure 1766899999000 has space",
         "address 192.0.2.7 0 1766899999000 0 0",             // no failures
@@ -1600,4 +2094,64 @@ TEST(LoginState, TextAndItsWindows)
         EXPECT_EQ(leftOut, 1) << line;
         EXPECT_TRUE(none.text().isEmpty()) << line;
     }
+}
+
+// Each kept time keeps the age it had at the store: the wall clock's steps
+// while stopped give nothing back; only time the same boot's clock measured
+// ages them. A text of the earlier form ahead of the clock is taken from its
+// newest entry; CR LF line ends read as LF.
+TEST(LoginState, EveryTimeKeepsItsAgeWhateverTheWallClock)
+{
+    const qint64 wall = 1766900000000;
+    const qint64 halfHour = 30 * 60 * 1000;
+    const QByteArray boot(32, 'a');
+    const QByteArray otherBoot(32, 'b');
+    RelmoLoginState state;
+    state.stored = {wall, boot, 5000000};
+    state.budget = {{wall - 1000, "4:1"}};
+    state.addresses = {{"192.0.2.7", 7, wall - 2000, wall + 30000, true}};
+    state.devices = {{QByteArray(16, 'x'), 5, wall + 60000}};
+    QByteArray earlier = state.text();
+    earlier.remove(0, earlier.indexOf('\n') + 1);  // no "stored" line
+    struct Row {
+        const char *what;
+        QByteArray text;
+        RelmoLoginState::Clock now;
+        qint64 aged;  // what the entries have aged by
+    };
+    const Row rows[] = {
+        {"set back, another boot", state.text(), {wall - halfHour, otherBoot, 100}, 0},
+        {"set forward, another boot", state.text(), {wall + halfHour, otherBoot, 100}, 0},
+        {"set forward two hours, no boot clock", state.text(), {wall + 4 * halfHour, {}, -1}, 0},
+        {"set back, the same boot 10 s on", state.text(), {wall - halfHour, boot, 5010000}, 10000},
+        {"set forward, the same boot 10 s on", state.text(), {wall + halfHour, boot, 5010000}, 10000},
+        {"CR LF, set back", QByteArray(state.text()).replace("\n", "\r\n"), {wall - halfHour, otherBoot, 1}, 0},
+        {"the earlier form, set back", earlier, {wall - halfHour, otherBoot, 1}, 0},
+    };
+    for (const Row &row : rows) {
+        int leftOut = -1;
+        const RelmoLoginState back = RelmoLoginState::parse(row.text, row.now, RelmoLoginState::Limits(), &leftOut);
+        EXPECT_EQ(leftOut, 0) << row.what;
+        // The earlier form's newest entry (the failure) is now.
+        const qint64 base = row.text.startsWith("stored") ? row.now.wallMs - row.aged : row.now.wallMs + 1000;
+        ASSERT_EQ(back.budget.size(), 1) << row.what;
+        EXPECT_EQ(back.budget.at(0).atWallMs, base - 1000) << row.what;
+        ASSERT_EQ(back.addresses.size(), 1) << row.what;
+        EXPECT_EQ(back.addresses.at(0).lastFailureWallMs, base - 2000) << row.what;
+        EXPECT_EQ(back.addresses.at(0).lockedUntilWallMs, base + 30000) << row.what;
+        ASSERT_EQ(back.devices.size(), 1) << row.what;
+        EXPECT_EQ(back.devices.at(0).endsWallMs, base + 60000) << row.what;
+    }
+    // Two hours of the same boot: the hour's failure and the address are gone.
+    int leftOut = -1;
+    const RelmoLoginState later = RelmoLoginState::parse(state.text(), {wall + 4 * halfHour, boot, 5000000 + 4 * halfHour},
+                                                         RelmoLoginState::Limits(), &leftOut);
+    EXPECT_EQ(leftOut, 3);  // the failure, the address and the cookie's entry (ended)
+    EXPECT_TRUE(later.budget.isEmpty());
+    RelmoLoginState::Reading reading;
+    RelmoLoginState::parse(" \n", {wall, boot, 1}, RelmoLoginState::Limits(), &leftOut, &reading);
+    EXPECT_TRUE(reading.empty);
+    RelmoLoginState::parse(state.text(), {wall, boot, 1}, RelmoLoginState::Limits(), &leftOut, &reading);
+    EXPECT_FALSE(reading.empty);
+    EXPECT_TRUE(reading.stored);
 }

@@ -3,6 +3,7 @@
 // erased; a write that fails is answered with its reason; a first start that
 // cannot make its login files ends at once with an error.
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -492,4 +493,101 @@ TEST_F(StoredFiles, LeftoverTemporaryFilesAreRemovedAtStart)
     EXPECT_TRUE(service->output().contains("removed 1 temporary file(s) of an interrupted save of " +
                                            file("ndirelmo.json").toUtf8()));
     stop();
+}
+
+// A text that begins with U+FEFF (sent raw, or escaped) reads the same after
+// a restart, wherever the mark stands: the file holds it raw, and the load
+// reads it as the request did. Nothing is said or copied: the file holds
+// what the service took.
+TEST_F(StoredFiles, ATextBeginningWithAMarkReadsTheSameAfterARestart)
+{
+    // Read from the answers' bytes: a JSON parser on this side (Qt's) would drop the mark itself.
+    const auto holds = [](const QByteArray &body, const QByteArray &text) {
+        return body.contains("\"" + text + "\"") || body.contains("\"" + QByteArray(text).replace("\xEF\xBB\xBF", "\\ufeff") + "\"");
+    };
+    const QByteArray location = "\xEF\xBB\xBFStudio \xEF\xBB\xBF" "A\xEF\xBB\xBF";
+    const QByteArray label = "\xEF\xBB\xBF" "CAM";
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    ASSERT_TRUE(service->replaceInitialPassword());
+    const HttpReply settings =
+        call("PUT", "/v2/settings", "{\"systemLocation\": \"\xEF\xBB\xBFStudio \xEF\xBB\xBF" "A\xEF\xBB\xBF\"}");
+    ASSERT_EQ(settings.status, 200) << settings.raw.constData();
+    const HttpReply tile = call("PUT", "/v2/video/device/0/bank/0/tile/0", "{\"ndiLabel\": \"\\ufeffCAM\"}");
+    ASSERT_EQ(tile.status, 200) << tile.raw.constData();
+    stop();
+    ASSERT_TRUE(readFile(file("ndirelmo.json")).contains("\"\xEF\xBB\xBFStudio ")) << "stored raw";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+        const HttpReply read = call("GET", "/v2/settings");
+        ASSERT_EQ(read.status, 200) << read.raw.constData();
+        EXPECT_TRUE(holds(read.body, location)) << read.body.constData();
+        const HttpReply readTile = call("GET", "/v2/video/device/0/bank/0/tile/0");
+        ASSERT_EQ(readTile.status, 200) << readTile.raw.constData();
+        EXPECT_TRUE(holds(readTile.body, label)) << readTile.body.constData();
+        EXPECT_FALSE(service->output().contains("did not take as stored")) << service->output().right(3000).constData();
+        stop();
+    }
+    EXPECT_EQ(besides(configDir.path(), "ndirelmo.json", ".unread"), QStringList());
+}
+
+// While the login's counts cannot be stored (the folder full), a device
+// never seen before is not compared (a restart would give its candidate
+// back): 503. The system status shows why in the row of a failed save; once
+// there is room again the row goes and new devices are compared again.
+TEST_F(StoredFiles, LoginCountsThatCannotBeStoredHoldNewDevicesAndSayWhy)
+{
+    QTemporaryDir mountPoint;
+    SmallFileSystem fs(mountPoint.path(), false);
+    REQUIRE_MOUNT(fs);
+    service.reset(new Service(mountPoint.path(), ndiDir.path(), home.path()));
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    const QByteArray key = readFile(mountPoint.filePath("apikey")).trimmed();
+    const auto loginRow = [&] {
+        const HttpReply status = callWithKey(key, "/v2/system/status");
+        EXPECT_EQ(status.status, 200);
+        return QJsonDocument::fromJson(status.body).object().value("configSave").toObject();
+    };
+    fs.fill();
+    const HttpReply guess = call("GET", "/v2/settings", QByteArray(), "a-guess");
+    EXPECT_EQ(guess.status, 503) << guess.raw.left(600).constData();
+    EXPECT_TRUE(guess.body.contains("refuses sign-ins from devices that have not signed in before"))
+        << guess.body.constData();
+    const QJsonObject row = loginRow();
+    EXPECT_TRUE(row.value("value").toString().contains("the login's counts could not be stored"))
+        << QJsonDocument(row).toJson().constData();
+    EXPECT_TRUE(row.value("value").toString().contains("No space left on device"))
+        << QJsonDocument(row).toJson().constData();
+    EXPECT_EQ(callWithKey(key, "/v2/buildInfo").status, 200);
+    fs.free();
+    // Stored again at the next try (every few seconds).
+    bool cleared = false;
+    for (int i = 0; i < 120 && !cleared; ++i) {
+        cleared = loginRow().isEmpty();
+        if (!cleared)
+            service->waitForOutput("are stored in", 500);
+    }
+    EXPECT_TRUE(cleared) << service->output().right(3000).constData();
+    EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "a-guess-later").status, 401);
+    service->terminate();
+    EXPECT_EQ(service->waitForExit(120000), 0);
+    service.reset();
+}
+
+// The start reads the kept counts once: each line about them is said once,
+// and a file with CR LF line ends loses none of its lines.
+TEST_F(StoredFiles, TheKeptCountsAreReadOnceAndEachLineSaidOnce)
+{
+    startAndStop();
+    const qint64 wall = QDateTime::currentMSecsSinceEpoch();
+    writeFile(file("login-state"),
+              "failure " + QByteArray::number(wall - 1000) + " 4:1\r\n" + "failure nonsense\r\n");
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    stop();
+    const QByteArray out = service->output();
+    EXPECT_EQ(out.count("had 1 line(s) left out"), 1) << out.right(3000).constData();
+    writeFile(file("login-state"), QByteArray());
+    ASSERT_TRUE(service->start()) << service->output().right(3000).constData();
+    stop();
+    EXPECT_EQ(service->output().count("were empty"), 1) << service->output().right(3000).constData();
 }

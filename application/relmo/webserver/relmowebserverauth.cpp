@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QDeadlineTimer>
+#include <QWaitCondition>
 #include <QSet>
 #include <QFutureWatcher>
 #include <QRandomGenerator>
@@ -20,6 +22,7 @@
 #include <sodium.h>
 
 #include <optional>
+#include <system_error>
 
 #include "OAIApiRouter.h"
 #include "relmohttpserver.h"
@@ -130,8 +133,18 @@ void refuseLogin(QHttpSocket *socket)
 
 const QByteArray RelmoWebServerAuth::kDeviceCookie = "relmo-device";
 
+const char RelmoWebServerAuth::kCountsNotStoredMessage[] =
+    "The service cannot store its login counts now, so it refuses sign-ins from devices that have not signed in "
+    "before until it can. A browser that signed in before still gets in, and so does the API key from the host.";
+
 const char RelmoWebServerAuth::kPasswordChangedMessage[] =
     "The password was changed; sign in with the new password.";
+
+const char RelmoWebServerAuth::kPasswordChangeDevicesNote[] =
+    "The browser that made this change now signs in as a new device. Browsers that signed in before (and copies "
+    "of their cookies) stay devices of this unit and sign in with the new password; to end them all, stop the "
+    "service, remove device-key from the configuration folder and start it again. While the account's budget of "
+    "failed sign-ins is spent, that refuses every browser for the rest of the hour, and only the API key gets in.";
 
 QHostAddress RelmoWebServerAuth::clientAddress(QHttpSocket *socket)
 {
@@ -170,6 +183,9 @@ RelmoWebServerAuth::RelmoWebServerAuth(const QString &r, QObject *parent) : QObj
     m_monotonic.start();
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
+    m_stateWriter.setMaxThreadCount(1);
+    m_stateLastRender.start();
+    m_stateBox = std::make_shared<StateBox>();
     // Until ensureDeviceKey reads the stored one, the device key is random
     // too (its cookies then end with the process).
     for (QByteArray *key : {&m_tagKey, &m_deviceKey}) {
@@ -186,10 +202,13 @@ RelmoWebServerAuth::~RelmoWebServerAuth()
     // Sign-ins not stored yet are stored now.
     if (m_signedInSave && m_signedInSave->isActive())
         saveSignedIn();
-    if (m_stateSave && m_stateSave->isActive())
-        storeLoginState(true);
+    // Counts not stored yet are stored now (a check waiting for them
+    // on the worker goes on once they are).
+    if (m_stateChanges != m_stateRendered)
+        renderLoginState();
     // A running check finishes first; its result is dropped.
     m_worker.waitForDone();
+    m_stateWriter.waitForDone();
 }
 
 QString RelmoWebServerAuth::signedInFilePath() const
@@ -246,8 +265,15 @@ void RelmoWebServerAuth::saveSignedIn()
 
 struct RelmoWebServerAuth::StateBox {
     QMutex lock;
-    QByteArray text;    // the newest state to store
-    bool queued = false;  // a store job waits on the worker and will take `text`
+    QWaitCondition ended;  // a store has ended
+    QByteArray text;       // the newest text to store
+    quint64 change = 0;    // the changes it holds
+    bool queued = false;   // a store job waits on the writer and will take `text`
+    QByteArray onDisk;     // what the file holds, as far as known
+    bool onDiskKnown = false;
+    quint64 endedChange = 0;    // the newest change whose store has ended
+    quint64 storedChange = 0;   // the newest change on disk
+    StateFileWriter writer;
 };
 
 QString RelmoWebServerAuth::loginStateFilePath() const
@@ -282,9 +308,11 @@ void RelmoWebServerAuth::loadLoginState()
     const qint64 now = nowMs();
     const qint64 wall = wallMs();
     int leftOut = 0;
+    RelmoLoginState::Reading reading;
     const RelmoLoginState state =
-        RelmoLoginState::parse(RelmoLoginFiles::readAndClose(fd, RelmoLoginState::kMaxBytes), wall,
-                               stateLimits(m_backoff.policy(), m_budget.policy()), &leftOut);
+        RelmoLoginState::parse(RelmoLoginFiles::readAndClose(fd, RelmoLoginState::kMaxBytes),
+                               RelmoLoginState::machineClock(wall), stateLimits(m_backoff.policy(), m_budget.policy()),
+                               &leftOut, &reading);
     for (const RelmoLoginState::Failure &f : state.budget)
         m_budget.restore(now - (wall - f.atWallMs), f.prefix);
     for (const RelmoLoginState::Address &a : state.addresses)
@@ -297,32 +325,94 @@ void RelmoWebServerAuth::loadLoginState()
         entry.failures = qMax(entry.failures, d.failures);
         entry.endsWallMs = qMax(entry.endsWallMs, d.endsWallMs);
     }
+    // The service always writes its "stored" line: an empty file is one
+    // cut short or made by someone else (or by an earlier version with
+    // nothing to keep), and the budget starts from nothing.
+    if (reading.empty)
+        qCWarning(lcRelmoLogin).noquote() << "the login's counts in" << path
+                                          << "were empty: the account's budget, the addresses' failures and the "
+                                             "cookies' failures start from nothing (the service never writes it "
+                                             "empty; a file cut short or replaced?)";
+    if (reading.shiftMs > RelmoLoginState::Limits().skewMs || reading.shiftMs < -RelmoLoginState::Limits().skewMs)
+        qCInfo(lcRelmoLogin).noquote() << "the login's counts in" << path
+                                       << QStringLiteral("were stored %1 s off the clock now; each keeps its age")
+                                              .arg(reading.shiftMs / 1000);
     if (leftOut > 0)
         qCWarning(lcRelmoLogin).noquote() << "the login's counts in" << path
                                           << QStringLiteral("had %1 line(s) left out").arg(leftOut)
                                           << "(not an entry of the login's last hour)";
 }
 
+void RelmoWebServerAuth::setLoginStateWriter(StateFileWriter writer)
+{
+    QMutexLocker locked(&m_stateBox->lock);
+    m_stateBox->writer = std::move(writer);
+}
+
 void RelmoWebServerAuth::storeLoginState(bool atOnce)
 {
     if (passwordFileName.isEmpty() || !passwordDir.exists())
         return;
-    if (!atOnce) {
-        if (!m_stateSave) {
-            m_stateSave = new QTimer(this);
-            m_stateSave->setSingleShot(true);
-            m_stateSave->setInterval(1000);
-            connect(m_stateSave, &QTimer::timeout, this, [this] { storeLoginState(true); });
-        }
-        if (!m_stateSave->isActive())
-            m_stateSave->start();
+    ++m_stateChanges;
+    scheduleLoginState(atOnce ? kLoginStateStoreEveryMs - m_stateLastRender.elapsed() : 1000);
+}
+
+void RelmoWebServerAuth::scheduleLoginState(qint64 delayMs)
+{
+    if (delayMs <= 0) {
+        renderLoginState();
         return;
     }
+    if (!m_stateSave) {
+        m_stateSave = new QTimer(this);
+        m_stateSave->setSingleShot(true);
+        connect(m_stateSave, &QTimer::timeout, this, [this] {
+            if (m_stateChanges != m_stateRendered || m_stateFailure.failing)
+                renderLoginState();
+        });
+    }
+    if (m_stateSave->isActive() && m_stateSave->remainingTime() <= delayMs)
+        return;
+    m_stateSave->start(int(qMin<qint64>(delayMs, kLoginStateRetryMs)));
+}
+
+void RelmoWebServerAuth::waitForStores()
+{
+    if (m_stateChanges != m_stateRendered)
+        renderLoginState();
+    m_stateWriter.waitForDone();
+}
+
+bool RelmoWebServerAuth::waitStored(const std::shared_ptr<StateBox> &box, quint64 change)
+{
+    QMutexLocker locked(&box->lock);
+    // Bounded: a writer that never ends leaves the candidate unstored.
+    QDeadlineTimer deadline(30000);
+    while (box->endedChange < change)
+        if (!box->ended.wait(&box->lock, deadline))
+            break;
+    return box->storedChange >= change;
+}
+
+void RelmoWebServerAuth::renderLoginState()
+{
     if (m_stateSave)
         m_stateSave->stop();
+    m_stateLastRender.restart();
+    m_stateRendered = m_stateChanges;
+    if (passwordFileName.isEmpty() || !passwordDir.exists()) {
+        // No folder to store into (a login without files): the counts live
+        // in memory as before, and nobody waits for a store in vain.
+        QMutexLocker locked(&m_stateBox->lock);
+        m_stateBox->endedChange = m_stateRendered;
+        m_stateBox->storedChange = m_stateRendered;
+        m_stateBox->ended.wakeAll();
+        return;
+    }
     const qint64 now = nowMs();
     const qint64 wall = wallMs();
     RelmoLoginState state;
+    state.stored = RelmoLoginState::machineClock(wall);
     for (const auto &f : m_budget.saved(now, true))
         state.budget.append({wall - (now - f.first), f.second});
     for (const RelmoLoginBackoff::Saved &a : m_backoff.saved(now))
@@ -341,28 +431,75 @@ void RelmoWebServerAuth::storeLoginState(bool atOnce)
         if (failures > 0)
             state.devices.append({id, failures, f.endsWallMs > wall ? f.endsWallMs : wall + kDeviceLifetimeMs});
     }
-    if (!m_stateBox)
-        m_stateBox = std::make_shared<StateBox>();
-    QMutexLocker locked(&m_stateBox->lock);
-    m_stateBox->text = state.text();
-    if (m_stateBox->queued)
-        return;  // the store waiting on the worker takes the newest text
-    m_stateBox->queued = true;
     const std::shared_ptr<StateBox> box = m_stateBox;
+    QMutexLocker locked(&box->lock);
+    box->text = state.text();
+    box->change = m_stateRendered;
+    if (box->queued)
+        return;  // the store waiting on the writer takes the newest text
+    box->queued = true;
     const QString path = loginStateFilePath();
-    // On the login worker, in turn with the checks: the event loop never
-    // waits for the disk, and a check queued after this runs after it.
-    QtConcurrent::run(&m_worker, [box, path] {
+    // On a writer thread of its own: the event loop never waits for the
+    // disk, nor the checks for one another's stores.
+    QThreadPool *pool = &m_stateWriter;
+    pool->start([box, path, this] {
         QByteArray text;
+        quint64 change = 0;
+        StateFileWriter writer;
+        bool same = false;
         {
             QMutexLocker taken(&box->lock);
             text = box->text;
+            change = box->change;
             box->queued = false;
+            writer = box->writer;
+            // The state moved without changing what the file holds (the
+            // stamp line aside): nothing to write.
+            same = box->onDiskKnown && box->onDisk == text.mid(text.indexOf('\n'));
         }
-        if (!writeFileAtomically(path, text))
-            qCWarning(lcRelmoLogin).noquote() << "the login's counts could not be stored in" << path
-                                              << "(a restart would forget them)";
+        int error = 0;
+        QString step;
+        if (!same)
+            error = writer ? writer(path, text, step) : zuk::ConfigJson::writeFileDurably(path, text, step, 0600);
+        {
+            QMutexLocker taken(&box->lock);
+            if (error == 0) {
+                box->onDisk = text.mid(text.indexOf('\n'));
+                box->onDiskKnown = true;
+                box->storedChange = qMax(box->storedChange, change);
+            } else {
+                box->onDiskKnown = false;
+            }
+            box->endedChange = qMax(box->endedChange, change);
+            box->ended.wakeAll();
+        }
+        const QString why =
+            error == 0 ? QString()
+                       : QStringLiteral("%1 (%2)").arg(QString::fromStdString(std::generic_category().message(error)), step);
+        // The object outlives this job (its destructor waits for the writer).
+        QMetaObject::invokeMethod(this, [this, why, error] { loginStateStored(error == 0, why); },
+                                  Qt::QueuedConnection);
     });
+}
+
+void RelmoWebServerAuth::loginStateStored(bool ok, const QString &why)
+{
+    const QString path = loginStateFilePath();
+    if (!ok) {
+        if (!m_stateFailure.failing || m_stateFailure.errorText != why)
+            qCWarning(lcRelmoLogin).noquote()
+                << "the login's counts could not be stored in" << path << "-" << why
+                << "(sign-ins from devices that have not signed in before are refused until they can be)";
+        if (!m_stateFailure.failing)
+            m_stateFailure.sinceMs = QDateTime::currentMSecsSinceEpoch();
+        m_stateFailure.failing = true;
+        m_stateFailure.errorText = why;
+        scheduleLoginState(kLoginStateRetryMs);
+        return;
+    }
+    if (m_stateFailure.failing)
+        qCInfo(lcRelmoLogin).noquote() << "the login's counts are stored in" << path << "again";
+    m_stateFailure = StoreFailure();
 }
 
 void RelmoWebServerAuth::setFilePath(const QString &dir, const QString &fileName)
@@ -534,7 +671,7 @@ bool RelmoWebServerAuth::ensurePasswordFile(bool *created, QString *error)
     return true;
 }
 
-bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
+bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error, bool readKept)
 {
     QString why;
     // A link in a login file's place stops the start: see RelmoLoginFiles.
@@ -558,8 +695,11 @@ bool RelmoWebServerAuth::ensureLoginFiles(bool *created, QString *error)
             *error = QStringLiteral("the key of the device cookies could not be stored: %1").arg(why);
         return false;
     }
-    loadSignedIn();
-    loadLoginState();
+    // Read once per start: their lines are said once.
+    if (readKept) {
+        loadSignedIn();
+        loadLoginState();
+    }
     return true;
 }
 
@@ -795,16 +935,16 @@ int RelmoWebServerAuth::deviceFailures(const QByteArray &value) const
     return m_deviceFailures.value(decoded.decoded.left(kDeviceIdBytes)).failures;
 }
 
-void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const Device &device) const
+QByteArray RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const Device &device) const
 {
     if (!socket || !sodiumReady())
-        return;
+        return QByteArray();
     const qint64 wall = wallMs();
     // Renewed once an hour old, in the current form, and when the clock
     // has been set back past its time (so that it follows the clock).
     if (device.valid() && !device.earlierForm && device.issuedWallMs <= wall &&
         wall - device.issuedWallMs < kDeviceRenewAfterMs)
-        return;
+        return QByteArray();
     QByteArray id = device.id;
     if (id.isEmpty()) {
         id.resize(kDeviceIdBytes);
@@ -817,6 +957,7 @@ void RelmoWebServerAuth::offerDevice(QHttpSocket *socket, const Device &device) 
                                     kDeviceCookie + '=' + deviceCookieValue(id, wall) + "; Path=/; Max-Age=" +
                                         QByteArray::number(kDeviceLifetimeMs / 1000) +
                                         "; HttpOnly; SameSite=Strict");
+    return id;
 }
 
 void RelmoWebServerAuth::deviceFailed(const QByteArray &id, const QHostAddress &address, const char *what)
@@ -1078,7 +1219,7 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
     if (!in.device && !in.apiKeyRight && !in.openPath && in.credentials != Credentials::ControlCharacters) {
         in.lockedMs = m_backoff.lockedForMs(client, now);
         if (candidate && in.lockedMs <= 0)
-            in.budgetWaitMs = m_budget.waitMs(prefix, now);
+            in.budgetWaitMs = m_budget.waitMs(prefix, now, &in.budgetOfPrefix);
     }
 
     const RelmoLoginGate::Verdict verdict = decide(in, Limits{kQueuedChecksPerClient, kDeviceFailures},
@@ -1104,6 +1245,10 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         answer(socket, 429, "TOO MANY REQUESTS", budgetMessage(verdict.retryMs).toUtf8(),
                {{"Retry-After", seconds}}, RelmoFileHandler::SignInPage::AccountBudget);
         return false;
+    case Action::RefusePrefixBudget:
+        answer(socket, 429, "TOO MANY REQUESTS", prefixBudgetMessage(address, verdict.retryMs).toUtf8(),
+               {{"Retry-After", seconds}}, RelmoFileHandler::SignInPage::NetworkBudget);
+        return false;
     case Action::RefuseBusy:
         refuseUnchecked(check, false);
         return false;
@@ -1126,6 +1271,12 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         // against a hash nobody knows, in the same queue, at the same cost.
         // While it waits its body is held back; the wait is bounded.
         check.budgeted = verdict.budgeted;
+        if (check.budgeted && m_stateFailure.failing) {
+            // A never-seen device waits until the counts can be stored.
+            answer(socket, 503, "SERVICE UNAVAILABLE", kCountsNotStoredMessage,
+                   {{"Retry-After", QByteArray::number(kLoginStateRetryMs / 1000)}});
+            return false;
+        }
         if (check.budgeted)
             m_budget.reserve(prefix);
         RelmoHttpServer::setAwaitingLogin(socket, true);
@@ -1141,6 +1292,17 @@ QString RelmoWebServerAuth::budgetMessage(qint64 waitMs)
     return QStringLiteral("Too many failed logins on this account: it refuses sign-ins from devices that have not "
                           "signed in before for %1 more minute%2. A browser that signed in before still gets in, "
                           "and so does the API key from the host.")
+        .arg(minutes)
+        .arg(minutes == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString RelmoWebServerAuth::prefixBudgetMessage(const QHostAddress &address, qint64 waitMs)
+{
+    const qint64 minutes = qMax<qint64>(1, (waitMs + 59999) / 60000);
+    return QStringLiteral("Too many failed logins from the network %1: it refuses sign-ins from its devices that "
+                          "have not signed in before for %2 more minute%3. A browser that signed in before still "
+                          "gets in, and so do devices of other networks and the API key from the host.")
+        .arg(RelmoLoginQueue::prefixName(address))
         .arg(minutes)
         .arg(minutes == 1 ? QString() : QStringLiteral("s"));
 }
@@ -1204,7 +1366,10 @@ bool RelmoWebServerAuth::replacedPassword(const Check &check) const
     // cookie never spend it with the password it replaced.
     if (!check.device.isEmpty()) {
         const auto changer = m_changers.constFind(check.device);
-        if (changer != m_changers.constEnd() && constantTimeEquals(changer.value(), tag))
+        // For the minute only: after it the replaced password is any wrong
+        // candidate of the device, or the answer would tell it apart free.
+        if (changer != m_changers.constEnd() && changer->untilMs > nowMs() &&
+            constantTimeEquals(changer->replacedTag, tag))
             return true;
     }
     return m_replacedUntilMs > nowMs() && !m_replacedTag.isEmpty() && constantTimeEquals(tag, m_replacedTag);
@@ -1243,6 +1408,20 @@ void RelmoWebServerAuth::refuseUnchecked(const Check &check, bool knownWrong)
     }
     answer(s, 429, "TOO MANY REQUESTS", "The service is busy checking other logins; try again in 1 s.",
            {{"Retry-After", "1"}});
+}
+
+void RelmoWebServerAuth::refuseCountsNotStored(const Check &check)
+{
+    if (check.budgeted)
+        m_budget.release(check.prefix);
+    storeLoginState(false);  // its place, stored as failed, is free again
+    QHttpSocket *s = check.socket;
+    if (!s)
+        return;
+    RelmoHttpServer::setAwaitingLogin(s, false);
+    if (s->isOpen())
+        answer(s, 503, "SERVICE UNAVAILABLE", kCountsNotStoredMessage,
+               {{"Retry-After", QByteArray::number(kLoginStateRetryMs / 1000)}});
 }
 
 void RelmoWebServerAuth::expireWaiting()
@@ -1319,10 +1498,11 @@ void RelmoWebServerAuth::queueCheck(Check check)
     }
     if (dropped != 0)
         refuseUnchecked(takeCheck(dropped), false);
-    // A candidate of the budget or of a cookie is on disk before its check runs.
-    const Check &queued = m_checks[id];
+    // A candidate of the budget or of a cookie is on disk before its check
+    // runs (runNextCheck); one whose client leaves first costs no write.
+    Check &queued = m_checks[id];
     if (queued.budgeted || !queued.device.isEmpty())
-        storeLoginState(true);
+        queued.stateChange = ++m_stateChanges;
     // A request whose head has arrived is being served: its wait for the
     // check is bounded, then it is answered 429 busy.
     if (!m_waitTimer) {
@@ -1364,25 +1544,48 @@ void RelmoWebServerAuth::runNextCheck()
         const QString dir = passwordDir.path();
         const QString fileName = passwordFileName;
         const std::function<void()> gate = m_workerGate;
+        // Its candidate counted as failed goes to disk with the others
+        // waiting now (one write for them all) before the hash runs.
+        const quint64 change = it->stateChange;
+        const bool budgeted = it->budgeted;
+        const std::shared_ptr<StateBox> box = m_stateBox;
+        if (change > m_stateRendered)
+            scheduleLoginState(kLoginStateStoreEveryMs - m_stateLastRender.elapsed());
         // The result: whether the password matches, and the hash that now
-        // stores it in the current form when the stored one was older.
-        using Result = QPair<bool, QString>;
+        // stores it in the current form when the stored one was older;
+        // `held`: not checked, its count could not be stored.
+        struct Result {
+            bool matches = false;
+            QString rehashed;
+            bool held = false;
+        };
         auto *watcher = new QFutureWatcher<Result>(this);
         connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, id] {
             const Result result = watcher->result();
             watcher->deleteLater();
-            checkDone(id, result.first, result.second);
+            if (result.held) {
+                m_running = 0;
+                refuseCountsNotStored(takeCheck(id));
+                runNextCheck();
+                return;
+            }
+            checkDone(id, result.matches, result.rehashed);
         });
-        watcher->setFuture(QtConcurrent::run(&m_worker, [hash, password, dir, fileName, gate] {
+        watcher->setFuture(QtConcurrent::run(&m_worker, [hash, password, dir, fileName, gate, change, budgeted, box] {
+            // A device never seen before is not checked while its count
+            // cannot be stored (a restart would give it back); a cookie's
+            // candidate is, counted in memory: the operator's browsers get in.
+            if (change != 0 && !waitStored(box, change) && budgeted)
+                return Result{false, QString(), true};
             if (gate)
                 gate();
             if (hash.isEmpty()) {
                 verifyHash(dummyHash(), password);
-                return Result(false, QString());
+                return Result{false, QString(), false};
             }
             if (!verifyHash(hash, password))
-                return Result(false, QString());
-            return Result(true, rehashStored(dir, fileName, hash, password));
+                return Result{false, QString(), false};
+            return Result{true, rehashStored(dir, fileName, hash, password), false};
         }));
         return;
     }
@@ -1574,10 +1777,12 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
     // Whether it is remembered is not looked at before it has passed.
     const bool budgeted = !changerDevice.valid();
     if (budgeted) {
-        const qint64 wait = m_budget.waitMs(prefix, nowMs());
+        bool prefixOnly = false;
+        const qint64 wait = m_budget.waitMs(prefix, nowMs(), &prefixOnly);
         if (wait > 0) {
             m_backoff.attempted(client);
-            done(false, budgetMessage(wait), 0, 429, int((wait + 999) / 1000));
+            done(false, prefixOnly ? prefixBudgetMessage(address, wait) : budgetMessage(wait), 0, 429,
+                 int((wait + 999) / 1000));
             return;
         }
         m_budget.reserve(prefix);
@@ -1619,24 +1824,41 @@ void RelmoWebServerAuth::changePassword(const QString &user, const QString &curr
         storeLoginState(change.currentWrong);
         // Taken whether or not the client still waits: the file holds it.
         takePasswordChange(user, change);
+        QString message = change.message;
         if (change.ok) {
             m_replacedTag = replacedTag;
             m_replacedUntilMs = now + kReplacedPasswordLifetimeMs;
-            if (changerDevice.valid()) {
-                // Its stale windows never spend its cookie with the old password.
-                if (m_changers.size() >= kChangers && !m_changers.contains(changerDevice.id))
+            // Safer: the changing browser becomes a new device, so that a copy
+            // of the cookie it carried (taken before the change) spends only
+            // that cookie's five, never the renewed browser's.
+            const QByteArray renewed =
+                changer && changer->isOpen() ? offerDevice(changer, Device()) : QByteArray();
+            if (!renewed.isEmpty()) {
+                // Its windows still sending the old password are told it
+                // changed for the minute, as everyone is.
+                for (auto it = m_changers.begin(); it != m_changers.end();)
+                    it = it->untilMs <= now ? m_changers.erase(it) : std::next(it);
+                if (m_changers.size() >= kChangers)
                     m_changers.erase(m_changers.begin());
-                m_changers.insert(changerDevice.id, replacedTag);
+                m_changers.insert(renewed, Changer{replacedTag, now + kReplacedPasswordLifetimeMs});
             }
-            // The changing browser's device lives on (renewed, the same id).
-            if (changer && changer->isOpen())
-                offerDevice(changer, Device{changerDevice.id, -1});
+            // Sounder: the answer adds how the other devices stay and end
+            // (the operator changing it after a theft must learn it).
+            message += QLatin1Char(' ') + QLatin1String(kPasswordChangeDevicesNote);
         }
         if (guard)
-            done(change.ok, change.message, change.writeError, 0, 0);
+            done(change.ok, message, change.writeError, 0, 0);
     });
     // The slow hashes run on the login worker, in turn with the login checks.
-    watcher->setFuture(QtConcurrent::run(&m_worker, [in, gate] {
+    // A budget's current password is checked once its place is on disk.
+    const quint64 stateChange = budgeted ? m_stateChanges : 0;
+    const std::shared_ptr<StateBox> box = m_stateBox;
+    watcher->setFuture(QtConcurrent::run(&m_worker, [in, gate, stateChange, box] {
+        if (stateChange != 0 && !waitStored(box, stateChange)) {
+            PasswordChange held;
+            held.message = QString::fromLatin1(kCountsNotStoredMessage);
+            return held;
+        }
         if (gate)
             gate();
         return storeNewPassword(in);

@@ -68,7 +68,8 @@ public:
     // (kDeviceCookie): a random device id and the wall-clock time it was
     // given, under a keyed hash whose key is the file "device-key" of the
     // configuration folder (so it outlives a restart and a password
-    // change); the changing browser's is renewed with the change. It proves
+    // change); the changing browser gets one of a new device with the
+    // change (a copy of its earlier one stays a device of its own). It proves
     // a device that once signed in, not a password: a request carrying it
     // skips the address's back-off and the account's budget and meets the
     // normal check (remembered password or slow hash); its wrong passwords
@@ -128,8 +129,10 @@ public:
     // aside and replaced, which ends every cookie). On false `error` says why.
     bool ensureDeviceKey(QString *error = nullptr);
     // The login files, the password's first; on false `error` names the
-    // one that could not be stored and why.
-    bool ensureLoginFiles(bool *created, QString *error);
+    // one that could not be stored and why. Then (with `readKept`) the
+    // kept sign-ins and counts are read, with their lines; a check of the
+    // files before the service is built leaves that to the web server's.
+    bool ensureLoginFiles(bool *created, QString *error, bool readKept = true);
     void setApiKey(const QString &key) { apiKey = key.toUtf8(); }
     // Compared through keyed hashes of both sides: the time taken does not
     // depend on the presented value.
@@ -182,12 +185,35 @@ public:
     // addresses with failures and the cookies with failures across a
     // restart (relmowebserverauthstate.h); read by ensureLoginFiles.
     QString loginStateFilePath() const;
-    // Stores them: `atOnce` on the login worker ahead of any check queued
-    // after it (so a counted candidate is on disk before its answer), else
-    // within a second (cheap failures: a bounded rate).
+    // Stores them, coalesced: the text is made on this thread at most every
+    // kLoginStateStoreEveryMs (`atOnce`: as soon as that allows, else within
+    // a second) and written durably by a writer thread of its own, and only
+    // when it differs from what the file holds. A check whose candidate
+    // counts (of the budget or of a cookie) runs only once a store that
+    // holds it as failed is on disk, so a crash gives a guesser nothing;
+    // the checks waiting together share one write.
     void storeLoginState(bool atOnce = true);
-    // Tests: blocks until the stores asked for so far are on disk.
-    void waitForStores() { m_worker.waitForDone(); }
+    static constexpr qint64 kLoginStateStoreEveryMs = 250;
+    // While the counts cannot be stored, a store is tried again this often,
+    // and sign-ins from devices that have not signed in before are refused
+    // (503, kCountsNotStoredMessage): a restart would give their candidates
+    // back. A browser that signed in before and the API key still get in.
+    static constexpr qint64 kLoginStateRetryMs = 5000;
+    static const char kCountsNotStoredMessage[];
+    struct StoreFailure {
+        bool failing = false;
+        QString errorText;  // the errno's text and the failed step
+        qint64 sinceMs = 0;  // wall clock, when storing began to fail
+    };
+    // Whether the login's counts cannot be stored now, and why.
+    StoreFailure loginStateFailure() const { return m_stateFailure; }
+    // Tests and benchmarks: writes the counts in place of the durable write
+    // (same arguments; the errno, 0 when written, the failed step in `step`),
+    // on the writer thread.
+    using StateFileWriter = std::function<int(const QString &path, const QByteArray &bytes, QString &step)>;
+    void setLoginStateWriter(StateFileWriter writer);
+    // Tests: blocks until the stores asked for so far are on disk (or failed).
+    void waitForStores();
     const RelmoLoginQueue &loginQueue() const { return m_queue; }
     // Checks waiting for the slow hash, and whether one runs now.
     int queuedChecks() const { return m_queue.size(); }
@@ -216,9 +242,10 @@ public:
     using PasswordChangeDone =
         std::function<void(bool ok, const QString &message, int writeError, int refusal, int retryAfterS)>;
     // `socket` (when given) is the change's own request: its reply gets the
-    // device cookie renewed (the same device id when it carried a valid
-    // one), and that device's windows that still send the replaced password
-    // are told it changed and never spend its cookie. With a valid cookie
+    // cookie of a new device id, so that a copy of the cookie it carried
+    // (taken before the change) cannot spend the changer's; for the replaced
+    // password's minute that device's windows that still send the replaced
+    // password are told it changed. With a valid cookie
     // the current password counts against the cookie, else against the
     // account's budget, which refuses it (429) once spent.
     void changePassword(const QString &user, const QString &currentPassword, const QString &newPassword,
@@ -258,6 +285,12 @@ public:
     // The account's budget refuses a sign-in from a device not signed in
     // before for `waitMs`: what it is told.
     static QString budgetMessage(qint64 waitMs);
+    // The same when only the fifth of `address`'s /24 (IPv6 /48) is spent:
+    // the network is named, not the account.
+    static QString prefixBudgetMessage(const QHostAddress &address, qint64 waitMs);
+    // What a password change's answer adds once the new password is stored:
+    // the changer is a new device, the others stay devices, how to end them.
+    static const char kPasswordChangeDevicesNote[];
     // The failed checks of the account from clients without a device cookie.
     RelmoLoginBudget &budget() { return m_budget; }
     // Failures counted against the device cookie `value` (the cookie's text).
@@ -280,6 +313,7 @@ private:
         QByteArray prefix;  // RelmoLoginQueue::prefixKey of the address
         QByteArray device;  // id of a valid device cookie it carried; empty: none
         bool budgeted = false;  // holds a place of the account's budget
+        quint64 stateChange = 0;  // the store that holds it as failed
     };
     struct PasswordChangeInput {
         QString dir;
@@ -334,6 +368,20 @@ private:
     struct StateBox;
     std::shared_ptr<StateBox> m_stateBox;
     QTimer *m_stateSave = nullptr;
+    // Changes of the counts so far, and how many of them the last text made holds.
+    quint64 m_stateChanges = 0;
+    quint64 m_stateRendered = 0;
+    QElapsedTimer m_stateLastRender;  // real time: a bound on the disk's writes
+    // Asks for a text within `delayMs` (no later than an earlier ask).
+    void scheduleLoginState(qint64 delayMs);
+    // Makes the text of the counts now and hands it to the writer.
+    void renderLoginState();
+    void loginStateStored(bool ok, const QString &why);
+    // On the login worker: waits until the store holding change `change`
+    // has ended; true when it is on disk.
+    static bool waitStored(const std::shared_ptr<StateBox> &box, quint64 change);
+    StoreFailure m_stateFailure;
+    QThreadPool m_stateWriter;  // one thread: the login-state file's writes
     static constexpr qint64 kSignedInSaveEveryMs = 60 * 60 * 1000;
     QHash<QByteArray, qint64> m_signedInSaved;  // client -> when its sign-in was last stored
     QTimer *m_signedInSave = nullptr;
@@ -367,15 +415,22 @@ private:
     mutable qint64 m_wallOffset = 0;  // wall clock minus the monotonic one, last seen
     mutable bool m_wallOffsetKnown = false;
     qint64 m_wallStepMs = 0;  // tests: the wall clock's steps under setClock
-    // Device id -> keyed hash of the password its change replaced.
-    QHash<QByteArray, QByteArray> m_changers;
+    // The device id a change gave its browser -> keyed hash of the password
+    // the change replaced, told as changed to that device's windows for the
+    // replaced password's minute (also when a later change replaced another).
+    struct Changer {
+        QByteArray replacedTag;
+        qint64 untilMs = 0;
+    };
+    QHash<QByteArray, Changer> m_changers;
     static constexpr int kChangers = 16;
     // The request's device cookie when it is ours, of the stored password,
     // within its lifetime and not past kDeviceFailures.
     Device deviceOf(const QHttpHeaderMap &headers) const;
     // Gives the request's reply a device cookie: the same device renewed
     // once it is kDeviceRenewAfterMs old, a new device when it had none.
-    void offerDevice(QHttpSocket *socket, const Device &device) const;
+    // The id given (empty when none was).
+    QByteArray offerDevice(QHttpSocket *socket, const Device &device) const;
     void deviceFailed(const QByteArray &id, const QHostAddress &address, const char *what);
     // What the remembered passwords say of a tag: it is right, it is
     // wrong (a password is remembered and this is not it), or unknown
@@ -436,6 +491,8 @@ private:
     // Answers a check that is not run: 429 busy, or 401 when it carries the
     // credentials that have just failed.
     void refuseUnchecked(const Check &check, bool knownWrong);
+    // Answers a check of a never-seen device whose count could not be stored (503).
+    void refuseCountsNotStored(const Check &check);
     QHash<quint64, Check> m_checks;        // waiting and running, by id
     quint64 m_nextCheck = 0;
     quint64 m_running = 0;                 // id of the running check; 0: none

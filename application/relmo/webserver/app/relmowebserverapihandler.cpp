@@ -400,6 +400,27 @@ void RelmoWebServerApiHandler::getSystemStatus()
             row.setState(OAIStatusState(QStringLiteral("StatusStateBad")));
             value.setConfigSave(row);
         }
+        // The login's counts live in the same folder: a failed store of them
+        // is told in the same row (after the configuration's when both fail).
+        const RelmoWebServerAuth::StoreFailure login =
+            m_auth ? m_auth->loginStateFailure() : RelmoWebServerAuth::StoreFailure();
+        if (login.failing) {
+            const QString text =
+                QStringLiteral("the login's counts could not be stored: %1; sign-ins from devices that have not "
+                               "signed in before are refused until they can be")
+                    .arg(login.errorText);
+            OAIStatusInfo row = value.getConfigSave();
+            if (failure.failing) {
+                row.setValue(row.getValue() + QStringLiteral("; ") + text);
+            } else {
+                row.setLabel(QStringLiteral("Login counts save"));
+                row.setValue(text);
+                row.setExtraLabel(QStringLiteral("Failing since"));
+                row.setExtraValue(QDateTime::fromMSecsSinceEpoch(login.sinceMs).toUTC().toString(Qt::ISODate));
+                row.setState(OAIStatusState(QStringLiteral("StatusStateBad")));
+            }
+            value.setConfigSave(row);
+        }
     }
     request->getSystemStatusResponse(value);
 }
