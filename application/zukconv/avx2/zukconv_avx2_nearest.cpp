@@ -74,14 +74,14 @@ extern "C" void AVX2_Scale_BGR_to_BGR_NearestPixel(void* dstRow, int32_t y, int3
   const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
                                         0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
-  int32_t x = 0;
+  std::ptrdiff_t x = 0;  // byte offsets such as 3 * x stay defined for every width
   for (; x + 11 <= dstW && cols[x + 7] < srcW - 1; x += 8) {
     prefetchStep<3>(next, cols + x);
     const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(eightWords<3>(row, cols + x), pack), join);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 3 * x), packed);
   }
   for (; x < dstW; ++x) {
-    const uint8_t* p = row + 3 * cols[x];
+    const uint8_t* p = row + 3 * std::ptrdiff_t(cols[x]);
     d[3 * x] = p[0];
     d[3 * x + 1] = p[1];
     d[3 * x + 2] = p[2];
@@ -95,10 +95,10 @@ extern "C" void AVX2_Scale_BGRA_to_BGRA_NearestPixel(void* dstRow, int32_t y, in
   const uint8_t* next = nextSourceRow(src, srcPitch, y, dstH, srcH, row);
   const int32_t* cols = nearestColumns(srcW, dstW);
   uint8_t* d = static_cast<uint8_t*>(dstRow);
-  int32_t x = 0;
+  std::ptrdiff_t x = 0;
   for (; x + 8 <= dstW; x += 8) {
     prefetchStep<4>(next, cols + x);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * x), eightWords<4>(row, cols + x));
   }
-  for (; x < dstW; ++x) std::memcpy(d + 4 * x, row + 4 * cols[x], 4);
+  for (; x < dstW; ++x) std::memcpy(d + 4 * x, row + 4 * std::ptrdiff_t(cols[x]), 4);
 }

@@ -44,7 +44,7 @@ void rgbTo422Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(void
                                                1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15)
                             : _mm256_setr_epi8(4, 0, 12, 8, 5, 1, 13, 9, 6, 2, 14, 10, 7, 3, 15, 11, 4, 0, 12, 8,
                                                5, 1, 13, 9, 6, 2, 14, 10, 7, 3, 15, 11);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 16 stays defined up to INT32_MAX pixels
   for (; i + 16 <= n; i += 16, s += 64, d += 32) {
     // First pixels of eight pairs in one register, second pixels in another.
     const __m256i a = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), split);
@@ -69,7 +69,7 @@ void rgbTo422Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(void
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_shuffle_epi8(_mm256_packus_epi16(cy, ry), order));
   }
   // The rest of the row (fewer than sixteen pixels, starting on a pair) as the SSE4.1 kernel does it.
-  if (i < n) sseKernel(d, s, n - i);
+  if (i < n) sseKernel(d, s, int32_t(n - i));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 struct alignas(32) Column {
   float weights[8];     // fx1 four times (left pixel), fx four times (right pixel)
-  int32_t left, right;  // byte offsets of the two source pixels in a row
+  std::ptrdiff_t left, right;  // byte offsets of the two source pixels in a row (defined for every width)
   float fx, fx1;        // their weights: right * fx + left * fx1
 };
 
@@ -30,7 +30,7 @@ const Column* columns(int32_t dstW, int32_t srcW) {
     }
     forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
       const float fx1 = 1.0f - fx;
-      cols[size_t(i)] = {{fx1, fx1, fx1, fx1, fx, fx, fx, fx}, 4 * x0, 4 * x1, fx, fx1};
+      cols[size_t(i)] = {{fx1, fx1, fx1, fx1, fx, fx, fx, fx}, 4 * std::ptrdiff_t(x0), 4 * std::ptrdiff_t(x1), fx, fx1};
     });
     forDst = dstW;
     forSrc = srcW;
@@ -65,7 +65,7 @@ extern "C" void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_
   const __m256 vfy = _mm256_set1_ps(fy), vfy1 = _mm256_set1_ps(1.0f - fy);
   const __m256 inv255 = _mm256_castsi256_ps(_mm256_set1_epi32(0x3B808081)), k255 = _mm256_set1_ps(255.0f);
   // Two destination pixels (i, i + 1) in one register: [component sums of i | of i + 1].
-  auto twoPixels = [&](int32_t i) {
+  auto twoPixels = [&](std::ptrdiff_t i) {
     const Column &a = cols[size_t(i)], &b = cols[size_t(i) + 1];
     const __m256 wa = weights(a), wb = weights(b);
     const __m256 ta = _mm256_mul_ps(pixelPair(r0, a), wa), tb = _mm256_mul_ps(pixelPair(r0, b), wb);
@@ -78,7 +78,7 @@ extern "C" void AVX2_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32_
   };
   // Masks taking the low byte of every lane: the pixel of each half goes to 32-bit slot s of that half.
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // 4 * i stays defined for every width
   alignas(32) int8_t maskBytes[4][32];
   for (int s = 0; s < 4; ++s) {
     for (int j = 0; j < 32; ++j) maskBytes[s][j] = -1;

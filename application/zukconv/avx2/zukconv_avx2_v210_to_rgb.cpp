@@ -91,15 +91,15 @@ void v210ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(vo
   constexpr int bpp = bytesPerPixel(O);
   const Yuv8ToRgb8Step<O, true> step(coefficients(yuv10Coefficients(STD)), 64, 0);  // chroma comes centred
   const Sampler first(kLayouts[0]), second(kLayouts[1]), third(kLayouts[2]);
-  const int32_t groups = (n + 5) / 6;
-  int32_t k = 0;
+  const std::ptrdiff_t groups = (std::ptrdiff_t(n) + 5) / 6;  // n + 5 stays defined up to INT32_MAX
+  std::ptrdiff_t k = 0;
   // Whole blocks while the group after the block lies in the row.
   for (; k + 4 < groups; k += 4, s += 64, d += 24 * bpp) {
     first(step, s + 4 * kFirstWord[0], d);
     second(step, s + 4 * kFirstWord[1], d + 8 * bpp);
     third(step, s + 4 * kFirstWord[2], d + 16 * bpp);
   }
-  sseKernel(d, s, n - 6 * k);
+  sseKernel(d, s, int32_t(n - 6 * k));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void yuv8PickedToRgb8(void* dstv, const void* srcv, int32_t n) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries));
     step(_mm256_shuffle_epi8(v, py), _mm256_shuffle_epi8(v, pcb), _mm256_shuffle_epi8(v, pcr), out);
   };
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 8 stays defined up to INT32_MAX pixels
   for (; i + 8 <= n; i += 8, s += 32, d += 8 * bpp) run(s, d);
   // The last entries (fewer than eight) as one step on a zero-padded copy, into a buffer of their own;
   // each pixel depends on its own entry only.
@@ -60,8 +60,10 @@ void gatherPicked(uint8_t* entries, const uint8_t* row, const int32_t* cols, int
   };
   const __m256i one = _mm256_set1_epi32(1), pairMask = _mm256_set1_epi32(~1), low = _mm256_set1_epi32(0xFF);
   const __m256i keep = _mm256_set1_epi32(int32_t(kKeep)), yShift = _mm256_set1_epi32(kYShift);
-  int32_t x = 0;
-  for (; x + 8 <= n; x += 8) {
+  // The gather takes 32-bit byte offsets (2 x column): columns from 2^30 on, which only a row of 2 GiB
+  // has, go one by one below, with offsets at pointer width (columns never decrease along a row).
+  std::ptrdiff_t x = 0;
+  for (; x + 8 <= n && cols[x + 7] < (int32_t(1) << 30); x += 8) {
     prefetchTo(cols[x + 7]);
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + x));
     const __m256i offset = _mm256_slli_epi32(_mm256_and_si256(c, pairMask), 1);

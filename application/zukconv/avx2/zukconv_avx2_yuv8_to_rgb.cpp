@@ -34,13 +34,13 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*sseKernel)(vo
   constexpr int bpp = bytesPerPixel(O);
   const Yuv8ToRgb8Step<O> step(STD);
   const __m128i py = Positions<S>::y(), pcb = Positions<S>::cb(), pcr = Positions<S>::cr();
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 8 stays defined up to INT32_MAX pixels
   for (; i + 8 <= n; i += 8, s += 16, d += 8 * bpp) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     step(widened(_mm_shuffle_epi8(v, py)), widened(_mm_shuffle_epi8(v, pcb)), widened(_mm_shuffle_epi8(v, pcr)), d);
   }
   // The rest of the row (fewer than eight pixels, starting on a pair) as the SSE4.1 kernel does it.
-  if (i < n) sseKernel(d, s, n - i);
+  if (i < n) sseKernel(d, s, int32_t(n - i));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ void rgbTo422Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(voi
       else o[0] = y0, o[1] = cb, o[2] = y1, o[3] = cr;
     }
   const __m512i order = _mm512_load_si512(orderBytes);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 32 stays defined up to INT32_MAX pixels
   for (; i + 32 <= n; i += 32, s += 128, d += 64) {
     const __m512i a = _mm512_loadu_si512(s), b = _mm512_loadu_si512(s + 64);
     const __m512 r0 = component(a, red0, b), g0 = component(a, green0, b), b0 = component(a, blue0, b);
@@ -94,7 +94,7 @@ void rgbTo422Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(voi
     const __m512i cy = _mm512_packs_epi32(cb, y0), ry = _mm512_packs_epi32(cr, y1);
     _mm512_storeu_si512(d, _mm512_shuffle_epi8(_mm512_packus_epi16(cy, ry), order));
   }
-  if (i < n) tailKernel(d, s, n - i);
+  if (i < n) tailKernel(d, s, int32_t(n - i));
 }
 
 }  // namespace

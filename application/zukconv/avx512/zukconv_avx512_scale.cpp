@@ -36,7 +36,7 @@ constexpr int kStep = 4;  // destination pixels a step
 
 // One destination pixel: its two source pixels (byte offsets in a row) and their weights.
 struct Pixel {
-  int32_t left, right;
+  std::ptrdiff_t left, right;  // at pointer width: 4 x column stays defined for every width
   float fx, fx1;  // right * fx + left * fx1
 };
 
@@ -53,7 +53,7 @@ struct alignas(64) Step {
 // Where the window of a step lies in a row, and how wide it is.
 enum Width : int32_t { k64, k128, kPixelByPixel };
 struct Window {
-  int32_t base;   // byte offset in the row
+  std::ptrdiff_t base;   // byte offset in the row
   Width width;
   uint64_t mask0, mask1;  // bytes of [base, base + 64) and [base + 64, base + 128) inside the row
 };
@@ -82,20 +82,20 @@ const Layout& layout(int32_t dstW, int32_t srcW) {
     l.capacity = dstW;
   }
   forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
-    l.pixels[size_t(i)] = {4 * x0, 4 * x1, fx, 1.0f - fx};
+    l.pixels[size_t(i)] = {4 * std::ptrdiff_t(x0), 4 * std::ptrdiff_t(x1), fx, 1.0f - fx};
   });
   const int64_t rowBytes = 4 * int64_t(srcW);
   l.all64 = l.inside = true;
   for (int32_t s = 0; s < dstW / kStep; ++s) {
     const Pixel* p = &l.pixels[size_t(kStep) * size_t(s)];
     // Source columns never go down as destination columns go up.
-    int32_t base = p[0].left;
-    const int32_t span = p[kStep - 1].right + 4 - base;
+    std::ptrdiff_t base = p[0].left;
+    const std::ptrdiff_t span = p[kStep - 1].right + 4 - base;
     const Width width = span <= 64 ? k64 : span <= 128 ? k128 : kPixelByPixel;
     // Windows reaching past the row move left where the row is wide enough to hold them.
     const int32_t windowBytes = width == k64 ? 64 : 128;
     if (width != kPixelByPixel && base + windowBytes > rowBytes && rowBytes >= windowBytes)
-      base = int32_t(rowBytes) - windowBytes;
+      base = rowBytes - windowBytes;
     Window& w = l.windows[size_t(s)];
     w = {base, width, bytesBelow(rowBytes - base), bytesBelow(rowBytes - base - 64)};
     if (w.width != k64) l.all64 = false;
@@ -193,7 +193,7 @@ extern "C" void AVX512_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int3
     // Sixteen destination pixels a round: the lanes (all 0 to 255) packed to bytes, which leaves in
     // 32-bit slot 4i + j the pixel 4j + i.
     const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
-    int32_t s = 0;
+    std::ptrdiff_t s = 0;  // 16 * s stays defined for every width
     if (inside) {
       for (; s + 4 <= steps; s += 4) {
         const __m512i a = fourPixels<k64, true>(r0, r1, windows[s], stepsOf[s], k);
@@ -216,7 +216,7 @@ extern "C" void AVX512_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int3
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * s),
                        _mm512_cvtepi32_epi8(fourPixels<k64>(r0, r1, windows[s], stepsOf[s], k)));
   } else {
-    for (int32_t s = 0; s < steps; ++s) {
+    for (std::ptrdiff_t s = 0; s < steps; ++s) {
       const Window& w = windows[s];
       uint8_t* out = d + 16 * s;
       if (w.width == kPixelByPixel) {
@@ -228,5 +228,5 @@ extern "C" void AVX512_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int3
       }
     }
   }
-  for (int32_t i = kStep * steps; i < dstW; ++i) onePixel(d + 4 * i, r0, r1, pixels[i], rows.fy);
+  for (std::ptrdiff_t i = std::ptrdiff_t(kStep) * steps; i < dstW; ++i) onePixel(d + 4 * i, r0, r1, pixels[i], rows.fy);
 }

@@ -84,7 +84,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(v
   const __m512 lumaBias = _mm512_set1_ps(8388608.0f + 16.0f), chromaBias = _mm512_set1_ps(8388608.0f + 128.0f);
   const __m512i out0 = outputIndex(O, 0), out1 = outputIndex(O, 1);
   const __m512i opaque = _mm512_set1_epi16(255);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 32 stays defined up to INT32_MAX pixels
   for (; i + 32 <= n; i += 32, s += 64, d += 128) {
     const __m512i pairs = _mm512_loadu_si512(s);
     const __m512 cb = sample<kCb>(pairs, chromaBias), cr = sample<kCr>(pairs, chromaBias);
@@ -101,7 +101,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n, void (*tailKernel)(v
     _mm512_storeu_si512(d, _mm512_permutex2var_epi8(bg, out0, ra));
     _mm512_storeu_si512(d + 64, _mm512_permutex2var_epi8(bg, out1, ra));
   }
-  if (i < n) tailKernel(d, s, n - i);
+  if (i < n) tailKernel(d, s, int32_t(n - i));
 }
 
 }  // namespace

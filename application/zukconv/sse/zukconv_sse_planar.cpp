@@ -15,6 +15,9 @@ namespace {
 enum Sub { k420, k422 };
 enum Planes { kPL2, kPL3 };
 
+// Pair, group and sample indexes are std::ptrdiff_t, so byte offsets such as 8 * pair or 16 * group
+// stay defined for every width the kernels take.
+
 // Addresses of row r of a planar frame.
 template <typename T>
 struct PlanarRow {
@@ -50,7 +53,7 @@ inline bool rowOk(int32_t w, int32_t h, int32_t r) {
   return w > 1 && r >= 0 && r < h && (SUB == k422 || h >= 2);
 }
 
-inline size_t v210RowBytes(int32_t w) { return size_t((w + 47) / 48) * 128; }
+inline size_t v210RowBytes(int32_t w) { return (size_t(w) + 47) / 48 * 128; }
 
 // ---- Planar <-> packed 4:2:2 (no tables) ----
 
@@ -58,11 +61,11 @@ inline size_t v210RowBytes(int32_t w) { return size_t((w + 47) / 48) * 128; }
 template <bool TEN, Sub SUB, Planes PL>
 void planarTo2vuy(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
   if (!rowOk<SUB>(w, h, r)) return;
-  const int32_t pairs = w / 2;
+  const std::ptrdiff_t pairs = w / 2;
   uint8_t* d = static_cast<uint8_t*>(dstv) + size_t(2) * size_t(w) * size_t(r);
   if (!TEN) {
     const PlanarRow<const uint8_t> p = planarRow<const uint8_t, SUB, PL>(static_cast<const uint8_t*>(srcv), w, h, r);
-    for (int32_t j = 0; j < pairs; ++j) {
+    for (std::ptrdiff_t j = 0; j < pairs; ++j) {
       d[4 * j] = p.cb[p.step * j];
       d[4 * j + 1] = p.y[2 * j];
       d[4 * j + 2] = p.cr[p.step * j];
@@ -72,7 +75,7 @@ void planarTo2vuy(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
     const PlanarRow<const uint16_t> p =
         planarRow<const uint16_t, SUB, PL>(static_cast<const uint16_t*>(srcv), w, h, r);
     auto s8 = [](const uint16_t* q) { return uint8_t(rd16(reinterpret_cast<const uint8_t*>(q)) >> 2); };
-    for (int32_t j = 0; j < pairs; ++j) {
+    for (std::ptrdiff_t j = 0; j < pairs; ++j) {
       d[4 * j] = s8(p.cb + p.step * j);
       d[4 * j + 1] = s8(p.y + 2 * j);
       d[4 * j + 2] = s8(p.cr + p.step * j);
@@ -85,10 +88,10 @@ void planarTo2vuy(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
 template <Sub SUB, Planes PL>
 void twovuyToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
   if (!rowOk<SUB>(w, h, r)) return;
-  const int32_t pairs = w / 2;
+  const std::ptrdiff_t pairs = w / 2;
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + size_t(2) * size_t(w) * size_t(r);
   const PlanarRow<uint8_t> p = planarRow<uint8_t, SUB, PL>(static_cast<uint8_t*>(dstv), w, h, r);
-  for (int32_t j = 0; j < pairs; ++j) {
+  for (std::ptrdiff_t j = 0; j < pairs; ++j) {
     p.cb[p.step * j] = s[4 * j];
     p.y[2 * j] = s[4 * j + 1];
     p.cr[p.step * j] = s[4 * j + 2];
@@ -105,7 +108,7 @@ void planarToV210(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
   const int32_t we = w & ~1;
   uint8_t* d = static_cast<uint8_t*>(dstv) + v210RowBytes(w) * size_t(r);
   uint32_t f[12];
-  auto fetch = [&](auto p, int32_t i, int32_t pr, int pairs, auto scale) {
+  auto fetch = [&](auto p, std::ptrdiff_t i, std::ptrdiff_t pr, int pairs, auto scale) {
     for (int q = 0; q < 12; ++q) f[q] = 0;
     static const int kCb[3] = {0, 4, 8}, kY0[3] = {1, 5, 9}, kCr[3] = {2, 6, 10}, kY1[3] = {3, 7, 11};
     for (int j = 0; j < pairs; ++j) {
@@ -116,12 +119,12 @@ void planarToV210(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
     }
   };
   auto run = [&](auto p, auto scale) {
-    const int32_t groups = we / 6;
-    for (int32_t g = 0; g < groups; ++g) {
+    const std::ptrdiff_t groups = we / 6;
+    for (std::ptrdiff_t g = 0; g < groups; ++g) {
       fetch(p, 6 * g, 3 * g, 3, scale);
       for (int k = 0; k < 4; ++k) wr32(d + 16 * g + 4 * k, f[3 * k] | (f[3 * k + 1] << 10) | (f[3 * k + 2] << 20));
     }
-    const int rest = we - 6 * groups;  // 0, 2 or 4
+    const int rest = int(we - 6 * groups);  // 0, 2 or 4
     if (rest > 0) {
       fetch(p, 6 * groups, 3 * groups, rest / 2, scale);
       for (int k = 0; k < 1 + rest / 2; ++k)
@@ -146,9 +149,9 @@ void v210ToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + v210RowBytes(w) * size_t(r);
   auto run = [&](auto p, auto store) {
     static const int kCb[3] = {0, 4, 8}, kY0[3] = {1, 5, 9}, kCr[3] = {2, 6, 10}, kY1[3] = {3, 7, 11};
-    const int32_t groups = (we + 5) / 6;
-    for (int32_t g = 0; g < groups; ++g) {
-      const int pairs = g + 1 == groups && we - 6 * g < 6 ? (we - 6 * g) / 2 : 3;
+    const std::ptrdiff_t groups = (std::ptrdiff_t(we) + 5) / 6;
+    for (std::ptrdiff_t g = 0; g < groups; ++g) {
+      const int pairs = g + 1 == groups && we - 6 * g < 6 ? int(we - 6 * g) / 2 : 3;
       const int words = pairs == 3 ? 4 : 1 + pairs;
       uint32_t f[12] = {};
       for (int k = 0; k < words; ++k) {
@@ -158,7 +161,7 @@ void v210ToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
         f[3 * k + 2] = (v >> 20) & 0x3FF;
       }
       for (int j = 0; j < pairs; ++j) {
-        const int32_t pr = 3 * g + j, i = 6 * g + 2 * j;
+        const std::ptrdiff_t pr = 3 * g + j, i = 6 * g + 2 * j;
         store(p.cb + p.step * pr, f[kCb[j]]);
         store(p.y + i, f[kY0[j]]);
         store(p.cr + p.step * pr, f[kCr[j]]);
@@ -183,7 +186,7 @@ void v210ToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r)
 template <bool TEN, Sub SUB, Planes PL, Std STD, RgbOut O>
 void planarToRgb(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
   if (!rowOk<SUB>(w, h, r)) return;
-  const int32_t pairs = w / 2;
+  const std::ptrdiff_t pairs = w / 2;
   const YuvToRgbTables t = TEN ? yuv10ToRgb8(STD) : yuv8ToRgb8(STD);
   uint8_t* d = static_cast<uint8_t*>(dstv) + size_t(4) * size_t(w) * size_t(r);
   const __m128i shuf = abgrToLayoutMask(O);
@@ -201,7 +204,7 @@ void planarToRgb(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) 
     }
   };
   auto run = [&](auto p, auto sample) {
-    int32_t j = 0;
+    std::ptrdiff_t j = 0;
     for (; j + 2 <= pairs; j += 2) {
       __m128i a, b, c, e;
       conv(sample(p.y + 2 * j), sample(p.y + 2 * j + 1), sample(p.cb + p.step * j), sample(p.cr + p.step * j), a, b);
@@ -230,14 +233,14 @@ void planarToRgb(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) 
 template <RgbSrc S, bool TEN, Sub SUB, Planes PL, Std STD>
 void rgbToPlanar(void* dstv, const void* srcv, int32_t w, int32_t h, int32_t r) {
   if (!rowOk<SUB>(w, h, r)) return;
-  const int32_t pairs = w / 2;
+  const std::ptrdiff_t pairs = w / 2;
   const RgbToYuvTables t = TEN ? rgb10ToYuv(STD) : rgb8ToYuv(STD);
   const __m128 off = TEN ? yuvOffset10() : yuvOffset8();
   const __m128 lo = TEN ? yuvLow10() : yuvLow8();
   const __m128 hi = TEN ? yuvHigh10() : yuvHigh8();
   const uint8_t* s = static_cast<const uint8_t*>(srcv) + size_t(4) * size_t(w) * size_t(r);
   auto run = [&](auto p, auto store) {
-    for (int32_t j = 0; j < pairs; ++j) {
+    for (std::ptrdiff_t j = 0; j < pairs; ++j) {
       const uint8_t* q = s + 8 * j;
       const __m128i v = limitRound(
           pairSum(t, TEN ? index10<S>(q, 0) : index8<S>(q, 0), TEN ? index10<S>(q, 1) : index8<S>(q, 1), off), lo, hi);

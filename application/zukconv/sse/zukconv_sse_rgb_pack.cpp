@@ -14,11 +14,12 @@ const __m128i kSwap32 = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 
 // 16-byte scratch block.
 template <typename F>
 inline void blocks4(uint8_t* d, const uint8_t* s, int32_t n, F convert) {
-  int32_t i = 0;
+  // A std::ptrdiff_t index: 4 * i stays defined for every count up to INT32_MAX.
+  std::ptrdiff_t i = 0;
   for (; i + 4 <= n; i += 4)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
                      convert(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i))));
-  const int r = n - i;
+  const int r = int(n - i);
   if (r > 0) {
     alignas(16) uint8_t in[16] = {}, out[16];
     std::memcpy(in, s + 4 * i, size_t(4 * r));
@@ -86,7 +87,7 @@ void wideTo8Row(void* dstv, const void* srcv, int32_t n) {
   uint8_t* d = static_cast<uint8_t*>(dstv);
   const __m128i m = _mm_setr_epi8(2 * D0, 2 * D1, 2 * D2, 2 * D3, 8 + 2 * D0, 8 + 2 * D1, 8 + 2 * D2, 8 + 2 * D3,
                                   -1, -1, -1, -1, -1, -1, -1, -1);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // 8 * i stays defined for every count
   for (; i + 2 <= n; i += 2) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8 * i));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 4 * i), _mm_shuffle_epi8(v, m));

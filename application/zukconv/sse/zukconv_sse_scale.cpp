@@ -35,12 +35,14 @@ extern "C" void AMD64_Scale_BGRA_to_BGRA_Bilinear(void* dstRow, int32_t y, int32
   forEachScaleColumn(dstW, srcW, [&](int32_t i, int32_t x0, int32_t x1, float fx) {
     const __m128 vfx = _mm_set1_ps(fx);
     const __m128 vfx1 = _mm_set1_ps(1.0f - fx);
-    const __m128 p00 = loadPixel(r0 + 4 * x0), p01 = loadPixel(r0 + 4 * x1);
-    const __m128 p10 = loadPixel(r1 + 4 * x0), p11 = loadPixel(r1 + 4 * x1);
+    // Byte offsets in std::ptrdiff_t: 4 * column stays defined for every width.
+    const std::ptrdiff_t o0 = 4 * std::ptrdiff_t(x0), o1 = 4 * std::ptrdiff_t(x1);
+    const __m128 p00 = loadPixel(r0 + o0), p01 = loadPixel(r0 + o1);
+    const __m128 p10 = loadPixel(r1 + o0), p11 = loadPixel(r1 + o1);
     const __m128 top = _mm_add_ps(_mm_mul_ps(p01, vfx), _mm_mul_ps(p00, vfx1));
     const __m128 bottom = _mm_add_ps(_mm_mul_ps(p10, vfx1), _mm_mul_ps(p11, vfx));
     const __m128 v = _mm_add_ps(_mm_mul_ps(top, vfy1), _mm_mul_ps(bottom, vfy));
     const __m128i q = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(v, inv255), k255));
-    wr32(d + 4 * i, uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(q, putBGRAFloatMask()))));
+    wr32(d + 4 * std::ptrdiff_t(i), uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi8(q, putBGRAFloatMask()))));
   });
 }

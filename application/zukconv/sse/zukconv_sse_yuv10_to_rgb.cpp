@@ -96,10 +96,10 @@ void yuv10ToRgbRow(void* dstv, const void* srcv, int32_t n) {
   constexpr int bpp = isDpx(O) ? 4 : bytesPerPixel(rgbOut(O));
   const __m128i shuf = abgrToLayoutMask(rgbOut(O));
   const __m128i alpha = alphaBits(rgbOut(O));
-  const int32_t groups = (n + 5) / 6;
+  const std::ptrdiff_t groups = (std::ptrdiff_t(n) + 5) / 6;
   __m128 p[12];
   Group10 g = readGroup<S>(s);
-  int32_t k = 0;
+  std::ptrdiff_t k = 0;
   // Two whole groups (twelve pixels, three full stores) while a third group
   // follows them to supply the right-hand chroma.
   for (; k + 2 < groups; k += 2) {
@@ -124,7 +124,7 @@ void yuv10ToRgbRow(void* dstv, const void* srcv, int32_t n) {
       crN = next.cr0;
     }
     groupSums(t, g, cbN, crN, p);
-    const int count = last ? n - 6 * k : 6;
+    const int count = last ? int(n - 6 * k) : 6;
     const __m128i lo = pixels4<O>(p[0], p[1], p[2], p[3], shuf, alpha);
     if (count >= 4) {
       storeFull(d, lo, bpp);
@@ -150,12 +150,12 @@ void yuv10ToBgraHalfRow(void* dstv, const void* srcv, int32_t n) {
   uint8_t* d = static_cast<uint8_t*>(dstv);
   const __m128i shuf = abgrToLayoutMask(kBGRA8);
   const __m128i alpha = alphaBits(kBGRA8);
-  const int32_t groups = (n + 5) / 6;
-  for (int32_t k = 0; k < groups; ++k) {
+  const std::ptrdiff_t groups = (std::ptrdiff_t(n) + 5) / 6;
+  for (std::ptrdiff_t k = 0; k < groups; ++k) {
     const Group10 g = readGroup<S>(s);
     const __m128i v = pixels4<kO_BGRA8>(sum(t, g.y0, g.cb0, g.cr0), sum(t, g.y2, g.cb2, g.cr2),
                                         sum(t, g.y4, g.cb4, g.cr4), _mm_setzero_ps(), shuf, alpha);
-    const int count = k + 1 == groups ? (n - 6 * k + 1) / 2 : 3;
+    const int count = k + 1 == groups ? int(n - 6 * k + 1) / 2 : 3;
     storePixels(d, v, count, 4);
     s += 16;
     d += 12;

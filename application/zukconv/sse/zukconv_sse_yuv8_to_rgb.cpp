@@ -42,7 +42,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n) {
   constexpr int bpp = bytesPerPixel(O);
   const __m128i shuf = abgrToLayoutMask(O);
   const __m128i alpha = alphaBits(O);
-  int32_t i = 0;
+  std::ptrdiff_t i = 0;  // i + 4 stays defined up to INT32_MAX pixels
   for (; i + 4 <= n; i += 4) {
     __m128 p0, p1, p2, p3;
     pairSums(t, readPair<S>(s), p0, p1);
@@ -53,7 +53,7 @@ void yuv8ToRgb8Row(void* dstv, const void* srcv, int32_t n) {
     s += 8;
     d += 4 * bpp;
   }
-  const int rest = n - i;
+  const int rest = int(n - i);
   if (rest > 0) {
     __m128 p0, p1, p2 = _mm_setzero_ps(), p3 = _mm_setzero_ps();
     pairSums(t, readPair<S>(s), p0, p1);
