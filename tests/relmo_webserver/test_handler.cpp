@@ -381,7 +381,8 @@ TEST_F(Handlers, PasswordChange)
     EXPECT_FALSE(reply.value("successful").toBool(true));
     reply = change("{\"currentPassword\": \"" + password + "\", \"newPassword\": \"abcdefghij\"}");
     EXPECT_TRUE(reply.value("successful").toBool());
-    EXPECT_EQ(reply.value("message").toString(), "Password successfully updated.");
+    EXPECT_EQ(reply.value("message").toString(), QStringLiteral("Password successfully updated. ") +
+                                                   RelmoWebServerAuth::kPasswordChangeDevicesNote);
     EXPECT_FALSE(QFile::exists(configDir.filePath("initial-password")));
     EXPECT_EQ(get("/v2/settings").status, 401);
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:abcdefghij")).status, 200);
@@ -425,7 +426,8 @@ TEST_F(Handlers, PasswordChangeWaitsForTheLoginWorkerNotTheEventLoop)
     ASSERT_TRUE(raw.startsWith("HTTP/1.0 200 OK\r\n")) << raw.constData();
     const QJsonObject reply = QJsonDocument::fromJson(raw.mid(raw.indexOf("\r\n\r\n") + 4)).object();
     EXPECT_TRUE(reply.value("successful").toBool());
-    EXPECT_EQ(reply.value("message").toString(), "Password successfully updated.");
+    EXPECT_EQ(reply.value("message").toString(), QStringLiteral("Password successfully updated. ") +
+                                                   RelmoWebServerAuth::kPasswordChangeDevicesNote);
     EXPECT_TRUE(RelmoWebServerAuth::verifyHash(QString::fromUtf8(readFile(configDir.filePath("password")).trimmed()),
                                                "a new password"));
     EXPECT_EQ(sendRaw(port, makeRequest("GET", "/v2/settings", {}, "admin:a new password")).status, 200);
@@ -787,12 +789,12 @@ struct LoginWarnings {
 };
 }  // namespace
 
-// The browser that changes the password keeps its device: the change's
-// reply renews its cookie (same device), and a cookie proves a device, not
-// a password, so every other device stays one too. Its windows and a stale
-// script still polling with the old password are told it changed and count
-// for nothing, and with a guesser locking that address out, the browser
-// goes on.
+// The browser that changes the password gets a new device in the change's
+// reply (a copy of its earlier cookie cannot spend it), and a cookie proves
+// a device, not a password, so every other device stays one too. For the
+// replaced password's minute its windows and a stale script still polling
+// with the old password are told it changed and count for nothing, and
+// with a guesser locking that address out, the browser goes on.
 TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
 {
     qint64 now = 1000000;
@@ -812,8 +814,8 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
     ASSERT_EQ(changed.status, 200) << changed.body.constData();
     const QByteArray after = cookieOf(changed);
     ASSERT_TRUE(after.startsWith("relmo-device=")) << changed.header("Set-Cookie").constData();
-    // The same device: its id (the cookie's first bytes) is kept.
-    EXPECT_EQ(QByteArray::fromBase64(after.mid(13), QByteArray::Base64UrlEncoding).left(16),
+    // A new device: its id (the cookie's first bytes) is another.
+    EXPECT_NE(QByteArray::fromBase64(after.mid(13), QByteArray::Base64UrlEncoding).left(16),
               QByteArray::fromBase64(before.mid(13), QByteArray::Base64UrlEncoding).left(16));
     const auto poll = [&](const QByteArray &credentials, const QByteArray &cookie) {
         return sendRaw(port, makeRequest("GET", "/v2/settings", {}, credentials,
@@ -845,16 +847,14 @@ TEST_F(Handlers, TheChangingBrowserOutlivesItsStaleWindows)
     // The cookie given before the change is still a device: with the new
     // password it is let in past the address's lock-out.
     EXPECT_EQ(poll("admin:abcdefghij", before).status, 200);
-    // Long after the replaced password's minute, its stale windows (the
-    // same cookie) are still told it changed, and never spend the cookie.
-    for (int i = 0; i < 2 * RelmoWebServerAuth::kDeviceFailures; ++i) {
-        now += 10 * RelmoWebServerAuth::kReplacedPasswordLifetimeMs;
-        const HttpReply stale = poll(old, after);
-        EXPECT_EQ(QJsonDocument::fromJson(stale.body).object().value("message").toString(),
-                  QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage))
-            << i;
-    }
-    EXPECT_EQ(server->auth()->deviceFailures(after.mid(13)), 0);
+    // Past the replaced password's minute the old password is a wrong
+    // candidate of the cookie like any other (else the answer tells it apart).
+    now += 10 * RelmoWebServerAuth::kReplacedPasswordLifetimeMs;
+    const HttpReply stale = poll(old, after);
+    EXPECT_EQ(stale.status, 401);
+    EXPECT_NE(QJsonDocument::fromJson(stale.body).object().value("message").toString(),
+              QString::fromLatin1(RelmoWebServerAuth::kPasswordChangedMessage));
+    EXPECT_EQ(server->auth()->deviceFailures(after.mid(13)), 1);
     EXPECT_EQ(poll("admin:abcdefghij", after).status, 200);
 }
 

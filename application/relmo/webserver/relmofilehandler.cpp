@@ -75,6 +75,17 @@ QByteArray RelmoFileHandler::signInPage(SignInPage kind, const QString &message)
 {
     QString title;
     QString body;
+    // When a browser that signed in before is refused with the new devices:
+    // its cookie is not taken (the login's device cookie rules).
+    const QString notTaken = QStringLiteral(
+        "<p>A browser that signed in before is refused here too, as a new device, when the unit no longer takes "
+        "its cookie: five wrong passwords were sent with that cookie (from the browser or from a copy of its "
+        "cookie); it has not signed in for 30 days; the unit's clock was set back by more than an hour since it "
+        "last signed in; the file <code>device-key</code> of the configuration folder was removed or replaced, "
+        "which ends every browser's cookie; its cookie was given by an earlier version of the service and the "
+        "password has been changed since; or the browser no longer sends the cookie (its cookies were cleared, "
+        "it is a private window or another browser or profile, or the unit was opened under another name or "
+        "address).</p>");
     switch (kind) {
     case SignInPage::AddressPaused:
         title = QStringLiteral("Sign-in paused");
@@ -94,7 +105,21 @@ QByteArray RelmoFileHandler::signInPage(SignInPage kind, const QString &message)
                               "days) still signs in with the password; on the host itself, the API key in the "
                               "file <code>apikey</code> of the configuration folder, sent in the "
                               "<code>X-API-KEY</code> header, is always taken.</p>")
-                   .arg(message.toHtmlEscaped());
+                   .arg(message.toHtmlEscaped()) +
+               notTaken;
+        break;
+    case SignInPage::NetworkBudget:
+        title = QStringLiteral("Sign-ins from new devices of this network refused");
+        body = QStringLiteral("<p>%1</p>"
+                              "<p>Too many wrong passwords came from the network named above, so the unit refuses "
+                              "sign-ins from its devices that have not signed in before, whatever password they "
+                              "bring, until the time above has passed. Devices of other networks still sign in.</p>"
+                              "<p>Ways in meanwhile: a browser that signed in to this unit before (within 30 "
+                              "days) still signs in with the password; on the host itself, the API key in the "
+                              "file <code>apikey</code> of the configuration folder, sent in the "
+                              "<code>X-API-KEY</code> header, is always taken.</p>")
+                   .arg(message.toHtmlEscaped()) +
+               notTaken;
         break;
     case SignInPage::Refused:
         title = QStringLiteral("Not signed in");

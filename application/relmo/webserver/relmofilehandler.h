@@ -33,8 +33,10 @@ public:
     // What the page explains: a refused password (401), a pause of the
     // address after its wrong passwords (429), or the account's budget of
     // failed sign-ins spent (429: devices not signed in before are refused
-    // for a while; the ways in that are left).
-    enum class SignInPage { Refused, AddressPaused, AccountBudget };
+    // for a while; the ways in that are left), or the fifth of it that one
+    // network (IPv4 /24, IPv6 /48) may spend (429: its devices not signed in
+    // before are refused for a while).
+    enum class SignInPage { Refused, AddressPaused, AccountBudget, NetworkBudget };
     // The reply for such a browser: status, reason phrase, the service's
     // message (for 429 the wait), extra headers; closes the connection.
     // Without a kind, the status picks it (401 Refused, 429 AddressPaused).

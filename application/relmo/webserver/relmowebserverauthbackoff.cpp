@@ -139,7 +139,7 @@ void RelmoLoginBudget::expire(qint64 nowMs)
     }
 }
 
-qint64 RelmoLoginBudget::waitMs(const QByteArray &prefix, qint64 nowMs)
+qint64 RelmoLoginBudget::waitMs(const QByteArray &prefix, qint64 nowMs, bool *prefixOnly)
 {
     expire(nowMs);
     qint64 wait = 0;
@@ -160,7 +160,10 @@ qint64 RelmoLoginBudget::waitMs(const QByteArray &prefix, qint64 nowMs)
         wait = qMax<qint64>(wait, 1000);
     };
     until(m_policy.perHour, int(m_failures.size()) + m_reservedTotal, false);
+    const bool accountWaits = wait > 0;
     until(m_policy.perPrefix, m_prefixFailures.value(prefix) + m_reserved.value(prefix), true);
+    if (prefixOnly)
+        *prefixOnly = wait > 0 && !accountWaits;
     return wait;
 }
 

@@ -117,8 +117,10 @@ public:
     RelmoLoginBudget() = default;
     explicit RelmoLoginBudget(const Policy &policy) : m_policy(policy) {}
 
-    // Milliseconds until a check from `prefix` may run; 0: now.
-    qint64 waitMs(const QByteArray &prefix, qint64 nowMs);
+    // Milliseconds until a check from `prefix` may run; 0: now. With a
+    // wait, `prefixOnly` (when given) tells whether the prefix's fifth alone
+    // holds it back (the account's own bound would take the check now).
+    qint64 waitMs(const QByteArray &prefix, qint64 nowMs, bool *prefixOnly = nullptr);
     void reserve(const QByteArray &prefix);
     void release(const QByteArray &prefix);
     // A failed check: its reservation (when `reserved`) becomes a failure.

@@ -34,7 +34,9 @@ Verdict decide(const Input &in, const Limits &limits, const std::function<Rememb
         return v;
     }
     if (!device && in.budgetWaitMs > 0) {
-        v.action = Action::RefuseBudget;
+        // Its own words when only the network's fifth is spent: the account
+        // still takes devices of other networks.
+        v.action = in.budgetOfPrefix ? Action::RefusePrefixBudget : Action::RefuseBudget;
         v.retryMs = in.budgetWaitMs;
         v.attempt = true;
         return v;

@@ -45,6 +45,7 @@ struct Input {
     bool trusted = false;         // the address signed in within the remembered minute
     qint64 lockedMs = 0;          // the address's lock-out left
     qint64 budgetWaitMs = 0;      // until the account's budget takes a check from the prefix
+    bool budgetOfPrefix = false;  // that wait is the prefix's fifth alone (the account has room)
     int addressWaiting = 0;       // checks of the address waiting for the slow hash
     bool justFailed = false;      // the same candidate failed just now for this address or device
 };
@@ -60,6 +61,7 @@ enum class Action {
     RefuseControl,     // 400: control characters
     RefuseLocked,      // 429 "from this address", Retry-After retryMs
     RefuseBudget,      // 429 the account's budget, Retry-After retryMs
+    RefusePrefixBudget,  // 429 the /24's (/48's) fifth of it, Retry-After retryMs
     RefuseBusy,        // 429 busy, Retry-After 1
     RefuseUnsigned,    // 401 without a check (no or malformed credentials)
     PassRemembered,    // the remembered password: on, signed in

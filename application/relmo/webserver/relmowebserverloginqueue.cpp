@@ -13,6 +13,21 @@ QByteArray RelmoLoginQueue::prefixKey(const QHostAddress &address)
     return QByteArray("other");
 }
 
+QString RelmoLoginQueue::prefixName(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return QHostAddress(v4 & 0xffffff00u).toString() + QStringLiteral("/24");
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        Q_IPV6ADDR v6 = address.toIPv6Address();
+        for (int i = 6; i < 16; ++i)
+            v6.c[i] = 0;
+        return QHostAddress(v6).toString() + QStringLiteral("/48");
+    }
+    return QStringLiteral("of this address");
+}
+
 RelmoLoginQueue::Lane RelmoLoginQueue::decideLane(const QByteArray &client, const QByteArray &prefix, qint64 nowMs,
                                                   const FailingTest &failing, bool *takesShare)
 {

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QString>
 
 #include <functional>
 
@@ -50,6 +51,9 @@ public:
     // The larger prefix a client's address belongs to: /24 for IPv4 (also
     // IPv4-mapped IPv6), /48 for IPv6.
     static QByteArray prefixKey(const QHostAddress &address);
+    // The same prefix as people write it ("192.0.2.0/24", "2001:db8:1::/48"),
+    // for the messages that name it.
+    static QString prefixName(const QHostAddress &address);
 
     // Queues check `id` of `client` (whose address lies in `prefix`) at
     // `nowMs`. When the queue is full, the newest check of the client with

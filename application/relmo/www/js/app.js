@@ -424,6 +424,7 @@ class App {
       el('h1', { text: 'Password changed' }),
       el('p', { text: 'You changed the password in this window. It signed in with the old password, so it has stopped asking the service for anything.' }),
       el('p', { text: 'Sign in again with the new password. Other windows still open with the old one stop too and say so.' }),
+      el('p', { text: 'This browser now signs in as a new device. Browsers that signed in before (and copies of their cookies) stay devices of this unit and sign in with the new password. To end them all (a lost or stolen laptop), stop the service, remove the file device-key from its configuration folder and start it again; while the unit\'s budget of failed sign-ins is spent, that refuses every browser for the rest of the hour, and only the API key gets in.' }),
       el('button', { type: 'button', text: 'Sign in with the new password', onclick: () => location.reload() })));
     this.focusOnly();
   }
