@@ -236,19 +236,17 @@ TEST(EngineDataBlip, ResetAppendAndCompare)
     a += empty;
     EXPECT_EQ(a.QueryInt64(3), 12);
     // Channels past the format's 16 are refused whole: the count and the bytes still agree.
-    EngineDataBlip ten;
-    ten.SetType(9, 10L);
-    ten.SetType(3, 20L);
-    EngineDataBlip other;
-    other.SetType(9, 10L);
-    other.SetType(3, 20L);
-    ten += other;
+    const auto block = [](long channels) {
+        EngineDataBlip b;
+        b.SetType(9, channels);
+        b.SetType(3, 2 * channels);
+        return b;
+    };
+    EngineDataBlip ten = block(10);
+    ten += block(10);
     EXPECT_EQ(ten.QueryInt64(9), 10);
     EXPECT_EQ(ten.QueryInt64(3), 20);
-    EngineDataBlip six;
-    six.SetType(9, 6L);
-    six.SetType(3, 12L);
-    ten += six;
+    ten += block(6);
     EXPECT_EQ(ten.QueryInt64(9), 16);
     EXPECT_EQ(ten.QueryInt64(3), 32);
     EngineDataBlip c;
