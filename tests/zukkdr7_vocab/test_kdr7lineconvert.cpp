@@ -530,6 +530,20 @@ TEST(KDR7Repack, PixelFormatsFromUnpackedYCbCr) {
     EXPECT_TRUE(dpx.Intact());
 }
 
+// The matrix follows the line width: SD below 1280 pixels, HD from 1280 (Y 512, Cr 640 full range:
+// SD red 181, HD red 191).
+TEST(KDR7Repack, MatrixByLineWidth) {
+    for (uint32_t n : {1278u, 1279u, 1280u, 1920u}) {
+        std::vector<uint16_t> c(2 * size_t(n) + 2);
+        MakeUnPacked10BitYCbCrBuffer(c.data(), 512, 512, 640, n);
+        std::vector<uint32_t> out(size_t(n) + 1, 0);
+        ConvertUnpacked10BitYCbCrToPixelFormat(c.data(), out.data(), n, KDR7_FBF_ARGB, false, false);
+        const uint8_t * px = reinterpret_cast<const uint8_t *>(out.data());
+        EXPECT_EQ(px[2], n < 1280 ? 181 : 191) << n;
+        EXPECT_EQ(px[1], n < 1280 ? 104 : 113) << n;
+    }
+}
+
 TEST(KDR7Repack, WordLayouts) {
     const uint16_t comps[2] = {512, 64};
     uint32_t w = 0;
