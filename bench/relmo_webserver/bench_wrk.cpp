@@ -1,9 +1,12 @@
 // Throughput and tail latency of the REST API, measured with wrk on loopback
 // and printed as ratios to a trivial QHttpEngine handler that serves a fixed
 // 1 KiB JSON reply in the same run (so the machine's speed cancels out).
-// Also prints the operator's GET median during a flood of 413 refusals as a
-// ratio to the idle one, and the process's resident memory before and after
-// 100,000 requests. Usage: relmo_webserver_bench [seconds per run, default 5]
+// Also prints the operator's GET median while 32 and 200 senders of refused
+// bodies (413) are drained, as a ratio to the idle one, with what the drains
+// read a second against their bound, and the process's resident memory
+// before and after 100,000 requests.
+// Usage: relmo_webserver_bench [seconds per run, default 5]
+//        relmo_webserver_bench drains   (the drain rows alone; no wrk needed)
 #include <QCoreApplication>
 #include <QFile>
 #include <QHttpEngine/QHttpServer>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -88,20 +92,24 @@ auto serveWhile(Work work) -> decltype(work())
 }
 
 // Senders without credentials that declare a gigabyte (413) and send as
-// fast as the server reads, a new connection as each one ends.
+// fast as the server reads, a new connection as each one ends; each from a
+// loopback address of its own (none is refused a place: every one drains).
 class TooLargeFlood {
 public:
     TooLargeFlood(quint16 port, int senders)
     {
         for (int i = 0; i < senders; ++i)
-            m_threads.emplace_back([this, port] {
+            m_threads.emplace_back([this, port, i] {
+                const QString source = QStringLiteral("127.0.%1.%2").arg(40 + i / 200).arg(1 + i % 200);
                 const QByteArray head = "PUT /v2/debug HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
                                         "Content-Length: 1000000000\r\n\r\n";
                 const QByteArray filler(256 * 1024, 'x');
                 while (!m_stop) {
-                    const int fd = connectLoopback(port, 200);
-                    if (fd < 0)
+                    const int fd = connectLoopback(port, 200, source);
+                    if (fd < 0) {
+                        QThread::msleep(10);
                         continue;
+                    }
                     bool open = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
                     while (!m_stop && open) {
                         const ssize_t sent = ::send(fd, filler.constData(), size_t(filler.size()), MSG_NOSIGNAL);
@@ -124,13 +132,60 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The operator's GET median while `senders` refused senders are drained, as
+// a ratio to the idle median, and what the drains read a second against
+// their bound (the budget of all drains).
+void drainRows(RelmoWebServer &server, const QByteArray &key, const std::vector<int> &crowds)
+{
+    const quint16 port = server.serverPort();
+    const int count = 400;
+    const double bound = double(server.httpServer()->limits().drainTotalBytesPerSecond) / (1024.0 * 1024.0);
+    std::printf("\n%-48s %8s %8s %8s %10s %10s\n", "refused senders drained", "idle ms", "flood ms", "ratio",
+                "MiB/s", "of bound");
+    for (const int senders : crowds) {
+        const double idle = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
+        double flooded = 0;
+        qint64 drained = 0;
+        qint64 elapsed = 1;
+        {
+            TooLargeFlood flood(port, senders);
+            serveWhile([] {  // the flood under way
+                QThread::msleep(1000);
+                return 0;
+            });
+            const qint64 drainedBefore = server.httpServer()->drainedBytes();
+            QElapsedTimer clock;
+            clock.start();
+            flooded = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
+            // At least a few seconds: drains linger up to 5 s each.
+            serveWhile([&] {
+                QThread::msleep(quint64(qMax<qint64>(0, 5000 - clock.elapsed())));
+                return 0;
+            });
+            drained = server.httpServer()->drainedBytes() - drainedBefore;
+            elapsed = qMax<qint64>(1, clock.elapsed());
+        }
+        const double mibs = double(drained) / (1024.0 * 1024.0) / (double(elapsed) / 1000.0);
+        char label[64];
+        std::snprintf(label, sizeof label, "%d senders (goal: ratio <= 2, MiB/s <= bound)", senders);
+        std::printf("%-48s %8.2f %8.2f %8.2f %10.1f %10.2f\n", label, idle, flooded, idle > 0 ? flooded / idle : 0.0,
+                    mibs, bound > 0 ? mibs / bound : 0.0);
+        // The flood's connections end (their drains linger) before the next row.
+        serveWhile([] {
+            QThread::msleep(6000);
+            return 0;
+        });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (!wrksupport::wrkInstalled())
+    const bool drainsOnly = argc > 1 && std::strcmp(argv[1], "drains") == 0;
+    const int seconds = argc > 1 && !drainsOnly ? std::atoi(argv[1]) : 5;
+    if (!drainsOnly && !wrksupport::wrkInstalled())
         return 1;
     wrksupport::RestStack stack;
     for (int i = 0; i < RelmoConfig::kLiveSlots; ++i)
@@ -140,6 +195,16 @@ int main(int argc, char **argv)
     QFile pw(dir.filePath("initial-password"));
     pw.open(QIODevice::ReadOnly);
     const QByteArray auth = "Basic " + ("admin:" + pw.readAll().trimmed()).toBase64();
+    auto apiKey = [&dir] {
+        QFile keyFile(dir.filePath("apikey"));
+        keyFile.open(QIODevice::ReadOnly);
+        return keyFile.readAll().trimmed();
+    };
+    if (drainsOnly) {
+        drainRows(stack.server, apiKey(), {32, 200});
+        RelmoConfig::setCommandRunner(nullptr);
+        return 0;
+    }
 
     JsonReply fixed;
     fixed.body = "{\"data\": \"" + QByteArray(1024 - 13, 'x') + "\"}";
@@ -180,34 +245,9 @@ int main(int argc, char **argv)
                     reference.requestsPerSecond > 0 ? r.requestsPerSecond / reference.requestsPerSecond : 0.0,
                     reference.p99Ms > 0 ? r.p99Ms / reference.p99Ms : 0.0);
     }
-    // The operator's GET while 32 senders without credentials declare a
-    // gigabyte each (413) and send as fast as the server reads (goal <= 3).
-    {
-        QFile keyFile(dir.filePath("apikey"));
-        keyFile.open(QIODevice::ReadOnly);
-        const QByteArray key = keyFile.readAll().trimmed();
-        const quint16 port = stack.server.serverPort();
-        const int count = 400;
-        const double idle = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
-        const qint64 drainedBefore = stack.server.httpServer()->drainedBytes();
-        QElapsedTimer clock;
-        clock.start();
-        double flooded = 0;
-        {
-            TooLargeFlood flood(port, 32);
-            serveWhile([] {  // the flood under way
-                QThread::msleep(1000);
-                return 0;
-            });
-            flooded = serveWhile([&] { return medianGetMs(port, "/v2/status", key, count); });
-        }
-        const double drainedMiBs = double(stack.server.httpServer()->drainedBytes() - drainedBefore) /
-                                   (1024.0 * 1024.0) / (double(clock.elapsed()) / 1000.0);
-        std::printf("\n%-60s %8s %8s %8s\n", "", "idle ms", "flood ms", "ratio");
-        std::printf("%-60s %8.2f %8.2f %8.2f\n", "operator GET median during a 413 flood / idle (goal <= 3)", idle,
-                    flooded, idle > 0 ? flooded / idle : 0.0);
-        std::printf("%-60s %8.1f MiB/s\n", "  bytes of the flood read and dropped", drainedMiBs);
-    }
+    // The operator's GET while 32 and 200 senders without credentials
+    // declare a gigabyte each (413) and send as fast as the server reads.
+    drainRows(stack.server, apiKey(), {32, 200});
 
     // Memory: before and after at least 100,000 more requests.
     const qint64 warm = residentKiB();

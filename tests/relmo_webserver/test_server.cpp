@@ -382,13 +382,16 @@ TEST_F(Server, ADrainReadsNoFasterThanItsBudget)
         EXPECT_TRUE(reply.startsWith("HTTP/1.0 413")) << reply.left(200).constData();
 }
 
-// 200 senders at once, each from an address of its own, each refused while
-// it keeps sending (413 for a declared gigabyte at the head, 401 for a
-// declared megabyte without a login once the request is routed): what the
-// drains read from the kernel, the pieces read before the refusals with it,
-// stays within the budget of all drains. (The second shape once left the
-// socket's read buffer unbounded after the refusal: its sender was read at
-// the loopback's pace into memory, 2.6 GB in 3 s.)
+// 200 senders at once, each from an address of its own, each refused (413
+// for a declared gigabyte at the head, 401 for a declared megabyte without a
+// login once the request is routed) and sending as fast as it can once it
+// has its answer: what the drains read from the kernel stays within the
+// budget of all drains (a second's worth, then its rate) and the heads read
+// before the refusals, counted over the test's own time (a loaded machine
+// drains less, never more). A drain whose socket took a piece from the
+// kernel before asking the budget read 64 KiB more per sender (12.5 MiB
+// here, beside a budget of 8); one that left the socket's read buffer
+// unbounded read its sender at the loopback's pace (2.6 GB in 3 s).
 TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
 {
     const struct {
@@ -407,13 +410,14 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
         limits.drainBytesPerSecond = 1024 * 1024;
         limits.drainTotalBytesPerSecond = 2 * 1024 * 1024;
         limits.maxDiscardBytes = 1LL << 40;  // only the rate bounds it here
-        limits.lingerMs = 10000;
+        limits.lingerMs = 60000;             // no drain ends before the count is taken
         startServer({}, &limits);
         const int senders = 200;
         const int sendingMs = 3000;
         std::atomic<bool> stop{false};
         std::atomic<int> answered{0};
         std::atomic<int> opened{0};
+        std::atomic<qint64> sent{0};
         // Senders from addresses of their own: none is refused a place.
         QElapsedTimer clock;
         clock.start();
@@ -423,6 +427,7 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
                 int fd = -1;
                 QByteArray out;
                 QByteArray reply;
+                bool ended = false;  // our side's end came (the answer is whole)
             };
             std::vector<Sender> all(senders);
             for (int i = 0; i < senders; ++i) {
@@ -437,8 +442,11 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
             std::vector<pollfd> polls;
             while (!stop) {
                 polls.clear();
-                for (const Sender &s : all)
-                    polls.push_back(pollfd{s.fd, short(s.fd >= 0 ? POLLIN | POLLOUT : 0), 0});
+                for (const Sender &s : all) {
+                    // The head, then the body only once the answer's status line is in.
+                    const bool sending = s.out.size() > 0 || s.reply.contains("\r\n");
+                    polls.push_back(pollfd{s.fd, short(s.fd < 0 ? 0 : (s.ended ? 0 : POLLIN) | (sending ? POLLOUT : 0)), 0});
+                }
                 if (::poll(polls.data(), polls.size(), 50) < 0)
                     break;
                 for (size_t i = 0; i < all.size(); ++i) {
@@ -450,45 +458,18 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
                         const ssize_t got = ::recv(s.fd, buffer, sizeof buffer, 0);
                         if (got > 0)
                             s.reply.append(buffer, int(got));
+                        s.ended = got == 0;
                     }
                     if (polls[i].revents & POLLOUT) {
                         if (s.out.isEmpty())
                             s.out = filler;
-                        const ssize_t sent = ::send(s.fd, s.out.constData(), size_t(s.out.size()), MSG_NOSIGNAL);
-                        if (sent > 0)
-                            s.out.remove(0, int(sent));
+                        const ssize_t n = ::send(s.fd, s.out.constData(), size_t(s.out.size()), MSG_NOSIGNAL);
+                        if (n > 0) {
+                            s.out.remove(0, int(n));
+                            sent += n;
+                        }
                     }
                     if (polls[i].revents & (POLLERR | POLLHUP)) {
-                        ::close(s.fd);
-                        s.fd = -1;
-                    }
-                }
-            }
-            // Then only reading, until every sender has its answer or its
-            // connection ended (bounded): a slow machine answers late, not less.
-            QElapsedTimer reading;
-            reading.start();
-            auto waiting = [&] {
-                for (const Sender &s : all)
-                    if (s.fd >= 0 && !s.reply.contains("\r\n"))
-                        return true;
-                return false;
-            };
-            while (waiting() && reading.elapsed() < 60000) {
-                polls.clear();
-                for (const Sender &s : all)
-                    polls.push_back(pollfd{s.fd, short(s.fd >= 0 ? POLLIN : 0), 0});
-                if (::poll(polls.data(), polls.size(), 50) < 0)
-                    break;
-                for (size_t i = 0; i < all.size(); ++i) {
-                    Sender &s = all[i];
-                    if (s.fd < 0 || !(polls[i].revents & (POLLIN | POLLERR | POLLHUP)))
-                        continue;
-                    char buffer[4096];
-                    const ssize_t got = ::recv(s.fd, buffer, sizeof buffer, 0);
-                    if (got > 0) {
-                        s.reply.append(buffer, int(got));
-                    } else {
                         ::close(s.fd);
                         s.fd = -1;
                     }
@@ -502,8 +483,8 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
             }
         });
         serveUntil([&] { return clock.elapsed() >= sendingMs; }, sendingMs + 1000);
-        const double seconds = double(clock.elapsed()) / 1000.0;
         const qint64 drained = server->httpServer()->drainedBytes() - drainedBefore;
+        const double seconds = double(clock.elapsed()) / 1000.0;
         stop = true;
         // The client thread ends once it is told to; the loop serves meanwhile.
         std::atomic<bool> joined{false};
@@ -513,14 +494,14 @@ TEST_F(Server, TwoHundredRefusedSendersAreReadWithinTheBudgetOfAllDrains)
         });
         serveUntil([&] { return bool(joined); }, 60000);
         joiner.join();
-        // The budget of all drains: a second's worth, then its rate; and per
-        // sender what was read before its refusal (a piece of 64 KiB at
-        // most, which counts in the budget) and the piece its socket holds
-        // while the budget has nothing for it. A tenth again as slack.
-        const double bound =
-            1.1 * (double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) + double(opened) * 2 * 64.0 * 1024);
+        // The budget of all drains over the test's time (its bucket was full
+        // at most when the clock started), and per sender its head, read
+        // before the refusal, and the one byte a drain may be granted past
+        // the budget as it starts.
+        const double bound = double(limits.drainTotalBytesPerSecond) * (1.0 + seconds) +
+                             double(opened) * double(c.head.size() + 1);
         EXPECT_LE(double(drained), bound) << drained << " bytes in " << seconds << " s from " << opened << " senders";
-        EXPECT_GT(drained, 0);
+        EXPECT_GT(drained, 0) << sent << " sent";
         EXPECT_GE(answered * 10, opened * 9) << answered << " of " << opened << " saw " << c.status.constData();
         server.reset();
     }

@@ -395,6 +395,10 @@ public:
     {
         if (m_refused)
             return;
+        // A newcomer refused a place was read (while held) before it was
+        // watched: those bytes count as read with the others.
+        if (!m_counted)
+            m_received += m_tcp->bytesAvailable();
         discard(m_tcp->readAll().size());  // the HTTP socket never sees these bytes
         m_tcp->write(message.isEmpty() ? "HTTP/1.0 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"
                                        : jsonRefusal(status, message));
@@ -530,45 +534,73 @@ private:
             m_server->m_drainedBytes += before;
         }
         m_pulledSeen = m_tcp->bytesAvailable();
-        m_tcp->setReadBufferSize(kDrainPieceBytes);
+        m_drainWindow = 0;
+        // From here the socket takes from the kernel only what the budgets
+        // granted beforehand (openDrainWindow): however many drains there
+        // are, none reads a piece outside the budget of all drains.
+        openDrainWindow();
         m_tcp->flush();
         endOurSideWhenWritten();
-        if (m_tcp->bytesAvailable() > 0)
-            m_drainWait.start(0, this);
+        m_drainWait.start(0, this);
     }
 
-    // Reads and drops what the budgets of this drain and of all drains
-    // allow now; the rest waits (in the socket, then in the kernel, which
-    // holds the sender back) until they allow more.
+    // The socket's read buffer ends where the grant ends: what it holds and
+    // the bytes granted but not read yet. Qt reads from the kernel only
+    // while its buffer is below that size.
+    void openDrainWindow()
+    {
+        const qint64 held = m_tcp->bytesAvailable();
+        if (held + m_drainWindow <= 0) {
+            // A size of 0 would let Qt read without bound: one byte is
+            // granted instead, and charged like any grant.
+            grantDrain(1);
+        }
+        // The size set again (through 0) makes Qt look at the socket anew.
+        m_tcp->setReadBufferSize(0);
+        m_tcp->setReadBufferSize(held + m_drainWindow);
+    }
+
+    void grantDrain(qint64 bytes)
+    {
+        m_drainWindow += bytes;
+        m_drainBudget.take(bytes);
+        if (m_server)
+            m_server->m_drainBudget.take(bytes);
+    }
+
+    // Drops what the socket holds (granted before it was read, or read
+    // before the refusal: charged either way) but its last byte, which keeps
+    // the read buffer's size above 0, then grants the next piece when both
+    // budgets hold it, or waits until they may.
     void drainSome()
     {
         if (!m_server) {
             m_tcp->abortNow();
             return;
         }
-        const qint64 now = m_server->m_drainClock.elapsed();
-        RelmoDrainBudget &all = m_server->m_drainBudget;
-        const qint64 allowed = qMin(m_drainBudget.available(now), all.available(now));
-        const qint64 dropped = qMin(allowed, m_tcp->bytesAvailable());
-        if (dropped > 0) {
-            m_tcp->skip(dropped);
-            m_drainBudget.take(dropped);
-            all.take(dropped);
-            discard(dropped);
+        notePulled();
+        const qint64 held = m_tcp->bytesAvailable();
+        if (held > 1) {
+            m_tcp->skip(held - 1);
+            discard(held - 1);
             m_pulledSeen = m_tcp->bytesAvailable();
-            // Room in the socket's buffer again: it reads from the kernel anew.
-            m_tcp->setReadBufferSize(0);
-            m_tcp->setReadBufferSize(kDrainPieceBytes);
         }
         if (m_discarded > limits().maxDiscardBytes) {
             m_tcp->abortNow();
             return;
         }
-        const qint64 waiting = m_tcp->bytesAvailable();
-        if (waiting > 0 && !m_drainWait.isActive()) {
+        const qint64 now = m_server->m_drainClock.elapsed();
+        RelmoDrainBudget &all = m_server->m_drainBudget;
+        // A whole piece at a time (a second's worth at most of a slow
+        // budget): many drains do not each wake for a few bytes.
+        const qint64 piece = qMin(kDrainPieceBytes, qMin(m_drainBudget.bytesPerSecond(), all.bytesPerSecond()));
+        const bool granted = m_drainWindow == 0 && m_drainBudget.available(now) >= piece && all.available(now) >= piece;
+        if (granted)
+            grantDrain(piece);
+        openDrainWindow();
+        if (m_drainWindow == 0 && !granted && !m_drainWait.isActive()) {
             // Of the total, each drain waits for its share: drains that
             // ran dry together do not all wake for the same piece.
-            const qint64 piece = qMin(waiting, kDrainPieceBytes);
             const qint64 share = piece * qMax(1, m_server->m_draining);
             m_drainWait.start(int(qBound<qint64>(kDrainMinWaitMs, qMax(m_drainBudget.msUntil(piece), all.msUntil(share)),
                                                  1000)),
@@ -577,12 +609,16 @@ private:
     }
     void discard(qint64 bytes) { m_discarded += bytes; }
     // What a refused connection's socket took from the kernel since the
-    // last look, counted as read by the drains whether dropped yet or not.
+    // last look, counted as read by the drains whether dropped yet or not;
+    // it comes out of the bytes granted.
     void notePulled()
     {
         const qint64 available = m_tcp->bytesAvailable();
-        if (m_server && available > m_pulledSeen)
-            m_server->m_drainedBytes += available - m_pulledSeen;
+        if (available > m_pulledSeen) {
+            if (m_server)
+                m_server->m_drainedBytes += available - m_pulledSeen;
+            m_drainWindow = qMax<qint64>(0, m_drainWindow - (available - m_pulledSeen));
+        }
         m_pulledSeen = available;
     }
     void stopCountingDrain()
@@ -781,6 +817,7 @@ private:
     QBasicTimer m_linger;        // single shot
     QBasicTimer m_drainWait;     // single shot: the drain's budget allows more
     RelmoDrainBudget m_drainBudget;  // of this drain
+    qint64 m_drainWindow = 0;        // bytes granted to the drain, not read from the kernel yet
     // A drain reads at most this much from the kernel at a time, and waits
     // at least this long for its budget.
     static constexpr qint64 kDrainPieceBytes = 64 * 1024;

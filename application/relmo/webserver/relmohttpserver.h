@@ -217,7 +217,8 @@ public:
     int evictedConnections() const { return m_evicted; }
     // Accepts that failed (no descriptor left, say), since the start.
     int failedAccepts() const { return m_failedAccepts; }
-    // Request bytes read and dropped after refusals, since the start.
+    // Bytes of refused requests read (before their refusal and by their
+    // drains) and dropped, since the start.
     qint64 drainedBytes() const { return m_drainedBytes; }
     // A request that waits for its password check: its body is held back
     // meanwhile. Its connection is being served all the same and is never
