@@ -339,3 +339,62 @@ TEST_F(Encoder, CaptionChannelPacketBuffer) {
   EXPECT_EQ(255u, enc->GetCaptionChannelPacketSize());
   EXPECT_FALSE(enc->SetCaptionChannelPacketSize(257));
 }
+
+namespace {
+
+// A builder whose header or cc_data step takes more words than the standard one (say a
+// time-code section), leaving the later steps without room.
+class LongStepEncoder : public CKDR7CaptionEncoder708 {
+ public:
+  size_t extraAfterHeader = 0, extraAfterData = 0;
+  bool InsertCDPHeader(size_t& index, KDR7FrameRate rate, int sequence) override {
+    const bool ok = CKDR7CaptionEncoder708::InsertCDPHeader(index, rate, sequence);
+    index += extraAfterHeader;
+    return ok;
+  }
+  bool InsertCDPData(size_t& index, KDR7FrameRate rate, KDR7Line21Field field) override {
+    const bool ok = CKDR7CaptionEncoder708::InsertCDPData(index, rate, field);
+    if (ok) index += extraAfterData;
+    return ok;
+  }
+};
+
+}  // namespace
+
+// A step that finds no room writes nothing, and the packet is then not built: a true would send
+// a CDP without its cc_data or without its footer and checksum.
+TEST(EncoderSteps, AStepWithoutRoomFailsAndTheFrameHasNoPacket) {
+  struct Case {
+    size_t afterHeader, afterData;
+    const char* report;
+  };
+  // At 29.97 fps the header ends at word 13 and the cc_data section at 75.
+  const Case cases[] = {
+      {182, 0, "InsertCDPData failed for"},   // cc_data would start at 195 and needs 62 words
+      {0, 178, "InsertCDPFooter failed at"},  // the footer would start at 253
+  };
+  for (const Case& c : cases) {
+    ZUKDebugCapture capture;
+    CKDR7CaptionEncoder708Ptr enc(new LongStepEncoder);
+    auto* e = static_cast<LongStepEncoder*>(enc.Get());
+    e->extraAfterHeader = c.afterHeader;
+    e->extraAfterData = c.afterData;
+    enc->SetCDPSequenceNumber(9);
+    EXPECT_FALSE(enc->MakeSMPTE334AncPacket(KDR7_FRAMERATE_2997, KDR7_CC608_Field1)) << c.report;
+    EXPECT_EQ(0u, enc->GetSMPTE334Size()) << c.report;
+    EXPECT_EQ(9, enc->GetCDPSequenceNumber()) << c.report;
+    EXPECT_TRUE(capture.Contains(c.report)) << c.report;
+  }
+
+  CKDR7CaptionEncoder708Ptr enc;
+  ASSERT_TRUE(CKDR7CaptionEncoder708::Create(enc));
+  size_t index = 254;
+  EXPECT_FALSE(enc->InsertCDPDataTriplet(index, true, 2, 1, 2));
+  EXPECT_EQ(254u, index);
+  index = 253;
+  EXPECT_FALSE(enc->InsertCDPFooter(index, 6, 0));
+  EXPECT_EQ(253u, index);
+  index = 254 - 3 * 20 + 1;  // one word short of a 29.97 fps section
+  EXPECT_FALSE(enc->InsertCDPData(index, KDR7_FRAMERATE_2997, KDR7_CC608_Field1));
+  EXPECT_EQ(size_t(254 - 3 * 20 + 1), index);
+}

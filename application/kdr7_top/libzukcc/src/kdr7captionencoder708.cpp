@@ -396,7 +396,7 @@ bool CKDR7CaptionEncoder708::InsertCDPHeader(size_t& index, KDR7FrameRate rate, 
 
 bool CKDR7CaptionEncoder708::InsertCDPDataTriplet(size_t& index, bool valid, int ccType, uint8_t data1,
                                                   uint8_t data2) {
-  if (index > 253) return true;
+  if (index > 253) return false;  // sounder: a triplet that found no room wrote nothing, so it is no success
   PutByte(index, uint8_t(0xF8 | (valid ? 0x04 : 0) | (ccType & 3)));
   PutByte(index, data1);
   PutByte(index, data2);
@@ -406,7 +406,9 @@ bool CKDR7CaptionEncoder708::InsertCDPDataTriplet(size_t& index, bool valid, int
 bool CKDR7CaptionEncoder708::InsertCDPData(size_t& index, KDR7FrameRate rate, KDR7Line21Field field) {
   size_t code = 0, ccCount = 0, num608 = 0;
   const bool known = ConvertFrameRate(rate, code, ccCount, num608);
-  if (!known || index + 3 * ccCount > 254) return known;
+  // Sounder: a section with no room writes nothing and fails, as a true would send a CDP whose
+  // header announces cc_data that is not there.
+  if (!known || index + 3 * ccCount > 254) return false;
   PutByte(index, 0x72);
   PutByte(index, uint8_t(0xE0 | ccCount));
   const CaptionData& d = mCC608Data;
@@ -483,7 +485,7 @@ bool CKDR7CaptionEncoder708::InsertCDPServiceInfo(size_t& index) {
 }
 
 bool CKDR7CaptionEncoder708::InsertCDPFooter(size_t& index, size_t cdpStart, int sequence) {
-  if (index > 252) return true;
+  if (index > 252) return false;  // sounder: a CDP without its footer and checksum is not built
   PutByte(index, 0x74);
   PutByte(index, uint8_t((sequence >> 8) & 0xFF));
   PutByte(index, uint8_t(sequence & 0xFF));
