@@ -9,6 +9,7 @@
 // everything else, and everything after loading, runs fully checked.
 #include "configjson.h"
 #include "jsonmembers.h"
+#include "system/zukstring.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "json_keys.h"
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Parsed as the store parses a file: a raw U+FEFF in a string (a key's too) kept.
+QJsonDocument parsed(const QByteArray& text)
+{
+    std::string escaped;
+    if (!zuk::json_escape_byte_order_marks(text.constData(), std::size_t(text.size()), escaped))
+        return QJsonDocument::fromJson(text);
+    return QJsonDocument::fromJson(QByteArray(escaped.data(), int(escaped.size())));
+}
 
 // The top-level members' value texts by key, but `skip`'s.
 QMap<QString, QByteArray> valueTexts(const QByteArray& text, const QString& skip)
@@ -36,7 +47,7 @@ QMap<QString, QByteArray> valueTexts(const QByteArray& text, const QString& skip
         __builtin_trap();
     for (const zuk::JsonMemberSpan& span : spans) {
         const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
-        const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+        const QString key = parsed("[" + keyText + "]").array().at(0).toString();
         if (key != skip)
             texts.insert(key, text.mid(span.valueBegin, span.valueEnd - span.valueBegin));
     }
@@ -93,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             // Foreign members go back as written: a key they repeat, too.
             const zukfuzz::LeakCheckOff off(zukfuzz::MayRepeatJsonKey(bytes.constData(), size_t(bytes.size())));
-            root = QJsonDocument::fromJson(bytes).object();
+            root = parsed(bytes).object();
         }
         for (const QString& key : foreign)
             if (!root.contains(key))

@@ -12,8 +12,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "json_keys.h"
+#include "system/zukstring.h"
+
+namespace {
+
+// Parsed as the configuration store parses a file: a raw U+FEFF in a string
+// (a key's too) kept, which Qt's parser alone drops at a string's start.
+QJsonDocument parsed(const QByteArray& text, QJsonParseError* error = nullptr)
+{
+    std::string escaped;
+    if (!zuk::json_escape_byte_order_marks(text.constData(), std::size_t(text.size()), escaped))
+        return QJsonDocument::fromJson(text, error);
+    return QJsonDocument::fromJson(QByteArray(escaped.data(), int(escaped.size())), error);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -51,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool mayRepeat = zukfuzz::MayRepeatJsonKey(text.constData(), size);
     const zukfuzz::LeakCheckOff off(mayRepeat);
     QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument document = parsed(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return 0;
     const QJsonObject top = document.object();
     QSet<QString> keys;
     for (const zuk::JsonMemberSpan& span : spans) {
         const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
-        const QJsonDocument key = QJsonDocument::fromJson("[" + keyText + "]");
+        const QJsonDocument key = parsed("[" + keyText + "]");
         if (!key.isArray() || !key.array().at(0).isString())
             __builtin_trap();
         keys.insert(key.array().at(0).toString());
@@ -67,17 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0; // a repeated key: the store does not use the ranges then
     if (keys.size() != top.size())
         __builtin_trap();
-    // A key Qt reads otherwise inside the document than alone (a leading
-    // U+FEFF goes in the one, stays in the other): the store does not use
-    // the ranges then either.
+    // A key read otherwise inside the document than alone: the store does
+    // not use the ranges then either.
     for (const QString& key : keys)
         if (!top.contains(key))
             return 0;
     for (const zuk::JsonMemberSpan& span : spans) {
         const QByteArray keyText = text.mid(span.keyBegin, span.keyEnd - span.keyBegin);
-        const QString key = QJsonDocument::fromJson("[" + keyText + "]").array().at(0).toString();
+        const QString key = parsed("[" + keyText + "]").array().at(0).toString();
         const QByteArray valueText = text.mid(span.valueBegin, span.valueEnd - span.valueBegin);
-        const QJsonDocument value = QJsonDocument::fromJson("[" + valueText + "]");
+        const QJsonDocument value = parsed("[" + valueText + "]");
         if (!value.isArray() || value.array().size() != 1 || value.array().at(0) != top.value(key))
             __builtin_trap();
     }

@@ -644,6 +644,11 @@ TEST_F(AppModelTest, NdiConfigFileOfADevelopmentUnit)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(4096, ' ') + "{\"left\": \"over\"}\n");
     }
+    {
+        // What a write cut short by a kill left: gone at the next start.
+        QFile leftover(dir.path() + "/home/.ndi/.ndi-config.v1.json.saving-Ab12Cd");
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    }
     start();
     EXPECT_EQ(model->ndiConfigFilePath(), path);
     const QByteArray first = fileBytes(path);
