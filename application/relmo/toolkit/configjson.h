@@ -20,7 +20,10 @@
 // counts as unread too. So does a repeated
 // record of this version (Qt's parser keeps the last), and a text that does
 // not parse whole but holds one well-formed record of this version: that
-// record is loaded and the rest kept in the copy.
+// record is loaded and the rest kept in the copy. Every text of the file,
+// keys included, reads as it was written: a U+FEFF is kept wherever it
+// stands (a key beginning with one is not this version's record but a member
+// beside it); one before the whole document is skipped.
 
 #include <QJsonArray>
 #include <QJsonDocument>
