@@ -100,6 +100,19 @@ TEST(PictureFit, RefusalsLeaveBlackOrNothing)
     EXPECT_FALSE(SetBufferToBlack(ZUK_PixelFormat_Unknown, dst.data(), 64, 2, 8));
 }
 
+// The black fill writes the rows it is given and nothing else, also when a line of the format is
+// longer than the pitch: 3 rows of 16 bytes take 48 bytes, not 2 pitches plus a 32-byte line.
+TEST(PictureFit, BlackFillStaysInsideItsRows)
+{
+    std::vector<unsigned char> dst(96, 0xEE);
+    ASSERT_TRUE(SetBufferToBlack(ZUK_PixelFormat_8BitARGB, dst.data(), 16, 3, 8));
+    const auto black = blackLine(ZUK_PixelFormat_8BitARGB, 8);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(std::memcmp(dst.data() + 16 * r, black.data(), 16), 0) << r;
+    for (size_t i = 48; i < dst.size(); ++i)
+        ASSERT_EQ(dst[i], 0xEE) << i;
+}
+
 TEST(PictureFit, ScaledSizeKeepsAspectAndEvenSides)
 {
     struct Case {

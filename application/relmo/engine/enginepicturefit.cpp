@@ -75,6 +75,7 @@ bool SetBufferToBlack(ZUK_PixelFormat format, unsigned char* dst, unsigned pitch
     if (rows == 0 || width == 0)
         return true;
     const size_t lineSize = code.QueryBufferSize(width);
+    // Safer: a line longer than the pitch is cut to it, so no row writes into the next or past the last.
     const size_t copy = std::min<size_t>(lineSize, pitch);
     // The line is built in place when it fits the pitch; otherwise in a
     // per-thread scratch line kept for the next call.
