@@ -478,16 +478,18 @@ TEST_F(StoredFiles, AFirstStartWithoutRoomForTheLoginFilesEndsWithAnError)
 
 // Temporary files of an interrupted write of any file the service writes
 // durably (the store, its unread copy, the EULA mark, the login's files and
-// counts) are removed at start; other files stay.
+// counts, an uploaded package) are removed at start; other files stay.
 TEST_F(StoredFiles, LeftoverTemporaryFilesAreRemovedAtStart)
 {
     startAndStop();
     const QStringList leftovers = {"ndirelmo.json.Ab12Cd", "password.x9Y8z7", "apikey.QQQQQQ",
                                    ".login-state.saving-Ab12Cd", ".signed-in.saving-abcdef",
                                    ".ndirelmo_eula_accepted.saving-201901", ".device-key.saving-x9Y8z7",
-                                   ".ndirelmo.json.unread-20260101-000000-000.saving-Q1w2E3"};
+                                   ".ndirelmo.json.unread-20260101-000000-000.saving-Q1w2E3",
+                                   "upload/.upload.pkg.saving-Ab12Cd", "upload/upload.pkg.x9Y8z7"};
     const QStringList others = {"ndirelmo.json.old", "notes.txt.Ab12Cd", "login-state.bak", "login-state.saving",
-                                ".login-state.saving-abc"};
+                                ".login-state.saving-abc", "upload/upload.pkg.old"};
+    ASSERT_TRUE(QDir().mkpath(file("upload")));
     for (const QString &name : leftovers + others)
         writeFile(file(name), "{\"v2\": {\"half");
     ASSERT_TRUE(service->start()) << service->output().right(3000).constData();

@@ -31,6 +31,7 @@
 
 #include "OAIDefaultApiRequest.h"
 #include "relmoappmodel.h"
+#include "configjson.h"
 #include "relmoconfig.h"
 #include "relmogzip.h"
 #include "relmomultipartupload.h"
@@ -55,7 +56,7 @@ class RelmoUploadJob : public QObject {
 public:
     RelmoUploadJob(RelmoWebServerApiHandler *handler, QHttpSocket *socket, const QString &target)
         : QObject(socket), m_handler(handler), m_socket(socket), m_target(target),
-          m_temp(target + QStringLiteral(".XXXXXX")), m_parser(&m_temp)
+          m_temp(zuk::ConfigJson::temporaryPathPattern(target)), m_parser(&m_temp)
     {
         m_remaining = socket->contentLength();
         m_parser.expectBoundary(RelmoMultipartUpload::boundaryOf(socket->headers().value("Content-Type")));
@@ -1206,8 +1207,11 @@ void RelmoWebServerApiHandler::setAppModel(RelmoAppModel *model)
     m_config = model ? &model->config() : nullptr;
     // Uploads land in a folder of the service's own configuration folder, not
     // /tmp, where another local user could plant a link or read the image.
-    if (model && !model->config().uploadedPackagePath().isEmpty())
+    if (model && !model->config().uploadedPackagePath().isEmpty()) {
         m_uploadPath = model->config().uploadedPackagePath();
+        // An upload a kill cut short (the durable writer's temporary form, or the earlier "<name>.XXXXXX") goes at start.
+        zuk::ConfigJson::removeLeftoverTempFiles(m_uploadPath);
+    }
     if (model) {
         m_statsDir = model->statsDirectory();
         m_archiveDir = model->archiveDirectory();
