@@ -23,9 +23,17 @@
 // exits 1 only when the operator was not answered or the refusal was not
 // the budget's.
 //
+// With --close-after-head, only clients that close right after their head
+// (wrong passwords from fresh addresses) for --guess-seconds: the operator's
+// median beside them as a ratio to idle, and the bytes written to
+// "login-state" a minute.
+//
 // Usage: relmo_webserver_login_attack_bench [--logins N] [--requests N] [--guess-seconds N] [--compared-only]
+//        [--flood-rate N] [--close-after-head]
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -38,6 +46,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 #include <memory>
 
@@ -409,11 +421,141 @@ void printComparedCandidates(int seconds)
                 replacedPoll);
 }
 
+// Clients that close right after their head, each with a wrong password
+// from an address never used before (up to 200 /24s), from four threads as
+// `perSecond` in all, for `seconds`: the operator's remembered GET
+// /v2/status with its cookie beside them, as a ratio of its median to the
+// idle service's (goal at most 2), and what the service wrote to
+// "login-state" meanwhile (each replacement's size, seen through inotify),
+// per minute (goal: a few MiB an hour).
+int printCloseAfterHeadFlood(int seconds, int requests, int perSecond)
+{
+    QTemporaryDir configDir;
+    QTemporaryDir ndiDir;
+    servicelauncher::Service service(configDir.path(), ndiDir.path());
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
+        return 1;
+    }
+    const quint16 port = service.port();
+    const QByteArray auth = "admin:" + service.password();
+    QByteArray cookie = cookieHeader(sendRawFrom(kOperator, port, makeRequest("GET", "/v2/status", {}, auth), 60000), {});
+    int refused = 0;
+    const auto poll = [&](int n, std::atomic<bool> *until) {
+        std::vector<double> ms;
+        for (int i = 0; i < n || (until && !*until); ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            const HttpReply reply = sendRawFrom(kOperator, port, makeRequest("GET", "/v2/status", {}, auth, cookie), 60000);
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+            refused += reply.status != 200;
+            serveFor(20);
+        }
+        return median(ms);
+    };
+    const double idle = poll(requests, nullptr);
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const QString statePath = configDir.filePath("login-state");
+    if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(configDir.path()).constData(), IN_MOVED_TO) < 0) {
+        std::fprintf(stderr, "inotify: %s\n", std::strerror(errno));
+        return 1;
+    }
+    qint64 bytes = 0;
+    int writes = 0;
+    const auto drain = [&] {
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = ::read(watch, buffer, sizeof buffer)) > 0) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0 && std::strcmp(event->name, "login-state") == 0) {
+                    ++writes;
+                    bytes += QFileInfo(statePath).size();
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    };
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::vector<QThread *> flood;
+    for (int t = 0; t < 4; ++t) {
+        flood.push_back(QThread::create([&stop, &sent, port, perSecond] {
+            QElapsedTimer paced;
+            paced.start();
+            for (qint64 own = 0; !stop; ++own) {
+                // Each thread its quarter of the rate.
+                const qint64 due = own * 4000 / qMax(1, perSecond);
+                if (paced.elapsed() < due)
+                    QThread::msleep(quint64(due - paced.elapsed()));
+                const int n = sent++;
+                QTcpSocket s;
+                s.bind(QHostAddress(QStringLiteral("127.%1.%2.%3").arg(1 + n / 250 % 200).arg(n / 50000 % 250).arg(1 + n % 250)));
+                s.connectToHost("127.0.0.1", port);
+                if (!s.waitForConnected(1000))
+                    continue;
+                s.write(makeRequest("GET", "/v2/status", {}, "admin:closing-guess-" + QByteArray::number(n)));
+                s.waitForBytesWritten(1000);
+                s.abort();
+            }
+        }));
+        flood.back()->start();
+    }
+    QElapsedTimer ran;
+    ran.start();
+    std::atomic<bool> over{false};
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, [&] { over = true; });
+    end.start(seconds * 1000);
+    QTimer inotifyPoll;
+    QObject::connect(&inotifyPoll, &QTimer::timeout, drain);
+    inotifyPoll.start(5);
+    QTimer half;
+    half.setSingleShot(true);
+    int firstHalfWrites = 0;
+    qint64 firstHalfBytes = 0;
+    QObject::connect(&half, &QTimer::timeout, [&] {
+        drain();
+        firstHalfWrites = writes;
+        firstHalfBytes = bytes;
+    });
+    half.start(seconds * 500);
+    const double flooded = poll(0, &over);
+    stop = true;
+    for (QThread *t : flood) {
+        t->wait();
+        delete t;
+    }
+    const double minutes = double(ran.elapsed()) / 60000.0;
+    serveFor(1500);
+    drain();
+    ::close(watch);
+    std::printf("clients closing right after their head, fresh addresses, %.0f s (%d sent)\n", minutes * 60, int(sent));
+    std::printf("%-32s %10s %10s %10s\n", "", "idle ms", "flood ms", "ratio");
+    std::printf("%-32s %10.2f %10.2f %10.2f   (goal <= 2; its cookie)\n", "GET /v2/status, remembered", idle, flooded,
+                idle > 0 ? flooded / idle : 0.0);
+    // The budget fills in the first half (each compared candidate is one
+    // store); the second half is what the flood costs from then on.
+    std::printf("%-32s %10d %10.1f KiB (first half: %d, %.1f KiB)\n", "login-state replaced", writes,
+                double(bytes) / 1024.0, firstHalfWrites, double(firstHalfBytes) / 1024.0);
+    std::printf("%-32s %10.1f KiB/min %6.2f MiB/h   (goal: a few MiB an hour)\n", "  second half, written",
+                double(bytes - firstHalfBytes) / 1024.0 / (minutes / 2),
+                double(bytes - firstHalfBytes) / 1048576.0 / (minutes / 2) * 60.0);
+    std::printf("operator replies other than 200: %d\n", refused);
+    service.terminate();
+    service.waitForExit(120000);
+    return refused == 0 ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     int logins = 9;
     int requests = 60;
     int guessSeconds = 30;
+    int floodRate = 400;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--logins") == 0)
             logins = std::max(1, std::atoi(argv[i + 1]));
@@ -421,6 +563,8 @@ int main(int argc, char **argv)
             guessSeconds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--requests") == 0)
             requests = std::max(1, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--flood-rate") == 0)
+            floodRate = std::max(1, std::atoi(argv[i + 1]));
     }
     ensureCoreApplication();
     for (int i = 1; i < argc; ++i) {
@@ -428,6 +572,8 @@ int main(int argc, char **argv)
             printComparedCandidates(30);
             return 0;
         }
+        if (std::strcmp(argv[i], "--close-after-head") == 0)
+            return printCloseAfterHeadFlood(guessSeconds, requests, floodRate);
     }
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;

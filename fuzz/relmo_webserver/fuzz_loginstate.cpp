@@ -1,7 +1,8 @@
 // The kept login counts ("login-state") of any content, read back at a
-// start. Reading never crashes and never overflows; what it takes lies
-// within the login's windows at the wall clock given and within the
-// bounds, and is written back in the file's own form and read back the same.
+// start. Reading never crashes and never overflows (whatever shift its
+// "stored" line asks for); what it takes lies within the login's windows at
+// the wall clock given and within the bounds, and is written back in the
+// file's own form and read back the same at the same clocks.
 #include "relmowebserverauthstate.h"
 
 #include <QByteArray>
@@ -17,8 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     limits.addresses = 16;
     limits.devices = 16;
     const qint64 wall = 1766900000000;
+    // A boot of its own: the same boot as the seeds' "stored" lines of aaa…
+    const RelmoLoginState::Clock now{wall, QByteArray(32, 'a'), 3600000};
     int leftOut = -1;
-    const RelmoLoginState state = RelmoLoginState::parse(text, wall, limits, &leftOut);
+    RelmoLoginState::Reading reading;
+    const RelmoLoginState state = RelmoLoginState::parse(text, now, limits, &leftOut, &reading);
+    if (reading.lines < 0 || reading.lines > text.count('\n') + 1 || (reading.empty && !state.budget.isEmpty()))
+        __builtin_trap();
     if (leftOut < 0 || leftOut > text.count('\n') + 1 || state.budget.size() > limits.failures ||
         state.addresses.size() > limits.addresses || state.devices.size() > limits.devices)
         __builtin_trap();
@@ -34,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             d.endsWallMs <= wall)
             __builtin_trap();
     int again = -1;
-    const RelmoLoginState back = RelmoLoginState::parse(state.text(), wall, limits, &again);
+    RelmoLoginState stamped = state;
+    stamped.stored = now;
+    const RelmoLoginState back = RelmoLoginState::parse(stamped.text(), now, limits, &again);
     if (again != 0 || back.text() != state.text())
         __builtin_trap();
     return 0;
