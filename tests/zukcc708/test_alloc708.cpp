@@ -72,8 +72,8 @@ TEST(CaptionPathAllocations, NoneOncePerFrameConversionRuns) {
   EXPECT_EQ(0, gAllocations.load());
 }
 
-// Without memory for a line's scratch samples the searches and the insertion refuse (false)
-// and throw nothing; the frame is left as it was.
+// Without memory for a line's scratch samples the searches refuse (false) and throw nothing; the
+// frame is left as it was. The insertion needs no scratch row: it sets the packet's fields in place.
 TEST(SmpteAncAllocations, NoScratchRowRefusesWithoutThrowing) {
   using A = CKDR7SMPTEAncData;
   const KDR7VideoFormat format = KDR7_FORMAT_1080i_5994;
@@ -93,16 +93,16 @@ TEST(SmpteAncAllocations, NoScratchRowRefusesWithoutThrowing) {
   KDR7Buffer buffer(frame.data(), uint32_t(frame.size() * 4));
 
   gRefuseFrom = 4 * fd.GetRasterWidth();  // a scratch row of 2N samples or more
-  bool inserted = true, foundMain = true, foundBuffer = true;
-  EXPECT_NO_THROW(inserted = A::InsertAnc(packet, 10, 6, 1, frame.data(), format, KDR7_FBF_10BIT_YCBCR));
+  bool inserted = false, foundMain = true, foundBuffer = true;
   EXPECT_NO_THROW(foundMain = A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, format,
                                          KDR7_FBF_10BIT_YCBCR, found, count, 262, error));
   EXPECT_NO_THROW(foundBuffer = A::FindAnc(0x61, 0x01, buffer, fd, kKDR7SMPTEAncChannel_Y, vec, error, 1, line, pixel));
-  gRefuseFrom = 0;
-  EXPECT_FALSE(inserted);
   EXPECT_FALSE(foundMain);
   EXPECT_FALSE(foundBuffer);
   EXPECT_TRUE(before == frame);
+  EXPECT_NO_THROW(inserted = A::InsertAnc(packet, 10, 6, 1, frame.data(), format, KDR7_FBF_10BIT_YCBCR));
+  gRefuseFrom = 0;
+  EXPECT_TRUE(inserted);
   // With memory again the packet is there.
   EXPECT_TRUE(A::FindAnc(0x61, 0x01, frame.data(), kKDR7SMPTEAncChannel_Y, format, KDR7_FBF_10BIT_YCBCR, found, count,
                          262, error));

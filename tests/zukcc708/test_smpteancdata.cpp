@@ -186,6 +186,34 @@ TEST(SmpteAncInsert, RefusesWhatDoesNotFit) {
             (std::vector<uint8_t>{bytes[1], bytes[3], bytes[5], bytes[7], bytes[9], bytes[11]}));
 }
 
+// A packet written into a 10-bit line changes the words its samples lie in and no other: the
+// rest of the line, and the row's padding after the last pixel, keep their bits (1280 and 2048
+// pixels end inside a v210 word).
+TEST(SmpteAncInsert, TenBitWriteKeepsEveryWordNoPacketTouches) {
+  for (KDR7VideoFormat format : {KDR7_FORMAT_720p_5994, KDR7_FORMAT_1080i_5994, KDR7_FORMAT_1080p_2K_6000_A}) {
+    Frame frame(format, KDR7_FBF_10BIT_YCBCR);
+    ASSERT_TRUE(frame.fd.IsValid()) << format;
+    const uint32_t rowWords = frame.fd.GetBytesPerRow(0) / 4, line = 2;
+    uint32_t* row = static_cast<uint32_t*>(frame.fd.GetWriteableRowAddress(frame.data(), line, 0));
+    // Every field of the row, padding included, holds a value no packet word has here.
+    for (uint32_t w = 0; w < rowWords; ++w) row[w] = 0x2AAu | 0x2AAu << 10 | 0x2AAu << 20 | 3u << 30;
+    const std::vector<uint32_t> before(row, row + rowWords);
+    const auto packet = Packet(0x61, 0x01, {1, 2, 3, 4, 5});
+    const uint32_t first = 31;  // luma samples 31, 33 ... 53: words 10 to 17
+    ASSERT_TRUE(A::InsertAnc(packet.data(), packet.size(), line, first, frame.data(), format, frame.pixels));
+    const uint32_t lastSample = first + 2 * uint32_t(packet.size() - 1);
+    for (uint32_t w = 0; w < rowWords; ++w) {
+      if (w >= first / 3 && w <= lastSample / 3) continue;
+      ASSERT_EQ(before[w], row[w]) << "format " << format << ", word " << w;
+    }
+    std::vector<uint16_t> samples(2 * frame.fd.GetRasterWidth() + 8);
+    UnpackLine_10BitYUVto16BitYUV(row, samples.data(), frame.fd.GetRasterWidth());
+    for (size_t i = 0; i < packet.size(); ++i) EXPECT_EQ(packet[i], samples[first + 2 * i]) << i;
+    EXPECT_EQ(0x2AA, samples[first - 1]);
+    EXPECT_EQ(0x2AA, samples[lastSample + 1]);
+  }
+}
+
 TEST(SmpteAncSearch, RefusedArgumentsAndUnsearchableFrames) {
   Frame frame(KDR7_FORMAT_720p_5994, KDR7_FBF_8BIT_YCBCR);  // 1280 pixels: 8-bit lines cannot be unpacked
   const auto cdp = Packet(0x61, 0x01, {1, 2, 3});

@@ -471,12 +471,17 @@ bool CKDR7SMPTEAncData::InsertAnc(const uint16_t* words, uint64_t wordCount, uin
     for (uint64_t i = 0; i < wordCount; ++i) bytes[firstSample + 2 * i] = uint8_t(words[i] & 0xFF);
     return true;
   }
-  // Nothing throws: without a scratch row the line is left as it was, refused.
-  const std::unique_ptr<uint16_t[]> line(new (std::nothrow) uint16_t[samples + 8]);
-  if (!line) return false;
-  UnpackLine_10BitYUVto16BitYUV(static_cast<const uint32_t*>(row), line.get(), fd.GetRasterWidth());
-  for (uint64_t i = 0; i < wordCount; ++i) line[firstSample + 2 * i] = uint16_t(words[i] & 0x3FF);
-  PackLine_16BitYUVto10BitYUV(line.get(), static_cast<uint32_t*>(row), fd.GetRasterWidth());
+  // Sounder than unpacking and packing the whole line: each packet sample is set in its own v210
+  // field (sample s in word s / 3, bits 10 * (s % 3)), so every other bit of the row keeps its value;
+  // the repack zeroed the fields after a line that ends inside a word (1280 or 2048 pixels).
+  // Nothing is allocated, so nothing throws.
+  uint32_t* rowWords = static_cast<uint32_t*>(row);
+  for (uint64_t i = 0; i < wordCount; ++i) {
+    const uint64_t sample = firstSample + 2 * i;
+    const unsigned shift = unsigned(sample % 3) * 10;
+    uint32_t& word = rowWords[sample / 3];
+    word = (word & ~(0x3FFu << shift)) | (uint32_t(words[i] & 0x3FF) << shift);
+  }
   return true;
 }
 
