@@ -355,7 +355,12 @@ TEST_F(SupportLogTest, SavesPrivatelyAndPrunesOldLogs)
 {
     for (int i = 0; i < 12; ++i)
         writeFile(logDir() + QString("/ndirelmo_supportlog_%1.json").arg(i, 2, 10, QChar('0')), "{}", 1000 - i);
+    // What writes a kill cut short left (this form and the earlier one): gone at start.
+    writeFile(logDir() + "/.ndirelmo_supportlog_cut.json.saving-Ab12Cd", "{\"ha");
+    writeFile(logDir() + "/.supportlog-x9Y8z7.tmp", "{\"ha");
     start();
+    EXPECT_FALSE(QFile::exists(logDir() + "/.ndirelmo_supportlog_cut.json.saving-Ab12Cd"));
+    EXPECT_FALSE(QFile::exists(logDir() + "/.supportlog-x9Y8z7.tmp"));
     answer = fullHost;
     const QString path = logDir() + "/ndirelmo_supportlog_new.json";
     QString text;

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -101,6 +102,21 @@ RelmoAppModel::RelmoAppModel(const QMap<QString, QVariant>& options, const QList
     // started it: a new run starts with none.
     if (m_config->systemStatus().isReconfiguring())
         m_config->setReconfigure(false, QString(""), -1);
+    // A support log a kill cut short left its temporary in the log folder
+    // (".<name>.saving-XXXXXX", or the ".supportlog-XXXXXX.tmp" of earlier
+    // versions): gone at start, as every durable write's.
+    const QString logDir = options.value(QStringLiteral("logDir")).toString();
+    if (!logDir.isEmpty()) {
+        int removed = zuk::ConfigJson::removeLeftoverTempFilesIn(logDir);
+        static const QRegularExpression earlier(QStringLiteral("^\\.supportlog-[A-Za-z0-9]{6}\\.tmp$"));
+        for (const QFileInfo& info : QDir(logDir).entryInfoList({QStringLiteral(".supportlog-??????.tmp")},
+                                                                QDir::Files | QDir::Hidden)) {
+            if (!info.isSymLink() && earlier.match(info.fileName()).hasMatch() && QFile::remove(info.filePath()))
+                ++removed;
+        }
+        if (removed > 0)
+            qInfo().noquote() << "removed" << removed << "temporary file(s) of an interrupted support log in" << logDir;
+    }
     // A development machine has no /mnt/config: its statistics files go to
     // the configuration folder (or the engine's own default) instead.
     if (!m_devSystem)

@@ -14,6 +14,7 @@
 #include "kdr7supportlogger.h"
 #include "relmodevicemodel.h"
 #include "relmosupportlogparse.h"
+#include "configjson.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -207,7 +208,8 @@ bool RelmoAppModel::generateAndSaveSupportLog(const QString& path, QString& text
     if (generateSupportLog(text)) {
         // A private file beside the target, renamed into place when whole.
         const QFileInfo target(path);
-        QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".supportlog-XXXXXX.tmp")));
+        // Named as every durable write's temporary, so that the start's sweep of the log folder takes what a kill left.
+        QTemporaryFile temp(zuk::ConfigJson::temporaryPathPattern(target.absoluteFilePath()));
         if (temp.open()) {
             const QByteArray bytes = text.toUtf8();
             if (temp.write(bytes) == bytes.size() && temp.flush() && ::fsync(temp.handle()) == 0) {
