@@ -79,6 +79,31 @@ protected:
         return "Cookie: " + setCookie.left(setCookie.indexOf(';')) + "\r\n";
     }
 
+    // The wait that means an operator's write beside a crowd was starved:
+    // kStarvedMs (the crowd's connections end at their 5 s head deadline, so
+    // a place turns over well within it), plus ten times the slowest of the
+    // same write without the crowd, sent from `source` in this run first (a
+    // machine slow for everyone is slow without any crowd too, and under
+    // load the save and the password's hash take their time).
+    static constexpr int kStarvedMs = 30000;
+    int starvationWait(const QString &source, const QByteArray &extraHeaders = QByteArray())
+    {
+        qint64 slowest = 0;
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray body = "{\"ndiLabel\": \"Alone " + QByteArray::number(i) + "\"}";
+            QElapsedTimer took;
+            took.start();
+            const HttpReply reply = sendBodyFirstFrom(
+                source, service.port(), makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth(), extraHeaders),
+                kStarvedMs);
+            slowest = qMax(slowest, took.elapsed());
+            EXPECT_EQ(reply.status, 200) << "without the crowd: " << reply.raw.left(300).constData();
+            serveFor(100);
+        }
+        // The slowest counts at most at the wait it had itself.
+        return int(kStarvedMs + 10 * qMin<qint64>(slowest, kStarvedMs));
+    }
+
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service{configDir.path(), ndiDir.path()};
@@ -340,8 +365,10 @@ TEST_F(AttackProcess, OneTypoPutsTheOperatorBehindNoAttacker)
 
 // Under a limit of 256 open files the service takes a connection cap that
 // fits (and logs it), and while 240 connections trickle their heads (more
-// than every place) an operator's write every 0.5 s is answered each time;
-// no accept fails for want of a descriptor.
+// than every place) an operator's write every 0.5 s is answered each time,
+// each within the wait that means starvation (starvationWait: 30 s beyond
+// ten times the same write without the crowd); no accept fails for want of
+// a descriptor.
 TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
 {
     service.setDescriptorLimit(256);
@@ -353,27 +380,34 @@ TEST_F(AttackProcess, UnderALowDescriptorLimitTheOperatorsWritesAreAnswered)
     EXPECT_EQ(fitted.captured(2).toInt(), 256);
     const int cap = fitted.captured(1).toInt();
     EXPECT_LT(cap + fitted.captured(3).toInt(), 256);
+    const QString op = QStringLiteral("127.0.0.7");
+    const int wait = starvationWait(op);
+    ASSERT_FALSE(HasFailure());
     QStringList sources;
     for (int i = 2; i <= 16; ++i)
         sources << QStringLiteral("127.0.4.%1").arg(i);
     SilentCrowd crowd(service.port(), sources, 16, 1000);
     ASSERT_TRUE(waitUntil([&] { return crowd.reopened() > 64; }, 60000)) << crowd.reopened();
     int answered = 0;
+    qint64 slowest = 0;
     for (int round = 0; round < 40; ++round) {
         // A stored field of a tile (a label): the write is on disk when answered.
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
         const QByteArray request = makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth());
         // Blocking calls on a thread of their own while this thread serves
         // the crowd's events: the operator's client is not slowed down by
-        // the attack's sockets in this process. Bounded by 120 s: what is
-        // checked is that every write is answered, and on a machine whose
-        // processors are all taken a save's answer once came after 30 s.
-        const HttpReply reply = sendBodyFirstFrom(QStringLiteral("127.0.0.7"), service.port(), request, 120000);
-        EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << ' ' << reply.raw.left(300).constData();
+        // the attack's sockets in this process.
+        QElapsedTimer took;
+        took.start();
+        const HttpReply reply = sendBodyFirstFrom(op, service.port(), request, wait);
+        slowest = qMax(slowest, took.elapsed());
+        EXPECT_EQ(reply.status, 200) << round << ' ' << reply.complete << " after " << took.elapsed() << " ms of "
+                                     << wait << ' ' << reply.raw.left(300).constData();
         answered += reply.status == 200;
         serveFor(500);
     }
     EXPECT_EQ(answered, 40);
+    EXPECT_LE(slowest, wait);
     EXPECT_FALSE(service.output().contains("could not be accepted"));
     if (HasFailure())
         ADD_FAILURE() << webServerLines(service.output()).constData();
@@ -439,9 +473,10 @@ TEST_F(AttackProcess, WaitingChecksOnTheOperatorsAddressLeaveItItsAnswers)
 // a write's head and trickle its body a byte a second: their bodies are
 // ended like slow uploads (408), they never take the places kept for
 // signed-in clients, and the operator's browser, signed in from another
-// address, has at least nine writes in ten answered. (It sends its device
-// cookie, as a browser does: at the connection cap the cookie proves a
-// head at once, a password alone is never compared there.)
+// address, has at least nine writes in ten answered, each within the wait
+// that means starvation (starvationWait). (It sends its device cookie, as a
+// browser does: at the connection cap the cookie proves a head at once, a
+// password alone is never compared there.)
 TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsWrites)
 {
     service.setDescriptorLimit(256);
@@ -451,6 +486,7 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
     const QByteArray key = keyFile.readAll().trimmed();
     const QString op = QStringLiteral("127.0.0.9");
     const QByteArray cookie = browserSignIn(op);  // signed in first
+    const int wait = starvationWait(op, cookie);
     ASSERT_FALSE(HasFailure());
     QStringList sources;
     for (int i = 1; i <= 240; ++i)
@@ -466,16 +502,23 @@ TEST_F(AttackProcess, KeyedTricklersUnderALowDescriptorLimitLeaveTheOperatorItsW
         << crowd.connected() << ' ' << crowd.reopened();
     serveFor(1000);
     int answered = 0;
+    qint64 slowest = 0;
     const int rounds = 20;
     for (int round = 0; round < rounds; ++round) {
         const QByteArray body = "{\"ndiLabel\": \"Studio " + QByteArray::number(round) + "\"}";
+        QElapsedTimer took;
+        took.start();
         const HttpReply reply = sendBodyFirstFrom(op, service.port(),
                                                   makeRequest("PUT", "/v2/video/device/0/bank/0/tile/0", body, auth(), cookie),
-                                                  120000);  // answered, not fast: see above
+                                                  wait);
+        // A write that is answered is answered within the wait.
+        if (reply.status == 200)
+            slowest = qMax(slowest, took.elapsed());
         answered += reply.status == 200;
         serveFor(500);
     }
-    EXPECT_GE(answered * 10, rounds * 9) << answered;
+    EXPECT_GE(answered * 10, rounds * 9) << answered << " answered within " << wait << " ms";
+    EXPECT_LE(slowest, wait);
     EXPECT_FALSE(service.output().contains("could not be accepted"));
     if (HasFailure())
         ADD_FAILURE() << webServerLines(service.output()).constData();
