@@ -103,6 +103,8 @@ void UnpackWords(const uint32_t * words, uint16_t * c, uint32_t pixels) {
 void PackWordsFrom(const uint16_t * c, uint32_t * words, uint32_t i, uint32_t total) {
     for (; i + 3 <= total; i += 3)
         *words++ = V210Word(c[i], c[i + 1], c[i + 2]);
+    // A line ending inside a word: its fields past the last component are the row's padding,
+    // written as zero as v210 pads (no component of any pixel lives there).
     if (i < total)
         *words = V210Word(c[i], i + 1 < total ? c[i + 1] : 0, 0);
 }
