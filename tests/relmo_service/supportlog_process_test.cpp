@@ -6,6 +6,8 @@
 // directory only, and shows none of the login's secrets.
 #include <gtest/gtest.h>
 
+#include "zukleftovers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -167,7 +169,7 @@ TEST_F(SupportLogProcess, GetReturnsAndWritesBothCardReports)
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(QDir(dir.path() + "/log").entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(zuktest::leftoverTemporaries(dir.path() + "/log"), "");
 
     const QJsonObject document = QJsonDocument::fromJson(contents.toUtf8()).object();
     EXPECT_EQ(document.keys(), QStringList({"crashLogs", "dmi", "kdr7Status", "nvme", "status", "storage",
