@@ -2075,6 +2075,7 @@ TEST(LoginState, TextAndItsWindows)
     EXPECT_EQ(back.text(), state.text());
     const char *const bad[] = {
         "failure 1 4:1",                                     // beyond the hour
+        "failure 1766990000000 4:1",                         // a day ahead: no clock's correction
         "failure -5 4:1",
         "failure 1766899999000 has space",
         "address 192.0.2.7 0 1766899999000 0 0",             // no failures

@@ -41,6 +41,10 @@ bool bootIdText(const QByteArray &text)
     return true;
 }
 
+// How far ahead of the clock the newest entry of a text of the earlier form
+// may lie and still be taken as a clock set back since.
+constexpr qint64 kEarlierFormAheadMs = 24LL * 3600 * 1000;
+
 // One line taken apart, its times as written.
 struct Entry {
     enum Kind { Failure, Address, Device } kind;
@@ -150,8 +154,11 @@ RelmoLoginState RelmoLoginState::parse(const QByteArray &text, const Clock &now,
         const bool sameBoot = !storedBoot.isEmpty() && storedBoot == now.bootId && now.bootMs >= storedBootMs;
         const qint64 elapsed = sameBoot ? now.bootMs - storedBootMs : 0;
         shift = wallMs - elapsed - storedWall;
-    } else if (newest > wallMs) {
-        shift = wallMs - newest;  // earlier form, the clock set back since: its newest entry is now
+    } else if (newest > wallMs && newest - wallMs <= kEarlierFormAheadMs) {
+        // Earlier form, the clock set back since: its newest entry is now
+        // (a day at most: a time beyond is no clock's correction, and must
+        // not move every other entry out of its window).
+        shift = wallMs - newest;
     }
     for (const Entry &e : entries) {
         const QList<QByteArray> &p = e.parts;
@@ -164,7 +171,8 @@ RelmoLoginState RelmoLoginState::parse(const QByteArray &text, const Clock &now,
             }
         } else if (e.kind == Entry::Address) {
             const qint64 b = e.b + shift;
-            const qint64 c = e.c > 0 ? e.c + shift : e.c;  // 0: never locked
+            // 0: never locked; a lock that ended before 1970 is none either.
+            const qint64 c = e.c > 0 ? qMax<qint64>(0, e.c + shift) : e.c;
             if (b > wallMs - limits.forgetMs && b <= latest && c <= b + limits.maxLockMs) {
                 if (state.addresses.size() < limits.addresses)
                     state.addresses.append({p.at(1), int(e.a), b, c, p.at(5) == "1"});
