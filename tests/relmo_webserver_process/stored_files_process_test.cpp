@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -538,7 +539,7 @@ TEST_F(StoredFiles, ATextBeginningWithAMarkReadsTheSameAfterARestart)
     EXPECT_EQ(besides(configDir.path(), "ndirelmo.json", ".unread"), QStringList());
 }
 
-// While the login's counts cannot be stored (the folder full), a device
+// While the login's counts cannot be stored (the folder full or read-only), a device
 // never seen before is not compared (a restart would give its candidate
 // back): 503. The system status shows why in the row of a failed save; once
 // there is room again the row goes and new devices are compared again.
@@ -555,27 +556,40 @@ TEST_F(StoredFiles, LoginCountsThatCannotBeStoredHoldNewDevicesAndSayWhy)
         EXPECT_EQ(status.status, 200);
         return QJsonDocument::fromJson(status.body).object().value("configSave").toObject();
     };
-    fs.fill();
-    const HttpReply guess = call("GET", "/v2/settings", QByteArray(), "a-guess");
-    EXPECT_EQ(guess.status, 503) << guess.raw.left(600).constData();
-    EXPECT_TRUE(guess.body.contains("refuses sign-ins from devices that have not signed in before"))
-        << guess.body.constData();
-    const QJsonObject row = loginRow();
-    EXPECT_TRUE(row.value("value").toString().contains("the login's counts could not be stored"))
-        << QJsonDocument(row).toJson().constData();
-    EXPECT_TRUE(row.value("value").toString().contains("No space left on device"))
-        << QJsonDocument(row).toJson().constData();
-    EXPECT_EQ(callWithKey(key, "/v2/buildInfo").status, 200);
-    fs.free();
-    // Stored again at the next try (every few seconds).
-    bool cleared = false;
-    for (int i = 0; i < 120 && !cleared; ++i) {
-        cleared = loginRow().isEmpty();
-        if (!cleared)
-            service->waitForOutput("are stored in", 500);
+    struct Case {
+        const char *name;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"full", [&] { fs.fill(); }, [&] { fs.free(); }, "No space left on device"},
+        {"read-only", [&] { ASSERT_TRUE(fs.remount(true)); }, [&] { ASSERT_TRUE(fs.remount(false)); },
+         "Read-only file system"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        const HttpReply guess = call("GET", "/v2/settings", QByteArray(), "a-guess-" + QByteArray(c.name));
+        EXPECT_EQ(guess.status, 503) << guess.raw.left(600).constData();
+        EXPECT_TRUE(guess.body.contains("refuses sign-ins from devices that have not signed in before"))
+            << guess.body.constData();
+        const QJsonObject row = loginRow();
+        EXPECT_TRUE(row.value("value").toString().contains("the login's counts could not be stored"))
+            << QJsonDocument(row).toJson().constData();
+        EXPECT_TRUE(row.value("value").toString().contains(c.reason)) << QJsonDocument(row).toJson().constData();
+        EXPECT_EQ(callWithKey(key, "/v2/buildInfo").status, 200);
+        c.mendIt();
+        // Stored again at the next try (every few seconds).
+        bool cleared = false;
+        for (int i = 0; i < 120 && !cleared; ++i) {
+            cleared = loginRow().isEmpty();
+            if (!cleared)
+                QThread::msleep(250);
+        }
+        EXPECT_TRUE(cleared) << service->output().right(3000).constData();
+        EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "a-guess-later-" + QByteArray(c.name)).status, 401);
     }
-    EXPECT_TRUE(cleared) << service->output().right(3000).constData();
-    EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "a-guess-later").status, 401);
     service->terminate();
     EXPECT_EQ(service->waitForExit(120000), 0);
     service.reset();
