@@ -83,10 +83,13 @@ protected:
     }
     QString file(const QString &name) const { return configDir.filePath(name); }
     HttpReply call(const QByteArray &method, const QByteArray &path, const QByteArray &body = QByteArray(),
-                   const QByteArray &password = QByteArray())
+                   const QByteArray &password = QByteArray(), const QByteArray &cookie = QByteArray())
     {
         const QByteArray secret = password.isEmpty() ? service->password() : password;
-        return sendRaw(service->port(), makeRequest(method, path, body, "admin:" + secret), 60000);
+        return sendRaw(service->port(),
+                       makeRequest(method, path, body, "admin:" + secret,
+                                   cookie.isEmpty() ? QByteArray() : "Cookie: " + cookie + "\r\n"),
+                       60000);
     }
     HttpReply callWithKey(const QByteArray &key, const QByteArray &path)
     {
@@ -396,6 +399,11 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
     const QByteArray initial = service->initialPassword();
     ASSERT_FALSE(initial.isEmpty());
     const QByteArray change = "{\"currentPassword\": \"" + initial + "\", \"newPassword\": \"operator-password\"}";
+    // The operator's browser, signed in before the folder fills: while the
+    // login's counts cannot be stored only a device seen before signs in.
+    const QByteArray setCookie = call("GET", "/v2/buildInfo", QByteArray(), initial).header("Set-Cookie");
+    const QByteArray cookie = setCookie.left(setCookie.indexOf(';'));
+    ASSERT_FALSE(cookie.isEmpty());
 
     struct Case {
         const char *name;
@@ -414,7 +422,7 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.breakIt();
-        const HttpReply reply = call("PUT", "/v2/system/password", change, initial);
+        const HttpReply reply = call("PUT", "/v2/system/password", change, initial, cookie);
         c.mendIt();
         EXPECT_EQ(reply.status, c.status) << reply.raw.left(600).constData();
         EXPECT_EQ(reply.header("Content-Type"), "application/json");
@@ -425,14 +433,14 @@ TEST_F(StoredFiles, APasswordChangeThatCannotBeWrittenSaysWhy)
         EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
         EXPECT_TRUE(message.contains(mountPoint.filePath("password"))) << message.toStdString();
         // The initial password still opens the unit, the new one does not.
-        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), initial).status, 200);
-        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), "operator-password").status, 401);
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), initial, cookie).status, 200);
+        EXPECT_EQ(call("GET", "/v2/buildInfo", QByteArray(), "operator-password", cookie).status, 401);
         EXPECT_EQ(readFile(mountPoint.filePath("initial-password")).trimmed(), initial);
     }
-    const HttpReply done = call("PUT", "/v2/system/password", change, initial);
+    const HttpReply done = call("PUT", "/v2/system/password", change, initial, cookie);
     EXPECT_EQ(done.status, 200);
     EXPECT_EQ(QJsonDocument::fromJson(done.body).object().value("successful"), QJsonValue(true));
-    EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "operator-password").status, 200);
+    EXPECT_EQ(call("GET", "/v2/settings", QByteArray(), "operator-password", cookie).status, 200);
     service->terminate();
     EXPECT_EQ(service->waitForExit(120000), 0);
     service.reset();
