@@ -1272,7 +1272,7 @@ bool RelmoWebServerAuth::process(QHttpSocket *socket, const QString &handlerPath
         // While it waits its body is held back; the wait is bounded.
         check.budgeted = verdict.budgeted;
         if (check.budgeted && m_stateFailure.failing) {
-            // A never-seen device waits until the counts can be stored.
+            // Safer: a never-seen device waits until the counts can be stored (a restart would give it back).
             answer(socket, 503, "SERVICE UNAVAILABLE", kCountsNotStoredMessage,
                    {{"Retry-After", QByteArray::number(kLoginStateRetryMs / 1000)}});
             return false;
