@@ -6,20 +6,26 @@
 #include "relmowebserverapihandler.h"
 #include "webfixture.h"
 
+// The options of a store in `dir` with no serial number (host commands go to the runner).
+inline QMap<QString, QVariant> storeOptions(const QString &dir)
+{
+    QMap<QString, QVariant> o;
+    o["configFileName"] = "ndirelmo";
+    o["configFileExtension"] = "json";
+    o["configDir"] = dir;
+    o["logDir"] = dir + "/logs";
+    o["serialNumber"] = QString();
+    o["timesyncdConfPath"] = dir + "/timesyncd.conf";
+    return o;
+}
+
 class StoreServerTest : public WebServerTest {
 protected:
     void SetUp() override
     {
         WebServerTest::SetUp();
         RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = configDir.path();
-        o["logDir"] = configDir.path() + "/logs";
-        o["serialNumber"] = QString();
-        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
-        config.reset(new RelmoConfig(o));
+        config.reset(new RelmoConfig(storeOptions(configDir.path())));
         handler.reset(new RelmoWebServerApiHandler);
         handler->setConfig(config.get());
         configure(*handler);

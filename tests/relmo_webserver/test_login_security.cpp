@@ -22,6 +22,7 @@
 #include "relmowebserverauthrequest.h"
 #include "relmowebserverapihandler.h"
 #include "relmowebserverloginqueue.h"
+#include "storefixture.h"
 #include "webfixture.h"
 #include "zukleftovers.h"
 
@@ -1465,14 +1466,7 @@ protected:
     {
         server.reset();
         RelmoConfig::setCommandRunner([](const QString &, const QStringList &) { return 0; });
-        QMap<QString, QVariant> o;
-        o["configFileName"] = "ndirelmo";
-        o["configFileExtension"] = "json";
-        o["configDir"] = configDir.path();
-        o["logDir"] = configDir.path() + "/logs";
-        o["serialNumber"] = QString();
-        o["timesyncdConfPath"] = configDir.path() + "/timesyncd.conf";
-        config.reset(new RelmoConfig(o));
+        config.reset(new RelmoConfig(storeOptions(configDir.path())));
         handler.reset(new RelmoWebServerApiHandler);
         handler->setConfig(config.get());
         startServer(handler);

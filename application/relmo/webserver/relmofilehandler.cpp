@@ -86,6 +86,11 @@ QByteArray RelmoFileHandler::signInPage(SignInPage kind, const QString &message)
         "password has been changed since; or the browser no longer sends the cookie (its cookies were cleared, "
         "it is a private window or another browser or profile, or the unit was opened under another name or "
         "address).</p>");
+    // The ways in while new devices are refused, on both budgets' pages.
+    const QString waysIn = QStringLiteral(
+        "<p>Ways in meanwhile: a browser that signed in to this unit before (within 30 days) still signs in with "
+        "the password; on the host itself, the API key in the file <code>apikey</code> of the configuration "
+        "folder, sent in the <code>X-API-KEY</code> header, is always taken.</p>");
     switch (kind) {
     case SignInPage::AddressPaused:
         title = QStringLiteral("Sign-in paused");
@@ -100,26 +105,18 @@ QByteArray RelmoFileHandler::signInPage(SignInPage kind, const QString &message)
         body = QStringLiteral("<p>%1</p>"
                               "<p>Too many wrong passwords were tried on this unit's account, so it refuses "
                               "sign-ins from devices that have not signed in before, whatever password they "
-                              "bring, until the time above has passed.</p>"
-                              "<p>Ways in meanwhile: a browser that signed in to this unit before (within 30 "
-                              "days) still signs in with the password; on the host itself, the API key in the "
-                              "file <code>apikey</code> of the configuration folder, sent in the "
-                              "<code>X-API-KEY</code> header, is always taken.</p>")
+                              "bring, until the time above has passed.</p>")
                    .arg(message.toHtmlEscaped()) +
-               notTaken;
+               waysIn + notTaken;
         break;
     case SignInPage::NetworkBudget:
         title = QStringLiteral("Sign-ins from new devices of this network refused");
         body = QStringLiteral("<p>%1</p>"
                               "<p>Too many wrong passwords came from the network named above, so the unit refuses "
                               "sign-ins from its devices that have not signed in before, whatever password they "
-                              "bring, until the time above has passed. Devices of other networks still sign in.</p>"
-                              "<p>Ways in meanwhile: a browser that signed in to this unit before (within 30 "
-                              "days) still signs in with the password; on the host itself, the API key in the "
-                              "file <code>apikey</code> of the configuration folder, sent in the "
-                              "<code>X-API-KEY</code> header, is always taken.</p>")
+                              "bring, until the time above has passed. Devices of other networks still sign in.</p>")
                    .arg(message.toHtmlEscaped()) +
-               notTaken;
+               waysIn + notTaken;
         break;
     case SignInPage::Refused:
         title = QStringLiteral("Not signed in");
