@@ -289,6 +289,9 @@ describe('service paused', () => {
           assert.equal(await page.locator('.toast.error').filter({ hasText: text }).count(), 1);
           assert.match(await description(name), /not stored: the service holds "HELD BEFORE"/);
           assert.equal(await name.inputValue(), 'HELD BEFORE');
+          // At the top, where no control stands half under the sticky header (axe's target size
+          // otherwise depends on where the last focus scrolled the page).
+          await page.evaluate(() => window.scrollTo(0, 0));
           assert.deepEqual(await axeViolations(page), []);
         }
         // Nothing the operator did stays as an edit: the next redraws keep
