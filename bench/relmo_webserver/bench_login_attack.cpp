@@ -421,6 +421,21 @@ void printComparedCandidates(int seconds)
                 replacedPoll);
 }
 
+// Starts the service without engines, past its forced first change, and
+// signs the operator's browser in once: `auth` its user and password,
+// `cookie` the device cookie it keeps. False (said) when it did not start.
+bool startSignedIn(servicelauncher::Service &service, QByteArray &auth, QByteArray &cookie)
+{
+    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
+    if (!service.start() || !service.replaceInitialPassword()) {
+        std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
+        return false;
+    }
+    auth = "admin:" + service.password();
+    cookie = cookieHeader(sendRawFrom(kOperator, service.port(), makeRequest("GET", "/v2/status", {}, auth), 60000), {});
+    return true;
+}
+
 // Clients that close right after their head, each with a wrong password
 // from an address never used before (up to 200 /24s), from four threads as
 // `perSecond` in all, for `seconds`: the operator's remembered GET
@@ -433,14 +448,11 @@ int printCloseAfterHeadFlood(int seconds, int requests, int perSecond)
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service(configDir.path(), ndiDir.path());
-    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
-    if (!service.start() || !service.replaceInitialPassword()) {
-        std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
+    QByteArray auth;
+    QByteArray cookie;
+    if (!startSignedIn(service, auth, cookie))
         return 1;
-    }
     const quint16 port = service.port();
-    const QByteArray auth = "admin:" + service.password();
-    QByteArray cookie = cookieHeader(sendRawFrom(kOperator, port, makeRequest("GET", "/v2/status", {}, auth), 60000), {});
     int refused = 0;
     const auto poll = [&](int n, std::atomic<bool> *until) {
         std::vector<double> ms;
@@ -578,15 +590,10 @@ int main(int argc, char **argv)
     QTemporaryDir configDir;
     QTemporaryDir ndiDir;
     servicelauncher::Service service(configDir.path(), ndiDir.path());
-    service.setExtra({}, {{"ZUK_RELMO_MAX_ENGINE_BANKS", "0"}});
-    if (!service.start() || !service.replaceInitialPassword()) {
-        std::fprintf(stderr, "the service did not start:\n%s\n", service.output().right(3000).constData());
+    QByteArray auth;
+    QByteArray cookie;
+    if (!startSignedIn(service, auth, cookie))
         return 1;
-    }
-    QByteArray auth = "admin:" + service.password();
-    // The operator's browser signs in once and keeps its device cookie.
-    QByteArray cookie =
-        cookieHeader(sendRawFrom(kOperator, service.port(), makeRequest("GET", "/v2/status", {}, auth), 60000), {});
 
     const Figures idle = measure(service.port(), auth, cookie, 30, logins, requests, true);
     const Figures idleBrowser = measure(service.port(), auth, cookie, 30, logins, requests, false);
