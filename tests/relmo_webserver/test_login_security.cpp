@@ -1151,6 +1151,41 @@ protected:
         EXPECT_EQ(reply.status, 200) << source.toStdString();
         return deviceOf(reply);
     }
+    // One of each kind of kept count: three failures of the budget, an
+    // address locked out, a cookie spent (the operator's, signed in first).
+    struct KeptCounts {
+        QByteArray cookie;
+        QByteArray lockedKey;
+        int failures = 0;
+        int lockedFailures = 0;
+    };
+    KeptCounts spendKeptCounts()
+    {
+        KeptCounts k;
+        k.cookie = signIn(address(1, 1));
+        for (int i = 0; i < 3; ++i)
+            from(address(2, 1), "admin:before-" + QByteArray::number(i));
+        const QString locked = address(3, 1);
+        for (int i = 0; i < 12; ++i)
+            from(locked, "admin:lock-" + QByteArray::number(i));
+        for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
+            from(address(4, 1), "admin:stolen-" + QByteArray::number(i), k.cookie);
+        k.failures = auth->budget().failures(now);
+        k.lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
+        k.lockedFailures = auth->backoff().failures(k.lockedKey);
+        EXPECT_GE(k.failures, 3 + 6);
+        EXPECT_GT(auth->backoff().lockedForMs(k.lockedKey, now), 0);
+        EXPECT_EQ(auth->deviceFailures(k.cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+        return k;
+    }
+    // The service started since holds every one of them (its clocks read at 0).
+    void expectKept(const KeptCounts &k)
+    {
+        EXPECT_EQ(auth->budget().failures(0), k.failures);
+        EXPECT_EQ(auth->backoff().failures(k.lockedKey), k.lockedFailures);
+        EXPECT_GT(auth->backoff().lockedForMs(k.lockedKey, 0), 0);
+        EXPECT_EQ(auth->deviceFailures(k.cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+    }
     // Wrong logins from `source` until it is locked out.
     void lockOut(const QString &source)
     {
@@ -1783,39 +1818,25 @@ TEST_F(LoginAttackTable, CookiesOutliveTheWallClocksSteps)
 TEST_F(LoginAttackTable, TheLoginsCountsSurviveARestart)
 {
     start();
-    const QString op = address(1, 1);
-    const QByteArray cookie = signIn(op);
-    for (int i = 0; i < 3; ++i)
-        from(address(2, 1), "admin:before-" + QByteArray::number(i));
-    const QString locked = address(3, 1);
-    for (int i = 0; i < 12; ++i)
-        from(locked, "admin:lock-" + QByteArray::number(i));
-    for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
-        from(address(4, 1), "admin:stolen-" + QByteArray::number(i), cookie);
-    ASSERT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
-    const int failures = auth->budget().failures(now);
-    ASSERT_GE(failures, 3 + 6);
-    const QByteArray lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
-    const int lockedFailures = auth->backoff().failures(lockedKey);
+    const KeptCounts kept = spendKeptCounts();
+    if (HasFailure())
+        return;
     auth->waitForStores();
     const QString path = configDir.filePath("login-state");
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(fileMode(path), mode_t(0600));
     EXPECT_FALSE(readFile(path).contains("lock-"));
-    const QByteArray kept = readFile(path);
+    const QByteArray text = readFile(path);
 
     server.reset();
-    writeFile(path, kept + "failure 1 4:1\naddress nonsense\n");
+    writeFile(path, text + "failure 1 4:1\naddress nonsense\n");
     startServer();
     auth = server->auth();
-    EXPECT_EQ(auth->budget().failures(0), failures);
-    EXPECT_EQ(auth->backoff().failures(lockedKey), lockedFailures);
-    EXPECT_GT(auth->backoff().lockedForMs(lockedKey, 0), 0);
-    EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+    expectKept(kept);
 
     // A link in its place is not followed.
     server.reset();
-    writeFile(configDir.filePath("kept-state"), kept);
+    writeFile(configDir.filePath("kept-state"), text);
     QFile::remove(path);
     ASSERT_TRUE(QFile::link(configDir.filePath("kept-state"), path));
     startServer();
@@ -1834,28 +1855,14 @@ TEST_F(LoginAttackTable, TheKeptCountsSurviveAClockStepWhileStopped)
         QFile::remove(configDir.filePath("login-state"));
         start();
         auth->stepWallClock(step);  // the store's clock, `step` off the next start's
-        const QString op = address(1, 1);
-        const QByteArray cookie = signIn(op);
-        for (int i = 0; i < 3; ++i)
-            from(address(2, 1), "admin:before-" + QByteArray::number(i));
-        const QString locked = address(3, 1);
-        for (int i = 0; i < 12; ++i)
-            from(locked, "admin:lock-" + QByteArray::number(i));
-        for (int i = 0; i < RelmoWebServerAuth::kDeviceFailures; ++i)
-            from(address(4, 1), "admin:stolen-" + QByteArray::number(i), cookie);
-        const int failures = auth->budget().failures(now);
-        ASSERT_GE(failures, 3 + 6);
-        const QByteArray lockedKey = RelmoLoginBackoff::clientKey(QHostAddress(locked));
-        const int lockedFailures = auth->backoff().failures(lockedKey);
-        ASSERT_GT(auth->backoff().lockedForMs(lockedKey, now), 0);
+        const KeptCounts kept = spendKeptCounts();
+        if (HasFailure())
+            return;
         auth->waitForStores();
         server.reset();
         startServer();  // the real clocks: `step` away from the store's
         auth = server->auth();
-        EXPECT_EQ(auth->budget().failures(0), failures);
-        EXPECT_EQ(auth->backoff().failures(lockedKey), lockedFailures);
-        EXPECT_GT(auth->backoff().lockedForMs(lockedKey, 0), 0);
-        EXPECT_EQ(auth->deviceFailures(cookie.mid(13)), RelmoWebServerAuth::kDeviceFailures);
+        expectKept(kept);
     }
 }
 

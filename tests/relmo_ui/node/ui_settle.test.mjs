@@ -53,16 +53,27 @@ async function store(field, value) {
   await waitFor(`the service to hold "${value}"`, async () => field.read((await rest('GET', field.route)).json) === value, 30000, 200);
 }
 
+// The field's page opened on `value`, stored first: the window and its control.
+async function openAt(field, value) {
+  await store(field, value);
+  const { context, page } = await openPage(field.hash);
+  try {
+    const control = page.locator(`input[aria-label="${field.label}"]`);
+    await control.waitFor({ timeout: 60000 });
+    await waitFor('the stored value', async () => (await control.inputValue()) === value, 30000);
+    return { context, page, control };
+  } catch (e) {
+    await context.close();
+    throw e;
+  }
+}
+
 describe('not stored', () => {
   for (const field of FIELDS) {
     it(`a "not stored" follows the field's next readings (${field.name})`, async () => {
       const [BEFORE, SENT, ELSEWHERE] = ['HELD BEFORE', 'SENT LOST', 'SET ELSEWHERE'];
-      await store(field, BEFORE);
-      const { context, page } = await openPage(field.hash);
+      const { context, page, control } = await openAt(field, BEFORE);
       try {
-        const control = page.locator(`input[aria-label="${field.label}"]`);
-        await control.waitFor({ timeout: 60000 });
-        await waitFor('the stored value', async () => (await control.inputValue()) === BEFORE, 30000);
         // The change's connection fails after it was sent: it never reaches
         // the service, and the page cannot know.
         const url = `**/v2${field.route}`;
@@ -108,12 +119,8 @@ describe('a page left', () => {
   for (const outcome of ['stored', 'not stored']) {
     it(`a change not known to be saved on a page left is settled in words on the page shown (${outcome})`, async () => {
       const [BEFORE, SENT, ELSEWHERE] = ['LEFT BEFORE', 'LEFT SENT', 'LEFT ELSEWHERE'];
-      await store(field, BEFORE);
-      const { context, page } = await openPage(field.hash);
+      const { context, page, control } = await openAt(field, BEFORE);
       try {
-        const control = page.locator(`input[aria-label="${field.label}"]`);
-        await control.waitFor({ timeout: 60000 });
-        await waitFor('the stored value', async () => (await control.inputValue()) === BEFORE, 30000);
         await recordToasts(page);
         // The service cannot be reached; the change's own connection fails
         // once sent, and it reached the service or not.
